@@ -1,0 +1,98 @@
+// The racing runner: starts the engine, boots the game and runs frames until asked to stop.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/GameBoot.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/StateReport.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/LaunchOptions.h"
+
+namespace {
+
+std::string DefaultDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/racing";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/racing";
+  return ".racing-data";
+}
+
+bool HasDisplay() {
+  const char* d = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (d && *d) || (w && *w);
+}
+
+bool WriteState(const std::string& path, engine::Runtime& rt) {
+  engine::Json state = engine::Json::object();
+  state["scene"] = rt.Scenes().ActiveSceneIndex();
+  state["frames"] = engine::Time::FrameCount();
+  state["time"] = engine::Time::RealtimeSinceStartup();
+  for (auto& [k, v] : engine::StateReport::Collect().items()) state[k] = v;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    std::fprintf(stderr, "racing: cannot write the state file %s\n", path.c_str());
+    return false;
+  }
+  out << state.dump(2) << "\n";
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::LaunchOptions& opt = engine::LaunchOptions::Current();
+  std::string error;
+  if (!opt.Parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
+    if (error == "help") {
+      std::fputs(engine::LaunchOptions::Usage().c_str(), stdout);
+      return 0;
+    }
+    std::fprintf(stderr, "racing: %s\n%s", error.c_str(), engine::LaunchOptions::Usage().c_str());
+    return 2;
+  }
+  engine::Log::SetLevel(opt.log ? engine::LogLevel::Debug : engine::LogLevel::Error);
+  if (!opt.headless && !HasDisplay()) opt.headless = true;
+  engine::Application::SetHeadless(opt.headless);
+  if (opt.dataDir.empty()) opt.dataDir = DefaultDataDir();
+  std::error_code ec;
+  std::filesystem::create_directories(opt.dataDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "racing: cannot create the data directory %s: %s\n", opt.dataDir.c_str(), ec.message().c_str());
+    return 2;
+  }
+
+  int exitCode = 0;
+  {
+    engine::Runtime runtime;
+    GameBoot(runtime);
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    const double frameBudget = 1.0 / 60.0;
+    while (!runtime.QuitRequested()) {
+      if (opt.frames && engine::Time::FrameCount() >= *opt.frames) break;
+      if (opt.seconds && engine::Time::RealtimeSinceStartup() >= *opt.seconds) break;
+      double dt = opt.fixedDt;
+      if (dt <= 0) {
+        auto now = Clock::now();
+        dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+      }
+      runtime.Step(dt);
+      if (opt.fixedDt <= 0) {
+        // On the real clock, do not spin faster than the display would show.
+        auto spent = std::chrono::duration<double>(Clock::now() - last).count();
+        if (spent < frameBudget) std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - spent));
+      }
+    }
+    exitCode = runtime.ExitCode();
+    if (!opt.stateFile.empty() && !WriteState(opt.stateFile, runtime) && exitCode == 0) exitCode = 1;
+  }
+  return exitCode;
+}

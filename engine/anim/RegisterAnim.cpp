@@ -1,0 +1,5 @@
+#include "engine/core/Templates.h"
+
+namespace engine {
+void RegisterAnimComponents() {}
+}  // namespace engine

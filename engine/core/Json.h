@@ -1,0 +1,7 @@
+#pragma once
+// The engine's one JSON type: insertion-ordered, so documents keep their key order.
+#include <nlohmann/json.hpp>
+
+namespace engine {
+using Json = nlohmann::ordered_json;
+}

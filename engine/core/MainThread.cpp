@@ -1,0 +1,40 @@
+#include "engine/core/MainThread.h"
+
+#include <mutex>
+#include <vector>
+
+namespace engine {
+namespace {
+std::mutex gMutex;
+std::vector<std::function<void()>>& Queue() {
+  static std::vector<std::function<void()>> q;
+  return q;
+}
+}  // namespace
+
+void MainThread::Post(std::function<void()> fn) {
+  if (!fn) return;
+  std::lock_guard lock(gMutex);
+  Queue().push_back(std::move(fn));
+}
+
+void MainThread::Drain() {
+  std::vector<std::function<void()>> batch;
+  {
+    std::lock_guard lock(gMutex);
+    batch.swap(Queue());
+  }
+  for (auto& fn : batch) fn();
+}
+
+size_t MainThread::Pending() {
+  std::lock_guard lock(gMutex);
+  return Queue().size();
+}
+
+void MainThread::Clear() {
+  std::lock_guard lock(gMutex);
+  Queue().clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// Object: what scene objects and components share (a name and a life token).
+// Ref<T>: a weak handle that reads as null once its object has been destroyed; hold other
+// objects through it rather than through raw pointers that could dangle.
+#include <memory>
+#include <string>
+#include <type_traits>
+
+namespace engine {
+
+class Object {
+ public:
+  Object() : life_(std::make_shared<bool>(true)) {}
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object() = default;
+
+  /// False once the object has been destroyed (for the few places that hold it otherwise).
+  bool Alive() const { return life_ && *life_; }
+  std::weak_ptr<bool> LifeToken() const { return life_; }
+
+ protected:
+  /// Called by the destroy paths: every Ref to this object reads null from now on.
+  void EndLife() {
+    if (life_) *life_ = false;
+    life_.reset();
+  }
+
+ private:
+  std::shared_ptr<bool> life_;
+};
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* p) : ptr_(p) {
+    if (p) life_ = static_cast<const Object*>(p)->LifeToken();
+  }
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& o) : ptr_(o.Get()) {
+    if (ptr_) life_ = static_cast<const Object*>(ptr_)->LifeToken();
+  }
+
+  T* Get() const { return (ptr_ && !life_.expired()) ? ptr_ : nullptr; }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const Ref& o) const { return Get() == o.Get(); }
+  bool operator==(const T* p) const { return Get() == p; }
+  bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+  void Reset() { ptr_ = nullptr; life_.reset(); }
+
+ private:
+  T* ptr_ = nullptr;
+  std::weak_ptr<bool> life_;
+};
+
+}  // namespace engine

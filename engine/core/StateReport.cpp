@@ -1,0 +1,35 @@
+#include "engine/core/StateReport.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+std::vector<std::pair<std::string, std::function<Json()>>>& P() {
+  static std::vector<std::pair<std::string, std::function<Json()>>> p;
+  return p;
+}
+}  // namespace
+
+void StateReport::Set(const std::string& key, std::function<Json()> provider) {
+  for (auto& [k, f] : P())
+    if (k == key) {
+      f = std::move(provider);
+      return;
+    }
+  P().emplace_back(key, std::move(provider));
+}
+
+void StateReport::Remove(const std::string& key) {
+  std::erase_if(P(), [&](auto& e) { return e.first == key; });
+}
+
+Json StateReport::Collect() {
+  Json out = Json::object();
+  for (auto& [k, f] : P())
+    if (f) out[k] = f();
+  return out;
+}
+
+void StateReport::Clear() { P().clear(); }
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/platform/LaunchOptions.h"
+
+#include <cstdlib>
+
+namespace engine {
+namespace {
+bool ToDouble(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end && *end == 0 && !s.empty();
+}
+}  // namespace
+
+LaunchOptions& LaunchOptions::Current() {
+  static LaunchOptions o;
+  return o;
+}
+
+std::string LaunchOptions::Usage() {
+  return "usage: racing [options]\n"
+         "  --headless          no window and no audio device\n"
+         "  --data-dir DIR      device store and caches (default $XDG_DATA_HOME/racing)\n"
+         "  --server URL        send every game-server and content host to this address\n"
+         "  --config FILE       deployment settings (default assets/config.json)\n"
+         "  --fixed-dt S        every frame lasts S seconds (deterministic runs)\n"
+         "  --seconds S         quit after S seconds\n"
+         "  --frames N          quit after N frames\n"
+         "  --script FILE       run a list of timed commands (taps, pedals, waits, checks)\n"
+         "  --screenshot FILE   write a PNG of the last frame at exit\n"
+         "  --state FILE        write the game's state as JSON at exit\n"
+         "  --log               print the log\n";
+}
+
+bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      headless = true;
+    } else if (a == "--log") {
+      log = true;
+    } else if (a == "--data-dir") {
+      if (!value(dataDir)) return false;
+    } else if (a == "--server") {
+      if (!value(server)) return false;
+    } else if (a == "--config") {
+      if (!value(configFile)) return false;
+    } else if (a == "--script") {
+      if (!value(scriptFile)) return false;
+    } else if (a == "--screenshot") {
+      if (!value(screenshotFile)) return false;
+    } else if (a == "--state") {
+      if (!value(stateFile)) return false;
+    } else if (a == "--fixed-dt" || a == "--seconds" || a == "--frames") {
+      if (!value(v)) return false;
+      double d = 0;
+      if (!ToDouble(v, d) || d < 0 || (a == "--fixed-dt" && d <= 0)) {
+        error = a + " needs a positive number, not '" + v + "'";
+        return false;
+      }
+      if (a == "--fixed-dt") fixedDt = d;
+      if (a == "--seconds") seconds = d;
+      if (a == "--frames") frames = static_cast<long>(d);
+    } else if (a == "--help" || a == "-h") {
+      error = "help";
+      return false;
+    } else {
+      error = "unknown option " + a;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace engine
