@@ -213,8 +213,16 @@ void GameServer::Routes() {
   http->set_payload_max_length(kMaxBody);
   http->set_keep_alive_max_count(100);
 
-  http->Post("/__control", [this](const httplib::Request& req, httplib::Response& res) { HandleControl(req, res); });
-  http->Get("/__control", [this](const httplib::Request& req, httplib::Response& res) { HandleControl(req, res); });
+  // Registered among the reading handlers, ahead of the catch-all, which would take it otherwise.
+  http->Post("/__control", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+    std::string body;
+    reader([&](const char* data, size_t len) {
+      body.append(data, len);
+      return body.size() < (1u << 20);
+    });
+    HandleControl(req, res, body);
+  });
+  http->Get("/__control", [this](const httplib::Request& req, httplib::Response& res) { HandleControl(req, res, ""); });
 
   // Every other POST is a game-server request; its form is read field by field, in sending order.
   http->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
@@ -386,14 +394,14 @@ void GameServer::HandleContent(const httplib::Request& req, httplib::Response& r
   res.set_content(bytes, "application/octet-stream");
 }
 
-void GameServer::HandleControl(const httplib::Request& req, httplib::Response& res) {
+void GameServer::HandleControl(const httplib::Request& req, httplib::Response& res, const std::string& body) {
   if (!IsLoopbackHost(req.remote_addr)) {
     res.status = 403;
     res.set_content(Json{{"error", "control is for loopback peers only"}}.dump(), "application/json");
     return;
   }
   if (req.method == "POST") {
-    Json j = Json::parse(req.body, nullptr, false);
+    Json j = Json::parse(body, nullptr, false);
     if (!j.is_object()) {
       res.status = 400;
       res.set_content(Json{{"error", "control body must be a JSON object"}}.dump(), "application/json");

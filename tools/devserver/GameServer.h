@@ -69,7 +69,7 @@ class GameServer {
   void Routes();
   void HandlePost(const httplib::Request& req, httplib::Response& res, const Form& form);
   void HandleContent(const httplib::Request& req, httplib::Response& res);
-  void HandleControl(const httplib::Request& req, httplib::Response& res);
+  void HandleControl(const httplib::Request& req, httplib::Response& res, const std::string& body);
   void Count(const std::string& path);
 
   // state helpers (called with dbMutex held)
