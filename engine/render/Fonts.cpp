@@ -21,8 +21,9 @@ struct State {
   std::mutex mutex;
 };
 State& S() {
-  static State s;
-  return s;
+  // Never destroyed: fonts stay open until the process ends, and the library keeps them reachable.
+  static State* s = new State;
+  return *s;
 }
 bool Init(State& s) {
   if (s.tried) return s.ok;
