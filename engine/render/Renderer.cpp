@@ -260,11 +260,40 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
       }
       tex = e->tex;
     }
-    verts.clear();
-    for (auto& v : mesh.vertices) verts.push_back({ScreenToSdl(v.position), ToSdl(v.color), {v.uv.x, v.uv.y}});
-    SDL_RenderGeometry(renderer, tex, verts.data(), static_cast<int>(verts.size()), mesh.indices.data(),
-                       static_cast<int>(mesh.indices.size()));
+    if (!FastQuad(mesh, tex)) {
+      verts.clear();
+      for (auto& v : mesh.vertices) verts.push_back({ScreenToSdl(v.position), ToSdl(v.color), {v.uv.x, v.uv.y}});
+      SDL_RenderGeometry(renderer, tex, verts.data(), static_cast<int>(verts.size()), mesh.indices.data(),
+                         static_cast<int>(mesh.indices.size()));
+    }
     if (clip) SDL_RenderSetClipRect(renderer, nullptr);
+  }
+
+  // An upright quad of one colour showing its whole texture (most UI) takes the rectangle paths,
+  // which the software renderer does far faster than triangles.
+  bool FastQuad(const UiMesh& m, SDL_Texture* tex) {
+    if (m.vertices.size() != 4 || m.indices.size() != 6) return false;
+    const auto& v = m.vertices;
+    if (!(v[0].color == v[1].color && v[0].color == v[2].color && v[0].color == v[3].color)) return false;
+    if (v[0].position.x != v[1].position.x || v[2].position.x != v[3].position.x || v[0].position.y != v[3].position.y ||
+        v[1].position.y != v[2].position.y)
+      return false;
+    if (v[0].position.x > v[2].position.x || v[0].position.y > v[1].position.y) return false;
+    SDL_Color c = ToSdl(v[0].color);
+    SDL_FRect dst{v[0].position.x, static_cast<float>(height) - v[1].position.y, v[2].position.x - v[0].position.x,
+                  v[1].position.y - v[0].position.y};
+    if (!tex) {
+      SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRectF(renderer, &dst);
+      return true;
+    }
+    if (v[1].uv.x != 0 || v[1].uv.y != 0 || v[3].uv.x != 1 || v[3].uv.y != 1) return false;
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_RenderCopyF(renderer, tex, nullptr, &dst);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return true;
   }
 
   // ---- DrawContext (world units)
@@ -329,6 +358,12 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     for (auto& item : b.items) {
       Graphic* g = item.graphic.Get();
       if (!g || !item.visible || !g->IsActiveAndEnabled()) continue;
+      // Skip what lies wholly outside its mask or the screen (long scroll lists).
+      if (RectTransform* rt = g->GetRectTransform()) {
+        Rect r = rt->ScreenRect();
+        Rect area = item.clipped ? item.clip : Rect{0, 0, static_cast<float>(width), static_cast<float>(height)};
+        if (r.XMax() < area.x || r.x > area.XMax() || r.YMax() < area.y || r.y > area.YMax()) continue;
+      }
       g->Paint(*this, item.alpha, item.clipped ? &item.clip : nullptr);
     }
   }
