@@ -357,6 +357,8 @@ void Collider2D::ApplyMaterial() {
     if (ColliderOf(c->GetFixtureA()) == this || ColliderOf(c->GetFixtureB()) == this) {
       c->ResetFriction();
       c->ResetRestitution();
+      c->GetFixtureA()->GetBody()->SetAwake(true);  // a resting body must feel the change
+      c->GetFixtureB()->GetBody()->SetAwake(true);
     }
   }
 }
