@@ -81,8 +81,14 @@ std::vector<ParticleEmitter*> ParticleEmitter::Family(bool withChildren) {
   return GetGameObject()->GetComponentsInChildren<ParticleEmitter>(true);
 }
 
-void ParticleEmitter::OnEnable() {
+// The first play waits for Start, so that values given after the component was added count.
+void ParticleEmitter::Start() {
+  started_ = true;
   if (playOnAwake_) Play(false);
+}
+
+void ParticleEmitter::OnEnable() {
+  if (started_ && playOnAwake_) Play(false);
 }
 
 void ParticleEmitter::Play(bool withChildren) {
@@ -177,7 +183,7 @@ void ParticleEmitter::Simulate(float dt) {
   float start = time_;
   time_ += dt;
   emitCarry_ += rate_ * dt;
-  int n = static_cast<int>(emitCarry_);
+  int n = static_cast<int>(emitCarry_ + 1e-4f);  // 20/s over 0.02 s steps must give 2 in 5
   emitCarry_ -= static_cast<float>(n);
   Emit(n);
   for (size_t i = 0; i < bursts_.size(); ++i)

@@ -70,6 +70,7 @@ class ParticleEmitter : public WorldDrawable {
   void Draw(DrawContext& context) override;
 
  protected:
+  void Start() override;
   void OnEnable() override;
   void Update() override;
 
@@ -99,6 +100,7 @@ class ParticleEmitter : public WorldDrawable {
   bool localSpace_ = false;
   uint32_t rng_ = 0x9e3779b9u;
 
+  bool started_ = false;
   bool playing_ = false;
   bool paused_ = false;
   bool emitting_ = false;
