@@ -422,6 +422,8 @@ Rect Collider2D::Bounds() const {
     return {p.x, p.y, 0, 0};
   }
   b2AABB box;
+  box.lowerBound.SetZero();
+  box.upperBound.SetZero();
   bool first = true;
   for (b2Fixture* f : fixtures_)
     for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
