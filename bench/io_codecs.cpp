@@ -75,16 +75,20 @@ void BM_TrackBase64Decode(benchmark::State& state) {
 }
 BENCHMARK(BM_TrackBase64Decode)->Unit(benchmark::kMicrosecond);
 
-// A user-data-like answer of about 1 MB of JSON.
+// A user-data-like answer of about 1 MB of JSON, every row different (so gzip has real work).
 std::string MegabyteAnswer() {
-  engine::Json doc = {{"Version", 12}, {"Data", engine::Json::array()}};
-  for (int i = 0; doc.dump().size() < (1u << 20) && i < 100000; i += 1) {
-    engine::Json row = {{"id", i}, {"name", "car_" + std::to_string(i)}, {"price", i * 1.5}, {"locked", i % 3 == 0},
-                        {"parts", {i, i + 1, i + 2, i + 3}}, {"skin", {{"id", i % 17}, {"color", "#ffaa00"}}}};
-    for (int k = 0; k < 200; ++k) doc["Data"].push_back(row);
-    i += 199;
+  engine::Json rows = engine::Json::array();
+  size_t size = 0;
+  uint32_t x = 1;
+  for (int i = 0; size < (1u << 20); ++i) {
+    x = x * 1664525u + 1013904223u;
+    engine::Json row = {{"id", i}, {"name", "car_" + std::to_string(x % 100000)}, {"price", (x % 10000) * 1.5},
+                        {"locked", (x >> 7) % 3 == 0}, {"parts", {x % 97, x % 89, x % 83, x % 79}},
+                        {"skin", {{"id", x % 17}, {"color", "#" + std::to_string(x % 999999)}}}};
+    size += row.dump().size() + 1;
+    rows.push_back(std::move(row));
   }
-  return doc.dump();
+  return engine::Json{{"Version", 12}, {"Data", std::move(rows)}}.dump();
 }
 
 void BM_GunzipAndParse1MB(benchmark::State& state) {
