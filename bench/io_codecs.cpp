@@ -82,9 +82,13 @@ std::string MegabyteAnswer() {
   uint32_t x = 1;
   for (int i = 0; size < (1u << 20); ++i) {
     x = x * 1664525u + 1013904223u;
-    engine::Json row = {{"id", i}, {"name", "car_" + std::to_string(x % 100000)}, {"price", (x % 10000) * 1.5},
+    // Appended rather than added: GCC 12 warns falsely on literal + to_string.
+    std::string name = "car_", color = "#";
+    name += std::to_string(x % 100000);
+    color += std::to_string(x % 999999);
+    engine::Json row = {{"id", i}, {"name", name}, {"price", (x % 10000) * 1.5},
                         {"locked", (x >> 7) % 3 == 0}, {"parts", {x % 97, x % 89, x % 83, x % 79}},
-                        {"skin", {{"id", x % 17}, {"color", "#" + std::to_string(x % 999999)}}}};
+                        {"skin", {{"id", x % 17}, {"color", color}}}};
     size += row.dump().size() + 1;
     rows.push_back(std::move(row));
   }
