@@ -33,7 +33,9 @@ bool WriteState(const std::string& path, engine::Runtime& rt) {
   state["scene"] = rt.Scenes().ActiveSceneIndex();
   state["frames"] = engine::Time::FrameCount();
   state["time"] = engine::Time::RealtimeSinceStartup();
-  for (auto& [k, v] : engine::StateReport::Collect().items()) state[k] = v;
+  // Kept in a local: a range over items() of a temporary would outlive the temporary.
+  engine::Json collected = engine::StateReport::Collect();
+  for (auto& [k, v] : collected.items()) state[k] = v;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) {
     std::fprintf(stderr, "racing: cannot write the state file %s\n", path.c_str());
