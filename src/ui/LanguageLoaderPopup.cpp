@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Prefs.h"
 #include "ui/ButtonBinding.h"
+#include "engine/ui/Text.h"
 
 namespace Menu {
 
@@ -32,6 +33,7 @@ void LangLoaderItem::Init(LanguageLoaderPopup* popup) { languagePopup = popup; }
 void LangLoaderItem::SetNameLang(const std::string& text) {
   if (!nameLang) return;
   nameText_ = text;
+  if (auto* label = nameLang->GetComponent<engine::Text>()) label->SetText(text);
 }
 
 engine::Transform* LangLoaderItem::GetRectItem() const {
