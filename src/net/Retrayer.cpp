@@ -100,6 +100,9 @@ void RetrayerBase::ReportCrash(const std::string& title, const std::string& deta
 
 void RetrayerBase::SendRequest(std::shared_ptr<IRequestData> item) {
   requestData = std::dynamic_pointer_cast<RegularRequestData>(item);
+  // Out of the queue the item needs no way back to its policy; dropping it breaks the cycle
+  // between the two.
+  if (requestData) requestData->retraer.reset();
   if (network) network->SendRequest(shared_from_this());
 }
 
@@ -226,14 +229,10 @@ void RegularRetrayer::FinishRetry() {
                      " was given up and there is no overlay to offer a reconnect");
     return;
   }
-  auto self = std::weak_ptr<RegularRetrayer>(std::static_pointer_cast<RegularRetrayer>(shared_from_this()));
-  engine::Action<Menu::NotificationCanv::NotifyType> cb = [self](Menu::NotificationCanv::NotifyType t) {
-    if (auto r = self.lock()) r->NotificationMessageCallback(static_cast<int>(t));
-  };
-  // The message holds the policy alive until the player answers it.
-  auto keep = shared_from_this();
-  engine::Action<Menu::NotificationCanv::NotifyType> holder = [cb, keep](Menu::NotificationCanv::NotifyType t) {
-    cb(t);
+  // The message keeps the policy alive until the player answers it.
+  auto keep = std::static_pointer_cast<RegularRetrayer>(shared_from_this());
+  engine::Action<Menu::NotificationCanv::NotifyType> holder = [keep](Menu::NotificationCanv::NotifyType t) {
+    keep->NotificationMessageCallback(static_cast<int>(t));
   };
   o->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(Menu::NotificationCanv::NotifyType::Reconnect, holder,
                                                              Localizer::GetTextLocalize("sys_recon_title"),
