@@ -1,0 +1,407 @@
+// The stand-in server, run as its own process and spoken to over loopback HTTP.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <zlib.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "support/devserver/DevServerProcess.h"
+
+using Json = nlohmann::ordered_json;
+using testsupport::DevServerProcess;
+
+namespace {
+
+bool Gunzip(const std::string& gz, std::string& out) {
+  out.clear();
+  z_stream zs{};
+  if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) return false;
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gz.data()));
+  zs.avail_in = static_cast<uInt>(gz.size());
+  char buf[8192];
+  int rc;
+  do {
+    zs.next_out = reinterpret_cast<Bytef*>(buf);
+    zs.avail_out = sizeof buf;
+    rc = inflate(&zs, Z_NO_FLUSH);
+    out.append(buf, sizeof buf - zs.avail_out);
+  } while (rc == Z_OK && !(zs.avail_in == 0 && zs.avail_out != 0));
+  inflateEnd(&zs);
+  return rc == Z_STREAM_END;
+}
+
+std::vector<std::string> Keys(const Json& j) {
+  std::vector<std::string> k;
+  for (auto& [key, v] : j.items()) k.push_back(key);
+  return k;
+}
+
+std::string RandomBase64(size_t bytes) {
+  static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::mt19937 rng(42);
+  std::string s;
+  for (size_t i = 0; i < bytes / 3 * 4; ++i) s += abc[rng() % 64];
+  return s + "AA==";
+}
+
+struct Session {
+  int64_t aid = 0;
+  std::string token;
+};
+
+class DevServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(server.Start()) << "devserver did not start"; }
+
+  httplib::Client Client() {
+    httplib::Client c("127.0.0.1", server.Port());
+    c.set_read_timeout(5, 0);
+    c.set_connection_timeout(2, 0);
+    return c;
+  }
+
+  // The game's form: its own parameters, then "Token" and "Aid", then "RequestID".
+  httplib::Result Post(const std::string& path, httplib::MultipartFormDataItems fields, const Session* s = nullptr,
+                       const std::string& requestId = "") {
+    if (s) {
+      fields.push_back({"Token", s->token, "", ""});
+      fields.push_back({"Aid", std::to_string(s->aid), "", ""});
+    }
+    if (!requestId.empty()) fields.push_back({"RequestID", requestId, "", ""});
+    auto c = Client();
+    return c.Post(path.c_str(), fields);
+  }
+
+  Json PostJson(const std::string& path, httplib::MultipartFormDataItems fields, const Session* s = nullptr,
+                const std::string& requestId = "", int expectStatus = 200) {
+    auto r = Post(path, std::move(fields), s, requestId);
+    EXPECT_TRUE(r) << path;
+    if (!r) return Json();
+    EXPECT_EQ(r->status, expectStatus) << path << ": " << r->body;
+    std::string text = r->body;
+    if (path.find("_gzip") != std::string::npos) {
+      EXPECT_TRUE(Gunzip(r->body, text)) << path;
+    }
+    Json j = Json::parse(text, nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << path << ": " << text;
+    return j;
+  }
+
+  Session Login(const std::string& gaid = "device-1") {
+    Json a = PostJson("/user/init?apk=123", {{"Gaid", gaid, "", ""}, {"LT", "2024-01-01 10:00:00", "", ""},
+                                             {"Data", R"({"IsGaidRND":0})", "", ""}});
+    return Session{a.value("aid", int64_t{0}), a.value("t", std::string())};
+  }
+
+  void Control(const Json& body) {
+    auto c = Client();
+    auto r = c.Post("/__control", body.dump(), "application/json");
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 200) << r->body;
+  }
+
+  Json Result(int map, int car, int timeMs, int place, const std::string& track) {
+    return Json{{"MapID", map},  {"CarID", car}, {"Time", timeMs}, {"Place", place}, {"Track", track},
+                {"IsBoostUsed", 0}, {"FailStatus", 0}, {"PercCompleted", 0}, {"Bots", Json::array()}};
+  }
+
+  DevServerProcess server;
+};
+
+TEST_F(DevServerTest, InitThenUserDataGivesANewPlayerAStart) {
+  Json init = PostJson("/user/init?apk=123", {{"Gaid", "device-1", "", ""}, {"LT", "now", "", ""}, {"Data", "{}", "", ""}});
+  EXPECT_EQ(Keys(init), (std::vector<std::string>{"aid", "t", "s", "ms", "ds", "es", "m", "ab", "apk", "extra"}));
+  for (const char* label : {"s", "ms", "ds", "es"}) {
+    std::string v = init[label];
+    EXPECT_FALSE(v.empty());
+    EXPECT_EQ(v.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-"), std::string::npos) << v;
+  }
+  Session s{init["aid"], init["t"]};
+
+  Json all = PostJson("/userdata/all_gzip", {}, &s);
+  ASSERT_TRUE(all.is_object());
+  EXPECT_EQ(Keys(all).front(), "GlobalVersions");
+  EXPECT_EQ(all["GlobalVersions"].size(), 22u);
+  EXPECT_TRUE(all["GlobalVersions"].contains("stat_cars"));
+  EXPECT_EQ(Keys(all["Main"]), (std::vector<std::string>{"Myself", "AvailableAvatars", "Options", "PrivacyPolicy", "Terms",
+                                                          "Y", "I", "W"}));
+  EXPECT_EQ(all["Main"]["Myself"]["Aid"], s.aid);
+  EXPECT_EQ(all["Main"]["Options"].size(), 10u);
+  EXPECT_GT(all["Resources"]["Silver"].get<int>(), 0);
+  EXPECT_GT(all["Energy"]["BenzCur"].get<int>(), 0);
+  EXPECT_EQ(all["Energy"]["BenzCur"], all["Energy"]["BenzMax"]);
+  ASSERT_TRUE(all["Cars"].is_array());
+  bool owned = false;
+  for (auto& car : all["Cars"]) owned = owned || car["Stars"].get<int>() > 0;
+  EXPECT_TRUE(owned) << "a new player owns a car";
+  EXPECT_EQ(Keys(all["Cars"][0]), (std::vector<std::string>{"ID", "SlotMask", "Bonus", "Shards", "Level", "Stars", "Power",
+                                                             "Starts", "SkinUqID", "Set"}));
+
+  // The same device logs in to the same account.
+  EXPECT_EQ(Login("device-1").aid, s.aid);
+  EXPECT_NE(Login("device-2").aid, s.aid);
+}
+
+TEST_F(DevServerTest, FirstFieldOfANameCountsAndUrlEncodedFormsWork) {
+  Json a = PostJson("/user/init", {{"Gaid", "first", "", ""}, {"Gaid", "second", "", ""}});
+  Json b = PostJson("/user/init", {{"Gaid", "first", "", ""}});
+  EXPECT_EQ(a["aid"], b["aid"]);
+  auto c = Client();
+  auto r = c.Post("/user/init", "Gaid=first&LT=a%20b", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(Json::parse(r->body)["aid"], a["aid"]);
+}
+
+TEST_F(DevServerTest, RequestsAfterLoginNeedAKnownTokenAndItsAid) {
+  Session s = Login();
+  Session other = Login("device-2");
+  Session unknown{s.aid, "0123456789abcdef0123456789abcdef"};
+  Session wrongAid{other.aid, s.token};
+  for (const Session* bad : {&unknown, &wrongAid}) {
+    Json j = PostJson("/userdata/energy", {}, bad, "", 412);
+    EXPECT_TRUE(j.contains("error"));
+  }
+  PostJson("/userdata/energy", {}, nullptr, "", 412);
+  // A "_gzip" path gzips its error answer too.
+  Json g = PostJson("/stat/cars_gzip", {}, &unknown, "", 412);
+  EXPECT_TRUE(g.contains("error"));
+  PostJson("/userdata/energy", {}, &s);
+}
+
+TEST_F(DevServerTest, EveryStaticTableAnswersItsAnnouncedVersion) {
+  Session s = Login();
+  Json versions = PostJson("/userdata/all_gzip", {}, &s)["GlobalVersions"];
+  std::ifstream in(std::string(RACING_SOURCE_DIR) + "/tools/devserver/data/tables.json");
+  Json manifest = Json::parse(in);
+  ASSERT_EQ(manifest.size(), 22u);
+  for (auto& t : manifest) {
+    std::string path = t["Path"], key = t["Key"];
+    Json doc = PostJson(path, {}, &s);
+    ASSERT_TRUE(doc.is_object()) << path;
+    EXPECT_EQ(Keys(doc).front(), "Version") << path;
+    EXPECT_EQ(doc["Version"], versions[key]) << path;
+    EXPECT_TRUE(doc.contains(key == "stat_cars" ? "Cars" : "Data")) << path;
+  }
+}
+
+TEST_F(DevServerTest, UnservedPathsAnswerAClearError) {
+  Session s = Login();
+  auto r = Post("/friends/list", {}, &s);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 404);
+  EXPECT_NE(r->body.find("/friends/list"), std::string::npos);
+}
+
+TEST_F(DevServerTest, RepeatedRequestIdChangesStateOnce) {
+  Session s = Login();
+  int fuel = PostJson("/userdata/energy", {}, &s)["Energy"]["BenzCur"];
+  auto start = [&](const std::string& rid) {
+    return Post("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}}, &s, rid);
+  };
+  auto first = start("1000_5");
+  auto again = start("1000_5");
+  ASSERT_TRUE(first && again);
+  EXPECT_EQ(first->status, 200) << first->body;
+  EXPECT_EQ(first->body, again->body);
+  int cost = fuel - Json::parse(first->body)["Energy"]["BenzCur"].get<int>();
+  EXPECT_GT(cost, 0);
+  EXPECT_EQ(PostJson("/userdata/energy", {}, &s)["Energy"]["BenzCur"], fuel - cost);
+
+  // Finishing twice with one RequestID stores one run; a second race on the map gets one ghost.
+  httplib::MultipartFormDataItems finish = {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""},
+                                            {"Data", Result(1, 1, 41000, 1, RandomBase64(300)).dump(), "", ""},
+                                            {"Video", "0", "", ""}};
+  Json f1 = PostJson("/mission/finish", finish, &s, "1000_6");
+  Json f2 = PostJson("/mission/finish", finish, &s, "1000_6");
+  EXPECT_EQ(f1, f2);
+  EXPECT_EQ(f1["Stars"], 2);
+  Json next = PostJson("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}}, &s, "1000_7");
+  EXPECT_EQ(next["Bots"].size(), 1u);
+  // The same RequestID on another path is refused rather than answered with a stale body.
+  PostJson("/userdata/redalert", {}, &s, "1000_7", 417);
+}
+
+TEST_F(DevServerTest, StoredFinishTrackComesBackFromTheContentServer) {
+  Session s = Login();
+  const std::string track = RandomBase64(6000);
+  PostJson("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}}, &s, "1_0");
+  Json fin = PostJson("/mission/finish",
+                      {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""},
+                       {"Data", Result(1, 1, 39500, 1, track).dump(), "", ""}, {"Video", "0", "", ""}},
+                      &s, "1_1");
+  EXPECT_EQ(Keys(fin), (std::vector<std::string>{"CampaignID", "Level", "Stars", "Loot", "LootChest", "HeroicData"}));
+
+  // Another player's race on the same map gets that run as a ghost.
+  Session rival = Login("device-2");
+  Json start = PostJson("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}}, &rival, "2_0");
+  ASSERT_EQ(start["Bots"].size(), 1u) << start.dump();
+  Json bot = start["Bots"][0];
+  EXPECT_EQ(Keys(bot), (std::vector<std::string>{"ID", "CarPower", "BotInfo", "Car"}));
+  EXPECT_EQ(bot["BotInfo"]["TimerSec"], 39500);
+  EXPECT_EQ(bot["Car"]["ID"], 1);
+  std::string fn = bot["BotInfo"]["Fn"];
+
+  auto c = Client();
+  c.set_default_headers({{"Host", "cdn.racing.test"}});
+  auto r = c.Get(("/" + fn + ".gzip").c_str());
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->status, 200);
+  std::string text;
+  ASSERT_TRUE(Gunzip(r->body, text));
+  Json file = Json::parse(text);
+  EXPECT_EQ(Keys(file), (std::vector<std::string>{"ID", "MapID", "Track"}));
+  EXPECT_EQ(file["ID"], bot["ID"]);
+  EXPECT_EQ(file["MapID"], 1);
+  EXPECT_EQ(file["Track"].get<std::string>(), track);
+
+  auto missing = c.Get("/t999999.gzip");
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->status, 404);
+  auto bad = c.Get("/..%2Fetc%2Fpasswd.gzip");
+  ASSERT_TRUE(bad);
+  EXPECT_EQ(bad->status, 404);
+}
+
+TEST_F(DevServerTest, CampaignRulesHoldOnTheServer) {
+  Session s = Login();
+  // Level 2 opens only once level 1 has stars.
+  PostJson("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "2", "", ""}}, &s, "1_0", 417);
+  // A finish without a start, or with a car the player does not own, is refused.
+  PostJson("/mission/finish", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""},
+                               {"Data", Result(1, 1, 1000, 1, "0").dump(), "", ""}}, &s, "1_1", 417);
+  PostJson("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}}, &s, "1_2");
+  PostJson("/mission/finish", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""},
+                               {"Data", Result(1, 6, 1000, 1, "0").dump(), "", ""}}, &s, "1_3", 417);
+  Json won = PostJson("/mission/finish", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""},
+                                          {"Data", Result(1, 1, 30000, 1, "0").dump(), "", ""},
+                                          {"Video", "1", "", ""}}, &s, "1_4");
+  ASSERT_TRUE(won["Loot"].is_array());
+  Json campaigns = PostJson("/userdata/all_gzip", {}, &s)["Campaigns"];
+  EXPECT_EQ(campaigns[0]["Levels"][0]["Stars"], 2);
+  PostJson("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "2", "", ""}}, &s, "1_5");
+}
+
+TEST_F(DevServerTest, SettingsRecordIsKeptAcrossRestarts) {
+  Session s = Login();
+  const std::string record =
+      R"({"language":1,"isGameRateReady":false,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":false})";
+  PostJson("/auth/setextra?apk=123", {{"Extra", record, "", ""}}, &s);
+  PostJson("/auth/setextra?apk=123", {{"Extra", "not json", "", ""}}, &s, "", 417);
+  std::string db = server.DbPath();
+  EXPECT_EQ(server.Stop(), 0) << "SIGTERM stops the server cleanly";
+  ASSERT_TRUE(server.Start({db, "", {}}));
+  Json init = PostJson("/user/init", {{"Gaid", "device-1", "", ""}});
+  EXPECT_EQ(init["aid"], s.aid);
+  EXPECT_EQ(init["extra"], record);
+}
+
+// ---------------------------------------------------------------- fault switches
+
+struct FaultCase {
+  const char* name;
+  Json fault;
+  const char* path;
+  int status;           // expected status, 0 for a transport error
+  bool gzipBroken;      // the gzip body does not inflate
+  bool jsonBroken;      // the body (inflated when gzip) is not JSON
+};
+
+class DevServerFaults : public DevServerTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(DevServerFaults, SwitchProducesItsFault) {
+  const FaultCase& fc = GetParam();
+  Session s = Login();
+  Json f = fc.fault;
+  f["path"] = fc.path;
+  f["count"] = 1;
+  Control({{"faults", Json::array({f})}});
+  auto begin = std::chrono::steady_clock::now();
+  auto r = Post(fc.path, {}, &s);
+  auto elapsed = std::chrono::steady_clock::now() - begin;
+  if (fc.status == 0) {
+    EXPECT_FALSE(r && r->status == 200 && !r->body.empty()) << "the answer should not arrive whole";
+  } else {
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, fc.status);
+    std::string text = r->body;
+    bool gz = std::string(fc.path).find("_gzip") != std::string::npos;
+    if (gz) {
+      EXPECT_EQ(!Gunzip(r->body, text), fc.gzipBroken);
+    }
+    if (!fc.gzipBroken) {
+      EXPECT_EQ(Json::parse(text, nullptr, false).is_discarded(), fc.jsonBroken) << text;
+    }
+  }
+  if (fc.fault["kind"] == "delay") {
+    EXPECT_GE(elapsed, std::chrono::milliseconds(fc.fault["ms"].get<int>()));
+  }
+  // The switch was for one answer: the next one is whole.
+  PostJson(fc.path, {}, &s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DevServerFaults,
+    ::testing::Values(FaultCase{"drop", {{"kind", "drop"}}, "/userdata/energy", 0, false, false},
+                      FaultCase{"delay", {{"kind", "delay"}, {"ms", 300}}, "/userdata/energy", 200, false, false},
+                      FaultCase{"status500", {{"kind", "status"}, {"status", 500}}, "/userdata/energy", 500, false, false},
+                      FaultCase{"status412", {{"kind", "status"}, {"status", 412}}, "/userdata/all_gzip", 412, false, false},
+                      FaultCase{"status417", {{"kind", "status"}, {"status", 417}}, "/userdata/main", 417, false, false},
+                      FaultCase{"truncate", {{"kind", "truncate"}}, "/userdata/all_gzip", 200, true, false},
+                      FaultCase{"malformedGzip", {{"kind", "malformed"}}, "/stat/cars_gzip", 200, false, true},
+                      FaultCase{"malformed", {{"kind", "malformed"}}, "/userdata/main", 200, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DevServerTest, DroppedAnswerAfterHandlingIsRepeatedForTheSameRequestId) {
+  Session s = Login();
+  Control({{"faults", Json::array({Json{{"path", "/mission/init"}, {"kind", "drop"}, {"after", true}, {"count", 1}}})}});
+  auto lost = Post("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}}, &s, "9_1");
+  EXPECT_FALSE(lost && lost->status == 200 && !lost->body.empty());
+  Json retried = PostJson("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}}, &s, "9_1");
+  int fuelAfterOneStart = retried["Energy"]["BenzCur"];
+  EXPECT_EQ(PostJson("/userdata/energy", {}, &s)["Energy"]["BenzCur"], fuelAfterOneStart);
+}
+
+TEST_F(DevServerTest, ContentFilesAndStartFlagsTakeFaultsToo) {
+  std::string db = server.DbPath();
+  server.Stop();
+  ASSERT_TRUE(server.Start({db, "", {"--fault", "*.gzip=status:500,count=1", "--fault", "/user/init=malformed,count=1"}}));
+  auto broken = Post("/user/init", {{"Gaid", "x", "", ""}});
+  ASSERT_TRUE(broken);
+  EXPECT_TRUE(Json::parse(broken->body, nullptr, false).is_discarded());
+  Session s = Login();
+  PostJson("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}}, &s, "1_0");
+  PostJson("/mission/finish", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""},
+                               {"Data", Result(1, 1, 30000, 1, RandomBase64(30)).dump(), "", ""}}, &s, "1_1");
+  auto c = Client();
+  EXPECT_EQ(c.Get("/t1.gzip")->status, 500);
+  EXPECT_EQ(c.Get("/t1.gzip")->status, 200);
+
+  auto state = c.Get("/__control");
+  ASSERT_TRUE(state);
+  Json j = Json::parse(state->body);
+  EXPECT_EQ(j["requests"]["/t1.gzip"], 2);
+  EXPECT_TRUE(j["faults"].empty());
+}
+
+TEST(DevServerProcessTest, RefusesToListenBeyondLoopback) {
+  std::string bin = std::string(RACING_BIN_DIR) + "/devserver";
+  std::string cmd = bin + " --host 0.0.0.0 --port 0 --db :memory: --data " + RACING_SOURCE_DIR +
+                    "/tools/devserver/data >/dev/null 2>&1";
+  int rc = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 2);
+}
+
+TEST(DevServerProcessTest, BadDataFolderStopsWithAMessage) {
+  DevServerProcess p;
+  std::string dir = DevServerProcess::MakeTempDir();
+  std::ofstream(dir + "/player.json") << "{ not json";
+  EXPECT_FALSE(p.Start({"", dir, {}}));
+}
+
+}  // namespace

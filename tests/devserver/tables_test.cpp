@@ -1,0 +1,77 @@
+// The static tables the stand-in serves and the built-in copies the package carries must agree.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+const fs::path kData = fs::path(RACING_SOURCE_DIR) / "tools/devserver/data";
+const fs::path kAssets = fs::path(RACING_SOURCE_DIR) / "assets/tables";
+
+TEST(DevServerTables, ManifestNamesEveryTableOnceAndEachFileHasItsShape) {
+  Json manifest = Json::parse(ReadFile(kData / "tables.json"));
+  ASSERT_EQ(manifest.size(), 22u);
+  std::set<std::string> keys, paths, assets;
+  for (auto& t : manifest) {
+    std::string key = t["Key"], path = t["Path"], asset = t["Asset"];
+    EXPECT_TRUE(keys.insert(key).second) << key;
+    EXPECT_TRUE(paths.insert(path).second) << path;
+    EXPECT_TRUE(assets.insert(asset).second) << asset;
+    EXPECT_EQ(path.rfind("/stat/", 0), 0u) << path;
+    EXPECT_NE(path.find("_gzip"), std::string::npos) << path;
+    Json doc = Json::parse(ReadFile(kData / "tables" / (asset + ".json")));
+    EXPECT_TRUE(doc["Version"].is_number_integer()) << asset;
+    const char* rows = key == "stat_cars" ? "Cars" : "Data";
+    ASSERT_TRUE(doc.contains(rows)) << asset;
+    EXPECT_FALSE(doc[rows].empty()) << asset;
+  }
+}
+
+TEST(DevServerTables, BuiltInCopiesMatchTheServedTables) {
+  Json manifest = Json::parse(ReadFile(kData / "tables.json"));
+  for (auto& t : manifest) {
+    std::string asset = t["Asset"];
+    fs::path copy = kAssets / (asset + ".json");
+    ASSERT_TRUE(fs::exists(copy)) << copy;
+    EXPECT_EQ(ReadFile(copy), ReadFile(kData / "tables" / (asset + ".json"))) << asset << " differs from its built-in copy";
+  }
+}
+
+TEST(DevServerTables, EveryOpenableCampaignLevelHasARaceACostAndAReward) {
+  auto load = [](const char* asset) { return Json::parse(ReadFile(kData / "tables" / (std::string(asset) + ".json"))); };
+  Json races = load("CompaignLevelsStatDatabase")["Data"];
+  Json costs = load("CompaignReqDatabase")["Data"];
+  Json rewards = load("CompaignRewardsDatabase")["Data"];
+  Json cars = load("CarStaticDatabase")["Cars"];
+  Json player = Json::parse(ReadFile(kData / "player.json"));
+  for (auto& [key, race] : races.items()) {
+    EXPECT_TRUE(costs.contains(key)) << key;
+    bool rewarded = false;
+    for (auto& r : rewards)
+      rewarded = rewarded || (std::to_string(r["CampaignID"].get<int>()) + ":" + std::to_string(r["Level"].get<int>()) == key);
+    EXPECT_TRUE(rewarded) << key;
+    EXPECT_GT(race["Mapid"].get<int>(), 0) << key;
+  }
+  // The starting garage only names cars the car statics know.
+  for (auto& car : player["NewPlayer"]["Cars"]) {
+    bool known = false;
+    for (auto& c : cars) known = known || c["ID"] == car["ID"];
+    EXPECT_TRUE(known) << car.dump();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,964 @@
+#include "GameServer.h"
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace devserver {
+
+namespace {
+
+constexpr size_t kMaxBody = 8u << 20;     // a form with a long track stays well below this
+constexpr size_t kMaxTrack = 4u << 20;    // Base64 text of one recorded run
+constexpr size_t kMaxExtra = 16u << 10;   // the settings record is a few dozen bytes
+
+Json ReadJsonFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::stringstream s;
+  s << in.rdbuf();
+  Json j = Json::parse(s.str(), nullptr, false);
+  if (j.is_discarded()) throw std::runtime_error(path + " is not valid JSON");
+  return j;
+}
+
+int64_t IntOf(const Json& j, const char* key, int64_t fallback = 0) {
+  if (!j.is_object()) return fallback;
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_number_integer()) return fallback;
+  return it->get<int64_t>();
+}
+
+std::string StrOf(const Json& j, const char* key, std::string fallback = "") {
+  if (!j.is_object()) return fallback;
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_string()) return fallback;
+  return it->get<std::string>();
+}
+
+Answer Error(int status, const std::string& text) {
+  Answer a;
+  a.status = status;
+  a.body = Json::object({{"error", text}});
+  return a;
+}
+
+bool IsGzipPath(const std::string& path) { return path.find("_gzip") != std::string::npos; }
+
+// Closes the connection after the headers, before any body byte: the client sees a transfer error.
+void Drop(httplib::Response& res) {
+  res.status = 200;
+  res.set_content_provider(
+      1024, "application/octet-stream", [](size_t, size_t, httplib::DataSink&) { return false; });
+}
+
+std::string Malform(const std::string& text) {
+  // Half a document with a stray brace: never valid JSON, whatever the original was.
+  return text.substr(0, text.size() / 2) + "{\"";
+}
+
+}  // namespace
+
+struct Call {
+  const Form& form;
+  const std::string& path;
+  int64_t aid = 0;
+};
+
+bool IsLoopbackHost(const std::string& host) {
+  if (host == "localhost" || host == "::1") return true;
+  in_addr a{};
+  if (inet_pton(AF_INET, host.c_str(), &a) == 1) return (ntohl(a.s_addr) >> 24) == 127;
+  return false;
+}
+
+GameServer::GameServer(Config c) : config(std::move(c)), http(std::make_unique<httplib::Server>()), db(config.dbPath) {
+  SetVerbose(config.verbose);
+  LoadData();
+  CreateSchema();
+  for (auto& f : config.faults) faults.Add(f);
+  Routes();
+}
+
+GameServer::~GameServer() = default;
+
+void GameServer::LoadData() {
+  const std::string dir = config.dataDir;
+  settings = ReadJsonFile(dir + "/player.json");
+  if (!settings.is_object() || !settings.contains("NewPlayer") || !settings.contains("HostLabels"))
+    throw std::runtime_error(dir + "/player.json lacks NewPlayer or HostLabels");
+  for (const char* label : {"s", "ms", "ds", "es"}) {
+    std::string v = StrOf(settings["HostLabels"], label);
+    bool ok = !v.empty() && v.size() <= 63 && v.front() != '-' && v.back() != '-';
+    for (char ch : v) ok = ok && ((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-');
+    if (!ok) throw std::runtime_error(std::string("host label '") + label + "' is not a DNS label");
+  }
+  minApk = static_cast<int>(IntOf(settings, "MinApk", 0));
+  Json manifest = ReadJsonFile(dir + "/tables.json");
+  if (!manifest.is_array()) throw std::runtime_error(dir + "/tables.json is not an array");
+  for (auto& t : manifest) {
+    std::string key = StrOf(t, "Key"), path = StrOf(t, "Path"), asset = StrOf(t, "Asset");
+    if (key.empty() || path.rfind("/stat/", 0) != 0 || !IsGzipPath(path) || !IsSafeName(asset))
+      throw std::runtime_error("bad entry in tables.json: " + t.dump());
+    Json doc = ReadJsonFile(dir + "/tables/" + asset + ".json");
+    if (!doc.is_object() || !doc.contains("Version") || !doc["Version"].is_number_integer())
+      throw std::runtime_error("table " + asset + " has no integer Version");
+    tables[key] = std::move(doc);
+    tablePaths.emplace_back(path, key);
+  }
+}
+
+void GameServer::CreateSchema() {
+  db.Exec(R"sql(
+CREATE TABLE IF NOT EXISTS players(
+  aid INTEGER PRIMARY KEY AUTOINCREMENT, gaid TEXT UNIQUE NOT NULL, nickname TEXT NOT NULL,
+  country TEXT NOT NULL, level INTEGER NOT NULL, xp INTEGER NOT NULL, avatar INTEGER NOT NULL,
+  silver INTEGER NOT NULL, gold INTEGER NOT NULL, powder INTEGER NOT NULL, marathon INTEGER NOT NULL,
+  benz_cur INTEGER NOT NULL, benz_max INTEGER NOT NULL, benz_tick INTEGER NOT NULL,
+  extra TEXT NOT NULL DEFAULT '', created INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS tokens(token_hash TEXT PRIMARY KEY, aid INTEGER NOT NULL REFERENCES players(aid));
+CREATE TABLE IF NOT EXISTS cars(
+  aid INTEGER NOT NULL REFERENCES players(aid), car_id INTEGER NOT NULL, shards INTEGER NOT NULL,
+  level INTEGER NOT NULL, stars INTEGER NOT NULL, power INTEGER NOT NULL, starts INTEGER NOT NULL,
+  skin INTEGER NOT NULL, set_level INTEGER NOT NULL, slot_mask INTEGER NOT NULL, bonus TEXT NOT NULL DEFAULT '[]',
+  PRIMARY KEY(aid, car_id));
+CREATE TABLE IF NOT EXISTS ingredients(aid INTEGER NOT NULL REFERENCES players(aid), id INTEGER NOT NULL,
+  count INTEGER NOT NULL, PRIMARY KEY(aid, id));
+CREATE TABLE IF NOT EXISTS campaign_levels(aid INTEGER NOT NULL REFERENCES players(aid), comp INTEGER NOT NULL,
+  level INTEGER NOT NULL, stars INTEGER NOT NULL, tries_left INTEGER NOT NULL, buys_today INTEGER NOT NULL,
+  reset_time INTEGER NOT NULL, PRIMARY KEY(aid, comp, level));
+CREATE TABLE IF NOT EXISTS missions(id INTEGER PRIMARY KEY AUTOINCREMENT, aid INTEGER NOT NULL,
+  source INTEGER NOT NULL, level INTEGER NOT NULL, map_id INTEGER NOT NULL, started INTEGER NOT NULL,
+  finished INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS tracks(id INTEGER PRIMARY KEY AUTOINCREMENT, aid INTEGER NOT NULL, map_id INTEGER NOT NULL,
+  car_id INTEGER NOT NULL, car_level INTEGER NOT NULL, car_set INTEGER NOT NULL, car_stars INTEGER NOT NULL,
+  car_power INTEGER NOT NULL, time_ms INTEGER NOT NULL, place INTEGER NOT NULL, nickname TEXT NOT NULL,
+  country TEXT NOT NULL, track TEXT NOT NULL, created INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS tracks_by_map ON tracks(map_id, id);
+CREATE TABLE IF NOT EXISTS answers(aid INTEGER NOT NULL, request_id TEXT NOT NULL, path TEXT NOT NULL,
+  status INTEGER NOT NULL, body BLOB NOT NULL, PRIMARY KEY(aid, request_id));
+CREATE TABLE IF NOT EXISTS rewards(id INTEGER PRIMARY KEY AUTOINCREMENT, aid INTEGER NOT NULL, type TEXT NOT NULL,
+  loot TEXT NOT NULL, info TEXT NOT NULL, confirmed INTEGER NOT NULL DEFAULT 0);
+)sql");
+}
+
+int64_t GameServer::Now() const { return static_cast<int64_t>(std::time(nullptr)) + clockOffset.load(); }
+
+const Json* GameServer::Table(const std::string& key) const {
+  auto it = tables.find(key);
+  return it == tables.end() ? nullptr : &it->second;
+}
+
+int GameServer::UserLevelBenzMax(int level) const {
+  if (const Json* t = Table("stat_user_level"); t && (*t)["Data"].is_array())
+    for (auto& row : (*t)["Data"])
+      if (IntOf(row, "Level") == level) return static_cast<int>(IntOf(row, "BenzinMax", 30));
+  return 30;
+}
+
+// The map a mission races on: a campaign level's race row, an event level, or a marathon stage.
+int GameServer::MapOf(int64_t source, int64_t level, int& botCount, bool& campaign) const {
+  botCount = static_cast<int>(IntOf(settings, "DefaultBotCount", 3));
+  campaign = false;
+  std::string key = std::to_string(source) + ":" + std::to_string(level);
+  if (const Json* t = Table("stat_races_v2"); t && (*t)["Data"].is_object() && (*t)["Data"].contains(key)) {
+    const Json& row = (*t)["Data"][key];
+    botCount = static_cast<int>(IntOf(row, "Botcount", botCount));
+    campaign = true;
+    return static_cast<int>(IntOf(row, "Mapid", 0));
+  }
+  if (const Json* t = Table("stat_loot_events"); t && (*t)["Data"].is_array())
+    for (auto& ev : (*t)["Data"])
+      if (IntOf(ev, "ID", -1) == source && ev.contains("Levels") && ev["Levels"].is_array())
+        for (auto& lv : ev["Levels"])
+          if (IntOf(lv, "ID", -1) == level) {
+            botCount = 1;
+            return static_cast<int>(IntOf(lv, "MapID", 0));
+          }
+  if (source == 30)
+    if (const Json* t = Table("stat_loot_maraton"); t && (*t)["Data"].is_object()) {
+      std::string k = std::to_string(level);
+      if ((*t)["Data"].contains(k)) return static_cast<int>(IntOf((*t)["Data"][k], "MapID", 0));
+    }
+  return 0;
+}
+
+// ---------------------------------------------------------------- routes
+
+void GameServer::Routes() {
+  routes["/user/init"] = {false, [this](Call& c) { return UserInit(c); }};
+  routes["/userdata/all_gzip"] = {true, [this](Call& c) { return UserData(c); }};
+  routes["/userdata/main"] = {true, [this](Call& c) { return Answer{200, Json{{"Main", MainSection(c.aid)}}}; }};
+  routes["/userdata/resources"] = {true, [this](Call& c) { return Answer{200, Json{{"Resources", ResourcesSection(c.aid)}}}; }};
+  routes["/userdata/energy"] = {true, [this](Call& c) { return Answer{200, Json{{"Energy", EnergySection(c.aid)}}}; }};
+  routes["/userdata/ingredients"] = {true, [this](Call& c) { return Answer{200, Json{{"Ingredients", IngredientsSection(c.aid)}}}; }};
+  routes["/auth/setextra"] = {true, [this](Call& c) { return SetExtra(c); }};
+  routes["/mission/init"] = {true, [this](Call& c) { return RaceStart(c); }};
+  routes["/mission/finish"] = {true, [this](Call& c) { return RaceFinish(c); }};
+  routes["/auth/missionrating"] = {true, [this](Call& c) { return MissionRating(c); }};
+  routes["/userdata/redalert"] = {true, [this](Call& c) { return Ping(c); }};
+  routes["/userdata/rewardsconfirm"] = {true, [this](Call& c) { return RewardConfirm(c); }};
+  routes["/api/ev"] = {true, [](Call&) { return Answer{}; }};
+  for (auto& [path, key] : tablePaths) {
+    std::string k = key;
+    routes[path] = {true, [this, k](Call& c) { return StaticTable(c, k); }};
+  }
+
+  http->set_payload_max_length(kMaxBody);
+  http->set_keep_alive_max_count(100);
+
+  // Registered among the reading handlers, ahead of the catch-all, which would take it otherwise.
+  http->Post("/__control", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+    std::string body;
+    reader([&](const char* data, size_t len) {
+      body.append(data, len);
+      return body.size() < (1u << 20);
+    });
+    HandleControl(req, res, body);
+  });
+  http->Get("/__control", [this](const httplib::Request& req, httplib::Response& res) { HandleControl(req, res, ""); });
+
+  // Every other POST is a game-server request; its form is read field by field, in sending order.
+  http->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+    Form form;
+    if (req.is_multipart_form_data()) {
+      std::string name, value;
+      bool open = false;
+      reader(
+          [&](const httplib::MultipartFormData& field) {
+            if (open) form.Add(std::move(name), std::move(value));
+            name = field.name;
+            value.clear();
+            open = true;
+            return true;
+          },
+          [&](const char* data, size_t len) {
+            value.append(data, len);
+            return true;
+          });
+      if (open) form.Add(std::move(name), std::move(value));
+    } else {
+      std::string body;
+      reader([&](const char* data, size_t len) {
+        body.append(data, len);
+        return true;
+      });
+      form = ParseUrlEncoded(body);
+    }
+    HandlePost(req, res, form);
+  });
+
+  http->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { HandleContent(req, res); });
+}
+
+void GameServer::Count(const std::string& path) {
+  std::lock_guard lock(statsMutex);
+  ++requestCounts[path];
+}
+
+void GameServer::HandlePost(const httplib::Request& req, httplib::Response& res, const Form& form) {
+  const std::string& path = req.path;
+  Count(path);
+  const bool gz = IsGzipPath(path);
+  std::optional<Fault> fault = faults.Take(path);
+  if (fault && fault->kind == FaultKind::Delay)
+    std::this_thread::sleep_for(std::chrono::milliseconds(fault->ms));
+  auto send = [&](int status, std::string text) {
+    res.status = status;
+    std::string bytes = gz ? Gzip(text) : std::move(text);
+    if (fault && fault->kind == FaultKind::Truncate) bytes.resize(bytes.size() / 2);
+    res.set_content(bytes, gz ? "application/octet-stream" : "application/json");
+  };
+  if (fault && !fault->after) {
+    if (fault->kind == FaultKind::Drop) {
+      LogLine("fault: dropped " + path);
+      return Drop(res);
+    }
+    if (fault->kind == FaultKind::Status) {
+      LogLine("fault: status " + std::to_string(fault->status) + " for " + path);
+      return send(fault->status, Json{{"error", "Fault switch: status " + std::to_string(fault->status)}}.dump());
+    }
+  }
+
+  auto route = routes.find(path);
+  if (route == routes.end()) {
+    LogLine("no answer for POST " + path + " (not served yet)", true);
+    return send(404, Json{{"error", "Path not served: " + path}}.dump());
+  }
+
+  int status = 200;
+  std::string text;
+  {
+    std::lock_guard lock(dbMutex);
+    Call call{form, path};
+    bool handled = false;
+    if (route->second.auth) {
+      std::string why;
+      call.aid = FindAid(form, why);
+      if (call.aid == 0) {
+        LogLine("refused " + path + ": " + why);
+        status = 412;
+        text = Json{{"error", why}}.dump();
+        handled = true;
+      }
+    }
+    const std::string* rid = form.Find("RequestID");
+    if (!handled && rid && call.aid != 0) {
+      auto q = db.Prepare("SELECT path, status, body FROM answers WHERE aid=? AND request_id=?");
+      q.Bind(1, call.aid).Bind(2, *rid);
+      if (q.Step()) {
+        if (q.Text(0) == path) {
+          status = static_cast<int>(q.Int(1));
+          text = q.Text(2);
+          LogLine("repeated RequestID on " + path + ": same answer, nothing changed");
+        } else {
+          status = 417;
+          text = Json{{"error", "RequestID was used by another request"}}.dump();
+        }
+        handled = true;
+      }
+    }
+    if (!handled) {
+      try {
+        db.Begin();
+        Answer a = route->second.handler(call);
+        status = a.status;
+        text = a.body.dump();
+        if (rid && call.aid != 0 && !rid->empty() && rid->size() <= 64)
+          db.Prepare("INSERT INTO answers(aid, request_id, path, status, body) VALUES(?,?,?,?,?)")
+              .Bind(1, call.aid).Bind(2, *rid).Bind(3, path).Bind(4, status).BindBlob(5, text).Run();
+        db.Commit();
+      } catch (const std::exception& e) {
+        db.Rollback();
+        LogLine("error handling " + path + ": " + e.what(), true);
+        status = 500;
+        text = Json{{"error", "Internal error"}}.dump();
+      }
+    }
+  }
+  LogLine("POST " + path + " -> " + std::to_string(status) + " (Host " + req.get_header_value("Host") + ")");
+
+  if (fault && fault->after && fault->kind == FaultKind::Drop) {
+    LogLine("fault: dropped the answer of " + path);
+    return Drop(res);
+  }
+  if (fault && fault->after && fault->kind == FaultKind::Status) status = fault->status;
+  if (fault && fault->kind == FaultKind::Malformed) text = Malform(text);
+  send(status, std::move(text));
+}
+
+void GameServer::HandleContent(const httplib::Request& req, httplib::Response& res) {
+  const std::string& path = req.path;
+  Count(path);
+  std::optional<Fault> fault = faults.Take(path);
+  if (fault && fault->kind == FaultKind::Delay)
+    std::this_thread::sleep_for(std::chrono::milliseconds(fault->ms));
+  if (fault && fault->kind == FaultKind::Drop) return Drop(res);
+  if (fault && fault->kind == FaultKind::Status && !fault->after) {
+    res.status = fault->status;
+    res.set_content("fault", "text/plain");
+    return;
+  }
+  // Content files are "/<name>.gzip"; the names are ours ("t" + track id), so nothing else is a file.
+  const std::string suffix = ".gzip";
+  std::string name;
+  if (path.size() > suffix.size() + 1 && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+    name = path.substr(1, path.size() - suffix.size() - 1);
+  int64_t id = 0;
+  if (IsSafeName(name) && name.size() > 1 && name[0] == 't' && name.size() < 19 &&
+      name.find_first_not_of("0123456789", 1) == std::string::npos)
+    id = std::stoll(name.substr(1));
+  std::string text;
+  if (id > 0) {
+    std::lock_guard lock(dbMutex);
+    auto q = db.Prepare("SELECT map_id, track FROM tracks WHERE id=?");
+    q.Bind(1, id);
+    if (q.Step()) text = Json{{"ID", id}, {"MapID", q.Int(0)}, {"Track", q.Text(1)}}.dump();
+  }
+  if (text.empty()) {
+    LogLine("no content file for GET " + path, true);
+    res.status = 404;
+    res.set_content("not found", "text/plain");
+    return;
+  }
+  if (fault && fault->kind == FaultKind::Malformed) text = Malform(text);
+  std::string bytes = Gzip(text);
+  if (fault && fault->kind == FaultKind::Truncate) bytes.resize(bytes.size() / 2);
+  res.status = fault && fault->kind == FaultKind::Status ? fault->status : 200;
+  res.set_content(bytes, "application/octet-stream");
+}
+
+void GameServer::HandleControl(const httplib::Request& req, httplib::Response& res, const std::string& body) {
+  if (!IsLoopbackHost(req.remote_addr)) {
+    res.status = 403;
+    res.set_content(Json{{"error", "control is for loopback peers only"}}.dump(), "application/json");
+    return;
+  }
+  if (req.method == "POST") {
+    Json j = Json::parse(body, nullptr, false);
+    if (!j.is_object()) {
+      res.status = 400;
+      res.set_content(Json{{"error", "control body must be a JSON object"}}.dump(), "application/json");
+      return;
+    }
+    std::vector<Fault> add;
+    if (j.contains("faults")) {
+      if (!j["faults"].is_array()) {
+        res.status = 400;
+        res.set_content(Json{{"error", "faults must be an array"}}.dump(), "application/json");
+        return;
+      }
+      for (auto& f : j["faults"]) {
+        std::string error;
+        auto parsed = Faults::FromJson(nlohmann::json::parse(f.dump()), error);
+        if (!parsed) {
+          res.status = 400;
+          res.set_content(Json{{"error", error}}.dump(), "application/json");
+          return;
+        }
+        add.push_back(*parsed);
+      }
+    }
+    if ((j.contains("clearFaults") && j["clearFaults"] == true) || j.contains("faults")) faults.Clear();
+    for (auto& f : add) faults.Add(f);
+    if (j.contains("minApk") && j["minApk"].is_number_integer()) minApk = j["minApk"].get<int>();
+    if (j.contains("clockOffset") && j["clockOffset"].is_number_integer()) clockOffset = j["clockOffset"].get<int64_t>();
+    if (j.contains("resetCounts") && j["resetCounts"] == true) {
+      std::lock_guard lock(statsMutex);
+      requestCounts.clear();
+    }
+  }
+  Json out;
+  out["faults"] = Json::parse(faults.List().dump());
+  {
+    std::lock_guard lock(statsMutex);
+    out["requests"] = Json::object();
+    for (auto& [p, n] : requestCounts) out["requests"][p] = n;
+  }
+  out["minApk"] = minApk.load();
+  out["clockOffset"] = clockOffset.load();
+  res.set_content(out.dump(), "application/json");
+}
+
+bool GameServer::Bind() {
+  if (!IsLoopbackHost(config.host)) {
+    LogLine("refusing to listen on " + config.host + ": only loopback addresses are served", true);
+    return false;
+  }
+  if (config.port == 0) {
+    port = http->bind_to_any_port(config.host);
+    if (port <= 0) return false;
+  } else {
+    if (!http->bind_to_port(config.host, config.port)) return false;
+    port = config.port;
+  }
+  return true;
+}
+
+void GameServer::Serve() { http->listen_after_bind(); }
+void GameServer::Stop() { http->stop(); }
+
+// ---------------------------------------------------------------- player state
+
+int64_t GameServer::FindAid(const Form& form, std::string& error) {
+  const std::string* token = form.Find("Token");
+  long long aid = 0;
+  if (!token || token->empty()) {
+    error = "Not logged in";
+    return 0;
+  }
+  if (!form.GetInt("Aid", aid)) {
+    error = "Aid missing";
+    return 0;
+  }
+  auto q = db.Prepare("SELECT aid FROM tokens WHERE token_hash=?");
+  q.Bind(1, Sha256Hex(*token));
+  if (!q.Step()) {
+    error = "Unknown token";
+    return 0;
+  }
+  if (q.Int(0) != aid) {
+    error = "Token does not belong to this Aid";
+    return 0;
+  }
+  return aid;
+}
+
+int64_t GameServer::CreatePlayer(const std::string& gaid) {
+  const Json& np = settings["NewPlayer"];
+  db.Prepare(
+        "INSERT INTO players(gaid, nickname, country, level, xp, avatar, silver, gold, powder, marathon,"
+        " benz_cur, benz_max, benz_tick, created) VALUES(?,?,?,1,?,?,?,?,?,?,?,?,0,?)")
+      .Bind(1, gaid).Bind(2, StrOf(np, "Nickname", "Racer")).Bind(3, StrOf(np, "Country", "GB"))
+      .Bind(4, IntOf(np, "XPCurrent")).Bind(5, IntOf(np, "AvatarID", 1)).Bind(6, IntOf(np, "Silver"))
+      .Bind(7, IntOf(np, "Gold")).Bind(8, IntOf(np, "Powder")).Bind(9, IntOf(np, "MarathonPoints"))
+      .Bind(10, IntOf(np, "BenzCur", UserLevelBenzMax(1))).Bind(11, UserLevelBenzMax(1)).Bind(12, Now())
+      .Run();
+  int64_t aid = db.LastInsertId();
+  // Names are cut at the first "_" in races, so the account number is appended without one.
+  db.Prepare("UPDATE players SET nickname = nickname || ? WHERE aid=?").Bind(1, std::to_string(aid)).Bind(2, aid).Run();
+  if (np.contains("Cars") && np["Cars"].is_array())
+    for (auto& car : np["Cars"])
+      db.Prepare(
+            "INSERT OR IGNORE INTO cars(aid, car_id, shards, level, stars, power, starts, skin, set_level, slot_mask)"
+            " VALUES(?,?,?,?,?,?,0,0,?,?)")
+          .Bind(1, aid).Bind(2, IntOf(car, "ID")).Bind(3, IntOf(car, "Shards")).Bind(4, IntOf(car, "Level"))
+          .Bind(5, IntOf(car, "Stars")).Bind(6, IntOf(car, "Power")).Bind(7, IntOf(car, "Set"))
+          .Bind(8, IntOf(car, "SlotMask"))
+          .Run();
+  if (np.contains("Ingredients") && np["Ingredients"].is_array())
+    for (auto& ing : np["Ingredients"])
+      db.Prepare("INSERT OR REPLACE INTO ingredients(aid, id, count) VALUES(?,?,?)")
+          .Bind(1, aid).Bind(2, IntOf(ing, "ID")).Bind(3, IntOf(ing, "Count")).Run();
+  return aid;
+}
+
+void GameServer::RecoverFuel(int64_t aid) {
+  auto q = db.Prepare("SELECT benz_cur, benz_max, benz_tick FROM players WHERE aid=?");
+  q.Bind(1, aid);
+  if (!q.Step()) return;
+  int64_t cur = q.Int(0), max = q.Int(1), tick = q.Int(2);
+  const int64_t step = std::max<int64_t>(1, IntOf(settings["Options"], "BenzinRestoreSeconds", 300));
+  const int64_t now = Now();
+  if (cur >= max) {
+    tick = 0;
+  } else {
+    if (tick == 0) tick = now + step;
+    if (tick <= now) {
+      int64_t units = (now - tick) / step + 1;
+      cur = std::min(max, cur + units);
+      tick += units * step;
+    }
+    if (cur >= max) tick = 0;
+  }
+  db.Prepare("UPDATE players SET benz_cur=?, benz_tick=? WHERE aid=?").Bind(1, cur).Bind(2, tick).Bind(3, aid).Run();
+}
+
+Json GameServer::MainSection(int64_t aid) {
+  auto q = db.Prepare("SELECT nickname, level, avatar, country FROM players WHERE aid=?");
+  q.Bind(1, aid);
+  if (!q.Step()) throw std::runtime_error("player vanished");
+  auto p = db.Prepare("SELECT COALESCE(SUM(power),0) FROM cars WHERE aid=? AND stars>0");
+  p.Bind(1, aid);
+  p.Step();
+  Json main;
+  main["Myself"] = Json{{"Aid", aid},          {"Nickname", q.Text(0)}, {"Level", q.Int(1)},
+                        {"AvatarID", q.Int(2)}, {"Power", p.Int(0)},     {"Country", q.Text(3)},
+                        {"InviteCode", "R" + std::to_string(100000 + aid)}};
+  main["AvailableAvatars"] = settings["NewPlayer"].value("AvailableAvatars", Json::array());
+  Json options = Json::object();
+  const Json& o = settings["Options"];
+  for (const char* k : {"BenzinRestoreSeconds", "CampaignHeroicMaxTries"}) options[k] = IntOf(o, k);
+  options["ServerDT"] = Now();
+  for (const char* k : {"ShowInviteFriend", "ShowUpdate", "MaxFriends", "AutoRaceGoldPrice", "AutoRaceVideoHoursShift",
+                        "ShowI", "InterP"})
+    options[k] = IntOf(o, k);
+  main["Options"] = options;
+  for (const char* k : {"PrivacyPolicy", "Terms", "Y", "I", "W"}) main[k] = StrOf(settings["Links"], k);
+  return main;
+}
+
+Json GameServer::ResourcesSection(int64_t aid) {
+  auto q = db.Prepare("SELECT silver, gold, powder, marathon, xp FROM players WHERE aid=?");
+  q.Bind(1, aid);
+  if (!q.Step()) throw std::runtime_error("player vanished");
+  return Json{{"Silver", q.Int(0)}, {"Gold", q.Int(1)}, {"Powder", q.Int(2)}, {"MarathonPoints", q.Int(3)},
+              {"XPCurrent", q.Int(4)}, {"AvailableSkins", Json::object()}};
+}
+
+Json GameServer::EnergySection(int64_t aid) {
+  RecoverFuel(aid);
+  auto q = db.Prepare("SELECT benz_cur, benz_max, benz_tick FROM players WHERE aid=?");
+  q.Bind(1, aid);
+  if (!q.Step()) throw std::runtime_error("player vanished");
+  int64_t tick = q.Int(2);
+  if (tick == 0) tick = Now() + IntOf(settings["Options"], "BenzinRestoreSeconds", 300);
+  return Json{{"BenzCur", q.Int(0)}, {"BenzMax", q.Int(1)}, {"BenzNextTick", tick}};
+}
+
+Json GameServer::IngredientsSection(int64_t aid) {
+  Json a = Json::array();
+  auto q = db.Prepare("SELECT id, count FROM ingredients WHERE aid=? ORDER BY id");
+  q.Bind(1, aid);
+  while (q.Step()) a.push_back(Json{{"ID", q.Int(0)}, {"Count", q.Int(1)}});
+  return a;
+}
+
+Json GameServer::CarsSection(int64_t aid) {
+  Json a = Json::array();
+  auto q = db.Prepare(
+      "SELECT car_id, slot_mask, bonus, shards, level, stars, power, starts, skin, set_level FROM cars"
+      " WHERE aid=? ORDER BY car_id");
+  q.Bind(1, aid);
+  while (q.Step()) {
+    Json bonus = Json::parse(q.Text(2), nullptr, false);
+    if (!bonus.is_array()) bonus = Json::array();
+    a.push_back(Json{{"ID", q.Int(0)},     {"SlotMask", q.Int(1)}, {"Bonus", bonus},       {"Shards", q.Int(3)},
+                     {"Level", q.Int(4)},  {"Stars", q.Int(5)},    {"Power", q.Int(6)},    {"Starts", q.Int(7)},
+                     {"SkinUqID", q.Int(8)}, {"Set", q.Int(9)}});
+  }
+  return a;
+}
+
+Json GameServer::CampaignsSection(int64_t aid) {
+  Json a = Json::array();
+  for (auto& c : settings.value("Campaigns", Json::array())) {
+    if (!c.is_number_integer()) continue;
+    Json levels = Json::array();
+    auto q = db.Prepare(
+        "SELECT level, stars, buys_today, tries_left, reset_time FROM campaign_levels WHERE aid=? AND comp=?"
+        " ORDER BY level");
+    q.Bind(1, aid).Bind(2, c.get<int64_t>());
+    while (q.Step())
+      levels.push_back(Json{{"Lev", q.Int(0)},
+                            {"Stars", q.Int(1)},
+                            {"HeroicData", {{"BuysToday", q.Int(2)}, {"TriesLeft", q.Int(3)}, {"ResetTime", q.Int(4)}}}});
+    a.push_back(Json{{"ID", c}, {"Levels", levels}});
+  }
+  return a;
+}
+
+// Grants reward elements {"ID" kind, "SubID", "Count"} to the player, `times` over.
+void GameServer::ApplyLoot(int64_t aid, const Json& loot, int times) {
+  if (!loot.is_array()) return;
+  for (auto& el : loot) {
+    int64_t kind = IntOf(el, "ID", -100), sub = IntOf(el, "SubID"), count = IntOf(el, "Count") * times;
+    const char* column = nullptr;
+    switch (kind) {
+      case 2: column = "silver"; break;
+      case 3: column = "gold"; break;
+      case 9: column = "xp"; break;
+      case 10: column = "powder"; break;
+      case 13: column = "marathon"; break;
+      case 5: column = "benz_cur"; break;
+      case 0:
+        db.Prepare("INSERT INTO ingredients(aid, id, count) VALUES(?,?,?)"
+                   " ON CONFLICT(aid, id) DO UPDATE SET count = count + excluded.count")
+            .Bind(1, aid).Bind(2, sub).Bind(3, count).Run();
+        break;
+      case 1:
+        db.Prepare("INSERT INTO cars(aid, car_id, shards, level, stars, power, starts, skin, set_level, slot_mask)"
+                   " VALUES(?,?,?,0,0,0,0,0,0,0) ON CONFLICT(aid, car_id) DO UPDATE SET shards = shards + excluded.shards")
+            .Bind(1, aid).Bind(2, sub).Bind(3, count).Run();
+        break;
+      default:
+        break;  // kinds this stand-in does not keep yet
+    }
+    if (column)
+      db.Prepare(std::string("UPDATE players SET ") + column + " = " + column + " + ? WHERE aid=?")
+          .Bind(1, count).Bind(2, aid).Run();
+  }
+}
+
+void GameServer::CheckLevelUp(int64_t aid) {
+  const Json* t = Table("stat_user_level");
+  if (!t || !(*t)["Data"].is_array()) return;
+  for (int guard = 0; guard < 100; ++guard) {
+    auto q = db.Prepare("SELECT level, xp FROM players WHERE aid=?");
+    q.Bind(1, aid);
+    if (!q.Step()) return;
+    int64_t level = q.Int(0), xp = q.Int(1), need = -1;
+    bool hasNext = false;
+    for (auto& row : (*t)["Data"]) {
+      if (IntOf(row, "Level") == level) need = IntOf(row, "XPLevelUp", -1);
+      if (IntOf(row, "Level") == level + 1) hasNext = true;
+    }
+    if (need <= 0 || xp < need || !hasNext) return;
+    db.Prepare("UPDATE players SET level = level + 1, xp = xp - ?, benz_max = ? WHERE aid=?")
+        .Bind(1, need).Bind(2, UserLevelBenzMax(static_cast<int>(level + 1))).Bind(3, aid).Run();
+    Json loot = settings.value("LevelUpLoot", Json::array());
+    db.Prepare("INSERT INTO rewards(aid, type, loot, info) VALUES(?, 'userlevelup', ?, ?)")
+        .Bind(1, aid).Bind(2, loot.dump()).Bind(3, Json{{"Level", level + 1}}.dump()).Run();
+  }
+}
+
+// ---------------------------------------------------------------- requests
+
+Answer GameServer::UserInit(Call& c) {
+  std::string gaid = c.form.Get("Gaid");
+  if (gaid.empty() || gaid.size() > 128) return Error(417, "Gaid missing");
+  auto q = db.Prepare("SELECT aid, extra FROM players WHERE gaid=?");
+  q.Bind(1, gaid);
+  int64_t aid;
+  std::string extra;
+  if (q.Step()) {
+    aid = q.Int(0);
+    extra = q.Text(1);
+  } else {
+    aid = CreatePlayer(gaid);
+  }
+  std::string token = NewToken();
+  db.Prepare("INSERT INTO tokens(token_hash, aid) VALUES(?,?)").Bind(1, Sha256Hex(token)).Bind(2, aid).Run();
+  const Json& labels = settings["HostLabels"];
+  Answer a;
+  a.body["aid"] = aid;
+  a.body["t"] = token;
+  for (const char* k : {"s", "ms", "ds", "es"}) a.body[k] = labels[k];
+  a.body["m"] = false;
+  a.body["ab"] = StrOf(settings, "ABTestId", "07_01");
+  a.body["apk"] = minApk.load();
+  a.body["extra"] = extra;
+  return a;
+}
+
+Answer GameServer::UserData(Call& c) {
+  Answer a;
+  Json versions = Json::object();
+  for (auto& [path, key] : tablePaths) versions[key] = tables[key]["Version"];
+  a.body["GlobalVersions"] = versions;
+  a.body["Main"] = MainSection(c.aid);
+  a.body["Resources"] = ResourcesSection(c.aid);
+  a.body["Energy"] = EnergySection(c.aid);
+  a.body["Ingredients"] = IngredientsSection(c.aid);
+  a.body["Cars"] = CarsSection(c.aid);
+  a.body["Campaigns"] = CampaignsSection(c.aid);
+  return a;
+}
+
+Answer GameServer::StaticTable(Call&, const std::string& key) {
+  Answer a;
+  a.body = tables[key];
+  return a;
+}
+
+Answer GameServer::SetExtra(Call& c) {
+  const std::string* extra = c.form.Find("Extra");
+  if (!extra) return Error(417, "Extra missing");
+  if (extra->size() > kMaxExtra) return Error(417, "Extra too long");
+  Json j = Json::parse(*extra, nullptr, false);
+  if (!j.is_object()) return Error(417, "Extra is not a JSON object");
+  db.Prepare("UPDATE players SET extra=? WHERE aid=?").Bind(1, *extra).Bind(2, c.aid).Run();
+  return Answer{};
+}
+
+Answer GameServer::RaceStart(Call& c) {
+  long long source = 0, level = 0;
+  if (!c.form.GetInt("CampaignID", source) || !c.form.GetInt("Level", level))
+    return Error(417, "CampaignID and Level required");
+  int botCount = 0;
+  bool campaign = false;
+  int map = MapOf(source, level, botCount, campaign);
+  const bool heroic = campaign && level > 1000;
+  Json heroicData;
+  if (campaign) {
+    // A level is open when it is the first of its track or the level before it has stars.
+    const int64_t first = heroic ? 1001 : 1;
+    if (level != first) {
+      auto q = db.Prepare("SELECT stars FROM campaign_levels WHERE aid=? AND comp=? AND level=?");
+      q.Bind(1, c.aid).Bind(2, source).Bind(3, level - 1);
+      if (!q.Step() || q.Int(0) < 1) return Error(417, "Level is locked");
+    }
+    int64_t cost = 0;
+    if (const Json* t = Table("stat_mission_constrain")) {
+      std::string key = std::to_string(source) + ":" + std::to_string(level);
+      if ((*t)["Data"].is_object() && (*t)["Data"].contains(key)) cost = IntOf((*t)["Data"][key], "Count");
+    }
+    RecoverFuel(c.aid);
+    auto f = db.Prepare("SELECT benz_cur FROM players WHERE aid=?");
+    f.Bind(1, c.aid);
+    f.Step();
+    if (f.Int(0) < cost) return Error(417, "Not enough fuel");
+    if (heroic) {
+      const int64_t maxTries = IntOf(settings["Options"], "CampaignHeroicMaxTries", 5);
+      const int64_t midnight = (Now() / 86400 + 1) * 86400;
+      db.Prepare("INSERT OR IGNORE INTO campaign_levels(aid, comp, level, stars, tries_left, buys_today, reset_time)"
+                 " VALUES(?,?,?,0,?,0,?)")
+          .Bind(1, c.aid).Bind(2, source).Bind(3, level).Bind(4, maxTries).Bind(5, midnight).Run();
+      db.Prepare("UPDATE campaign_levels SET tries_left=?, buys_today=0, reset_time=? WHERE aid=? AND comp=? AND level=?"
+                 " AND reset_time<=?")
+          .Bind(1, maxTries).Bind(2, midnight).Bind(3, c.aid).Bind(4, source).Bind(5, level).Bind(6, Now()).Run();
+      auto h = db.Prepare("SELECT tries_left, buys_today, reset_time FROM campaign_levels WHERE aid=? AND comp=? AND level=?");
+      h.Bind(1, c.aid).Bind(2, source).Bind(3, level);
+      h.Step();
+      if (h.Int(0) <= 0) return Error(417, "No tries left");
+      heroicData = Json{{"TriesLeft", h.Int(0) - 1}, {"BuysToday", h.Int(1)}, {"ResetTime", h.Int(2)}};
+      db.Prepare("UPDATE campaign_levels SET tries_left = tries_left - 1 WHERE aid=? AND comp=? AND level=?")
+          .Bind(1, c.aid).Bind(2, source).Bind(3, level).Run();
+    }
+    if (cost > 0) {
+      db.Prepare("UPDATE players SET benz_cur = benz_cur - ? WHERE aid=?").Bind(1, cost).Bind(2, c.aid).Run();
+      RecoverFuel(c.aid);  // starts the recovery clock when the tank was full
+    }
+  }
+  db.Prepare("INSERT INTO missions(aid, source, level, map_id, started) VALUES(?,?,?,?,?)")
+      .Bind(1, c.aid).Bind(2, source).Bind(3, level).Bind(4, map).Bind(5, Now()).Run();
+
+  // Opponents are recorded runs on the same map: other players' first, newest first, then the player's own.
+  Json bots = Json::array();
+  if (map > 0 && botCount > 0) {
+    auto q = db.Prepare(
+        "SELECT id, car_id, car_level, car_set, car_stars, car_power, time_ms, nickname, country FROM tracks"
+        " WHERE map_id=? ORDER BY (aid = ?) ASC, id DESC LIMIT ?");
+    q.Bind(1, map).Bind(2, c.aid).Bind(3, botCount);
+    while (q.Step())
+      bots.push_back(Json{
+          {"ID", q.Int(0)},
+          {"CarPower", q.Int(5)},
+          {"BotInfo", {{"Fn", "t" + std::to_string(q.Int(0))}, {"Nickname", q.Text(7)}, {"Country", q.Text(8)},
+                       {"TimerSec", q.Int(6)}}},
+          {"Car", {{"ID", q.Int(1)}, {"Level", q.Int(2)}, {"Set", q.Int(3)}, {"Stars", q.Int(4)}}}});
+  }
+  Answer a;
+  a.body["CampaignID"] = source;
+  a.body["Level"] = level;
+  a.body["Energy"] = EnergySection(c.aid);
+  if (heroic) a.body["HeroicData"] = heroicData;
+  a.body["Bots"] = bots;
+  return a;
+}
+
+Answer GameServer::RaceFinish(Call& c) {
+  long long source = 0, level = 0;
+  if (!c.form.GetInt("CampaignID", source) || !c.form.GetInt("Level", level))
+    return Error(417, "CampaignID and Level required");
+  Json result = Json::parse(c.form.Get("Data"), nullptr, false);
+  if (!result.is_object()) return Error(417, "Data is not a race result");
+  auto m = db.Prepare(
+      "SELECT id, map_id FROM missions WHERE aid=? AND source=? AND level=? AND finished=0 ORDER BY id DESC LIMIT 1");
+  m.Bind(1, c.aid).Bind(2, source).Bind(3, level);
+  if (!m.Step()) return Error(417, "No race was started");
+  const int64_t missionId = m.Int(0);
+  int64_t map = m.Int(1);
+  if (map == 0) map = IntOf(result, "MapID");
+  const int64_t carId = IntOf(result, "CarID"), time = IntOf(result, "Time"), place = IntOf(result, "Place", 4),
+                fail = IntOf(result, "FailStatus");
+  const std::string track = StrOf(result, "Track", "0");
+  auto car = db.Prepare("SELECT level, set_level, stars, power FROM cars WHERE aid=? AND car_id=? AND stars>0");
+  car.Bind(1, c.aid).Bind(2, carId);
+  if (!car.Step()) return Error(417, "Car is not in the garage");
+  db.Prepare("UPDATE missions SET finished=1 WHERE id=?").Bind(1, missionId).Run();
+  db.Prepare("UPDATE cars SET starts = starts + 1 WHERE aid=? AND car_id=?").Bind(1, c.aid).Bind(2, carId).Run();
+
+  const int64_t stars = fail != 0 ? 0 : place == 1 ? 2 : place <= 3 ? 1 : 0;
+  const int times = c.form.Get("Video") == "1" ? 2 : 1;
+  int botCount = 0;
+  bool campaign = false;
+  MapOf(source, level, botCount, campaign);
+
+  Json loot = nullptr;
+  if (stars > 0) {
+    if (campaign) {
+      if (const Json* t = Table("stat_loot_campaign"); t && (*t)["Data"].is_array())
+        for (auto& row : (*t)["Data"])
+          if (IntOf(row, "CampaignID") == source && IntOf(row, "Level") == level) {
+            loot = row["Loot"];
+            break;
+          }
+    } else if (const Json* t = Table("stat_loot_events"); t && (*t)["Data"].is_array()) {
+      for (auto& ev : (*t)["Data"])
+        if (IntOf(ev, "ID", -1) == source && ev.contains("Levels") && ev["Levels"].is_array())
+          for (auto& lv : ev["Levels"])
+            if (IntOf(lv, "ID", -1) == level && lv.contains("Loot") && lv["Loot"].is_object())
+              loot = lv["Loot"].value("Percented", Json(nullptr));
+    }
+  }
+  if (loot.is_array()) {
+    Json granted = Json::array();
+    for (auto& el : loot) {
+      Json e = el;
+      e["Count"] = IntOf(el, "Count") * times;
+      granted.push_back(e);
+    }
+    loot = granted;
+    ApplyLoot(c.aid, loot, 1);
+  }
+
+  Answer a;
+  a.body["CampaignID"] = source;
+  a.body["Level"] = level;
+  a.body["Stars"] = stars;
+  a.body["Loot"] = loot;
+  a.body["LootChest"] = nullptr;
+  if (campaign) {
+    auto q = db.Prepare("SELECT stars FROM campaign_levels WHERE aid=? AND comp=? AND level=?");
+    q.Bind(1, c.aid).Bind(2, source).Bind(3, level);
+    const bool known = q.Step();
+    const int64_t before = known ? q.Int(0) : -1;
+    const int64_t maxTries = IntOf(settings["Options"], "CampaignHeroicMaxTries", 5);
+    db.Prepare("INSERT OR IGNORE INTO campaign_levels(aid, comp, level, stars, tries_left, buys_today, reset_time)"
+               " VALUES(?,?,?,0,?,0,?)")
+        .Bind(1, c.aid).Bind(2, source).Bind(3, level).Bind(4, maxTries).Bind(5, (Now() / 86400 + 1) * 86400).Run();
+    if (stars > before)
+      db.Prepare("UPDATE campaign_levels SET stars=? WHERE aid=? AND comp=? AND level=?")
+          .Bind(1, stars).Bind(2, c.aid).Bind(3, source).Bind(4, level).Run();
+    if (stars > 0 && before <= 0)  // first pass: the level's one-time reward
+      if (const Json* t = Table("stat_loot_campaign_once"); t && (*t)["Data"].is_array())
+        for (auto& row : (*t)["Data"])
+          if (IntOf(row, "CampaignID") == source && IntOf(row, "Level") == level) ApplyLoot(c.aid, row["Loot"], 1);
+    auto h = db.Prepare("SELECT tries_left, buys_today, reset_time FROM campaign_levels WHERE aid=? AND comp=? AND level=?");
+    h.Bind(1, c.aid).Bind(2, source).Bind(3, level);
+    h.Step();
+    a.body["HeroicData"] = Json{{"TriesLeft", h.Int(0)}, {"BuysToday", h.Int(1)}, {"ResetTime", h.Int(2)}};
+  }
+  CheckLevelUp(c.aid);
+
+  // Keep the run as a ghost for later races on this map.
+  if (fail == 0 && track != "0" && time > 0 && map > 0) {
+    if (track.size() > kMaxTrack || !IsBase64(track)) {
+      LogLine("finish of player " + std::to_string(c.aid) + ": track is not Base64 or too long; not stored", true);
+    } else {
+      auto p = db.Prepare("SELECT nickname, country FROM players WHERE aid=?");
+      p.Bind(1, c.aid);
+      p.Step();
+      db.Prepare("INSERT INTO tracks(aid, map_id, car_id, car_level, car_set, car_stars, car_power, time_ms, place,"
+                 " nickname, country, track, created) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)")
+          .Bind(1, c.aid).Bind(2, map).Bind(3, carId).Bind(4, car.Int(0)).Bind(5, car.Int(1)).Bind(6, car.Int(2))
+          .Bind(7, car.Int(3)).Bind(8, time).Bind(9, place).Bind(10, p.Text(0)).Bind(11, p.Text(1)).Bind(12, track)
+          .Bind(13, Now())
+          .Run();
+    }
+  }
+  return a;
+}
+
+Answer GameServer::Ping(Call& c) {
+  Json rewards = Json::array();
+  auto q = db.Prepare("SELECT id, type, loot, info FROM rewards WHERE aid=? AND confirmed=0 ORDER BY id");
+  q.Bind(1, c.aid);
+  while (q.Step()) {
+    Json loot = Json::parse(q.Text(2), nullptr, false), info = Json::parse(q.Text(3), nullptr, false);
+    rewards.push_back(Json{{"Type", q.Text(1)},
+                           {"LootID", q.Int(0)},
+                           {"Loot", loot.is_array() ? loot : Json::array()},
+                           {"Info", info.is_discarded() ? Json(nullptr) : info}});
+  }
+  Answer a;
+  a.body["Rewards"] = rewards;
+  return a;
+}
+
+Answer GameServer::RewardConfirm(Call& c) {
+  long long id = 0;
+  if (!c.form.GetInt("LootID", id)) return Error(417, "LootID required");
+  auto q = db.Prepare("SELECT loot FROM rewards WHERE id=? AND aid=? AND confirmed=0");
+  q.Bind(1, id).Bind(2, c.aid);
+  if (!q.Step()) return Error(417, "No such reward");
+  Json loot = Json::parse(q.Text(0), nullptr, false);
+  db.Prepare("UPDATE rewards SET confirmed=1 WHERE id=?").Bind(1, id).Run();
+  ApplyLoot(c.aid, loot, 1);
+  return Answer{};
+}
+
+Answer GameServer::MissionRating(Call& c) {
+  long long source = 0, level = 0;
+  if (!c.form.GetInt("CampaignID", source) || !c.form.GetInt("Level", level))
+    return Error(417, "CampaignID and Level required");
+  int botCount = 0;
+  bool campaign = false;
+  int map = MapOf(source, level, botCount, campaign);
+  Json data = Json::array();
+  auto q = db.Prepare("SELECT time_ms FROM tracks WHERE map_id=? ORDER BY time_ms ASC LIMIT 50");
+  q.Bind(1, map);
+  while (q.Step()) data.push_back(Json{{"T", q.Int(0)}});
+  Answer a;
+  a.body["Data"] = data;
+  return a;
+}
+
+}  // namespace devserver

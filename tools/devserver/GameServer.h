@@ -1,0 +1,121 @@
+#pragma once
+// The stand-in game server and content server: one loopback HTTP port, player state in SQLite.
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Db.h"
+#include "Faults.h"
+#include "Support.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace devserver {
+
+using Json = nlohmann::ordered_json;
+
+struct Call;  // one request being handled: its form and the logged-in account
+
+struct Config {
+  std::string host = "127.0.0.1";
+  int port = 0;             ///< 0 picks a free port
+  std::string dbPath = ":memory:";
+  std::string dataDir = "tools/devserver/data";
+  std::string portFile;     ///< where the bound port is written, when set
+  std::vector<Fault> faults;
+  bool verbose = false;
+};
+
+/// True for 127.0.0.0/8, ::1 and "localhost".
+bool IsLoopbackHost(const std::string& host);
+
+/// One answer of a game-server path before it goes on the wire.
+struct Answer {
+  int status = 200;
+  Json body = Json::object();
+};
+
+class GameServer {
+ public:
+  /// Loads the data folder and opens the database; throws std::runtime_error with a clear text on bad data.
+  explicit GameServer(Config config);
+  ~GameServer();
+
+  /// Binds the address; false when it cannot. Port() is then the bound port.
+  bool Bind();
+  /// Serves until Stop(); blocks.
+  void Serve();
+  void Stop();
+  int Port() const { return port; }
+
+ private:
+  struct Route {
+    bool auth = true;  ///< needs a known "Token" and matching "Aid"
+    std::function<Answer(Call&)> handler;
+  };
+
+  void LoadData();
+  void CreateSchema();
+  void Routes();
+  void HandlePost(const httplib::Request& req, httplib::Response& res, const Form& form);
+  void HandleContent(const httplib::Request& req, httplib::Response& res);
+  void HandleControl(const httplib::Request& req, httplib::Response& res, const std::string& body);
+  void Count(const std::string& path);
+
+  // state helpers (called with dbMutex held)
+  int64_t Now() const;
+  int64_t FindAid(const Form& form, std::string& error);
+  Json MainSection(int64_t aid);
+  Json ResourcesSection(int64_t aid);
+  Json EnergySection(int64_t aid);
+  Json IngredientsSection(int64_t aid);
+  Json CarsSection(int64_t aid);
+  Json CampaignsSection(int64_t aid);
+  void RecoverFuel(int64_t aid);
+  void ApplyLoot(int64_t aid, const Json& loot, int times);
+  void CheckLevelUp(int64_t aid);
+  int64_t CreatePlayer(const std::string& gaid);
+  int UserLevelBenzMax(int level) const;
+  const Json* Table(const std::string& key) const;
+  int MapOf(int64_t source, int64_t level, int& botCount, bool& campaign) const;
+
+  Answer UserInit(Call& c);
+  Answer UserData(Call& c);
+  Answer StaticTable(Call& c, const std::string& key);
+  Answer SetExtra(Call& c);
+  Answer RaceStart(Call& c);
+  Answer RaceFinish(Call& c);
+  Answer Ping(Call& c);
+  Answer RewardConfirm(Call& c);
+  Answer MissionRating(Call& c);
+
+  Config config;
+  std::unique_ptr<httplib::Server> http;
+  int port = 0;
+  Db db;
+  std::mutex dbMutex;
+  Faults faults;
+  std::map<std::string, Route> routes;
+
+  // data folder
+  Json settings;                                 // player.json
+  std::vector<std::pair<std::string, std::string>> tablePaths;  // path -> server key
+  std::map<std::string, Json> tables;            // server key -> document
+
+  std::mutex statsMutex;
+  std::map<std::string, int> requestCounts;
+  std::atomic<int> minApk{0};
+  std::atomic<int64_t> clockOffset{0};
+};
+
+}  // namespace devserver
