@@ -1,0 +1,39 @@
+#include "net/DeploymentSettings.h"
+
+#include "core/GameConfig.h"
+#include "engine/platform/LaunchOptions.h"
+
+namespace {
+DeploymentSettings::Values& Overrides() {
+  static DeploymentSettings::Values v;
+  return v;
+}
+std::string Configured(const char* key, const char* def) {
+  std::string v = GameConfig::Get(key, def);
+  return v.empty() ? std::string(def) : v;
+}
+}  // namespace
+
+void DeploymentSettings::Override(Values values) { Overrides() = std::move(values); }
+
+std::string DeploymentSettings::Scheme() {
+  if (Overrides().scheme) return *Overrides().scheme;
+  const std::string& server = engine::LaunchOptions::Current().server;
+  if (server.rfind("http://", 0) == 0) return "http";
+  if (server.rfind("https://", 0) == 0) return "https";
+  // Anything but an explicit "http" keeps the token off clear-text connections.
+  std::string s = Configured("scheme", "https");
+  return s == "http" ? "http" : "https";
+}
+
+std::string DeploymentSettings::Domain() {
+  if (Overrides().domain) return *Overrides().domain;
+  return Configured("serverDomain", "game.example.net");
+}
+
+std::string DeploymentSettings::InitHost() {
+  if (Overrides().initHost) return *Overrides().initHost;
+  // A bare label names a host of the same deployment domain.
+  std::string init = Configured("initHost", "init");
+  return init.find('.') == std::string::npos ? init + "." + Domain() : init;
+}
