@@ -1,5 +1,6 @@
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Templates.h"
 
 namespace engine {
-void RegisterAudioComponents() {}
+void RegisterAudioComponents() { Templates::RegisterComponent<AudioSource>("AudioSource"); }
 }  // namespace engine
