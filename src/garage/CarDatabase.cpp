@@ -7,6 +7,12 @@
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
 
+namespace {
+CarDatabase* gCurrent = nullptr;
+}
+CarDatabase* CarDatabase::Current() { return gCurrent; }
+void CarDatabase::SetCurrent(CarDatabase* database) { gCurrent = database; }
+
 bool CarDatabase::Load(std::string_view relativePath) {
   auto doc = engine::Templates::LoadJson(relativePath);
   if (!doc) {

@@ -30,6 +30,10 @@ class CarDatabase {
   std::function<std::optional<CarStaticRow>(int carId)> staticLookup;
   std::function<std::optional<std::vector<Menu::Ingredient>>(int craftId, int set, int slot)> partRecipe;
 
+  /// The catalogue in use for the run (set by its owner; null before).
+  static CarDatabase* Current();
+  static void SetCurrent(CarDatabase* database);
+
   std::vector<CarLightColor> carLightColorEditor;
   std::vector<CarInfo> carInfos;
   /// Ingredient id -> slots that need it, in insertion order of the ingredients.
