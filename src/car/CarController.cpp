@@ -181,7 +181,9 @@ void CarController::DieChecked() {
   if (!rdBody) return;
   float rot = rdBody->Rotation();
   if (!(rot > 120.f || rot < -120.f)) return;
-  engine::Vector2 up = GetTransform().Up();
+  // The roof direction from the body's own angle (the transform follows it only after a step).
+  float rad = rot * engine::Mathf::Deg2Rad;
+  engine::Vector2 up{-std::sin(rad), std::cos(rad)};
   engine::Vector2 origin = rdBody->Position() - up * 0.5f;
   auto hit = engine::Physics2D::Raycast(origin, up, 1.9f, kDieRayMask);
   if (!hit) return;

@@ -8,6 +8,7 @@
 #include "car/Wheel.h"
 #include "engine/core/Templates.h"
 #include "track/GroundDrawable.h"
+#include "track/DevRaceHost.h"
 #include "track/MapsManager.h"
 
 void RegisterCarComponents() {
@@ -24,4 +25,5 @@ void RegisterCarComponents() {
   Templates::RegisterComponent<Gameplay::MapController>("MapController");
   Templates::RegisterComponent<Gameplay::MapsManager>("MapsManager");
   Templates::RegisterComponent<Gameplay::GroundDrawable>("GroundDrawable");
+  Templates::RegisterComponent<Gameplay::DevRaceHost>("DevRaceHost");
 }
