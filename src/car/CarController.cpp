@@ -15,6 +15,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/WheelJoint2D.h"
+#include "track/MapsManager.h"
 
 namespace {
 constexpr std::string_view kCtx = "car controller";
@@ -335,4 +336,53 @@ engine::WheelJoint2D* CarController::GetWheelAtID(int id) const {
   if (id == 0) return rearWheel.Get();
   engine::Log::Error("Wheel have unknown id");
   return nullptr;
+}
+
+namespace {
+Gameplay::MapsManager* MapsOf(const Gameplay::HostRef<Gameplay::ICarRaceManager>& m) {
+  auto* host = m.Get();
+  return host ? host->GetMapsManager() : nullptr;
+}
+}  // namespace
+
+const std::vector<std::string>* CarController::GetNameFXGroundFromMap() const {
+  auto* maps = MapsOf(gameplayManager);
+  return maps ? maps->GetPathFXGround() : nullptr;
+}
+const std::vector<std::string>* CarController::GetNameFXGraundTraceFromMap() const {
+  auto* maps = MapsOf(gameplayManager);
+  return maps ? maps->GetPathFXTraces() : nullptr;
+}
+const std::vector<std::string>* CarController::GetNameFXLanding() const {
+  auto* maps = MapsOf(gameplayManager);
+  return maps ? maps->GetPathFXLanding() : nullptr;
+}
+std::string CarController::GetNameFXSmoke() const {
+  auto* maps = MapsOf(gameplayManager);
+  return maps ? maps->pathFXSmoke : std::string();
+}
+std::string CarController::GetNameFXDie() const {
+  auto* maps = MapsOf(gameplayManager);
+  return maps ? maps->pathFXDie : std::string();
+}
+std::string CarController::GetNameFXBoost() const {
+  auto* maps = MapsOf(gameplayManager);
+  return maps ? maps->pathFXBoost : std::string();
+}
+std::string CarController::GetNameFXTranssmissionChange() const {
+  auto* maps = MapsOf(gameplayManager);
+  return maps ? maps->pathFXTransmissionChange : std::string();
+}
+std::optional<std::string> CarController::GetNameFXBreak() const {
+  auto* maps = MapsOf(gameplayManager);
+  if (!maps) return std::nullopt;
+  return maps->pathFXBreakWheels;
+}
+const CarCurve* CarController::GetCurvePowerFXBreak() const {
+  auto* maps = MapsOf(gameplayManager);
+  return maps ? &maps->curveBeakFXLimit : nullptr;
+}
+const CarCurve* CarController::GetCurveFXLandingPower() const {
+  auto* maps = MapsOf(gameplayManager);
+  return maps ? &maps->curveLandingFXLimit : nullptr;
 }

@@ -3,6 +3,7 @@
 // record, routes pedal records to the actors, reports the car's position every frame, burns
 // fuel, watches for the car tipping over and puts it back on its wheels.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,18 @@ class CarController : public engine::Component {
   /// The tip-over test (run every 0.1 s of frame time).
   void DieChecked();
   bool IsDying() const { return dying_; }
+
+  // Effect names of the race's map manager for the visuals (none without a race or a map).
+  const std::vector<std::string>* GetNameFXGroundFromMap() const;
+  const std::vector<std::string>* GetNameFXGraundTraceFromMap() const;
+  const std::vector<std::string>* GetNameFXLanding() const;
+  std::string GetNameFXSmoke() const;
+  std::string GetNameFXDie() const;
+  std::string GetNameFXBoost() const;
+  std::string GetNameFXTranssmissionChange() const;
+  std::optional<std::string> GetNameFXBreak() const;
+  const CarCurve* GetCurvePowerFXBreak() const;
+  const CarCurve* GetCurveFXLandingPower() const;
 
   engine::Rigidbody2D* FrontWheelBody() const;
   engine::Rigidbody2D* RearWheelBody() const;

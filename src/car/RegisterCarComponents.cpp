@@ -18,6 +18,7 @@ void RegisterCarComponents() {
   Templates::RegisterComponent<Engine>("Engine");
   Templates::RegisterComponent<Rotate>("Rotate");
   Templates::RegisterComponent<Force>("Force");
+  Templates::RegisterComponent<RotationWheelJoint>("RotationWheelJoint");
   Templates::RegisterComponent<Wheel>("Wheel");
   Templates::RegisterComponent<Brake>("Brake");
   Templates::RegisterComponent<CarBodyDrawable>("CarBodyDrawable");

@@ -6,6 +6,7 @@
 #include "car/CarData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/io/JsonAccess.h"
 #include "engine/physics/Rigidbody2D.h"
 
 void Rotate::Init(CarController* controller) {
@@ -28,10 +29,11 @@ void Rotate::Activate(const InputData& record) {
     currRotateDir = -2;
 }
 
-void Rotate::FixedUpdate() {
+void Rotate::FixedUpdate() { StepRotation(engine::Time::DeltaTime()); }
+
+void Rotate::StepRotation(float dt) {
   if (!isMine || !rb2D || currRotateDir == -2) return;
   if (carController && !carController->IsCarInAir()) return;
-  const float dt = engine::Time::DeltaTime();
   float v = rb2D->AngularVelocity();
   deltCoeff = 1;
   const float dir = static_cast<float>(currRotateDir);
@@ -42,4 +44,23 @@ void Rotate::FixedUpdate() {
     rb2D->SetAngularVelocity(v - dt * speedReduceAngLimit * dir);
   }
   rb2D->AddTorque(rotationSpeed * deltCoeff * dt * dir);
+}
+
+void RotationWheelJoint::Configure(const engine::Json& v) {
+  path_ = engine::json::GetString(v, "jointToTransform", {}, "wheel part");
+  isRotate = engine::json::GetBool(v, "isRotate", isRotate, "wheel part");
+}
+
+void RotationWheelJoint::Awake() {
+  auto* car = GetGameObject()->GetComponentInParent<CarController>();
+  engine::Transform* from = car ? &car->GetTransform() : GetTransform().Parent();
+  auto* t = from && !path_.empty() ? from->Find(path_) : nullptr;
+  jointToTransform = t ? t->GetGameObject() : nullptr;
+}
+
+void RotationWheelJoint::LateUpdate() {
+  if (!jointToTransform) return;
+  auto& followed = jointToTransform->GetTransform();
+  GetTransform().SetLocalPosition(followed.LocalPosition());
+  GetTransform().SetLocalRotation(isRotate ? followed.LocalRotation() : 0.f);
 }

@@ -2,6 +2,7 @@
 // The actor that turns the car with the pedals while it is in the air.
 #include "car/Actors.h"
 #include "car/CarCurve.h"
+#include <string>
 
 namespace engine {
 class Rigidbody2D;
@@ -22,7 +23,25 @@ class Rotate : public ActorBase {
   void Init(CarController* controller) override;
   void Activate(const InputData& record) override;
   void Restart() override {}
+  /// One physics step of the air rotation (dt in seconds).
+  void StepRotation(float dt);
 
  protected:
   void FixedUpdate() override;
+};
+
+/// Keeps a decorative part on a followed part of the car (position, and rotation when asked).
+class RotationWheelJoint : public engine::Component {
+ public:
+  /// {"jointToTransform": "path from the car body", "isRotate": bool}
+  void Configure(const engine::Json& values) override;
+  engine::Ref<engine::GameObject> jointToTransform;
+  bool isRotate = true;
+
+ protected:
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  std::string path_;
 };

@@ -4,6 +4,8 @@
 
 #include "car/CarBehaviourRecord.h"
 #include "car/Engine.h"
+#include "car/Rotate.h"
+#include "car/Wheel.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "support/car/CarTestWorld.h"
 
@@ -288,6 +290,71 @@ TEST(CarDrive, MapFrictionFollowsTheCarClass) {
     e.numTransmission = 2;
     EXPECT_FLOAT_EQ(e.GetCoef(), c.coef2) << c.car << " on " << c.map;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CarAir, RotationIsCappedNearTheLimitAndIdleWithBothPedals) {
+  Race r;
+  r.w.host->Go();
+  auto* rot = r.car->GetGameObject()->GetComponent<Rotate>();
+  ASSERT_NE(rot, nullptr);
+  rot->maxAngularVelocity = 55;
+  rot->smoothLimitRotateReduceCurve = CarCurve({{0, 0}, {10, 100}});
+  double now = engine::Time::GameTime();
+  // Both wheels off the ground for a while: in the air.
+  auto airborne = [&] { r.car->wheelCollisionTime = {static_cast<float>(now - 1), static_cast<float>(now - 1)}; };
+  struct Case {
+    bool gas, brake;
+    float before;
+    float expectAfter;  // angular velocity right after one step, ignoring the world
+  } cases[] = {
+      {true, false, 60, 60 - 0.02f * 50},  // 5 over the limit: no torque, falls by dt * curve(5)
+      {true, true, 30, 30},                // both pedals: no torque
+  };
+  for (auto& c : cases) {
+    airborne();
+    r.car->rdBody->SetAngularVelocity(c.before);
+    UiInputData d;
+    d.forceDirForward = c.gas;
+    d.forceDirBack = c.brake;
+    rot->Activate(d);
+    r.car->rdBody->SetAngularVelocity(c.before);
+    // The step work alone, so the world's own forces do not mix in.
+    rot->StepRotation(0.02f);
+    EXPECT_NEAR(r.car->rdBody->AngularVelocity(), c.expectAfter, 1e-3) << c.gas << c.brake;
+    EXPECT_EQ(rot->deltCoeff, c.brake ? 1 : 0);
+  }
+}
+
+TEST(CarBrakes, BrakeOnAStandingCarReversesAtOnce) {
+  Race r;
+  r.w.host->Go();
+  r.w.Frames(30);
+  // The body has not moved on since the brakes' last step.
+  auto* brake = r.car->RearWheelBody()->GetGameObject()->GetComponent<Brake>();
+  brake->lastPosX = r.car->rdBody->Position().x;
+  r.w.host->breakActionPress.Invoke(true);
+  auto* rear = r.car->rearWheel.Get();
+  ASSERT_TRUE(rear->UseMotor());
+  EXPECT_FALSE(brake->isWork);
+  EXPECT_GT(rear->Motor().motorSpeed, 0);  // positive: backwards
+  r.w.Frames(60);
+  EXPECT_LT(r.car->rdBody->Velocity().x, -0.5f);
+}
+
+TEST(CarBrakes, BrakingAtSpeedSlowsThenReverses) {
+  Race r;
+  r.w.host->gazActionPress.Invoke(true);
+  r.w.host->Go();
+  r.w.Frames(240);
+  ASSERT_GT(r.car->rdBody->Velocity().x, 5);
+  r.w.host->gazActionPress.Invoke(false);
+  r.w.host->breakActionPress.Invoke(true);
+  EXPECT_TRUE(r.w.Until([&] { return r.car->rdBody->Velocity().x < -0.2f; }, 20));
+  EXPECT_EQ(r.engine().numTransmission, 0);  // the brake holds first gear
 }
 
 }  // namespace
