@@ -1,5 +1,10 @@
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleEmitter.h"
 #include "engine/core/Templates.h"
 
 namespace engine {
-void RegisterAnimComponents() {}
+void RegisterAnimComponents() {
+  Templates::RegisterComponent<Animator>("Animator");
+  Templates::RegisterComponent<ParticleEmitter>("ParticleEmitter");
+}
 }  // namespace engine

@@ -116,13 +116,6 @@ void AudioMixer::Run(float* out, int frames) {
       continue;
     }
     for (int f = 0; f < frames; ++f) {
-      if (v.pos >= n) {
-        if (!v.loop) {
-          v.done = true;
-          break;
-        }
-        v.pos = std::fmod(v.pos, n);
-      }
       // Linear interpolation between neighbouring frames; the last frame blends into the
       // first for a loop and into silence otherwise.
       size_t i = static_cast<size_t>(v.pos);
@@ -135,6 +128,13 @@ void AudioMixer::Run(float* out, int frames) {
       out[2 * f] += l * gain;
       out[2 * f + 1] += r * gain;
       v.pos += v.pitch;
+      if (v.pos >= n) {
+        if (!v.loop) {
+          v.done = true;
+          break;
+        }
+        v.pos = std::fmod(v.pos, n);
+      }
     }
   }
   if (out)

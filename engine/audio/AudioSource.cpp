@@ -26,7 +26,8 @@ AudioMixer* AudioSource::MixerOrNull() const {
   return a ? &a->Mixer() : nullptr;
 }
 
-void AudioSource::Awake() {
+// Waits for Start, so that a clip and values given after the component was added count.
+void AudioSource::Start() {
   if (playOnAwake_) Play();
 }
 

@@ -47,7 +47,7 @@ class AudioSource : public Component {
   int ActiveVoiceCount() const;
 
  protected:
-  void Awake() override;
+  void Start() override;
   void OnDisable() override;
   void OnDestroy() override;
 

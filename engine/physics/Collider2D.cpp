@@ -357,6 +357,8 @@ void Collider2D::ApplyMaterial() {
     if (ColliderOf(c->GetFixtureA()) == this || ColliderOf(c->GetFixtureB()) == this) {
       c->ResetFriction();
       c->ResetRestitution();
+      c->GetFixtureA()->GetBody()->SetAwake(true);  // a resting body must feel the change
+      c->GetFixtureB()->GetBody()->SetAwake(true);
     }
   }
 }
@@ -420,6 +422,8 @@ Rect Collider2D::Bounds() const {
     return {p.x, p.y, 0, 0};
   }
   b2AABB box;
+  box.lowerBound.SetZero();
+  box.upperBound.SetZero();
   bool first = true;
   for (b2Fixture* f : fixtures_)
     for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {

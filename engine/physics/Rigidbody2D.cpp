@@ -280,7 +280,7 @@ Vector2 Rigidbody2D::Position() const {
 }
 
 void Rigidbody2D::SetPosition(Vector2 p) {
-  if (body_) body_->SetTransform({p.x, p.y}, body_->GetAngle());
+  if (body_) body_->SetTransform({p.x, p.y}, body_->GetAngle()), body_->SetAwake(bodyType_ != RigidbodyType2D::Static);
   lockedPosition_ = p;
   Transform& t = GetTransform();
   t.SetPosition({p.x, p.y, t.Position().z});
@@ -292,7 +292,10 @@ float Rigidbody2D::Rotation() const {
 }
 
 void Rigidbody2D::SetRotation(float degrees) {
-  if (body_) body_->SetTransform(body_->GetPosition(), degrees * Mathf::Deg2Rad);
+  if (body_) {
+    body_->SetTransform(body_->GetPosition(), degrees * Mathf::Deg2Rad);
+    if (bodyType_ != RigidbodyType2D::Static) body_->SetAwake(true);
+  }
   GetTransform().SetRotation(degrees);
   syncedVersion_ = ChainVersion();
 }
@@ -390,6 +393,7 @@ void Rigidbody2D::TeleportToTransform() {
   Vector3 p = t.Position();
   body_->SetTransform({p.x, p.y}, t.Rotation() * Mathf::Deg2Rad);
   lockedPosition_ = {p.x, p.y};
+  if (bodyType_ != RigidbodyType2D::Static) body_->SetAwake(true);  // a sleeping body would not notice
 }
 
 void Rigidbody2D::WriteToTransform() {

@@ -1,8 +1,13 @@
 #include "engine/platform/Application.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -11,6 +16,13 @@ std::string gIdentifier = "com.example.racing";
 std::string gVersion = RACING_VERSION;
 bool gHeadless = true;
 int gWidth = 1280, gHeight = 720;
+ScreenOrientation gOrientation = ScreenOrientation::AutoRotation;
+int gSleepTimeout = SleepTimeout::SystemSetting;
+int gVibrations = 0;
+std::string gLastUrl;
+std::function<bool(const std::string&)> gOpener;
+const std::vector<std::string> kQualityNames = {"Low", "Medium", "High"};
+int gQuality = 2;
 
 struct LangCode {
   std::string_view code, name;
@@ -49,6 +61,69 @@ void Application::Quit(int exitCode) {
 }
 bool Application::IsHeadless() { return gHeadless; }
 void Application::SetHeadless(bool h) { gHeadless = h; }
+
+bool Application::IsOpenableUrl(std::string_view url) {
+  if (url.size() > 4096) return false;
+  // Nothing that a handler could read as an option or a second argument.
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7F) return false;
+  std::string lower(url.substr(0, 9));
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (std::string_view scheme : {"http://", "https://", "market://"})
+    if (lower.starts_with(scheme) && url.size() > scheme.size()) return true;
+  return false;
+}
+
+bool Application::OpenURL(std::string_view url) {
+  if (!IsOpenableUrl(url)) {
+    Log::Warning("application: refusing to open a link that is not http, https or market (", url.size(), " chars)");
+    return false;
+  }
+  gLastUrl = std::string(url);
+  if (gOpener) return gOpener(gLastUrl);
+  if (gHeadless) {
+    Log::Info("application: headless, not opening ", gLastUrl.substr(0, gLastUrl.find('?')));
+    return true;
+  }
+  // SDL starts the desktop's handler directly (no shell), with the link as one argument.
+  if (SDL_OpenURL(gLastUrl.c_str()) != 0) {
+    Log::Warning("application: cannot open a link: ", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+const std::string& Application::LastOpenedUrl() { return gLastUrl; }
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { gOpener = std::move(opener); }
+
+void Application::Vibrate() {
+  ++gVibrations;
+  Log::Debug("application: vibrate");
+}
+int Application::VibrationCount() { return gVibrations; }
+
+int Application::QualityLevel() { return gQuality; }
+void Application::SetQualityLevel(int level) {
+  gQuality = std::clamp(level, 0, static_cast<int>(kQualityNames.size()) - 1);
+}
+const std::vector<std::string>& Application::QualityLevelNames() { return kQualityNames; }
+
+ScreenOrientation Screen::Orientation() {
+  if (gOrientation != ScreenOrientation::AutoRotation && gOrientation != ScreenOrientation::Unknown) return gOrientation;
+  return gHeight > gWidth ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft;
+}
+void Screen::SetOrientation(ScreenOrientation o) { gOrientation = o; }
+
+int Screen::SleepTimeoutSeconds() { return gSleepTimeout; }
+void Screen::SetSleepTimeout(int seconds) {
+  if (seconds < 0 && seconds != SleepTimeout::NeverSleep) seconds = SleepTimeout::SystemSetting;
+  gSleepTimeout = seconds;
+  // Only meaningful with a video device; SDL ignores it otherwise.
+  if (!gHeadless && SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (seconds == SleepTimeout::NeverSleep) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+  }
+}
 
 int Screen::Width() { return gWidth; }
 int Screen::Height() { return gHeight; }
