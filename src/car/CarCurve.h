@@ -1,8 +1,11 @@
 #pragma once
-// An authored curve of the car's settings, read from JSON and evaluated at a progress value.
+// An authored curve of the car's settings and tuning, evaluated at a progress value, speed or
+// distance. A thin layer over the engine's keyframed curve that also reads the short authored
+// form (a bare list of [time, value] keys, or a single number) and scales one car's copy.
 #include <vector>
 
 #include "engine/core/Json.h"
+#include "engine/io/Curve.h"
 
 class CarCurve {
  public:
@@ -10,22 +13,22 @@ class CarCurve {
     float time = 0, value = 0;
   };
   CarCurve() = default;
-  explicit CarCurve(std::vector<Key> keys);
-  /// Constant curve.
-  static CarCurve Constant(float value) { return CarCurve({{0, value}}); }
+  /// Keys with flat tangents.
+  explicit CarCurve(const std::vector<Key>& keys);
+  explicit CarCurve(engine::AnimationCurve curve) : curve_(std::move(curve)) {}
+  static CarCurve Constant(float value) { return CarCurve(engine::AnimationCurve::Constant(value)); }
 
-  /// The value at t; before the first and after the last key the end values hold; an empty
-  /// curve is 0.
-  float Evaluate(float t) const;
-  /// Multiplies every key value (used to give one car its own stiffer spring curve).
+  /// The value at t; the end values hold outside the keys; an empty curve is 0.
+  float Evaluate(float t) const { return curve_.Evaluate(t); }
+  /// Multiplies every key value and slope (used to give one car its own stiffer spring curve).
   void ScaleValues(float factor);
-  bool Empty() const { return keys_.empty(); }
-  const std::vector<Key>& Keys() const { return keys_; }
+  bool Empty() const { return curve_.Length() == 0; }
+  const engine::AnimationCurve& Curve() const { return curve_; }
 
-  /// Reads [[t, v], ...] or {"keys": [{"time", "value"}, ...]}; bad input gives an empty curve
-  /// and a log line.
+  /// Reads [[t, v], ...], a number, or the engine curve's own form {"keys": [...]}; bad input
+  /// gives an empty curve and a log line.
   static CarCurve FromJson(const engine::Json& j);
 
  private:
-  std::vector<Key> keys_;
+  engine::AnimationCurve curve_;
 };

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/nrbf/Nrbf.h"
-#include "track/TrackBase64.h"
+#include "engine/io/Base64.h"
 
 namespace nrbf = engine::nrbf;
 
@@ -177,11 +177,11 @@ std::shared_ptr<Gameplay::BotRout> CrossSceneData::DeserializeCarStampByteToClas
 
 std::string CrossSceneData::SerializeCarStampClassToBase64(const std::vector<CarStampBehaviur>& behaviurs,
                                                            const std::vector<CarStampControl>& controls) {
-  return TrackBase64::Encode(SerializeCarStampClassToByte(behaviurs, controls));
+  return engine::Base64::Encode(SerializeCarStampClassToByte(behaviurs, controls));
 }
 
 std::shared_ptr<Gameplay::BotRout> CrossSceneData::DeserializeCarStampBase64ToClass(std::string_view text) {
-  auto bytes = TrackBase64::Decode(text);
+  auto bytes = engine::Base64::Decode(text);
   if (!bytes) {
     engine::Log::Warning("track is not Base64 text");
     return nullptr;

@@ -11,7 +11,7 @@
 
 #include "race/CrossSceneData.h"
 #include "support/car/CarTestWorld.h"
-#include "track/TrackBase64.h"
+#include "engine/io/Base64.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ TEST(GhostPeer, StandardSerialiserTrackReplays) {
   fs::path in = peer.dir / "values.txt", out = peer.dir / "track.bin";
   std::ofstream(in) << values.str();
   ASSERT_EQ(peer.Run("write '" + in.string() + "' '" + out.string() + "'"), 0);
-  std::string text = TrackBase64::Encode(ReadFile(out));
+  std::string text = engine::Base64::Encode(ReadFile(out));
 
   auto track = CrossSceneData::DeserializeCarStampBase64ToClass(text);
   ASSERT_TRUE(track);

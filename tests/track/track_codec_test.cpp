@@ -4,7 +4,7 @@
 #include "engine/io/nrbf/Nrbf.h"
 #include "race/CrossSceneData.h"
 #include "support/io/TrackGraph.h"
-#include "track/TrackBase64.h"
+#include "engine/io/Base64.h"
 
 namespace {
 
@@ -67,9 +67,9 @@ TEST(TrackCodec, BadTextBadStreamsAndForeignRootsGiveNull) {
       "not base64 at all!",
       "abc",
       "",
-      TrackBase64::Encode(std::vector<uint8_t>{1, 2, 3, 4, 5}),
-      TrackBase64::Encode(truncated),
-      TrackBase64::Encode(otherBytes),
+      engine::Base64::Encode(std::vector<uint8_t>{1, 2, 3, 4, 5}),
+      engine::Base64::Encode(truncated),
+      engine::Base64::Encode(otherBytes),
   };
   for (auto& text : cases) EXPECT_EQ(CrossSceneData::DeserializeCarStampBase64ToClass(text), nullptr) << text;
 }
@@ -82,15 +82,6 @@ TEST(TrackCodec, LiftedPositionStandsTenthHigher) {
   EXPECT_NEAR(q.ZDegrees(), 90, 1e-4);
   EXPECT_NEAR(TrackQuaternion::Slerp(TrackQuaternion::FromZDegrees(170), TrackQuaternion::FromZDegrees(-170), 0.5f).ZDegrees(),
               180, 1e-3);
-}
-
-TEST(TrackCodec, Base64IsStandard) {
-  std::string s = "Man is";
-  std::vector<uint8_t> b(s.begin(), s.end());
-  EXPECT_EQ(TrackBase64::Encode(b), "TWFuIGlz");
-  EXPECT_EQ(TrackBase64::Encode(std::vector<uint8_t>{'M', 'a'}), "TWE=");
-  EXPECT_EQ(*TrackBase64::Decode("TWE="), (std::vector<uint8_t>{'M', 'a'}));
-  EXPECT_FALSE(TrackBase64::Decode("TW=E"));
 }
 
 }  // namespace
