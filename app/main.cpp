@@ -7,12 +7,14 @@
 #include <thread>
 
 #include "app/GameBoot.h"
+#include "engine/automation/ScriptRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StateReport.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 
@@ -71,6 +73,17 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   {
     engine::Runtime runtime;
+    engine::RendererOptions ro;
+    ro.headless = opt.headless;
+    engine::Renderer& renderer = engine::Renderer::Install(runtime, ro);
+    if (!opt.scriptFile.empty()) {
+      // After the renderer, so that a script's taps use the layout of the frame just drawn.
+      auto& runner = engine::ScriptRunner::Install(runtime);
+      if (!runner.LoadFile(opt.scriptFile, error)) {
+        std::fprintf(stderr, "racing: script %s: %s\n", opt.scriptFile.c_str(), error.c_str());
+        return 2;
+      }
+    }
     GameBoot(runtime);
 
     using Clock = std::chrono::steady_clock;
@@ -85,6 +98,7 @@ int main(int argc, char** argv) {
         dt = std::chrono::duration<double>(now - last).count();
         last = now;
       }
+      if (!renderer.PumpEvents()) break;  // the window was closed
       runtime.Step(dt);
       if (opt.fixedDt <= 0) {
         // On the real clock, do not spin faster than the display would show.
@@ -93,6 +107,10 @@ int main(int argc, char** argv) {
       }
     }
     exitCode = runtime.ExitCode();
+    if (!opt.screenshotFile.empty() && !renderer.SaveScreenshot(opt.screenshotFile)) {
+      std::fprintf(stderr, "racing: cannot write the screenshot %s\n", opt.screenshotFile.c_str());
+      if (exitCode == 0) exitCode = 1;
+    }
     if (!opt.stateFile.empty() && !WriteState(opt.stateFile, runtime) && exitCode == 0) exitCode = 1;
   }
   return exitCode;

@@ -1,5 +1,12 @@
 #include "engine/core/Templates.h"
+#include "engine/render/Camera.h"
+#include "engine/render/WorldShapes.h"
 
 namespace engine {
-void RegisterRenderComponents() {}
+void RegisterRenderComponents() {
+  Templates::RegisterComponent<Camera>("Camera");
+  Templates::RegisterComponent<SpriteRenderer>("SpriteRenderer");
+  Templates::RegisterComponent<PolygonRenderer>("PolygonRenderer");
+  Templates::RegisterComponent<LineRenderer>("LineRenderer");
+}
 }  // namespace engine

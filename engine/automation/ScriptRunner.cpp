@@ -1,0 +1,319 @@
+#include "engine/automation/ScriptRunner.h"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/ObjectPath.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool Tokenize(const std::string& line, std::vector<std::string>& out, std::string& error) {
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    if (i >= line.size()) break;
+    if (line[i] == '#') break;
+    std::string tok;
+    if (line[i] == '"') {
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char c = line[i++];
+        if (c == '\\' && i < line.size()) {
+          tok += line[i++];
+        } else if (c == '"') {
+          closed = true;
+          break;
+        } else {
+          tok += c;
+        }
+      }
+      if (!closed) {
+        error = "unclosed quote";
+        return false;
+      }
+    } else {
+      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) tok += line[i++];
+    }
+    out.push_back(std::move(tok));
+  }
+  return true;
+}
+
+bool ParseNumber(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end && *end == 0 && out >= 0 && out < 1e9;
+}
+
+bool ParseKey(const std::string& name, KeyCode& out) {
+  static const std::pair<const char*, KeyCode> kKeys[] = {
+      {"escape", KeyCode::Escape}, {"back", KeyCode::Escape}, {"left", KeyCode::Left}, {"right", KeyCode::Right},
+      {"up", KeyCode::Up}, {"down", KeyCode::Down}, {"a", KeyCode::A}, {"d", KeyCode::D}, {"w", KeyCode::W},
+      {"s", KeyCode::S}, {"space", KeyCode::Space}, {"return", KeyCode::Return}, {"enter", KeyCode::Return},
+      {"backspace", KeyCode::Backspace}, {"tab", KeyCode::Tab}, {"gas", KeyCode::Right}, {"brake", KeyCode::Left},
+      {"f1", KeyCode::F1}, {"f2", KeyCode::F2}, {"f3", KeyCode::F3}, {"f4", KeyCode::F4}, {"f5", KeyCode::F5},
+      {"f6", KeyCode::F6}, {"f7", KeyCode::F7}, {"f8", KeyCode::F8}, {"f9", KeyCode::F9}, {"f10", KeyCode::F10},
+      {"f11", KeyCode::F11}, {"f12", KeyCode::F12},
+  };
+  std::string l = Lower(name);
+  for (auto& [n, k] : kKeys)
+    if (l == n) {
+      out = k;
+      return true;
+    }
+  return false;
+}
+
+struct Shape {
+  const char* verb;
+  size_t minArgs, maxArgs;
+};
+constexpr Shape kShapes[] = {
+    {"wait", 1, 1}, {"waitframes", 1, 1}, {"waitactive", 1, 2}, {"tap", 1, 1}, {"press", 1, 1},
+    {"release", 1, 1}, {"key", 1, 1}, {"hold", 2, 2}, {"screenshot", 1, 1}, {"expect", 2, 1000}, {"quit", 0, 1},
+};
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+}  // namespace
+
+ScriptRunner& ScriptRunner::Install(Runtime& runtime) {
+  auto r = std::make_unique<ScriptRunner>();
+  ScriptRunner& ref = *r;
+  runtime.AddSubsystem(std::move(r));
+  return ref;
+}
+
+bool ScriptRunner::LoadFile(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return Load(ss.str(), error);
+}
+
+bool ScriptRunner::Load(const std::string& text, std::string& error) {
+  commands_.clear();
+  next_ = 0;
+  started_ = failed_ = done_ = false;
+  failure_.clear();
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> tok;
+    std::string err;
+    auto fail = [&](const std::string& why) {
+      error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    };
+    if (!Tokenize(line, tok, err)) return fail(err);
+    if (tok.empty()) continue;
+    Command c;
+    c.line = number;
+    if (tok[0].size() > 1 && tok[0][0] == '@') {
+      double f = 0;
+      if (!ParseNumber(tok[0].substr(1), f)) return fail("'" + tok[0] + "' is not a frame number");
+      c.atFrame = static_cast<long>(f);
+      tok.erase(tok.begin());
+      if (tok.empty()) return fail("a frame without a command");
+    }
+    c.verb = Lower(tok[0]);
+    c.args.assign(tok.begin() + 1, tok.end());
+    const Shape* shape = nullptr;
+    for (auto& s : kShapes)
+      if (c.verb == s.verb) shape = &s;
+    if (!shape) return fail("unknown command '" + tok[0] + "'");
+    if (c.args.size() < shape->minArgs || c.args.size() > shape->maxArgs) return fail("wrong number of arguments to " + c.verb);
+    double num = 0;
+    KeyCode key;
+    if ((c.verb == "wait" || c.verb == "waitframes") && !ParseNumber(c.args[0], num)) return fail("'" + c.args[0] + "' is not a number");
+    if (c.verb == "waitactive" && c.args.size() == 2 && !ParseNumber(c.args[1], num)) return fail("'" + c.args[1] + "' is not a number");
+    if (c.verb == "hold" && !ParseNumber(c.args[1], num)) return fail("'" + c.args[1] + "' is not a number");
+    if ((c.verb == "press" || c.verb == "release" || c.verb == "key" || c.verb == "hold") && !ParseKey(c.args[0], key))
+      return fail("unknown key '" + c.args[0] + "'");
+    if (c.verb == "quit" && c.args.size() == 1 && !ParseNumber(c.args[0], num)) return fail("'" + c.args[0] + "' is not an exit code");
+    if (c.verb == "expect") {
+      std::string what = Lower(c.args[0]);
+      if (what == "active" || what == "inactive") {
+        if (c.args.size() != 2) return fail("expect " + what + " takes one path");
+      } else if (what == "text") {
+        if (c.args.size() < 3) return fail("expect text takes a path and a value");
+        // Unquoted words make one value.
+        std::string value = c.args[2];
+        for (size_t k = 3; k < c.args.size(); ++k) value += " " + c.args[k];
+        c.args.resize(2);
+        c.args.push_back(value);
+      } else {
+        return fail("expect what? (active, inactive or text)");
+      }
+      c.args[0] = what;
+    }
+    commands_.push_back(std::move(c));
+  }
+  return true;
+}
+
+void ScriptRunner::Print(const std::string& s) {
+  if (output) output(s);
+  else std::fprintf(stderr, "%s\n", s.c_str());
+}
+
+void ScriptRunner::Fail(const Command& c, const std::string& message) {
+  failed_ = true;
+  failure_ = "script line " + std::to_string(c.line) + ": " + message;
+  Print(failure_);
+  next_ = commands_.size();
+  if (quitWhenDone)
+    if (Runtime* rt = Runtime::Current()) rt->Quit(1);
+}
+
+void ScriptRunner::Render() {
+  if (done_) return;
+  // Several commands may finish in one frame; waits hold the rest back.
+  int budget = 1000;
+  while (next_ < commands_.size() && budget-- > 0) {
+    Command& c = commands_[next_];
+    if (!Step(c)) break;
+    ++next_;
+    started_ = false;
+  }
+  if (next_ >= commands_.size() && !done_) {
+    done_ = true;
+    if (quitWhenDone && !failed_)
+      if (Runtime* rt = Runtime::Current()) rt->Quit(rt->ExitCode());
+  }
+}
+
+bool ScriptRunner::Step(Command& c) {
+  Runtime* rt = Runtime::Current();
+  if (c.atFrame >= 0 && Time::FrameCount() < c.atFrame) return false;
+  if (!started_) {
+    started_ = true;
+    startTime_ = Time::RealtimeSinceStartup();
+    startFrame_ = Time::FrameCount();
+  }
+  double num = 0;
+  const std::string& verb = c.verb;
+  if (verb == "wait") {
+    ParseNumber(c.args[0], num);
+    return Time::RealtimeSinceStartup() - startTime_ >= num - 1e-9;
+  }
+  if (verb == "waitframes") {
+    ParseNumber(c.args[0], num);
+    return Time::FrameCount() - startFrame_ >= static_cast<int64_t>(num);
+  }
+  if (verb == "waitactive") {
+    double limit = 10;
+    if (c.args.size() == 2) ParseNumber(c.args[1], limit);
+    GameObject* g = FindByPath(c.args[0]);
+    if (g && g->ActiveInHierarchy()) return true;
+    if (Time::RealtimeSinceStartup() - startTime_ >= limit) {
+      Fail(c, "waitactive " + c.args[0] + ": " + (g ? "still inactive" : "not found") + " after " + std::to_string(limit) + " s");
+      return false;
+    }
+    return false;
+  }
+  if (verb == "tap") {
+    GameObject* g = FindByPath(c.args[0]);
+    if (!g || !g->ActiveInHierarchy()) {
+      Fail(c, "tap " + c.args[0] + ": " + (g ? "the object is inactive" : "no such object"));
+      return false;
+    }
+    Vector2 p;
+    if (auto* rt2 = g->GetComponent<RectTransform>()) {
+      p = rt2->ScreenCenter();
+    } else if (Camera* cam = Camera::Main()) {
+      p = cam->WorldToScreenPoint(g->GetTransform().Position().XY());
+    } else {
+      Fail(c, "tap " + c.args[0] + ": neither a UI object nor seen by a camera");
+      return false;
+    }
+    int id = nextPointer_++;
+    if (nextPointer_ > 999) nextPointer_ = 900;
+    Input::PointerDown(id, p);
+    Input::PointerUp(id, p);
+    return true;
+  }
+  if (verb == "press" || verb == "release" || verb == "key") {
+    KeyCode k;
+    ParseKey(c.args[0], k);
+    if (verb != "release") Input::Press(k);
+    if (verb != "press") Input::Release(k);
+    return true;
+  }
+  if (verb == "hold") {
+    KeyCode k;
+    ParseKey(c.args[0], k);
+    ParseNumber(c.args[1], num);
+    if (Time::FrameCount() == startFrame_ && holdKey_ < 0) {
+      Input::Press(k);
+      holdKey_ = static_cast<int>(k);
+    }
+    if (Time::RealtimeSinceStartup() - startTime_ >= num - 1e-9) {
+      Input::Release(k);
+      holdKey_ = -1;
+      return true;
+    }
+    return false;
+  }
+  if (verb == "screenshot") {
+    Renderer* r = Renderer::Find();
+    if (!r || !r->SaveScreenshot(c.args[0])) {
+      Fail(c, "screenshot " + c.args[0] + ": " + (r ? "cannot be written" : "nothing draws in this run"));
+      return false;
+    }
+    return true;
+  }
+  if (verb == "expect") {
+    const std::string& what = c.args[0];
+    GameObject* g = FindByPath(c.args[1]);
+    if (what == "active") {
+      if (!g) Fail(c, "expect active " + c.args[1] + ": no such object");
+      else if (!g->ActiveInHierarchy()) Fail(c, "expect active " + c.args[1] + ": found it inactive");
+      return !failed_;
+    }
+    if (what == "inactive") {
+      if (g && g->ActiveInHierarchy()) Fail(c, "expect inactive " + c.args[1] + ": found it active");
+      return !failed_;
+    }
+    Text* t = g ? g->GetComponent<Text>() : nullptr;
+    if (g && !t) t = g->GetComponentInChildren<Text>(true);
+    if (!g) Fail(c, "expect text " + c.args[1] + ": no such object");
+    else if (!t) Fail(c, "expect text " + c.args[1] + ": no label there");
+    else if (t->GetText() != c.args[2])
+      Fail(c, "expect text " + c.args[1] + ": expected " + Quote(c.args[2]) + ", found " + Quote(t->GetText()));
+    return !failed_;
+  }
+  if (verb == "quit") {
+    if (c.args.size() == 1) ParseNumber(c.args[0], num);
+    if (rt) rt->Quit(static_cast<int>(num));
+    next_ = commands_.size();
+    return true;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// The automation runner behind --script: a list of commands, one a line, run in order at the
+// end of frames, after the UI is laid out. Each command starts when the previous one is done;
+// "@N" before a command holds it until frame N.
+//
+//   # a comment (also after a command, when preceded by a space)
+//   wait 1.5                        seconds of real time
+//   waitframes 10                   frames
+//   waitactive Canvas/Lobby 20      until the object is active; fails after the limit (10 s if none)
+//   tap Canvas/Panel/OkButton       a press now and a release on the next frame, at the
+//                                   object's centre, through the event system
+//   press Right / release Right     hold or let go a key (names of engine::KeyCode, any case;
+//                                   also back = Escape, gas = Right, brake = Left, enter = Return)
+//   key Escape                      press and release
+//   hold gas 2                      press, wait seconds, release
+//   screenshot shots/lobby.png      a PNG of the current frame
+//   expect active Canvas/Lobby      fails unless the object is active in the hierarchy
+//   expect inactive Canvas/Popup    fails unless it is missing or inactive
+//   expect text Canvas/Title "Garage"   fails unless the label (on the object or below it) reads so
+//   quit 3                          ends the run with this exit code (0 if none)
+//   @600 tap Canvas/Play            waits for frame 600, then taps
+//
+// Paths are object names from a scene root, separated by "/"; an argument with spaces is put in
+// double quotes (\" and \\ inside). A failed check prints what it found and ends the run with
+// exit code 1; the run ends with 0 after the last command.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+class ScriptRunner : public Subsystem {
+ public:
+  /// Adds a runner to the runtime (after the renderer, so that taps see this frame's layout).
+  static ScriptRunner& Install(Runtime& runtime);
+
+  /// Reads a script; false with error "line N: ..." when a line cannot be understood.
+  bool Load(const std::string& text, std::string& error);
+  bool LoadFile(const std::string& path, std::string& error);
+
+  bool Finished() const { return next_ >= commands_.size(); }
+  bool Failed() const { return failed_; }
+  /// The message of the first failed command (empty while none failed).
+  const std::string& Failure() const { return failure_; }
+  /// Where failures and notes are printed (stderr when empty).
+  std::function<void(const std::string&)> output;
+  /// End the run when the script is done or fails (tests may keep running instead).
+  bool quitWhenDone = true;
+
+  void Render() override;
+
+  struct Command {
+    int line = 0;
+    long atFrame = -1;
+    std::string verb;
+    std::vector<std::string> args;
+  };
+
+ private:
+  bool Step(Command& c);  // true when the command is done
+  void Fail(const Command& c, const std::string& message);
+  void Print(const std::string& s);
+
+  std::vector<Command> commands_;
+  size_t next_ = 0;
+  bool started_ = false;  // the current command has begun waiting
+  double startTime_ = 0;
+  int64_t startFrame_ = 0;
+  int holdKey_ = -1;
+  bool failed_ = false;
+  bool done_ = false;
+  std::string failure_;
+  int nextPointer_ = 900;
+};
+
+}  // namespace engine

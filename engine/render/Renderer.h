@@ -1,0 +1,53 @@
+#pragma once
+// The renderer: draws the world through the main camera and the UI over it, by sorting layer
+// and order, at the end of every frame. With a display it draws into a window; headless, SDL's
+// software renderer draws into a surface, so screenshots work without a display.
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+struct RendererOptions {
+  /// No window: draw into an off-screen surface of the screen's size.
+  bool headless = true;
+  /// Window or surface size in pixels (Screen::SetSize is set to it).
+  int width = 1280;
+  int height = 720;
+  std::string title = "Racing";
+};
+
+class Renderer : public Subsystem {
+ public:
+  /// Adds the renderer to a runtime (with the UI system before it, so the UI is laid out first).
+  static Renderer& Install(Runtime& runtime, RendererOptions options = {});
+  static Renderer* Find();
+
+  explicit Renderer(RendererOptions options);
+  ~Renderer() override;
+
+  /// Whether drawing works (false when SDL could not give a renderer; frames are then skipped).
+  bool Ok() const;
+  bool Windowed() const;
+
+  /// Draws the current state without showing it.
+  void DrawFrame();
+  /// Draws the current state and writes it as a PNG; false (and a log line) on failure.
+  bool SaveScreenshot(const std::string& path);
+  /// The colour of a pixel of the last drawn frame, x right and y up from the lower-left.
+  bool ReadPixel(int x, int y, Color& out);
+  /// Feeds window events (keys, mouse, touches, resizes) into Input; false when the window was
+  /// closed. Without a window it does nothing.
+  bool PumpEvents();
+
+  void Render() override;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

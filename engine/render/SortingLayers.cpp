@@ -1,0 +1,38 @@
+#include "engine/render/SortingLayers.h"
+
+#include <mutex>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+const std::vector<std::string>& SortingLayers::Names() {
+  static const std::vector<std::string> names = {"Background", "Default", "Cars", "Foreground",
+                                                 "UIDown", "UI", "UIWaterfall"};
+  return names;
+}
+
+bool SortingLayers::Exists(std::string_view name) {
+  for (auto& n : Names())
+    if (n == name) return true;
+  return false;
+}
+
+int SortingLayers::Index(std::string_view name) {
+  const auto& names = Names();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<int>(i);
+  // Report each unknown name once; a typo in a template should not flood the log every frame.
+  static std::mutex m;
+  static std::vector<std::string> reported;
+  std::lock_guard lock(m);
+  bool seen = false;
+  for (auto& r : reported) seen = seen || r == name;
+  if (!seen) {
+    reported.emplace_back(name);
+    Log::Warning("Unknown sorting layer '", name, "'; drawn as Default");
+  }
+  return 1;
+}
+
+}  // namespace engine

@@ -1,0 +1,210 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/ImageAssets.h"
+#include "engine/ui/ConfigValues.h"
+
+namespace engine {
+namespace {
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color LerpColor(Color a, Color b, float t) {
+  return {Mathf::Lerp(a.r, b.r, t), Mathf::Lerp(a.g, b.g, t), Mathf::Lerp(a.b, b.b, t), Mathf::Lerp(a.a, b.a, t)};
+}
+}  // namespace
+
+void UiMesh::AddQuad(const Vector2 (&c)[4], Color color, Vector2 uvMin, Vector2 uvMax) {
+  int base = static_cast<int>(vertices.size());
+  // uv v runs down the picture; corner 0 is lower-left.
+  vertices.push_back({c[0], color, {uvMin.x, uvMax.y}});
+  vertices.push_back({c[1], color, {uvMin.x, uvMin.y}});
+  vertices.push_back({c[2], color, {uvMax.x, uvMin.y}});
+  vertices.push_back({c[3], color, {uvMax.x, uvMax.y}});
+  for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+}
+
+RectTransform* Graphic::GetRectTransform() const { return GetGameObject()->GetComponent<RectTransform>(); }
+
+void Graphic::Configure(const Json& v) {
+  color_ = config::Colour(v, "color", color_);
+  raycastTarget_ = config::Bool(v, "raycastTarget", raycastTarget_);
+  maskable_ = config::Bool(v, "maskable", maskable_);
+}
+
+void Graphic::Paint(UiPainter& painter, float alpha, const Rect* clip) {
+  scratch_.clear();
+  Color mul = tint_;
+  mul.a *= alpha;
+  Color c = Mul(color_, mul);
+  if (mul.a <= 0.f) return;
+  BuildMeshes(scratch_, c, mul);
+  if (scratch_.empty()) return;
+  if (auto* g = GetGameObject()->GetComponent<Gradient>(); g && g->Enabled())
+    if (auto* rt = GetRectTransform()) g->Apply(scratch_, *rt);
+  for (auto& m : scratch_) painter.Draw(m, clip);
+}
+
+bool Graphic::Raycast(Vector2 screen) const {
+  auto* rt = GetRectTransform();
+  return rt && rt->ContainsScreenPoint(screen);
+}
+
+// ------------------------------------------------------------------ Image
+
+void Image::Configure(const Json& v) {
+  Graphic::Configure(v);
+  sprite_ = config::String(v, "sprite", sprite_);
+  type_ = static_cast<Type>(config::Enum(v, "imageType", {"Simple", "Sliced", "Tiled", "Filled"}, static_cast<int>(type_)));
+  fillMethod_ = static_cast<FillMethod>(config::Enum(
+      v, "fillMethod", {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"}, static_cast<int>(fillMethod_)));
+  SetFillAmount(config::Float(v, "fillAmount", fillAmount_));
+  SetFillOrigin(config::Int(v, "fillOrigin", fillOrigin_));
+  fillClockwise_ = config::Bool(v, "fillClockwise", fillClockwise_);
+  preserveAspect_ = config::Bool(v, "preserveAspect", preserveAspect_);
+}
+
+void Image::SetNativeSize() {
+  int w = 0, h = 0;
+  auto* rt = GetRectTransform();
+  if (!rt || sprite_.empty() || !ImageAssets::Size(sprite_, w, h)) return;
+  rt->SetAnchorMax(rt->AnchorMin());
+  rt->SetSizeDelta({static_cast<float>(w), static_cast<float>(h)});
+}
+
+float Image::PreferredSize(int axis) const {
+  int w = 0, h = 0;
+  if (sprite_.empty() || !ImageAssets::Size(sprite_, w, h)) return 0;
+  return static_cast<float>(axis == 0 ? w : h);
+}
+
+void Image::BuildMeshes(std::vector<UiMesh>& out, Color color, Color) {
+  auto* rt = GetRectTransform();
+  if (!rt) return;
+  Rect r = rt->Rect();
+  if (r.width <= 0 || r.height <= 0) return;
+  if (preserveAspect_ && !sprite_.empty()) {
+    int w = 0, h = 0;
+    if (ImageAssets::Size(sprite_, w, h) && w > 0 && h > 0) {
+      float aspect = static_cast<float>(w) / static_cast<float>(h);
+      Vector2 c = r.Center();
+      if (r.width / r.height > aspect) r.width = r.height * aspect;
+      else r.height = r.width / aspect;
+      r.x = c.x - r.width / 2;
+      r.y = c.y - r.height / 2;
+    }
+  }
+  if (type_ == Type::Filled && fillAmount_ <= 0.f) return;
+  const UiMatrix& m = rt->ToScreen();
+  out.emplace_back();
+  UiMesh& mesh = out.back();
+  if (!sprite_.empty()) mesh.texture = {UiTexture::Kind::Image, sprite_};
+  auto uvOf = [&](Vector2 p) { return Vector2{(p.x - r.x) / r.width, 1.f - (p.y - r.y) / r.height}; };
+  auto addLocalQuad = [&](Rect q) {
+    Vector2 c[4] = {m.Apply({q.x, q.y}), m.Apply({q.x, q.YMax()}), m.Apply({q.XMax(), q.YMax()}), m.Apply({q.XMax(), q.y})};
+    Vector2 uv0 = uvOf({q.x, q.YMax()}), uv1 = uvOf({q.XMax(), q.y});
+    mesh.AddQuad(c, color, uv0, uv1);
+  };
+  if (type_ != Type::Filled || fillAmount_ >= 1.f) {
+    addLocalQuad(r);
+    return;
+  }
+  float f = fillAmount_;
+  if (fillMethod_ == FillMethod::Horizontal) {
+    Rect q = r;
+    q.width = r.width * f;
+    if (fillOrigin_ == 1) q.x = r.XMax() - q.width;
+    addLocalQuad(q);
+    return;
+  }
+  if (fillMethod_ == FillMethod::Vertical) {
+    Rect q = r;
+    q.height = r.height * f;
+    if (fillOrigin_ == 1) q.y = r.YMax() - q.height;
+    addLocalQuad(q);
+    return;
+  }
+  // Radial fills: a fan around a centre, cut by the rectangle's edges.
+  Vector2 centre;
+  float start = 0, range = 360;
+  float x0 = r.x, x1 = r.XMax(), y0 = r.y, y1 = r.YMax(), xm = (x0 + x1) / 2, ym = (y0 + y1) / 2;
+  if (fillMethod_ == FillMethod::Radial360) {
+    centre = {xm, ym};
+    const float starts[4] = {-90, 0, 90, 180};
+    start = starts[fillOrigin_];
+  } else if (fillMethod_ == FillMethod::Radial180) {
+    range = 180;
+    const Vector2 centres[4] = {{xm, y0}, {x0, ym}, {xm, y1}, {x1, ym}};
+    const float starts[4] = {180, 90, 0, -90};
+    centre = centres[fillOrigin_];
+    start = starts[fillOrigin_];
+  } else {
+    range = 90;
+    const Vector2 centres[4] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+    const float starts[4] = {90, 0, -90, 180};
+    centre = centres[fillOrigin_];
+    start = starts[fillOrigin_];
+  }
+  // Clockwise (y up) runs towards smaller angles.
+  float from = start, to = start - range * f;
+  if (!fillClockwise_) {
+    from = start - range;
+    to = from + range * f;
+  }
+  auto boundary = [&](float deg) {
+    float rad = deg * Mathf::Deg2Rad;
+    Vector2 dir{std::cos(rad), std::sin(rad)};
+    float t = 1e9f;
+    if (dir.x > 1e-6f) t = std::min(t, (x1 - centre.x) / dir.x);
+    if (dir.x < -1e-6f) t = std::min(t, (x0 - centre.x) / dir.x);
+    if (dir.y > 1e-6f) t = std::min(t, (y1 - centre.y) / dir.y);
+    if (dir.y < -1e-6f) t = std::min(t, (y0 - centre.y) / dir.y);
+    if (t > 1e8f) t = 0;
+    return centre + dir * std::max(t, 0.f);
+  };
+  std::vector<float> angles;
+  float lo = std::min(from, to), hi = std::max(from, to);
+  const int steps = std::max(1, static_cast<int>(std::ceil((hi - lo) / 10.f)));
+  for (int i = 0; i <= steps; ++i) angles.push_back(lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(steps));
+  // The rectangle's corners keep the edges straight.
+  for (Vector2 corner : {Vector2{x0, y0}, Vector2{x0, y1}, Vector2{x1, y1}, Vector2{x1, y0}}) {
+    Vector2 d = corner - centre;
+    if (d.SqrMagnitude() < 1e-8f) continue;
+    float a = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
+    for (float k : {-720.f, -360.f, 0.f, 360.f})
+      if (a + k > lo && a + k < hi) angles.push_back(a + k);
+  }
+  std::sort(angles.begin(), angles.end());
+  mesh.vertices.push_back({m.Apply(centre), color, uvOf(centre)});
+  for (float a : angles) {
+    Vector2 p = boundary(a);
+    mesh.vertices.push_back({m.Apply(p), color, uvOf(p)});
+  }
+  for (int i = 1; i + 1 < static_cast<int>(mesh.vertices.size()); ++i) {
+    mesh.indices.push_back(0);
+    mesh.indices.push_back(i);
+    mesh.indices.push_back(i + 1);
+  }
+}
+
+// ------------------------------------------------------------------ Gradient
+
+void Gradient::Configure(const Json& v) {
+  direction_ = static_cast<Direction>(config::Enum(v, "direction", {"Vertical", "Horizontal"}, static_cast<int>(direction_)));
+  color1_ = config::Colour(v, "color1", config::Colour(v, direction_ == Direction::Vertical ? "top" : "left", color1_));
+  color2_ = config::Colour(v, "color2", config::Colour(v, direction_ == Direction::Vertical ? "bottom" : "right", color2_));
+}
+
+void Gradient::Apply(std::vector<UiMesh>& meshes, const RectTransform& rt) const {
+  Rect r = rt.Rect();
+  UiMatrix inv = rt.ToScreen().Inverse();
+  for (auto& mesh : meshes)
+    for (auto& v : mesh.vertices) {
+      Vector2 l = inv.Apply(v.position);
+      float t = direction_ == Direction::Vertical ? (r.height > 0 ? (r.YMax() - l.y) / r.height : 0)
+                                                  : (r.width > 0 ? (l.x - r.x) / r.width : 0);
+      v.color = Mul(v.color, LerpColor(color1_, color2_, Mathf::Clamp01(t)));
+    }
+}
+
+void Mask::Configure(const Json& v) { showMaskGraphic_ = config::Bool(v, "showMaskGraphic", showMaskGraphic_); }
+
+}  // namespace engine

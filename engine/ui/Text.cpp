@@ -1,0 +1,324 @@
+#include "engine/ui/Text.h"
+
+#include <cctype>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Fonts.h"
+#include "engine/ui/ConfigValues.h"
+
+namespace engine {
+namespace {
+bool IEquals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+std::string_view Unquote(std::string_view v) {
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+  return v;
+}
+enum class Tag { None, Bold, Italic, ColorTag, Size };
+struct StyleState {
+  Tag opener = Tag::None;
+  bool bold = false, italic = false, hasColor = false;
+  Color color;
+  float size = 0;
+};
+}  // namespace
+
+std::string Text::EscapeMarkup(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '&') out += "&amp;";
+    else out += c;
+  }
+  return out;
+}
+
+std::vector<TextSpan> Text::Parse(std::string_view text, bool rich) {
+  std::vector<TextSpan> spans;
+  if (!rich) {
+    TextSpan all;
+    all.text = std::string(text);
+    spans.push_back(std::move(all));
+    return spans;
+  }
+  std::vector<StyleState> stack{StyleState{}};
+  std::string cur;
+  auto flush = [&] {
+    if (cur.empty()) return;
+    const StyleState& s = stack.back();
+    spans.push_back({cur, s.bold, s.italic, s.hasColor, s.color, s.size});
+    cur.clear();
+  };
+  size_t i = 0;
+  while (i < text.size()) {
+    char ch = text[i];
+    if (ch == '&') {
+      struct Ent { const char* name; char c; };
+      bool matched = false;
+      for (Ent e : {Ent{"&lt;", '<'}, Ent{"&gt;", '>'}, Ent{"&amp;", '&'}}) {
+        std::string_view n(e.name);
+        if (text.substr(i, n.size()) == n) {
+          cur += e.c;
+          i += n.size();
+          matched = true;
+          break;
+        }
+      }
+      if (!matched) cur += text[i++];
+      continue;
+    }
+    if (ch != '<') {
+      cur += ch;
+      ++i;
+      continue;
+    }
+    size_t close = text.find('>', i + 1);
+    size_t nextOpen = text.find('<', i + 1);
+    if (close == std::string_view::npos || (nextOpen != std::string_view::npos && nextOpen < close) || close - i > 64) {
+      cur += ch;
+      ++i;
+      continue;
+    }
+    std::string_view body = text.substr(i + 1, close - i - 1);
+    bool closing = !body.empty() && body[0] == '/';
+    if (closing) body.remove_prefix(1);
+    std::string_view name = body.substr(0, body.find('='));
+    std::string_view value = body.find('=') == std::string_view::npos ? std::string_view{} : Unquote(body.substr(body.find('=') + 1));
+    Tag tag = IEquals(name, "b") ? Tag::Bold : IEquals(name, "i") ? Tag::Italic : IEquals(name, "color") ? Tag::ColorTag
+              : IEquals(name, "size") ? Tag::Size : Tag::None;
+    bool ok = tag != Tag::None;
+    StyleState next = stack.back();
+    if (ok && closing) {
+      ok = stack.size() > 1 && stack.back().opener == tag && (tag == Tag::ColorTag || tag == Tag::Size ? true : value.empty());
+    } else if (ok) {
+      next.opener = tag;
+      if (tag == Tag::Bold) ok = value.empty(), next.bold = true;
+      if (tag == Tag::Italic) ok = value.empty(), next.italic = true;
+      if (tag == Tag::ColorTag) ok = config::ParseColour(value, next.color), next.hasColor = true;
+      if (tag == Tag::Size) {
+        std::string v(value);
+        char* end = nullptr;
+        double d = std::strtod(v.c_str(), &end);
+        ok = !v.empty() && end && *end == 0 && d > 0 && d <= 500;
+        next.size = static_cast<float>(d);
+      }
+    }
+    if (!ok) {  // not mark-up: shown as written
+      cur.append(text.substr(i, close - i + 1));
+      i = close + 1;
+      continue;
+    }
+    flush();
+    if (closing) stack.pop_back();
+    else stack.push_back(next);
+    i = close + 1;
+  }
+  flush();
+  return spans;
+}
+
+std::string Text::DisplayedText() const {
+  std::string s;
+  for (auto& sp : Parse(text_, richText_)) s += sp.text;
+  return s;
+}
+
+void Text::Configure(const Json& v) {
+  Graphic::Configure(v);
+  if (!config::Has(v, "color")) color_ = {50 / 255.f, 50 / 255.f, 50 / 255.f, 1};
+  text_ = config::String(v, "text", text_);
+  SetFontSize(config::Int(v, "fontSize", fontSize_));
+  bold_ = config::String(v, "fontStyle", bold_ ? "Bold" : "Normal") == "Bold" || config::Bool(v, "bold", bold_);
+  alignment_ = static_cast<TextAnchor>(config::Enum(v, "alignment",
+      {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"},
+      static_cast<int>(alignment_)));
+  hOverflow_ = static_cast<HorizontalOverflow>(config::Enum(v, "horizontalOverflow", {"Wrap", "Overflow"}, static_cast<int>(hOverflow_)));
+  vOverflow_ = static_cast<VerticalOverflow>(config::Enum(v, "verticalOverflow", {"Truncate", "Overflow"}, static_cast<int>(vOverflow_)));
+  richText_ = config::Bool(v, "richText", richText_);
+  lineSpacing_ = config::Float(v, "lineSpacing", lineSpacing_);
+}
+
+const std::vector<Text::Piece>& Text::Layout() {
+  auto* rt = GetRectTransform();
+  Rect r = rt ? rt->Rect() : Rect{};
+  float scale = rt ? rt->ToScreen().ScaleY() : 1.f;
+  if (scale <= 1e-4f) scale = 1.f;
+  if (cacheText_ != text_ || cacheSize_ != fontSize_ || cacheBold_ != bold_ || cacheRich_ != richText_ ||
+      cacheAlign_ != alignment_ || cacheH_ != static_cast<int>(hOverflow_) || cacheV_ != static_cast<int>(vOverflow_) ||
+      cacheW_ != r.width || cacheHt_ != r.height || cacheScale_ != scale || cacheSpacing_ != lineSpacing_) {
+    cacheText_ = text_;
+    cacheSize_ = fontSize_;
+    cacheBold_ = bold_;
+    cacheRich_ = richText_;
+    cacheAlign_ = alignment_;
+    cacheH_ = static_cast<int>(hOverflow_);
+    cacheV_ = static_cast<int>(vOverflow_);
+    cacheW_ = r.width;
+    cacheHt_ = r.height;
+    cacheScale_ = scale;
+    cacheSpacing_ = lineSpacing_;
+    Relayout(r.width, r.height, scale);
+  }
+  return pieces_;
+}
+
+void Text::Relayout(float width, float height, float scale) {
+  pieces_.clear();
+  struct Token {
+    std::string text;
+    int span;
+    bool space, newline;
+    float width = 0;  // local units
+  };
+  std::vector<TextSpan> spans = Parse(text_, richText_);
+  auto pxOf = [&](const TextSpan& s) { return std::max(1, static_cast<int>(std::lround((s.size > 0 ? s.size : fontSize_) * scale))); };
+  std::vector<Token> tokens;
+  for (int si = 0; si < static_cast<int>(spans.size()); ++si) {
+    const std::string& t = spans[si].text;
+    size_t i = 0;
+    while (i < t.size()) {
+      if (t[i] == '\n') {
+        tokens.push_back({"\n", si, false, true});
+        ++i;
+      } else if (t[i] == ' ') {
+        size_t j = t.find_first_not_of(' ', i);
+        if (j == std::string::npos) j = t.size();
+        tokens.push_back({t.substr(i, j - i), si, true, false});
+        i = j;
+      } else {
+        size_t j = t.find_first_of(" \n", i);
+        if (j == std::string::npos) j = t.size();
+        tokens.push_back({t.substr(i, j - i), si, false, false});
+        i = j;
+      }
+    }
+  }
+  for (auto& tk : tokens) {
+    if (tk.newline) continue;
+    const TextSpan& s = spans[tk.span];
+    int w = 0, h = 0;
+    Fonts::Measure(tk.text, pxOf(s), s.bold || bold_, s.italic, w, h);
+    tk.width = static_cast<float>(w) / scale;
+  }
+  // Preferred width: the widest line when nothing wraps.
+  preferredWidth_ = 0;
+  float run = 0;
+  for (auto& tk : tokens) {
+    if (tk.newline) run = 0;
+    else run += tk.width;
+    preferredWidth_ = std::max(preferredWidth_, run);
+  }
+
+  struct Line {
+    std::vector<int> tokens;
+    float width = 0, height = 0;
+  };
+  std::vector<Line> lines(1);
+  bool wrap = hOverflow_ == HorizontalOverflow::Wrap && width > 0;
+  for (int ti = 0; ti < static_cast<int>(tokens.size()); ++ti) {
+    Token& tk = tokens[ti];
+    if (tk.newline) {
+      lines.emplace_back();
+      continue;
+    }
+    Line& ln = lines.back();
+    if (wrap && !tk.space && !ln.tokens.empty() && ln.width + tk.width > width + 0.01f) {
+      while (!ln.tokens.empty() && tokens[ln.tokens.back()].space) {
+        ln.width -= tokens[ln.tokens.back()].width;
+        ln.tokens.pop_back();
+      }
+      lines.emplace_back();
+    }
+    Line& cur = lines.back();
+    if (tk.space && cur.tokens.empty() && lines.size() > 1 && wrap) continue;  // no leading space after a wrap
+    cur.tokens.push_back(ti);
+    cur.width += tk.width;
+  }
+  float baseLine = static_cast<float>(Fonts::LineHeight(std::max(1, static_cast<int>(std::lround(fontSize_ * scale))), bold_)) / scale;
+  float total = 0;
+  for (auto& ln : lines) {
+    float h = baseLine;
+    for (int ti : ln.tokens) {
+      const TextSpan& s = spans[tokens[ti].span];
+      h = std::max(h, static_cast<float>(Fonts::LineHeight(pxOf(s), s.bold || bold_)) / scale);
+    }
+    ln.height = h * lineSpacing_;
+    total += ln.height;
+  }
+  preferredHeight_ = total;
+  if (vOverflow_ == VerticalOverflow::Truncate && height >= 0) {
+    float used = 0;
+    size_t keep = 0;
+    while (keep < lines.size() && used + lines[keep].height <= height + 0.5f) used += lines[keep++].height;
+    lines.resize(keep);
+    total = used;
+  }
+  lineCount_ = static_cast<int>(lines.size());
+  int a = static_cast<int>(alignment_);
+  float hf = (a % 3) * 0.5f, vf = (a / 3) * 0.5f;
+  float y = (height - total) * vf;
+  for (auto& ln : lines) {
+    float x = (width - ln.width) * hf;
+    size_t k = 0;
+    while (k < ln.tokens.size()) {
+      int span = tokens[ln.tokens[k]].span;
+      Piece p;
+      float w = 0;
+      while (k < ln.tokens.size() && tokens[ln.tokens[k]].span == span) {
+        p.text += tokens[ln.tokens[k]].text;
+        w += tokens[ln.tokens[k]].width;
+        ++k;
+      }
+      const TextSpan& s = spans[span];
+      p.pixelSize = pxOf(s);
+      p.bold = s.bold || bold_;
+      p.italic = s.italic;
+      p.hasColor = s.hasColor;
+      p.color = s.color;
+      int mw = 0, mh = 0;
+      Fonts::Measure(p.text, p.pixelSize, p.bold, p.italic, mw, mh);
+      p.size = {static_cast<float>(mw) / scale, static_cast<float>(mh) / scale};
+      // Smaller runs sit on the bottom of the line, as their baseline would.
+      p.position = {x, y + std::max(0.f, ln.height / (lineSpacing_ > 0 ? lineSpacing_ : 1.f) - p.size.y)};
+      bool blank = p.text.find_first_not_of(' ') == std::string::npos;
+      if (!blank) pieces_.push_back(std::move(p));
+      x += w;
+    }
+    y += ln.height;
+  }
+}
+
+float Text::PreferredSize(int axis) const {
+  auto* self = const_cast<Text*>(this);
+  self->Layout();
+  return axis == 0 ? preferredWidth_ : preferredHeight_;
+}
+
+void Text::BuildMeshes(std::vector<UiMesh>& out, Color color, Color multiplier) {
+  auto* rt = GetRectTransform();
+  if (!rt) return;
+  const auto& pieces = Layout();
+  Rect r = rt->Rect();
+  const UiMatrix& m = rt->ToScreen();
+  for (auto& p : pieces) {
+    UiMesh mesh;
+    mesh.texture = {UiTexture::Kind::Text, p.text, p.pixelSize, p.bold, p.italic};
+    float x0 = r.x + p.position.x, yTop = r.YMax() - p.position.y;
+    Vector2 c[4] = {m.Apply({x0, yTop - p.size.y}), m.Apply({x0, yTop}), m.Apply({x0 + p.size.x, yTop}),
+                    m.Apply({x0 + p.size.x, yTop - p.size.y})};
+    // The colour of a tagged run replaces the label's colour; tint and fading still apply.
+    Color pc = color;
+    if (p.hasColor)
+      pc = {p.color.r * multiplier.r, p.color.g * multiplier.g, p.color.b * multiplier.b, p.color.a * multiplier.a};
+    mesh.AddQuad(c, pc);
+    out.push_back(std::move(mesh));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "engine/ui/TextCase.h"
+
+namespace engine {
+
+char32_t ToUpperCodePoint(char32_t c) {
+  if (c >= 'a' && c <= 'z') return c - 32;
+  if (c < 0x80) return c;
+  // Latin-1 supplement: à..þ except ÷; ÿ goes to Ÿ. ß and µ have no single upper form here.
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
+  if (c == 0xFF) return 0x178;
+  // Latin Extended-A: pairs, upper form on the even code point, except the runs that start odd.
+  if (c >= 0x100 && c <= 0x17F) {
+    if (c == 0x131) return 'I';
+    if (c == 0x138 || c == 0x149) return c;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 0) ? c - 1 : c;
+    if (c == 0x17F) return 'S';
+    return (c % 2 == 1) ? c - 1 : c;
+  }
+  // Greek.
+  if (c >= 0x3B1 && c <= 0x3C9) return c == 0x3C2 ? 0x3A3 : c - 32;
+  if (c == 0x3AC) return 0x386;
+  if (c >= 0x3AD && c <= 0x3AF) return c - 37;
+  if (c == 0x3CA || c == 0x3CB) return c - 32;
+  if (c == 0x3CC) return 0x38C;
+  if (c == 0x3CD || c == 0x3CE) return c - 63;
+  // Cyrillic.
+  if (c >= 0x430 && c <= 0x44F) return c - 32;
+  if (c >= 0x450 && c <= 0x45F) return c - 80;
+  if ((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) || (c >= 0x4D0 && c <= 0x52F))
+    return (c % 2 == 1) ? c - 1 : c;
+  if (c >= 0x4C1 && c <= 0x4CE) return (c % 2 == 0) ? c - 1 : c;
+  if (c == 0x4CF) return 0x4C0;
+  return c;
+}
+
+std::string ToUpperUnicode(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    bool valid = len > 0 && i + len <= s.size();
+    for (size_t k = 1; valid && k < len; ++k) valid = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    if (!valid) {
+      out += s[i++];
+      continue;
+    }
+    char32_t cp = len == 1 ? b : (b & (0xFF >> (len + 1)));
+    for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    char32_t up = ToUpperCodePoint(cp);
+    if (up == cp) {
+      out.append(s.substr(i, len));
+    } else if (up < 0x80) {
+      out += static_cast<char>(up);
+    } else if (up < 0x800) {
+      out += static_cast<char>(0xC0 | (up >> 6));
+      out += static_cast<char>(0x80 | (up & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (up >> 12));
+      out += static_cast<char>(0x80 | ((up >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (up & 0x3F));
+    }
+    i += len;
+  }
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+// Scripts drive the game through the same input the player uses and check what it shows.
+#include <gtest/gtest.h>
+
+#include "engine/automation/ScriptRunner.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Text.h"
+#include "support/ui/UiFixture.h"
+
+using namespace engine;
+
+class Scripts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RendererOptions o;
+    o.width = 320;
+    o.height = 240;
+    Renderer::Install(rt, o);
+    runner = &ScriptRunner::Install(rt);
+    runner->output = [this](const std::string& s) { printed += s + "\n"; };
+    Canvas* canvas = uitest::MakeCanvas("Canvas");
+    RectTransform* panel = uitest::MakeRect(&canvas->GetTransform(), "Panel", {0.5f, 0.5f}, {}, {300, 200});
+    Button* ok = uitest::MakeButton(&panel->GetTransform(), "OkButton", {0, -50}, {100, 40});
+    RectTransform* label = uitest::MakeRect(&panel->GetTransform(), "Label", {0.5f, 0.5f}, {0, 50}, {200, 40});
+    auto* text = label->GetGameObject()->AddComponent<Text>();
+    text->SetText("before");
+    ok->onClick.Add([text] { text->SetText("after"); });
+    popup = uitest::MakeRect(&canvas->GetTransform(), "Popup", {0.5f, 0.5f}, {}, {10, 10})->GetGameObject();
+    popup->SetActive(false);
+  }
+  int Run(const std::string& script, int maxFrames = 600) {
+    std::string error;
+    EXPECT_TRUE(runner->Load(script, error)) << error;
+    for (int i = 0; i < maxFrames && !rt.QuitRequested(); ++i) rt.Step(1.0 / 60.0);
+    EXPECT_TRUE(rt.QuitRequested()) << "the script should end the run";
+    return rt.ExitCode();
+  }
+  Runtime rt;
+  ScriptRunner* runner = nullptr;
+  GameObject* popup = nullptr;
+  std::string printed;
+};
+
+TEST_F(Scripts, TapChangesTheLabelAndTheChecksPass) {
+  int code = Run(
+      "# the label changes when OK is tapped\n"
+      "expect text Canvas/Panel/Label before\n"
+      "tap Canvas/Panel/OkButton\n"
+      "waitframes 2\n"
+      "expect text Canvas/Panel/Label \"after\"\n"
+      "expect inactive Canvas/Popup\n");
+  EXPECT_EQ(code, 0) << printed;
+  EXPECT_FALSE(runner->Failed());
+}
+
+TEST_F(Scripts, AWrongExpectationPrintsWhatWasFoundAndExitsNonZero) {
+  int code = Run("tap Canvas/Panel/OkButton\nwaitframes 2\nexpect text Canvas/Panel/Label \"before\"\nquit 0\n");
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(runner->Failed());
+  EXPECT_NE(printed.find("line 3"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("found \"after\""), std::string::npos) << printed;
+}
+
+TEST_F(Scripts, WaitsForAnObjectWithinItsLimit) {
+  rt.StartRoutine([](GameObject* p) -> Routine {
+    co_await WaitSeconds{0.5};
+    p->SetActive(true);
+  }(popup));
+  EXPECT_EQ(Run("waitactive Canvas/Popup 2\nexpect active Canvas/Popup\n"), 0) << printed;
+}
+
+TEST_F(Scripts, AnObjectThatNeverAppearsFailsAtTheLimit) {
+  EXPECT_EQ(Run("waitactive Canvas/Popup 0.5\n"), 1);
+  EXPECT_NE(printed.find("still inactive"), std::string::npos) << printed;
+  EXPECT_NEAR(Time::RealtimeSinceStartup(), 0.5, 0.05);
+}
+
+TEST_F(Scripts, KeysReachInput) {
+  bool held = false, released = false;
+  struct Probe : Component {
+    bool* held;
+    bool* released;
+    void Update() override {
+      if (Input::GetKey(KeyCode::Right)) *held = true;
+      if (Input::GetKeyUp(KeyCode::Right)) *released = true;
+    }
+  };
+  auto* p = GameObject::Create("Probe")->AddComponent<Probe>();
+  p->held = &held;
+  p->released = &released;
+  EXPECT_EQ(Run("hold gas 0.2\nwaitframes 1\n"), 0) << printed;
+  EXPECT_TRUE(held);
+  EXPECT_TRUE(released);
+}
+
+TEST(ScriptParsing, BadLinesAreReportedWithTheirNumber) {
+  Runtime rt;
+  ScriptRunner runner;
+  struct Case {
+    const char* script;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"dance\n", "line 1: unknown command"},
+      {"wait\n", "line 1: wrong number of arguments"},
+      {"\n# fine\nwait soon\n", "line 3: 'soon' is not a number"},
+      {"press Hyperspace\n", "unknown key"},
+      {"expect text Canvas/Label\n", "a path and a value"},
+      {"expect visible X\n", "expect what?"},
+      {"tap \"Canvas/Open\n", "unclosed quote"},
+      {"@x tap A\n", "not a frame number"},
+  };
+  for (auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(runner.Load(c.script, error)) << c.script;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.script << " gave: " << error;
+  }
+  std::string error;
+  EXPECT_TRUE(runner.Load("@10 tap \"Canvas/Top Bar/Play\"  # comment\nkey BACK\n", error)) << error;
+}

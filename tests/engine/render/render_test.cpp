@@ -1,0 +1,136 @@
+// Headless drawing: the world through the camera, then the UI over it, read back pixel by pixel.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/WorldShapes.h"
+#include "engine/ui/Text.h"
+#include "support/ui/UiFixture.h"
+
+using namespace engine;
+
+namespace {
+::testing::AssertionResult Near(Color got, Color want) {
+  float d = std::max({std::fabs(got.r - want.r), std::fabs(got.g - want.g), std::fabs(got.b - want.b)});
+  if (d < 0.02f) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want (" << want.r
+                                       << ", " << want.g << ", " << want.b << ")";
+}
+Color Pixel(Renderer& r, int x, int y) {
+  Color c;
+  EXPECT_TRUE(r.ReadPixel(x, y, c));
+  return c;
+}
+}  // namespace
+
+class Headless : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RendererOptions o;
+    o.headless = true;
+    o.width = 160;
+    o.height = 120;
+    renderer = &Renderer::Install(rt, o);
+    GameObject* camObj = GameObject::Create("Camera");
+    camera = camObj->AddComponent<Camera>();
+    camera->SetOrthographicSize(6);  // 10 px per world unit at 120 px high
+    camera->SetBackgroundColor(Color::Blue());
+  }
+  Runtime rt;
+  Renderer* renderer = nullptr;
+  Camera* camera = nullptr;
+};
+
+TEST_F(Headless, WorldAndUiInSortingOrder) {
+  ASSERT_TRUE(renderer->Ok());
+  EXPECT_EQ(Screen::Width(), 160);
+  // A red square of 2x2 units at the origin, a green one on a later layer half over it.
+  auto* red = GameObject::Create("Red")->AddComponent<SpriteRenderer>();
+  red->SetColor(Color::Red());
+  red->SetSize({2, 2});
+  red->SetSortingLayer("Foreground");
+  auto* greenObj = GameObject::Create("Green");
+  greenObj->GetTransform().SetPosition({1, 0, 0});
+  auto* green = greenObj->AddComponent<SpriteRenderer>();
+  green->SetColor(Color::Green());
+  green->SetSize({2, 2});
+  green->SetSortingLayer("Background");  // drawn first, under the red one
+  // UI: a white 20x20 box in the lower-left corner, a half-filled bar at the top.
+  Canvas* canvas = uitest::MakeCanvas("Canvas", "UI");
+  RectTransform* box = uitest::MakeRect(&canvas->GetTransform(), "Box", {0, 0}, {0, 0}, {20, 20}, {0, 0});
+  box->GetGameObject()->AddComponent<Image>()->SetColor(Color::White());
+  RectTransform* bar = uitest::MakeRect(&canvas->GetTransform(), "Bar", {0, 1}, {0, 0}, {100, 10}, {0, 1});
+  auto* fill = bar->GetGameObject()->AddComponent<Image>();
+  fill->SetColor({1, 1, 0, 1});
+  fill->SetType(Image::Type::Filled);
+  fill->SetFillMethod(Image::FillMethod::Horizontal);
+  fill->SetFillAmount(0.5f);
+  rt.RunFrames(1);
+
+  EXPECT_TRUE(Near(Pixel(*renderer, 150, 60), Color::Blue())) << "background";
+  EXPECT_TRUE(Near(Pixel(*renderer, 80, 60), Color::Red())) << "centre: red over green";
+  EXPECT_TRUE(Near(Pixel(*renderer, 95, 60), Color::Green())) << "green beside it";
+  EXPECT_TRUE(Near(Pixel(*renderer, 5, 5), Color::White())) << "UI box";
+  EXPECT_TRUE(Near(Pixel(*renderer, 25, 115), Color{1, 1, 0, 1})) << "filled half of the bar";
+  EXPECT_TRUE(Near(Pixel(*renderer, 75, 115), Color::Blue())) << "empty half of the bar";
+  // The camera moves the world, not the UI.
+  camera->GetTransform().SetPosition({3, 0, 0});
+  rt.RunFrames(1);
+  EXPECT_TRUE(Near(Pixel(*renderer, 80, 60), Color::Blue()));
+  EXPECT_TRUE(Near(Pixel(*renderer, 55, 60), Color::Red()));
+  EXPECT_TRUE(Near(Pixel(*renderer, 5, 5), Color::White()));
+}
+
+TEST_F(Headless, MasksClipAndCanvasOrderStacksTheUi) {
+  Canvas* lower = uitest::MakeCanvas("Lower", "UIDown", 0);
+  uitest::MakeImage(&lower->GetTransform(), "Under", {}, {160, 120}, Color::Red());
+  Canvas* upper = uitest::MakeCanvas("Upper", "UI", 0);
+  Image* window = uitest::MakeImage(&upper->GetTransform(), "Window", {}, {40, 40}, Color::White());
+  window->GetGameObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
+  uitest::MakeImage(&window->GetTransform(), "Inside", {}, {100, 100}, Color::Green());
+  auto* faded = uitest::MakeImage(&upper->GetTransform(), "Faded", {-60, 0}, {20, 20}, Color::White());
+  faded->GetGameObject()->AddComponent<CanvasGroup>()->SetAlpha(0);
+  rt.RunFrames(1);
+  EXPECT_TRUE(Near(Pixel(*renderer, 80, 60), Color::Green())) << "inside the mask";
+  EXPECT_TRUE(Near(Pixel(*renderer, 80, 95), Color::Red())) << "the child is cut at the mask's edge";
+  EXPECT_TRUE(Near(Pixel(*renderer, 20, 60), Color::Red())) << "an invisible group draws nothing";
+}
+
+TEST_F(Headless, ScreenshotIsAPngOfTheFrame) {
+  Canvas* canvas = uitest::MakeCanvas("Canvas");
+  uitest::MakeImage(&canvas->GetTransform(), "Box", {-70, -50}, {20, 20}, Color::Green());
+  RectTransform* label = uitest::MakeRect(&canvas->GetTransform(), "Label", {0.5f, 0.5f}, {}, {160, 40});
+  auto* text = label->GetGameObject()->AddComponent<Text>();
+  text->SetText("<b>HELLO</b>");
+  text->SetFontSize(30);
+  text->SetColor(Color::White());
+  text->SetAlignment(TextAnchor::MiddleCenter);
+  rt.RunFrames(1);
+  const char* tmp = std::getenv("RACING_TEST_TMP");
+  std::filesystem::path dir = tmp ? tmp : std::filesystem::temp_directory_path();
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / "shot.png").string();
+  std::filesystem::remove(path);
+  ASSERT_TRUE(renderer->SaveScreenshot(path));
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->w, 160);
+  EXPECT_EQ(loaded->h, 120);
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  auto at = [&](int x, int yUp) {
+    Uint32 px = static_cast<Uint32*>(argb->pixels)[(119 - yUp) * (argb->pitch / 4) + x];
+    return Color{((px >> 16) & 0xFF) / 255.f, ((px >> 8) & 0xFF) / 255.f, (px & 0xFF) / 255.f, 1};
+  };
+  EXPECT_TRUE(Near(at(5, 5), Color::Green()));
+  EXPECT_TRUE(Near(at(150, 110), Color::Blue()));
+  int bright = 0;  // the label's white letters across its middle row
+  for (int x = 20; x < 140; ++x) bright += at(x, 60).r > 0.9f && at(x, 60).b > 0.9f;
+  EXPECT_GT(bright, 10);
+  SDL_FreeSurface(argb);
+  SDL_FreeSurface(loaded);
+}
