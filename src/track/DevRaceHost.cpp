@@ -107,6 +107,17 @@ void DevRaceHost::EventCarsState(int idCar, float frontX, const std::function<vo
   if (onFinish) onFinish();
 }
 
+void DevRaceHost::Awake() {
+  if (auto* cam = GetTransform().Find("Camera")) followCamera = cam->GetGameObject();
+}
+
+void DevRaceHost::LateUpdate() {
+  if (!followCamera || !player) return;
+  // Keep the car left of centre so the road ahead shows.
+  engine::Vector3 p = player->GetTransform().Position();
+  followCamera->GetTransform().SetPosition({p.x + 4.f, p.y + 1.f, -10.f});
+}
+
 void DevRaceHost::Update() {
   if (autoStart && !raceStarted) {
     autoStart = false;

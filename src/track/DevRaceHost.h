@@ -57,11 +57,15 @@ class DevRaceHost : public engine::Component, public ICarRaceManager, public Rac
   std::vector<std::pair<int, int>> finishTimes;
   /// The player's front end in the last frame.
   float playerFrontX = 0;
+  /// A camera that follows the player's car (a child named "Camera" of the host, when present).
+  engine::Ref<engine::GameObject> followCamera;
 
   static CarDatabase& Catalogue();
 
  protected:
+  void Awake() override;
   void Update() override;
+  void LateUpdate() override;
 
  private:
   bool gas_ = false, brake_ = false;
