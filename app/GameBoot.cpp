@@ -15,6 +15,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
+#include "car/RegisterCarComponents.h"
 #include "net/TransportSetup.h"
 #include "publisher/DarvAds.h"
 #include "publisher/DarvExtra.h"
@@ -43,6 +44,7 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::LangLoaderItem>("Menu::LangLoaderItem");
   Templates::RegisterComponent<LocalUIText>("LocalUIText");
   RegisterTransportComponents();
+  RegisterCarComponents();
 }
 
 void GameBoot(engine::Runtime& runtime) {
