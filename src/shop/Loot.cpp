@@ -29,27 +29,31 @@ LootElementPtr Loot::Parse(const engine::Json& object) {
     Logger::LogWarning("Loot element is not an object: ", object.dump());
     return nullptr;
   }
-  auto id = object.find("ID");
-  auto count = object.find("Count");
-  auto idValue = id != object.end() ? engine::json::AsInt64(*id) : std::nullopt;
-  auto countValue = count != object.end() ? engine::json::AsInt64(*count) : std::nullopt;
-  if (!idValue || !countValue || *idValue < INT32_MIN || *idValue > INT32_MAX || *countValue < INT32_MIN ||
-      *countValue > INT32_MAX) {
+  // A whole number that fits in 32 bits, or nothing.
+  auto whole = [&object](const char* key, int32_t& out) {
+    auto it = object.find(key);
+    if (it == object.end()) return false;
+    auto v = engine::json::AsInt64(*it);
+    if (!v || *v < INT32_MIN || *v > INT32_MAX) return false;
+    out = static_cast<int32_t>(*v);
+    return true;
+  };
+  int32_t idValue = 0, countValue = 0;
+  if (!whole("ID", idValue) || !whole("Count", countValue)) {
     Logger::LogWarning("Loot element without a whole \"ID\" or \"Count\" is skipped: ", object.dump());
     return nullptr;
   }
   auto e = std::make_shared<LootElement>();
-  e->resType = static_cast<ResType>(*idValue);
-  e->elCount = static_cast<int32_t>(*countValue);
+  e->resType = static_cast<ResType>(idValue);
+  e->elCount = countValue;
   const auto t = e->resType;
   if (t == ResType::Ingredient || t == ResType::Shard || t == ResType::CarSkin || t == ResType::GameProgress) {
-    auto sub = object.find("SubID");
-    auto subValue = sub != object.end() ? engine::json::AsInt64(*sub) : std::nullopt;
-    if (!subValue || *subValue < INT32_MIN || *subValue > INT32_MAX) {
+    int32_t subValue = 0;
+    if (!whole("SubID", subValue)) {
       Logger::LogWarning("Loot element without a whole \"SubID\" is skipped: ", object.dump());
       return nullptr;
     }
-    e->elId = static_cast<int32_t>(*subValue);
+    e->elId = subValue;
   }
   return e;
 }
