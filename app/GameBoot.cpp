@@ -19,6 +19,7 @@
 #include "publisher/DarvExtra.h"
 #include "tutorial/TutorialBase.h"
 #include "ui/LanguageLoaderPopup.h"
+#include "ui/LocalUIText.h"
 #include "ui/TermsPolicyView.h"
 
 void RegisterGameComponents() {
@@ -39,6 +40,7 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::TermsPolicyView>("Menu::TermsPolicyView");
   Templates::RegisterComponent<Menu::LanguageLoaderPopup>("Menu::LanguageLoaderPopup");
   Templates::RegisterComponent<Menu::LangLoaderItem>("Menu::LangLoaderItem");
+  Templates::RegisterComponent<LocalUIText>("LocalUIText");
 }
 
 void GameBoot(engine::Runtime& runtime) {

@@ -4,8 +4,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
 
-void FaderScreen::SetAlpha(float a) { alpha_ = std::clamp(a, 0.f, 1.f); }
+// The faded canvas group (cgImage) sits on the fader's own object.
+engine::CanvasGroup* FaderScreen::Group() const { return GetGameObject()->GetComponent<engine::CanvasGroup>(); }
+
+void FaderScreen::SetAlpha(float a) {
+  alpha_ = std::clamp(a, 0.f, 1.f);
+  if (auto* g = Group()) g->SetAlpha(alpha_);
+}
 
 void FaderScreen::Active(engine::Action<> change, engine::Action<> finish) {
   GetGameObject()->SetActive(true);
@@ -59,7 +66,12 @@ void Fader::OnDestroy() {
   if (instance_.Get() == this) instance_.Reset();
 }
 
-void Fader::SetAlpha(float a) { alpha_ = std::clamp(a, 0.f, 1.f); }
+engine::CanvasGroup* Fader::Group() const { return GetGameObject()->GetComponent<engine::CanvasGroup>(); }
+
+void Fader::SetAlpha(float a) {
+  alpha_ = std::clamp(a, 0.f, 1.f);
+  if (auto* g = Group()) g->SetAlpha(alpha_);
+}
 
 void Fader::Blure(engine::Action<> callback) {
   blureCallback = callback;

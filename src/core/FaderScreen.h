@@ -3,6 +3,10 @@
 // screens blur in and out with.
 #include "core/ScreenLoader.h"
 
+namespace engine {
+class CanvasGroup;
+}
+
 class FaderScreen : public engine::Component, public IScreenLoader {
  public:
   void PreActiveStaticVariant() override {}
@@ -18,6 +22,7 @@ class FaderScreen : public engine::Component, public IScreenLoader {
  private:
   engine::Routine FadeRoutine();
   void SetAlpha(float a);
+  engine::CanvasGroup* Group() const;
   int dir = 0;
   float alpha_ = 0;
   engine::Action<> actionFinishCallback;
@@ -43,6 +48,7 @@ class Fader : public engine::Component {
 
  private:
   void SetAlpha(float a);
+  engine::CanvasGroup* Group() const;
   static engine::Ref<Fader> instance_;
   float alpha_ = 1;
   engine::Action<> blureCallback, unblureCallback;

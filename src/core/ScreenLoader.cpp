@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/StateReport.h"
 #include "engine/io/Prefs.h"
+#include "engine/ui/Graphic.h"
 
 engine::Ref<ScreenLoader> ScreenLoader::instance_;
 
@@ -63,8 +64,10 @@ void ScreenLoader::Awake() {
   bool seasonal = engine::Prefs::GetInt(kHalloweenEnableKey, 1) == 1;
   for (auto& p : disablePaths_)
     if (auto* t = GetTransform().Find(p)) t->GetGameObject()->SetActive(seasonal);
-  // objectsToWhiteColor: the images are whitened by the widget layer when the season is over.
-  (void)whitePaths_;
+  if (!seasonal)
+    for (auto& p : whitePaths_)
+      if (auto* t = GetTransform().Find(p))
+        if (auto* img = t->GetGameObject()->GetComponent<engine::Image>()) img->SetColor(engine::Color::White());
 }
 
 void ScreenLoader::OnDestroy() {

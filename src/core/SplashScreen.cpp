@@ -6,6 +6,9 @@
 #include "core/StartupBackend.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "ui/WidgetFind.h"
 
 void SplashScreen::Configure(const engine::Json& v) {
   if (auto it = v.find("imageFill"); it != v.end() && it->is_string()) imageFillPath_ = it->get<std::string>();
@@ -13,18 +16,31 @@ void SplashScreen::Configure(const engine::Json& v) {
   if (auto it = v.find("aid"); it != v.end() && it->is_string()) aidPath_ = it->get<std::string>();
 }
 
-void SplashScreen::Awake() {}
+void SplashScreen::Awake() { FindWidgets(); }
+
+void SplashScreen::FindWidgets() {
+  if (widgetsFound_) return;
+  widgetsFound_ = true;
+  imageFill = Menu::FindWidget<engine::Image>(*this, imageFillPath_);
+  textProc = Menu::FindWidget<engine::Text>(*this, textProcPath_);
+  aidLabel = Menu::FindWidget<engine::Text>(*this, aidPath_);
+}
 
 void SplashScreen::Show(bool visible) { GetGameObject()->SetActive(visible); }
 
 void SplashScreen::SetFill(float fill) {
   fill_ = fill;
   textProc_ = std::to_string(static_cast<int>(fill_ * 100.f)) + "%";
+  FindWidgets();
+  if (auto* img = imageFill.Get()) img->SetFillAmount(fill_);
+  if (auto* t = textProc.Get()) t->SetText(textProc_);
 }
 
 void SplashScreen::RefreshAid() {
   std::string id = StartupBackend() ? StartupBackend()->AccountId() : std::string();
   aid_ = "aid:" + id + " beta:" + engine::Application::Version();
+  FindWidgets();
+  if (auto* t = aidLabel.Get()) t->SetText(aid_);
 }
 
 void SplashScreen::PreActiveStaticVariant() {
@@ -89,6 +105,7 @@ void SplashScreenFromGameplay::Configure(const engine::Json& v) {
 }
 
 void SplashScreenFromGameplay::Awake() {
+  SplashScreen::Awake();
   screens.clear();
   for (auto& p : screenPaths_)
     if (auto* t = GetTransform().Find(p)) screens.emplace_back(t->GetGameObject());

@@ -7,6 +7,11 @@
 #include "core/ScreenLoader.h"
 #include "engine/core/GameObject.h"
 
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
 class SplashScreen : public engine::Component, public IScreenLoader {
  public:
   void Configure(const engine::Json& values) override;
@@ -46,6 +51,11 @@ class SplashScreen : public engine::Component, public IScreenLoader {
   std::string textProc_;
   std::string aid_;
   std::string imageFillPath_ = "Bar", textProcPath_ = "Percent", aidPath_ = "Aid";
+  engine::Ref<engine::Image> imageFill;
+  engine::Ref<engine::Text> textProc;
+  engine::Ref<engine::Text> aidLabel;
+  bool widgetsFound_ = false;
+  void FindWidgets();
 };
 
 class SplashScreenFromGameplay : public SplashScreen {

@@ -2,18 +2,19 @@
 
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Selectable.h"
 
 namespace Menu {
 
 bool BindButton(engine::Component& owner, const std::string& path, std::function<void()> handler) {
-  (void)handler;
   auto* t = owner.GetTransform().Find(path);
-  if (!t) {
+  auto* button = t ? t->GetGameObject()->GetComponent<engine::Button>() : nullptr;
+  if (!button) {
     Logger::LogWarning(owner.Name(), " has no button at ", path);
     return false;
   }
-  // Widgets come with the UI toolkit; until then the handlers are called directly.
-  return false;
+  button->onClick.Add(engine::Action<>(std::move(handler)));
+  return true;
 }
 
 }  // namespace Menu

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Prefs.h"
 #include "ui/ButtonBinding.h"
+#include "engine/ui/Text.h"
 
 namespace Menu {
 
@@ -21,20 +22,30 @@ void LangLoaderItem::Configure(const engine::Json& v) {
   if (auto it = v.find("nameLang"); it != v.end() && it->is_string()) nameLangPath_ = it->get<std::string>();
 }
 
-void LangLoaderItem::Awake() {
+void LangLoaderItem::FindParts() {
+  // The popup labels its items before it is shown, when they have not woken yet.
+  if (partsFound_) return;
+  partsFound_ = true;
   if (auto* t = GetTransform().Find(rectFlagPath_)) rectFlag = t->GetGameObject();
   if (auto* t = GetTransform().Find(nameLangPath_)) nameLang = t->GetGameObject();
+}
+
+void LangLoaderItem::Awake() {
+  FindParts();
   BindButton(*this, rectFlagPath_, [this] { ItemClick(); });
 }
 
 void LangLoaderItem::Init(LanguageLoaderPopup* popup) { languagePopup = popup; }
 
 void LangLoaderItem::SetNameLang(const std::string& text) {
+  FindParts();
   if (!nameLang) return;
   nameText_ = text;
+  if (auto* label = nameLang->GetComponent<engine::Text>()) label->SetText(text);
 }
 
-engine::Transform* LangLoaderItem::GetRectItem() const {
+engine::Transform* LangLoaderItem::GetRectItem() {
+  FindParts();
   if (auto* g = rectFlag.Get()) return &g->GetTransform();
   return &GetGameObject()->GetTransform();
 }

@@ -21,7 +21,7 @@ class LangLoaderItem : public engine::Component {
   /// Sets the language's own name on the label, when the item has one.
   void SetNameLang(const std::string& text);
   /// The flag's rectangle (its transform), or this item's when it has none.
-  engine::Transform* GetRectItem() const;
+  engine::Transform* GetRectItem();
   Localizer::Lang GetLangType() const { return langType; }
   /// The flag picture's name ("" when none).
   const std::string& GetFlagSprite() const { return flag_; }
@@ -39,6 +39,8 @@ class LangLoaderItem : public engine::Component {
   engine::Ref<engine::GameObject> rectFlag, nameLang;
   std::string nameText_;
   engine::Ref<LanguageLoaderPopup> languagePopup;
+  bool partsFound_ = false;
+  void FindParts();
 };
 
 class LanguageLoaderPopup : public engine::Component {
