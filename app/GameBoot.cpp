@@ -20,6 +20,7 @@
 #include "tutorial/TutorialBase.h"
 #include "ui/LanguageLoaderPopup.h"
 #include "ui/LocalUIText.h"
+#include "ui/RegisterMenuComponents.h"
 #include "ui/TermsPolicyView.h"
 
 void RegisterGameComponents() {
@@ -41,6 +42,7 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::LanguageLoaderPopup>("Menu::LanguageLoaderPopup");
   Templates::RegisterComponent<Menu::LangLoaderItem>("Menu::LangLoaderItem");
   Templates::RegisterComponent<LocalUIText>("LocalUIText");
+  RegisterMenuComponents();
 }
 
 void GameBoot(engine::Runtime& runtime) {
