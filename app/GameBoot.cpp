@@ -15,6 +15,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
+#include "net/TransportSetup.h"
 #include "publisher/DarvAds.h"
 #include "publisher/DarvExtra.h"
 #include "tutorial/TutorialBase.h"
@@ -42,11 +43,13 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::LanguageLoaderPopup>("Menu::LanguageLoaderPopup");
   Templates::RegisterComponent<Menu::LangLoaderItem>("Menu::LangLoaderItem");
   Templates::RegisterComponent<LocalUIText>("LocalUIText");
+  RegisterTransportComponents();
   RegisterMenuComponents();
 }
 
 void GameBoot(engine::Runtime& runtime) {
   RegisterGameComponents();
+  InstallTransport();
 
   GameConfig::Load();
   if (auto id = GameConfig::Get("identifier"); !id.empty()) engine::Application::SetIdentifier(id);

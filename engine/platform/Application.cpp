@@ -1,16 +1,14 @@
 #include "engine/platform/Application.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
-#include <functional>
 #include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-
-extern char** environ;
 
 namespace engine {
 namespace {
@@ -18,8 +16,13 @@ std::string gIdentifier = "com.example.racing";
 std::string gVersion = RACING_VERSION;
 bool gHeadless = true;
 int gWidth = 1280, gHeight = 720;
-int gSleepTimeout = -2;
-std::function<bool(const std::string&)> gUrlOpener;
+ScreenOrientation gOrientation = ScreenOrientation::AutoRotation;
+int gSleepTimeout = SleepTimeout::SystemSetting;
+int gVibrations = 0;
+std::string gLastUrl;
+std::function<bool(const std::string&)> gOpener;
+const std::vector<std::string> kQualityNames = {"Low", "Medium", "High"};
+int gQuality = 2;
 
 struct LangCode {
   std::string_view code, name;
@@ -59,38 +62,68 @@ void Application::Quit(int exitCode) {
 bool Application::IsHeadless() { return gHeadless; }
 void Application::SetHeadless(bool h) { gHeadless = h; }
 
-bool Application::OpenURL(const std::string& url) {
-  std::string_view u(url);
-  bool allowed = u.starts_with("http://") || u.starts_with("https://") || u.starts_with("market://");
-  for (char c : u)
-    if (static_cast<unsigned char>(c) < 0x20) allowed = false;
-  if (!allowed) {
-    Log::Warning("Refused to open an address with a scheme other than http, https or market");
+bool Application::IsOpenableUrl(std::string_view url) {
+  if (url.size() > 4096) return false;
+  // Nothing that a handler could read as an option or a second argument.
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7F) return false;
+  std::string lower(url.substr(0, 9));
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (std::string_view scheme : {"http://", "https://", "market://"})
+    if (lower.starts_with(scheme) && url.size() > scheme.size()) return true;
+  return false;
+}
+
+bool Application::OpenURL(std::string_view url) {
+  if (!IsOpenableUrl(url)) {
+    Log::Warning("application: refusing to open a link that is not http, https or market (", url.size(), " chars)");
     return false;
   }
-  if (gUrlOpener) return gUrlOpener(url);
+  gLastUrl = std::string(url);
+  if (gOpener) return gOpener(gLastUrl);
   if (gHeadless) {
-    Log::Info("Headless run: not opening ", url);
+    Log::Info("application: headless, not opening ", gLastUrl.substr(0, gLastUrl.find('?')));
     return true;
   }
-  // The desktop's handler, started directly so the address is one argument and never shell text.
-  pid_t pid = 0;
-  char prog[] = "xdg-open";
-  std::string arg = url;
-  char* argv[] = {prog, arg.data(), nullptr};
-  if (posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ) != 0) {
-    Log::Warning("Could not start xdg-open for an address");
+  // SDL starts the desktop's handler directly (no shell), with the link as one argument.
+  if (SDL_OpenURL(gLastUrl.c_str()) != 0) {
+    Log::Warning("application: cannot open a link: ", SDL_GetError());
     return false;
   }
-  // Reap it without blocking the frame when it has already finished; otherwise the system does.
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
   return true;
 }
-void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { gUrlOpener = std::move(opener); }
 
-int Screen::SleepTimeout() { return gSleepTimeout; }
-void Screen::SetSleepTimeout(int timeout) { gSleepTimeout = timeout; }
+const std::string& Application::LastOpenedUrl() { return gLastUrl; }
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { gOpener = std::move(opener); }
+
+void Application::Vibrate() {
+  ++gVibrations;
+  Log::Debug("application: vibrate");
+}
+int Application::VibrationCount() { return gVibrations; }
+
+int Application::QualityLevel() { return gQuality; }
+void Application::SetQualityLevel(int level) {
+  gQuality = std::clamp(level, 0, static_cast<int>(kQualityNames.size()) - 1);
+}
+const std::vector<std::string>& Application::QualityLevelNames() { return kQualityNames; }
+
+ScreenOrientation Screen::Orientation() {
+  if (gOrientation != ScreenOrientation::AutoRotation && gOrientation != ScreenOrientation::Unknown) return gOrientation;
+  return gHeight > gWidth ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft;
+}
+void Screen::SetOrientation(ScreenOrientation o) { gOrientation = o; }
+
+int Screen::SleepTimeoutSeconds() { return gSleepTimeout; }
+void Screen::SetSleepTimeout(int seconds) {
+  if (seconds < 0 && seconds != SleepTimeout::NeverSleep) seconds = SleepTimeout::SystemSetting;
+  gSleepTimeout = seconds;
+  // Only meaningful with a video device; SDL ignores it otherwise.
+  if (!gHeadless && SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (seconds == SleepTimeout::NeverSleep) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+  }
+}
 
 int Screen::Width() { return gWidth; }
 int Screen::Height() { return gHeight; }

@@ -2,8 +2,19 @@
 // The application as the device sees it: identifier, version, language, screen and quitting.
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
+
+/// How the screen is turned; desktop windows report portrait when taller than wide.
+enum class ScreenOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5 };
+
+/// Screen sleep time-out values besides a number of seconds.
+struct SleepTimeout {
+  static constexpr int NeverSleep = -1;
+  static constexpr int SystemSetting = -2;
+};
 
 class Application {
  public:
@@ -21,11 +32,26 @@ class Application {
   static bool IsHeadless();
   static void SetHeadless(bool headless);
 
-  /// Opens an address in the system's handler: only http, https and market links, and never
-  /// through a shell. False when the scheme is not allowed or no handler could be started.
-  static bool OpenURL(const std::string& url);
-  /// Replaces how addresses are opened (tests record them); an empty opener restores the system's.
+  /// Opens a link in the system's handler: http, https and market (store page) links only,
+  /// without a shell. False (and a log line) for anything else or when nothing could open it.
+  /// Headless runs open nothing and only record the link.
+  static bool OpenURL(std::string_view url);
+  /// True for a link OpenURL accepts.
+  static bool IsOpenableUrl(std::string_view url);
+  /// The last link OpenURL accepted (for the automation state and tests).
+  static const std::string& LastOpenedUrl();
+  /// Replaces what opens links (tests); an empty function restores the system's handler.
   static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+
+  /// Makes the device vibrate briefly; desktops only count the calls.
+  static void Vibrate();
+  static int VibrationCount();
+
+  /// Graphics quality: an index into QualityLevelNames(), highest by default.
+  static int QualityLevel();
+  /// Clamped to the valid range.
+  static void SetQualityLevel(int level);
+  static const std::vector<std::string>& QualityLevelNames();
 };
 
 /// The size of the screen or window in pixels.
@@ -35,11 +61,13 @@ class Screen {
   static int Height();
   static void SetSize(int width, int height);
 
-  /// Screen sleep time-out in seconds; NeverSleep keeps the screen on.
-  static constexpr int NeverSleep = -1;
-  static constexpr int SystemSetting = -2;
-  static int SleepTimeout();
-  static void SetSleepTimeout(int timeout);
+  /// The orientation set last, or the one the size implies while none was set (or after AutoRotation).
+  static ScreenOrientation Orientation();
+  static void SetOrientation(ScreenOrientation orientation);
+  /// Seconds until the screen dims, or SleepTimeout::NeverSleep / SystemSetting.
+  static int SleepTimeoutSeconds();
+  /// NeverSleep also keeps a desktop's screen saver off while the game runs.
+  static void SetSleepTimeout(int seconds);
 };
 
 }  // namespace engine

@@ -55,7 +55,10 @@ void GameCore::LoadScene(int idScene, ScreenLoader::SLType type, ScreenLoader::S
     ChangeScene();
     return;
   }
-  sl->ActivateScreenLoader(type, variant, engine::Action<>::Bind(this, &GameCore::ChangeScene));
+  engine::Ref<GameCore> self(this);
+  sl->ActivateScreenLoader(type, variant, engine::Action<>([self] {
+    if (auto* core = self.Get()) core->ChangeScene();
+  }));
 }
 
 void GameCore::ChangeScene() {

@@ -56,7 +56,11 @@ void Timer::ResetClock() {
   lastFrame_ = -1;
 }
 
-std::string Timer::GetTwoSignFormat(int32_t t) { return t > 9 ? std::to_string(t) : "0" + std::to_string(t); }
+std::string Timer::GetTwoSignFormat(int32_t t) {
+  std::string out = t > 9 ? std::string() : std::string("0");
+  out += std::to_string(t);
+  return out;
+}
 
 std::string Timer::GetTimerFormat(int32_t t) {
   int32_t d = t / 86400, h = (t / 3600) % 24, m = (t / 60) % 60, s = t % 60;
@@ -92,7 +96,9 @@ std::string Decimals(int64_t ms, int decimals) {
   bool negative = ms < 0;
   int64_t a = negative ? -ms : ms;
   int64_t whole = a / 1000, frac = a % 1000;
-  std::string out = (negative ? "-" : "") + std::to_string(whole);
+  std::string out;
+  if (negative) out += '-';
+  out += std::to_string(whole);
   if (decimals == 3) {
     char buf[8];
     std::snprintf(buf, sizeof buf, ".%03d", static_cast<int>(frac));
@@ -100,7 +106,11 @@ std::string Decimals(int64_t ms, int decimals) {
   } else {
     // One decimal, rounded half away from zero as a formatted double would be.
     int64_t tenths = (a + 50) / 100;
-    out = (negative ? "-" : "") + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    out.clear();
+    if (negative) out += '-';
+    out += std::to_string(tenths / 10);
+    out += '.';
+    out += std::to_string(tenths % 10);
   }
   return out;
 }

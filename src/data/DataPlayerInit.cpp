@@ -1,5 +1,6 @@
 #include "data/DataPlayerInit.h"
 
+#include "core/GameSettings.h"
 #include "core/Logger.h"
 #include "data/DataArgs.h"
 #include "engine/io/JsonAccess.h"
@@ -79,7 +80,7 @@ void DataPlayerInit::ParseJson(const engine::Json& json) {
   }
   if (auto it = json.find("extra"); it != json.end() && it->is_string() && !it->get<std::string>().empty()) {
     if (SettingsReader()) SettingsReader()(it->get<std::string>());
-    else Logger::LogWarning("No settings record reader; the saved settings of the answer are ignored");
+    else GameSettings::ReadServerRecord(it->get<std::string>());
   }
   DataBase::ParseJson(json);
 }

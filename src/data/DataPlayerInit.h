@@ -23,8 +23,8 @@ class DataPlayerInit : public DataBase {
   /// A host label as the server may give it: 1 to 63 letters, digits or inner hyphens.
   static bool IsDnsLabel(std::string_view label);
 
-  /// Reads the settings record text of the answer into the game's settings (the settings owner
-  /// installs it).
+  /// Replaces how the settings record text of the answer is read (tests); the game's settings
+  /// read it by default.
   static void SetSettingsReader(std::function<void(const std::string& extra)> reader);
 
  private:

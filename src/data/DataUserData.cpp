@@ -1,6 +1,8 @@
 #include "data/DataUserData.h"
 
+#include "core/Analytics.h"
 #include "core/Logger.h"
+#include "core/Timer.h"
 #include "data/DataManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/JsonAccess.h"
@@ -33,9 +35,9 @@ DataUserData::StaticSync& Sync() {
   return sync;
 }
 
-void KeyEvent(const char* key) { Logger::Log("Analytics key event ", key); }
+void KeyEvent(const char* key) { Menu::Analytics::Send(key); }
 
-void ServerTimeSink(int32_t serverTime) { Logger::Log("Server time ", serverTime); }
+void ServerTimeSink(int32_t serverTime) { Timer::SetServerTime(serverTime); }
 
 int32_t OptionInt(const engine::Json& o, const char* key, bool& complete) {
   if (!o.contains(key)) complete = false;

@@ -1,5 +1,6 @@
 #include "net/DeploymentSettings.h"
 
+#include "core/GameConfig.h"
 #include "engine/platform/LaunchOptions.h"
 
 namespace {
@@ -8,8 +9,8 @@ DeploymentSettings::Values& Overrides() {
   return v;
 }
 std::string Configured(const char* key, const char* def) {
-  (void)key;
-  return def;
+  std::string v = GameConfig::Get(key, def);
+  return v.empty() ? std::string(def) : v;
 }
 }  // namespace
 
@@ -20,16 +21,19 @@ std::string DeploymentSettings::Scheme() {
   const std::string& server = engine::LaunchOptions::Current().server;
   if (server.rfind("http://", 0) == 0) return "http";
   if (server.rfind("https://", 0) == 0) return "https";
-  std::string s = Configured("serverScheme", "https");
+  // Anything but an explicit "http" keeps the token off clear-text connections.
+  std::string s = Configured("scheme", "https");
   return s == "http" ? "http" : "https";
 }
 
 std::string DeploymentSettings::Domain() {
   if (Overrides().domain) return *Overrides().domain;
-  return Configured("serverDomain", "game.racing.example");
+  return Configured("serverDomain", "game.example.net");
 }
 
 std::string DeploymentSettings::InitHost() {
   if (Overrides().initHost) return *Overrides().initHost;
-  return Configured("serverInitHost", "init.racing.example");
+  // A bare label names a host of the same deployment domain.
+  std::string init = Configured("initHost", "init");
+  return init.find('.') == std::string::npos ? init + "." + Domain() : init;
 }

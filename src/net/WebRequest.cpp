@@ -1,6 +1,11 @@
 #include "net/WebRequest.h"
 
 #include "core/Logger.h"
+#include "engine/io/Gzip.h"
+#if __has_include("engine/io/Http.h")
+#include "engine/io/Http.h"
+#define RACING_HAS_ENGINE_HTTP 1
+#endif
 
 void WebRequest::FailWith(std::string text) {
   if (isDone) return;
@@ -26,7 +31,31 @@ void WebRequest::Abort() {
 
 namespace {
 
-// Until the engine's HTTP service is wired in, every request fails as unreachable.
+#ifdef RACING_HAS_ENGINE_HTTP
+// The engine's HTTP service: the request completes from its per-frame poll.
+class EngineClient : public IWebClient {
+ public:
+  void Send(const std::shared_ptr<WebRequest>& request) override {
+    auto& http = engine::Http::Current();
+    engine::HttpRequest r;
+    r.method = request->method == WebRequest::Method::Post ? engine::HttpRequest::Method::Post
+                                                           : engine::HttpRequest::Method::Get;
+    r.url = request->url;
+    for (auto& s : request->form) r.form.push_back({s.name, s.value});
+    r.timeoutSeconds = request->timeoutSeconds;
+    std::weak_ptr<WebRequest> weak = request;
+    const engine::HttpRequestId id = http.Send(std::move(r), [weak](const engine::HttpResponse& answer) {
+      auto req = weak.lock();
+      if (!req) return;
+      if (answer.IsNetworkError())
+        req->FailWith(std::string(engine::ToString(answer.error)) + ": " + answer.errorMessage);
+      else req->CompleteWith(answer.status, answer.body);
+    });
+    request->onAbort = [id] { engine::Http::Current().Cancel(id); };
+  }
+};
+using DefaultClient = EngineClient;
+#else
 class NoClient : public IWebClient {
  public:
   void Send(const std::shared_ptr<WebRequest>& request) override {
@@ -34,6 +63,8 @@ class NoClient : public IWebClient {
     request->FailWith("No HTTP client");
   }
 };
+using DefaultClient = NoClient;
+#endif
 
 std::shared_ptr<IWebClient>& Slot() {
   static std::shared_ptr<IWebClient> client;
@@ -43,14 +74,19 @@ std::shared_ptr<IWebClient>& Slot() {
 }  // namespace
 
 IWebClient& WebClient::Current() {
-  static NoClient fallback;
+  static DefaultClient fallback;
   return Slot() ? *Slot() : fallback;
 }
 
 void WebClient::Set(std::shared_ptr<IWebClient> client) { Slot() = std::move(client); }
 
 bool GunzipBody(std::string_view in, std::string& out) {
-  (void)in;
-  out.clear();
-  return false;
+  auto result = engine::Gzip::Decompress(in);
+  if (!result) {
+    Logger::LogError("gzip answer: ", result.message);
+    out.clear();
+    return false;
+  }
+  out.assign(result.bytes.begin(), result.bytes.end());
+  return true;
 }

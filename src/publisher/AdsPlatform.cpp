@@ -9,12 +9,14 @@ namespace Darv::Ads {
 
 std::string GetColorConversion(engine::Color color) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  auto hex = [](float c) {
+  std::string out = "#";
+  for (float c : {color.r, color.g, color.b}) {
     int n = static_cast<int>(c * 255.f);  // truncated towards zero
     n = std::clamp(n, 0, 255);
-    return std::string{kHex[(n >> 4) & 0xF], kHex[n & 0xF]};
-  };
-  return "#" + hex(color.r) + hex(color.g) + hex(color.b);
+    out += kHex[(n >> 4) & 0xF];
+    out += kHex[n & 0xF];
+  }
+  return out;
 }
 
 namespace Platforms {

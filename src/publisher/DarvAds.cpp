@@ -128,7 +128,7 @@ engine::Ref<Darv::Ads::Ads> DarvAds::mi_darvAds;
 
 bool DarvAds::Init() {
   if (mi_darvAds) return false;
-  engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
+  engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
   engine::GameObject* obj = ResourceController::Instantiate(kTemplate);
   Darv::Ads::Ads* ads = obj ? obj->GetComponent<Darv::Ads::Ads>() : nullptr;
   if (!ads) {

@@ -5,6 +5,10 @@
 #include "engine/core/StateReport.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 
 namespace Menu {
 
@@ -71,6 +75,16 @@ void NotificationCanv::Bind() {
   errorGODescriptionTxt = FindChild(g, errorDescriptionPath_);
   closeGO = FindChild(g, closePath_);
   actionGO = FindChild(g, actionPath_);
+  // The authored wiring: the action button runs the message's action, the close button hides it.
+  engine::Ref<NotificationCanv> self(this);
+  if (auto* b = actionGO ? actionGO->GetComponent<engine::Button>() : nullptr)
+    b->onClick.Add(engine::Action<>([self] {
+      if (auto* o = self.Get()) o->MessageClick();
+    }));
+  if (auto* b = closeGO ? closeGO->GetComponent<engine::Button>() : nullptr)
+    b->onClick.Add(engine::Action<>([self] {
+      if (auto* o = self.Get()) o->CloseMessage();
+    }));
 }
 
 void NotificationCanv::Awake() {
@@ -97,8 +111,8 @@ void NotificationCanv::Show(const engine::Ref<engine::GameObject>& obj, bool sho
 }
 
 void NotificationCanv::SetLabel(const engine::Ref<engine::GameObject>& obj, const std::string& text) {
-  (void)obj;
-  (void)text;
+  if (auto* g = obj.Get())
+    if (auto* t = g->GetComponent<engine::Text>()) t->SetText(text);
 }
 
 void NotificationCanv::OpenNotify(const std::string& message) {
@@ -118,6 +132,13 @@ void NotificationCanv::OpenWaiter(const std::string& message, engine::Color colo
   if (waiterShown_) return;
   waiterColor_ = color;
   waiterShown_ = true;
+  if (auto* g = waiterScreen.Get())
+    if (auto* img = g->GetComponent<engine::Image>()) {
+      // The waiter dims the screen: the tint keeps the authored transparency.
+      engine::Color c = color;
+      c.a = img->GetColor().a;
+      img->SetColor(c);
+    }
   Show(waiterScreen, true);
 }
 
@@ -140,6 +161,8 @@ void NotificationCanv::OpenMessage(std::shared_ptr<NotificationOpenInfo> info) {
   Show(newVersionGO, newVersionShown_);
   Show(errorGO, errorShown_);
   Show(closeGO, closeShown_);
+  if (auto* g = closeGO.Get())
+    if (auto* b = g->GetComponent<engine::Button>()) b->SetInteractable(closeShown_);
   errorTitle_ = info->message.value_or("");
   errorDescription_ = info->descript.value_or("");
   SetLabel(errorGOTitleTxt, errorTitle_);
@@ -190,7 +213,11 @@ void NotifyAchievement::Configure(const engine::Json& v) { ReadPath(v, "titleTxt
 
 void NotifyAchievement::Awake() { titleTxt = FindChild(GetGameObject(), titlePath_); }
 
-void NotifyAchievement::ShowNotification(const std::string& title) { title_ = title; }
+void NotifyAchievement::ShowNotification(const std::string& title) {
+  title_ = title;
+  if (auto* g = titleTxt.Get())
+    if (auto* t = g->GetComponent<engine::Text>()) t->SetText(title);
+}
 
 void Notifications::Configure(const engine::Json& v) {
   auto num = [&](const char* k, float& out) {
@@ -209,7 +236,13 @@ void Notifications::Awake() {
   SetY(kHiddenY);
 }
 
-void Notifications::SetY(float y) { y_ = y; }
+void Notifications::SetY(float y) {
+  y_ = y;
+  if (auto* rt = GetGameObject()->GetComponent<engine::RectTransform>()) {
+    auto p = rt->AnchoredPosition();
+    rt->SetAnchoredPosition({p.x, y});
+  }
+}
 
 void Notifications::AddNotification(const NotificationInfo& info) {
   stackNotifications.insert(stackNotifications.begin(), info);

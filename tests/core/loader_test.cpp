@@ -226,7 +226,8 @@ TEST_F(LoaderTest, ReloadingSceneZeroReplacesThePersistentManagersAndKeepsTheKit
   EXPECT_NE(GameCore::Instance(), nullptr);
   EXPECT_NE(ScreenLoader::Instance(), nullptr);
   EXPECT_EQ(DarvAds::get(), kit);
-  EXPECT_EQ(engine::GameObject::FindObjectsWithTag("Initgame").size(), 2u);
+  // One of each persistent manager: loading screen, transport, game core and overlay.
+  EXPECT_EQ(engine::GameObject::FindObjectsWithTag("Initgame").size(), 4u);
   int launches = 0;
   for (auto& e : Events()) launches += e == "loader2_darvlaunchok";
   EXPECT_EQ(launches, 1);

@@ -74,7 +74,7 @@ TEST_F(AdsTest, InitCreatesOneKitThatSurvivesSceneLoads) {
   EXPECT_EQ(DarvAds::get(), nullptr);
   EXPECT_TRUE(DarvAds::Init());
   EXPECT_FALSE(DarvAds::Init());
-  EXPECT_EQ(engine::Screen::SleepTimeout(), engine::Screen::NeverSleep);
+  EXPECT_EQ(engine::Screen::SleepTimeoutSeconds(), engine::SleepTimeout::NeverSleep);
   auto* kit = engine::GameObject::Find("_DarvAds");
   ASSERT_NE(kit, nullptr);
   runtime->Scenes().LoadSceneImmediate(0);

@@ -17,11 +17,10 @@ ClassPtr MakeClass(std::string name, std::string library, std::vector<MemberInfo
 }
 
 int32_t Document::AddObject(ClassPtr cls) {
-  Node n;
+  Node& n = nodes.emplace_back();
   n.kind = NodeKind::Object;
   n.values.resize(cls ? cls->members.size() : 0);
   n.cls = std::move(cls);
-  nodes.push_back(std::move(n));
   return static_cast<int32_t>(nodes.size() - 1);
 }
 

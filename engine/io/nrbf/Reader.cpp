@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -25,7 +26,10 @@ struct Failure {
 
 class Parser {
  public:
-  Parser(std::span<const uint8_t> bytes, const ReadLimits& limits) : p_(bytes), limits_(limits) {}
+  Parser(std::span<const uint8_t> bytes, const ReadLimits& limits) : p_(bytes), limits_(limits) {
+    // Each object takes at least five bytes; a typical record of small members about fifty.
+    doc_.nodes.reserve(std::min(limits_.maxNodes, bytes.size() / 48 + 4));
+  }
 
   ReadResult Run() {
     ReadResult r;
@@ -132,11 +136,32 @@ class Parser {
     if (doc_.nodes.size() >= limits_.maxNodes) FailAt(at, "more objects than the limit");
     if (objectId == 0) FailAt(at, "object id 0");
     int32_t index = static_cast<int32_t>(doc_.nodes.size());
-    if (!ids_.emplace(objectId, index).second) FailAt(at, "object id " + std::to_string(objectId) + " defined twice");
+    if (!AddId(objectId, index)) FailAt(at, "object id " + std::to_string(objectId) + " defined twice");
     doc_.nodes.emplace_back();
     doc_.nodes.back().kind = kind;
     doc_.nodes.back().objectId = objectId;
     return index;
+  }
+
+  // Ids are usually small and dense (the writer counts up from 1): a table serves those, a
+  // hash map the rest. An id beyond the stream's length cannot be dense.
+  bool AddId(int32_t id, int32_t index) {
+    if (id > 0 && static_cast<size_t>(id) <= p_.size()) {
+      size_t i = static_cast<size_t>(id);
+      if (dense_.size() <= i) dense_.resize(std::max(i + 1, dense_.size() * 2), -1);
+      if (dense_[i] >= 0) return false;
+      dense_[i] = index;
+      return true;
+    }
+    return ids_.emplace(id, index).second;
+  }
+  int32_t FindId(int32_t id) const {
+    if (id > 0 && static_cast<size_t>(id) <= p_.size()) {
+      size_t i = static_cast<size_t>(id);
+      return i < dense_.size() ? dense_[i] : -1;
+    }
+    auto it = ids_.find(id);
+    return it == ids_.end() ? -1 : it->second;
   }
 
   void Budget(size_t values, size_t at) {
@@ -429,15 +454,15 @@ class Parser {
       for (auto& node : doc_.nodes)
         for (auto& v : node.values) {
           if (v.kind != kPending) continue;
-          auto it = ids_.find(v.node);
-          if (it == ids_.end()) Fail("reference to object " + std::to_string(v.node) + " that the stream lacks");
+          int32_t target = FindId(v.node);
+          if (target < 0) Fail("reference to object " + std::to_string(v.node) + " that the stream lacks");
           v.kind = ValueKind::Ref;
-          v.node = it->second;
+          v.node = target;
         }
     }
-    auto it = ids_.find(rootId_);
-    if (it == ids_.end()) Fail("root object " + std::to_string(rootId_) + " missing");
-    doc_.root = it->second;
+    int32_t root = FindId(rootId_);
+    if (root < 0) Fail("root object " + std::to_string(rootId_) + " missing");
+    doc_.root = root;
   }
 
   std::span<const uint8_t> p_;
@@ -447,6 +472,7 @@ class Parser {
   int32_t rootId_ = 0;
   size_t valuesUsed_ = 0;
   size_t pending_ = 0;
+  std::vector<int32_t> dense_;
   std::unordered_map<int32_t, int32_t> ids_;
   std::unordered_map<int32_t, ClassPtr> classes_;
   std::unordered_map<int32_t, std::string> libraries_;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <unordered_map>
@@ -12,7 +13,7 @@ namespace {
 // Libraries take their ids from the same counter when first needed.
 class Emitter {
  public:
-  explicit Emitter(const Document& doc) : doc_(doc) { out_.reserve(256 + doc.nodes.size() * 48); }
+  explicit Emitter(const Document& doc) : doc_(doc) { out_.resize(256 + doc.nodes.size() * 56); }
 
   WriteResult Run() {
     WriteResult r;
@@ -38,6 +39,7 @@ class Emitter {
       r.error = error_;
       return r;
     }
+    out_.resize(len_);
     r.bytes = std::move(out_);
     return r;
   }
@@ -45,12 +47,18 @@ class Emitter {
  private:
   bool Valid(int32_t n) const { return n >= 0 && static_cast<size_t>(n) < doc_.nodes.size(); }
 
-  void U8(uint8_t b) { out_.push_back(b); }
+  // The output grows by doubling and is cut to length at the end; values are copied in
+  // place instead of through the vector's own growth on every byte.
+  uint8_t* Space(size_t n) {
+    if (out_.size() - len_ < n) out_.resize(std::max(out_.size() * 2, len_ + n));
+    uint8_t* p = out_.data() + len_;
+    len_ += n;
+    return p;
+  }
+  void U8(uint8_t b) { *Space(1) = b; }
   template <class T>
   void Raw(T v) {
-    size_t at = out_.size();
-    out_.resize(at + sizeof(T));
-    std::memcpy(out_.data() + at, &v, sizeof(T));
+    std::memcpy(Space(sizeof(T)), &v, sizeof(T));
   }
   void I32(int32_t v) { Raw(v); }
   void String(std::string_view s) {
@@ -60,7 +68,7 @@ class Emitter {
       len >>= 7;
       U8(len ? (b | 0x80) : b);
     } while (len);
-    out_.insert(out_.end(), s.begin(), s.end());
+    if (!s.empty()) std::memcpy(Space(s.size()), s.data(), s.size());
   }
 
   int32_t Schedule(int32_t n) {
@@ -122,14 +130,21 @@ class Emitter {
       return;
     }
     // Classes are the same when their name and library are; the first instance describes it.
-    std::string key = cls.name + '\0' + cls.library;
-    auto seen = classIds_.find(key);
-    if (seen != classIds_.end()) {
+    // Instances usually share one description, so look that up first.
+    int32_t described = 0;
+    if (auto p = byPointer_.find(&cls); p != byPointer_.end()) {
+      described = p->second;
+    } else {
+      std::string key = cls.name + '\0' + cls.library;
+      if (auto seen = classIds_.find(key); seen != classIds_.end()) described = seen->second;
+      else classIds_.emplace(std::move(key), id);
+      byPointer_.emplace(&cls, described ? described : id);
+    }
+    if (described) {
       U8(1);
       I32(id);
-      I32(seen->second);
+      I32(described);
     } else {
-      classIds_.emplace(std::move(key), id);
       bool system = cls.library.empty();
       int32_t lib = system ? 0 : Library(cls.library);
       for (auto& m : cls.members) NeedLibraries(m.type);
@@ -297,10 +312,12 @@ class Emitter {
 
   const Document& doc_;
   std::vector<uint8_t> out_;
+  size_t len_ = 0;
   std::vector<int32_t> ids_;
   std::deque<int32_t> queue_;
   std::unordered_map<std::string, int32_t> libraries_;
   std::unordered_map<std::string, int32_t> classIds_;
+  std::unordered_map<const ClassInfo*, int32_t> byPointer_;
   int32_t nextId_ = 1;
   std::string error_;
 };

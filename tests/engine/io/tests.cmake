@@ -21,3 +21,6 @@ if(TARGET engine_io_nrbf_itests)
     target_compile_definitions(engine_io_nrbf_itests PRIVATE NRBF_PEER_EXE="" NRBF_MONO="")
   endif()
 endif()
+
+# The loopback servers of tests/support/io use cpp-httplib, which Debian ships compiled.
+target_link_libraries(test_support PUBLIC PkgConfig::HTTPLIB)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/Gzip.h"
 #include "net/WebRequest.h"
 
 namespace testnet {
@@ -17,6 +18,11 @@ struct Reply {
   std::string body;
   static Reply Ok(std::string body) { return {Kind::Status, 200, std::move(body)}; }
   static Reply Code(int status, std::string body = "") { return {Kind::Status, status, std::move(body)}; }
+  /// A 200 answer with the body gzip-compressed, as "_gzip" paths answer.
+  static Reply Gz(const std::string& body) {
+    auto bytes = engine::Gzip::Compress(body);
+    return {Kind::Status, 200, std::string(bytes.begin(), bytes.end())};
+  }
   static Reply Down() { return {Kind::NetworkError, 0, ""}; }
   static Reply Never() { return {Kind::Hang, 0, ""}; }
 };

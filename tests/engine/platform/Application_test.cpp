@@ -1,0 +1,64 @@
+#include "engine/platform/Application.h"
+
+#include <gtest/gtest.h>
+
+using engine::Application;
+using engine::Screen;
+using engine::ScreenOrientation;
+using engine::SleepTimeout;
+
+TEST(Application, OpensOnlyAllowedLinks) {
+  std::vector<std::string> opened;
+  Application::SetUrlOpener([&](const std::string& u) {
+    opened.push_back(u);
+    return true;
+  });
+  for (std::string_view ok : {"https://example.org/privacy", "http://example.org/a?b=c", "market://details?id=com.example.racing",
+                              "HTTPS://EXAMPLE.ORG/"}) {
+    EXPECT_TRUE(Application::OpenURL(ok)) << ok;
+    EXPECT_EQ(Application::LastOpenedUrl(), ok);
+  }
+  for (std::string_view bad : {"", "file:///etc/passwd", "javascript:alert(1)", "https://", "https://a b", "https://x\n--help",
+                               "-https://x", "intent://x", "https://x\x7f", "ftp://example.org/"}) {
+    EXPECT_FALSE(Application::OpenURL(bad)) << bad;
+  }
+  EXPECT_EQ(opened.size(), 4u);
+  Application::SetUrlOpener({});
+  // Headless runs record the link and open nothing.
+  Application::SetHeadless(true);
+  EXPECT_TRUE(Application::OpenURL("https://example.org/terms"));
+  EXPECT_EQ(Application::LastOpenedUrl(), "https://example.org/terms");
+}
+
+TEST(Application, DeviceFacilities) {
+  int before = Application::VibrationCount();
+  Application::Vibrate();
+  EXPECT_EQ(Application::VibrationCount(), before + 1);
+
+  ASSERT_EQ(Application::QualityLevelNames().size(), 3u);
+  EXPECT_EQ(Application::QualityLevel(), 2);
+  Application::SetQualityLevel(-4);
+  EXPECT_EQ(Application::QualityLevel(), 0);
+  Application::SetQualityLevel(99);
+  EXPECT_EQ(Application::QualityLevel(), 2);
+
+  EXPECT_EQ(Screen::SleepTimeoutSeconds(), SleepTimeout::SystemSetting);
+  Screen::SetSleepTimeout(SleepTimeout::NeverSleep);
+  EXPECT_EQ(Screen::SleepTimeoutSeconds(), SleepTimeout::NeverSleep);
+  Screen::SetSleepTimeout(-17);
+  EXPECT_EQ(Screen::SleepTimeoutSeconds(), SleepTimeout::SystemSetting);
+  Screen::SetSleepTimeout(30);
+  EXPECT_EQ(Screen::SleepTimeoutSeconds(), 30);
+}
+
+TEST(Application, OrientationFollowsTheScreenUntilSet) {
+  Screen::SetSize(1280, 720);
+  EXPECT_EQ(Screen::Orientation(), ScreenOrientation::LandscapeLeft);
+  Screen::SetSize(720, 1280);
+  EXPECT_EQ(Screen::Orientation(), ScreenOrientation::Portrait);
+  Screen::SetOrientation(ScreenOrientation::LandscapeRight);
+  EXPECT_EQ(Screen::Orientation(), ScreenOrientation::LandscapeRight);
+  Screen::SetOrientation(ScreenOrientation::AutoRotation);
+  EXPECT_EQ(Screen::Orientation(), ScreenOrientation::Portrait);
+  Screen::SetSize(1280, 720);
+}
