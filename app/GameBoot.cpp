@@ -22,6 +22,7 @@
 #include "tutorial/TutorialBase.h"
 #include "ui/LanguageLoaderPopup.h"
 #include "ui/LocalUIText.h"
+#include "ui/RegisterMenuComponents.h"
 #include "ui/TermsPolicyView.h"
 
 void RegisterGameComponents() {
@@ -45,6 +46,7 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<LocalUIText>("LocalUIText");
   RegisterTransportComponents();
   RegisterCarComponents();
+  RegisterMenuComponents();
 }
 
 void GameBoot(engine::Runtime& runtime) {

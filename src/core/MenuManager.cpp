@@ -1,0 +1,192 @@
+#include "core/MenuManager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/Analytics.h"
+#include "core/GameCore.h"
+#include "core/GameSettings.h"
+#include "core/Logger.h"
+#include "core/ScreenLoader.h"
+#include "core/Timer.h"
+#include "data/DataManager.h"
+#include "data/DataPlayerInit.h"
+#include "data/DataUserData.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Runtime.h"
+#include "publisher/DarvAds.h"
+#include "ui/NewCarOpenInfo.h"
+#include "ui/UIManager.h"
+
+namespace Racing {
+
+engine::Ref<MenuManager> MenuManager::instance_;
+SafeAction<int, bool> MenuManager::OnBenzinTimerChange;
+
+namespace {
+MenuServices gServices;
+
+template <class T>
+T* Model() {
+  auto* dm = DataManager::Instance();
+  return dm ? dm->GetDataModel<T>() : nullptr;
+}
+}  // namespace
+
+MenuServices& MenuManager::Services() { return gServices; }
+void MenuManager::ResetServices() { gServices = MenuServices{}; }
+
+void MenuManager::Awake() { instance_ = this; }
+
+void MenuManager::Start() {
+  // A player the server moved from another account has been through the story already.
+  auto* init = Model<DataPlayerInit>();
+  if (init && init->IsMigrateUser() && !GameSettings::gameSettingSaves.IsHardStoryComplete())
+    GameSettings::gameSettingSaves.SetIsHardStoryComplete(true);
+  if (!GameSettings::gameSettingSaves.IsHardStoryComplete()) {
+    if (auto* core = GameCore::Instance()) core->InitStory(0);
+    else Logger::LogError("Menu start without a game core: the story does not start");
+  }
+
+  auto race = gServices.raceReturn;
+  if (race && race->HasCrossGameplayData()) {
+    engine::Ref<MenuManager> self(this);
+    race->FinishRequestToServer([self](bool isSuccess) {
+      if (auto* m = self.Get()) m->SetFinishProgressLoader(isSuccess);
+    });
+  } else {
+    SetFinishProgressLoader(false);
+    if (gServices.sendPing) gServices.sendPing();
+    else Logger::LogWarning("Menu start: no ping request in this game");
+  }
+
+  benzinSecToRecover = 0;
+  Timer::onTick += SafeAction<>::Callback::Bind(this, &MenuManager::BenzinRecoveryTick);
+  energySubscribed_ = true;
+
+  if (gServices.mailInit) gServices.mailInit();
+}
+
+void MenuManager::OnDestroy() {
+  if (energySubscribed_) Timer::onTick -= SafeAction<>::Callback::Bind(this, &MenuManager::BenzinRecoveryTick);
+  energySubscribed_ = false;
+  OnBenzinTimerChange.Clear();
+  if (instance_.Get() == this) instance_.Reset();
+}
+
+void MenuManager::SetFinishProgressLoader(bool isSuccess) {
+  (void)isSuccess;
+  if (auto* loader = ScreenLoader::Instance()) loader->SetProgress(100);
+  auto* ui = ::Menu::UIManager::Instance();
+  auto race = gServices.raceReturn;
+  if (race && race->HasCrossGameplayData()) {
+    if (ParentViewPtr parent = race->GetParentViewToOpen()) {
+      if (ui) ui->OpenWindow(parent->viewType, parent->openInfo, parent->previous);
+      else Logger::LogError("Menu has no UI manager to reopen ", ::Menu::ToString(parent->viewType));
+    }
+    ShowInterstitialIfDue();
+  } else if (ui) {
+    ui->OpenWindow(::Menu::ViewType::Lobby, nullptr, nullptr);
+  } else {
+    Logger::LogError("Menu has no UI manager to open the lobby");
+  }
+  if (race) race->DeleteCrossGameplayData();
+  CheckNewCar(nullptr);
+}
+
+void MenuManager::ShowInterstitialIfDue() {
+  int32_t passed = gServices.passedMissionsCount ? gServices.passedMissionsCount() : 0;
+  auto* user = Model<DataUserData>();
+  int32_t after = user ? user->GetOptions().showInterAfterLevels : 0;
+  if (passed <= after) return;
+  auto* ads = DarvAds::get();
+  if (!ads) {
+    Logger::LogWarning("No ads kit: the after-race interstitial is skipped");
+    return;
+  }
+  ::Menu::Analytics::Send(kInterOpenKey);
+  // The ads kit may call back on its own thread.
+  ads->InterstitialShow(Darv::Ads::dg_OnInterstitialClosed(
+      [] { engine::MainThread::Post([] { ::Menu::Analytics::Send(kInterCloseKey); }); }));
+}
+
+bool MenuManager::CheckNewCar(ParentViewPtr parentView) {
+  std::vector<CarUnlockRow> cars = gServices.carCatalogue ? gServices.carCatalogue() : std::vector<CarUnlockRow>{};
+  auto* ui = ::Menu::UIManager::Instance();
+  using Info = ::Menu::NewCar::NewCarOpenInfo;
+
+  auto alreadyOffered = [&](int32_t carId) {
+    if (!ui) return false;
+    for (auto& w : ui->Waterfalls())
+      if (w.viewType == ::Menu::ViewType::PopupNewcarOpen)
+        if (auto* i = dynamic_cast<Info*>(w.param.get()); i && i->carId == carId) return true;
+    // The popup on screen offers its car already; queueing it again would show it twice.
+    for (auto* view : ui->Views())
+      if (view->GetViewType() == ::Menu::ViewType::PopupNewcarOpen && view->IsOpened())
+        if (auto* i = dynamic_cast<Info*>(view->GetParamAvailable().get()); i && i->carId == carId) return true;
+    return false;
+  };
+
+  std::vector<std::shared_ptr<Info>> offers;
+  for (const CarUnlockRow& car : cars) {
+    if (car.stars > 0 || car.shards <= 0) continue;
+    int64_t price = 0;
+    bool priced = true;
+    for (int32_t level = 0; level < car.minStarsToOpen; ++level) {
+      std::optional<int32_t> p = gServices.starShardPrice ? gServices.starShardPrice(level) : std::nullopt;
+      if (!p) {
+        // Without the row the price is unknown: never offer a car on a guessed price.
+        Logger::LogError("Database don't find star price of level ", level, " for car ", car.carId);
+        priced = false;
+        break;
+      }
+      price += *p;
+    }
+    if (!priced || car.shards < price) continue;
+    bool listed = std::any_of(offers.begin(), offers.end(), [&](auto& o) { return o->carId == car.carId; });
+    if (listed || alreadyOffered(car.carId)) continue;
+    auto info = std::make_shared<Info>();
+    info->carId = car.carId;
+    info->parentView = parentView;
+    info->isOpenWorkspace = false;
+    info->starsToOpen = car.minStarsToOpen;
+    offers.push_back(std::move(info));
+  }
+  if (offers.empty()) return false;
+  if (!ui) {
+    Logger::LogError("Menu has no UI manager to offer ", offers.size(), " new cars");
+    return false;
+  }
+  offers.back()->isOpenWorkspace = true;
+  for (auto& info : offers) ui->OpenWindow(::Menu::ViewType::PopupNewcarOpen, info, parentView);
+  return true;
+}
+
+void MenuManager::SubscribeOnEnergyTimerChange(::Menu::ResType type, const BenzinTimerCallback& callback) {
+  if (type != ::Menu::ResType::Benzin) return;
+  OnBenzinTimerChange += callback;
+}
+
+void MenuManager::UnsubscribeOnEnergyTimerChange(::Menu::ResType type, const BenzinTimerCallback& callback) {
+  if (type != ::Menu::ResType::Benzin) return;
+  OnBenzinTimerChange -= callback;
+}
+
+void MenuManager::BenzinRecoveryTick() {
+  std::optional<EnergyReading> energy = gServices.energy ? gServices.energy() : std::nullopt;
+  if (!energy) return;
+  bool full = energy->benzCur >= energy->benzMax;
+  if (!full) {
+    int64_t left = energy->benzAddDatetime - Timer::ServerTimeNow();
+    left = std::clamp<int64_t>(left, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    benzinSecToRecover = static_cast<int>(left);
+  }
+  OnBenzinTimerChange.Invoke(benzinSecToRecover, full);
+}
+
+void MenuManager::ChangeScene() {
+  // Deferred to the next frame: the caller is a handler of this scene, which the load destroys.
+  if (auto* rt = engine::Runtime::Current()) rt->Scenes().LoadSceneAsync(2);
+}
+
+}  // namespace Racing

@@ -1,0 +1,42 @@
+#pragma once
+// The open-infos of the popups that callers all over the menu open through the UI manager.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shop/Loot.h"
+#include "ui/IOpenInfo.h"
+
+/// The buy-fuel popup.
+class PopupFuelEmptyOpenInfo : public IOpenInfo {
+ public:
+  /// Runs after the popup has closed (may be empty).
+  std::function<void()> onClose;
+  /// The analytics key sent when the player buys fuel in the popup.
+  std::string eventLog;
+};
+
+/// The information popup: a title and a description, both localisation keys.
+class PopupInfoOI : public IOpenInfo {
+ public:
+  std::string titleKey;
+  std::string descKey;
+};
+
+/// The yes/no popup: a localisation key and two callbacks (each may be empty).
+class ConfirmationOI : public IOpenInfo {
+ public:
+  std::string questionKey;
+  std::function<void()> onYesClick;
+  std::function<void()> onNoClick;
+};
+
+/// The generic reward popup: a title shown as it is, the elements listed, whether the take
+/// button shows, and what the take button does (may be empty).
+class PopupRewardOpenInfo : public IOpenInfo {
+ public:
+  std::string title;
+  std::shared_ptr<Menu::ILoot> loot;
+  bool isTakePossible = false;
+  std::function<void()> onTakeCallback;
+};

@@ -1,0 +1,131 @@
+#include "ui/TopPanel.h"
+
+#include "core/Logger.h"
+#include "data/DataManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/ObjectPath.h"
+#include "engine/ui/Selectable.h"
+#include "ui/BaseView.h"
+#include "ui/UIManager.h"
+
+namespace Menu {
+
+void TopPanel::Configure(const engine::Json& v) {
+  itemPaths_.clear();
+  hasItemList_ = false;
+  if (auto it = v.find("items"); it != v.end() && it->is_array()) {
+    hasItemList_ = true;
+    for (auto& p : *it)
+      if (p.is_string()) itemPaths_.push_back(p.get<std::string>());
+  }
+  bound_ = false;
+}
+
+void TopPanel::BindItems() {
+  // The panel sits inside an inactive view when it is initialised, so its items are looked
+  // up here rather than when it wakes.
+  if (bound_) return;
+  bound_ = true;
+  panelItemBases.clear();
+  engine::GameObject& self = *GetGameObject();
+  if (hasItemList_) {
+    for (auto& path : itemPaths_) {
+      engine::GameObject* g = engine::FindRelative(self, path);
+      auto* item = g ? g->GetComponent<PanelItemBase>() : nullptr;
+      if (item) panelItemBases.emplace_back(item);
+      else Logger::LogError(self.Name(), " has no panel item at ", path);
+    }
+  } else {
+    for (auto* item : self.GetComponentsInChildren<PanelItemBase>(true)) panelItemBases.emplace_back(item);
+  }
+}
+
+std::vector<PanelItemBase*> TopPanel::Items() const {
+  std::vector<PanelItemBase*> out;
+  for (auto& r : panelItemBases)
+    if (auto* p = r.Get()) out.push_back(p);
+  return out;
+}
+
+void TopPanel::Init(UIManager* manager, DataManager* data, BaseView* view) {
+  BindItems();
+  uIManager = manager;
+  baseView = view;
+  for (auto* item : Items()) item->Init(manager, data, view);
+}
+
+void TopPanel::Open() {
+  for (auto* item : Items()) item->Open();
+}
+
+void TopPanel::Close() {
+  for (auto* item : Items()) item->Close();
+}
+
+void TopPanel::SubscribeClick(const ClickCallback& callback) {
+  for (auto* item : Items()) item->onClick.Add(callback);
+}
+
+void TopPanel::UnsubscribeClick(const ClickCallback& callback) {
+  for (auto* item : Items()) item->onClick.Remove(callback);
+}
+
+PanelItemBase* TopPanel::GetPanel(PanelItemType type) const {
+  for (auto* item : Items())
+    if (item->GetPanelItemType() == type) return item;
+  return nullptr;
+}
+
+void TopPanel::SetActiveItem(PanelItemType type, bool active) {
+  if (auto* item = GetPanel(type)) item->GetGameObject()->SetActive(active);
+}
+
+bool TopPanel::IsBackAvailable() const {
+  for (auto* item : Items())
+    if (item->GetGameObject()->Name().find("Back") != std::string::npos) return true;
+  return false;
+}
+
+void TopPanel::OnDestroy() {
+  for (auto* item : Items()) item->Close();
+}
+
+void PanelItemBase::Init(UIManager* manager, DataManager* data, BaseView* view) {
+  uIManager = manager;
+  dataManager = data;
+  baseView = view;
+  if (auto* old = dynamic_cast<engine::Button*>(button_.Get())) old->onClick.Remove(buttonHandler_);
+  if (auto* b = GetGameObject()->GetComponent<engine::Button>()) {
+    buttonHandler_ = engine::Action<>::Bind(this, &PanelItemBase::Click);
+    b->onClick.Add(buttonHandler_);
+    button_ = b;
+  }
+}
+
+void PanelItemBase::Open() {
+  isOpened = true;
+  GetGameObject()->SetActive(true);
+}
+
+void PanelItemBase::Close() {
+  isOpened = false;
+  GetGameObject()->SetActive(false);
+}
+
+void PanelItemBase::Click() {
+  PanelItemBase* self = this;
+  onClick.Invoke(self);
+}
+
+void PanelItemBase::OnDestroy() {
+  if (auto* b = dynamic_cast<engine::Button*>(button_.Get())) b->onClick.Remove(buttonHandler_);
+}
+
+void BackPanelItem::Execute() {
+  BaseView* view = baseView.Get();
+  if (!view || view->IsViewLock()) return;
+  view->LockButtons();
+  if (auto* m = uIManager.Get()) m->CloseWindow(view->GetViewType(), true);
+}
+
+}  // namespace Menu

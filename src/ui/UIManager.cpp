@@ -1,0 +1,273 @@
+#include "ui/UIManager.h"
+
+#include "core/Logger.h"
+#include "core/ScreenLoader.h"
+#include "data/DataManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/StateReport.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/ObjectPath.h"
+#include "ui/SharedPopupInfos.h"
+
+namespace Menu {
+
+engine::Ref<UIManager> UIManager::instance_;
+
+namespace {
+UIManager::PendingRewardSource gPendingRewards;
+
+std::string StringOr(const engine::Json& v, const char* key) {
+  auto it = v.find(key);
+  return it != v.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+}  // namespace
+
+void UIManager::SetPendingRewardSource(PendingRewardSource source) { gPendingRewards = std::move(source); }
+
+void UIManager::Configure(const engine::Json& v) {
+  viewPaths_.clear();
+  hasViewList_ = false;
+  if (auto it = v.find("views"); it != v.end() && it->is_array()) {
+    hasViewList_ = true;
+    for (auto& p : *it)
+      if (p.is_string()) viewPaths_.push_back(p.get<std::string>());
+  }
+  if (auto it = v.find("windowOpenAnimationCurve"); it != v.end())
+    windowOpenAnimationCurve = engine::AnimationCurve::FromJson(*it, "windowOpenAnimationCurve");
+  if (auto it = v.find("windowCloseAnimationCurve"); it != v.end())
+    windowCloseAnimationCurve = engine::AnimationCurve::FromJson(*it, "windowCloseAnimationCurve");
+  helperSkipPath_ = StringOr(v, "helperSkipCanv");
+  notificationsPath_ = StringOr(v, "notifications");
+}
+
+void UIManager::CollectViews() {
+  listViewControllers.clear();
+  if (hasViewList_) {
+    for (auto& path : viewPaths_) {
+      engine::GameObject* g = engine::FindRelative(*GetGameObject(), path);
+      if (!g) g = engine::FindByPath(path);
+      auto* view = g ? g->GetComponent<BaseView>() : nullptr;
+      if (view) listViewControllers.emplace_back(view);
+      else Logger::LogError("UI manager has no view at ", path);
+    }
+    return;
+  }
+  // Without an authored list: every view of the manager's scene, in hierarchy order.
+  if (auto* scene = GetGameObject()->GetScene())
+    for (auto* root : scene->RootObjects())
+      for (auto* view : root->GetComponentsInChildren<BaseView>(true)) listViewControllers.emplace_back(view);
+}
+
+void UIManager::Awake() {
+  instance_ = this;
+  ScreenLoader::SetMenuPresentCheck([] { return UIManager::Instance() != nullptr; });
+  if (!helperSkipPath_.empty()) {
+    helperSkipCanv = engine::FindRelative(*GetGameObject(), helperSkipPath_);
+    if (!helperSkipCanv) Logger::LogError("UI manager has no hint-skip overlay at ", helperSkipPath_);
+  }
+  if (!notificationsPath_.empty()) {
+    engine::GameObject* g = engine::FindRelative(*GetGameObject(), notificationsPath_);
+    if (!g) g = engine::FindByPath(notificationsPath_);
+    notifications = g ? g->GetComponent<Notifications::Notifications>() : nullptr;
+    if (!notifications) Logger::LogError("UI manager has no toast strip at ", notificationsPath_);
+  }
+  CollectViews();
+  DataManager* data = DataManager::Instance();
+  for (auto* view : Views()) view->Init(this, data);
+  isActive = true;
+
+  engine::Ref<UIManager> self(this);
+  engine::StateReport::Set("menu", [self]() {
+    auto* m = self.Get();
+    return m ? m->StateJson() : engine::Json::object();
+  });
+}
+
+void UIManager::OnDestroy() {
+  for (auto* view : Views()) view->Destroy();
+  isActive = false;
+  if (instance_.Get() == this) {
+    instance_.Reset();
+    engine::StateReport::Remove("menu");
+  }
+}
+
+std::vector<BaseView*> UIManager::Views() const {
+  std::vector<BaseView*> out;
+  for (auto& r : listViewControllers)
+    if (auto* v = r.Get()) out.push_back(v);
+  return out;
+}
+
+BaseView* UIManager::FindView(ViewType type, const char* notFoundMessage) {
+  for (auto* view : Views())
+    if (view->GetViewType() == type) return view;
+  Logger::LogError(notFoundMessage, ToString(type));
+  return nullptr;
+}
+
+BaseView* UIManager::GetViewController(ViewType type) { return FindView(type, "Vew controller not found 1:"); }
+
+BaseView* UIManager::OpenWindow(ViewType type, OpenInfoPtr openInfo, ParentViewPtr parent) {
+  BaseView* view = FindView(type, "Vew controller not found 2:");
+  if (!view) return nullptr;
+  if (view->IsWaterfall()) {
+    // A queued popup always opens without a parent.
+    listWaterfalls.push_back(Waterfall{type, std::move(openInfo)});
+    return view;
+  }
+  if (!view->IsOpened()) {
+    view->AssigneLayers(maxLayerIterator);
+    maxLayerIterator += view->CountLayers();
+    view->Open(std::move(openInfo), std::move(parent));
+  }
+  // An open view asked for again (a popup over it closing back to it) is the current one again,
+  // so that the back key and GetParentView go on along its chain.
+  openedView = view;
+  return view;
+}
+
+void UIManager::CloseWindow(ViewType type, bool isPreviousOpen) {
+  for (auto* view : Views())
+    if (view->GetViewType() == type) {
+      view->Close(isPreviousOpen);
+      return;
+    }
+}
+
+void UIManager::CloseAllWindows() {
+  for (auto* view : Views())
+    if (view->IsOpened()) view->Close(false);
+  maxLayerIterator = 0;
+}
+
+ParentViewPtr UIManager::GetParentView() const {
+  auto* v = openedView.Get();
+  return v ? v->GetParentView() : nullptr;
+}
+
+std::vector<Waterfall> UIManager::GetWaterfallsAvailable(ViewType type) const {
+  std::vector<Waterfall> out;
+  for (auto& w : listWaterfalls)
+    if (w.viewType == type) out.push_back(w);
+  for (auto* view : Views())
+    if (view->GetViewType() == type && view->GetGameObject()->ActiveInHierarchy() && view->IsWaterfall())
+      out.push_back(Waterfall{type, view->GetParamAvailable()});
+  return out;
+}
+
+BaseView* UIManager::OpenBuyFuelPopup(std::function<void()> onClose) {
+  auto info = std::make_shared<PopupFuelEmptyOpenInfo>();
+  info->onClose = std::move(onClose);
+  info->eventLog = "buyFuel";
+  return OpenWindow(ViewType::PopupFuelEmpty, info, nullptr);
+}
+
+BaseView* UIManager::OpenInfoView(const std::string& titleKey, const std::string& descKey, ParentViewPtr parent) {
+  auto info = std::make_shared<PopupInfoOI>();
+  info->titleKey = titleKey;
+  info->descKey = descKey;
+  return OpenWindow(ViewType::PopupInfo, info, std::move(parent));
+}
+
+BaseView* UIManager::OpenConfirmationPopup(const std::string& questionKey, std::function<void()> onYes,
+                                           std::function<void()> onNo) {
+  auto info = std::make_shared<ConfirmationOI>();
+  info->questionKey = questionKey;
+  info->onYesClick = std::move(onYes);
+  info->onNoClick = std::move(onNo);
+  return OpenWindow(ViewType::PopupConfirmation, info, nullptr);
+}
+
+BaseView* UIManager::OpenRewardPopup(const std::string& title, std::shared_ptr<ILoot> loot, bool isTakePossible,
+                                     std::function<void()> onTake) {
+  auto info = std::make_shared<PopupRewardOpenInfo>();
+  info->title = title;
+  info->loot = std::move(loot);
+  info->isTakePossible = isTakePossible;
+  info->onTakeCallback = std::move(onTake);
+  return OpenWindow(ViewType::PopupReward, info, nullptr);
+}
+
+void UIManager::ShowNotification(NotifyType notifyType, const std::string& title) {
+  auto* strip = notifications.Get();
+  if (!strip) {
+    Logger::LogWarning("No toast strip for ", title);
+    return;
+  }
+  NotificationInfo info;
+  info.notifyType = notifyType;
+  info.title = title;
+  strip->AddNotification(info);
+}
+
+int UIManager::LoaderProgress() {
+  // A menu scene run without the persistent loading screen (a developer scene, a test) has
+  // nothing covering it.
+  auto* loader = ScreenLoader::Instance();
+  return loader ? loader->GetProgress() : 100;
+}
+
+void UIManager::Update() {
+  timerElapsed += engine::Time::DeltaTime();
+  if (!isActive || LoaderProgress() < kMinLoaderProgress) return;
+  if (timerElapsed > kWaterfallPeriod) {
+    timerElapsed -= kWaterfallPeriod;
+    PumpWaterfall();
+  }
+  HandleBackKey();
+}
+
+void UIManager::PumpWaterfall() {
+  for (auto* view : Views())
+    if (view->IsWaterfall() && view->IsOpened()) return;
+  if (listWaterfalls.empty()) {
+    std::optional<Waterfall> pending = gPendingRewards ? gPendingRewards() : std::nullopt;
+    if (!pending) return;
+    listWaterfalls.push_back(std::move(*pending));
+  }
+  Logger::Log("waterfall ", listWaterfalls.size(), " isNewOpen ", "True");
+  Waterfall head = listWaterfalls.front();
+  listWaterfalls.erase(listWaterfalls.begin());
+  // A request whose view is missing is dropped (after its log line) so the queue goes on.
+  BaseView* view = GetViewController(head.viewType);
+  if (!view) return;
+  view->AssigneLayers(maxLayerIterator);
+  view->ChangeSortingLayer("UIWaterfall");
+  maxLayerIterator += view->CountLayers();
+  view->Open(std::move(head.param), nullptr);
+}
+
+void UIManager::HandleBackKey() {
+  // Once per press, and not while the view's buttons are locked (a request or an ad it started
+  // is under way): the back item and back buttons behave the same way.
+  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  BaseView* view = openedView.Get();
+  if (!view || !view->IsOpened() || view->IsViewLock() || !view->IsBackAvailable()) return;
+  view->LockButtons();
+  CloseWindow(view->GetViewType(), true);
+}
+
+engine::Json UIManager::StateJson() const {
+  engine::Json j = engine::Json::object();
+  auto* opened = openedView.Get();
+  j["openedView"] = opened ? ToString(opened->GetViewType()) : std::string();
+  engine::Json open = engine::Json::array();
+  for (auto* view : Views())
+    if (view->IsOpened()) open.push_back(ToString(view->GetViewType()));
+  j["openViews"] = open;
+  engine::Json popups = engine::Json::array();
+  for (auto* view : Views())
+    if (view->IsOpened() && view->IsWaterfall()) popups.push_back(ToString(view->GetViewType()));
+  j["openPopups"] = popups;
+  engine::Json queued = engine::Json::array();
+  for (auto& w : listWaterfalls) queued.push_back(ToString(w.viewType));
+  j["waterfalls"] = queued;
+  j["maxOrder"] = maxLayerIterator;
+  return j;
+}
+
+}  // namespace Menu

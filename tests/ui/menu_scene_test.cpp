@@ -1,0 +1,70 @@
+// The authored menu scene driven by an automation script, as the runner's --script does: the
+// lobby opens, a view opens from it, a popup over that view, and the back key walks back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/automation/ScriptRunner.h"
+#include "engine/render/Renderer.h"
+#include "support/core/StartupFixture.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MenuSceneTest : public testsupport::StartupFixture {};
+
+TEST_F(MenuSceneTest, ScriptOpensAViewAndAPopupThenBacksOutWithScreenshots) {
+  const char* base = std::getenv("RACING_TEST_TMP");
+  fs::path dir = fs::path(base ? base : "/tmp") / "menu-scene";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+
+  engine::RendererOptions ro;
+  ro.headless = true;
+  engine::Renderer::Install(*runtime, ro);
+  auto& script = engine::ScriptRunner::Install(*runtime);
+  script.quitWhenDone = false;
+  std::string failures;
+  script.output = [&](const std::string& s) { failures += s + "\n"; };
+  std::string text =
+      "waitactive Lobby 5\n"
+      "waitframes 20\n"
+      "screenshot " + (dir / "lobby.png").string() + "\n"
+      "tap Lobby/GarageButton\n"
+      "waitactive Garage 5\n"
+      "waitframes 20\n"
+      "expect inactive Lobby\n"
+      "tap Garage/InfoButton\n"
+      "waitactive PopupInfo 5\n"
+      "waitframes 20\n"
+      "screenshot " + (dir / "popup.png").string() + "\n"
+      "key back\n"
+      "waitframes 20\n"
+      "expect inactive PopupInfo\n"
+      "expect active Garage\n"
+      "screenshot " + (dir / "garage.png").string() + "\n"
+      "key back\n"
+      "waitframes 20\n"
+      "expect inactive Garage\n"
+      "expect active Lobby\n";
+  std::string error;
+  ASSERT_TRUE(script.Load(text, error)) << error;
+
+  runtime->Scenes().LoadSceneImmediate(1);
+  ASSERT_NE(Menu::UIManager::Instance(), nullptr);
+  ASSERT_TRUE(Until([&] { return script.Finished() || script.Failed(); }, 1200));
+  EXPECT_FALSE(script.Failed()) << failures;
+  for (const char* shot : {"lobby.png", "popup.png", "garage.png"}) {
+    EXPECT_TRUE(fs::exists(dir / shot)) << shot;
+    if (fs::exists(dir / shot)) {
+      EXPECT_GT(fs::file_size(dir / shot), 1000u) << shot;
+    }
+  }
+  auto state = Menu::UIManager::Instance()->StateJson();
+  EXPECT_EQ(state["openViews"], engine::Json::array({"Lobby"}));
+}
+
+}  // namespace
