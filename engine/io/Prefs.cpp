@@ -1,0 +1,278 @@
+#include "engine/io/Prefs.h"
+
+#include <sqlite3.h>
+
+#include <mutex>
+#include <system_error>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Column "kind": what the value was written as, so that a getter of another kind gives its
+// default instead of a reinterpretation.
+enum Kind : int { kInt = 0, kFloat = 1, kString = 2 };
+
+class Store {
+ public:
+  ~Store() { Close(); }
+
+  bool OpenFile(const std::filesystem::path& dir) {
+    Close();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+      Log::Error("prefs: cannot create ", dir.string(), ": ", ec.message(), "; keeping the store in memory");
+      OpenMemory();
+      return false;
+    }
+    path_ = dir / "prefs.sqlite";
+    if (OpenAt(path_.string())) return true;
+
+    // Unreadable: keep the file for inspection, start an empty store in its place.
+    Close();
+    auto suffix = ".corrupt-" + std::to_string(Clock::Current().UtcMilliseconds());
+    Log::Error("prefs: ", path_.string(), " is unreadable; moved aside as ", path_.filename().string(), suffix,
+               " and replaced by an empty store");
+    for (const char* extra : {"", "-wal", "-shm", "-journal"}) {
+      std::filesystem::path p = path_.string() + extra;
+      if (!std::filesystem::exists(p, ec)) continue;
+      std::filesystem::rename(p, p.string() + suffix, ec);
+      if (ec) std::filesystem::remove(p, ec);
+    }
+    if (OpenAt(path_.string())) return true;
+    Close();
+    Log::Error("prefs: cannot open ", path_.string(), "; keeping the store in memory");
+    path_.clear();
+    OpenMemory();
+    return false;
+  }
+
+  void OpenMemory() {
+    Close();
+    path_.clear();
+    if (!OpenAt(":memory:")) Log::Error("prefs: cannot open an in-memory store");
+  }
+
+  void Close() {
+    for (auto* s : {&get_, &set_, &has_, &del_, &delAll_})
+      if (*s) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+      }
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+
+  bool OnDisk() const { return db_ && !path_.empty(); }
+  const std::filesystem::path& Path() const { return path_; }
+
+  void Ensure() {
+    if (!db_) OpenMemory();
+  }
+
+  // Reads key; false when absent or of another kind.
+  template <class F>
+  bool Read(const std::string& key, Kind kind, F&& take) {
+    Ensure();
+    if (!get_) return false;
+    sqlite3_reset(get_);
+    sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    bool found = false;
+    int rc = sqlite3_step(get_);
+    if (rc == SQLITE_ROW) {
+      if (sqlite3_column_int(get_, 0) == kind) {
+        take(get_);
+        found = true;
+      }
+    } else if (rc != SQLITE_DONE) {
+      Report("read", key);
+    }
+    sqlite3_reset(get_);
+    sqlite3_clear_bindings(get_);
+    return found;
+  }
+
+  template <class B>
+  void Write(const std::string& key, Kind kind, B&& bindValue) {
+    Ensure();
+    if (!set_) return;
+    sqlite3_reset(set_);
+    sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(set_, 2, kind);
+    bindValue(set_, 3);
+    if (sqlite3_step(set_) != SQLITE_DONE) Report("write", key);
+    sqlite3_reset(set_);
+    sqlite3_clear_bindings(set_);
+  }
+
+  bool Has(const std::string& key) {
+    Ensure();
+    if (!has_) return false;
+    sqlite3_reset(has_);
+    sqlite3_bind_text(has_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(has_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Report("read", key);
+    sqlite3_reset(has_);
+    sqlite3_clear_bindings(has_);
+    return rc == SQLITE_ROW;
+  }
+
+  void Delete(const std::string& key) {
+    Ensure();
+    if (!del_) return;
+    sqlite3_reset(del_);
+    sqlite3_bind_text(del_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(del_) != SQLITE_DONE) Report("delete", key);
+    sqlite3_reset(del_);
+    sqlite3_clear_bindings(del_);
+  }
+
+  void DeleteAll() {
+    Ensure();
+    if (!delAll_) return;
+    sqlite3_reset(delAll_);
+    if (sqlite3_step(delAll_) != SQLITE_DONE) Report("delete", "every key");
+    sqlite3_reset(delAll_);
+  }
+
+  void Checkpoint() {
+    if (OnDisk()) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+
+ private:
+  bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+  bool OpenAt(const std::string& where) {
+    int rc = sqlite3_open_v2(where.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) return false;
+    sqlite3_busy_timeout(db_, 1000);
+    // WAL with full sync: a commit is on disk when the call returns, with one sync per write.
+    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL")) return false;
+    if (!Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"))
+      return false;
+    // A damaged page may not show until it is read; check the whole file once at start.
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) return false;
+    bool ok = false;
+    if (sqlite3_step(check) == SQLITE_ROW) {
+      const unsigned char* verdict = sqlite3_column_text(check, 0);
+      ok = verdict && std::string_view(reinterpret_cast<const char*>(verdict)) == "ok";
+    }
+    sqlite3_finalize(check);
+    if (!ok) return false;
+    return Prepare(get_, "SELECT kind, value FROM prefs WHERE key = ?1") &&
+           Prepare(set_, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value") &&
+           Prepare(has_, "SELECT 1 FROM prefs WHERE key = ?1") && Prepare(del_, "DELETE FROM prefs WHERE key = ?1") &&
+           Prepare(delAll_, "DELETE FROM prefs");
+  }
+
+  bool Prepare(sqlite3_stmt*& s, const char* sql) {
+    return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) == SQLITE_OK;
+  }
+
+  void Report(const char* what, std::string_view key) {
+    Log::Error("prefs: cannot ", what, " \"", key, "\": ", db_ ? sqlite3_errmsg(db_) : "no store");
+  }
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt *get_ = nullptr, *set_ = nullptr, *has_ = nullptr, *del_ = nullptr, *delAll_ = nullptr;
+  std::filesystem::path path_;
+};
+
+std::mutex gMutex;
+Store& TheStore() {
+  static Store store;
+  return store;
+}
+
+}  // namespace
+
+bool Prefs::Open(const std::filesystem::path& dir) {
+  std::lock_guard lock(gMutex);
+  return TheStore().OpenFile(dir);
+}
+
+void Prefs::Close() {
+  std::lock_guard lock(gMutex);
+  TheStore().OpenMemory();
+}
+
+bool Prefs::IsOpenOnDisk() {
+  std::lock_guard lock(gMutex);
+  return TheStore().OnDisk();
+}
+
+std::filesystem::path Prefs::FilePath() {
+  std::lock_guard lock(gMutex);
+  return TheStore().Path();
+}
+
+int32_t Prefs::GetInt(const std::string& key, int32_t def) {
+  std::lock_guard lock(gMutex);
+  int32_t out = def;
+  TheStore().Read(key, kInt, [&](sqlite3_stmt* s) { out = static_cast<int32_t>(sqlite3_column_int64(s, 1)); });
+  return out;
+}
+
+void Prefs::SetInt(const std::string& key, int32_t value) {
+  std::lock_guard lock(gMutex);
+  TheStore().Write(key, kInt, [&](sqlite3_stmt* s, int i) { sqlite3_bind_int64(s, i, value); });
+}
+
+float Prefs::GetFloat(const std::string& key, float def) {
+  std::lock_guard lock(gMutex);
+  float out = def;
+  TheStore().Read(key, kFloat, [&](sqlite3_stmt* s) { out = static_cast<float>(sqlite3_column_double(s, 1)); });
+  return out;
+}
+
+void Prefs::SetFloat(const std::string& key, float value) {
+  std::lock_guard lock(gMutex);
+  TheStore().Write(key, kFloat, [&](sqlite3_stmt* s, int i) { sqlite3_bind_double(s, i, value); });
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& def) {
+  std::lock_guard lock(gMutex);
+  std::string out = def;
+  TheStore().Read(key, kString, [&](sqlite3_stmt* s) {
+    // Read as a blob so that a string holding a zero byte comes back whole.
+    const void* p = sqlite3_column_blob(s, 1);
+    int n = sqlite3_column_bytes(s, 1);
+    out.assign(p ? static_cast<const char*>(p) : "", p ? static_cast<size_t>(n) : 0);
+  });
+  return out;
+}
+
+void Prefs::SetString(const std::string& key, const std::string& value) {
+  std::lock_guard lock(gMutex);
+  TheStore().Write(key, kString, [&](sqlite3_stmt* s, int i) {
+    sqlite3_bind_text(s, i, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+  });
+}
+
+bool Prefs::HasKey(const std::string& key) {
+  std::lock_guard lock(gMutex);
+  return TheStore().Has(key);
+}
+
+void Prefs::DeleteKey(const std::string& key) {
+  std::lock_guard lock(gMutex);
+  TheStore().Delete(key);
+}
+
+void Prefs::DeleteAll() {
+  std::lock_guard lock(gMutex);
+  TheStore().DeleteAll();
+}
+
+void Prefs::Save() {
+  std::lock_guard lock(gMutex);
+  TheStore().Checkpoint();
+}
+
+}  // namespace engine

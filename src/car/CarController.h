@@ -1,0 +1,143 @@
+#pragma once
+// The hub of a car: gathers its parts, initialises them from the settings and the per-race
+// record, routes pedal records to the actors, reports the car's position every frame, burns
+// fuel, watches for the car tipping over and puts it back on its wheels.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "car/Actors.h"
+#include "car/CarCurve.h"
+#include "car/RaceHooks.h"
+#include "engine/core/Action.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+class CarData;
+class CarSetting;
+class CarSettingsUpgrade;
+class Engine;
+class Wheel;
+class CarBehaviourRecord;
+namespace engine {
+class Rigidbody2D;
+class WheelJoint2D;
+}
+
+/// What the controller asks of the car's visuals (the die effect, drawing order, skin).
+class ICarVisualize {
+ public:
+  virtual ~ICarVisualize() = default;
+  virtual void Init(CarController* car) = 0;
+  virtual void SetLevelOrder(int order) = 0;
+  virtual void SetSkin(int skin) = 0;
+  virtual void SetDieEffect(bool on) = 0;
+  /// Sets the sorting orders from order; returns the highest used.
+  virtual int AddOrder(int order) = 0;
+};
+
+class CarController : public engine::Component {
+ public:
+  /// The body's rectangle in the car's own units: xMax is the front end, yMax the top.
+  struct RectBox {
+    float xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+  };
+
+  /// {"idCar", "rearWheel": "wheel_r", "frontWheel": "wheel_f" (names of the wheel objects the
+  ///  body's two wheel joints connect), "rectBodycar": [xMin, xMax, yMin, yMax],
+  ///  "phisicsElementOnCar": ["path", ...]}
+  void Configure(const engine::Json& values) override;
+
+  // --- authored
+  engine::Ref<engine::WheelJoint2D> rearWheel, frontWheel;
+  std::vector<engine::Ref<engine::Rigidbody2D>> phisicsElementOnCar;
+  RectBox rectBodycar;
+
+  // --- run time
+  int idCar = 0;
+  engine::Ref<Wheel> wheelF, wheelR;
+  std::vector<IActor*> arrActersAvailable;
+  IInput* currentInput = nullptr;
+  ICarVisualize* carVisualize = nullptr;
+  Gameplay::HostRef<Gameplay::ICarRaceManager> gameplayManager;
+  engine::Ref<CarData> carData;
+  engine::Ref<Engine> engine;
+  engine::Event<> onUserFuelEnd, onUserCarDie, onCarFinished;
+  engine::Event<int> onCarBoostedMod;
+  engine::Event<> actionLandingWheels, actionBreakWheels;
+  bool isZoneDetect = false;
+  int boostMod = -1;
+  /// Per wheel (x rear, y front): game time it left the ground, -1 while touching.
+  engine::Vector2 wheelCollisionTime{-1, -1};
+  /// Per wheel (x rear, y front): 1 touching, 0 not.
+  engine::Vector2 wheelCollisionGroundStatus{0, 0};
+  float timeUpdateSecond = 0;
+  bool isGo = false;
+  engine::Ref<engine::Rigidbody2D> rdBody;
+  engine::Vector3 defStartPos;
+  float defStartRot = 0;
+  bool isTrFrontWheel = false;
+  bool isGameplayManager = false;
+  float startRot = 0;
+  /// The tachometer needle position (0..1) that the start boost reads; the dashboard supplies
+  /// it, without one the needle stands at 0.
+  std::function<float()> tahometerPosition;
+
+  void InitController(const CarSetting& setting, CarSettingsUpgrade& upgrade, Gameplay::ICarRaceManager* manager,
+                      bool isNeedRecordRace);
+  void InitControllerForMenu(const CarSetting& setting, CarSettingsUpgrade& upgrade);
+  void SetRecordRace(bool isRecord);
+  /// Places the car at a start pose (rotation in degrees) and restarts its parts.
+  void ResetController(engine::Vector3 startPos, float startRotation);
+  int AddOrder(int order);
+  bool IsBoostZone() const;
+  /// Both wheels left the ground at least 0.2 s ago.
+  bool IsCarInAir() const;
+  bool IsOneWheelInAir() const;
+  void ActivePhysics(bool active);
+  void ActivePhysicsSubElements(bool active);
+  void BotComponentPrepare(bool isMine) { ActivePhysics(isMine); }
+  void SetSkin(int id);
+  engine::Vector2 LeftWheelPos() const;
+  engine::Vector2 RightWheelPos() const;
+  engine::Vector2 GetWheelCenter() const { return (LeftWheelPos() + RightWheelPos()) * 0.5f; }
+  /// 1 the front joint, 0 the rear; other ids log and give null.
+  engine::WheelJoint2D* GetWheelAtID(int id) const;
+
+  void ControlEvent(const InputData& inputData);
+  void WheelCollisionEvent(int idWheel, int state);
+  /// 0 below the tachometer's green zone, 1 inside, 2 above; raises onCarBoostedMod.
+  int CreateStartModeBoost();
+  bool IsEngineRpmSimulate() const;
+  float GetTahometerPosition() const { return tahometerPosition ? tahometerPosition() : 0.f; }
+
+  /// Race stage handlers (subscribed to the race manager's events).
+  void OnGo();
+  void OnGameStop();
+  void OnFinish();
+  /// The tip-over test (run every 0.1 s of frame time).
+  void DieChecked();
+  bool IsDying() const { return dying_; }
+
+  engine::Rigidbody2D* FrontWheelBody() const;
+  engine::Rigidbody2D* RearWheelBody() const;
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void GatherParts();
+  void BindJoints();
+  void CarFuelEnd();
+  void CarDie();
+  void DeactivateCarModuls();
+  void InitEvent();
+  void RemoveEvents();
+
+  std::string rearWheelName_ = "wheel_r", frontWheelName_ = "wheel_f";
+  std::vector<std::string> extraPaths_;
+  bool dying_ = false;
+  engine::Action<> goHandler_, stopHandler_;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// What a car needs of the race around it: the race manager's events and callbacks and the race
+// display's pedal events. The race scene's managers provide them; a developer launcher or a test
+// can provide them too.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Action.h"
+#include "engine/core/Component.h"
+
+namespace Gameplay {
+
+class MapsManager;
+
+/// The race display's pedal and skill events (true on press, false on release).
+class RaceUiEvents {
+ public:
+  virtual ~RaceUiEvents() = default;
+  engine::Event<bool> gazActionPress;
+  engine::Event<bool> breakActionPress;
+  engine::Event<> onSkillClick;
+};
+
+/// The race manager as the car sees it.
+class ICarRaceManager {
+ public:
+  virtual ~ICarRaceManager() = default;
+  /// Every frame: the car's front end x; onFinish is called once when it passes the finish line.
+  virtual void EventCarsState(int idCar, float frontX, const std::function<void()>& onFinish) = 0;
+  /// The player's car ran out of fuel.
+  virtual void UserFuelEnd() = 0;
+  virtual RaceUiEvents* GetUiManager() = 0;
+  /// The loaded track (null without one).
+  virtual MapsManager* GetMapsManager() = 0;
+  /// Race stages: preparation, countdown, go, end of the race.
+  engine::Event<> onStage1, onStage2, onGo, onFinishGame;
+};
+
+/// A weak hold on a race-side object: reads null once it is destroyed when it is a scene object
+/// (or component); a plain object is held as given.
+template <class T>
+class HostRef {
+ public:
+  HostRef() = default;
+  HostRef(T* p) : ptr_(p) {
+    if (auto* o = dynamic_cast<const engine::Object*>(p)) {
+      life_ = o->LifeToken();
+      tracked_ = true;
+    }
+  }
+  T* Get() const { return ptr_ && (!tracked_ || !life_.expired()) ? ptr_ : nullptr; }
+  T* operator->() const { return Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+
+ private:
+  T* ptr_ = nullptr;
+  std::weak_ptr<bool> life_;
+  bool tracked_ = false;
+};
+
+}  // namespace Gameplay

@@ -1,0 +1,28 @@
+#pragma once
+// The actor that turns the car with the pedals while it is in the air.
+#include "car/Actors.h"
+#include "car/CarCurve.h"
+
+namespace engine {
+class Rigidbody2D;
+}
+
+class Rotate : public ActorBase {
+ public:
+  float maxAngularVelocity = 55;  ///< degrees per second
+  float rotationSpeed = 15;
+  CarCurve smoothLimitRotateReduceCurve;
+  int currRotateDir = -2;  ///< 1 gas, -1 brake, 0 both, -2 none
+  float deltCoeff = 1;
+  float speedReduceAngLimit = 0;
+  engine::Ref<engine::Rigidbody2D> rb2D;
+  engine::Ref<CarController> carController;
+  bool isMine = false;
+
+  void Init(CarController* controller) override;
+  void Activate(const InputData& record) override;
+  void Restart() override {}
+
+ protected:
+  void FixedUpdate() override;
+};

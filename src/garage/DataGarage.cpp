@@ -1,0 +1,73 @@
+#include "garage/DataGarage.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/JsonAccess.h"
+
+void DataGarage::CalcLootBitmask(int mask, std::array<int32_t, 6>& flags) { flags = CarDatabase::SerealizeBitMask(mask); }
+
+void DataGarage::ParseJson(const engine::Json& answer) {
+  namespace J = engine::json;
+  constexpr std::string_view ctx = "garage section";
+  if (!database_) return;
+  const engine::Json* cars = answer.is_object() && answer.contains("Cars") ? J::GetArray(answer, "Cars", ctx) : nullptr;
+  if (!cars) return;
+  for (auto& info : database_->carInfos) {
+    info.Clear();
+    auto row = info.CarStatic();
+    info.craftId = row ? row->craftId : 0;
+  }
+  database_->Clear();
+  for (auto& car : *cars) {
+    if (!car.is_object()) {
+      engine::Log::Warning("DataGarage-ParseJson / a car entry is not an object");
+      continue;
+    }
+    int id = J::GetInt(car, "ID", 0, ctx);
+    CarInfo* info = nullptr;
+    for (auto& c : database_->carInfos)
+      if (c.Id() == id) {
+        info = &c;
+        break;
+      }
+    if (!info) {
+      engine::Log::Warning("DataGarage-ParseJson / car don't find in database ", id);
+      continue;
+    }
+    CalcLootBitmask(J::GetInt(car, "SlotMask", 0, ctx), info->arrLoots);
+    if (auto* bonus = J::GetArray(car, "Bonus", ctx)) {
+      int i = 0;
+      for (auto& b : *bonus) {
+        auto v = J::AsDouble(b);
+        info->listPartsData.push_back(PartData{i, v ? static_cast<float>(*v / 1000.0) : 0.f});
+        ++i;
+      }
+    }
+    info->SetShards(J::GetInt(car, "Shards", 0, ctx));
+    info->SetLevel(J::GetInt(car, "Level", 0, ctx));
+    info->stars = J::GetInt(car, "Stars", 0, ctx);
+    info->SetPower(J::GetInt(car, "Power", 0, ctx));
+    info->races = J::GetInt(car, "Starts", 0, ctx);
+    info->unicSkinPuted = J::GetInt(car, "SkinUqID", 0, ctx);
+    info->SetSet(J::GetInt(car, "Set", 0, ctx));
+  }
+}
+
+void DataGarage::SetShard(int carId, int count) {
+  if (!database_) return;
+  for (auto& c : database_->carInfos)
+    if (c.Id() == carId) {
+      c.SetShards(count);
+      return;
+    }
+}
+
+void DataGarage::AddShards(int carId, int count) {
+  if (database_) {
+    for (auto& c : database_->carInfos)
+      if (c.Id() == carId) {
+        c.SetShards(c.Shards() + count);
+        break;
+      }
+  }
+  if (onCheckNewCar) onCheckNewCar();
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The track of a race: the map manager of the race scene loads a map template by name, prepares
+// it (finish point by quality, wall behind the start, effects at the finish) and publishes the
+// start point, start line and finish line; each map template has a MapController at its root.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "car/CarCurve.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace Gameplay {
+
+enum class MapType : int32_t { SandMap = 0, SimpleMap = 1, SwampMap = 2, HillMap = 3, SnowMap = 4, SportMap = 5, RamMap = 6 };
+
+struct LevelSettings {
+  MapType mapType = MapType::HillMap;
+  /// Template path of this map type's background; empty: none.
+  std::string pathBackground;
+  std::vector<std::string> pathFXMapGround, pathFXMapLanding, pathFXMapTraces;
+};
+
+class LevelSettingsDatabase {
+ public:
+  std::vector<LevelSettings> levelSettings;
+  /// The first row of the type, or null.
+  const LevelSettings* GetLevelSettingsAtID(MapType mapType) const;
+  /// Reads assets/<path> ({"levelSettings": [...]}); a bad file gives no rows and a log line.
+  bool Load(const std::string& path = "maps/level_settings.json");
+};
+
+class MapsManager;
+
+class MapController : public engine::Component {
+ public:
+  /// {"mapType", "startJoint", "endJoint", "startRoadPoint": "path", "listQualityFinishPoint":
+  ///  ["path", ...]} (paths below the map's root)
+  void Configure(const engine::Json& values) override;
+
+  MapType mapType = MapType::SimpleMap;
+  float startJoint = 0;  ///< x offset the map is shifted left by at init
+  float endJoint = 0;
+  engine::Ref<engine::GameObject> startRoadPoint, finishRoadPoint;
+  std::vector<engine::Ref<engine::GameObject>> listQualityFinishPoint;
+  engine::Ref<engine::GameObject> fxWin, fxPlayerFinish, backMapWall;
+
+  void InitController(MapsManager* mapsManager, bool isSkinActive);
+  void StartMap() {}
+  /// x of the start road point, -1 without one.
+  float GetStartLine() const;
+  /// The start road point raised by 0.3; (0, 0) without one.
+  engine::Vector2 GetStartPoint() const;
+  /// x of the finish point in use, -1 without one.
+  float GetFinishLine() const;
+  void EmitWinFx();
+  void EmitPlayerFinishFx();
+
+ protected:
+  void Awake() override;
+
+ private:
+  void Bind();
+  std::string startPath_;
+  std::vector<std::string> finishPaths_;
+};
+
+class MapsManager : public engine::Component {
+ public:
+  struct MapsManagerParams {
+    std::string mapName;
+    int mapQuality = 0;
+    bool isSkinEnabled = false;
+  };
+
+  /// {"levelSettings": "maps/level_settings.json", "pathFXBreakWheels", "pathFXSmoke", "pathFXDie",
+  ///  "pathFXBoost", "pathFXTransmissionChange", "winFX", "playerFinishFX"}
+  void Configure(const engine::Json& values) override;
+
+  LevelSettingsDatabase levelSettingsDatabase;
+  std::string pathFXBreakWheels;
+  CarCurve curveBeakFXLimit, curveLandingFXLimit;
+  std::string pathFXSmoke, pathFXDie, pathFXBoost, pathFXTransmissionChange;
+  /// Effect templates made at the finish point of each map.
+  std::string winFX, playerFinishFX;
+  int qualityMap = 0;
+  std::vector<engine::Ref<MapController>> listMapControllers;
+  engine::Vector2 lineStartPoint;
+  float lineStart = 0, lineFinish = 0;
+  MapsManagerParams mapsManagerParams;
+  /// Where backgrounds are parented (the main camera's transform; null: the scene root).
+  engine::Ref<engine::GameObject> cameraRoot;
+
+  /// Loads and prepares the map of the parameters; false (and a log line) when it cannot.
+  bool InitManager(MapsManagerParams params);
+  void Restart();
+  void PlayWinFx();
+  void PlayPlayerFinishFx();
+  float GetLineStart() const { return lineStart; }
+  engine::Vector2 GetLineStartPont() const { return lineStartPoint; }
+  float GetLineFinish() const { return lineFinish; }
+  const std::vector<std::string>* GetPathFXGround() const;
+  const std::vector<std::string>* GetPathFXLanding() const;
+  const std::vector<std::string>* GetPathFXTraces() const;
+  /// The first loaded map's type, if a map is loaded.
+  std::optional<MapType> LoadedMapType() const;
+  MapController* FirstMap() const;
+
+ private:
+  bool LoadMap(const std::string& name);
+  const LevelSettings* FirstSettings() const;
+  bool settingsLoaded_ = false;
+  std::string settingsPath_ = "maps/level_settings.json";
+};
+
+}  // namespace Gameplay

@@ -1,0 +1,293 @@
+// The car on a real map, headless on the virtual clock: driving to the finish, gears, start boost
+// and turbo, fuel, tipping over, air time and the recording of the run.
+#include <gtest/gtest.h>
+
+#include "car/CarBehaviourRecord.h"
+#include "car/Engine.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "support/car/CarTestWorld.h"
+
+namespace {
+
+using cartest::World;
+
+struct Race {
+  World w;
+  CarController* car = nullptr;
+  explicit Race(const std::string& carName = "Car_Hill01", float motor = 0.5f, const std::string& map = "Map_Hills_01")
+      : w(map) {
+    car = w.host->SpawnPlayer(carName, motor);
+    w.Frames(30);  // settle on the start line
+  }
+  Engine& engine() { return *car->engine; }
+};
+
+TEST(CarDrive, DrivesThroughItsGearsOverTheHillsToTheFinish) {
+  Race r;
+  ASSERT_NE(r.car, nullptr);
+  // Held during the countdown: the car drives off at the go signal.
+  r.w.host->gazActionPress.Invoke(true);
+  r.w.host->Go();
+  int maxGear = 0;
+  float lastX = -1e9f;
+  bool reportedEveryFrame = true;
+  bool finished = r.w.Until([&] {
+    maxGear = std::max(maxGear, r.car->carData->numTransmission.Current());
+    if (r.w.host->finishTimes.empty()) {
+      reportedEveryFrame &= r.w.host->playerFrontX >= lastX - 5;  // position follows the car
+      lastX = r.w.host->playerFrontX;
+    }
+    return !r.w.host->finishTimes.empty() && !r.car->GetGameObject()->GetComponent<CarBehaviourRecord>()->isActive;
+  }, 180);
+  ASSERT_TRUE(finished) << r.w.host->finishTimes.size() << " " << r.w.host->playerFrontX;
+  EXPECT_TRUE(reportedEveryFrame);
+  int ms = r.w.host->finishTimes[0].second;
+  EXPECT_GT(ms, 40000);  // a good run of the 1 km map takes about a minute
+  EXPECT_LT(ms, 80000);
+  EXPECT_GE(maxGear, 3);
+  EXPECT_LT(r.car->carData->fuel.Current(), r.car->carData->fuel.Base());
+  EXPECT_FALSE(r.car->isGo);  // the finish deactivated the car
+
+  // Samples every 0.1 s of race time from 0, ending about 3 s after the finish.
+  auto& samples = *r.w.host->playerUpgrade->botRout.carBehaviur;
+  ASSERT_GT(samples.size(), 400u);
+  EXPECT_EQ(samples.front().t, 0);
+  for (size_t i = 1; i < samples.size(); ++i) {
+    float step = samples[i].t - samples[i - 1].t;
+    ASSERT_GT(step, 0.09f) << i;
+    ASSERT_LT(step, 0.12f) << i;
+  }
+  EXPECT_NEAR(samples.back().t, ms / 1000.0 + 3.0, 0.2);
+  // The press before the go signal is not recorded, and nothing changed after it.
+  EXPECT_TRUE(r.w.host->playerUpgrade->botRout.carControl->empty());
+}
+
+TEST(CarDrive, EveryCarFinishesEveryMap) {
+  const char* cars[] = {"Car_Ram01", "Car_Snow01", "Car_Hill01", "Car_Sport01", "Car_Sand01", "Car_Swamp01"};
+  const char* maps[] = {"Map_Hills_01", "Map_Sand_01", "Map_Snow_01"};
+  for (auto* map : maps)
+    for (auto* name : cars) {
+      Race r(name, 0, map);
+      ASSERT_NE(r.car, nullptr) << name;
+      r.w.host->Go();
+      r.w.host->gazActionPress.Invoke(true);
+      EXPECT_TRUE(r.w.Until([&] { return !r.w.host->finishTimes.empty(); }, 120)) << name << " on " << map;
+    }
+}
+
+TEST(CarDrive, RecordsAtFrameTimeWhenFramesAreLong) {
+  Race r;
+  r.w.host->Go();
+  r.w.rt->RunFrames(4, 0.25);
+  auto& samples = *r.w.host->playerUpgrade->botRout.carBehaviur;
+  ASSERT_EQ(samples.size(), 4u);  // never two samples in one frame
+  for (size_t i = 0; i < samples.size(); ++i) EXPECT_FLOAT_EQ(samples[i].t, 0.25f * static_cast<float>(i));
+  r.w.host->gazActionPress.Invoke(true);
+  r.w.host->breakActionPress.Invoke(true);
+  auto& controls = *r.w.host->playerUpgrade->botRout.carControl;
+  ASSERT_EQ(controls.size(), 2u);
+  EXPECT_TRUE(controls[1].forceDirForward && controls[1].forceDirBack);
+}
+
+TEST(CarDrive, GearChangesCompareTheTruncatedSpeed) {
+  struct Case {
+    const char* what;
+    int index;
+    float speed;
+    bool brake;
+    int expect;
+  } cases[] = {
+      {"above the gear's top: up", 1, 46.f, false, 2},
+      {"59.9 against 59.5: stays (59 is not above)", 2, 59.9f, false, 2},
+      {"60.2 against 59.5: up", 2, 60.2f, false, 3},
+      {"below the lower gear's top: down", 3, 40.f, false, 2},
+      {"brake held: first gear", 3, 70.f, true, 0},
+      {"last gear never shifts up", 4, 300.f, false, 4},
+  };
+  for (auto& c : cases) {
+    Race r;
+    Engine& e = r.engine();
+    r.w.host->Go();
+    r.w.host->gazActionPress.Invoke(true);
+    r.w.Frames(1);
+    // Remove the start gear and lay out known gear tops.
+    auto& gears = r.car->carData->transmissions;
+    gears.assign(5, Engine::Trnasmission{});
+    float tops[] = {25, 45, 59.5f, 80, 400};
+    for (int i = 0; i < 5; ++i) {
+      gears[static_cast<size_t>(i)].maxSpeed = tops[i];
+      gears[static_cast<size_t>(i)].maxRPM = 500;
+    }
+    e.isBoostStart = false;
+    e.numTransmission = c.index;
+    e.speedEngine = c.speed;
+    e.elapseTime = 0;
+    if (c.brake) r.w.host->breakActionPress.Invoke(true);
+    r.w.rt->RunFrames(1, 0.02);
+    EXPECT_EQ(e.numTransmission, c.expect) << c.what;
+  }
+}
+
+TEST(CarDrive, StartBoostFollowsTheTachometerZone) {
+  struct Case {
+    float needle;
+    int mode;
+  } cases[] = {{0.1f, 0}, {0.7f, 1}, {0.9f, 2}, {0.62f, 2}};  // the zone's own start counts as above
+  for (auto& c : cases) {
+    Race r;
+    r.car->tahometerPosition = [&] { return c.needle; };
+    int raised = -1;
+    r.car->onCarBoostedMod.Add([&](int m) { raised = m; });
+    size_t gearsBefore = r.car->carData->transmissions.size();
+    r.w.host->Go();
+    EXPECT_EQ(raised, c.mode) << c.needle;
+    auto& gears = r.car->carData->transmissions;
+    ASSERT_EQ(gears.size(), gearsBefore + 1);
+    EXPECT_EQ(gears[0].force, r.car->carData->transmissionsStart[static_cast<size_t>(c.mode)].force);
+    EXPECT_EQ(r.car->IsBoostZone(), c.mode == 1);
+    // The first up-shift drops the start gear and keeps index 0.
+    r.w.host->gazActionPress.Invoke(true);
+    ASSERT_TRUE(r.w.Until([&] { return gears.size() == gearsBefore; }, 10));
+    EXPECT_EQ(r.engine().numTransmission, 0);
+    EXPECT_FALSE(r.car->IsBoostZone());
+  }
+}
+
+TEST(CarDrive, TurboBuildsUpAndFallsOffWithItsTimes) {
+  Race r;
+  Engine& e = r.engine();
+  e.isTurboOption = true;
+  e.turboCurve = CarCurve({{0, 0}, {1, 1}});
+  e.timeTurboUp = 1;
+  e.timeTurboDown = 0.2f;
+  r.w.host->Go();
+  e.isBoostStart = false;
+  r.w.host->gazActionPress.Invoke(true);
+  r.w.rt->RunFrames(25, 0.02);  // 0.5 s of gas
+  EXPECT_NEAR(e.turboEvaluateTime, 0.5f, 0.03f);
+  r.w.host->gazActionPress.Invoke(false);
+  r.w.rt->RunFrames(5, 0.02);  // 0.1 s off
+  EXPECT_NEAR(e.turboEvaluateTime, 0.0f, 0.03f);
+  // In the last gear the turbo adds no force.
+  e.turboEvaluateTime = 1;
+  e.numTransmission = static_cast<int>(r.car->carData->transmissions.size()) - 1;
+  EXPECT_FLOAT_EQ(e.GetTransmissionForse(), r.car->carData->transmissions.back().force);
+  e.numTransmission = 0;
+  EXPECT_FLOAT_EQ(e.GetTransmissionForse(), r.car->carData->transmissions[0].force * 1.2f);
+}
+
+TEST(CarDrive, FuelBurnsWithTheEngineProgressAndEndsOnce) {
+  struct Case {
+    float motor;
+    float perSecond;
+  } cases[] = {{0, 0.5f}, {1, 1.0f}};
+  for (auto& c : cases) {
+    Race r("Car_Hill01", c.motor);
+    r.w.host->Go();
+    float before = r.car->carData->fuel.Current();
+    r.w.Frames(120);  // 2 s
+    EXPECT_NEAR(before - r.car->carData->fuel.Current(), 2 * c.perSecond, 0.02f) << c.motor;
+  }
+  Race r;
+  int ends = 0;
+  r.car->onUserFuelEnd.Add([&] { ++ends; });
+  r.w.host->Go();
+  r.w.host->gazActionPress.Invoke(true);
+  r.car->carData->fuel.SetCurrent(0.005f);
+  r.w.Frames(10);
+  EXPECT_EQ(ends, 1);
+  EXPECT_TRUE(r.w.host->fuelEnded);
+  EXPECT_EQ(r.car->carData->fuel.Current(), 0);
+  EXPECT_FALSE(r.engine().uiInputData.forceDirForward);  // the input released the gas
+  r.w.host->gazActionPress.Invoke(true);  // blocked for good
+  EXPECT_FALSE(r.engine().uiInputData.forceDirForward);
+  r.w.Frames(10);
+  EXPECT_EQ(ends, 1);
+}
+
+TEST(CarDrive, TipOverNeedsMoreThan120DegreesAndGroundAboveTheRoof) {
+  struct Case {
+    float rotation;
+    float height;
+    bool tips;
+  } cases[] = {{120, 0.5f, false}, {121, 0.5f, true}, {-150, 1.0f, true}, {180, 8.0f, false}, {90, 0.5f, false}};
+  for (auto& c : cases) {
+    Race r;
+    r.w.host->Go();
+    engine::Vector2 p = r.car->rdBody->Position();
+    r.car->rdBody->SetPosition({p.x, c.height});
+    r.car->rdBody->SetRotation(c.rotation);
+    r.car->DieChecked();
+    EXPECT_EQ(r.car->IsDying(), c.tips) << c.rotation << " at " << c.height;
+    EXPECT_EQ(r.car->isGo, !c.tips);
+  }
+}
+
+TEST(CarDrive, TippedCarStandsUprightTwoHigherAfterOneSecond) {
+  Race r;
+  r.w.host->Go();
+  int dies = 0;
+  r.car->onUserCarDie.Add([&] { ++dies; });
+  // Roll the car onto its roof on the flat start.
+  r.car->rdBody->SetRotation(180);
+  r.car->GetTransform().SetRotation(180);
+  r.w.Until([&] { return r.car->IsDying(); }, 2);
+  ASSERT_TRUE(r.car->IsDying());
+  float yAtTip = r.car->GetTransform().Position().y;
+  double tipTime = engine::Time::GameTime();
+  r.w.Until([&] { return dies > 0; }, 3);
+  EXPECT_EQ(dies, 1);
+  EXPECT_NEAR(engine::Time::GameTime() - tipTime, 1.0, 0.05);
+  EXPECT_NEAR(r.car->GetTransform().Rotation(), 0, 1e-3);
+  EXPECT_NEAR(r.car->GetTransform().Position().y, yAtTip + 2, 0.2);
+  EXPECT_TRUE(r.car->isGo);
+  EXPECT_EQ(r.car->carData->numTransmission.Current(), 0);
+}
+
+TEST(CarDrive, AirTimeOfTheWheels) {
+  Race r;
+  r.w.host->Go();
+  double now = engine::Time::GameTime();
+  struct Case {
+    float rearLeftAgo, frontLeftAgo;  // <0: touching
+    bool inAir, oneWheel;
+  } cases[] = {
+      {-1, -1, false, false}, {0.19f, 0.19f, false, true}, {0.25f, 0.25f, true, false},
+      {-1, 0.5f, false, true}, {0.1f, -1, false, true}, {0.5f, -1, false, false},
+  };
+  for (auto& c : cases) {
+    r.car->wheelCollisionTime = {c.rearLeftAgo < 0 ? -1.f : static_cast<float>(now - c.rearLeftAgo),
+                                 c.frontLeftAgo < 0 ? -1.f : static_cast<float>(now - c.frontLeftAgo)};
+    EXPECT_EQ(r.car->IsCarInAir(), c.inAir) << c.rearLeftAgo << "/" << c.frontLeftAgo;
+    EXPECT_EQ(r.car->IsOneWheelInAir(), c.oneWheel) << c.rearLeftAgo << "/" << c.frontLeftAgo;
+  }
+  r.car->WheelCollisionEvent(1, 0);
+  EXPECT_FLOAT_EQ(r.car->wheelCollisionTime.y, static_cast<float>(engine::Time::GameTime()));
+  r.car->WheelCollisionEvent(1, 1);
+  EXPECT_EQ(r.car->wheelCollisionTime.y, -1);
+  r.car->WheelCollisionEvent(7, 0);  // unknown ids are ignored
+}
+
+TEST(CarDrive, MapFrictionFollowsTheCarClass) {
+  struct Case {
+    const char* car;
+    const char* map;
+    float coef0, coef2;
+  } cases[] = {
+      {"Car_Snow01", "Map_Snow_01", 0.5f, 0.5f},              // suited: the same in every gear
+      {"Car_Ram01", "Map_Snow_01", 0.25f, 0.0625f},           // 0.5 * 0.5^(gear + 1)
+      {"Car_Sand01", "Map_Sand_01", 0.75f, 0.75f},
+      {"Car_Sport01", "Map_Hills_01", 0.85f, 0.85f},
+      {"Car_Swamp01", "Map_Hills_01", 0.425f, 0.10625f},
+  };
+  for (auto& c : cases) {
+    Race r(c.car, 0, c.map);
+    Engine& e = r.engine();
+    e.numTransmission = 0;
+    EXPECT_FLOAT_EQ(e.GetCoef(), c.coef0) << c.car << " on " << c.map;
+    e.numTransmission = 2;
+    EXPECT_FLOAT_EQ(e.GetCoef(), c.coef2) << c.car << " on " << c.map;
+  }
+}
+
+}  // namespace

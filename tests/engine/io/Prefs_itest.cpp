@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+
+#include "engine/io/Prefs.h"
+#include "support/io/LogCapture.h"
+#include "support/io/TempDir.h"
+
+using engine::Prefs;
+namespace fs = std::filesystem;
+
+namespace {
+struct PrefsFile : testing::Test {
+  testio::TempDir dir;
+  void TearDown() override { Prefs::Close(); }
+};
+
+int CountCorruptCopies(const fs::path& dir) {
+  int n = 0;
+  for (auto& e : fs::directory_iterator(dir)) n += e.path().filename().string().starts_with("prefs.sqlite.corrupt-");
+  return n;
+}
+}  // namespace
+
+TEST_F(PrefsFile, PersistsAcrossReopenAndCreatesDirectory) {
+  fs::path sub = dir.Path() / "a" / "b";
+  ASSERT_TRUE(Prefs::Open(sub));
+  EXPECT_TRUE(Prefs::IsOpenOnDisk());
+  EXPECT_EQ(Prefs::FilePath(), sub / "prefs.sqlite");
+  Prefs::SetString("TermsOfUse", "1");
+  Prefs::SetInt("n", 42);
+  Prefs::SetFloat("f", 2.25f);
+  Prefs::Close();
+  EXPECT_FALSE(Prefs::HasKey("n"));
+  ASSERT_TRUE(Prefs::Open(sub));
+  EXPECT_EQ(Prefs::GetString("TermsOfUse"), "1");
+  EXPECT_EQ(Prefs::GetInt("n"), 42);
+  EXPECT_EQ(Prefs::GetFloat("f"), 2.25f);
+}
+
+// A process killed right after a write finds the value at its next start.
+TEST_F(PrefsFile, WriteIsDurableWhenTheCallReturns) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Prefs::Open(dir.Path());
+    Prefs::SetString("SkinsSave", "{\"a\":1}");
+    Prefs::SetInt("counter", 3);
+    ::raise(SIGKILL);  // no destructors, no close, no checkpoint
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(Prefs::Open(dir.Path()));
+  EXPECT_EQ(Prefs::GetString("SkinsSave"), "{\"a\":1}");
+  EXPECT_EQ(Prefs::GetInt("counter"), 3);
+}
+
+TEST_F(PrefsFile, CorruptFileIsMovedAsideAndReplaced) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  std::string damagedHeader = std::string("SQLite format 3\0", 16) + std::string(4080, '\x5a');
+  const Case cases[] = {
+      {"garbage", std::string(5000, 'x')},
+      {"damaged pages", damagedHeader},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir.Path());
+    fs::create_directories(dir.Path());
+    {
+      std::ofstream f(dir.Path() / "prefs.sqlite", std::ios::binary);
+      f << c.bytes;
+    }
+    testio::LogCapture log;
+    EXPECT_TRUE(Prefs::Open(dir.Path())) << c.name;
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, {"moved aside"}), 1) << c.name;
+    EXPECT_EQ(CountCorruptCopies(dir.Path()), 1) << c.name;
+    EXPECT_FALSE(Prefs::HasKey("x"));
+    Prefs::SetInt("x", 1);
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(dir.Path()));
+    EXPECT_EQ(Prefs::GetInt("x"), 1) << c.name;
+    Prefs::Close();
+  }
+}
+
+TEST_F(PrefsFile, UnusableDirectoryFallsBackToMemory) {
+  fs::path file = dir.Path() / "not-a-dir";
+  std::ofstream(file) << "x";
+  testio::LogCapture log;
+  EXPECT_FALSE(Prefs::Open(file));
+  EXPECT_FALSE(Prefs::IsOpenOnDisk());
+  Prefs::SetInt("k", 1);
+  EXPECT_EQ(Prefs::GetInt("k"), 1);
+  EXPECT_GE(log.Count(engine::LogLevel::Error), 1);
+}
