@@ -1,10 +1,57 @@
 #include "app/GameBoot.h"
 
+#include "core/Analytics.h"
+#include "core/CSVReader.h"
+#include "core/FaderScreen.h"
+#include "core/GameConfig.h"
+#include "core/GameCore.h"
+#include "core/Loader.h"
+#include "core/ScreenLoader.h"
+#include "core/SplashScreen.h"
+#include "core/Timer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
+#include "engine/io/Prefs.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/LaunchOptions.h"
+#include "publisher/DarvAds.h"
+#include "publisher/DarvExtra.h"
+#include "tutorial/TutorialBase.h"
+#include "ui/LanguageLoaderPopup.h"
+#include "ui/LocalUIText.h"
+#include "ui/TermsPolicyView.h"
+
+void RegisterGameComponents() {
+  using engine::Templates;
+  Templates::RegisterComponent<Loader>("Loader");
+  Templates::RegisterComponent<GameCore>("GameCore");
+  Templates::RegisterComponent<ScreenLoader>("ScreenLoader");
+  Templates::RegisterComponent<SplashScreen>("SplashScreen");
+  Templates::RegisterComponent<SplashScreenFromGameplay>("SplashScreenFromGameplay");
+  Templates::RegisterComponent<FaderScreen>("FaderScreen");
+  Templates::RegisterComponent<Fader>("Fader");
+  Templates::RegisterComponent<CSVReader>("CSVReader");
+  Templates::RegisterComponent<Menu::Analytics>("Menu::Analytics");
+  Templates::RegisterComponent<Timer>("Timer");
+  Templates::RegisterComponent<DarvAds>("DarvAds");
+  Templates::RegisterComponent<DarvExtra>("DarvExtra");
+  Templates::RegisterComponent<RaduderaTutorial>("RaduderaTutorial");
+  Templates::RegisterComponent<Menu::TermsPolicyView>("Menu::TermsPolicyView");
+  Templates::RegisterComponent<Menu::LanguageLoaderPopup>("Menu::LanguageLoaderPopup");
+  Templates::RegisterComponent<Menu::LangLoaderItem>("Menu::LangLoaderItem");
+  Templates::RegisterComponent<LocalUIText>("LocalUIText");
+}
 
 void GameBoot(engine::Runtime& runtime) {
+  RegisterGameComponents();
+
+  GameConfig::Load();
+  if (auto id = GameConfig::Get("identifier"); !id.empty()) engine::Application::SetIdentifier(id);
+  const std::string& dataDir = engine::LaunchOptions::Current().dataDir;
+  if (!dataDir.empty() && !engine::Prefs::Open(dataDir))
+    engine::Log::Error("The device store in ", dataDir, " could not be opened; settings last for this run only");
+
   // The scenes in build order: 0 the loader, 1 the menu, 2 the race.
   std::vector<std::string> scenes;
   if (auto list = engine::Templates::LoadJson("scenes/build.json"); list && list->is_array())

@@ -5,3 +5,5 @@ class Runtime;
 }
 
 void GameBoot(engine::Runtime& runtime);
+/// Registers the game's component types by name for templates and scenes.
+void RegisterGameComponents();

@@ -35,8 +35,9 @@ bool WriteState(const std::string& path, engine::Runtime& rt) {
   state["scene"] = rt.Scenes().ActiveSceneIndex();
   state["frames"] = engine::Time::FrameCount();
   state["time"] = engine::Time::RealtimeSinceStartup();
-  engine::Json parts = engine::StateReport::Collect();
-  for (auto& [k, v] : parts.items()) state[k] = v;
+  // Kept in a local: a range over items() of a temporary would outlive the temporary.
+  engine::Json collected = engine::StateReport::Collect();
+  for (auto& [k, v] : collected.items()) state[k] = v;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) {
     std::fprintf(stderr, "racing: cannot write the state file %s\n", path.c_str());

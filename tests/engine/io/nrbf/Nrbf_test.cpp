@@ -295,7 +295,9 @@ TEST(Nrbf, RejectsBadStreams) {
     EXPECT_FALSE(r) << c.name;
     EXPECT_FALSE(r.error.empty()) << c.name;
     EXPECT_LE(r.offset, c.bytes.size()) << c.name;
-    if (std::string_view(c.name) == "primitive array beyond the stream") EXPECT_EQ(r.error, "array longer than the rest of the stream");
+    if (std::string_view(c.name) == "primitive array beyond the stream") {
+      EXPECT_EQ(r.error, "array longer than the rest of the stream");
+    }
   }
 }
 

@@ -1,0 +1,124 @@
+#include "core/GameCore.h"
+
+#include "core/Analytics.h"
+#include "core/CSVReader.h"
+#include "core/GameSettings.h"
+#include "core/Logger.h"
+#include "core/ResourceController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+
+engine::Ref<GameCore> GameCore::instance_;
+
+namespace {
+std::function<void(GameCore&)> gDataManagerInit;
+GameCore::StoryHooks gStoryHooks;
+}  // namespace
+
+void GameCore::SetDataManagerInit(std::function<void(GameCore&)> init) { gDataManagerInit = std::move(init); }
+void GameCore::SetStoryHooks(StoryHooks hooks) { gStoryHooks = std::move(hooks); }
+
+const std::vector<std::string>& GameCore::TutorialTemplates() {
+  static const std::vector<std::string> list = {"tutorial/SkinTutorialCanv"};
+  return list;
+}
+const std::vector<std::string>& GameCore::StoryTemplates() {
+  static const std::vector<std::string> list = {"story/Story"};
+  return list;
+}
+
+void GameCore::Awake() {
+  instance_ = this;
+  engine::GameObject::DontDestroyOnLoad(GetGameObject());
+  if (gDataManagerInit) gDataManagerInit(*this);
+  if (auto* a = GetGameObject()->GetComponent<Menu::Analytics>()) a->Init();
+  else Logger::LogError("Game core has no analytics component");
+  if (auto* r = GetGameObject()->GetComponent<CSVReader>()) {
+    // The reader may not be awake yet; it is the instance from now on either way.
+    r->Init();
+  } else {
+    Logger::LogError("Game core has no localisation reader");
+  }
+}
+
+void GameCore::OnDestroy() {
+  if (auto* t = tutorial.Get()) engine::GameObject::DestroyImmediate(t->GetGameObject());
+  tutorial.Reset();
+  if (instance_.Get() == this) instance_.Reset();
+}
+
+void GameCore::LoadScene(int idScene, ScreenLoader::SLType type, ScreenLoader::ScreenVariantType variant) {
+  idChangeScene = idScene;
+  auto* sl = ScreenLoader::Instance();
+  if (!sl) {
+    Logger::LogError("No loading screen: scene ", idScene, " loads at once");
+    ChangeScene();
+    return;
+  }
+  sl->ActivateScreenLoader(type, variant, engine::Action<>::Bind(this, &GameCore::ChangeScene));
+}
+
+void GameCore::ChangeScene() {
+  if (sceneLoad_.Valid()) StopRoutine(sceneLoad_);
+  sceneLoad_ = StartRoutine(SceneAsyncProgress());
+}
+
+engine::Routine GameCore::SceneAsyncProgress() {
+  auto* rt = engine::Runtime::Current();
+  if (!rt) co_return;
+  auto op = rt->Scenes().LoadSceneAsync(idChangeScene);
+  op->allowSceneActivation = true;
+  while (!op->isDone) {
+    if (auto* sl = ScreenLoader::Instance())
+      sl->SetProgress(static_cast<int>(op->progress * 100.f * 45.f) / 100 + 55);
+    co_await engine::NextFrame{};
+  }
+}
+
+void GameCore::InitTutorial(int index) {
+  if (GameSettings::gameSettingSaves.IsHardTutorialComplete()) return;
+  const auto& list = TutorialTemplates();
+  if (index < 0 || index >= static_cast<int>(list.size())) {
+    Logger::LogError("Tutorial isn't find ", index);
+    return;
+  }
+  auto tmpl = ResourceController::LoadObj(list[static_cast<size_t>(index)]);
+  if (!tmpl) {
+    Logger::LogError("Tutorial isn't find ", list[static_cast<size_t>(index)]);
+    return;
+  }
+  engine::GameObject* obj = tmpl.Instantiate();
+  auto* t = obj ? obj->GetComponent<TutorialBase>() : nullptr;
+  if (!t) {
+    Logger::LogError("Tutorial isn't find ", list[static_cast<size_t>(index)]);
+    if (obj) engine::GameObject::Destroy(obj);
+    return;
+  }
+  tutorial = t;
+  t->Init();
+}
+
+void GameCore::InitStory(int index) {
+  const auto& list = StoryTemplates();
+  std::string name = index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : "";
+  auto tmpl = name.empty() ? ResourceController::Template{} : ResourceController::LoadObj(name);
+  if (!tmpl) {
+    Logger::LogError("Story isn't find ", name.empty() ? std::to_string(index) : name);
+    return;
+  }
+  engine::GameObject* obj = tmpl.Instantiate();
+  engine::Component* s = obj && gStoryHooks.find ? gStoryHooks.find(*obj) : nullptr;
+  story = s;
+  if (!s) return;
+  int campaign = gStoryHooks.campaign ? gStoryHooks.campaign(*s) : 0;
+  Menu::Analytics::Send("story_" + std::to_string(campaign) + "_start");
+  if (gStoryHooks.init) gStoryHooks.init(*s);
+}
+
+void GameCore::NextStepTutorial(TutorialBase::TutorType type, int stage, int step) {
+  auto* t = tutorial.Get();
+  if (!t) return;
+  if (stage != -1 && stage != t->stageIterator) return;
+  if (step != -1 && step != t->stepIterator) return;
+  t->Next(type);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The root of the persistent managers: loads scenes by index through the loading screen and
+// holds the running tutorial and the story.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/ScreenLoader.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "tutorial/TutorialBase.h"
+
+namespace Menu::Story {
+class Story;
+}
+
+class GameCore : public engine::Component {
+ public:
+  static GameCore* Instance() { return instance_.Get(); }
+
+  /// Index of the scene the next change loads.
+  int idChangeScene = 1;
+
+  /// Arms the loading screen; the scene loads when the screen calls back.
+  void LoadScene(int idScene, ScreenLoader::SLType type, ScreenLoader::ScreenVariantType variant);
+  void InjectAnotherLoadScene(int idScene) { idChangeScene = idScene; }
+  /// Starts (or restarts) the scene-load routine.
+  void ChangeScene();
+
+  /// Starts the first-run tutorial unless the hard tutorial is complete.
+  void InitTutorial(int tutorialIndex);
+  /// Makes the story object and starts it.
+  void InitStory(int storyIndex);
+  /// Advances the tutorial when stage and step match (-1 matches any).
+  void NextStepTutorial(TutorialBase::TutorType type, int stage, int step);
+
+  TutorialBase* Tutorial() const { return tutorial.Get(); }
+  TutorialBase* GetTutorial() const { return tutorial.Get(); }
+  engine::Component* Story() const { return story.Get(); }
+
+  /// Work that other parts add to the game core's creation, run right after the analytics
+  /// chain's place in the order: the data-model registry registers itself here.
+  static void SetDataManagerInit(std::function<void(GameCore&)> init);
+  /// How the story object is found on the story template's root and started (the story
+  /// subsystem registers it): returns the component and its campaign number.
+  struct StoryHooks {
+    std::function<engine::Component*(engine::GameObject&)> find;
+    std::function<int(engine::Component&)> campaign;
+    std::function<void(engine::Component&)> init;
+  };
+  static void SetStoryHooks(StoryHooks hooks);
+
+  static const std::vector<std::string>& TutorialTemplates();
+  static const std::vector<std::string>& StoryTemplates();
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine SceneAsyncProgress();
+  static engine::Ref<GameCore> instance_;
+  engine::Ref<TutorialBase> tutorial;
+  engine::Ref<engine::Component> story;
+  engine::RoutineHandle sceneLoad_;
+};

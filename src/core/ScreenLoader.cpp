@@ -1,0 +1,128 @@
+#include "core/ScreenLoader.h"
+
+#include "core/FaderScreen.h"
+#include "core/Logger.h"
+#include "core/SplashScreen.h"
+#include "core/Timer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/StateReport.h"
+#include "engine/io/Prefs.h"
+#include "engine/ui/Graphic.h"
+
+engine::Ref<ScreenLoader> ScreenLoader::instance_;
+
+namespace {
+std::function<bool()> gMenuPresent;
+
+std::vector<std::string> Paths(const engine::Json& v, const char* key) {
+  std::vector<std::string> out;
+  if (auto it = v.find(key); it != v.end() && it->is_array())
+    for (auto& p : *it)
+      if (p.is_string()) out.push_back(p.get<std::string>());
+  return out;
+}
+}  // namespace
+
+void ScreenLoader::SetMenuPresentCheck(std::function<bool()> check) { gMenuPresent = std::move(check); }
+
+void ScreenLoader::Configure(const engine::Json& v) {
+  if (auto it = v.find("startProgressScreen"); it != v.end() && it->is_string()) startPath_ = it->get<std::string>();
+  if (auto it = v.find("fromGameplayProgressScreen"); it != v.end() && it->is_string())
+    fromGameplayPath_ = it->get<std::string>();
+  if (auto it = v.find("faderBar"); it != v.end() && it->is_string()) faderPath_ = it->get<std::string>();
+  disablePaths_ = Paths(v, "objectsToDisable");
+  whitePaths_ = Paths(v, "objectsToWhiteColor");
+}
+
+void ScreenLoader::Awake() {
+  auto find = [&](const std::string& path) -> engine::GameObject* {
+    auto* t = GetTransform().Find(path);
+    if (!t) Logger::LogError("Loading screen lacks its part ", path);
+    return t ? t->GetGameObject() : nullptr;
+  };
+  if (auto* g = find(startPath_)) startProgressScreen = g->GetComponent<SplashScreen>();
+  if (auto* g = find(fromGameplayPath_)) fromGameplayProgressScreen = g->GetComponent<SplashScreenFromGameplay>();
+  if (auto* g = find(faderPath_)) faderBar = g->GetComponent<FaderScreen>();
+
+  if (!instance_) {
+    instance_ = this;
+    engine::GameObject::DontDestroyOnLoad(GetGameObject());
+    engine::Ref<ScreenLoader> self(this);
+    engine::StateReport::Set("loading", [self]() {
+      engine::Json j = engine::Json::object();
+      if (auto* s = self.Get()) {
+        j["progress"] = s->GetProgress();
+        j["target"] = s->progress;
+        j["screen"] = static_cast<int>(s->currentActiveType);
+      }
+      return j;
+    });
+  }
+
+  // Seasonal decoration: shown until the end of the autumn season, then hidden for good.
+  if (Timer::ServerTimeNow() > kHalloweenEndSeconds) engine::Prefs::SetInt(kHalloweenEnableKey, 0);
+  bool seasonal = engine::Prefs::GetInt(kHalloweenEnableKey, 1) == 1;
+  for (auto& p : disablePaths_)
+    if (auto* t = GetTransform().Find(p)) t->GetGameObject()->SetActive(seasonal);
+  if (!seasonal)
+    for (auto& p : whitePaths_)
+      if (auto* t = GetTransform().Find(p))
+        if (auto* img = t->GetGameObject()->GetComponent<engine::Image>()) img->SetColor(engine::Color::White());
+}
+
+void ScreenLoader::OnDestroy() {
+  if (instance_.Get() == this) {
+    instance_.Reset();
+    engine::StateReport::Remove("loading");
+  }
+}
+
+IScreenLoader* ScreenLoader::ActiveScreen() const {
+  switch (active_) {
+    case Which::Start: return startProgressScreen.Get();
+    case Which::FromGameplay: return fromGameplayProgressScreen.Get();
+    case Which::Fader: return faderBar.Get();
+    default: return nullptr;
+  }
+}
+
+void ScreenLoader::ActivateStaticScreen(SLType type, ScreenVariantType variant) {
+  if (type != SLType::ProgressBar || variant != ScreenVariantType::LoaderGame) return;
+  if (auto* s = startProgressScreen.Get()) s->PreActiveStaticVariant();
+}
+
+void ScreenLoader::ActivateScreenLoader(SLType type, ScreenVariantType variant, engine::Action<> change) {
+  currentActiveType = type;
+  if (type == SLType::Fader) active_ = Which::Fader;
+  else if (type == SLType::ProgressBar)
+    active_ = variant == ScreenVariantType::LoaderGame ? Which::Start : Which::FromGameplay;
+  // None keeps the screen that was active last.
+  IScreenLoader* screen = ActiveScreen();
+  if (!screen) {
+    Logger::LogError("Loading screen has no screen for type ", static_cast<int>(type));
+    return;
+  }
+  engine::Ref<ScreenLoader> self(this);
+  screen->Active(change, engine::Action<>([self]() {
+    if (auto* s = self.Get()) s->FinishScreenLoader();
+  }));
+}
+
+void ScreenLoader::SetProgress(int p) {
+  progress = p;
+  if (auto* s = ActiveScreen()) s->SetProgress(p);
+}
+
+int ScreenLoader::GetProgress() const {
+  auto* s = ActiveScreen();
+  return s ? s->GetCurrentProgress() : 0;
+}
+
+void ScreenLoader::FinishScreenLoader() {
+  IScreenLoader* screen = ActiveScreen();
+  Which finished = active_;
+  if (screen) screen->DeActive();
+  if (finished == Which::Start) onGameLoaded.Invoke();
+  else if (finished == Which::FromGameplay) onFromGameplayLoaded.Invoke(gMenuPresent ? gMenuPresent() : false);
+  currentActiveType = SLType::None;
+}

@@ -1,0 +1,138 @@
+#include "core/SplashScreen.h"
+
+#include <algorithm>
+#include <random>
+
+#include "core/StartupBackend.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "ui/WidgetFind.h"
+
+void SplashScreen::Configure(const engine::Json& v) {
+  if (auto it = v.find("imageFill"); it != v.end() && it->is_string()) imageFillPath_ = it->get<std::string>();
+  if (auto it = v.find("textProc"); it != v.end() && it->is_string()) textProcPath_ = it->get<std::string>();
+  if (auto it = v.find("aid"); it != v.end() && it->is_string()) aidPath_ = it->get<std::string>();
+}
+
+void SplashScreen::Awake() { FindWidgets(); }
+
+void SplashScreen::FindWidgets() {
+  if (widgetsFound_) return;
+  widgetsFound_ = true;
+  imageFill = Menu::FindWidget<engine::Image>(*this, imageFillPath_);
+  textProc = Menu::FindWidget<engine::Text>(*this, textProcPath_);
+  aidLabel = Menu::FindWidget<engine::Text>(*this, aidPath_);
+}
+
+void SplashScreen::Show(bool visible) { GetGameObject()->SetActive(visible); }
+
+void SplashScreen::SetFill(float fill) {
+  fill_ = fill;
+  textProc_ = std::to_string(static_cast<int>(fill_ * 100.f)) + "%";
+  FindWidgets();
+  if (auto* img = imageFill.Get()) img->SetFillAmount(fill_);
+  if (auto* t = textProc.Get()) t->SetText(textProc_);
+}
+
+void SplashScreen::RefreshAid() {
+  std::string id = StartupBackend() ? StartupBackend()->AccountId() : std::string();
+  aid_ = "aid:" + id + " beta:" + engine::Application::Version();
+  FindWidgets();
+  if (auto* t = aidLabel.Get()) t->SetText(aid_);
+}
+
+void SplashScreen::PreActiveStaticVariant() {
+  Show(true);
+  SetFill(0);
+}
+
+void SplashScreen::Active(engine::Action<> change, engine::Action<> finish) {
+  Show(true);
+  RefreshAid();
+  actionChangeSceneCallback = change;
+  actionFinishCallback = finish;
+  isAfternoonComplete = false;
+  if (routine_.Valid()) StopRoutine(routine_);
+  routine_ = StartRoutine(ProgressRoutine());
+}
+
+float SplashScreen::LerpFactor(float dt) const { return std::clamp(dt, 0.f, 1.f); }
+
+engine::Routine SplashScreen::ProgressRoutine() {
+  SetFill(0);
+  lastProgrress = 5;
+  while (true) {
+    if (!isAfternoonComplete && lastProgrress >= 50) {
+      isAfternoonComplete = true;
+      auto change = actionChangeSceneCallback;
+      change();
+    }
+    if (fill_ >= FinishFill()) {
+      SetFill(1);
+      auto finish = actionFinishCallback;
+      finish();
+      co_return;
+    }
+    float target = lastProgrress / 100.f;
+    SetFill(fill_ + (target - fill_) * LerpFactor(engine::Time::DeltaTime()));
+    co_await engine::NextFrame{};
+  }
+}
+
+void SplashScreen::SetProgress(int p) {
+  RefreshAid();
+  lastProgrress = static_cast<float>(p);
+}
+
+void SplashScreen::DeActive() {
+  actionChangeSceneCallback = nullptr;
+  actionFinishCallback = nullptr;
+  if (routine_.Valid()) StopRoutine(routine_);
+  routine_ = {};
+  Show(false);
+}
+
+int SplashScreen::GetCurrentProgress() const { return static_cast<int>(fill_ * 100.f); }
+
+void SplashScreenFromGameplay::Configure(const engine::Json& v) {
+  SplashScreen::Configure(v);
+  screenPaths_.clear();
+  if (auto it = v.find("screens"); it != v.end() && it->is_array())
+    for (auto& p : *it)
+      if (p.is_string()) screenPaths_.push_back(p.get<std::string>());
+}
+
+void SplashScreenFromGameplay::Awake() {
+  SplashScreen::Awake();
+  screens.clear();
+  for (auto& p : screenPaths_)
+    if (auto* t = GetTransform().Find(p)) screens.emplace_back(t->GetGameObject());
+}
+
+float SplashScreenFromGameplay::LerpFactor(float dt) const { return std::clamp(6.f * dt, 0.f, 1.f); }
+
+void SplashScreenFromGameplay::Active(engine::Action<> change, engine::Action<> finish) {
+  Show(true);
+  if (screens.empty() && !screenPaths_.empty()) Awake();
+  if (!screens.empty()) {
+    static std::mt19937 rng{std::random_device{}()};
+    indexScreen = std::uniform_int_distribution<int>(0, static_cast<int>(screens.size()) - 1)(rng);
+    if (auto* g = screens[static_cast<size_t>(indexScreen)].Get()) g->SetActive(true);
+  }
+  actionChangeSceneCallback = change;
+  actionFinishCallback = finish;
+  isAfternoonComplete = false;
+  // Unlike the start splash an earlier routine is not stopped here: a second activation while
+  // one runs replaces its callbacks, and whichever routine finishes first reports.
+  routine_ = StartRoutine(ProgressRoutine());
+}
+
+void SplashScreenFromGameplay::SetProgress(int p) { lastProgrress = static_cast<float>(p); }
+
+void SplashScreenFromGameplay::DeActive() {
+  if (indexScreen >= 0 && indexScreen < static_cast<int>(screens.size()))
+    if (auto* g = screens[static_cast<size_t>(indexScreen)].Get()) g->SetActive(false);
+  SplashScreen::DeActive();
+}

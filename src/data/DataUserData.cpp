@@ -1,0 +1,250 @@
+#include "data/DataUserData.h"
+
+#include "core/Logger.h"
+#include "data/DataManager.h"
+#include "engine/core/Runtime.h"
+#include "engine/io/JsonAccess.h"
+
+namespace {
+
+constexpr const char* kCtx = "/userdata/all_gzip";
+
+struct SectionEntry {
+  std::string name;
+  bool wrapped;
+  DataUserData::SectionReceiver receiver;
+};
+
+std::vector<SectionEntry>& Sections() {
+  static std::vector<SectionEntry> table = {
+      {"Main", false, nullptr},        {"Chests", true, nullptr},        {"Cars", true, nullptr},
+      {"Campaigns", true, nullptr},    {"Events", true, nullptr},        {"MaratonData", true, nullptr},
+      {"Quests", true, nullptr},       {"WeekQuest", false, nullptr},    {"Resources", true, nullptr},
+      {"Energy", true, nullptr},       {"Ingredients", true, nullptr},   {"MarketAwake", false, nullptr},
+      {"AutoRace", false, nullptr},    {"VideoReward", false, nullptr},  {"EnergyChest", false, nullptr},
+      {"FriendsAwake", false, nullptr}, {"TournamentGlobal", false, nullptr}, {"UserData", false, nullptr},
+      {"Achievements", false, nullptr},
+  };
+  return table;
+}
+
+DataUserData::StaticSync& Sync() {
+  static DataUserData::StaticSync sync;
+  return sync;
+}
+
+void KeyEvent(const char* key) { Logger::Log("Analytics key event ", key); }
+
+void ServerTimeSink(int32_t serverTime) { Logger::Log("Server time ", serverTime); }
+
+int32_t OptionInt(const engine::Json& o, const char* key, bool& complete) {
+  if (!o.contains(key)) complete = false;
+  return engine::json::GetInt(o, key, 0, "user options");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Menu::User::User
+
+namespace Menu::User {
+
+void User::SetLevel(int32_t v) {
+  if (v == level) return;
+  level = v;
+  onLevelChange.Invoke(v);
+}
+void User::SetAvatarID(int32_t v) {
+  avatarID = v;
+  onAvatarChange.Invoke(v);
+}
+void User::SetNickName(const std::string& v) {
+  nickName = v;
+  onNickNameChange.Invoke(nickName);
+}
+void User::SetPower(int32_t v) {
+  power = v;
+  onPowerChange.Invoke(v);
+}
+
+void User::Parse(const engine::Json& j) {
+  constexpr const char* ctx = "player";
+  if (j.contains("Aid")) aid = engine::json::GetInt(j, "Aid", aid, ctx);
+  if (j.contains("Userlevel")) level = engine::json::GetInt(j, "Userlevel", level, ctx);
+  if (j.contains("Power")) SetPower(engine::json::GetInt(j, "Power", power, ctx));
+  if (j.contains("Country")) country = engine::json::GetString(j, "Country", country, ctx);
+  if (j.contains("Nickname")) nickName = engine::json::GetString(j, "Nickname", nickName, ctx);
+  if (j.contains("AvatarID")) avatarID = engine::json::GetInt(j, "AvatarID", avatarID, ctx);
+}
+
+}  // namespace Menu::User
+
+// ---------------------------------------------------------------- DataUserData
+
+const std::vector<std::pair<std::string, bool>>& DataUserData::SectionTable() {
+  static std::vector<std::pair<std::string, bool>> names = [] {
+    std::vector<std::pair<std::string, bool>> v;
+    for (auto& s : Sections()) v.emplace_back(s.name, s.wrapped);
+    return v;
+  }();
+  return names;
+}
+
+bool DataUserData::RegisterSectionReceiver(const std::string& section, SectionReceiver receiver) {
+  for (auto& s : Sections()) {
+    if (s.name != section) continue;
+    if (s.name == "Main") break;
+    s.receiver = std::move(receiver);
+    return true;
+  }
+  Logger::LogError("User data has no section \"", section, "\" to route");
+  return false;
+}
+
+void DataUserData::SetStaticSync(StaticSync sync) { Sync() = std::move(sync); }
+
+void DataUserData::ParseJson(const engine::Json& json) {
+  jObjectTmp = json;
+  isUserDataParsed = false;
+  isStaticLoaded = false;
+  const uint64_t generation = ++generation_;
+  (void)generation;
+
+  auto* versions = engine::json::GetObject(json, "GlobalVersions", kCtx);
+  isSuccess = versions != nullptr;
+  if (auto* rt = engine::Runtime::Current()) rt->StartRoutine(AllLoadDataWaiter(alive_));
+  else Logger::LogError("No runtime to route the user data");
+
+  if (!versions) {
+    // Without the versions the cached tables are the best there is; the sections still go on.
+    Logger::LogError("User data without \"GlobalVersions\"; the static tables stay as cached");
+    isStaticLoaded = true;
+  } else if (Sync()) {
+    Sync()(*this, *versions);
+  } else {
+    isStaticLoaded = true;
+  }
+  DataBase::ParseJson(engine::Json::object());
+}
+
+engine::Routine DataUserData::AllLoadDataWaiter(std::weak_ptr<char> life) {
+  const uint64_t generation = generation_;
+  KeyEvent("loader9_staticloading");
+  while (true) {
+    if (life.expired() || generation != generation_) co_return;
+    if (isStaticLoaded) break;
+    co_await engine::WaitSecondsRealtime{kPollSeconds};
+  }
+  KeyEvent("loaderA_userdataloading");
+  ParseAllUserData();
+  while (true) {
+    if (life.expired() || generation != generation_) co_return;
+    if (isUserDataParsed) break;
+    co_await engine::WaitSecondsRealtime{kPollSeconds};
+  }
+  Logger::Log("User data completed");
+}
+
+void DataUserData::ParseAllUserData() {
+  if (!jObjectTmp) {
+    isUserDataParsed = true;
+    return;
+  }
+  const engine::Json doc = std::move(*jObjectTmp);
+  jObjectTmp.reset();
+  for (const auto& [name, value] : doc.items()) {
+    const SectionEntry* entry = nullptr;
+    for (auto& s : Sections())
+      if (s.name == name) entry = &s;
+    if (!entry) continue;  // GlobalVersions and names the game does not know
+    if (name == "Main") {
+      myself = std::make_unique<Menu::User::User>();
+      options = Menu::User::Options{};
+      ParseMyselfData(value);
+      Logger::Log("Loaded ", "Main");
+      continue;
+    }
+    if (!entry->receiver) {
+      Logger::Log("User data section \"", name, "\" has no model in this build; skipped");
+      continue;
+    }
+    if (entry->wrapped) {
+      engine::Json wrapped = engine::Json::object();
+      wrapped[name] = value;
+      entry->receiver(wrapped);
+    } else {
+      entry->receiver(value);
+    }
+  }
+  isUserDataParsed = true;
+}
+
+bool DataUserData::ParseMyselfData(const engine::Json& main) {
+  constexpr const char* ctx = "user data \"Main\"";
+  bool complete = true;
+  const engine::Json* me = engine::json::GetObject(main, "Myself", ctx);
+  if (!me) {
+    Logger::LogError("\"Main\" without a \"Myself\" object; the profile keeps its values");
+    complete = false;
+  } else {
+    for (const char* k : {"Aid", "Nickname", "Level", "AvatarID", "Power", "Country", "InviteCode"})
+      if (!me->contains(k)) {
+        Logger::LogWarning("\"Myself\" lacks \"", k, "\"");
+        complete = false;
+      }
+    myself->aid = engine::json::GetInt(*me, "Aid", myself->aid, ctx);
+    myself->SetNickName(engine::json::GetString(*me, "Nickname", myself->nickName, ctx));
+    myself->SetLevel(engine::json::GetInt(*me, "Level", myself->level, ctx));
+    myself->avatarID = engine::json::GetInt(*me, "AvatarID", myself->avatarID, ctx);
+    myself->SetPower(engine::json::GetInt(*me, "Power", myself->power, ctx));
+    myself->country = engine::json::GetString(*me, "Country", myself->country, ctx);
+    myself->invateCode = engine::json::GetString(*me, "InviteCode", myself->invateCode, ctx);
+  }
+  myself->availableAvatars.clear();
+  const engine::Json* avatars = engine::json::GetArray(main, "AvailableAvatars", ctx);
+  if (!avatars && me) avatars = engine::json::GetArray(*me, "AvailableAvatars", ctx);
+  if (avatars)
+    for (const auto& a : *avatars)
+      if (auto v = engine::json::AsInt64(a); v && *v >= INT32_MIN && *v <= INT32_MAX)
+        myself->availableAvatars.push_back(static_cast<int32_t>(*v));
+
+  auto opt = main.is_object() ? main.find("Options") : main.end();
+  if (!main.is_object() || opt == main.end()) {
+    Logger::LogError("\"Main\" without \"Options\"; the options keep their values");
+    complete = false;
+  } else if (opt->is_object()) {
+    const engine::Json& o = *opt;
+    options.benzinRestoreSeconds = OptionInt(o, "BenzinRestoreSeconds", complete);
+    options.campaignHeroicMaxTries = OptionInt(o, "CampaignHeroicMaxTries", complete);
+    options.serverTime = OptionInt(o, "ServerDT", complete);
+    options.showInviteFriend = OptionInt(o, "ShowInviteFriend", complete);
+    options.showDownloadNewVersionSoft = OptionInt(o, "ShowUpdate", complete);
+    options.maxFriends = OptionInt(o, "MaxFriends", complete);
+    options.autoRaceGoldPrice = OptionInt(o, "AutoRaceGoldPrice", complete);
+    options.autoRaceVideoHoursShift = OptionInt(o, "AutoRaceVideoHoursShift", complete);
+    options.showInterAfterLevels = OptionInt(o, "ShowI", complete);
+    options.interPeriod = OptionInt(o, "InterP", complete);
+    ServerTimeSink(options.serverTime);
+  } else if (!opt->is_null()) {
+    Logger::LogError("\"Options\" is neither an object nor null; the options keep their values");
+    complete = false;
+  }
+
+  privacyPolicyUrl = engine::json::GetString(main, "PrivacyPolicy", privacyPolicyUrl, ctx);
+  termsUrl = engine::json::GetString(main, "Terms", termsUrl, ctx);
+  youtubeUrl = engine::json::GetString(main, "Y", youtubeUrl, ctx);
+  instUrl = engine::json::GetString(main, "I", instUrl, ctx);
+  siteUrl = engine::json::GetString(main, "W", siteUrl, ctx);
+  return complete;
+}
+
+// ---------------------------------------------------------------- DataMain
+
+void DataMain::ParseJson(const engine::Json& json) {
+  isSuccess = false;
+  auto* dm = DataManager::Instance();
+  auto* ud = dm ? dm->GetDataModel<DataUserData>() : nullptr;
+  if (const engine::Json* main = engine::json::GetObject(json, "Main", "/userdata/main"); main && ud)
+    isSuccess = ud->ParseMyselfData(*main);
+  else Logger::LogError("Main answer without a \"Main\" object; the profile keeps its values");
+  DataBase::ParseJson(json);
+}

@@ -1,0 +1,306 @@
+#include "net/RequestController.h"
+
+#include <array>
+#include <charconv>
+#include <stdexcept>
+
+#include "core/Logger.h"
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/StateReport.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/LaunchOptions.h"
+#include "net/DeploymentSettings.h"
+
+engine::Ref<RequestController> RequestController::instance;
+
+namespace {
+
+enum Flag : unsigned { kNone = 0, kSafe = 1, kMarket = 2, kErrorIgnore = 4 };
+
+struct Row {
+  const char* path;  // null: the value has no path
+  unsigned flags;
+};
+
+// Indexed by the request value.
+constexpr std::array<Row, 93> kTable{{
+    {nullptr, kNone},                              // 0 Non
+    {"/user/init", kNone},                         // 1 PlayerInit
+    {"/userdata/all_gzip", kNone},                 // 2 UserData
+    {"/userdata/energy", kSafe},                   // 3 Energy
+    {"/userdata/resources", kSafe},                // 4 Resource
+    {"/userdata/ingredients", kSafe},              // 5 Ingredients
+    {"/auth/change", kSafe},                       // 6 NikChange
+    {"/auth/change", kSafe},                       // 7 AvatarChange
+    {"/auth/missionrating", kNone},                // 8 MissionRating
+    {"/api/ev", kErrorIgnore},                     // 9 AnalyticServer
+    {"/auth/setextra", kNone},                     // 10 Saves
+    {"/userdata/main", kNone},                     // 11 Main
+    {"/mission/init", kSafe},                      // 12 RaceStart
+    {"/mission/finish", kSafe},                    // 13 RaceFinish
+    {"/userdata/missions", kNone},                 // 14 Campaigns
+    {"/mission/auto", kSafe},                      // 15 CompainRaceAutoFinish
+    {"/mission/buytries", kSafe},                  // 16 CompainHeroicTryReset
+    {"/giftpass/get", kSafe},                      // 17 CompaignGiftpass
+    {"/user/car/setskin", kSafe},                  // 18 SetSkin
+    {"/user/car/starsup", kSafe},                  // 19 StarsUp
+    {"/user/car/levelup", kSafe},                  // 20 LevelUp
+    {"/user/car/slotfill", kSafe},                 // 21 BuildPart
+    {"/user/car/setfullup", kSafe},                // 22 SetUp
+    {"/stat/chestvar_gzip", kNone},                // 23 ChestSettings
+    {"/stat/userlevel_gzip", kNone},               // 24 UserLevelSettings
+    {"/stat/giftpass_gzip", kNone},                // 25 CompaignGiftPassSettings
+    {"/stat/lootcampaign_gzip", kNone},            // 26 CompaignLootSettings
+    {"/stat/lootcampaignonce_gzip", kNone},        // 27 CompaignLootOnceSettings
+    {"/stat/camapigntry_gzip", kNone},             // 28 CompaignTriesResetSettings
+    {"/stat/missionconstrain_gzip", kNone},        // 29 CompaignReqSettings
+    {"/stat/races_v2_gzip", kNone},                // 30 CompaignLevelsStatSettings
+    {"/stat/cars_gzip", kNone},                    // 31 CarStaticSettings
+    {"/stat/carlevelup_gzip", kNone},              // 32 CarLevelUpSettings
+    {"/stat/carsetlevelup_gzip", kNone},           // 33 CarSetUpSettings
+    {"/stat/carstars_gzip", kNone},                // 34 CarStarsUpSettings
+    {"/stat/carcraft_gzip", kNone},                // 35 CarCraftPartsSettings
+    {"/stat/lootevent_gzip", kNone},               // 36 EventLootSettings
+    {"/stat/arena_gzip", kNone},                   // 37 ArenaStatSetting
+    {"/stat/market_gzip", kNone},                  // 38 ShopStatSetting
+    {"/stat/loot_invite_gzip", kNone},             // 39 ShareInviteLootSettings
+    {"/stat/carformula_gzip", kNone},              // 40 CarParameterFormulas
+    {"/stat/maraton_gzip", kNone},                 // 41 MarathoneSettings
+    {"/stat/weekloot_gzip", kNone},                // 42 Quest7WeekSettings
+    {"/stat/skins_gzip", kNone},                   // 43 SkinsSettings
+    {"/stat/tournament_gzip", kNone},              // 44 TournamentSettings
+    {"/stat/achievements_gzip", kNone},            // 45 AchievementSettings
+    {"/dailygift/all", kNone},                     // 46 DailyGift
+    {"/userdata/quest", kNone},                    // 47 TextQuest
+    {"/quest/complete", kSafe},                    // 48 TextQuestProgress
+    {"/quest/getloot", kSafe},                     // 49 TextQuestComplete
+    {"/userdata/weekquestreward", kSafe},          // 50 Quest7WeekTake
+    {"/market/getlist_gzip", kMarket | kSafe},     // 51 Shop
+    {"/market/buy", kMarket | kSafe},              // 52 Buy
+    {"/data/searchres", kNone},                    // 53 SearchLoot
+    {"/userdata/redalert", kSafe},                 // 54 Ping
+    {"/userdata/rewardsconfirm", kSafe},           // 55 RewardConfirm
+    {"/chest/open", kSafe},                        // 56 ChestOpen
+    {"/arena/status", kNone},                      // 57 ArenaData
+    {"/arena/defence", kSafe},                     // 58 DefenceOverwrite
+    {"/arena/finish", kSafe},                      // 59 ArenaAttakFinish
+    {"/arena/shuffle", kSafe},                     // 60 ArenaAttakShuffle
+    {"/arena/journal", kNone},                     // 61 ArenaJournal
+    {"/arena/rating", kNone},                      // 62 ArenaRating
+    {nullptr, kNone},                              // 63 ArenaCdnTracks
+    {"/userdata/maraton", kSafe},                  // 64 MarathonData
+    {"/maraton/get", kSafe},                       // 65 MaraphoneMissionComplete
+    {"/maraton/reset", kSafe},                     // 66 MaraphoneReset
+    {"/friends/propose", kSafe},                   // 67 FriendPropose
+    {"/friends/list", kNone},                      // 68 FriendsData
+    {"/friends/find", kSafe},                      // 69 FriendSearch
+    {"/friends/sendinvite", kSafe},                // 70 FriendRequestInvite
+    {"/friends/acceptinvite", kSafe},              // 71 FriendInvite
+    {"/friends/declineinvite", kSafe},             // 72 FriendReject
+    {"/friends/delete", kSafe},                    // 73 FriendDelete
+    {"/friends/sendopenall", kSafe},               // 74 FriendSendReceiveGifts
+    {"/autorace/setcar", kSafe},                   // 75 AutoRaceSetCar
+    {"/autorace/getreward", kSafe},                // 76 AutoRaceGetReward
+    {"/autorace/ffvideo", kSafe},                  // 77 AutoRaceSpeedUpAds
+    {"/autorace/ffgold", kSafe},                   // 78 AutoRaceSpeedUpGold
+    {"/userdata/mail", kSafe},                     // 79 Mail
+    {"/userdata/mailconfirm", kNone},              // 80 MailGet
+    {"/userdata/getvideo", kNone},                 // 81 AdsReward
+    {"/userdata/getenergychest", kSafe},           // 82 FuelChestReward
+    {"/userdata/delenergychest", kNone},           // 83 FuelChestRewardReset
+    {"/userdata/energychest", kNone},              // 84 FuelChestTimings
+    {"/userdata/events", kSafe},                   // 85 Events
+    {"/userdata/tournament", kSafe},               // 86 Tournament
+    {"/tournament/results", kSafe},                // 87 TournamentResult
+    {"/giftcode", kSafe},                          // 88 Giftcode
+    {"/userdata/achievements", kSafe},             // 89 Achievements
+    {"/achievement/rating", kSafe},                // 90 AchievementRank
+    {"/achievement/get", kSafe},                   // 91 AchievementGet
+    {"/test/setcar", kNone},                       // 92 DebugSaveCarStats
+}};
+
+}  // namespace
+
+void RequestController::RequestToString(Request reqestType, std::string& suffix, bool& isMarket, bool& isSafely,
+                                        bool& isErrorIgnore) {
+  const auto v = static_cast<int32_t>(reqestType);
+  if (v < 1 || v >= static_cast<int32_t>(kTable.size()) || !kTable[static_cast<size_t>(v)].path)
+    throw std::out_of_range("reqestType: " + std::to_string(v));
+  const Row& row = kTable[static_cast<size_t>(v)];
+  suffix = row.path;
+  isMarket = (row.flags & kMarket) != 0;
+  isSafely = (row.flags & kSafe) != 0;
+  isErrorIgnore = (row.flags & kErrorIgnore) != 0;
+}
+
+int32_t RequestController::ApkVersionOf(std::string_view version) {
+  int32_t parts[3] = {0, 0, 0};
+  size_t pos = 0;
+  for (int i = 0; i < 3; ++i) {
+    size_t end = version.find('.', pos);
+    std::string_view piece = version.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+    auto [p, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), parts[i]);
+    if (ec != std::errc() || p != piece.data() + piece.size() || piece.empty() || (i < 2 && end == std::string_view::npos)) {
+      Logger::LogError("Version \"", version, "\" is not major.minor.patch; build number 0");
+      return 0;
+    }
+    pos = end == std::string_view::npos ? version.size() : end + 1;
+  }
+  return parts[0] * 100 + parts[1] * 10 + parts[2];
+}
+
+int32_t RequestController::GetApkVersion() { return ApkVersionOf(engine::Application::Version()); }
+
+std::string RequestController::Scheme() { return DeploymentSettings::Scheme(); }
+std::string RequestController::Hostwork() { return DeploymentSettings::Domain(); }
+std::string RequestController::Hostcdn() { return DeploymentSettings::Domain(); }
+std::string RequestController::Hostanalytic() { return DeploymentSettings::Domain(); }
+std::string RequestController::Hostinit() { return DeploymentSettings::InitHost(); }
+
+std::vector<FormSection> RequestController::ParametrsBuilder(const std::vector<Parametr>& parametrs) const {
+  std::vector<FormSection> form;
+  form.reserve(parametrs.size() + 3);
+  for (const auto& p : parametrs) {
+    Logger::Log("<color=white>", p.Key, ":", p.Value, "</color>");
+    form.push_back({p.Key, p.Value});
+  }
+  if (!token.empty()) {
+    form.push_back({"Token", token});
+    form.push_back({"Aid", std::to_string(aid)});
+  }
+  return form;
+}
+
+void RequestController::SendPOST(Request reqestType, Callback callback, const std::vector<Parametr>& parametrs) {
+  std::string path;
+  bool isMarket = false, isSafely = false, isErrorIgnore = false;
+  RequestToString(reqestType, path, isMarket, isSafely, isErrorIgnore);
+
+  std::string prefix = isMarket ? hostprefixMarket : hostprefixRegular;
+  std::string host, query;
+  if (token.empty()) {
+    host = Hostinit();
+    query = "?apk=" + std::to_string(GetApkVersion());
+  } else {
+    host = Hostwork();
+  }
+  switch (reqestType) {
+    case Request::NikChange:
+    case Request::AvatarChange:
+    case Request::MissionRating:
+    case Request::Saves:
+      prefix.clear();
+      host = Hostinit();
+      query = "?apk=" + std::to_string(GetApkVersion());
+      break;
+    case Request::AnalyticServer:
+      prefix = hostprefixAnalitic;
+      host = Hostanalytic();
+      query.clear();
+      break;
+    default:
+      break;
+  }
+
+  auto item = std::make_shared<RegularRequestData>();
+  item->url = Scheme() + "://" + prefix + host + path + query;
+  item->paramsData = ParametrsBuilder(parametrs);
+  if (isSafely)
+    item->paramsData.push_back({"RequestID", std::to_string(requestsSessionId) + "_" + std::to_string(requestIterator)});
+  const bool isGzip = path.find("_gzip") != std::string::npos;
+  if (reqestType == Request::AnalyticServer) item->retraer = SilentRetrayer::Create(this, isGzip);
+  else item->retraer = RegularRetrayer::Create(this, isGzip);
+  item->callback = std::move(callback);
+  item->isSafe = isSafely;
+  item->isErrorIgnore = isErrorIgnore;
+  requestDatas.push_back(std::move(item));
+  ++requestIterator;
+}
+
+void RequestController::Enqueue(std::shared_ptr<IRequestData> item) {
+  if (item) requestDatas.push_back(std::move(item));
+}
+
+void RequestController::ReinitGame() {
+  requestIterator = 0;
+  isLock = false;
+  token.clear();
+  hostprefixRegular.clear();
+  hostprefixMarket.clear();
+  requestsSessionId = engine::Clock::Current().LocalMillisecondsSince2021();
+}
+
+void RequestController::Awake() {
+  if (!instance) {
+    instance = this;
+    registered_ = true;
+    engine::GameObject::DontDestroyOnLoad(GetGameObject());
+    engine::StateReport::Set("network", [] {
+      engine::Json j = engine::Json::object();
+      auto* rc = RequestController::Instance();
+      if (!rc) return j;
+      j["loggedIn"] = rc->IsLoggedIn();
+      j["aid"] = rc->Aid();
+      j["busy"] = rc->IsLock();
+      j["queued"] = rc->QueueSize();
+      return j;
+    });
+  }
+  isLock = false;
+}
+
+void RequestController::OnDestroy() {
+  if (workingRetrayer) workingRetrayer->OnDestroy();
+  if (!requestDatas.empty())
+    Logger::LogWarning("Transport destroyed with ", requestDatas.size(), " queued requests; they are dropped");
+  requestDatas.clear();
+  if (registered_) {
+    engine::StateReport::Remove("network");
+    instance.Reset();
+  }
+}
+
+void RequestController::Update() {
+  if (requestDatas.empty() || isLock) return;
+  isLock = true;
+  auto item = requestDatas.front();
+  requestDatas.pop_front();
+  if (auto r = item->GetRetraer()) {
+    r->SendRequest(item);
+  } else {
+    Logger::LogError("Queued request without a policy; skipped");
+    isLock = false;
+  }
+}
+
+void RequestController::SendRequest(std::shared_ptr<IRetraer> retraer) {
+  if (!retraer) return;
+  StartRoutine(Send(std::move(retraer)));
+}
+
+void RequestController::Next() { isLock = false; }
+
+engine::Routine RequestController::Send(std::shared_ptr<IRetraer> retraer) {
+  workingRetrayer = retraer;
+  auto www = retraer->CreateRequest();
+  www->timeoutSeconds = kTimeoutSeconds;
+  Logger::Log("<color=#FFE840>", www->url, "</color>");
+  retraer->StartProgress(www);
+  const double started = engine::Time::RealtimeSinceStartup();
+  WebClient::Current().Send(www);
+  while (!www->isDone) {
+    // The client has its own time-out; this one holds on the frame clock as well, so a stuck
+    // transfer cannot hold the queue.
+    if (engine::Time::RealtimeSinceStartup() - started >= kTimeoutSeconds) {
+      www->Abort();
+      if (!www->isDone) www->FailWith("Request timeout");
+      break;
+    }
+    co_await engine::NextFrame{};
+  }
+  if (www->isNetworkError) retraer->Fail();
+  else retraer->Success();
+  www->onAbort = nullptr;
+}

@@ -1,0 +1,150 @@
+#include "publisher/AdsPlatform.h"
+
+#include "core/Logger.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MainThread.h"
+#include "publisher/AdsClientDummy.h"
+
+namespace Darv::Ads {
+
+std::string GetColorConversion(engine::Color color) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  auto hex = [](float c) {
+    int n = static_cast<int>(c * 255.f);  // truncated towards zero
+    n = std::clamp(n, 0, 255);
+    return std::string{kHex[(n >> 4) & 0xF], kHex[n & 0xF]};
+  };
+  return "#" + hex(color.r) + hex(color.g) + hex(color.b);
+}
+
+namespace Platforms {
+
+std::shared_ptr<AdUnitsData> Platform::m_adUnitsData;
+
+namespace {
+Platform::ClientFactory& Factory() {
+  static Platform::ClientFactory f;
+  return f;
+}
+}  // namespace
+
+Platform& Platform::Instance() {
+  static Platform p;
+  return p;
+}
+
+void Platform::SetClientFactory(ClientFactory factory) { Factory() = std::move(factory); }
+
+void Platform::Reset() {
+  auto& p = Instance();
+  p.mi_client.reset();
+  p.mDel_onStarting = nullptr;
+  p.mDel_onInterstitialClosed = nullptr;
+  m_adUnitsData.reset();
+}
+
+bool Platform::InitPlatform(const InitArgs& args) {
+  if (mi_client) return false;
+  if (Factory()) mi_client = Factory()(*this, args);
+  if (!mi_client) mi_client = std::make_unique<Dummy::ClientDummy>(*this);
+  return true;
+}
+
+void Platform::ApplicationPause(bool isPause) {
+  if (mi_client) mi_client->ApplicationPause(isPause);
+}
+
+void Platform::SetNotifier(engine::Transform& parent) {
+  // The banner, interstitial and reward notifiers live here; they register with the plugin.
+  engine::GameObject::Create("_DNotifier", &parent);
+}
+
+void Platform::ScenarioInit(bool b, bool i, bool r) {
+  if (mi_client) mi_client->ScenarioInit(b, i, r);
+}
+
+void Platform::SetNetworksParams(bool isAdmob, bool isFacebook, bool isKadroAds, bool isCrossPromotion,
+                                 bool isExchange, bool isDarvAdvertising, bool isHuAds, bool isAppLovin) {
+  if (mi_client)
+    mi_client->SetNetworksParams(isAdmob, isFacebook, isKadroAds, isCrossPromotion, isExchange, isDarvAdvertising,
+                                 isHuAds, isAppLovin);
+}
+
+void Platform::SetAdUnitData(bool isTesting, engine::GameObject& kit) {
+  (void)isTesting;
+  if (!mi_client) return;
+  m_adUnitsData = mi_client->GetAdUnitsData(kit);
+  if (!m_adUnitsData) {
+    // Without unit tables no network can be added; the kit still starts.
+    Logger::LogWarning("Ads kit has no ad-unit tables; no ad networks are added");
+    return;
+  }
+  mi_client->AddNetworkAdmob(m_adUnitsData->admob);
+  mi_client->AddNetworkFacebook(m_adUnitsData->facebook);
+  mi_client->AddNetworkKadroAds(m_adUnitsData->kadroAds);
+  mi_client->AddNetworkAppLovin(m_adUnitsData->appLovin);
+  // The HuAds network exists only on the phone platform, which the desktop build is not.
+}
+
+void Platform::CreateBannerXml(bool startAwake, int gravity, bool isBackground, engine::Color color) {
+  if (mi_client) mi_client->CreateBannerXml(startAwake, gravity, isBackground, GetColorConversion(color));
+}
+
+void Platform::Starting(dg_OnStarting callback) {
+  mDel_onStarting = callback;
+  if (mi_client) mi_client->Starting();
+}
+
+void Platform::BannerShow() {
+  if (mi_client) mi_client->BannerShow();
+}
+void Platform::BannerHide() {
+  if (mi_client) mi_client->BannerHide();
+}
+void Platform::BannerSetGravity(BannerGravity g) {
+  if (mi_client) mi_client->BannerSetGravity(static_cast<int>(g));
+}
+void Platform::BannerSetBackground(bool isShow) {
+  if (mi_client) mi_client->BannerSetBackground(isShow);
+}
+void Platform::BannerSetBackgroundColor(engine::Color c) {
+  if (mi_client) mi_client->BannerSetBackgroundColor(GetColorConversion(c));
+}
+float Platform::BannerGetHeight() { return mi_client ? mi_client->BannerGetHeight() : 0.f; }
+void Platform::InterstitialSetPeriodShow(int period) {
+  if (mi_client) mi_client->InterstitialSetPeriodShow(period);
+}
+bool Platform::InterstitialShow(dg_OnInterstitialClosed callback) {
+  mDel_onInterstitialClosed = callback;
+  return mi_client ? mi_client->InterstitialShow() : false;
+}
+int Platform::RewardGetTimeToShowing() { return mi_client ? mi_client->RewardGetTimeToShowing() : 0; }
+bool Platform::RewardIsReady() { return mi_client ? mi_client->RewardIsReady() : false; }
+void Platform::RewardShow(bool isShowIgnore, dg_OnRewardedNotifier callback, const std::string& key,
+                          const std::string& value) {
+  // The reward notifier keeps the callback; until it exists a request is never answered.
+  (void)callback;
+  if (mi_client) mi_client->RewardShow(isShowIgnore, key, value);
+}
+void Platform::AppQuit() {
+  if (mi_client) mi_client->AppQuit();
+}
+
+void Platform::OnStarting() {
+  // The plugin reports from its own thread: the callback runs on the main thread, once.
+  engine::MainThread::Post([] {
+    auto& p = Instance();
+    auto cb = p.mDel_onStarting;
+    p.mDel_onStarting = nullptr;
+    cb();
+  });
+}
+
+void Platform::OnInterstitialClosed() {
+  auto cb = mDel_onInterstitialClosed;
+  mDel_onInterstitialClosed = nullptr;
+  cb();
+}
+
+}  // namespace Platforms
+}  // namespace Darv::Ads

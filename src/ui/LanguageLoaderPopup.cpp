@@ -1,0 +1,147 @@
+#include "ui/LanguageLoaderPopup.h"
+
+#include "core/Analytics.h"
+#include "core/GameSettings.h"
+#include "core/Logger.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/Prefs.h"
+#include "ui/ButtonBinding.h"
+#include "engine/ui/Text.h"
+
+namespace Menu {
+
+void LangLoaderItem::Configure(const engine::Json& v) {
+  if (auto it = v.find("langType"); it != v.end()) {
+    Localizer::Lang l;
+    if (it->is_string() && Localizer::ParseLang(it->get<std::string>(), l)) langType = l;
+    else if (it->is_number_integer()) langType = static_cast<Localizer::Lang>(it->get<int>());
+    else Logger::LogError("Language item has an unknown language");
+  }
+  if (auto it = v.find("flag"); it != v.end() && it->is_string()) flag_ = it->get<std::string>();
+  if (auto it = v.find("rectFlag"); it != v.end() && it->is_string()) rectFlagPath_ = it->get<std::string>();
+  if (auto it = v.find("nameLang"); it != v.end() && it->is_string()) nameLangPath_ = it->get<std::string>();
+}
+
+void LangLoaderItem::FindParts() {
+  // The popup labels its items before it is shown, when they have not woken yet.
+  if (partsFound_) return;
+  partsFound_ = true;
+  if (auto* t = GetTransform().Find(rectFlagPath_)) rectFlag = t->GetGameObject();
+  if (auto* t = GetTransform().Find(nameLangPath_)) nameLang = t->GetGameObject();
+}
+
+void LangLoaderItem::Awake() {
+  FindParts();
+  BindButton(*this, rectFlagPath_, [this] { ItemClick(); });
+}
+
+void LangLoaderItem::Init(LanguageLoaderPopup* popup) { languagePopup = popup; }
+
+void LangLoaderItem::SetNameLang(const std::string& text) {
+  FindParts();
+  if (!nameLang) return;
+  nameText_ = text;
+  if (auto* label = nameLang->GetComponent<engine::Text>()) label->SetText(text);
+}
+
+engine::Transform* LangLoaderItem::GetRectItem() {
+  FindParts();
+  if (auto* g = rectFlag.Get()) return &g->GetTransform();
+  return &GetGameObject()->GetTransform();
+}
+
+void LangLoaderItem::ItemClick() {
+  if (auto* p = languagePopup.Get()) p->SelectLanguageClick(langType);
+}
+
+void LanguageLoaderPopup::Configure(const engine::Json& v) {
+  if (auto it = v.find("select"); it != v.end() && it->is_string()) selectPath_ = it->get<std::string>();
+  if (auto it = v.find("acceptBtn"); it != v.end() && it->is_string()) acceptPath_ = it->get<std::string>();
+  itemPaths_.clear();
+  if (auto it = v.find("langItems"); it != v.end() && it->is_array())
+    for (auto& p : *it)
+      if (p.is_string()) itemPaths_.push_back(p.get<std::string>());
+}
+
+void LanguageLoaderPopup::Collect() {
+  if (collected_) return;
+  collected_ = true;
+  if (auto* t = GetTransform().Find(selectPath_)) select = t->GetGameObject();
+  for (auto& p : itemPaths_) {
+    auto* t = GetTransform().Find(p);
+    auto* item = t ? t->GetGameObject()->GetComponent<LangLoaderItem>() : nullptr;
+    if (item) langItems.emplace_back(item);
+    else Logger::LogError("Language popup has no language item at ", p);
+  }
+}
+
+void LanguageLoaderPopup::Awake() {
+  Collect();
+  BindButton(*this, acceptPath_, [this] { ApplayChangedClick(); });
+}
+
+void LanguageLoaderPopup::Init(Localizer::Lang lang) {
+  Collect();
+  for (auto& i : langItems)
+    if (auto* item = i.Get()) item->Init(this);
+  selectedLang = lang;
+}
+
+void LanguageLoaderPopup::Open(engine::Action<> cb) {
+  Collect();
+  onCloseCallback = cb;
+  isLockBtns = false;
+  for (auto& i : langItems)
+    if (auto* item = i.Get()) item->SetNameLang(Localizer::GetTextLocalize("sett_lang_name", item->GetLangType()));
+  GetGameObject()->SetActive(true);
+  SelectLanguageClick(selectedLang);
+}
+
+bool LanguageLoaderPopup::IsOpen() const { return GetGameObject()->ActiveInHierarchy(); }
+
+void LanguageLoaderPopup::SelectLanguageClick(Localizer::Lang lang) {
+  for (auto& i : langItems) {
+    auto* item = i.Get();
+    if (!item || item->GetLangType() != lang) continue;
+    if (auto* s = select.Get()) s->GetTransform().SetPosition(item->GetRectItem()->Position());
+    Logger::Log("YEP:", Localizer::LangName(lang));
+    break;
+  }
+  selectedLang = lang;
+}
+
+void LanguageLoaderPopup::ApplayChangedClick() {
+  if (isLockBtns) return;
+  isLockBtns = true;
+  Localizer::Lang before = GameSettings::gameSettingSaves.Language();
+  Localizer::currentLanguageType = selectedLang;
+  GameSettings::gameSettingSaves.SetLanguage(selectedLang);
+  engine::Prefs::SetInt(kLanguageChosenKey, 1);
+  engine::Prefs::Save();
+  Close();
+  if (before != selectedLang) {
+    Analytics::Send("loader7_changelang_" + Localizer::LangName(selectedLang));
+    Logger::Log("selected language:", Localizer::LangName(selectedLang));
+  }
+}
+
+void LanguageLoaderPopup::Close() {
+  if (onCloseCallback && !isLockBtns) return;  // no leaving without a choice
+  auto cb = onCloseCallback;
+  onCloseCallback = nullptr;
+  cb();
+  GetGameObject()->SetActive(false);
+}
+
+std::string LanguageLoaderPopup::GetLangSprite(Localizer::Lang lang) const {
+  for (auto& i : langItems)
+    if (auto* item = i.Get(); item && item->GetLangType() == lang) return item->GetFlagSprite();
+  return {};
+}
+
+engine::Vector3 LanguageLoaderPopup::SelectPosition() const {
+  auto* s = select.Get();
+  return s ? s->GetTransform().Position() : engine::Vector3{};
+}
+
+}  // namespace Menu

@@ -1,0 +1,278 @@
+#include "ui/NotificationCanv.h"
+
+#include "core/Logger.h"
+#include "engine/core/Math.h"
+#include "engine/core/StateReport.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace Menu {
+
+engine::Ref<NotificationCanv> NotificationCanv::instance;
+
+namespace {
+std::function<void(std::function<void()>)>& LanguageOpener() {
+  static std::function<void(std::function<void()>)> opener;
+  return opener;
+}
+
+const char* TypeName(NotificationCanv::NotifyType t) {
+  switch (t) {
+    case NotificationCanv::NotifyType::ReloadGame: return "ReloadGame";
+    case NotificationCanv::NotifyType::Reconnect: return "Reconnect";
+    case NotificationCanv::NotifyType::DownloadNewVersion: return "DownloadNewVersion";
+    case NotificationCanv::NotifyType::DownloadNewVersionSoft: return "DownloadNewVersionSoft";
+    case NotificationCanv::NotifyType::TecnicalWorks: return "TecnicalWorks";
+    case NotificationCanv::NotifyType::Error: return "Error";
+  }
+  return "Unknown";
+}
+
+void ReadPath(const engine::Json& v, const char* key, std::string& out) {
+  auto it = v.find(key);
+  if (it != v.end() && it->is_string()) out = it->get<std::string>();
+}
+
+engine::Ref<engine::GameObject> FindChild(engine::GameObject* root, const std::string& path) {
+  if (!root || path.empty()) return {};
+  auto* t = root->GetTransform().Find(path);
+  return t ? engine::Ref<engine::GameObject>(t->GetGameObject()) : engine::Ref<engine::GameObject>();
+}
+}  // namespace
+
+void NotificationCanv::SetLanguagePopupOpener(std::function<void(std::function<void()>)> opener) {
+  LanguageOpener() = std::move(opener);
+}
+
+void NotificationCanv::Configure(const engine::Json& v) {
+  ReadPath(v, "notifyLoader", notifyLoaderPath_);
+  ReadPath(v, "notifyMessage", notifyMessagePath_);
+  ReadPath(v, "waiterScreen", waiterPath_);
+  ReadPath(v, "notificationMessage", messagePath_);
+  ReadPath(v, "noInternetGO", noInternetPath_);
+  ReadPath(v, "newVersionGO", newVersionPath_);
+  ReadPath(v, "errorGO", errorPath_);
+  ReadPath(v, "errorGOTitleTxt", errorTitlePath_);
+  ReadPath(v, "errorGODescriptionTxt", errorDescriptionPath_);
+  ReadPath(v, "closeGO", closePath_);
+  ReadPath(v, "actionGO", actionPath_);
+}
+
+void NotificationCanv::Bind() {
+  auto* g = GetGameObject();
+  notifyLoader = FindChild(g, notifyLoaderPath_);
+  notifyMessage = FindChild(g, notifyMessagePath_);
+  waiterScreen = FindChild(g, waiterPath_);
+  notificationMessage = FindChild(g, messagePath_);
+  noInternetGO = FindChild(g, noInternetPath_);
+  newVersionGO = FindChild(g, newVersionPath_);
+  errorGO = FindChild(g, errorPath_);
+  errorGOTitleTxt = FindChild(g, errorTitlePath_);
+  errorGODescriptionTxt = FindChild(g, errorDescriptionPath_);
+  closeGO = FindChild(g, closePath_);
+  actionGO = FindChild(g, actionPath_);
+}
+
+void NotificationCanv::Awake() {
+  Bind();
+  if (instance) return;  // a second copy does nothing
+  instance = this;
+  registered_ = true;
+  engine::GameObject::DontDestroyOnLoad(GetGameObject());
+  engine::StateReport::Set("overlay", [] {
+    auto* o = NotificationCanv::Instance();
+    return o ? o->StateJson() : engine::Json::object();
+  });
+}
+
+void NotificationCanv::OnDestroy() {
+  if (registered_) {
+    engine::StateReport::Remove("overlay");
+    instance.Reset();
+  }
+}
+
+void NotificationCanv::Show(const engine::Ref<engine::GameObject>& obj, bool shown) {
+  if (auto* g = obj.Get()) g->SetActive(shown);
+}
+
+void NotificationCanv::SetLabel(const engine::Ref<engine::GameObject>& obj, const std::string& text) {
+  (void)obj;
+  (void)text;
+}
+
+void NotificationCanv::OpenNotify(const std::string& message) {
+  notifyText_ = message;
+  SetLabel(notifyMessage, message);
+  notifyShown_ = true;
+  Show(notifyLoader, true);
+}
+
+void NotificationCanv::CloseNotify() {
+  notifyShown_ = false;
+  Show(notifyLoader, false);
+}
+
+void NotificationCanv::OpenWaiter(const std::string& message, engine::Color color) {
+  (void)message;  // the waiter shows no text
+  if (waiterShown_) return;
+  waiterColor_ = color;
+  waiterShown_ = true;
+  Show(waiterScreen, true);
+}
+
+void NotificationCanv::CloseWaiter() {
+  waiterShown_ = false;
+  Show(waiterScreen, false);
+}
+
+void NotificationCanv::OpenMessage(std::shared_ptr<NotificationOpenInfo> info) {
+  notificationOpenInfo = info;
+  if (!info) return;
+  const auto t = info->notifyType;
+  messageShown_ = true;
+  Show(notificationMessage, true);
+  noInternetShown_ = t == NotifyType::ReloadGame || t == NotifyType::Reconnect || t == NotifyType::TecnicalWorks;
+  newVersionShown_ = t == NotifyType::DownloadNewVersion || t == NotifyType::DownloadNewVersionSoft;
+  errorShown_ = t == NotifyType::Error;
+  closeShown_ = t == NotifyType::DownloadNewVersionSoft;
+  Show(noInternetGO, noInternetShown_);
+  Show(newVersionGO, newVersionShown_);
+  Show(errorGO, errorShown_);
+  Show(closeGO, closeShown_);
+  errorTitle_ = info->message.value_or("");
+  errorDescription_ = info->descript.value_or("");
+  SetLabel(errorGOTitleTxt, errorTitle_);
+  SetLabel(errorGODescriptionTxt, errorDescription_);
+  Logger::Log("Overlay message ", TypeName(t), ": ", errorTitle_);
+}
+
+void NotificationCanv::MessageClick() {
+  auto info = notificationOpenInfo;
+  if (info && info->callback) info->callback(info->notifyType);
+  CloseWaiter();
+  CloseMessage();
+}
+
+void NotificationCanv::CloseMessage() {
+  messageShown_ = false;
+  Show(notificationMessage, false);
+}
+
+void NotificationCanv::OpenLanguagePopup(std::function<void()> onClose) {
+  if (LanguageOpener()) LanguageOpener()(std::move(onClose));
+  else Logger::LogWarning("No language popup on the overlay");
+}
+
+engine::Json NotificationCanv::StateJson() const {
+  engine::Json j = engine::Json::object();
+  j["notice"] = notifyShown_;
+  if (notifyShown_) j["noticeText"] = notifyText_;
+  j["waiter"] = waiterShown_;
+  if (waiterShown_) j["waiterColor"] = waiterColor_ == engine::Color::White() ? "white" : waiterColor_ == kYellow ? "yellow" : "other";
+  if (messageShown_ && notificationOpenInfo) {
+    j["message"] = TypeName(notificationOpenInfo->notifyType);
+    j["messageTitle"] = errorTitle_;
+    j["messageDescription"] = errorDescription_;
+  } else {
+    j["message"] = nullptr;
+  }
+  return j;
+}
+
+}  // namespace Menu
+
+// ---------------------------------------------------------------- toast strip
+
+namespace Menu::Notifications {
+
+void NotifyAchievement::Configure(const engine::Json& v) { ReadPath(v, "titleTxt", titlePath_); }
+
+void NotifyAchievement::Awake() { titleTxt = FindChild(GetGameObject(), titlePath_); }
+
+void NotifyAchievement::ShowNotification(const std::string& title) { title_ = title; }
+
+void Notifications::Configure(const engine::Json& v) {
+  auto num = [&](const char* k, float& out) {
+    auto it = v.find(k);
+    if (it != v.end() && it->is_number()) out = it->get<float>();
+  };
+  num("showingTime", showingTime);
+  num("showTime", showTime);
+  num("hidingTime", hidingTime);
+  ReadPath(v, "notifyAchievement", toastPath_);
+}
+
+void Notifications::Awake() {
+  if (auto child = FindChild(GetGameObject(), toastPath_)) notifyAchievement = child->GetComponent<NotifyAchievement>();
+  if (!notifyAchievement) notifyAchievement = GetGameObject()->GetComponentInChildren<NotifyAchievement>(true);
+  SetY(kHiddenY);
+}
+
+void Notifications::SetY(float y) { y_ = y; }
+
+void Notifications::AddNotification(const NotificationInfo& info) {
+  stackNotifications.insert(stackNotifications.begin(), info);
+  if (isFreeBoard) StartRoutine(ShowRoutine());
+}
+
+void Notifications::OnEnable() {
+  if (!stackNotifications.empty() && isFreeBoard) StartRoutine(ShowRoutine());
+}
+
+void Notifications::OnDisable() { ForceClose(); }
+
+void Notifications::OnDestroy() { ForceClose(); }
+
+void Notifications::ForceClose() {
+  SetY(kHiddenY);
+  StopAllRoutines();
+  // The toast that was on its way is shown again later: a strip left busy would never show
+  // another one.
+  isFreeBoard = true;
+}
+
+void Notifications::OnClick() {
+  StopAllRoutines();
+  StartRoutine(HideRoutine(hidingTime / 2));
+}
+
+engine::Routine Notifications::ShowRoutine() {
+  isFreeBoard = false;
+  if (stackNotifications.empty()) {
+    isFreeBoard = true;
+    co_return;
+  }
+  const NotificationInfo info = stackNotifications.back();
+  if (info.notifyType == NotifyType::Achievement) {
+    if (auto* a = notifyAchievement.Get()) {
+      a->Set(info);
+      a->ShowNotification(info.title);
+    }
+  }
+  float time = 0;
+  while (time <= showingTime) {
+    time += engine::Time::DeltaTime();
+    SetY(engine::Mathf::Lerp(kHiddenY, kShownY, showingTime > 0 ? time / showingTime : 1.f));
+    co_await engine::NextFrame{};
+  }
+  co_await engine::NextFrame{};
+  SetY(kShownY);
+  co_await engine::WaitSeconds{showTime};
+  StartRoutine(HideRoutine(hidingTime));
+}
+
+engine::Routine Notifications::HideRoutine(float duration) {
+  float time = 0;
+  while (time <= duration) {
+    time += engine::Time::DeltaTime();
+    SetY(engine::Mathf::Lerp(kShownY, kHiddenY, duration > 0 ? time / duration : 1.f));
+    co_await engine::NextFrame{};
+  }
+  SetY(kHiddenY);
+  if (!stackNotifications.empty()) stackNotifications.pop_back();
+  isFreeBoard = true;
+  if (!stackNotifications.empty()) StartRoutine(ShowRoutine());
+}
+
+}  // namespace Menu::Notifications

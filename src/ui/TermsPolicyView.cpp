@@ -1,0 +1,55 @@
+#include "ui/TermsPolicyView.h"
+
+#include "core/Analytics.h"
+#include "core/GameConfig.h"
+#include "core/Logger.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/Prefs.h"
+#include "engine/platform/Application.h"
+#include "ui/ButtonBinding.h"
+
+namespace Menu {
+
+void TermsPolicyView::Configure(const engine::Json& v) {
+  if (auto it = v.find("okButton"); it != v.end() && it->is_string()) okPath_ = it->get<std::string>();
+  if (auto it = v.find("privacyButton"); it != v.end() && it->is_string()) privacyPath_ = it->get<std::string>();
+  if (auto it = v.find("termsButton"); it != v.end() && it->is_string()) termsPath_ = it->get<std::string>();
+}
+
+void TermsPolicyView::Awake() {
+  BindButton(*this, okPath_, [this] { OnOkClick(); });
+  BindButton(*this, privacyPath_, [this] { PrivacyPolicyClick(); });
+  BindButton(*this, termsPath_, [this] { TermsOfUseClick(); });
+}
+
+void TermsPolicyView::Open(engine::Action<> cb) {
+  callback = cb;
+  GetGameObject()->SetActive(true);
+}
+
+void TermsPolicyView::Close() { GetGameObject()->SetActive(false); }
+
+bool TermsPolicyView::IsOpen() const { return GetGameObject()->ActiveInHierarchy(); }
+
+void TermsPolicyView::OnOkClick() {
+  Analytics::Send("loader0_terms_ok");
+  engine::Prefs::SetInt(kTermsOfUseKey, 1);
+  engine::Prefs::Save();
+  // Once only: a second press before the view hides must not start the game twice.
+  auto cb = callback;
+  callback = nullptr;
+  cb();
+  Close();
+}
+
+void TermsPolicyView::PrivacyPolicyClick() {
+  Analytics::Send("loader0_terms_clickprivacyurl");
+  engine::Application::OpenURL(GameConfig::Get("privacyPolicyUrl"));
+}
+
+void TermsPolicyView::TermsOfUseClick() {
+  Analytics::Send("loader0_clickterms_termsurl");
+  engine::Application::OpenURL(GameConfig::Get("termsOfUseUrl"));
+}
+
+}  // namespace Menu

@@ -1,0 +1,147 @@
+// The extras kit: device data from the dummy and desktop clients, and its pending callbacks.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/io/Prefs.h"
+#include "engine/platform/Application.h"
+#include "publisher/DarvAds.h"
+#include "publisher/DarvExtra.h"
+#include "publisher/ExtraClients.h"
+#include "support/core/StartupFixture.h"
+
+namespace {
+
+using namespace Darv::Extra;
+
+struct Received {
+  int calls = 0;
+  DeviceData d;
+};
+
+dg_OnData Recorder(Received& r) {
+  return dg_OnData([&r](std::string pkg, std::string id, bool rnd, std::string sdk, int store, std::string os, int type,
+                        std::string brand, std::string model, int lang, std::string ref) {
+    ++r.calls;
+    r.d = DeviceData{pkg, id, rnd, sdk, store, os, type, brand, model, lang, ref};
+  });
+}
+
+/// A client whose answers never come by themselves: the test reports them.
+struct Silent : Platforms::IClient {
+  int GetRateValue() override { return 0; }
+  void ShowRateDialog(int) override {}
+  void SendRateDialogAnalitics() override { ++analytics; }
+  void SharedLink(const std::string&, const std::string&) override {}
+  std::string GetRndUUID() override { return ""; }
+  void GetData() override {}
+  void AppTryQuit(int) override {}
+  static inline int analytics = 0;
+};
+
+void UseSilentClient() {
+  Silent::analytics = 0;
+  Platforms::Platform::SetClientFactory([](Platforms::IOnPlatform&) { return std::make_unique<Silent>(); });
+  Platforms::Platform::Reset();
+}
+
+class ExtraTest : public testsupport::StartupFixture {
+ protected:
+  void SetUp() override {
+    StartupFixture::SetUp();
+    runtime->Scenes().RegisterBuilder("Loader", [] {});
+    runtime->Scenes().LoadSceneImmediate(0);
+  }
+};
+
+TEST_F(ExtraTest, DummyReportsItsFixedDeviceDataWithTheFacadesStoreType) {
+  auto* g = engine::GameObject::Create("kit");
+  auto* ads = g->AddComponent<DarvAds>();
+  ads->Configure(engine::Json::parse(R"({"m_storeType":1})"));
+  ASSERT_TRUE(DarvAds::Init());  // the kit from its template (GooglePlay)
+  ASSERT_TRUE(DarvExtra::Init());
+  EXPECT_FALSE(DarvExtra::Init());
+  Received r;
+  DarvExtra::get()->GetData(Recorder(r));
+  ASSERT_EQ(r.calls, 1);
+  EXPECT_EQ(r.d.packageName, "packageDUMMY");
+  EXPECT_EQ(r.d.clientId, "clien id DUMMY");
+  EXPECT_FALSE(r.d.isClientIdRnd);
+  EXPECT_EQ(r.d.sdkVersionFull, "_DUMMY_1.0.1");
+  EXPECT_EQ(r.d.storeType, 0);
+  EXPECT_EQ(r.d.operatingSystemVersion, "_DUMMY_999");
+  EXPECT_EQ(r.d.brand, "KadroDeviceDUMMY");
+  EXPECT_EQ(r.d.model, "DUMMY");
+  EXPECT_EQ(r.d.language, 10);
+  EXPECT_EQ(r.d.installRefferer, "Dummy test installRefferer");
+  EXPECT_EQ(DarvExtra::get()->GetRndUUID(), "random gaid test for now");
+}
+
+TEST_F(ExtraTest, ReportedStoreTypeAndLanguageAreReplacedAndOnlyTheLastRequestIsAnswered) {
+  ASSERT_TRUE(DarvAds::Init());
+  auto& platform = Platforms::Platform::Instance();
+  Received first, second;
+  // Requests whose answers have not come yet: the newer one replaces the older.
+  UseSilentClient();
+  platform.GetData(Recorder(first));
+  platform.GetData(Recorder(second));
+  DeviceData d;
+  d.storeType = 2;
+  d.language = 30;
+  platform.OnData(d);
+  platform.OnData(d);  // no request left: dropped
+  EXPECT_EQ(first.calls, 0);
+  EXPECT_EQ(second.calls, 1);
+  EXPECT_EQ(second.d.storeType, 0);
+  EXPECT_EQ(second.d.language, 10);
+}
+
+TEST_F(ExtraTest, DesktopClientMakesOneClientIdPerInstall) {
+  Platforms::Platform::SetClientFactory(nullptr);
+  Platforms::Platform::Reset();
+  ASSERT_TRUE(DarvExtra::Init());
+  Received a, b;
+  DarvExtra::get()->GetData(Recorder(a));
+  DarvExtra::get()->GetData(Recorder(b));
+  ASSERT_EQ(a.calls, 1);
+  EXPECT_EQ(a.d.clientId.size(), 36u);
+  EXPECT_EQ(a.d.clientId[14], '4');
+  EXPECT_EQ(a.d.clientId, b.d.clientId);
+  EXPECT_EQ(engine::Prefs::GetString(Platforms::Desktop::ClientDesktop::kClientIdKey), a.d.clientId);
+  EXPECT_NE(a.d.clientId, "clien id DUMMY");
+  EXPECT_EQ(a.d.packageName, engine::Application::Identifier());
+  EXPECT_FALSE(a.d.operatingSystemVersion.empty());
+
+  // A fresh install (an empty store) gets a different id.
+  engine::Prefs::DeleteAll();
+  Received c;
+  DarvExtra::get()->GetData(Recorder(c));
+  EXPECT_NE(c.d.clientId, a.d.clientId);
+}
+
+TEST_F(ExtraTest, RateResultReachesTheCallbackOnTheMainThread) {
+  ASSERT_TRUE(DarvAds::Init());
+  UseSilentClient();
+  struct Case {
+    int value;
+    bool analytics;
+    bool storeOpened;
+  } cases[] = {{3, true, false}, {4, true, true}, {98, true, true}, {99, false, false}};
+  auto& platform = Platforms::Platform::Instance();
+  for (auto& c : cases) {
+    openedUrls.clear();
+    Silent::analytics = 0;
+    int got = -1;
+    platform.ShowRate(dg_onRateDialog([&](int v) { got = v; }));
+    platform.OnRateDialogResult(c.value);
+    EXPECT_EQ(got, -1);  // not on the reporting call
+    runtime->RunFrames(1);
+    EXPECT_EQ(got, c.value);
+    EXPECT_EQ(Silent::analytics == 1, c.analytics) << c.value;
+    EXPECT_EQ(!openedUrls.empty(), c.storeOpened) << c.value;
+    if (c.storeOpened) {
+      EXPECT_EQ(openedUrls.back(), "market://details?id=" + engine::Application::Identifier());
+    }
+  }
+}
+
+}  // namespace

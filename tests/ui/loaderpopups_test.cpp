@@ -1,0 +1,92 @@
+// The terms view and the first-run language popup built from their templates.
+#include <gtest/gtest.h>
+
+#include "core/GameSettings.h"
+#include "core/Localizer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/io/Prefs.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "support/core/StartupFixture.h"
+#include "ui/LanguageLoaderPopup.h"
+#include "ui/TermsPolicyView.h"
+
+namespace {
+
+using L = Localizer::Lang;
+
+class LoaderPopupsTest : public testsupport::StartupFixture {
+ protected:
+  void SetUp() override {
+    StartupFixture::SetUp();
+    engine::Prefs::SetInt(kTermsOfUseKey, 1);
+    BootLoader();  // for the game core and its localisation
+  }
+  Menu::LanguageLoaderPopup* MakePopup() {
+    auto* g = engine::Templates::Instantiate("loader/LanguagePopup");
+    return g ? g->GetComponent<Menu::LanguageLoaderPopup>() : nullptr;
+  }
+};
+
+TEST_F(LoaderPopupsTest, PopupLabelsEachLanguageInItselfAndMovesTheMarker) {
+  auto* popup = MakePopup();
+  ASSERT_NE(popup, nullptr);
+  popup->Init(L::EN);
+  int closed = 0;
+  popup->Open(engine::Action<>([&] { ++closed; }));
+  ASSERT_EQ(popup->Items().size(), 9u);
+  EXPECT_EQ(popup->Items()[1]->NameText(), "Русский");
+  auto* label = popup->Items()[0]->GetTransform().Find("Name")->GetGameObject()->GetComponent<engine::Text>();
+  EXPECT_EQ(label->GetText(), "English");
+  EXPECT_EQ(popup->SelectedLang(), L::EN);
+
+  popup->Items()[3]->ItemClick();
+  EXPECT_EQ(popup->SelectedLang(), L::DE);
+  auto flag = popup->Items()[3]->GetRectItem()->Position();
+  EXPECT_FLOAT_EQ(popup->SelectPosition().x, flag.x);
+  EXPECT_FLOAT_EQ(popup->SelectPosition().y, flag.y);
+  EXPECT_EQ(popup->GetLangSprite(L::DE), "flags/de");
+  EXPECT_EQ(popup->GetLangSprite(L::PT), "");
+
+  popup->Close();
+  EXPECT_EQ(closed, 0);
+  // The accept button is wired to accepting.
+  auto* accept = popup->GetTransform().Find("Panel/AcceptButton")->GetGameObject()->GetComponent<engine::Button>();
+  ASSERT_NE(accept, nullptr);
+  accept->Press();
+  accept->Press();  // locked once accepted
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(popup->IsOpen());
+  EXPECT_EQ(GameSettings::gameSettingSaves.language, L::DE);
+  EXPECT_TRUE(HasEvent("loader7_changelang_DE"));
+}
+
+TEST_F(LoaderPopupsTest, AcceptingTheStoredLanguageSendsNoChangeEvent) {
+  GameSettings::gameSettingSaves.language = L::RU;
+  auto* popup = MakePopup();
+  popup->Init(L::RU);
+  popup->Open(nullptr);
+  popup->ApplayChangedClick();
+  EXPECT_FALSE(HasEventWithPrefix("loader7_changelang_"));
+  EXPECT_FALSE(popup->IsOpen());  // without a close callback it simply closes
+}
+
+TEST_F(LoaderPopupsTest, TermsButtonsAreWired) {
+  auto* g = engine::Templates::Instantiate("loader/TermsOfUse");
+  auto* terms = g->GetComponent<Menu::TermsPolicyView>();
+  int accepted = 0;
+  terms->Open(engine::Action<>([&] { ++accepted; }));
+  auto press = [&](const char* path) {
+    g->GetTransform().Find(path)->GetGameObject()->GetComponent<engine::Button>()->Press();
+  };
+  press("Panel/PrivacyButton");
+  press("Panel/TermsButton");
+  ASSERT_EQ(openedUrls.size(), 2u);
+  EXPECT_EQ(openedUrls[0].rfind("https://", 0), 0u);
+  press("Panel/OkButton");
+  EXPECT_EQ(accepted, 1);
+  EXPECT_FALSE(terms->IsOpen());
+}
+
+}  // namespace
