@@ -16,6 +16,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
 #include "publisher/DarvAds.h"
+#include "race/RegisterRaceComponents.h"
 #include "publisher/DarvExtra.h"
 #include "tutorial/TutorialBase.h"
 #include "ui/LanguageLoaderPopup.h"
@@ -41,6 +42,7 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::LanguageLoaderPopup>("Menu::LanguageLoaderPopup");
   Templates::RegisterComponent<Menu::LangLoaderItem>("Menu::LangLoaderItem");
   Templates::RegisterComponent<LocalUIText>("LocalUIText");
+  RegisterRaceComponents();
 }
 
 void GameBoot(engine::Runtime& runtime) {
