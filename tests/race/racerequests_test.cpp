@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "garage/CarInfo.h"
 #include "race/CdnTracks.h"
+#include "race/CompainGPM.h"
 #include "support/race/RaceFixture.h"
 
 namespace {
@@ -192,6 +194,54 @@ TEST(CdnFileNames, SafeCharacterSet) {
   for (const char* good : {"t1", "t_12-3", "tracks/t5", "a.b"}) EXPECT_TRUE(CDNDataCompaignBotTracks::IsSafeFileName(good)) << good;
   for (const char* bad : {"", "/t1", ".hidden", "a/../b", "t 1", "t%2e", "t1#x", "t1\n", "http://x"})
     EXPECT_FALSE(CDNDataCompaignBotTracks::IsSafeFileName(bad)) << bad;
+}
+
+}  // namespace
+
+namespace {
+
+class RaceSetUp : public racetest::RaceFixture {};
+
+TEST_F(RaceSetUp, PlayerFirstThenKnownOpponentsInAnswerOrder) {
+  const int car = FirstCarId();
+  int other = 0;
+  for (auto& c : catalogue->carInfos)
+    if (c.carSetting && c.Id() != car) other = c.Id();
+  ASSERT_NE(other, 0);
+  CarInfo* mine = catalogue->GetCarInfoAtId(car);
+  mine->SetSet(2);
+
+  auto mission = std::make_shared<Menu::Race::CompainGPM>();
+  mission->compaignLevel = 1;
+  Menu::Garage::MissionInfo info;
+  info.mapID = 1;
+  info.userCarID = car;
+  PrepareBotForRace a, missing, b;
+  a.idCarBot = car;  // the player's car: always a skin
+  a.finishTime = 50000;
+  missing.idCarBot = 987654;  // not in the catalogue
+  b.idCarBot = other;         // another car: the coin says no skin
+  b.carSet = 3;
+  info.prepareBotsForRace = {a, missing, b};
+  mission->AddMisson(info);
+  auto record = std::make_shared<CrossGameplayData>();
+  record->SetGPM(mission);
+  CrossSceneData::CreateGameplayData(record);
+  mission->RaceStart();
+
+  RaceInfo& race = record->GetRaceInfo();
+  EXPECT_EQ(race.mapName, "Map_Hills_01");
+  EXPECT_TRUE(race.isTutorialActive);  // campaign level 1
+  ASSERT_EQ(race.carSettingsUpgrades.size(), 3u);
+  EXPECT_TRUE(race.carSettingsUpgrades[0]->isUser);
+  EXPECT_EQ(race.carSettingsUpgrades[0]->set, 3);  // one above the catalogue's
+  EXPECT_EQ(race.carSettingsUpgrades[1]->levelOrder, 1);
+  EXPECT_EQ(race.carSettingsUpgrades[1]->skinMod, 1);
+  EXPECT_EQ(race.carSettingsUpgrades[1]->finishBotTime, 50000);
+  EXPECT_EQ(race.carSettingsUpgrades[2]->levelOrder, 3);
+  EXPECT_EQ(race.carSettingsUpgrades[2]->skinMod, 0);
+  EXPECT_EQ(race.carSettingsUpgrades[2]->set, 3);  // passed unchanged
+  EXPECT_EQ(record->GetRaceFinish().carID, car);
 }
 
 }  // namespace
