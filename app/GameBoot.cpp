@@ -18,6 +18,7 @@
 #include "car/RegisterCarComponents.h"
 #include "net/TransportSetup.h"
 #include "publisher/DarvAds.h"
+#include "race/RegisterRaceComponents.h"
 #include "publisher/DarvExtra.h"
 #include "tutorial/TutorialBase.h"
 #include "ui/LanguageLoaderPopup.h"
@@ -47,6 +48,7 @@ void RegisterGameComponents() {
   RegisterTransportComponents();
   RegisterCarComponents();
   RegisterMenuComponents();
+  RegisterRaceComponents();
 }
 
 void GameBoot(engine::Runtime& runtime) {

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "engine/core/Log.h"
+#include "engine/io/Gzip.h"
+#include "race/GaragePrepareMissionBase.h"
 #include "engine/io/nrbf/Nrbf.h"
 #include "engine/io/Base64.h"
 
@@ -188,4 +190,75 @@ std::shared_ptr<Gameplay::BotRout> CrossSceneData::DeserializeCarStampBase64ToCl
   }
   engine::Log::Debug("deserialize ", bytes->size());
   return DeserializeCarStampByteToClass(*bytes);
+}
+
+// ---------------------------------------------------------------- the pending race record
+
+std::shared_ptr<CrossGameplayData> CrossSceneData::crossGameplay;
+
+CrossGameplayData::CrossGameplayData()
+    : listRace(std::make_shared<RaceInfo>()), raceComplete(std::make_shared<RaceFinish>()) {}
+
+void CrossGameplayData::AddRaceInfo(std::shared_ptr<RaceInfo> info) {
+  listRace = info ? std::move(info) : std::make_shared<RaceInfo>();
+}
+
+void CrossGameplayData::AddRaceFinish(std::shared_ptr<RaceFinish> finish) {
+  raceComplete = finish ? std::move(finish) : std::make_shared<RaceFinish>();
+}
+
+Menu::GameplayModType CrossGameplayData::GetGameplayModeType() const {
+  return garagePrepareMission ? garagePrepareMission->GetGameplayModType() : Menu::GameplayModType::Compaign;
+}
+
+Menu::MissionPrepareType CrossGameplayData::GetMissionPrepareType() const {
+  // A record without a mission (the developer sandbox) is not a campaign race: no map skins.
+  return garagePrepareMission ? garagePrepareMission->GetMissionPrepareType() : Menu::MissionPrepareType::None;
+}
+
+bool CrossGameplayData::IsRecordTrack() const {
+  return garagePrepareMission ? garagePrepareMission->IsRecordTrack() : true;
+}
+
+void CrossGameplayData::StartRequestToServer(std::function<void(bool)> callback) {
+  if (!garagePrepareMission) {
+    engine::Log::Error("The race record has no mission object; the start request is not sent");
+    if (callback) callback(false);
+    return;
+  }
+  garagePrepareMission->StartRequestToServer(std::move(callback));
+}
+
+std::shared_ptr<ParentView> CrossGameplayData::GetParentViewToOpen() const {
+  return garagePrepareMission ? garagePrepareMission->GetParentView() : nullptr;
+}
+
+void CrossGameplayData::FinishRequestToServer(std::function<void(bool)> callback) {
+  if (!garagePrepareMission) {
+    engine::Log::Error("The race record has no mission object; no result is sent");
+    if (callback) callback(false);
+    return;
+  }
+  // The mission may answer after the record has been replaced; keep it alive until then.
+  auto mission = garagePrepareMission;
+  mission->FinishRequestToServer(std::move(callback));
+}
+
+void CrossSceneData::CreateGameplayData(std::shared_ptr<CrossGameplayData> record) { crossGameplay = std::move(record); }
+
+ICrossToGameplayData* CrossSceneData::GetToGameplayData() { return crossGameplay.get(); }
+
+ICrossFromGameplayData* CrossSceneData::GetFromGameplayData() { return crossGameplay.get(); }
+
+void CrossSceneData::DeleteCrossGameplayData() { crossGameplay.reset(); }
+
+std::vector<uint8_t> CrossSceneData::Compress(std::span<const uint8_t> bytes) { return engine::Gzip::Compress(bytes, 9); }
+
+std::optional<std::vector<uint8_t>> CrossSceneData::Decompress(std::span<const uint8_t> bytes) {
+  auto r = engine::Gzip::Decompress(bytes);
+  if (!r) {
+    engine::Log::Error("Not gzip data: ", r.message);
+    return std::nullopt;
+  }
+  return std::move(r.bytes);
 }

@@ -1,0 +1,419 @@
+#include "race/GameplayManagerBase.h"
+
+#include <cmath>
+
+#include "car/CarController.h"
+#include "car/CarData.h"
+#include "car/CarSetting.h"
+#include "car/CarSettingsUpgrade.h"
+#include "core/GameCore.h"
+#include "core/GameSettings.h"
+#include "core/Logger.h"
+#include "core/ScreenLoader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/io/JsonAccess.h"
+#include "race/GaragePrepareMissionBase.h"
+#include "race/UIGameplayManager.h"
+#include "tutorial/TutorialBase.h"
+#include "track/MapsManager.h"
+
+namespace Gameplay {
+
+namespace {
+// The player's car is lifted so its tyres stand on the start line.
+constexpr float kStartLift = 0.9f;
+// Opponents are drawn from this sorting order up; the player's car above them all.
+constexpr int kFirstOrder = 100;
+
+void Report(const char* key) { Logger::Log("analytics ", key); }
+}  // namespace
+
+GaragePrepareMissionBase* GameplayManagerBase::GetGPM() const {
+  auto* to = CrossSceneData::GetToGameplayData();
+  return to ? to->GetGPM() : nullptr;
+}
+
+RaceUiEvents* GameplayManagerBase::GetUiManager() { return uiManager.Get(); }
+
+void GameplayManagerBase::Start() {
+  mapsManager = GetGameObject()->GetComponent<MapsManager>();
+  if (!mapsManager) mapsManager = GetGameObject()->AddComponent<MapsManager>();
+  uiManager = InstanceUiManager();
+  if (uiManager) uiManager->Init(this, uiScreenCanvParent.Get());
+  goHandler_ = [this] { OnGo(); };
+  actionGo.Add(goHandler_);
+  InitGame();
+}
+
+void GameplayManagerBase::OnDestroy() { actionGo.Remove(goHandler_); }
+
+void GameplayManagerBase::InitGame() {
+  auto* to = CrossSceneData::GetToGameplayData();
+  if (!to) return;
+  const bool skins = to->GetMissionPrepareType() == Menu::MissionPrepareType::Compaign;
+  if (!mapsManager || !mapsManager->InitManager({to->GetMapName(), to->GetQualityMap(), skins}))
+    Logger::LogError("Map ", to->GetMapName(), " could not be loaded");
+  if (GetStartLine() == -1) Logger::LogError("Start Line is null on ", to->GetMapName());
+
+  mapCarsLiderboard.clear();
+  listCarControllers.clear();
+  RaceInfo& info = to->GetRaceInfo();
+  const bool record = to->IsRecordTrack();
+  for (size_t i = 0; i < info.carsSettings.size(); ++i) {
+    const auto& setting = info.carsSettings[i];
+    if (!setting || i >= info.carSettingsUpgrades.size() || !info.carSettingsUpgrades[i]) continue;
+    CarSettingsUpgrade& up = *info.carSettingsUpgrades[i];
+    auto* obj = engine::Templates::Instantiate("cars/" + setting->Name());
+    auto* car = obj ? obj->GetComponent<CarController>() : nullptr;
+    if (!car) {
+      Logger::LogError("Car isn't find ", setting->Name());
+      if (obj) engine::GameObject::DestroyImmediate(obj);
+      continue;
+    }
+    // The pose comes before the parts are set up, so the wheels are built where the car stands.
+    engine::Vector3 pos;
+    float rot = 0;
+    if (up.isUser) {
+      engine::Vector2 s = mapsManager ? mapsManager->GetLineStartPont() : engine::Vector2{};
+      pos = {s.x, s.y + kStartLift, 0};
+      rot = car->defStartRot;
+    } else if (!up.botRout.carBehaviur->empty()) {
+      const CarStampBehaviur& first = up.botRout.carBehaviur->front();
+      engine::Vector2 p = first.GetVector2();
+      pos = {p.x, p.y, 0};
+      rot = first.GetQuaterion().ZDegrees();
+    } else {
+      // No usable recording: the opponent has nothing to replay and stays out of the race.
+      Logger::LogWarning("Opponent ", up.name, " has no recorded track; left out");
+      engine::GameObject::DestroyImmediate(obj);
+      continue;
+    }
+    car->GetTransform().SetPosition(pos);
+    car->GetTransform().SetRotation(rot);
+    car->InitController(*setting, up, this, record);
+    if (up.isUser) {
+      carControllerUser = car;
+      idCarUser = setting->id();
+      boostHandler_ = [this](int mode) { OnCarBoosted(mode); };
+      car->onCarBoostedMod.Add(boostHandler_);
+    }
+    car->ResetController(pos, rot);
+    listCarControllers.emplace_back(car);
+
+    CarStatus st;
+    st.idCar = car->idCar;
+    st.currPosOnLine = GetStartLine();
+    st.nikName = up.name;
+    st.nameCar = up.nameCar;
+    st.isUser = up.isUser;
+    st.level = up.level;
+    st.set = up.set;
+    st.power = up.power;
+    st.avaIcon = up.avaIcon;
+    st.countryId = up.countryId;
+    st.flagIcon = up.countryIcon;
+    st.timeFinish = up.finishBotTime;
+    mapCarsLiderboard.emplace_back(car->idCar, st);
+  }
+
+  int order = kFirstOrder;
+  for (auto& c : listCarControllers)
+    if (c && c.Get() != carControllerUser.Get()) order += c->AddOrder(order);
+  if (carControllerUser) carControllerUser->AddOrder(order);
+}
+
+void GameplayManagerBase::Update() {
+  if (isRaceActive && uiManager) {
+    const auto ms = static_cast<int64_t>((engine::Time::GameTime() - startTime) * 1000.0);
+    uiManager->TickRaceTime(static_cast<float>(ms) / 1000.f);
+  }
+  BaseUpdate();
+}
+
+void GameplayManagerBase::OnGo() {
+  startTime = engine::Time::GameTime();
+  isRaceActive = true;
+}
+
+void GameplayManagerBase::OnGameFinish() {
+  actionFinishGame.Invoke();
+  isRaceActive = false;
+}
+
+CarStatus* GameplayManagerBase::Entry(int idCar) {
+  for (auto& [id, st] : mapCarsLiderboard)
+    if (id == idCar) return &st;
+  return nullptr;
+}
+
+CarStatus* GameplayManagerBase::UserEntry() {
+  for (auto& [id, st] : mapCarsLiderboard)
+    if (st.isUser) return &st;
+  return nullptr;
+}
+
+int GameplayManagerBase::CalcFinishPosition(const CarStatus& entry, int id) const {
+  int place = 1;
+  for (const auto& [other, st] : mapCarsLiderboard)
+    if (other != id && st.timeFinish > 0 && st.timeFinish < entry.timeFinish) ++place;
+  return place;
+}
+
+void GameplayManagerBase::EventCarsState(int idCar, float currPos, const std::function<void()>& onFinish) {
+  CarStatus* e = Entry(idCar);
+  if (!e) return;
+  e->currPosOnLine = currPos;
+  if (currPos < GetFinishLine() || e->isFinish) return;
+  e->isFinish = true;
+  e->timeFinish = static_cast<int32_t>((engine::Time::GameTime() - startTime) * 1000.0);
+  e->finishRank = CalcFinishPosition(*e, idCar);
+  e->isBoostTaked = carControllerUser && carControllerUser->boostMod == 1;
+  Logger::Log(idCar, " real time finish ", e->timeFinish, "  rank finish ", e->finishRank);
+  const bool isUser = e->isUser;
+  CarFinish(*e);
+  if (onFinish) onFinish();
+  if (isUser) actionFinishGame.Invoke();
+}
+
+void GameplayManagerBase::UserFuelEnd() {
+  OnGameFinish();
+  if (uiManager) uiManager->UserFuelEnd();
+}
+
+void GameplayManagerBase::SurrendedFuelEnd() {
+  CarStatus* e = UserEntry();
+  if (!e) return;
+  e->isFuelEnd = true;
+  e->isFinish = true;
+  e->finishRank = 4;
+  e->timeFinish = 0;
+  CarFinish(*e);
+}
+
+void GameplayManagerBase::SkipRaceForDebug() {
+  if (CarStatus* e = UserEntry()) {
+    e->isFuelEnd = true;
+    e->isFinish = true;
+    e->finishRank = 4;
+    e->timeFinish = 0;
+  }
+  if (auto* from = CrossSceneData::GetFromGameplayData()) {
+    RaceFinish& f = from->GetRaceFinish();
+    f.secontFinish = 0;
+    f.rankFinish = 4;
+    f.carID = idCarUser;
+  }
+  if (uiManager) uiManager->ToMenu();
+}
+
+void GameplayManagerBase::ClickNextRace() {
+  CarStatus* e = UserEntry();
+  TutorialBase* tutor = GameCore::Instance() ? GameCore::Instance()->GetTutorial() : nullptr;
+  if (!GameSettings::gameSettingSaves.IsHardTutorialComplete() && tutor && tutor->Stage() < 3 && e &&
+      (e->isFuelEnd || e->finishRank == 4)) {
+    if (uiManager) uiManager->Reload();
+    return;
+  }
+  Stage4FinalGame();
+}
+
+void GameplayManagerBase::HackRestart() {
+  if (uiManager) uiManager->Reload();
+}
+
+void GameplayManagerBase::ToMenu() {
+  if (uiManager) uiManager->ToMenu();
+}
+
+void GameplayManagerBase::RecalcRanks() {
+  for (auto& [id, st] : mapCarsLiderboard)
+    if (!st.isUser) st.finishRank = CalcFinishPosition(st, id);
+}
+
+float GameplayManagerBase::GetStartLine() const { return mapsManager ? mapsManager->GetLineStart() : -1.f; }
+float GameplayManagerBase::GetFinishLine() const { return mapsManager ? mapsManager->GetLineFinish() : -1.f; }
+
+void GameplayManagerBase::OnCarBoosted(int mode) {
+  if (uiManager) uiManager->CarBoosted(mode);
+}
+
+void GameplayManagerBase::Stage1PrepareStart() {
+  Report("gameplay_stage1");
+  actionStage1.Invoke();
+}
+
+void GameplayManagerBase::Stage2ToGo(bool) {
+  Report("gameplay_stage2");
+  actionStage2.Invoke();
+}
+
+void GameplayManagerBase::Stage3FinishRace() { Report("gameplay_stage3"); }
+
+void GameplayManagerBase::Stage4FinalGame() { Report("gameplay_stage4"); }
+
+void GameplayManagerBase::WriteUserResult(const CarStatus& entry) {
+  auto* from = CrossSceneData::GetFromGameplayData();
+  if (!from) return;
+  RaceFinish& f = from->GetRaceFinish();
+  f.secontFinish = entry.timeFinish;
+  f.rankFinish = entry.finishRank;
+  f.isBoostTaked = entry.isBoostTaked;
+  f.carID = idCarUser;
+  if (carControllerUser && carControllerUser->carData) {
+    f.carStampBehaviurs = carControllerUser->carData->listCarStampBehaviurs;
+    f.carStampControls = carControllerUser->carData->listCarStampControls;
+  }
+  if (auto* to = CrossSceneData::GetToGameplayData()) LastRace::Record(f, to->GetRaceInfo());
+}
+
+// ---------------------------------------------------------------- campaign
+
+void GameplayManagerCompain::InitGame() {
+  GameplayManagerBase::InitGame();
+  if (CrossSceneData::crossGameplay) compainGPM = CrossSceneData::crossGameplay->garagePrepareMission;
+  Stage1PrepareStart();
+}
+
+UIGameplayManagerBase* GameplayManagerCompain::InstanceUiManager() {
+  auto* obj = engine::Templates::Instantiate("race/UICompaign",
+                                             uiScreenCanvParent ? &uiScreenCanvParent->GetTransform() : nullptr);
+  auto* ui = obj ? obj->GetComponent<UIGameplayManagerCompaign>() : nullptr;
+  if (!ui) {
+    Logger::LogError("The race display template has no display manager; the race runs without one");
+    if (obj) engine::GameObject::DestroyImmediate(obj);
+  }
+  return ui;
+}
+
+void GameplayManagerCompain::Stage1PrepareStart() {
+  GameplayManagerBase::Stage1PrepareStart();
+  if (auto* sl = ScreenLoader::Instance()) sl->SetProgress(100);
+  if (!uiManager) return;
+  uiManager->OpenPrepareWindow(true);
+  uiManager->ShowPauseButton(false);
+  uiManager->ShowBottomPanel(false);
+}
+
+void GameplayManagerCompain::Stage2ToGo(bool showBanner) {
+  GameplayManagerBase::Stage2ToGo(showBanner);
+  if (!uiManager) {
+    actionGo.Invoke();
+    return;
+  }
+  uiManager->ShowBottomPanel(true);
+  uiManager->OpenPrepareWindow(false);
+  engine::Ref<UIGameplayManagerBase> ui = uiManager;
+  engine::Ref<GameplayManagerBase> self(this);
+  auto& light = uiManager->trafficLight;
+  light.onStart = [ui] {
+    if (ui) ui->ShowTrafficLight(true);
+  };
+  light.onStepChange = [ui](int n) {
+    if (ui) ui->ShowTrafficNumber(n);
+  };
+  light.onComplete = [ui, self] {
+    if (ui) {
+      ui->ShowPauseButton(true);
+      ui->ShowTrafficLight(false);
+    }
+    if (self) self->actionGo.Invoke();
+  };
+  light.StartTrafficLight(*uiManager, 3, 1.0);
+}
+
+void GameplayManagerCompain::CarFinish(CarStatus& entry) {
+  if (!entry.isUser) return;
+  WriteUserResult(entry);
+  if (mapsManager) {
+    if (entry.finishRank == 1) mapsManager->PlayWinFx();
+    else mapsManager->PlayPlayerFinishFx();
+  }
+  if (entry.isFuelEnd) {
+    if (auto* from = CrossSceneData::GetFromGameplayData()) {
+      from->GetRaceFinish().isFuelEnd = true;
+      if (auto* to = CrossSceneData::GetToGameplayData()) LastRace::Record(from->GetRaceFinish(), to->GetRaceInfo());
+    }
+    Stage3FinishRace();
+    return;
+  }
+  StartRoutine([](engine::Ref<GameplayManagerCompain> self) -> engine::Routine {
+    co_await engine::WaitSeconds{kFinishWindowDelay};
+    if (self) self->Stage3FinishRace();
+  }(engine::Ref<GameplayManagerCompain>(this)));
+}
+
+void GameplayManagerCompain::Stage3FinishRace() {
+  GameplayManagerBase::Stage3FinishRace();
+  if (!uiManager) return;
+  uiManager->ShowPauseButton(false);
+  uiManager->ShowBottomPanel(false);
+  uiManager->OpenFinishWindow(UserEntry());
+}
+
+void GameplayManagerCompain::Stage4FinalGame() {
+  GameplayManagerBase::Stage4FinalGame();
+  if (!uiManager) return;
+  uiManager->CloseFinishWindow();
+  uiManager->ToMenu();
+}
+
+}  // namespace Gameplay
+
+// ---------------------------------------------------------------- the race service
+
+void GameplayService::Configure(const engine::Json& values) {
+  screenCanvPath_ = engine::json::GetString(values, "screenCanv", "", "gameplay service");
+}
+
+void GameplayService::Awake() {
+  if (!screenCanvPath_.empty())
+    if (auto* t = GetTransform().Find(screenCanvPath_)) screenCanv = t->GetGameObject();
+  auto* to = CrossSceneData::GetToGameplayData();
+  if (!to) return;
+  switch (to->GetGameplayModeType()) {
+    default:
+      // The other modes' managers come with their modes; until then the campaign's runs them.
+      manager = GetGameObject()->AddComponent<Gameplay::GameplayManagerCompain>();
+      break;
+  }
+  InitScreenCanv();
+}
+
+void GameplayService::InitScreenCanv() {
+  if (manager) manager->uiScreenCanvParent = screenCanv;
+}
+
+// ---------------------------------------------------------------- last race report
+
+namespace LastRace {
+namespace {
+engine::Json& State() {
+  static engine::Json s = nullptr;
+  return s;
+}
+}  // namespace
+
+void Record(const RaceFinish& f, const RaceInfo& info) {
+  engine::Json j = engine::Json::object();
+  j["mapID"] = info.mapID;
+  j["mapName"] = info.mapName;
+  j["carID"] = f.carID;
+  j["place"] = f.rankFinish;
+  j["timeMs"] = f.secontFinish;
+  j["failStatus"] = f.isFuelEnd ? 1 : f.isExit ? 3 : 0;
+  j["samples"] = f.carStampBehaviurs ? f.carStampBehaviurs->size() : 0;
+  j["resultSent"] = false;
+  State() = std::move(j);
+}
+
+void RecordAnswer(bool sent, int stars) {
+  if (!State().is_object()) return;
+  State()["resultSent"] = sent;
+  State()["stars"] = stars;
+}
+
+engine::Json Report() { return State(); }
+void Reset() { State() = nullptr; }
+}  // namespace LastRace

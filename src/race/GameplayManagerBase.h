@@ -1,0 +1,141 @@
+#pragma once
+// The race manager of the race scene: loads the cars of the pending race, keeps the
+// leaderboard, times the race, decides finishing places and drives the race through its
+// stages (preparation, countdown, race, finish window, back to the menu). Each game mode has
+// its own subclass; GameplayService adds the one of the pending race's mode.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "car/RaceHooks.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "race/CarStatus.h"
+#include "race/CrossSceneData.h"
+
+class CarController;
+namespace engine {
+class Transform;
+}
+
+namespace Gameplay {
+
+class MapsManager;
+class UIGameplayManagerBase;
+
+class GameplayManagerBase : public engine::Component, public ICarRaceManager {
+ public:
+  std::vector<engine::Ref<CarController>> listCarControllers;
+  /// Leaderboard by race id, in load order.
+  std::vector<std::pair<int, CarStatus>> mapCarsLiderboard;
+  engine::Ref<MapsManager> mapsManager;
+  engine::Ref<UIGameplayManagerBase> uiManager;
+  engine::Ref<engine::GameObject> uiScreenCanvParent;
+  /// Game clock at the go signal, seconds.
+  double startTime = 0;
+  int idCarUser = 0;
+  engine::Ref<CarController> carControllerUser;
+  bool isRaceActive = false;
+  /// The events other race parts subscribe to (the car's own stage events).
+  engine::Event<>& actionGo = onGo;
+  engine::Event<>& actionFinishGame = onFinishGame;
+  engine::Event<>& actionStage1 = onStage1;
+  engine::Event<>& actionStage2 = onStage2;
+  engine::Event<int> actionCarBostedMod;
+  int32_t compID = 0, missionID = 0;
+
+  virtual GaragePrepareMissionBase* GetGPM() const;
+  virtual void CarFinish(CarStatus& entry) = 0;
+  virtual void InitGame();
+  virtual UIGameplayManagerBase* InstanceUiManager() = 0;
+  virtual void BaseUpdate() {}
+  virtual void Stage1PrepareStart();
+  virtual void Stage2ToGo(bool showBanner);
+  virtual void Stage3FinishRace();
+  virtual void Stage4FinalGame();
+  virtual void OnGo();
+  virtual void OnGameFinish();
+
+  UIGameplayManagerBase* UIManagerBase() const { return uiManager.Get(); }
+
+  // ICarRaceManager
+  void EventCarsState(int idCar, float currPos, const std::function<void()>& onFinish) override;
+  void UserFuelEnd() override;
+  RaceUiEvents* GetUiManager() override;
+  MapsManager* GetMapsManager() override { return mapsManager.Get(); }
+
+  /// The player gave up after running out of fuel: place 4, time 0, then CarFinish.
+  void SurrendedFuelEnd();
+  void SkipRaceForDebug();
+  void ClickNextRace();
+  void HackRestart();
+  void ToMenu();
+  /// Recomputes every opponent's place (the player's entry stays).
+  void RecalcRanks();
+  float GetStartLine() const;
+  float GetFinishLine() const;
+  void OnCarBoosted(int mode);
+  int UserCarId() const { return idCarUser; }
+
+  /// The leaderboard entry of a race id; null when none.
+  CarStatus* Entry(int idCar);
+  CarStatus* UserEntry();
+  /// 1 plus the entries other than id with a time above 0 and below the entry's.
+  int CalcFinishPosition(const CarStatus& entry, int id) const;
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+  /// Fills the race result from the player's entry and car (every mode's CarFinish does this).
+  void WriteUserResult(const CarStatus& entry);
+
+ private:
+  engine::Action<> goHandler_;
+  engine::Action<int> boostHandler_;
+};
+
+/// The campaign's race manager (also the default for modes without one of their own).
+class GameplayManagerCompain : public GameplayManagerBase {
+ public:
+  std::shared_ptr<GaragePrepareMissionBase> compainGPM;
+
+  void CarFinish(CarStatus& entry) override;
+  void InitGame() override;
+  UIGameplayManagerBase* InstanceUiManager() override;
+  void Stage1PrepareStart() override;
+  void Stage2ToGo(bool showBanner) override;
+  void Stage3FinishRace() override;
+  void Stage4FinalGame() override;
+
+  /// Seconds of game time between the player's finish and the finish window.
+  static constexpr double kFinishWindowDelay = 2.0;
+};
+
+}  // namespace Gameplay
+
+/// Adds the race manager of the pending race's mode to its own object when the scene starts.
+class GameplayService : public engine::Component {
+ public:
+  /// {"screenCanv": "path"} (the parent of the race UI; default: none).
+  void Configure(const engine::Json& values) override;
+  engine::Ref<engine::GameObject> screenCanv;
+  engine::Ref<Gameplay::GameplayManagerBase> manager;
+  void InitScreenCanv();
+
+ protected:
+  void Awake() override;
+
+ private:
+  std::string screenCanvPath_;
+};
+
+/// The last race's result for the automation state ("lastRace").
+namespace LastRace {
+void Record(const RaceFinish& finish, const RaceInfo& info);
+void RecordAnswer(bool sent, int stars);
+engine::Json Report();
+void Reset();
+}  // namespace LastRace

@@ -1,0 +1,240 @@
+#include "race/RaceRequests.h"
+
+#include "core/Logger.h"
+#include "data/DataManager.h"
+#include "engine/io/JsonAccess.h"
+#include "garage/CarDatabase.h"
+#include "garage/CarInfo.h"
+#include "race/CdnTracks.h"
+
+namespace J = engine::json;
+
+namespace {
+
+template <class T>
+T ArgOr(const DataArgs& args, size_t i, T def) {
+  if (i < args.size())
+    if (auto* p = std::any_cast<T>(&args[i])) return *p;
+  return def;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- result record
+
+std::string Menu::Race::RaceResultForJson::ToJson() const {
+  nlohmann::ordered_json j;
+  j["MapID"] = MapID;
+  j["CarID"] = CarID;
+  j["Time"] = Time;
+  j["Place"] = Place;
+  j["Track"] = Track;
+  j["IsBoostUsed"] = IsBoostUsed;
+  j["FailStatus"] = FailStatus;
+  j["PercCompleted"] = PercCompleted;
+  j["Bots"] = Bots;
+  return j.dump();
+}
+
+// ---------------------------------------------------------------- DataRaceStart
+
+void DataRaceStart::LoadData(DataCallback callback, const DataArgs& args) {
+  parametrsLoadData = {{"CampaignID", std::to_string(ArgOr<int>(args, 0, 0))},
+                       {"Level", std::to_string(ArgOr<int>(args, 1, 0))}};
+  DataBase::LoadData(callback, args);
+}
+
+void DataRaceStart::ParseJson(const engine::Json& json) {
+  ++generation_;
+  pendingCallback_ = nullptr;
+  pendingGroup_ = pendingBot_ = -1;
+  if (json.contains("error")) {
+    isSuccess = false;
+    DataBase::ParseJson(json);
+    return;
+  }
+  isSuccess = true;
+  const int id = J::GetInt(json, "CampaignID", 0, "race start");
+  const int level = J::GetInt(json, "Level", 0, "race start");
+  if (level > 1000 && !json.contains("HeroicData"))
+    Logger::LogWarning("Heroic start answer for ", id, "/", level, " has no HeroicData");
+
+  prepareRaces.clear();
+  const engine::Json* bots = json.contains("Bots") ? J::GetArray(json, "Bots", "race start") : nullptr;
+  // Without opponents (no "Bots", or not a list) the race still runs: one empty group, so every
+  // mode finds the group it reads and the player races alone.
+  PrepareRace group;
+  if (bots) {
+    for (const auto& b : *bots) {
+      if (!b.is_object()) {
+        Logger::LogWarning("Race start opponent is not an object; skipped");
+        continue;
+      }
+      PrepareBotForRace bot;
+      bot.idBot = J::GetInt(b, "ID", 0, "race start bot");
+      bot.carPower = J::GetInt(b, "CarPower", 0, "race start bot");
+      if (auto* info = J::GetObject(b, "BotInfo", "race start bot")) {
+        bot.cdnUrl = J::GetString(*info, "Fn", "", "race start bot");
+        bot.nameBot = J::GetString(*info, "Nickname", "", "race start bot");
+        bot.country = J::GetString(*info, "Country", "", "race start bot");
+        bot.finishTime = J::GetInt(*info, "TimerSec", 0, "race start bot");
+      }
+      if (auto* car = J::GetObject(b, "Car", "race start bot")) {
+        bot.idCarBot = J::GetInt(*car, "ID", 0, "race start bot");
+        bot.idAvatar = bot.idCarBot;
+        bot.carLevel = J::GetInt(*car, "Level", 0, "race start bot");
+        bot.carSet = J::GetInt(*car, "Set", 0, "race start bot");
+        bot.carStars = J::GetInt(*car, "Stars", 0, "race start bot");
+      }
+      group.prepareBotForRaces.push_back(std::move(bot));
+    }
+  } else {
+    Logger::LogWarning("Race start answer has no opponents; the race runs without them");
+  }
+  prepareRaces.push_back(std::move(group));
+
+  // The caller hears back once every track is in.
+  pendingCallback_ = callbackLoadData;
+  callbackLoadData = nullptr;
+  NextTrack();
+}
+
+CDNDataCompaignBotTracks* DataRaceStart::TrackSource() {
+  if (trackSource_) return trackSource_;
+  if (auto* t = RaceModels::Tracks()) return t;
+  if (!ownSource_) ownSource_ = std::make_unique<CDNDataCompaignBotTracks>();
+  return ownSource_.get();
+}
+
+void DataRaceStart::NextTrack() {
+  for (size_t g = 0; g < prepareRaces.size(); ++g) {
+    auto& bots = prepareRaces[g].prepareBotForRaces;
+    for (size_t i = 0; i < bots.size(); ++i) {
+      if (bots[i].botRout || bots[i].isTrackDropped) continue;
+      pendingGroup_ = static_cast<int>(g);
+      pendingBot_ = static_cast<int>(i);
+      const uint64_t gen = generation_;
+      DataCallback cb = [this, gen](IData* d) {
+        if (gen != generation_) return;  // an answer of an earlier start
+        OnTrack(d);
+      };
+      TrackSource()->LoadData(cb, {bots[i].cdnUrl, static_cast<int>(g)});
+      return;
+    }
+  }
+  Finish();
+}
+
+void DataRaceStart::OnTrack(IData* data) {
+  auto* model = dynamic_cast<CDNDataCompaignBotTracks*>(data);
+  const auto* enemy = model ? model->GetEnemy() : nullptr;
+  PrepareBotForRace* target = nullptr;
+  if (pendingGroup_ >= 0 && pendingGroup_ < static_cast<int>(prepareRaces.size())) {
+    auto& bots = prepareRaces[static_cast<size_t>(pendingGroup_)].prepareBotForRaces;
+    if (enemy) {
+      for (auto& b : bots)
+        if (b.idBot == enemy->enemyID && !b.botRout) {
+          target = &b;
+          break;
+        }
+    }
+    // Whatever happens to this file, the opponent it was fetched for is settled: a file that
+    // cannot be used is dropped once, never fetched again.
+    PrepareBotForRace& asked = bots[static_cast<size_t>(pendingBot_)];
+    if (!enemy) {
+      Logger::LogError("Track of opponent ", asked.idBot, " could not be read; it races without a ghost");
+      asked.isTrackDropped = true;
+    } else if (!target) {
+      Logger::LogError("Downloaded track ", enemy->enemyID, " matches no opponent; dropped");
+      asked.isTrackDropped = true;
+    } else {
+      auto track = CrossSceneData::DeserializeCarStampBase64ToClass(enemy->trackBase64);
+      if (!track || track->carBehaviur->empty()) {
+        Logger::LogError("Track of opponent ", target->idBot, " does not decode; it races without a ghost");
+        target->isTrackDropped = true;
+      } else {
+        Logger::Log("Opponent ", target->idBot, " track samples: ", track->carBehaviur->size());
+        target->botRout = std::move(track);
+      }
+      if (target != &asked && !asked.botRout) asked.isTrackDropped = true;
+    }
+  }
+  pendingGroup_ = pendingBot_ = -1;
+  NextTrack();
+}
+
+void DataRaceStart::Finish() {
+  callbackLoadData = pendingCallback_;
+  pendingCallback_ = nullptr;
+  DataBase::ParseJson(engine::Json::object());
+  callbackLoadData = nullptr;
+}
+
+// ---------------------------------------------------------------- DataRaceFinish
+
+void DataRaceFinish::LoadData(DataCallback callback, const DataArgs& args) {
+  sourceID = ArgOr<int>(args, 0, 0);
+  level = ArgOr<int>(args, 1, 0);
+  const std::string result = ArgOr<std::string>(args, 2, std::string());
+  missionPrepareType = ArgOr<Menu::MissionPrepareType>(args, 3, Menu::MissionPrepareType::None);
+  const bool video = ArgOr<bool>(args, 4, false);
+  carID = ArgOr<int>(args, 5, 0);
+  // A failed answer must not leave the last race's stars and rewards for this race to show or
+  // grant again.
+  resultStars = 0;
+  loot.reset();
+  lootChest.reset();
+  isLevelPassed = false;
+  parametrsLoadData = {{"CampaignID", std::to_string(sourceID)},
+                       {"Level", std::to_string(level)},
+                       {"Data", result},
+                       {"Video", video ? "1" : "0"}};
+  DataBase::LoadData(callback, args);
+}
+
+void DataRaceFinish::ParseJson(const engine::Json& json) {
+  if (json.empty() || json.contains("error")) {
+    isSuccess = false;
+    DataBase::ParseJson(json);
+    return;
+  }
+  isSuccess = true;
+  if (auto* db = CarDatabase::Current())
+    if (auto* car = db->GetCarInfoAtId(carID)) car->races += 1;
+  resultStars = J::GetInt(json, "Stars", 0, "race finish");
+  if (missionPrepareType == Menu::MissionPrepareType::Compaign) onRaceFinishResult.Invoke(resultStars > 0);
+  if (auto* a = json.contains("Loot") ? J::GetArray(json, "Loot", "race finish") : nullptr)
+    loot = Menu::Loot::FromArray(a);
+  if (auto* a = json.contains("LootChest") ? J::GetArray(json, "LootChest", "race finish") : nullptr)
+    lootChest = Menu::Loot::FromArray(a);
+  DataBase::ParseJson(json);
+}
+
+// ---------------------------------------------------------------- registry access
+
+namespace RaceModels {
+
+template <class T>
+static T* Find() {
+  auto* dm = DataManager::Instance();
+  if (!dm) return nullptr;
+  for (auto* m : dm->Models())
+    if (auto* t = dynamic_cast<T*>(m)) return t;
+  return nullptr;
+}
+
+template <class T>
+static T* FindOrRegister(const char* name) {
+  auto* dm = DataManager::Instance();
+  if (!dm) return nullptr;
+  if (auto* t = Find<T>()) return t;
+  T* t = dm->Register(std::make_unique<T>(), name);
+  t->Init();
+  return t;
+}
+
+DataRaceStart* Start() { return FindOrRegister<DataRaceStart>("DataRaceStart"); }
+DataRaceFinish* Finish() { return FindOrRegister<DataRaceFinish>("DataRaceFinish"); }
+CDNDataCompaignBotTracks* Tracks() { return FindOrRegister<CDNDataCompaignBotTracks>("CDNDataCompaignBotTracks"); }
+
+}  // namespace RaceModels

@@ -1,0 +1,15 @@
+#include "race/RegisterRaceComponents.h"
+
+#include "car/RegisterCarComponents.h"
+#include "engine/core/StateReport.h"
+#include "engine/core/Templates.h"
+#include "race/GameplayManagerBase.h"
+#include "race/UIGameplayManager.h"
+
+void RegisterRaceComponents() {
+  using engine::Templates;
+  RegisterCarComponents();
+  Templates::RegisterComponent<GameplayService>("GameplayService");
+  Templates::RegisterComponent<Gameplay::UIGameplayManagerCompaign>("Gameplay::UIGameplayManagerCompaign");
+  engine::StateReport::Set("lastRace", [] { return LastRace::Report(); });
+}

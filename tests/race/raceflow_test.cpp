@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "car/CarController.h"
+#include "engine/input/Input.h"
+#include "race/CompainGPM.h"
+#include "race/GameplayManagerBase.h"
+#include "race/UIGameplayManager.h"
+#include "support/race/RaceFixture.h"
+
+namespace {
+
+using racetest::Bot;
+using racetest::TrackFile;
+using testnet::Reply;
+
+class RaceFlow : public racetest::RaceFixture {
+ protected:
+  void SetUp() override {
+    RaceFixture::SetUp();
+    car = FirstCarId();
+    ASSERT_NE(car, 0);
+    // The ghost drives the first metres of the map along its start line; its recorded time is
+    // short, so it counts as ahead of the player from the start.
+    std::vector<CarStampBehaviur> samples;
+    for (int i = 0; i < 30; ++i)
+      samples.emplace_back(0.1f * i, engine::Vector2{-5.f + 0.5f * i, 1.5f}, TrackQuaternion::FromZDegrees(0));
+    ghostTrack = CrossSceneData::SerializeCarStampClassToBase64(samples, {{0.f, true, false}});
+    start = {{"CampaignID", 1}, {"Level", 2}, {"Bots", {Bot(41, car, 1000, "t41")}}};
+    web->responder = [this](const WebRequest& r) {
+      if (r.url.ends_with("/mission/init")) return Reply::Ok(start.dump());
+      if (r.url.ends_with("/t41.gzip")) return Reply::Ok(TrackFile(41, 1, ghostTrack));
+      if (r.url.ends_with("/mission/finish")) return Reply::Ok(R"({"Stars":1,"Loot":[{"ID":2,"SubID":0,"Count":10}]})");
+      return Reply::Code(404);
+    };
+    mission = std::make_shared<Menu::Race::CompainGPM>();
+    mission->compaignId = 1;
+    mission->compaignLevel = 2;
+    Menu::Garage::MissionInfo info;
+    info.mapID = 1;
+    info.userCarID = car;
+    mission->AddMisson(info);
+  }
+  void TearDown() override {
+    engine::Input::Reset();
+    RaceFixture::TearDown();
+  }
+
+  Gameplay::GameplayManagerBase* Manager() const {
+    for (auto* root : rt->Scenes().ActiveScene().RootObjects())
+      if (auto* s = root->GetComponent<GameplayService>()) return s->manager.Get();
+    return nullptr;
+  }
+  Gameplay::UIGameplayManagerBase* Ui() const { return Manager() ? Manager()->UIManagerBase() : nullptr; }
+
+  /// Starts the race and runs until the prepare window waits for the player.
+  void StartToPrepareWindow() {
+    bool unlocked = false;
+    mission->StartRace([&] { unlocked = true; });
+    ASSERT_TRUE(Until([&] { return rt->Scenes().ActiveSceneIndex() == 2 && Ui(); }, 20));
+    Frames(2);
+    EXPECT_FALSE(unlocked);
+    ASSERT_EQ(Manager()->listCarControllers.size(), 2u);
+  }
+  /// What the menu root does back in scene 1: sends the result; the sent result JSON.
+  engine::Json SendResult(bool* ok) {
+    auto* from = CrossSceneData::GetFromGameplayData();
+    EXPECT_NE(from, nullptr);
+    if (!from) return {};
+    int calls = 0;
+    from->FinishRequestToServer([&](bool success) {
+      ++calls;
+      *ok = success;
+    });
+    Until([&] { return calls > 0; }, 10);
+    EXPECT_EQ(calls, 1);
+    CrossSceneData::DeleteCrossGameplayData();
+    auto sent = SentTo("/mission/finish");
+    EXPECT_EQ(sent.size(), 1u);
+    return sent.empty() ? engine::Json{} : engine::Json::parse(testnet::FakeWebClient::Field(*sent[0], "Data"));
+  }
+
+  int car = 0;
+  std::string ghostTrack;
+  engine::Json start;
+  std::shared_ptr<Menu::Race::CompainGPM> mission;
+};
+
+TEST_F(RaceFlow, AWholeRaceFromStartRequestToSentResult) {
+  StartToPrepareWindow();
+  auto* m = Manager();
+  // Player on the start line, the ghost on its first sample.
+  auto* user = m->carControllerUser.Get();
+  ASSERT_NE(user, nullptr);
+  EXPECT_NEAR(user->GetTransform().Position().x, m->mapsManager->GetLineStartPont().x, 0.01);
+  for (auto& c : m->listCarControllers) {
+    if (c.Get() != user) {
+      EXPECT_NEAR(c->GetTransform().Position().x, -5.f, 0.01);
+    }
+  }
+  EXPECT_EQ(m->Entry(user->idCar)->timeFinish, 0);
+
+  Ui()->ClickPrepareStart();
+  // One second, then three lights one second apart: the race goes after four seconds.
+  Frames(static_cast<int>(3.9 / racetest::kFrame));
+  EXPECT_FALSE(m->isRaceActive);
+  ASSERT_TRUE(Until([&] { return m->isRaceActive; }, 0.3));
+
+  engine::Input::Press(engine::KeyCode::Right);
+  ASSERT_TRUE(Until([&] { return m->UserEntry() && m->UserEntry()->isFinish; }, 150));
+  engine::Input::Release(engine::KeyCode::Right);
+  const int timeMs = m->UserEntry()->timeFinish;
+  EXPECT_GT(timeMs, 1000);
+  EXPECT_EQ(m->UserEntry()->finishRank, 2);  // the ghost's recorded second beats the player
+
+  // The finish window opens two seconds later; its next button leaves for the menu.
+  Frames(static_cast<int>(1.9 / racetest::kFrame));
+  EXPECT_FALSE(Ui()->GetTransform().Find("FinishWindow")->GetGameObject()->ActiveSelf());
+  ASSERT_TRUE(Until([&] { return Ui()->GetTransform().Find("FinishWindow")->GetGameObject()->ActiveSelf(); }, 0.3));
+  Ui()->ClickFinishNext();
+  ASSERT_TRUE(Until([&] { return rt->Scenes().ActiveSceneIndex() == 1; }, 5));
+  EXPECT_EQ(CrossSceneData::GetFromGameplayData()->GetRaceFinish().carStatuses.size(), 2u);
+
+  bool ok = false;
+  auto result = SendResult(&ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(result["MapID"], 1);
+  EXPECT_EQ(result["CarID"], car);
+  EXPECT_EQ(result["Time"], timeMs);
+  EXPECT_EQ(result["Place"], 2);
+  EXPECT_EQ(result["FailStatus"], 0);
+  EXPECT_EQ(result["Bots"], engine::Json::array({41}));
+  auto track = CrossSceneData::DeserializeCarStampBase64ToClass(result["Track"].get<std::string>());
+  ASSERT_NE(track, nullptr);
+  // A sample every 0.1 s of the race, at least up to the finish line.
+  EXPECT_GE(static_cast<double>(track->carBehaviur->size()), timeMs / 100.0 - 2);
+  EXPECT_LE(static_cast<double>(track->carBehaviur->size()), timeMs / 100.0 + 40);
+  EXPECT_FALSE(track->carControl->empty());
+}
+
+TEST_F(RaceFlow, LeavingFromThePrepareWindowStillSendsALostResult) {
+  StartToPrepareWindow();
+  Ui()->ClickPrepareExit();
+  ASSERT_TRUE(Until([&] { return rt->Scenes().ActiveSceneIndex() == 1; }, 5));
+  bool ok = false;
+  auto result = SendResult(&ok);
+  EXPECT_EQ(result["Place"], 4);
+  EXPECT_EQ(result["FailStatus"], 3);
+  EXPECT_EQ(result["Time"], 0);
+}
+
+TEST_F(RaceFlow, LeavingFromThePauseWindowSendsNothing) {
+  StartToPrepareWindow();
+  Ui()->ClickPrepareStart();
+  ASSERT_TRUE(Until([&] { return Manager()->isRaceActive; }, 6));
+  Ui()->ClickPause();
+  EXPECT_EQ(engine::Time::TimeScale(), 0.f);
+  Ui()->ClickPauseExit();
+  ASSERT_TRUE(Until([&] { return rt->Scenes().ActiveSceneIndex() == 1; }, 5));
+  EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+  EXPECT_EQ(CrossSceneData::GetFromGameplayData(), nullptr);
+  EXPECT_TRUE(SentTo("/mission/finish").empty());
+}
+
+TEST_F(RaceFlow, AFailedStartOnlyUnlocks) {
+  start = {{"error", "no fuel"}};
+  bool unlocked = false;
+  mission->StartRace([&] { unlocked = true; });
+  Until([&] { return unlocked; }, 10);
+  EXPECT_TRUE(unlocked);
+  EXPECT_EQ(CrossSceneData::GetToGameplayData(), nullptr);
+  Frames(10);
+  EXPECT_NE(rt->Scenes().ActiveSceneIndex(), 2);
+  EXPECT_FALSE(rt->Scenes().LoadPending());
+}
+
+}  // namespace
