@@ -16,6 +16,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
 #include "car/RegisterCarComponents.h"
+#include "garage/CarDatabase.h"
 #include "net/TransportSetup.h"
 #include "publisher/DarvAds.h"
 #include "race/RegisterRaceComponents.h"
@@ -60,6 +61,11 @@ void GameBoot(engine::Runtime& runtime) {
   const std::string& dataDir = engine::LaunchOptions::Current().dataDir;
   if (!dataDir.empty() && !engine::Prefs::Open(dataDir))
     engine::Log::Error("The device store in ", dataDir, " could not be opened; settings last for this run only");
+
+  // The car catalogue is package data, loaded once for the whole run.
+  static CarDatabase catalogue;
+  if (catalogue.Load()) CarDatabase::SetCurrent(&catalogue);
+  else engine::Log::Error("The car catalogue could not be loaded; races have no cars");
 
   // The scenes in build order: 0 the loader, 1 the menu, 2 the race.
   std::vector<std::string> scenes;

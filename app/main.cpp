@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/StateReport.h"
 #include "engine/core/Time.h"
+#include "engine/io/Http.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/render/Renderer.h"
@@ -98,9 +99,21 @@ int main(int argc, char** argv) {
         dt = std::chrono::duration<double>(now - last).count();
         last = now;
       }
+      const auto frameStart = Clock::now();
       if (!renderer.PumpEvents()) break;  // the window was closed
       runtime.Step(dt);
-      if (opt.fixedDt <= 0) {
+      if (opt.fixedDt > 0) {
+        // Fixed frames run faster than real time, but the network does not: while a request is
+        // in flight, a frame lasts at least as long as it says, so time-outs mean what they say.
+        if (auto* http = runtime.FindSubsystem<engine::Http>(); http && http->InFlight() > 0) {
+          auto budget = std::chrono::duration<double>(opt.fixedDt);
+          auto deadline = frameStart + std::chrono::duration_cast<Clock::duration>(budget);
+          while (http->InFlight() > 0 && Clock::now() < deadline) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            http->Wait(static_cast<int>(std::max<long long>(1, left)));
+          }
+        }
+      } else {
         // On the real clock, do not spin faster than the display would show.
         auto spent = std::chrono::duration<double>(Clock::now() - last).count();
         if (spent < frameBudget) std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - spent));

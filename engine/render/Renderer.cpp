@@ -64,6 +64,8 @@ uint64_t HashPoints(const std::vector<Vector2>& pts) {
 }  // namespace
 
 struct Renderer::Impl : public DrawContext, public UiPainter {
+  // Headless, nobody sees a frame until it is read: frames are drawn on demand, not every step.
+  bool frameStale = true;
   RendererOptions options;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -436,12 +438,18 @@ bool Renderer::Windowed() const { return impl_->window != nullptr; }
 void Renderer::DrawFrame() {
   if (!impl_->renderer) return;
   impl_->DrawAll();
+  impl_->frameStale = false;
 }
 
 void Renderer::Render() {
   if (!impl_->renderer) return;
+  if (!impl_->window) {
+    impl_->frameStale = true;
+    return;
+  }
   impl_->DrawAll();
-  if (impl_->window) SDL_RenderPresent(impl_->renderer);
+  impl_->frameStale = false;
+  SDL_RenderPresent(impl_->renderer);
 }
 
 bool Renderer::SaveScreenshot(const std::string& path) {
@@ -461,6 +469,7 @@ bool Renderer::SaveScreenshot(const std::string& path) {
 
 bool Renderer::ReadPixel(int x, int y, Color& out) {
   if (!impl_->renderer || x < 0 || y < 0 || x >= impl_->width || y >= impl_->height) return false;
+  if (impl_->frameStale) DrawFrame();
   SDL_Rect r{x, impl_->height - 1 - y, 1, 1};
   Uint32 px = 0;
   if (SDL_RenderReadPixels(impl_->renderer, &r, SDL_PIXELFORMAT_ARGB8888, &px, 4) != 0) return false;

@@ -1,7 +1,8 @@
 #pragma once
 // The renderer: draws the world through the main camera and the UI over it, by sorting layer
 // and order, at the end of every frame. With a display it draws into a window; headless, SDL's
-// software renderer draws into a surface, so screenshots work without a display.
+// software renderer draws into a surface when a frame is read (a screenshot or a pixel), so
+// screenshots work without a display and headless runs spend nothing on frames nobody sees.
 #include <memory>
 #include <string>
 

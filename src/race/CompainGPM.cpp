@@ -1,6 +1,7 @@
 #include "race/CompainGPM.h"
 
 #include "core/Logger.h"
+#include "race/GameplayManagerBase.h"
 #include "race/RaceRequests.h"
 
 namespace Menu::Race {
@@ -66,6 +67,7 @@ void CompainGPM::FinishRequestToServer(std::function<void(bool)> callback) {
     const bool ok = model && model->IsSuccess();
     if (model && model->loot) model->loot->isX2Reward = s->isRewardX2;
     if (model) Logger::Log("compaign", s->compaignId, "_raceFinish_", s->compaignLevel, "_", model->resultStars);
+    LastRace::RecordAnswer(ok, model ? model->resultStars : 0);
     if (s->callbackToMenu) s->callbackToMenu(ok);
   };
   finish->LoadData(cb, {static_cast<int>(compaignId), static_cast<int>(compaignLevel), BuildResultJson(),

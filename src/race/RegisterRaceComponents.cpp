@@ -3,7 +3,9 @@
 #include "car/RegisterCarComponents.h"
 #include "engine/core/StateReport.h"
 #include "engine/core/Templates.h"
+#include "race/CampaignQuickStart.h"
 #include "race/GameplayManagerBase.h"
+#include "race/MenuRaceReturn.h"
 #include "race/UIGameplayManager.h"
 
 void RegisterRaceComponents() {
@@ -11,5 +13,7 @@ void RegisterRaceComponents() {
   RegisterCarComponents();
   Templates::RegisterComponent<GameplayService>("GameplayService");
   Templates::RegisterComponent<Gameplay::UIGameplayManagerCompaign>("Gameplay::UIGameplayManagerCompaign");
+  Templates::RegisterComponent<Menu::Race::CampaignQuickStart>("Menu::Race::CampaignQuickStart");
+  Menu::Race::MenuRaceReturn::Install();
   engine::StateReport::Set("lastRace", [] { return LastRace::Report(); });
 }

@@ -1,0 +1,53 @@
+#include "race/CampaignQuickStart.h"
+
+#include "core/Logger.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/ui/Selectable.h"
+#include "race/CompainGPM.h"
+#include "ui/ParentView.h"
+
+namespace Menu::Race {
+
+void CampaignQuickStart::Configure(const engine::Json& v) {
+  namespace ej = engine::json;
+  campaignId = ej::GetInt(v, "campaignId", campaignId, "CampaignQuickStart");
+  level = ej::GetInt(v, "level", level, "CampaignQuickStart");
+  mapId = ej::GetInt(v, "mapId", mapId, "CampaignQuickStart");
+  carId = ej::GetInt(v, "carId", carId, "CampaignQuickStart");
+  button = ej::GetString(v, "button", button, "CampaignQuickStart");
+}
+
+void CampaignQuickStart::Awake() {
+  engine::Transform* t = button == "." ? &GetTransform() : GetTransform().Find(button);
+  auto* b = t ? t->GetGameObject()->GetComponent<engine::Button>() : nullptr;
+  if (!b) {
+    Logger::LogError("CampaignQuickStart: no button at '", button, "'");
+    return;
+  }
+  engine::Ref<CampaignQuickStart> self(this);
+  b->onClick.Add(engine::Action<>([self] {
+    if (auto* s = self.Get()) s->StartCampaignRace();
+  }));
+}
+
+void CampaignQuickStart::StartCampaignRace() {
+  if (starting_) return;
+  starting_ = true;
+  mission_ = std::make_shared<CompainGPM>();
+  auto& mission = mission_;
+  mission->compaignId = campaignId;
+  mission->compaignLevel = level;
+  Menu::Garage::MissionInfo info;
+  info.mapID = mapId;
+  info.userCarID = carId;
+  mission->AddMisson(info);
+  // Back in the menu, the lobby opens again.
+  mission->parentView = std::make_shared<ParentView>(nullptr, Menu::ViewType::Lobby, nullptr);
+  engine::Ref<CampaignQuickStart> self(this);
+  mission->StartRace([self] {
+    if (auto* s = self.Get()) s->starting_ = false;
+  });
+}
+
+}  // namespace Menu::Race

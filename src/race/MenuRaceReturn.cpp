@@ -1,0 +1,28 @@
+#include "race/MenuRaceReturn.h"
+
+#include "race/CrossSceneData.h"
+#include "ui/ParentView.h"
+
+namespace Menu::Race {
+
+bool MenuRaceReturn::HasCrossGameplayData() { return CrossSceneData::GetFromGameplayData() != nullptr; }
+
+void MenuRaceReturn::FinishRequestToServer(std::function<void(bool)> done) {
+  auto* from = CrossSceneData::GetFromGameplayData();
+  if (!from) {
+    if (done) done(false);
+    return;
+  }
+  from->FinishRequestToServer(std::move(done));
+}
+
+ParentViewPtr MenuRaceReturn::GetParentViewToOpen() {
+  auto* from = CrossSceneData::GetFromGameplayData();
+  return from ? ParentViewPtr(from->GetParentViewToOpen()) : nullptr;
+}
+
+void MenuRaceReturn::DeleteCrossGameplayData() { CrossSceneData::DeleteCrossGameplayData(); }
+
+void MenuRaceReturn::Install() { Racing::MenuManager::Services().raceReturn = std::make_shared<MenuRaceReturn>(); }
+
+}  // namespace Menu::Race

@@ -1,0 +1,18 @@
+#pragma once
+// The menu root's view of a race that has just ended: the pending cross-scene record.
+#include "core/MenuManager.h"
+
+namespace Menu::Race {
+
+class MenuRaceReturn : public Racing::IRaceReturn {
+ public:
+  bool HasCrossGameplayData() override;
+  void FinishRequestToServer(std::function<void(bool isSuccess)> done) override;
+  ParentViewPtr GetParentViewToOpen() override;
+  void DeleteCrossGameplayData() override;
+
+  /// Makes the menu root send pending race results through the cross-scene record.
+  static void Install();
+};
+
+}  // namespace Menu::Race

@@ -1,0 +1,71 @@
+#include "support/e2e/GameRun.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/io/Prefs.h"
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+GameRun RunGame(const DevServerProcess& server, const fs::path& dir, const std::string& script, int frames,
+                double frameSeconds) {
+  fs::path scriptFile = dir / "script.txt";
+  std::ofstream(scriptFile) << script;
+  fs::path stateFile = dir / "state.json";
+  fs::remove(stateFile);
+  std::string cmd = "LANG=en_US.UTF-8 " + std::string(RACING_BIN_DIR) + "/racing --headless --fixed-dt " + std::to_string(frameSeconds) + " --frames " +
+                    std::to_string(frames) + " --data-dir " + (dir / "data").string() + " --server " + server.Url() +
+                    " --script " + scriptFile.string() + " --state " + stateFile.string() + " --log >" +
+                    (dir / "game.log").string() + " 2>&1";
+  GameRun run;
+  int rc = std::system(cmd.c_str());
+  run.exitCode = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  std::ifstream in(stateFile);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  run.state = engine::Json::parse(ss.str(), nullptr, false);
+  return run;
+}
+
+bool MakeReturningPlayer(const DevServerProcess& server, const fs::path& dir) {
+  const std::string gaid = "5f0c7a52-8a43-4c1e-9d4e-0d6d2b7c1a11";
+  if (!engine::Prefs::Open(dir / "data")) {
+    ADD_FAILURE() << "cannot open the device store in " << dir;
+    return false;
+  }
+  engine::Prefs::SetInt("TermsOfUse", 1);
+  engine::Prefs::SetString("DesktopClientId", gaid);
+  engine::Prefs::Close();
+
+  httplib::Client http("127.0.0.1", server.Port());
+  auto init = http.Post("/user/init?apk=123", httplib::MultipartFormDataItems{
+                                                  {"Gaid", gaid, "", ""}, {"LT", "x", "", ""}, {"Data", "{}", "", ""}});
+  if (!init || init->status != 200) {
+    ADD_FAILURE() << "player init refused";
+    return false;
+  }
+  engine::Json j = engine::Json::parse(init->body, nullptr, false);
+  if (!j.is_object() || !j.contains("t") || !j.contains("aid")) {
+    ADD_FAILURE() << "player init answer without a token: " << init->body;
+    return false;
+  }
+  const std::string extra =
+      R"({"language":10,"isGameRateReady":false,"isHardTutorialComplete":true,"isHardStoryComplete":true,"isSoundOn":true,"isMusicOn":true})";
+  auto set = http.Post("/auth/setextra", httplib::MultipartFormDataItems{
+                                             {"Extra", extra, "", ""},
+                                             {"Token", j["t"].get<std::string>(), "", ""},
+                                             {"Aid", std::to_string(j["aid"].get<int>()), "", ""}});
+  if (!set || set->status != 200) {
+    ADD_FAILURE() << "settings record refused";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace testsupport
