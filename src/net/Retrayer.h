@@ -153,8 +153,11 @@ class RegularRetrayer : public RetrayerBase {
   /// Milliseconds after which a slow attempt shows the waiter.
   static constexpr int kLongWaitMs = 6000;
 
- private:
+ protected:
   RegularRetrayer(INetwork* network, bool isGzip) : RetrayerBase(network, isGzip) {}
+  void SetProgress(bool on) { isProgress = on; }
+
+ private:
   bool isProgress = false;
   std::shared_ptr<bool> isAsyncBreack = std::make_shared<bool>(false);
 };

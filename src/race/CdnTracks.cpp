@@ -26,10 +26,10 @@ void SendCDN(const std::string& path, std::function<void(const std::string&)> ca
     Logger::LogError("No transport; the content file ", path, " is not downloaded");
     return;
   }
-  auto item = std::make_shared<CDNRequestData>();
+  auto item = std::make_shared<RegularRequestData>();
   item->retraer = CDNRetrayer::Create(rc);
   item->url = RequestController::Scheme() + "://" + rc->HostPrefixCDN() + RequestController::Hostcdn() + "/" + path;
-  item->callback = std::move(callback);
+  item->callback = engine::Action<const std::string&>(std::move(callback));
   rc->Enqueue(item);
 }
 
@@ -125,17 +125,8 @@ void CDNDataCompaignBotTracks::ParseBad() {
 
 std::shared_ptr<CDNRetrayer> CDNRetrayer::Create(INetwork* network) {
   std::shared_ptr<CDNRetrayer> r(new CDNRetrayer(network));
-  r->NewTimer();
+  r->NewTimerReconnect();
   return r;
-}
-
-void CDNRetrayer::NewTimer() { timedReconnect = std::make_unique<ExpotencialTimeReconnect>(weak_from_this(), 4); }
-
-void CDNRetrayer::SendRequest(std::shared_ptr<IRequestData> item) {
-  requestData = std::dynamic_pointer_cast<CDNRequestData>(item);
-  // Out of the queue the item needs no way back to its policy; dropping it breaks the cycle.
-  if (requestData) requestData->retraer.reset();
-  if (network) network->SendRequest(shared_from_this());
 }
 
 std::shared_ptr<WebRequest> CDNRetrayer::CreateRequest() {
@@ -145,25 +136,8 @@ std::shared_ptr<WebRequest> CDNRetrayer::CreateRequest() {
   return w;
 }
 
-void CDNRetrayer::StartProgress(std::shared_ptr<WebRequest> w) {
-  www = std::move(w);
-  if (auto* o = Overlay()) o->OpenNotify("");
-  isProgress = true;
-  std::weak_ptr<CDNRetrayer> self = weak_from_this();
-  auto breack = isAsyncBreack;
-  engine::Delay::Start(
-      kLongWaitMs / 1000.0,
-      [self, breack] {
-        if (*breack) return;
-        auto r = self.lock();
-        if (r && r->isProgress)
-          if (auto* o = Overlay()) o->OpenWaiter("", engine::Color::White());
-      },
-      true);
-}
-
 void CDNRetrayer::Success() {
-  isProgress = false;
+  SetProgress(false);
   if (auto* o = Overlay()) {
     o->CloseWaiter();
     o->CloseNotify();
@@ -171,7 +145,7 @@ void CDNRetrayer::Success() {
   const int code = www ? www->responseCode : 0;
   Logger::Log("ok. : ", code);
   if (code == 200) {
-    if (requestData && requestData->callback) requestData->callback(www->body);
+    CallBack(www->body);
     if (network) network->Next();
     return;
   }
@@ -181,45 +155,4 @@ void CDNRetrayer::Success() {
     o->OpenWaiter("", engine::Color{1, 0.92f, 0.016f, 1});
   }
   timedReconnect->NextLapse();
-}
-
-void CDNRetrayer::Fail() {
-  isProgress = false;
-  Logger::LogError("ERROR : ", www ? www->error : std::string());
-  Logger::LogError("ERROR URL: ", requestData ? requestData->url : std::string());
-  Logger::LogError("ERROR DATA: ", www ? www->body.substr(0, 200) : std::string());
-  if (auto* o = Overlay()) {
-    o->CloseNotify();
-    o->OpenWaiter("", engine::Color::White());
-  }
-  timedReconnect->NextLapse();
-}
-
-void CDNRetrayer::FinishRetry() {
-  auto* o = Overlay();
-  if (!o) {
-    Logger::LogError("Download ", requestData ? requestData->url : std::string(),
-                     " was given up and there is no overlay to offer a reconnect");
-    return;
-  }
-  o->CloseWaiter();
-  o->CloseNotify();
-  auto keep = shared_from_this();
-  engine::Action<Menu::NotificationCanv::NotifyType> holder = [keep](Menu::NotificationCanv::NotifyType t) {
-    keep->NotificationMessageCallback(static_cast<int>(t));
-  };
-  o->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(Menu::NotificationCanv::NotifyType::Reconnect, holder,
-                                                             Localizer::GetTextLocalize("sys_recon_title"),
-                                                             Localizer::GetTextLocalize("sys_recon_desc")));
-}
-
-void CDNRetrayer::NotificationMessageCallback(int notifyType) {
-  if (notifyType != static_cast<int>(Menu::NotificationCanv::NotifyType::Reconnect) || *isAsyncBreack) return;
-  NewTimer();
-  SendRequest(requestData);
-}
-
-void CDNRetrayer::OnDestroy() {
-  *isAsyncBreack = true;
-  if (timedReconnect) timedReconnect->OnDestroy();
 }

@@ -61,41 +61,16 @@ class CDNDataCompaignBotTracks : public CdnBase {
   int32_t raceIndex = 0;
 };
 
-/// One queued download.
-class CDNRequestData : public IRequestData {
- public:
-  std::shared_ptr<IRetraer> retraer;
-  std::string url;
-  std::function<void(const std::string& bytes)> callback;
-  bool isSafe = false;
-  std::shared_ptr<IRetraer> GetRetraer() const override { return retraer; }
-};
-
-/// The download policy: status 200 only; anything else, and network errors, retry after 1, 2, 4
-/// and 8 s, then the reconnect message holds the queue until the player presses it.
-class CDNRetrayer : public IRetraer, public std::enable_shared_from_this<CDNRetrayer> {
+/// The download policy: the regular policy's overlays, back-off (1, 2, 4 and 8 s) and reconnect
+/// message, but a GET without a form, and only status 200 counts as an answer.
+class CDNRetrayer : public RegularRetrayer {
  public:
   static std::shared_ptr<CDNRetrayer> Create(INetwork* network);
-  void SendRequest(std::shared_ptr<IRequestData> item) override;
-  std::shared_ptr<IRequestData> GetRequestData() const override { return requestData; }
   std::shared_ptr<WebRequest> CreateRequest() override;
-  void StartProgress(std::shared_ptr<WebRequest> www) override;
-  void Reconnect() override { SendRequest(requestData); }
-  void FinishRetry() override;
-  void Fail() override;
   void Success() override;
-  void OnDestroy() override;
-  void NotificationMessageCallback(int notifyType);
 
  private:
-  explicit CDNRetrayer(INetwork* network) : network(network) {}
-  void NewTimer();
-  INetwork* network;
-  std::shared_ptr<CDNRequestData> requestData;
-  std::shared_ptr<WebRequest> www;
-  std::unique_ptr<ITimedReconnect> timedReconnect;
-  bool isProgress = false;
-  std::shared_ptr<bool> isAsyncBreack = std::make_shared<bool>(false);
+  explicit CDNRetrayer(INetwork* network) : RegularRetrayer(network, false) {}
 };
 
 /// Queues a GET of "<scheme>://" + content prefix + content host + "/" + path.
