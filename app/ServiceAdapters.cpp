@@ -1,4 +1,4 @@
-#include "net/TransportSetup.h"
+#include "app/ServiceAdapters.h"
 
 #include <memory>
 

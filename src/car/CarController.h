@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "car/Actors.h"
-#include "car/CarCurve.h"
+#include "core/CarCurve.h"
 #include "car/RaceHooks.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "car/Actors.h"
-#include "car/CarCurve.h"
+#include "core/CarCurve.h"
 #include "car/CarData.h"
 #include "engine/core/Action.h"
 #include "engine/physics/WheelJoint2D.h"

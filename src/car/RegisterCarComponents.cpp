@@ -8,7 +8,7 @@
 #include "car/Wheel.h"
 #include "engine/core/Templates.h"
 #include "track/GroundDrawable.h"
-#include "track/DevRaceHost.h"
+#include "race/DevRaceHost.h"
 #include "track/MapsManager.h"
 
 void RegisterCarComponents() {

@@ -1,4 +1,4 @@
-#include "car/CarCurve.h"
+#include "core/CarCurve.h"
 
 #include "engine/core/Log.h"
 

@@ -1,4 +1,4 @@
-#include "tutorial/TutorialBase.h"
+#include "core/TutorialBase.h"
 
 #include "core/Analytics.h"
 #include "core/GameSettings.h"

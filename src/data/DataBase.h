@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/Parametr.h"
+#include "net/Parametr.h"
 #include "data/ResType.h"
 #include "engine/core/Action.h"
 #include "engine/core/Json.h"

@@ -1,4 +1,4 @@
-#include "core/Loader.h"
+#include "flow/Loader.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "core/MenuManager.h"
+#include "flow/MenuManager.h"
 
 #include <algorithm>
 #include <limits>

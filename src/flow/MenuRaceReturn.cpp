@@ -1,4 +1,4 @@
-#include "race/MenuRaceReturn.h"
+#include "flow/MenuRaceReturn.h"
 
 #include "race/CrossSceneData.h"
 #include "ui/ParentView.h"

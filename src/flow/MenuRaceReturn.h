@@ -1,6 +1,6 @@
 #pragma once
 // The menu root's view of a race that has just ended: the pending cross-scene record.
-#include "core/MenuManager.h"
+#include "flow/MenuManager.h"
 
 namespace Menu::Race {
 

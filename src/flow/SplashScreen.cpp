@@ -1,4 +1,4 @@
-#include "core/SplashScreen.h"
+#include "flow/SplashScreen.h"
 
 #include <algorithm>
 #include <random>
@@ -8,7 +8,7 @@
 #include "engine/platform/Application.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "ui/WidgetFind.h"
+#include "core/WidgetFind.h"
 
 void SplashScreen::Configure(const engine::Json& v) {
   if (auto it = v.find("imageFill"); it != v.end() && it->is_string()) imageFillPath_ = it->get<std::string>();

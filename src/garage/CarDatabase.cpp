@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "car/CarSetting.h"
+#include "garage/CarSetting.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"

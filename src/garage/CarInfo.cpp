@@ -1,6 +1,6 @@
 #include "garage/CarInfo.h"
 
-#include "car/CarSetting.h"
+#include "garage/CarSetting.h"
 #include "engine/io/JsonAccess.h"
 #include "garage/CarDatabase.h"
 

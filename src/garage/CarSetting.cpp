@@ -1,4 +1,4 @@
-#include "car/CarSetting.h"
+#include "garage/CarSetting.h"
 
 #include <cmath>
 #include <map>

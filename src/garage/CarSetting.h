@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "car/CarCurve.h"
+#include "core/CarCurve.h"
 #include "engine/core/Json.h"
 #include "engine/core/Math.h"
 

@@ -1,9 +1,9 @@
-#include "track/DevRaceHost.h"
+#include "race/DevRaceHost.h"
 
 #include <cmath>
 
 #include "car/CarController.h"
-#include "car/CarSetting.h"
+#include "garage/CarSetting.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"

@@ -4,7 +4,7 @@
 
 #include "car/CarController.h"
 #include "car/CarData.h"
-#include "car/CarSetting.h"
+#include "garage/CarSetting.h"
 #include "car/CarSettingsUpgrade.h"
 #include "core/GameCore.h"
 #include "core/GameSettings.h"
@@ -16,7 +16,7 @@
 #include "engine/io/JsonAccess.h"
 #include "race/GaragePrepareMissionBase.h"
 #include "race/UIGameplayManager.h"
-#include "tutorial/TutorialBase.h"
+#include "core/TutorialBase.h"
 #include "track/MapsManager.h"
 
 namespace Gameplay {

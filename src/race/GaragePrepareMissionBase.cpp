@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "car/CarSetting.h"
+#include "garage/CarSetting.h"
 #include "car/CarSettingsUpgrade.h"
 #include "core/GameCore.h"
 #include "core/Logger.h"

@@ -3,9 +3,9 @@
 #include "car/RegisterCarComponents.h"
 #include "engine/core/StateReport.h"
 #include "engine/core/Templates.h"
-#include "race/CampaignQuickStart.h"
+#include "modes/screens/CampaignQuickStart.h"
 #include "race/GameplayManagerBase.h"
-#include "race/MenuRaceReturn.h"
+#include "flow/MenuRaceReturn.h"
 #include "race/UIGameplayManager.h"
 
 void RegisterRaceComponents() {

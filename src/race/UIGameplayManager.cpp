@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "race/CrossSceneData.h"
 #include "race/GameplayManagerBase.h"
-#include "ui/ButtonBinding.h"
+#include "core/ButtonBinding.h"
 
 namespace Gameplay {
 

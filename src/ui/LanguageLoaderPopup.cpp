@@ -5,7 +5,7 @@
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Prefs.h"
-#include "ui/ButtonBinding.h"
+#include "core/ButtonBinding.h"
 #include "engine/ui/Text.h"
 
 namespace Menu {

@@ -1,6 +1,6 @@
 #include "ui/RegisterMenuComponents.h"
 
-#include "core/MenuManager.h"
+#include "flow/MenuManager.h"
 #include "engine/core/Templates.h"
 #include "ui/PlaceholderView.h"
 #include "ui/TopPanel.h"

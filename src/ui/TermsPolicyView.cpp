@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
-#include "ui/ButtonBinding.h"
+#include "core/ButtonBinding.h"
 
 namespace Menu {
 

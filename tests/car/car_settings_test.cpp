@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "car/CarData.h"
-#include "car/CarSetting.h"
+#include "garage/CarSetting.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/io/Prefs.h"
 #include "support/core/StartupFixture.h"
-#include "tutorial/TutorialBase.h"
+#include "core/TutorialBase.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include "core/GameCore.h"
 #include "core/GameSettings.h"
-#include "core/Loader.h"
+#include "flow/Loader.h"
 #include "core/Localizer.h"
 #include "core/ScreenLoader.h"
-#include "core/SplashScreen.h"
+#include "flow/SplashScreen.h"
 #include "core/SystemLanguage.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Prefs.h"

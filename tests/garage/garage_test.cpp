@@ -1,7 +1,7 @@
 // The car catalogue and the garage section of the user data.
 #include <gtest/gtest.h>
 
-#include "car/CarSetting.h"
+#include "garage/CarSetting.h"
 #include "garage/CarDatabase.h"
 #include "garage/DataGarage.h"
 

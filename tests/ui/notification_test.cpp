@@ -6,7 +6,7 @@
 #include "engine/core/Templates.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "net/TransportSetup.h"
+#include "app/ServiceAdapters.h"
 #include "ui/NotificationCanv.h"
 
 using Menu::NotificationCanv;

@@ -1,4 +1,4 @@
-#include "race/CampaignQuickStart.h"
+#include "modes/screens/CampaignQuickStart.h"
 
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/MenuManager.h"
+#include "flow/MenuManager.h"
 #include "support/core/StartupFixture.h"
 #include "ui/BaseView.h"
 #include "ui/UIManager.h"

@@ -17,7 +17,7 @@
 #include "race/RaceRequests.h"
 #include "race/RegisterRaceComponents.h"
 #include "support/net/TransportFixture.h"
-#include "track/DevRaceHost.h"
+#include "race/DevRaceHost.h"
 
 namespace racetest {
 
