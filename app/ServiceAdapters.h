@@ -1,9 +1,11 @@
 #pragma once
-// Hooks the transport, the overlay and the data models into the game: component types for the
-// templates, the data-model registry on the game core, and the login that start-up calls.
+// The higher layers' implementations of interfaces that lower layers own, for the composition
+// root (app/GameBoot.cpp) to install: start-up's login served by the transport and the login
+// models, and the transport's overlay served by the menu's overlay-message layer.
+#include <memory>
 
-/// Registers the component types of the transport, the overlay and the data-model registry.
-void RegisterTransportComponents();
-/// Puts the data-model registry on the game core and serves start-up's login through the
-/// transport; called once at boot, after the component types are registered.
-void InstallTransport();
+#include "core/StartupBackend.h"
+#include "net/TransportOverlay.h"
+
+std::shared_ptr<IStartupBackend> MakeTransportStartupBackend();
+std::shared_ptr<ITransportOverlay> MakeMenuTransportOverlay();

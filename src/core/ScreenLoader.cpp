@@ -2,7 +2,7 @@
 
 #include "core/FaderScreen.h"
 #include "core/Logger.h"
-#include "flow/SplashScreen.h"
+#include "core/SplashScreen.h"
 #include "core/Timer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StateReport.h"

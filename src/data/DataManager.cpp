@@ -5,8 +5,6 @@
 #include <cstdlib>
 
 #include "core/Logger.h"
-#include "data/DataPlayerInit.h"
-#include "data/DataUserData.h"
 #include "engine/core/GameObject.h"
 
 engine::Ref<DataManager> DataManager::instance;
@@ -39,12 +37,9 @@ void DataManager::Init() {
   if (initialized_) return;
   initialized_ = true;
 
-  // The registration order is the order of the game's model list; models of features that are
-  // not part of this build are simply absent.
-  Register(std::make_unique<DataPlayerInit>(), "DataPlayerInit");
-  Register(std::make_unique<DataUserData>(), "DataUserData");
-  Register(std::make_unique<DataMain>(), "DataMain");
-
+  // The models were registered by the composition root (RegisterDataModels), in the order of
+  // the game's model list.
+  if (models_.empty()) Logger::LogError("DataManager starts without models");
   for (auto& e : models_)
     if (auto* r = dynamic_cast<IDataRewardApply*>(e.model.get())) dataRewardAppliesModels.push_back(r);
   for (auto& e : models_)

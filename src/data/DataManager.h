@@ -15,7 +15,8 @@ class DataManager : public engine::Component {
  public:
   static DataManager* Instance() { return instance.Get(); }
 
-  /// Creates and registers every model, then Init on each in registration order.
+  /// Sorts out the reward handlers and table loaders among the registered models, then calls
+  /// Init on each in registration order (once; the models are registered before).
   void Init();
 
   /// The registered model of type T; null and a warning when there is none.

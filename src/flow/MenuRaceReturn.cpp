@@ -23,6 +23,4 @@ ParentViewPtr MenuRaceReturn::GetParentViewToOpen() {
 
 void MenuRaceReturn::DeleteCrossGameplayData() { CrossSceneData::DeleteCrossGameplayData(); }
 
-void MenuRaceReturn::Install() { Racing::MenuManager::Services().raceReturn = std::make_shared<MenuRaceReturn>(); }
-
 }  // namespace Menu::Race

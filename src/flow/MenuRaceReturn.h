@@ -10,9 +10,6 @@ class MenuRaceReturn : public Racing::IRaceReturn {
   void FinishRequestToServer(std::function<void(bool isSuccess)> done) override;
   ParentViewPtr GetParentViewToOpen() override;
   void DeleteCrossGameplayData() override;
-
-  /// Makes the menu root send pending race results through the cross-scene record.
-  static void Install();
 };
 
 }  // namespace Menu::Race

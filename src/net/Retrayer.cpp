@@ -3,7 +3,7 @@
 #include "core/Localizer.h"
 #include "core/Logger.h"
 #include "engine/io/JsonAccess.h"
-#include "ui/NotificationCanv.h"
+#include "net/TransportOverlay.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ std::function<void(const std::string&, const std::string&)>& CrashReporter() {
 
 // The overlay may be absent (tests of the transport alone, a destroyed overlay); the policy
 // goes on without it.
-Menu::NotificationCanv* Overlay() { return Menu::NotificationCanv::Instance(); }
+ITransportOverlay* Overlay() { return ITransportOverlay::Current(); }
 void OpenNotify(const std::string& text) {
   if (auto* o = Overlay()) o->OpenNotify(text);
 }
@@ -22,7 +22,7 @@ void CloseNotify() {
   if (auto* o = Overlay()) o->CloseNotify();
 }
 void OpenWaiter(engine::Color c) {
-  if (auto* o = Overlay()) o->OpenWaiter("", c);
+  if (auto* o = Overlay()) o->OpenWaiter(c);
 }
 void CloseWaiter() {
   if (auto* o = Overlay()) o->CloseWaiter();
@@ -193,17 +193,14 @@ void RegularRetrayer::Success() {
       if (it != doc->end() && it->is_string()) description = it->get<std::string>();
       else if (it != doc->end() && !it->is_null()) description = it->dump();
     }
-    if (auto* o = Overlay()) {
-      o->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(Menu::NotificationCanv::NotifyType::Error, nullptr,
-                                                                 "Server error " + std::to_string(code), description));
-    }
+    if (auto* o = Overlay()) o->OpenError("Server error " + std::to_string(code), description);
     CallBack(*body);
   } else {
     CloseWaiter();
     OpenNotify(*body);
     ReportCrash("www.responseCode: " + std::to_string(code), RedactForLog(*body));
     if (!requestData || !requestData->isErrorIgnore) {
-      OpenWaiter(Menu::NotificationCanv::kYellow);
+      OpenWaiter(ITransportOverlay::kYellow);
       timedReconnect->NextLapse();
       return;
     }
@@ -223,24 +220,18 @@ void RegularRetrayer::Fail() {
 void RegularRetrayer::FinishRetry() {
   CloseWaiter();
   CloseNotify();
-  auto* o = Overlay();
-  if (!o) {
-    Logger::LogError("Request ", requestData ? requestData->url : std::string(),
-                     " was given up and there is no overlay to offer a reconnect");
-    return;
-  }
   // The message keeps the policy alive until the player answers it.
   auto keep = std::static_pointer_cast<RegularRetrayer>(shared_from_this());
-  engine::Action<Menu::NotificationCanv::NotifyType> holder = [keep](Menu::NotificationCanv::NotifyType t) {
-    keep->NotificationMessageCallback(static_cast<int>(t));
-  };
-  o->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(Menu::NotificationCanv::NotifyType::Reconnect, holder,
-                                                             Localizer::GetTextLocalize("sys_recon_title"),
-                                                             Localizer::GetTextLocalize("sys_recon_desc")));
+  auto* o = Overlay();
+  if (!o || !o->OpenReconnect(Localizer::GetTextLocalize("sys_recon_title"), Localizer::GetTextLocalize("sys_recon_desc"),
+                              [keep] { keep->NotificationMessageCallback(kReconnectMessage); })) {
+    Logger::LogError("Request ", requestData ? requestData->url : std::string(),
+                     " was given up and there is no overlay to offer a reconnect");
+  }
 }
 
 void RegularRetrayer::NotificationMessageCallback(int notifyType) {
-  if (notifyType != static_cast<int>(Menu::NotificationCanv::NotifyType::Reconnect)) return;
+  if (notifyType != kReconnectMessage) return;
   if (*isAsyncBreack) {
     Logger::LogWarning("Reconnect pressed after the transport went away; nothing is sent");
     return;

@@ -146,8 +146,11 @@ class RegularRetrayer : public RetrayerBase {
   void Fail() override;
   void Success() override;
   void OnDestroy() override;
-  /// The reconnect message's action: a fresh back-off and the same item sent again.
+  /// The reconnect message's action: a fresh back-off and the same item sent again. Other
+  /// message types are ignored.
   void NotificationMessageCallback(int notifyType);
+  /// The overlay's number of the reconnect message.
+  static constexpr int kReconnectMessage = 1;
 
   bool IsProgress() const { return isProgress; }
   /// Milliseconds after which a slow attempt shows the waiter.

@@ -8,7 +8,7 @@
 #include "engine/io/Gzip.h"
 #include "engine/io/JsonAccess.h"
 #include "net/RequestController.h"
-#include "ui/NotificationCanv.h"
+#include "net/TransportOverlay.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ namespace {
 constexpr size_t kMaxTrackFile = 16u << 20;
 constexpr int kLongWaitMs = 6000;
 
-Menu::NotificationCanv* Overlay() { return Menu::NotificationCanv::Instance(); }
+ITransportOverlay* Overlay() { return ITransportOverlay::Current(); }
 
 }  // namespace
 
@@ -152,7 +152,7 @@ void CDNRetrayer::Success() {
   RetrayerBase::ReportCrash("www.responseCode: " + std::to_string(code), www ? www->body.substr(0, 500) : "");
   if (auto* o = Overlay()) {
     o->OpenNotify("");
-    o->OpenWaiter("", engine::Color{1, 0.92f, 0.016f, 1});
+    o->OpenWaiter(ITransportOverlay::kYellow);
   }
   timedReconnect->NextLapse();
 }

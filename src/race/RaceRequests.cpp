@@ -214,27 +214,16 @@ void DataRaceFinish::ParseJson(const engine::Json& json) {
 
 namespace RaceModels {
 
+// The composition root registers the race's models with the others; a registry without them
+// is logged by GetDataModel.
 template <class T>
 static T* Find() {
   auto* dm = DataManager::Instance();
-  if (!dm) return nullptr;
-  for (auto* m : dm->Models())
-    if (auto* t = dynamic_cast<T*>(m)) return t;
-  return nullptr;
+  return dm ? dm->GetDataModel<T>() : nullptr;
 }
 
-template <class T>
-static T* FindOrRegister(const char* name) {
-  auto* dm = DataManager::Instance();
-  if (!dm) return nullptr;
-  if (auto* t = Find<T>()) return t;
-  T* t = dm->Register(std::make_unique<T>(), name);
-  t->Init();
-  return t;
-}
-
-DataRaceStart* Start() { return FindOrRegister<DataRaceStart>("DataRaceStart"); }
-DataRaceFinish* Finish() { return FindOrRegister<DataRaceFinish>("DataRaceFinish"); }
-CDNDataCompaignBotTracks* Tracks() { return FindOrRegister<CDNDataCompaignBotTracks>("CDNDataCompaignBotTracks"); }
+DataRaceStart* Start() { return Find<DataRaceStart>(); }
+DataRaceFinish* Finish() { return Find<DataRaceFinish>(); }
+CDNDataCompaignBotTracks* Tracks() { return Find<CDNDataCompaignBotTracks>(); }
 
 }  // namespace RaceModels

@@ -63,7 +63,6 @@ void UIManager::CollectViews() {
 
 void UIManager::Awake() {
   instance_ = this;
-  ScreenLoader::SetMenuPresentCheck([] { return UIManager::Instance() != nullptr; });
   if (!helperSkipPath_.empty()) {
     helperSkipCanv = engine::FindRelative(*GetGameObject(), helperSkipPath_);
     if (!helperSkipCanv) Logger::LogError("UI manager has no hint-skip overlay at ", helperSkipPath_);

@@ -4,7 +4,7 @@
 #include "core/FaderScreen.h"
 #include "core/GameCore.h"
 #include "core/ScreenLoader.h"
-#include "flow/SplashScreen.h"
+#include "core/SplashScreen.h"
 #include "core/GameSettings.h"
 #include "core/Timer.h"
 #include "engine/core/Time.h"

@@ -1,6 +1,7 @@
 // The model registry, the request cycle of a model and its common answer tail.
 #include <gtest/gtest.h>
 
+#include "app/GameBoot.h"
 #include "data/DataManager.h"
 #include "engine/platform/LaunchOptions.h"
 #include "data/DataPlayerInit.h"
@@ -46,6 +47,7 @@ class DataFrameworkTest : public testnet::TransportFixture {
   void SetUp() override {
     TransportFixture::SetUp();
     dm = engine::GameObject::Create("Core")->AddComponent<DataManager>();
+    RegisterDataModels(*dm);
     money = dm->Register(std::make_unique<FakeMoney>(), "FakeMoney");
     dm->Register(std::make_unique<FakeTable>(), "FakeTable");
     dm->Init();

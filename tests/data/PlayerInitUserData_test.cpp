@@ -1,6 +1,7 @@
 // The login answer and the user data: login state, versions, section routing and the profile.
 #include <gtest/gtest.h>
 
+#include "app/GameBoot.h"
 #include "data/DataManager.h"
 #include "data/DataPlayerInit.h"
 #include "data/DataUserData.h"
@@ -16,6 +17,7 @@ class PlayerInitTest : public testnet::TransportFixture {
   void SetUp() override {
     TransportFixture::SetUp();
     dm = engine::GameObject::Create("Core")->AddComponent<DataManager>();
+    RegisterDataModels(*dm);
     dm->Init();
     init = dm->GetDataModel<DataPlayerInit>();
     user = dm->GetDataModel<DataUserData>();

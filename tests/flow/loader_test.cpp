@@ -6,7 +6,7 @@
 #include "flow/Loader.h"
 #include "core/Localizer.h"
 #include "core/ScreenLoader.h"
-#include "flow/SplashScreen.h"
+#include "core/SplashScreen.h"
 #include "core/SystemLanguage.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Prefs.h"

@@ -6,6 +6,7 @@
 #include "core/GameSettings.h"
 #include "core/ScreenLoader.h"
 #include "core/Timer.h"
+#include "app/GameBoot.h"
 #include "data/DataManager.h"
 #include "data/DataUserData.h"
 #include "engine/core/GameObject.h"
@@ -60,6 +61,7 @@ class MenuRootTest : public menutest::MenuFixture {
   void Models(int showInterAfterLevels) {
     auto* g = engine::GameObject::Create("Data");
     auto* dm = g->AddComponent<DataManager>();
+    RegisterDataModels(*dm);
     dm->Init();
     dm->GetDataModel<DataUserData>()->ParseMyselfData(
         {{"Options", {{"ShowI", showInterAfterLevels}}}, {"Myself", engine::Json::object()}});

@@ -6,7 +6,7 @@
 #include "engine/core/Templates.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "app/ServiceAdapters.h"
+#include "app/GameBoot.h"
 #include "ui/NotificationCanv.h"
 
 using Menu::NotificationCanv;
@@ -20,7 +20,7 @@ class OverlayTest : public ::testing::Test {
   void SetUp() override {
     engine::Templates::SetAssetsRoot(RACING_ASSETS_DIR);
     engine::RegisterEngineComponents();
-    RegisterTransportComponents();
+    RegisterGameComponents();
     rt = std::make_unique<engine::Runtime>();
     root = engine::Templates::Instantiate("overlay/NotificationCanv");
     ASSERT_NE(root, nullptr);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/GameBoot.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -29,6 +30,7 @@ class TransportFixture : public ::testing::Test {
     net = engine::GameObject::Create("Network")->AddComponent<RequestController>();
     overlay = engine::GameObject::Create("Overlay")->AddComponent<Menu::NotificationCanv>();
     net->ReinitGame();
+    InstallGameServices();
   }
   void TearDown() override {
     rt.reset();

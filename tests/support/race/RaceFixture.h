@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GameBoot.h"
 #include "data/DataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
@@ -15,7 +16,6 @@
 #include "race/CrossSceneData.h"
 #include "race/GaragePrepareMissionBase.h"
 #include "race/RaceRequests.h"
-#include "race/RegisterRaceComponents.h"
 #include "support/net/TransportFixture.h"
 #include "race/DevRaceHost.h"
 
@@ -52,7 +52,7 @@ class RaceFixture : public testnet::TransportFixture {
   void SetUp() override {
     TransportFixture::SetUp();
     static bool registered = [] {
-      RegisterRaceComponents();
+      RegisterGameComponents();
       return true;
     }();
     (void)registered;
@@ -63,12 +63,15 @@ class RaceFixture : public testnet::TransportFixture {
     auto* dmObj = engine::GameObject::Create("Data");
     engine::GameObject::DontDestroyOnLoad(dmObj);
     dm = dmObj->AddComponent<DataManager>();
+    RegisterDataModels(*dm);
     dm->Init();
     catalogue = &Gameplay::DevRaceHost::Catalogue();
     CarDatabase::SetCurrent(catalogue);
     GaragePrepareMissionBase::ResetHooks();
     GaragePrepareMissionBase::Hooks().coin = [] { return 1; };
     rt->Scenes().SetBuildList({"Loader", "Menu", "Race"});
+    // The test stands in for the menu: scene 1 is empty, so no menu root sends the result.
+    rt->Scenes().RegisterBuilder("Menu", [] {});
   }
   void TearDown() override {
     CrossSceneData::DeleteCrossGameplayData();

@@ -1,4 +1,4 @@
-#include "flow/SplashScreen.h"
+#include "core/SplashScreen.h"
 
 #include <algorithm>
 #include <random>
