@@ -59,6 +59,14 @@
 
 void RegisterGameComponents() {
   using engine::Templates;
+  // The sorting layers that templates name, back to front.
+  std::vector<std::string> layers;
+  if (auto list = Templates::LoadJson("scenes/sorting_layers.json"); list && list->is_array())
+    for (auto& l : *list)
+      if (l.is_string()) layers.push_back(l.get<std::string>());
+  if (layers.empty()) engine::Log::Error("assets/scenes/sorting_layers.json lists no sorting layers");
+  engine::SortingLayers::SetNames(std::move(layers));
+
   // core: start-up's persistent managers and the loading screen
   Templates::RegisterComponent<GameCore>("GameCore");
   Templates::RegisterComponent<ScreenLoader>("ScreenLoader");
