@@ -339,7 +339,7 @@ engine::WheelJoint2D* CarController::GetWheelAtID(int id) const {
 }
 
 namespace {
-Gameplay::MapsManager* MapsOf(const Gameplay::HostRef<Gameplay::ICarRaceManager>& m) {
+Gameplay::MapsManager* MapsOf(const engine::Ref<Gameplay::ICarRaceManager>& m) {
   auto* host = m.Get();
   return host ? host->GetMapsManager() : nullptr;
 }

@@ -60,7 +60,7 @@ class CarController : public engine::Component {
   std::vector<IActor*> arrActersAvailable;
   IInput* currentInput = nullptr;
   ICarVisualize* carVisualize = nullptr;
-  Gameplay::HostRef<Gameplay::ICarRaceManager> gameplayManager;
+  engine::Ref<Gameplay::ICarRaceManager> gameplayManager;
   engine::Ref<CarData> carData;
   engine::Ref<Engine> engine;
   engine::Event<> onUserFuelEnd, onUserCarDie, onCarFinished;
