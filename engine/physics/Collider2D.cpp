@@ -7,7 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/physics/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -51,12 +51,13 @@ std::shared_ptr<PhysicsMaterial2D> PhysicsMaterial2D::Create(std::string name, f
 std::shared_ptr<PhysicsMaterial2D> PhysicsMaterial2D::Clone() const { return Create(name_, friction_, bounciness_); }
 
 std::shared_ptr<PhysicsMaterial2D> PhysicsMaterial2D::FromJson(const Json& j) {
+  const json::Reader r(j, "PhysicsMaterial2D");
   if (!j.is_object()) {
     Log::Warning("Physics material should be an object, got ", j.dump());
     return nullptr;
   }
-  return Create(config::String(j, "name", "Material"), std::max(0.f, config::Float(j, "friction", 0.4f)),
-                std::clamp(config::Float(j, "bounciness", 0.f), 0.f, 1.f));
+  return Create(r.String("name", "Material"), std::max(0.f, r.Float("friction", 0.4f)),
+                std::clamp(r.Float("bounciness", 0.f), 0.f, 1.f));
 }
 
 void PhysicsMaterial2D::SetFriction(float f) {
@@ -88,10 +89,11 @@ void PhysicsMaterial2D::Changed() {
 Collider2D::~Collider2D() { Detach(); }
 
 void Collider2D::Configure(const Json& v) {
-  isTrigger_ = config::Bool(v, "isTrigger", isTrigger_);
-  offset_ = config::Vec2(v, "offset", offset_);
-  density_ = std::max(0.f, config::Float(v, "density", density_));
-  if (const Json* m = config::Find(v, "material")) material_ = PhysicsMaterial2D::FromJson(*m);
+  const json::Reader r(v, "Collider2D");
+  isTrigger_ = r.Bool("isTrigger", isTrigger_);
+  offset_ = r.Vec2("offset", offset_);
+  density_ = std::max(0.f, r.Float("density", density_));
+  if (const Json* m = r.Find("material")) material_ = PhysicsMaterial2D::FromJson(*m);
   ShapeChanged();
 }
 
@@ -438,7 +440,8 @@ Rect Collider2D::Bounds() const {
 // ------------------------------------------------------------------ shapes
 
 void BoxCollider2D::Configure(const Json& v) {
-  size_ = config::Vec2(v, "size", size_);
+  const json::Reader r(v, "BoxCollider2D");
+  size_ = r.Vec2("size", size_);
   Collider2D::Configure(v);
 }
 void BoxCollider2D::SetSize(Vector2 s) {
@@ -453,7 +456,8 @@ void BoxCollider2D::BuildShapes(std::vector<LocalShape>& out) const {
 }
 
 void CircleCollider2D::Configure(const Json& v) {
-  radius_ = config::Float(v, "radius", radius_);
+  const json::Reader r(v, "CircleCollider2D");
+  radius_ = r.Float("radius", radius_);
   Collider2D::Configure(v);
 }
 void CircleCollider2D::SetRadius(float r) {
@@ -469,7 +473,8 @@ void CircleCollider2D::BuildShapes(std::vector<LocalShape>& out) const {
 }
 
 void PolygonCollider2D::Configure(const Json& v) {
-  config::Points(v, "points", points_);
+  const json::Reader r(v, "PolygonCollider2D");
+  r.Points("points", points_);
   Collider2D::Configure(v);
 }
 void PolygonCollider2D::SetPoints(std::vector<Vector2> pts) {
@@ -483,7 +488,8 @@ void PolygonCollider2D::BuildShapes(std::vector<LocalShape>& out) const {
 }
 
 void EdgeCollider2D::Configure(const Json& v) {
-  config::Points(v, "points", points_);
+  const json::Reader r(v, "EdgeCollider2D");
+  r.Points("points", points_);
   Collider2D::Configure(v);
 }
 void EdgeCollider2D::SetPoints(std::vector<Vector2> pts) {
@@ -498,13 +504,14 @@ void EdgeCollider2D::BuildShapes(std::vector<LocalShape>& out) const {
 }
 
 void ChainCollider2D::Configure(const Json& v) {
-  config::Points(v, "points", points_);
-  loop_ = config::Bool(v, "loop", loop_);
-  solidAbove_ = config::Bool(v, "solidAbove", solidAbove_);
-  if (config::Find(v, "ghostStart") && config::Find(v, "ghostEnd")) {
+  const json::Reader r(v, "ChainCollider2D");
+  r.Points("points", points_);
+  loop_ = r.Bool("loop", loop_);
+  solidAbove_ = r.Bool("solidAbove", solidAbove_);
+  if (r.Find("ghostStart") && r.Find("ghostEnd")) {
     ghosts_ = true;
-    ghostStart_ = config::Vec2(v, "ghostStart", {});
-    ghostEnd_ = config::Vec2(v, "ghostEnd", {});
+    ghostStart_ = r.Vec2("ghostStart", {});
+    ghostEnd_ = r.Vec2("ghostEnd", {});
   }
   Collider2D::Configure(v);
 }

@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
-#include "engine/ui/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
 
 namespace engine {
 namespace {
@@ -16,9 +16,10 @@ std::vector<Ref<Camera>>& Cameras() {
 }  // namespace
 
 void Camera::Configure(const Json& v) {
-  SetOrthographicSize(config::Float(v, "orthographicSize", orthographicSize_));
-  background_ = config::Colour(v, "backgroundColor", background_);
-  depth_ = config::Float(v, "depth", depth_);
+  const json::Reader r(v, "Camera");
+  SetOrthographicSize(r.Float("orthographicSize", orthographicSize_));
+  background_ = r.Colour("backgroundColor", background_);
+  depth_ = r.Float("depth", depth_);
 }
 
 void Camera::OnEnable() { Cameras().emplace_back(this); }

@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Fonts.h"
-#include "engine/ui/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
 
 namespace engine {
 namespace {
@@ -100,7 +100,7 @@ std::vector<TextSpan> Text::Parse(std::string_view text, bool rich) {
       next.opener = tag;
       if (tag == Tag::Bold) ok = value.empty(), next.bold = true;
       if (tag == Tag::Italic) ok = value.empty(), next.italic = true;
-      if (tag == Tag::ColorTag) ok = config::ParseColour(value, next.color), next.hasColor = true;
+      if (tag == Tag::ColorTag) ok = json::ParseColour(value, next.color), next.hasColor = true;
       if (tag == Tag::Size) {
         std::string v(value);
         char* end = nullptr;
@@ -130,18 +130,19 @@ std::string Text::DisplayedText() const {
 }
 
 void Text::Configure(const Json& v) {
+  const json::Reader r(v, "Text");
   Graphic::Configure(v);
-  if (!config::Has(v, "color")) color_ = {50 / 255.f, 50 / 255.f, 50 / 255.f, 1};
-  text_ = config::String(v, "text", text_);
-  SetFontSize(config::Int(v, "fontSize", fontSize_));
-  bold_ = config::String(v, "fontStyle", bold_ ? "Bold" : "Normal") == "Bold" || config::Bool(v, "bold", bold_);
-  alignment_ = static_cast<TextAnchor>(config::Enum(v, "alignment",
+  if (!r.Has("color")) color_ = {50 / 255.f, 50 / 255.f, 50 / 255.f, 1};
+  text_ = r.String("text", text_);
+  SetFontSize(r.Int("fontSize", fontSize_));
+  bold_ = r.String("fontStyle", bold_ ? "Bold" : "Normal") == "Bold" || r.Bool("bold", bold_);
+  alignment_ = static_cast<TextAnchor>(r.Enum("alignment",
       {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"},
       static_cast<int>(alignment_)));
-  hOverflow_ = static_cast<HorizontalOverflow>(config::Enum(v, "horizontalOverflow", {"Wrap", "Overflow"}, static_cast<int>(hOverflow_)));
-  vOverflow_ = static_cast<VerticalOverflow>(config::Enum(v, "verticalOverflow", {"Truncate", "Overflow"}, static_cast<int>(vOverflow_)));
-  richText_ = config::Bool(v, "richText", richText_);
-  lineSpacing_ = config::Float(v, "lineSpacing", lineSpacing_);
+  hOverflow_ = static_cast<HorizontalOverflow>(r.Enum("horizontalOverflow", {"Wrap", "Overflow"}, static_cast<int>(hOverflow_)));
+  vOverflow_ = static_cast<VerticalOverflow>(r.Enum("verticalOverflow", {"Truncate", "Overflow"}, static_cast<int>(vOverflow_)));
+  richText_ = r.Bool("richText", richText_);
+  lineSpacing_ = r.Float("lineSpacing", lineSpacing_);
 }
 
 const std::vector<Text::Piece>& Text::Layout() {

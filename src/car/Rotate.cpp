@@ -47,8 +47,8 @@ void Rotate::StepRotation(float dt) {
 }
 
 void RotationWheelJoint::Configure(const engine::Json& v) {
-  path_ = engine::json::GetString(v, "jointToTransform", {}, "wheel part");
-  isRotate = engine::json::GetBool(v, "isRotate", isRotate, "wheel part");
+  path_.clear();
+  engine::json::Reader(v, "RotationWheelJoint").Read("jointToTransform", path_).Read("isRotate", isRotate);
 }
 
 void RotationWheelJoint::Awake() {

@@ -24,12 +24,12 @@ CarDatabase& DevRaceHost::Catalogue() {
 }
 
 void DevRaceHost::Configure(const engine::Json& v) {
-  namespace J = engine::json;
-  mapName = J::GetString(v, "map", mapName, "dev race");
-  carName = J::GetString(v, "car", carName, "dev race");
-  motor = J::GetFloat(v, "motor", motor, "dev race");
-  keyboard = J::GetBool(v, "keyboard", keyboard, "dev race");
-  autoStart = J::GetBool(v, "autoStart", autoStart, "dev race");
+  engine::json::Reader(v, "DevRaceHost")
+      .Read("map", mapName)
+      .Read("car", carName)
+      .Read("motor", motor)
+      .Read("keyboard", keyboard)
+      .Read("autoStart", autoStart);
 }
 
 bool DevRaceHost::LoadMap(const std::string& name, int quality) {

@@ -364,7 +364,8 @@ void GameplayManagerCompain::Stage4FinalGame() {
 // ---------------------------------------------------------------- the race service
 
 void GameplayService::Configure(const engine::Json& values) {
-  screenCanvPath_ = engine::json::GetString(values, "screenCanv", "", "gameplay service");
+  screenCanvPath_.clear();
+  engine::json::Reader(values, "GameplayService").Read("screenCanv", screenCanvPath_);
 }
 
 void GameplayService::Awake() {

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/ObjectPath.h"
+#include "engine/io/JsonAccess.h"
 #include "ui/SharedPopupInfos.h"
 
 namespace Menu {
@@ -19,28 +20,22 @@ engine::Ref<UIManager> UIManager::instance_;
 namespace {
 UIManager::PendingRewardSource gPendingRewards;
 
-std::string StringOr(const engine::Json& v, const char* key) {
-  auto it = v.find(key);
-  return it != v.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 }  // namespace
 
 void UIManager::SetPendingRewardSource(PendingRewardSource source) { gPendingRewards = std::move(source); }
 
 void UIManager::Configure(const engine::Json& v) {
+  const engine::json::Reader r(v, "UIManager");
   viewPaths_.clear();
-  hasViewList_ = false;
-  if (auto it = v.find("views"); it != v.end() && it->is_array()) {
-    hasViewList_ = true;
-    for (auto& p : *it)
-      if (p.is_string()) viewPaths_.push_back(p.get<std::string>());
-  }
-  if (auto it = v.find("windowOpenAnimationCurve"); it != v.end())
-    windowOpenAnimationCurve = engine::AnimationCurve::FromJson(*it, "windowOpenAnimationCurve");
-  if (auto it = v.find("windowCloseAnimationCurve"); it != v.end())
-    windowCloseAnimationCurve = engine::AnimationCurve::FromJson(*it, "windowCloseAnimationCurve");
-  helperSkipPath_ = StringOr(v, "helperSkipCanv");
-  notificationsPath_ = StringOr(v, "notifications");
+  hasViewList_ = r.Find("views") && r.Find("views")->is_array();
+  r.Read("views", viewPaths_);
+  if (auto* c = r.Find("windowOpenAnimationCurve"))
+    windowOpenAnimationCurve = engine::AnimationCurve::FromJson(*c, "windowOpenAnimationCurve");
+  if (auto* c = r.Find("windowCloseAnimationCurve"))
+    windowCloseAnimationCurve = engine::AnimationCurve::FromJson(*c, "windowCloseAnimationCurve");
+  helperSkipPath_.clear();
+  notificationsPath_.clear();
+  r.Read("helperSkipCanv", helperSkipPath_).Read("notifications", notificationsPath_);
 }
 
 void UIManager::CollectViews() {
