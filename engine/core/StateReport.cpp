@@ -1,4 +1,5 @@
 #include "engine/core/StateReport.h"
+#include "engine/core/Statics.h"
 
 #include <vector>
 
@@ -33,3 +34,10 @@ Json StateReport::Collect() {
 void StateReport::Clear() { P().clear(); }
 
 }  // namespace engine
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  engine::StateReport::Clear();
+});
+}  // namespace

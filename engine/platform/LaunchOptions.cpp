@@ -1,4 +1,5 @@
 #include "engine/platform/LaunchOptions.h"
+#include "engine/core/Statics.h"
 
 #include <cstdlib>
 
@@ -66,3 +67,10 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
 }
 
 }  // namespace engine
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  engine::LaunchOptions::Current() = engine::LaunchOptions{};
+});
+}  // namespace

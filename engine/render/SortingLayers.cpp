@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 
 namespace engine {
 namespace {
@@ -44,3 +45,10 @@ int SortingLayers::Index(std::string_view name) {
 }
 
 }  // namespace engine
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  engine::SortingLayers::SetNames({});
+});
+}  // namespace

@@ -9,6 +9,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/ui/Graphic.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Statics.h"
 
 engine::Ref<ScreenLoader> ScreenLoader::instance_;
 
@@ -122,3 +123,10 @@ void ScreenLoader::FinishScreenLoader() {
   else if (finished == Which::FromGameplay) onFromGameplayLoaded.Invoke(gMenuPresent ? gMenuPresent() : false);
   currentActiveType = SLType::None;
 }
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  ScreenLoader::SetMenuPresentCheck(nullptr);
+});
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
 
 engine::Ref<DataManager> DataManager::instance;
 
@@ -81,3 +82,10 @@ void DataManager::AchievementReached(int32_t achievementId) {
   if (AchievementHandler()) AchievementHandler()(achievementId);
   else Logger::Log("Achievement ", achievementId, " reached (no achievement feature in this build)");
 }
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  DataManager::SetAchievementHandler(nullptr);
+});
+}  // namespace

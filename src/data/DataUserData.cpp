@@ -6,6 +6,7 @@
 #include "data/DataManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Statics.h"
 
 namespace {
 
@@ -250,3 +251,12 @@ void DataMain::ParseJson(const engine::Json& json) {
   else Logger::LogError("Main answer without a \"Main\" object; the profile keeps its values");
   DataBase::ParseJson(json);
 }
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  DataUserData::SetStaticSync(nullptr);
+  for (auto& [name, wrapped] : DataUserData::SectionTable())
+    if (name != "Main") DataUserData::RegisterSectionReceiver(name, nullptr);
+});
+}  // namespace

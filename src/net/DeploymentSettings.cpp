@@ -2,6 +2,7 @@
 
 #include "core/GameConfig.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/core/Statics.h"
 
 namespace {
 DeploymentSettings::Values& Overrides() {
@@ -37,3 +38,10 @@ std::string DeploymentSettings::InitHost() {
   std::string init = Configured("initHost", "init");
   return init.find('.') == std::string::npos ? init + "." + Domain() : init;
 }
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  DeploymentSettings::Override({});
+});
+}  // namespace

@@ -3,6 +3,7 @@
 #include "core/Localizer.h"
 #include "core/Logger.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Statics.h"
 #include "net/TransportOverlay.h"
 
 namespace {
@@ -290,3 +291,10 @@ void SilentRetrayer::FinishRetry() {
 void SilentRetrayer::OnDestroy() {
   if (timedReconnect) timedReconnect->OnDestroy();
 }
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  RetrayerBase::SetCrashReporter(nullptr);
+});
+}  // namespace

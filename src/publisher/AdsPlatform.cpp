@@ -3,6 +3,7 @@
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Statics.h"
 #include "publisher/AdsClientDummy.h"
 
 namespace Darv::Ads {
@@ -150,3 +151,11 @@ void Platform::OnInterstitialClosed() {
 
 }  // namespace Platforms
 }  // namespace Darv::Ads
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  Darv::Ads::Platforms::Platform::SetClientFactory(nullptr);
+  Darv::Ads::Platforms::Platform::Reset();
+});
+}  // namespace

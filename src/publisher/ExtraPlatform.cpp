@@ -5,6 +5,7 @@
 #include "core/SystemLanguage.h"
 #include "engine/core/MainThread.h"
 #include "engine/platform/Application.h"
+#include "engine/core/Statics.h"
 #include "publisher/DarvAds.h"
 #include "publisher/DarvExtra.h"
 #include "publisher/ExtraClients.h"
@@ -94,3 +95,11 @@ void Platform::OnData(const DeviceData& d) {
 void Platform::OnAppTryQuit(EButtonResponse button) { DarvExtra::OnAppTryQuit(button); }
 
 }  // namespace Darv::Extra::Platforms
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  Darv::Extra::Platforms::Platform::SetClientFactory(nullptr);
+  Darv::Extra::Platforms::Platform::Reset();
+});
+}  // namespace

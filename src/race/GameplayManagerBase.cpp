@@ -14,6 +14,7 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Statics.h"
 #include "race/GaragePrepareMissionBase.h"
 #include "race/UIGameplayManager.h"
 #include "core/TutorialBase.h"
@@ -418,3 +419,10 @@ void RecordAnswer(bool sent, int stars) {
 engine::Json Report() { return State(); }
 void Reset() { State() = nullptr; }
 }  // namespace LastRace
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  LastRace::Reset();
+});
+}  // namespace

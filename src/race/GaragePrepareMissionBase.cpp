@@ -13,6 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Statics.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
 
@@ -169,3 +170,10 @@ void GaragePrepareMissionBase::RaceStart() {
   record->AddRaceInfo(info);
   SetLoaderProgress(51);
 }
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  GaragePrepareMissionBase::ResetHooks();
+});
+}  // namespace

@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Statics.h"
 
 namespace Menu {
 
@@ -306,3 +307,10 @@ engine::Routine Notifications::HideRoutine(float duration) {
 }
 
 }  // namespace Menu::Notifications
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  Menu::NotificationCanv::SetLanguagePopupOpener(nullptr);
+});
+}  // namespace

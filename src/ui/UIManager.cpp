@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/ObjectPath.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Statics.h"
 #include "ui/SharedPopupInfos.h"
 
 namespace Menu {
@@ -265,3 +266,10 @@ engine::Json UIManager::StateJson() const {
 }
 
 }  // namespace Menu
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  Menu::UIManager::SetPendingRewardSource(nullptr);
+});
+}  // namespace

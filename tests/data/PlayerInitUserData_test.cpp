@@ -23,13 +23,7 @@ class PlayerInitTest : public testnet::TransportFixture {
     user = dm->GetDataModel<DataUserData>();
     DataPlayerInit::SetSettingsReader([this](const std::string& extra) { extras.push_back(extra); });
   }
-  void TearDown() override {
-    DataPlayerInit::SetSettingsReader(nullptr);
-    DataUserData::SetStaticSync(nullptr);
-    for (auto& [name, wrapped] : DataUserData::SectionTable())
-      if (name != "Main") DataUserData::RegisterSectionReceiver(name, nullptr);
-    TransportFixture::TearDown();
-  }
+  void TearDown() override { TransportFixture::TearDown(); }
   DataManager* dm = nullptr;
   DataPlayerInit* init = nullptr;
   DataUserData* user = nullptr;

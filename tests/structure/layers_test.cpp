@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,9 +83,27 @@ std::string LayerName(const Place& p) {
   return p.folder;
 }
 
-// The libraries only the engine may touch.
-const std::regex kPlatformInclude(R"re(^\s*#\s*include\s*<(SDL|box2d/|curl/|sqlite3|zlib))re");
-const std::regex kQuotedInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
+/// What an include line names and whether with quotes; false for other lines.
+bool ParseInclude(const std::string& line, std::string& target, bool& quoted) {
+  size_t i = line.find_first_not_of(" \t");
+  if (i == std::string::npos || line[i] != '#') return false;
+  i = line.find_first_not_of(" \t", i + 1);
+  if (i == std::string::npos || line.compare(i, 7, "include") != 0) return false;
+  i = line.find_first_not_of(" \t", i + 7);
+  if (i == std::string::npos || (line[i] != '"' && line[i] != '<')) return false;
+  quoted = line[i] == '"';
+  size_t end = line.find(quoted ? '"' : '>', i + 1);
+  if (end == std::string::npos) return false;
+  target = line.substr(i + 1, end - i - 1);
+  return true;
+}
+
+/// The libraries only the engine may touch.
+bool IsPlatformLibrary(const std::string& target) {
+  for (const char* prefix : {"SDL", "box2d/", "curl/", "sqlite3", "zlib"})
+    if (target.rfind(prefix, 0) == 0) return true;
+  return false;
+}
 
 /// Every include line of root's engine/, src/ and app/ that runs against the order.
 std::vector<std::string> Violations(const fs::path& root) {
@@ -107,13 +124,14 @@ std::vector<std::string> Violations(const fs::path& root) {
       std::string line;
       for (int number = 1; std::getline(in, line); ++number) {
         std::string where = rel + ":" + std::to_string(number);
-        if (self.layer != kEngine && std::regex_search(line, kPlatformInclude)) {
-          out.push_back(where + ": only the engine includes the platform libraries: " + line);
+        std::string target;
+        bool quoted = false;
+        if (!ParseInclude(line, target, quoted)) continue;
+        if (!quoted) {
+          if (self.layer != kEngine && IsPlatformLibrary(target))
+            out.push_back(where + ": only the engine includes the platform libraries: " + line);
           continue;
         }
-        std::smatch m;
-        if (!std::regex_search(line, m, kQuotedInclude)) continue;
-        std::string target = m[1];
         // A name without a folder is a file beside this one.
         if (target.find('/') == std::string::npos) continue;
         Place to = PlaceOf(layers, target);

@@ -9,20 +9,11 @@ namespace menutest {
 
 void MenuFixture::SetUp() {
   StartupFixture::SetUp();
-  Racing::MenuManager::ResetServices();
-  Menu::UIManager::SetPendingRewardSource(nullptr);
   runtime->Scenes().RegisterBuilder("Menu", [] {});
   runtime->Scenes().LoadSceneImmediate(1);
-  engine::Input::Reset();
 }
 
-void MenuFixture::TearDown() {
-  engine::Input::Reset();
-  Racing::MenuManager::ResetServices();
-  Menu::UIManager::SetPendingRewardSource(nullptr);
-  Racing::MenuManager::OnBenzinTimerChange.Clear();
-  StartupFixture::TearDown();
-}
+void MenuFixture::TearDown() { StartupFixture::TearDown(); }
 
 BaseView* MenuFixture::AddView(const ViewSpec& spec) {
   using engine::Json;

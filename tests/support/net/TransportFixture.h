@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "net/DeploymentSettings.h"
@@ -34,9 +35,7 @@ class TransportFixture : public ::testing::Test {
   }
   void TearDown() override {
     rt.reset();
-    WebClient::Set(nullptr);
-    DeploymentSettings::Override({});
-    engine::Clock::Set(nullptr);
+    engine::Statics::ResetAll();
   }
   /// Logs the transport in as the player-init answer would.
   void LogIn(int aid = 42, const std::string& token = "tok") {

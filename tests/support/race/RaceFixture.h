@@ -67,17 +67,12 @@ class RaceFixture : public testnet::TransportFixture {
     dm->Init();
     catalogue = &Gameplay::DevRaceHost::Catalogue();
     CarDatabase::SetCurrent(catalogue);
-    GaragePrepareMissionBase::ResetHooks();
     GaragePrepareMissionBase::Hooks().coin = [] { return 1; };
     rt->Scenes().SetBuildList({"Loader", "Menu", "Race"});
     // The test stands in for the menu: scene 1 is empty, so no menu root sends the result.
     rt->Scenes().RegisterBuilder("Menu", [] {});
   }
-  void TearDown() override {
-    CrossSceneData::DeleteCrossGameplayData();
-    GaragePrepareMissionBase::ResetHooks();
-    TransportFixture::TearDown();
-  }
+  void TearDown() override { TransportFixture::TearDown(); }
   void Frames(int n) { rt->RunFrames(n, kFrame); }
   template <class P>
   bool Until(P pred, double seconds) {
