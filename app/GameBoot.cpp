@@ -32,6 +32,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/core/Json.h"
 #include "flow/Loader.h"
 #include "flow/MenuManager.h"
 #include "flow/MenuRaceReturn.h"

@@ -16,6 +16,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/render/Renderer.h"
+#include "engine/core/Json.h"
 
 namespace {
 

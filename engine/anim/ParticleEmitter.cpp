@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {

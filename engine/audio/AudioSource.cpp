@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 

@@ -1,5 +1,6 @@
 #include "engine/core/StateReport.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Json.h"
 
 #include <vector>
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Json.h"
 
 namespace engine::json {
 namespace {

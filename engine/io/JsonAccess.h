@@ -17,7 +17,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 #include "engine/core/Math.h"
 
 namespace engine::json {

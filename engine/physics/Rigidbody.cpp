@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 

@@ -12,6 +12,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics/WheelJoint2D.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {

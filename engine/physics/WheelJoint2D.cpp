@@ -10,6 +10,7 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 

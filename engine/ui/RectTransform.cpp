@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 

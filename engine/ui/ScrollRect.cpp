@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/ObjectPath.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/ObjectPath.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {

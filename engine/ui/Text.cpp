@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Fonts.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {

@@ -15,6 +15,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/WheelJoint2D.h"
+#include "engine/core/Json.h"
 #include "track/MapsManager.h"
 
 namespace {

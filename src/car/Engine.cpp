@@ -10,6 +10,7 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/core/Json.h"
 #include "garage/CarDatabase.h"
 #include "track/MapsManager.h"
 

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/core/Json.h"
 
 void Rotate::Init(CarController* controller) {
   auto* data = controller->carData.Get();

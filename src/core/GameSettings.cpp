@@ -6,6 +6,7 @@
 #include "core/SystemLanguage.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Json.h"
 
 GameSettingSaves GameSettings::gameSettingSaves;
 GameSessionData GameSettings::gameSessionData;

@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Json.h"
 
 engine::Ref<ScreenLoader> ScreenLoader::instance_;
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 #include "core/WidgetFind.h"
 
 void SplashScreen::Configure(const engine::Json& v) {

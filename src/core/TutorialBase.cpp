@@ -5,6 +5,7 @@
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Prefs.h"
+#include "engine/core/Json.h"
 
 void TutorialBase::Configure(const engine::Json& v) {
   stages.clear();

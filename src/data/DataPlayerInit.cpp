@@ -5,6 +5,7 @@
 #include "data/DataArgs.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Json.h"
 
 namespace {
 std::function<void(const std::string&)>& SettingsReader() {

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Json.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "data/DataBase.h"
 #include "engine/core/Action.h"
+#include "engine/core/Json.h"
 #include "engine/core/Routine.h"
 
 namespace Menu::User {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace {
 constexpr std::string_view kCtx = "car settings";

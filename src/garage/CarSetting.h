@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/CarCurve.h"
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 #include "engine/core/Math.h"
 
 /// The displayed range of one car parameter (the workshop's bars).

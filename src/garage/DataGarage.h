@@ -5,7 +5,7 @@
 #include <array>
 #include <functional>
 
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 #include "garage/CarDatabase.h"
 
 class DataGarage {

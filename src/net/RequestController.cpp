@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/core/Json.h"
 #include "net/DeploymentSettings.h"
 
 engine::Ref<RequestController> RequestController::instance;

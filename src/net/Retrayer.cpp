@@ -4,6 +4,7 @@
 #include "core/Logger.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Json.h"
 #include "net/TransportOverlay.h"
 
 namespace {

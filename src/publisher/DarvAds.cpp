@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/platform/Application.h"
+#include "engine/core/Json.h"
 
 namespace Darv::Ads {
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 #include "publisher/DarvAds.h"
 
 namespace Darv::Extra {

@@ -7,6 +7,7 @@
 #include "engine/core/Delay.h"
 #include "engine/io/Gzip.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 #include "net/RequestController.h"
 #include "net/TransportOverlay.h"
 

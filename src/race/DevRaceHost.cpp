@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace Gameplay {
 

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Json.h"
 #include "race/GaragePrepareMissionBase.h"
 #include "race/UIGameplayManager.h"
 #include "core/TutorialBase.h"

@@ -14,6 +14,7 @@
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Json.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
 

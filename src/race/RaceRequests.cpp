@@ -3,6 +3,7 @@
 #include "core/Logger.h"
 #include "data/DataManager.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
 #include "race/CdnTracks.h"

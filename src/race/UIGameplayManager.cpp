@@ -12,6 +12,7 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Json.h"
 #include "race/CrossSceneData.h"
 #include "race/GameplayManagerBase.h"
 #include "core/ButtonBinding.h"

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/core/Json.h"
 
 namespace Gameplay {
 

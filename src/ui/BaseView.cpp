@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/ObjectPath.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 #include "ui/TopPanel.h"
 #include "ui/UIManager.h"
 #include "ui/UIOpenCloseAnimator.h"

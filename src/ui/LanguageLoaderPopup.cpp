@@ -8,6 +8,7 @@
 #include "core/ButtonBinding.h"
 #include "engine/ui/Text.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace Menu {
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Json.h"
 
 namespace Menu {
 

@@ -7,6 +7,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 #include "core/ButtonBinding.h"
 
 namespace Menu {

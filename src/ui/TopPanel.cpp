@@ -6,6 +6,7 @@
 #include "engine/ui/ObjectPath.h"
 #include "engine/ui/Selectable.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 #include "ui/BaseView.h"
 #include "ui/UIManager.h"
 

@@ -12,6 +12,7 @@
 #include "engine/ui/ObjectPath.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Json.h"
 #include "ui/SharedPopupInfos.h"
 
 namespace Menu {

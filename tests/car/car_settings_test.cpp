@@ -5,6 +5,7 @@
 #include "garage/CarSetting.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Json.h"
 
 namespace {
 

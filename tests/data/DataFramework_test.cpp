@@ -4,6 +4,7 @@
 #include "app/GameBoot.h"
 #include "data/DataManager.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/core/Json.h"
 #include "data/DataPlayerInit.h"
 #include "data/DataUserData.h"
 #include "shop/Loot.h"

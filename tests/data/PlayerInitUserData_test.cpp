@@ -6,6 +6,7 @@
 #include "data/DataPlayerInit.h"
 #include "data/DataUserData.h"
 #include "support/net/TransportFixture.h"
+#include "engine/core/Json.h"
 
 using testnet::FakeWebClient;
 using testnet::Reply;

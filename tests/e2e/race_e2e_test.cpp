@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include "support/e2e/GameRun.h"
+#include "engine/core/Json.h"
 
 namespace fs = std::filesystem;
 using namespace testsupport;

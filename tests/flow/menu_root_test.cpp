@@ -11,6 +11,7 @@
 #include "data/DataUserData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Json.h"
 #include "publisher/AdsClientDummy.h"
 #include "publisher/AdsPlatform.h"
 #include "publisher/DarvAds.h"

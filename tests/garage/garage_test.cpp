@@ -4,6 +4,7 @@
 #include "garage/CarSetting.h"
 #include "garage/CarDatabase.h"
 #include "garage/DataGarage.h"
+#include "engine/core/Json.h"
 
 namespace {
 

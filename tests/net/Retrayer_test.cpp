@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/net/TransportFixture.h"
+#include "engine/core/Json.h"
 
 using testnet::FakeWebClient;
 using testnet::Reply;

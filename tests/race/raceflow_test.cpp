@@ -2,6 +2,7 @@
 
 #include "car/CarController.h"
 #include "engine/input/Input.h"
+#include "engine/core/Json.h"
 #include "race/CompainGPM.h"
 #include "race/GameplayManagerBase.h"
 #include "race/UIGameplayManager.h"

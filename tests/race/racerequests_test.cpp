@@ -4,6 +4,7 @@
 #include "race/CdnTracks.h"
 #include "race/CompainGPM.h"
 #include "support/race/RaceFixture.h"
+#include "engine/core/Json.h"
 
 namespace {
 

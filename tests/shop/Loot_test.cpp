@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "shop/Loot.h"
+#include "engine/core/Json.h"
 
 using Menu::Loot;
 using Menu::LootElement;

@@ -7,6 +7,7 @@
 
 #include "engine/automation/ScriptRunner.h"
 #include "engine/render/Renderer.h"
+#include "engine/core/Json.h"
 #include "support/core/StartupFixture.h"
 #include "ui/UIManager.h"
 

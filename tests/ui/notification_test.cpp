@@ -6,6 +6,7 @@
 #include "engine/core/Templates.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Json.h"
 #include "app/GameBoot.h"
 #include "ui/NotificationCanv.h"
 

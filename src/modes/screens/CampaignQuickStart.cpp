@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Selectable.h"
+#include "engine/core/Json.h"
 #include "race/CompainGPM.h"
 #include "ui/ParentView.h"
 

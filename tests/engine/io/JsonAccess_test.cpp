@@ -1,4 +1,5 @@
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/io/Prefs.h"
+#include "engine/core/Json.h"
 
 namespace fs = std::filesystem;
 

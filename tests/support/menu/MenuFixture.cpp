@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/input/Input.h"
+#include "engine/core/Json.h"
 #include "ui/UIManager.h"
 
 namespace menutest {

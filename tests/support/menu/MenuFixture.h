@@ -10,6 +10,7 @@
 #include "support/core/StartupFixture.h"
 #include "ui/BaseView.h"
 #include "ui/UIManager.h"
+#include "engine/core/Json.h"
 
 namespace menutest {
 

@@ -13,6 +13,7 @@
 #include "engine/core/Templates.h"
 #include "engine/io/Base64.h"
 #include "engine/io/Gzip.h"
+#include "engine/core/Json.h"
 #include "race/CrossSceneData.h"
 #include "race/GaragePrepareMissionBase.h"
 #include "race/RaceRequests.h"
