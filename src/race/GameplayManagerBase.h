@@ -16,6 +16,8 @@
 #include "race/CrossSceneData.h"
 
 class CarController;
+class CarSetting;
+class CarSettingsUpgrade;
 namespace engine {
 class Transform;
 }
@@ -32,10 +34,8 @@ class GameplayManagerBase : public engine::Component, public ICarRaceManager {
   std::vector<std::pair<int, CarStatus>> mapCarsLiderboard;
   engine::Ref<MapsManager> mapsManager;
   engine::Ref<UIGameplayManagerBase> uiManager;
-  engine::Ref<engine::GameObject> uiScreenCanvParent;
   /// Game clock at the go signal, seconds.
   double startTime = 0;
-  int idCarUser = 0;
   engine::Ref<CarController> carControllerUser;
   bool isRaceActive = false;
   /// The events other race parts subscribe to (the car's own stage events).
@@ -78,6 +78,8 @@ class GameplayManagerBase : public engine::Component, public ICarRaceManager {
   float GetFinishLine() const;
   void OnCarBoosted(int mode);
   int UserCarId() const { return idCarUser; }
+  /// Where the race display goes (the race scene's screen canvas).
+  void SetUiScreenCanvParent(engine::GameObject* parent);
 
   /// The leaderboard entry of a race id; null when none.
   CarStatus* Entry(int idCar);
@@ -92,9 +94,19 @@ class GameplayManagerBase : public engine::Component, public ICarRaceManager {
   /// Fills the race result from the player's entry and car (every mode's CarFinish does this).
   void WriteUserResult(const CarStatus& entry);
 
+ protected:
+  /// Where the race display goes.
+  engine::Ref<engine::GameObject> uiScreenCanvParent;
+
  private:
-  engine::Action<> goHandler_;
-  engine::Action<int> boostHandler_;
+  int idCarUser = 0;
+
+  // The race set-up's steps (InitGame).
+  void LoadMap(ICrossToGameplayData& to);
+  /// The car of one set-up entry on its start pose; null when it cannot race.
+  CarController* SpawnCar(const CarSetting& setting, CarSettingsUpgrade& upgrade, bool record);
+  void AddToLeaderboard(const CarController& car, const CarSettingsUpgrade& upgrade);
+  void OrderCarDrawing();
 };
 
 /// The campaign's race manager (also the default for modes without one of their own).
