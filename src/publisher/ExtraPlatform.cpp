@@ -5,19 +5,11 @@
 #include "core/SystemLanguage.h"
 #include "engine/core/MainThread.h"
 #include "engine/platform/Application.h"
-#include "engine/core/Statics.h"
 #include "publisher/DarvAds.h"
 #include "publisher/DarvExtra.h"
 #include "publisher/ExtraClients.h"
 
 namespace Darv::Extra::Platforms {
-
-namespace {
-Platform::ClientFactory& Factory() {
-  static Platform::ClientFactory f;
-  return f;
-}
-}  // namespace
 
 Platform& Platform::Instance() {
   static Platform p;
@@ -25,19 +17,13 @@ Platform& Platform::Instance() {
   return p;
 }
 
-void Platform::SetClientFactory(ClientFactory factory) { Factory() = std::move(factory); }
-
-void Platform::Reset() {
-  auto& p = Instance();
-  p.mi_client.reset();
-  p.mDel_onRateDialog = nullptr;
-  p.mDel_onData = nullptr;
+void Platform::ForgetPending() {
+  mDel_onRateDialog = nullptr;
+  mDel_onData = nullptr;
 }
 
 void Platform::EnsureClient() {
-  if (mi_client) return;
-  if (Factory()) mi_client = Factory()(*this);
-  if (!mi_client) mi_client = std::make_unique<Desktop::ClientDesktop>(*this);
+  if (!mi_client) BuildClient<Desktop::ClientDesktop>();
 }
 
 IClient* Platform::Client() {
@@ -95,11 +81,3 @@ void Platform::OnData(const DeviceData& d) {
 void Platform::OnAppTryQuit(EButtonResponse button) { DarvExtra::OnAppTryQuit(button); }
 
 }  // namespace Darv::Extra::Platforms
-
-namespace {
-// Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  Darv::Extra::Platforms::Platform::SetClientFactory(nullptr);
-  Darv::Extra::Platforms::Platform::Reset();
-});
-}  // namespace
