@@ -17,6 +17,7 @@
 #include "engine/platform/LaunchOptions.h"
 #include "car/RegisterCarComponents.h"
 #include "garage/CarDatabase.h"
+#include "net/Retrayer.h"
 #include "net/TransportSetup.h"
 #include "publisher/DarvAds.h"
 #include "race/RegisterRaceComponents.h"
@@ -55,6 +56,11 @@ void RegisterGameComponents() {
 void GameBoot(engine::Runtime& runtime) {
   RegisterGameComponents();
   InstallTransport();
+  // An exception that escapes a routine is logged by the runtime and reported through the
+  // transport's crash-report hook; the game goes on.
+  engine::Runtime::SetErrorReporter([](const std::string& where, const std::string& what) {
+    RetrayerBase::ReportCrash("Exception in " + where, what);
+  });
 
   GameConfig::Load();
   if (auto id = GameConfig::Get("identifier"); !id.empty()) engine::Application::SetIdentifier(id);

@@ -48,6 +48,11 @@ void CdnBase::LoadData(DataCallback callback, const DataArgs& args) {
 }
 
 void CdnBase::LoadDataReicve(const std::string& bytes) {
+  if (bytes.empty()) {
+    Logger::LogError("Content file is missing or empty");
+    ParseBad();
+    return;
+  }
   auto unpacked = engine::Gzip::Decompress(std::string_view(bytes), kMaxTrackFile);
   if (!unpacked) {
     Logger::LogError("Content file is not gzip data (", unpacked.message, ")");
@@ -146,6 +151,14 @@ void CDNRetrayer::Success() {
   Logger::Log("ok. : ", code);
   if (code == 200) {
     CallBack(www->body);
+    if (network) network->Next();
+    return;
+  }
+  if (code == 404 || code == 410) {
+    // The file is not there and asking again will not make it so; the race was paid for already,
+    // so the opponent races without its ghost instead of holding the start behind the retries.
+    Logger::LogError("Content file ", RequestPath(), " is missing (", code, "); it is given up");
+    CallBack(std::string());
     if (network) network->Next();
     return;
   }
