@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -38,15 +39,6 @@ std::string OwnerOf(const void* owner) {
   return "a routine of " + Demangle(typeid(*c).name()) + " on '" + c->Name() + "'";
 }
 
-std::string WhatOf(const std::exception_ptr& err) {
-  try {
-    std::rethrow_exception(err);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "an exception that is not a std::exception";
-  }
-}
 }  // namespace
 
 void Runtime::SetErrorReporter(ErrorReporter reporter) { Reporter() = std::move(reporter); }
@@ -280,15 +272,12 @@ void Runtime::ResumeOne(detail::RoutineState& st) {
     if (err) {
       // One failing routine must not end the game: it is logged, reported and dropped, and the
       // frame goes on.
-      const std::string where = OwnerOf(st.owner), what = WhatOf(err);
+      const std::string where = OwnerOf(st.owner);
+      const std::string what = CatchAll([&] { std::rethrow_exception(err); }).value_or("");
       Log::Error(where, " ended with an exception: ", what);
-      if (auto& report = Reporter()) {
-        try {
-          report(where, what);
-        } catch (...) {
-          Log::Error("The error reporter failed on an exception of ", where);
-        }
-      }
+      if (auto& report = Reporter())
+        if (auto failed = CatchAll([&] { report(where, what); }))
+          Log::Error("The error reporter failed on an exception of ", where, ": ", *failed);
     }
   }
 }

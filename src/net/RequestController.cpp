@@ -6,6 +6,7 @@
 
 #include "core/Logger.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StateReport.h"
 #include "engine/core/Time.h"
@@ -354,20 +355,15 @@ engine::Routine RequestController::Send(std::shared_ptr<IRetraer> retraer) {
   }
   // The policy's own code must not hold the queue for ever: whatever escapes it is logged and
   // reported, and the queue moves on.
-  std::string what;
-  try {
+  auto failed = engine::CatchAll([&] {
     if (www->isNetworkError) retraer->Fail();
     else retraer->Success();
-  } catch (const std::exception& e) {
-    what = e.what();
-  } catch (...) {
-    what = "an exception that is not a std::exception";
-  }
+  });
   www->onAbort = nullptr;
-  if (!what.empty()) {
+  if (failed) {
     const std::string path = UrlPath(www->url);
-    Logger::LogCritical("Handling the answer of ", path, " threw: ", what, "; the queue moves on");
-    RetrayerBase::ReportCrash("Exception while handling the answer of " + path, what);
+    Logger::LogCritical("Handling the answer of ", path, " threw: ", *failed, "; the queue moves on");
+    RetrayerBase::ReportCrash("Exception while handling the answer of " + path, *failed);
     Next();
   }
 }

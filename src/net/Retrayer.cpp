@@ -2,6 +2,7 @@
 
 #include "core/Localizer.h"
 #include "core/Logger.h"
+#include "engine/core/Exceptions.h"
 #include "engine/io/Gzip.h"
 #include "engine/io/JsonAccess.h"
 #include "ui/NotificationCanv.h"
@@ -222,18 +223,11 @@ void RetrayerBase::CallBack(const std::string& text) const {
   if (!requestData || !requestData->callback) return;
   // The handler is the caller's code: whatever it throws stops here, so that the queue goes on
   // and the game keeps running.
-  std::string what;
-  try {
-    requestData->callback(text);
-    return;
-  } catch (const std::exception& e) {
-    what = e.what();
-  } catch (...) {
-    what = "an exception that is not a std::exception";
-  }
+  auto failed = engine::CatchAll([&] { requestData->callback(text); });
+  if (!failed) return;
   const std::string path = RequestPath();
-  Logger::LogCritical("The answer handler of ", path, " threw: ", what, "; the game goes on");
-  ReportCrash("Exception in the answer handler of " + path, what);
+  Logger::LogCritical("The answer handler of ", path, " threw: ", *failed, "; the game goes on");
+  ReportCrash("Exception in the answer handler of " + path, *failed);
 }
 
 // ---------------------------------------------------------------- RegularRetrayer
