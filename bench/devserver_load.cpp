@@ -80,13 +80,16 @@ double Request(httplib::Client& c, const Login& login) {
   const auto begin = Clock::now();
   auto r = c.Post("/userdata/energy",
                   httplib::MultipartFormDataItems{{"Token", login.token, "", ""}, {"Aid", login.aid, "", ""}});
-  if (!r || r->status != 200) return -1;
+  if (!r || r->status != 200) {
+    return -1;
+  }
   return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
 }
 
 httplib::Client MakeClient() {
   httplib::Client c("127.0.0.1", Server().Port());
   c.set_keep_alive(true);
+  c.set_tcp_nodelay(true);  // as the game's HTTP client does
   c.set_connection_timeout(30, 0);
   c.set_read_timeout(30, 0);
   return c;
@@ -120,8 +123,8 @@ void BM_OneClientReusingItsConnection(benchmark::State& state) {
 }
 BENCHMARK(BM_OneClientReusingItsConnection)->Iterations(200)->Unit(benchmark::kMillisecond);
 
-// A hundred clients at once, each keeping its connection open and idle for 20 to 200 ms between
-// requests, as a game does between its requests.
+// A hundred clients at once, each opening its connection with a login and keeping it open, idle
+// for 20 to 200 ms between requests, as a game does between its requests.
 void BM_HundredClients(benchmark::State& state) {
   if (Server().Port() == 0) {
     state.SkipWithError("devserver did not start");
@@ -136,10 +139,12 @@ void BM_HundredClients(benchmark::State& state) {
     for (int i = 0; i < kClients; ++i)
       threads.emplace_back([&, i] {
         auto c = MakeClient();
+        // The first round trip opens the connection: it waits for a worker like any other.
+        const auto begin = Clock::now();
         const Login login = LogIn(c, "bench-" + std::to_string(i));
+        std::vector<double> mine{std::chrono::duration<double, std::milli>(Clock::now() - begin).count()};
+        int bad = login.token.empty() ? 1 : 0;
         std::mt19937 rng(static_cast<unsigned>(i));
-        std::vector<double> mine;
-        int bad = 0;
         for (int k = 0; k < kRequests; ++k) {
           const double t = Request(c, login);
           if (t < 0) ++bad;
