@@ -296,6 +296,7 @@ void GameplayManagerBase::WriteUserResult(const CarStatus& entry) {
     f.carStampControls = carControllerUser->carData->listCarStampControls;
   }
   if (auto* to = CrossSceneData::GetToGameplayData()) LastRace::Record(f, to->GetRaceInfo());
+  LastRace::RecordOpponents(mapCarsLiderboard, GetStartLine());
 }
 
 // ---------------------------------------------------------------- campaign
@@ -437,6 +438,16 @@ void Record(const RaceFinish& f, const RaceInfo& info) {
   j["samples"] = f.carStampBehaviurs ? f.carStampBehaviurs->size() : 0;
   j["resultSent"] = false;
   State() = std::move(j);
+}
+
+void RecordOpponents(const std::vector<std::pair<int, Gameplay::CarStatus>>& board, float startLine) {
+  if (!State().is_object()) return;
+  engine::Json list = engine::Json::array();
+  for (const auto& [id, st] : board) {
+    if (st.isUser) continue;
+    list.push_back({{"name", st.nikName}, {"timeMs", st.timeFinish}, {"travelled", st.currPosOnLine - startLine}});
+  }
+  State()["opponents"] = std::move(list);
 }
 
 void RecordAnswer(bool sent, int stars) {

@@ -143,6 +143,9 @@ class GameplayService : public engine::Component {
 /// The last race's result for the automation state ("lastRace").
 namespace LastRace {
 void Record(const RaceFinish& finish, const RaceInfo& info);
+/// Each opponent at the player's finish: its name, recorded time and the metres it has come
+/// from the start line ("opponents").
+void RecordOpponents(const std::vector<std::pair<int, Gameplay::CarStatus>>& board, float startLine);
 void RecordAnswer(bool sent, int stars);
 engine::Json Report();
 void Reset();
