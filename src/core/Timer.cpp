@@ -64,6 +64,7 @@ void Timer::Advance(float seconds) {
 void Timer::ResetClock() {
   elapseTime_ = 0;
   lastFrame_ = -1;
+  unitWordsLoaded_ = false;
 }
 
 std::string Timer::GetTwoSignFormat(int32_t t) {

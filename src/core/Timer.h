@@ -46,7 +46,8 @@ class Timer : public engine::Component {
   void Advance(float seconds);
   /// Seconds accumulated towards the next tick.
   static float ElapseTime() { return elapseTime_; }
-  /// Clears the accumulator (tests and a fresh start).
+  /// Clears the accumulator and forgets the language the unit words were read in (tests and a
+  /// fresh start).
   static void ResetClock();
 
  protected:

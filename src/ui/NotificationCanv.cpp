@@ -254,6 +254,13 @@ void Notifications::Configure(const engine::Json& v) {
 }
 
 void Notifications::Awake() {
+  // A tap on the strip sends its toast away early.
+  if (auto* b = GetGameObject()->GetComponent<engine::Button>()) {
+    engine::Ref<Notifications> self(this);
+    b->onClick.Add(engine::Action<>([self] {
+      if (auto* n = self.Get()) n->OnClick();
+    }));
+  }
   if (auto child = FindChild(GetGameObject(), toastPath_)) notifyAchievement = child->GetComponent<NotifyAchievement>();
   if (!notifyAchievement) notifyAchievement = GetGameObject()->GetComponentInChildren<NotifyAchievement>(true);
   SetY(kHiddenY);
