@@ -1,7 +1,6 @@
 // A whole race through the racing binary: lobby, race start, the race on the gas pedal, the
 // finish, and the result with its recorded track stored by the stand-in server.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include "support/e2e/GameRun.h"
 
@@ -22,11 +21,8 @@ const char* kRaceScript =
 
 // Requests the stand-in has answered, by path.
 engine::Json Requests(const DevServerProcess& server) {
-  httplib::Client http("127.0.0.1", server.Port());
-  auto r = http.Get("/__control");
-  if (!r) return engine::Json::object();
-  engine::Json j = engine::Json::parse(r->body, nullptr, false);
-  return j.is_object() && j.contains("requests") ? j["requests"] : engine::Json::object();
+  engine::Json control = ServerControl(server);
+  return control.contains("requests") ? control["requests"] : engine::Json::object();
 }
 
 int TrackDownloads(const engine::Json& requests) {
