@@ -1,24 +1,14 @@
 #include "race/RaceRequests.h"
 
 #include "core/Logger.h"
+#include "data/DataArgs.h"
 #include "data/DataManager.h"
 #include "engine/io/JsonAccess.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
-#include "race/CdnTracks.h"
+#include "data/CdnBase.h"
 
 namespace J = engine::json;
-
-namespace {
-
-template <class T>
-T ArgOr(const DataArgs& args, size_t i, T def) {
-  if (i < args.size())
-    if (auto* p = std::any_cast<T>(&args[i])) return *p;
-  return def;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- result record
 
@@ -164,6 +154,13 @@ void DataRaceStart::OnTrack(IData* data) {
 }
 
 void DataRaceStart::Finish() {
+  // An opponent whose track could not be used does not race: without its run it would stand at
+  // the start line for the whole race.
+  for (auto& group : prepareRaces)
+    std::erase_if(group.prepareBotForRaces, [](const PrepareBotForRace& b) {
+      if (b.isTrackDropped) Logger::LogWarning("Opponent ", b.idBot, " leaves the race: its track could not be used");
+      return b.isTrackDropped;
+    });
   callbackLoadData = pendingCallback_;
   pendingCallback_ = nullptr;
   DataBase::ParseJson(engine::Json::object());
@@ -219,10 +216,11 @@ static T* Find() {
   auto* dm = DataManager::Instance();
   if (!dm) return nullptr;
   for (auto* m : dm->Models())
-    if (auto* t = dynamic_cast<T*>(m)) return t;
+    if (typeid(*m) == typeid(T)) return static_cast<T*>(m);
   return nullptr;
 }
 
+// The game registers these models at boot; a registry built by hand (tests) gets them on first use.
 template <class T>
 static T* FindOrRegister(const char* name) {
   auto* dm = DataManager::Instance();

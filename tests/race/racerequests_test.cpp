@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "garage/CarInfo.h"
-#include "race/CdnTracks.h"
+#include "data/CdnBase.h"
 #include "race/CompainGPM.h"
 #include "support/race/RaceFixture.h"
 
@@ -94,10 +94,11 @@ TEST_P(BadTracks, AreDroppedOnceAndTheRaceStillStarts) {
   Until([&] { return calls > 0; }, 20);
   ASSERT_EQ(calls, 1);
   EXPECT_TRUE(ok);
+  // The opponent whose file could not be used leaves its group; the other one races.
   auto& bots = model->prepareRaces.at(0).prepareBotForRaces;
-  EXPECT_EQ(bots[0].botRout, nullptr);
-  EXPECT_TRUE(bots[0].isTrackDropped);
-  ASSERT_NE(bots[1].botRout, nullptr);
+  ASSERT_EQ(bots.size(), 1u);
+  EXPECT_EQ(bots[0].idBot, 22);
+  ASSERT_NE(bots[0].botRout, nullptr);
   Frames(50);
   EXPECT_EQ(web->sent.size(), c.expectedRequests);  // never fetched again
 }
@@ -111,6 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
                                    }(), 3},
                       BadTrackCase{"trackDoesNotDecode", "t21", TrackFile(21, 1, "AAAA"), 3},
                       BadTrackCase{"idMatchesNoOpponent", "t21", TrackFile(999, 1, StraightTrack(4)), 3},
+                      BadTrackCase{"oversized", "t21", std::string(CdnBase::kMaxFileBytes + 1, 'x'), 3},
+                      BadTrackCase{"bombUnpacksPastTheCap", "t21", [] {
+                                     auto b = engine::Gzip::Compress(std::string(CdnBase::kMaxUnpackedBytes + 1, ' '));
+                                     return std::string(b.begin(), b.end());
+                                   }(), 3},
                       BadTrackCase{"pathInName", "../etc/passwd", "", 2},
                       BadTrackCase{"queryInName", "t21?x=1", "", 2},
                       BadTrackCase{"hostInName", "//evil.example/t", "", 2}),
