@@ -13,6 +13,7 @@
 #include "data/DataPlayerInit.h"
 #include "data/DataUserData.h"
 #include "data/StaticLoaders.h"
+#include "engine/core/StateReport.h"
 #include "garage/CarDatabase.h"
 #include "garage/DataGarage.h"
 #include "race/RaceRequests.h"
@@ -135,6 +136,32 @@ void InstallTableReaders() {
   });
 }
 
+// The player's money, fuel and cars, for the runner's state report.
+void InstallPlayerReport() {
+  engine::StateReport::Set("player", [] {
+    engine::Json j = engine::Json::object();
+    if (auto* money = Model<DataMoney>()) {
+      j["silver"] = money->Silver();
+      j["gold"] = money->Gold();
+      j["xp"] = money->XpCurrent();
+    }
+    if (auto* energy = Model<DataEnergy>()) {
+      j["fuel"] = energy->BenzCur();
+      j["fuelMax"] = energy->BenzMax();
+    }
+    if (auto* menu = Racing::MenuManager::Instance()) j["fuelSecondsToNext"] = menu->BenzinSecToRecover();
+    if (auto* ping = Model<DataPing>()) j["pendingRewards"] = ping->AvailableRewards().size();
+    engine::Json cars = engine::Json::array();
+    if (auto* db = CarDatabase::Current())
+      for (auto& car : db->carInfos)
+        if (car.stars > 0 || car.Shards() > 0)
+          cars.push_back({{"id", car.Id()}, {"stars", car.stars}, {"shards", car.Shards()}, {"level", car.Level()},
+                          {"set", car.Set()}, {"power", car.Power()}});
+    j["cars"] = cars;
+    return j;
+  });
+}
+
 }  // namespace
 
 void RegisterGameDataModels(DataManager& dm) {
@@ -183,4 +210,5 @@ void InstallGameDataModels(CarDatabase* catalogue) {
   if (catalogue) InstallCatalogueTables(*catalogue);
   InstallMenuHooks();
   InstallTableReaders();
+  InstallPlayerReport();
 }

@@ -131,6 +131,7 @@ void DataUserData::ParseGlobalVersionData(const engine::Json& versions) {
     statKeys.push_back({key, v && *v >= INT32_MIN && *v <= INT32_MAX ? static_cast<int32_t>(*v) : 0});
   }
   isLoadingProcess = false;
+  isStaticLoaded = false;
   const uint64_t pass = ++pass_;
   if (auto* rt = engine::Runtime::Current()) {
     rt->StartRoutine(CheckLoadStatic(alive_, pass));

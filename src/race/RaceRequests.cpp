@@ -2,6 +2,7 @@
 
 #include "core/Logger.h"
 #include "data/DataArgs.h"
+#include "data/DataEnergy.h"
 #include "data/DataManager.h"
 #include "engine/io/JsonAccess.h"
 #include "garage/CarDatabase.h"
@@ -44,6 +45,10 @@ void DataRaceStart::ParseJson(const engine::Json& json) {
     return;
   }
   isSuccess = true;
+  // The start took the race's fuel: the answer carries the fuel state.
+  if (json.contains("Energy"))
+    if (auto* dm = DataManager::Instance())
+      if (auto* energy = dm->GetDataModel<DataEnergy>()) energy->UserEnergyUpdate(json);
   const int id = J::GetInt(json, "CampaignID", 0, "race start");
   const int level = J::GetInt(json, "Level", 0, "race start");
   if (level > 1000 && !json.contains("HeroicData"))

@@ -33,7 +33,39 @@ GameRun RunGame(const DevServerProcess& server, const fs::path& dir, const std::
   return run;
 }
 
-bool MakeReturningPlayer(const DevServerProcess& server, const fs::path& dir) {
+const char* const kLobbyRaceScript =
+    "waitactive Lobby/RaceButton 30\n"
+    "wait 6\n"
+    "tap Lobby/RaceButton\n"
+    "waitactive UICompaign(Clone)/PrepareWindow/Panel/StartButton 30\n"
+    "wait 2\n"
+    "tap UICompaign(Clone)/PrepareWindow/Panel/StartButton\n"
+    "hold gas 75\n"
+    "waitactive UICompaign(Clone)/FinishWindow/Panel/NextButton 30\n"
+    "wait 2\n"
+    "tap UICompaign(Clone)/FinishWindow/Panel/NextButton\n"
+    "waitactive Lobby/RaceButton 30\n"
+    "wait 6\n";
+
+bool Control(const DevServerProcess& server, const engine::Json& body) {
+  httplib::Client http("127.0.0.1", server.Port());
+  auto r = http.Post("/__control", body.dump(), "application/json");
+  if (!r || r->status != 200) {
+    ADD_FAILURE() << "control refused: " << body.dump() << " -> " << (r ? r->body : std::string("no answer"));
+    return false;
+  }
+  return true;
+}
+
+engine::Json Requests(const DevServerProcess& server) {
+  httplib::Client http("127.0.0.1", server.Port());
+  auto r = http.Get("/__control");
+  if (!r) return engine::Json::object();
+  engine::Json j = engine::Json::parse(r->body, nullptr, false);
+  return j.is_object() && j.contains("requests") ? j["requests"] : engine::Json::object();
+}
+
+bool MakeReturningPlayer(const DevServerProcess& server, const fs::path& dir, int* aid) {
   const std::string gaid = "5f0c7a52-8a43-4c1e-9d4e-0d6d2b7c1a11";
   if (!engine::Prefs::Open(dir / "data")) {
     ADD_FAILURE() << "cannot open the device store in " << dir;
@@ -65,6 +97,7 @@ bool MakeReturningPlayer(const DevServerProcess& server, const fs::path& dir) {
     ADD_FAILURE() << "settings record refused";
     return false;
   }
+  if (aid) *aid = j["aid"].get<int>();
   return true;
 }
 
