@@ -5,12 +5,14 @@
 #include "core/MenuManager.h"
 #include "data/CdnBase.h"
 #include "data/CarTables.h"
+#include "data/DataAnalyticServer.h"
 #include "data/DataEnergy.h"
 #include "data/DataIngredients.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
 #include "data/DataPing.h"
 #include "data/DataPlayerInit.h"
+#include "data/DataSaves.h"
 #include "data/DataUserData.h"
 #include "data/StaticLoaders.h"
 #include "engine/core/StateReport.h"
@@ -172,6 +174,8 @@ void RegisterGameDataModels(DataManager& dm) {
   Add<DataMoney>(dm, "DataMoney");
   Add<DataEnergy>(dm, "DataEnergy");
   Add<DataMain>(dm, "DataMain");
+  Add<DataAnalyticServer>(dm, "DataAnalyticServer");
+  Add<DataSaves>(dm, "DataSaves");
   Add<DataIngredients>(dm, "DataIngredients");
   dm.Register(std::make_unique<DataGarage>(CarDatabase::Current()), "DataGarage");
   Add<CDNDataCompaignBotTracks>(dm, "CDNDataCompaignBotTracks");

@@ -7,7 +7,9 @@
 #include "core/Logger.h"
 #include "data/CampaignTables.h"
 #include "data/CarTables.h"
+#include "data/DataAnalyticServer.h"
 #include "data/DataPlayerInit.h"
+#include "data/DataSaves.h"
 #include "data/DataUserData.h"
 #include "data/IngredientDatabase.h"
 #include "data/LookupTables.h"
@@ -151,10 +153,12 @@ void DataManager::Init() {
   if (Registration()) {
     Registration()(*this);
   } else {
-    // A bare registry (tests of the login): only the models of the login.
+    // A bare registry (tests of the login and the settings): only the core's own requests.
     Register(std::make_unique<DataPlayerInit>(), "DataPlayerInit");
     Register(std::make_unique<DataUserData>(), "DataUserData");
     Register(std::make_unique<DataMain>(), "DataMain");
+    Register(std::make_unique<DataAnalyticServer>(), "DataAnalyticServer");
+    Register(std::make_unique<DataSaves>(), "DataSaves");
   }
 
   for (auto& e : models_)

@@ -137,8 +137,10 @@ void DataRaceStart::OnTrack(IData* data) {
     // cannot be used is dropped once, never fetched again.
     PrepareBotForRace& asked = bots[static_cast<size_t>(pendingBot_)];
     if (!enemy) {
-      Logger::LogError("Track of opponent ", asked.idBot, " could not be read; it races without a ghost");
-      asked.isTrackDropped = true;
+      // A file refused by name or size, or not a track file at all: the opponent leaves its
+      // group, so the race neither waits for it nor fetches it again.
+      Logger::LogError("Track of opponent ", asked.idBot, " could not be read; the opponent leaves the race");
+      bots.erase(bots.begin() + pendingBot_);
     } else if (!target) {
       Logger::LogError("Downloaded track ", enemy->enemyID, " matches no opponent; dropped");
       asked.isTrackDropped = true;
@@ -159,13 +161,6 @@ void DataRaceStart::OnTrack(IData* data) {
 }
 
 void DataRaceStart::Finish() {
-  // An opponent whose track could not be used does not race: without its run it would stand at
-  // the start line for the whole race.
-  for (auto& group : prepareRaces)
-    std::erase_if(group.prepareBotForRaces, [](const PrepareBotForRace& b) {
-      if (b.isTrackDropped) Logger::LogWarning("Opponent ", b.idBot, " leaves the race: its track could not be used");
-      return b.isTrackDropped;
-    });
   callbackLoadData = pendingCallback_;
   pendingCallback_ = nullptr;
   DataBase::ParseJson(engine::Json::object());

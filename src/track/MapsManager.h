@@ -100,6 +100,8 @@ class MapsManager : public engine::Component {
   float GetLineStart() const { return lineStart; }
   engine::Vector2 GetLineStartPont() const { return lineStartPoint; }
   float GetLineFinish() const { return lineFinish; }
+  /// Whether a map is loaded and has a finish point (without one no car could ever finish).
+  bool HasFinishLine() const;
   const std::vector<std::string>* GetPathFXGround() const;
   const std::vector<std::string>* GetPathFXLanding() const;
   const std::vector<std::string>* GetPathFXTraces() const;

@@ -88,7 +88,9 @@ TEST_F(StaticSyncTest, EachTableComesFromTheCopyThatCarriesTheAnnouncedVersion) 
     EXPECT_EQ(Sent("/stat/carlevelup_gzip"), c.requests);
     EXPECT_EQ(dm->carLevelUpPriceDatabase->Version(), c.version);
     EXPECT_EQ(dm->carLevelUpPriceDatabase->GetPriceAtId(0), c.firstPrice);
-    if (c.storedAfter) EXPECT_EQ(engine::Prefs::GetString("CarPriceDatabase"), engine::Json::parse(*c.served).dump());
+    if (c.storedAfter) {
+      EXPECT_EQ(engine::Prefs::GetString("CarPriceDatabase"), engine::Json::parse(*c.served).dump());
+    }
     EXPECT_EQ(user->DownloadedTables(), c.requests);
   }
 }

@@ -1,7 +1,6 @@
 // A whole race through the racing binary: lobby, race start, the race on the gas pedal, the
 // finish, and the result with its recorded track stored by the stand-in server.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include "support/e2e/GameRun.h"
 
@@ -40,4 +39,9 @@ TEST(RaceE2E, AFullRaceIsSentAndItsTrackComesBackAsAGhost) {
   ASSERT_EQ(second.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(second.state["lastRace"].value("resultSent", false), true) << second.state["lastRace"].dump();
   EXPECT_GT(TrackDownloads(Requests(server)), TrackDownloads(afterFirst)) << "the stored run was fetched as a ghost";
+  // The ghost raced: it was on the track with the first run's time and drove along it.
+  const engine::Json& opponents = second.state["lastRace"]["opponents"];
+  ASSERT_EQ(opponents.size(), 1u) << second.state["lastRace"].dump();
+  EXPECT_EQ(opponents[0].value("timeMs", 0), race.value("timeMs", -1)) << opponents.dump();
+  EXPECT_GT(opponents[0].value("travelled", 0.0), 50.0) << opponents.dump();
 }
