@@ -127,11 +127,12 @@ bool ReturningPlayer(const std::string& server, const fs::path& dataDir) {
   engine::Prefs::Close();
   engine::Json init = Post(server + "/user/init?apk=123", {{"Gaid", gaid}, {"LT", "x"}, {"Data", "{}"}});
   if (!init.is_object() || !init.contains("t")) return false;
-  const std::string extra = R"({"language":10,"isHardTutorialComplete":true,"isHardStoryComplete":true})";
+  const std::string extra =
+      R"({"language":10,"isGameRateReady":false,"isHardTutorialComplete":true,"isHardStoryComplete":true,"isSoundOn":true,"isMusicOn":true})";
   engine::Json set = Post(server + "/auth/setextra", {{"Extra", extra},
                                                       {"Token", init["t"].get<std::string>()},
                                                       {"Aid", std::to_string(init["aid"].get<int>())}});
-  return set.is_object();
+  return set.is_object() && !set.contains("error");
 }
 
 void BM_StartUpToTheLobbyPeakMemory(benchmark::State& state) {
@@ -162,7 +163,7 @@ void BM_StartUpToTheLobbyPeakMemory(benchmark::State& state) {
     wait4(game, &status, 0, &usage);
     state.PauseTiming();
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    state.counters["exit"] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the game did not reach the lobby");
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
     std::error_code ec;
