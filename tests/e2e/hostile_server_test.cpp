@@ -2,7 +2,6 @@
 // that does not work, an uncompressed error answer, a device store locked by another process
 // and a malformed --server address.
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <sqlite3.h>
 
 #include <fstream>
@@ -19,13 +18,6 @@ namespace {
 
 const char* kGaid = "5f0c7a52-8a43-4c1e-9d4e-0d6d2b7c1a11";  // MakeReturningPlayer's client id
 
-engine::Json Requests(const DevServerProcess& server) {
-  httplib::Client http("127.0.0.1", server.Port());
-  auto r = http.Get("/__control");
-  engine::Json j = r ? engine::Json::parse(r->body, nullptr, false) : engine::Json();
-  return j.is_object() ? j["requests"] : engine::Json::object();
-}
-
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream s;
@@ -38,10 +30,8 @@ class HostileServerE2E : public ::testing::Test {
   void SetUp() override { dir = DevServerProcess::MakeTempDir(); }
   // A returning player, then the fault switches for the game's run.
   bool Start(const engine::Json& faults = engine::Json::array()) {
-    if (!server.Start() || !MakeReturningPlayer(server, dir)) return false;
-    httplib::Client http("127.0.0.1", server.Port());
-    auto r = http.Post("/__control", engine::Json{{"faults", faults}, {"resetCounts", true}}.dump(), "application/json");
-    return r && r->status == 200;
+    return server.Start() && MakeReturningPlayer(server, dir) &&
+           Control(server, engine::Json{{"faults", faults}, {"resetCounts", true}});
   }
   fs::path dir;
   DevServerProcess server;

@@ -1,5 +1,5 @@
 // A race start whose opponent's track file is gone from the content server, through the game's
-// transport against the stand-in: the fuel is taken, so the race must start without that ghost.
+// transport against the stand-in: the fuel is taken, so the race must start without that opponent.
 #include <gtest/gtest.h>
 
 #include "race/RaceRequests.h"
@@ -34,7 +34,7 @@ class MissingGhost : public testnet::StandInTransport {
   }
 };
 
-TEST_F(MissingGhost, TheOpponentRacesWithoutItsTrackAndTheStartGoesOn) {
+TEST_F(MissingGhost, TheStartGoesOnWithoutThatOpponent) {
   StoreARivalRun();
   ASSERT_TRUE(LogIn());
   Faults(Json::array({Json{{"path", "/t*.gzip"}, {"kind", "status"}, {"status", 404}}}));
@@ -50,11 +50,9 @@ TEST_F(MissingGhost, TheOpponentRacesWithoutItsTrackAndTheStartGoesOn) {
       {1, 1});
   ASSERT_TRUE(Pump([&] { return calls > 0; }));
   EXPECT_TRUE(ok);
+  // The opponent whose file could not be had leaves the race, as one with an unreadable file does.
   ASSERT_EQ(start->prepareRaces.size(), 1u);
-  ASSERT_EQ(start->prepareRaces[0].prepareBotForRaces.size(), 1u);
-  const auto& bot = start->prepareRaces[0].prepareBotForRaces[0];
-  EXPECT_TRUE(bot.isTrackDropped);
-  EXPECT_EQ(bot.botRout, nullptr);
+  EXPECT_TRUE(start->prepareRaces[0].prepareBotForRaces.empty());
   EXPECT_EQ(Count("/t1.gzip"), 1) << "a missing file is not asked for again";
   EXPECT_FALSE(overlay->IsMessageShown());
   EXPECT_FALSE(net->IsLock());
