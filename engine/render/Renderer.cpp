@@ -376,7 +376,8 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     Camera* cam = Camera::Main();
     Color bg = cam ? cam->BackgroundColor() : Color::Black();
     camPos = cam ? cam->GetTransform().Position().XY() : Vector2{};
-    ppu = static_cast<float>(height) / (2 * (cam ? cam->OrthographicSize() : 5.f));
+    ppu = cam ? cam->PixelsPerUnit() : static_cast<float>(height) / 10.f;
+    const bool perspective = cam && !cam->Orthographic();
     SDL_Color b = ToSdl(bg);
     SDL_SetRenderDrawColor(renderer, b.r, b.g, b.b, 255);
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -406,6 +407,11 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
       while (bi < batches.size() && batches[bi].mode == RenderMode::ScreenSpaceCamera &&
              (batches[bi].layer < w.layer || (batches[bi].layer == w.layer && batches[bi].order < w.order)))
         DrawUiBatch(batches[bi++]);
+      if (perspective) {
+        // Each flat drawable is scaled by its own distance from the camera.
+        ppu = cam->PixelsPerUnit(w.d->GetTransform().Position().z);
+        if (ppu <= 0) continue;
+      }
       w.d->Draw(*this);
     }
     for (; bi < batches.size(); ++bi) DrawUiBatch(batches[bi]);
