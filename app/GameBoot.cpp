@@ -2,10 +2,14 @@
 
 #include "core/Analytics.h"
 #include "core/CSVReader.h"
+#include "core/AnalyticBase.h"
 #include "core/FaderScreen.h"
 #include "core/GameConfig.h"
 #include "core/GameCore.h"
+#include "core/GameSettings.h"
+#include "core/Localizer.h"
 #include "core/Loader.h"
+#include "core/Logger.h"
 #include "core/ScreenLoader.h"
 #include "core/SplashScreen.h"
 #include "core/Timer.h"
@@ -16,14 +20,22 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
 #include "car/RegisterCarComponents.h"
+#include "data/DataAnalyticServer.h"
+#include "data/DataManager.h"
+#include "data/DataSaves.h"
 #include "garage/CarDatabase.h"
+#include "net/RequestController.h"
+#include "net/Retrayer.h"
 #include "net/TransportSetup.h"
 #include "publisher/DarvAds.h"
+#include "race/GameplayManagerBase.h"
 #include "race/RegisterRaceComponents.h"
 #include "publisher/DarvExtra.h"
+#include "publisher/LogServer.h"
 #include "tutorial/TutorialBase.h"
 #include "ui/LanguageLoaderPopup.h"
 #include "ui/LocalUIText.h"
+#include "ui/NotificationCanv.h"
 #include "ui/RegisterMenuComponents.h"
 #include "ui/TermsPolicyView.h"
 
@@ -52,9 +64,49 @@ void RegisterGameComponents() {
   RegisterRaceComponents();
 }
 
+namespace {
+
+// The player's settings record, the analytics batches and the error reports reach their servers
+// through the transport and the report service.
+void InstallServerHooks() {
+  GameSettings::SetSaveHandler(&DataSaves::SaveRecord);
+
+  auto uploader = std::make_shared<AnalyticsUploader>();
+  uploader->isReady = [] {
+    auto* rc = RequestController::Instance();
+    return rc && !rc->HostPrefixAnalitic().empty() && DataManager::Instance();
+  };
+  uploader->upload = [](const std::string& batch) {
+    auto* dm = DataManager::Instance();
+    auto* model = dm ? dm->GetDataModel<DataAnalyticServer>() : nullptr;
+    if (model) model->LoadData(nullptr, {batch});
+    else Logger::LogError("No analytics model; a batch of events is lost");
+  };
+  ServerAnalytic::SetUploader(std::move(uploader));
+
+  // A report goes out beside the request queue, so the request being retried is not held up.
+  RetrayerBase::SetCrashReporter(&LogServer::Message);
+  LogServer::SetAccountSource([] {
+    auto* rc = RequestController::Instance();
+    return rc ? std::to_string(rc->Aid()) : std::string();
+  });
+
+  // A race that cannot start is explained on the overlay, which stays up over the menu.
+  Gameplay::GameplayManagerBase::SetRaceCancelledNotice([] {
+    auto* overlay = Menu::NotificationCanv::Instance();
+    if (!overlay) return;
+    overlay->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(
+        Menu::NotificationCanv::NotifyType::Error, nullptr, Localizer::GetTextLocalize("race_cannot_start_title"),
+        Localizer::GetTextLocalize("race_cannot_start_desc")));
+  });
+}
+
+}  // namespace
+
 void GameBoot(engine::Runtime& runtime) {
   RegisterGameComponents();
   InstallTransport();
+  InstallServerHooks();
 
   GameConfig::Load();
   if (auto id = GameConfig::Get("identifier"); !id.empty()) engine::Application::SetIdentifier(id);

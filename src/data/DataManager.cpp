@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "core/Logger.h"
+#include "data/DataAnalyticServer.h"
 #include "data/DataPlayerInit.h"
+#include "data/DataSaves.h"
 #include "data/DataUserData.h"
 #include "engine/core/GameObject.h"
 
@@ -44,6 +46,8 @@ void DataManager::Init() {
   Register(std::make_unique<DataPlayerInit>(), "DataPlayerInit");
   Register(std::make_unique<DataUserData>(), "DataUserData");
   Register(std::make_unique<DataMain>(), "DataMain");
+  Register(std::make_unique<DataAnalyticServer>(), "DataAnalyticServer");
+  Register(std::make_unique<DataSaves>(), "DataSaves");
 
   for (auto& e : models_)
     if (auto* r = dynamic_cast<IDataRewardApply*>(e.model.get())) dataRewardAppliesModels.push_back(r);

@@ -31,7 +31,14 @@ constexpr float kStartLift = 0.9f;
 // Opponents are drawn from this sorting order up; the player's car above them all.
 constexpr int kFirstOrder = 100;
 
+constexpr int kMenuScene = 1;
+
 void Report(const char* key) { Logger::Log("analytics ", key); }
+
+std::function<void()>& RaceCancelledNotice() {
+  static std::function<void()> notice;
+  return notice;
+}
 }  // namespace
 
 GaragePrepareMissionBase* GameplayManagerBase::GetGPM() const {
@@ -57,8 +64,15 @@ void GameplayManagerBase::InitGame() {
   auto* to = CrossSceneData::GetToGameplayData();
   if (!to) return;
   const bool skins = to->GetMissionPrepareType() == Menu::MissionPrepareType::Compaign;
-  if (!mapsManager || !mapsManager->InitManager({to->GetMapName(), to->GetQualityMap(), skins}))
-    Logger::LogError("Map ", to->GetMapName(), " could not be loaded");
+  if (!mapsManager || !mapsManager->InitManager({to->GetMapName(), to->GetQualityMap(), skins})) {
+    CancelRace("Map " + to->GetMapName() + " could not be loaded");
+    return;
+  }
+  // Without a finish point every car would count as finished on its first position report.
+  if (!mapsManager->HasFinishLine()) {
+    CancelRace("Map " + to->GetMapName() + " has no finish point");
+    return;
+  }
   if (GetStartLine() == -1) Logger::LogError("Start Line is null on ", to->GetMapName());
 
   mapCarsLiderboard.clear();
@@ -83,16 +97,18 @@ void GameplayManagerBase::InitGame() {
       engine::Vector2 s = mapsManager ? mapsManager->GetLineStartPont() : engine::Vector2{};
       pos = {s.x, s.y + kStartLift, 0};
       rot = car->defStartRot;
-    } else if (!up.botRout.carBehaviur->empty()) {
+    } else if (up.botRout.carBehaviur && !up.botRout.carBehaviur->empty()) {
       const CarStampBehaviur& first = up.botRout.carBehaviur->front();
       engine::Vector2 p = first.GetVector2();
       pos = {p.x, p.y, 0};
       rot = first.GetQuaterion().ZDegrees();
     } else {
-      // No usable recording: the opponent has nothing to replay and stays out of the race.
-      Logger::LogWarning("Opponent ", up.name, " has no recorded track; left out");
-      engine::GameObject::DestroyImmediate(obj);
-      continue;
+      // Nothing to replay: the opponent stands at the start, and its recorded finish time still
+      // counts in the ranking, as the server timed it.
+      Logger::LogWarning("Opponent ", up.name, " has no recorded samples; it stands at the start");
+      engine::Vector2 s = mapsManager->GetLineStartPont();
+      pos = {s.x, s.y + kStartLift, 0};
+      rot = car->defStartRot;
     }
     car->GetTransform().SetPosition(pos);
     car->GetTransform().SetRotation(rot);
@@ -139,6 +155,20 @@ void GameplayManagerBase::FollowUserCar(CarController& car) {
   if (auto* interaction = car.GetGameObject()->GetComponentInChildren<Interaction>())
     interaction->InitProps(mapsManager ? mapsManager->GetInteractionItems() : std::vector<engine::Ref<ItemInteractionBase>>{},
                            this);
+}
+
+void GameplayManagerBase::SetRaceCancelledNotice(std::function<void()> notice) { RaceCancelledNotice() = std::move(notice); }
+
+void GameplayManagerBase::CancelRace(const std::string& why) {
+  raceCancelled_ = true;
+  Logger::LogError(why, "; the race does not start and no result is sent");
+  // The menu finds no pending race, so nothing of this one reaches the server.
+  CrossSceneData::DeleteCrossGameplayData();
+  LastRace::Reset();
+  if (RaceCancelledNotice()) RaceCancelledNotice()();
+  if (uiManager) uiManager->ToMenu();
+  else if (auto* core = GameCore::Instance())
+    core->LoadScene(kMenuScene, ScreenLoader::SLType::ProgressBar, ScreenLoader::ScreenVariantType::FromGameplay);
 }
 
 void GameplayManagerBase::Update() {
@@ -291,12 +321,14 @@ void GameplayManagerBase::WriteUserResult(const CarStatus& entry) {
     f.carStampControls = carControllerUser->carData->listCarStampControls;
   }
   if (auto* to = CrossSceneData::GetToGameplayData()) LastRace::Record(f, to->GetRaceInfo());
+  LastRace::RecordOpponents(mapCarsLiderboard, GetStartLine());
 }
 
 // ---------------------------------------------------------------- campaign
 
 void GameplayManagerCompain::InitGame() {
   GameplayManagerBase::InitGame();
+  if (IsRaceCancelled()) return;
   if (CrossSceneData::crossGameplay) compainGPM = CrossSceneData::crossGameplay->garagePrepareMission;
   Stage1PrepareStart();
 }
@@ -431,6 +463,16 @@ void Record(const RaceFinish& f, const RaceInfo& info) {
   j["samples"] = f.carStampBehaviurs ? f.carStampBehaviurs->size() : 0;
   j["resultSent"] = false;
   State() = std::move(j);
+}
+
+void RecordOpponents(const std::vector<std::pair<int, Gameplay::CarStatus>>& board, float startLine) {
+  if (!State().is_object()) return;
+  engine::Json list = engine::Json::array();
+  for (const auto& [id, st] : board) {
+    if (st.isUser) continue;
+    list.push_back({{"name", st.nikName}, {"timeMs", st.timeFinish}, {"travelled", st.currPosOnLine - startLine}});
+  }
+  State()["opponents"] = std::move(list);
 }
 
 void RecordAnswer(bool sent, int stars) {

@@ -78,6 +78,11 @@ class GameplayManagerBase : public engine::Component, public ICarRaceManager {
   float GetFinishLine() const;
   void OnCarBoosted(int mode);
   int UserCarId() const { return idCarUser; }
+  /// The race could not be set up (no map, or a map without a finish point): nothing runs,
+  /// the player is told and taken back to the menu, and no result is sent.
+  bool IsRaceCancelled() const { return raceCancelled_; }
+  /// How the player is told that a race cannot start (the overlay installs it).
+  static void SetRaceCancelledNotice(std::function<void()> notice);
 
   /// The leaderboard entry of a race id; null when none.
   CarStatus* Entry(int idCar);
@@ -94,10 +99,13 @@ class GameplayManagerBase : public engine::Component, public ICarRaceManager {
   /// The player's car is set up: the race camera follows it and its interaction trigger watches
   /// the map's decorations.
   void FollowUserCar(CarController& car);
+  /// Drops the pending race, tells the player and goes back to the menu.
+  void CancelRace(const std::string& why);
 
  private:
   engine::Action<> goHandler_;
   engine::Action<int> boostHandler_;
+  bool raceCancelled_ = false;
 };
 
 /// The campaign's race manager (also the default for modes without one of their own).
@@ -138,6 +146,9 @@ class GameplayService : public engine::Component {
 /// The last race's result for the automation state ("lastRace").
 namespace LastRace {
 void Record(const RaceFinish& finish, const RaceInfo& info);
+/// Each opponent at the player's finish: its name, recorded time and the metres it has come
+/// from the start line ("opponents").
+void RecordOpponents(const std::vector<std::pair<int, Gameplay::CarStatus>>& board, float startLine);
 void RecordAnswer(bool sent, int stars);
 engine::Json Report();
 void Reset();

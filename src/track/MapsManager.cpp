@@ -232,6 +232,11 @@ void MapsManager::PlayPlayerFinishFx() {
   if (auto* m = FirstMap()) m->EmitPlayerFinishFx();
 }
 
+bool MapsManager::HasFinishLine() const {
+  auto* m = FirstMap();
+  return m && m->finishRoadPoint;
+}
+
 MapController* MapsManager::FirstMap() const {
   for (auto& mc : listMapControllers)
     if (mc) return mc.Get();

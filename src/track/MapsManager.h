@@ -123,6 +123,8 @@ class MapsManager : public engine::Component {
   float GetLineFinish() const { return lineFinish; }
   /// The interactive decorations of the first loaded map (none without a map).
   std::vector<engine::Ref<ItemInteractionBase>> GetInteractionItems() const;
+  /// Whether a map is loaded and has a finish point (without one no car could ever finish).
+  bool HasFinishLine() const;
   const std::vector<std::string>* GetPathFXGround() const;
   const std::vector<std::string>* GetPathFXLanding() const;
   const std::vector<std::string>* GetPathFXTraces() const;

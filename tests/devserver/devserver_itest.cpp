@@ -300,6 +300,55 @@ TEST_F(DevServerTest, SettingsRecordIsKeptAcrossRestarts) {
   EXPECT_EQ(init["extra"], record);
 }
 
+TEST_F(DevServerTest, OnlyAWholeSettingsRecordIsKept) {
+  Session s = Login();
+  for (const char* bad : {R"({"language":1})",
+                          R"({"isGameRateReady":false,"language":1,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":false})",
+                          R"({"language":"1","isGameRateReady":false,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":false})",
+                          R"({"language":1,"isGameRateReady":0,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":false})"})
+    PostJson("/auth/setextra?apk=123", {{"Extra", bad, "", ""}}, &s, "", 417);
+  Json init = PostJson("/user/init", {{"Gaid", "device-1", "", ""}});
+  EXPECT_EQ(init["extra"], "") << "nothing malformed was stored";
+}
+
+TEST_F(DevServerTest, AnalyticsBatchesAreCheckedAndTheirEventsListedInOrder) {
+  Session s = Login();
+  PostJson("/api/ev", {{"Data", R"([{"EventID":"a","TimeStamp":1},{"EventID":"b","TimeStamp":2}])", "", ""}}, &s);
+  PostJson("/api/ev", {{"Data", R"([{"EventID":"c","TimeStamp":3}])", "", ""}}, &s);
+  for (const char* bad : {"[]", R"({"EventID":"x","TimeStamp":1})", R"([{"TimeStamp":1,"EventID":"x"}])",
+                          R"([{"EventID":"x","TimeStamp":"1"}])", "not json"})
+    PostJson("/api/ev", {{"Data", bad, "", ""}}, &s, "", 417);
+  PostJson("/api/ev", {{"Data", R"([{"EventID":"d","TimeStamp":4}])", "", ""}}, nullptr, "", 412);
+  auto c = Client();
+  auto r = c.Get("/__control");
+  ASSERT_TRUE(r);
+  Json control = Json::parse(r->body);
+  EXPECT_EQ(control["analytics"], Json::array({"a", "b", "c"}));
+}
+
+TEST_F(DevServerTest, ReportsNeedTheAppNumberAndAToken) {
+  auto post = [&](const std::string& path) {
+    auto c = Client();
+    return c.Post(path.c_str(), httplib::MultipartFormDataItems{{"Bundle", "b", "", ""}, {"GAID", "7", "", ""},
+                                                                {"Report", "www.responseCode: 500", "", ""},
+                                                                {"Details", "empty", "", ""}});
+  };
+  auto ok = post("/report?id=51&token=abc");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->status, 200);
+  for (const char* bad : {"/report?id=50&token=abc", "/report?id=51", "/report"}) {
+    auto r = post(bad);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 403) << bad;
+  }
+  auto c = Client();
+  Json control = Json::parse(c.Get("/__control")->body);
+  ASSERT_EQ(control["reports"].size(), 1u);
+  EXPECT_EQ(control["reports"][0]["Report"], "www.responseCode: 500");
+  EXPECT_EQ(control["reports"][0]["GAID"], "7");
+  EXPECT_EQ(control["requests"]["/report"], 4);
+}
+
 // ---------------------------------------------------------------- fault switches
 
 struct FaultCase {

@@ -5,6 +5,7 @@
 #include "race/CompainGPM.h"
 #include "race/GameplayManagerBase.h"
 #include "race/UIGameplayManager.h"
+#include "track/MapsManager.h"
 #include "support/race/RaceFixture.h"
 
 namespace {
@@ -172,5 +173,78 @@ TEST_F(RaceFlow, AFailedStartOnlyUnlocks) {
   EXPECT_NE(rt->Scenes().ActiveSceneIndex(), 2);
   EXPECT_FALSE(rt->Scenes().LoadPending());
 }
+
+// An opponent whose recorded track has no samples still races: it stands at the start, and the
+// finish time the server gave it counts in the ranking.
+TEST_F(RaceFlow, AnOpponentWithoutSamplesStandsAtTheStartAndItsTimeCounts) {
+  ghostTrack = racetest::StraightTrack(0);
+  StartToPrepareWindow();
+  auto* m = Manager();
+  auto* user = m->carControllerUser.Get();
+  ASSERT_NE(user, nullptr);
+  CarController* ghost = nullptr;
+  for (auto& c : m->listCarControllers)
+    if (c.Get() != user) ghost = c.Get();
+  ASSERT_NE(ghost, nullptr);
+  EXPECT_NEAR(ghost->GetTransform().Position().x, m->mapsManager->GetLineStartPont().x, 0.01);
+  ASSERT_NE(m->Entry(ghost->idCar), nullptr);
+  EXPECT_EQ(m->Entry(ghost->idCar)->timeFinish, 1000);
+  Gameplay::CarStatus finished = *m->UserEntry();
+  finished.timeFinish = 5000;
+  EXPECT_EQ(m->CalcFinishPosition(finished, user->idCar), 2) << "the opponent's recorded second is ahead";
+  Ui()->ClickPrepareStart();
+  ASSERT_TRUE(Until([&] { return m->isRaceActive; }, 6));
+  Frames(50);
+  EXPECT_NEAR(ghost->GetTransform().Position().x, m->mapsManager->GetLineStartPont().x, 0.01) << "nothing to replay";
+}
+
+struct UnstartableRace {
+  const char* name;
+  std::string mapName;
+};
+
+class RaceThatCannotStart : public RaceFlow, public ::testing::WithParamInterface<UnstartableRace> {};
+
+// Without its map, or on a map without a finish point, every car would "finish" on its first
+// frame with place 1: the race does not start, the player is told, the menu comes back and no
+// result is sent.
+TEST_P(RaceThatCannotStart, TellsThePlayerReturnsToTheMenuAndSendsNothing) {
+  const std::string realMap = GaragePrepareMissionBase::Hooks().mapName(1).value_or("");
+  ASSERT_FALSE(realMap.empty());
+  engine::Templates::RegisterBuilder("maps/NoFinish", [realMap](engine::Transform* parent) {
+    auto* g = engine::Templates::Instantiate("maps/" + realMap, parent);
+    if (auto* points = g ? g->GetTransform().Find("FinishPoints") : nullptr)
+      engine::GameObject::DestroyImmediate(points->GetGameObject());
+    return g;
+  });
+  const std::string mapName = GetParam().mapName;
+  GaragePrepareMissionBase::Hooks().mapName = [mapName](int) { return std::optional<std::string>(mapName); };
+  int notices = 0;
+  // The player is told while the race scene is still up: nothing was set racing on it.
+  Gameplay::GameplayManagerBase::SetRaceCancelledNotice([&] {
+    ++notices;
+    auto* m = Manager();
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->IsRaceCancelled());
+    EXPECT_TRUE(m->listCarControllers.empty());
+    EXPECT_TRUE(m->mapCarsLiderboard.empty());
+  });
+
+  mission->StartRace([] {});
+  ASSERT_TRUE(Until([&] { return notices > 0; }, 20));
+  EXPECT_EQ(rt->Scenes().ActiveSceneIndex(), 2);
+  ASSERT_TRUE(Until([&] { return rt->Scenes().ActiveSceneIndex() == 1; }, 10));
+  EXPECT_EQ(notices, 1);
+  Frames(50);
+  Gameplay::GameplayManagerBase::SetRaceCancelledNotice(nullptr);
+  EXPECT_EQ(CrossSceneData::GetFromGameplayData(), nullptr);
+  EXPECT_TRUE(SentTo("/mission/finish").empty());
+  EXPECT_TRUE(LastRace::Report().is_null());
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, RaceThatCannotStart,
+                         ::testing::Values(UnstartableRace{"MissingMap", "NoSuchMap"},
+                                           UnstartableRace{"NoFinishPoint", "NoFinish"}),
+                         [](const ::testing::TestParamInfo<UnstartableRace>& i) { return std::string(i.param.name); });
 
 }  // namespace

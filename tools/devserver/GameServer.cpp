@@ -17,6 +17,8 @@ namespace {
 constexpr size_t kMaxBody = 8u << 20;     // a form with a long track stays well below this
 constexpr size_t kMaxTrack = 4u << 20;    // Base64 text of one recorded run
 constexpr size_t kMaxExtra = 16u << 10;   // the settings record is a few dozen bytes
+constexpr size_t kMaxKeptEvents = 5000;   // analytics event ids kept for /__control
+constexpr size_t kMaxKeptReports = 200;   // error and rating reports kept for /__control
 
 Json ReadJsonFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -204,7 +206,7 @@ void GameServer::Routes() {
   routes["/auth/missionrating"] = {true, [this](Call& c) { return MissionRating(c); }};
   routes["/userdata/redalert"] = {true, [this](Call& c) { return Ping(c); }};
   routes["/userdata/rewardsconfirm"] = {true, [this](Call& c) { return RewardConfirm(c); }};
-  routes["/api/ev"] = {true, [](Call&) { return Answer{}; }};
+  routes["/api/ev"] = {true, [this](Call& c) { return AnalyticEvents(c); }};
   for (auto& [path, key] : tablePaths) {
     std::string k = key;
     routes[path] = {true, [this, k](Call& c) { return StaticTable(c, k); }};
@@ -284,6 +286,12 @@ void GameServer::HandlePost(const httplib::Request& req, httplib::Response& res,
       LogLine("fault: status " + std::to_string(fault->status) + " for " + path);
       return send(fault->status, Json{{"error", "Fault switch: status " + std::to_string(fault->status)}}.dump());
     }
+  }
+
+  if (path == "/report") {
+    Answer a = Report(req, form);
+    LogLine("POST /report -> " + std::to_string(a.status));
+    return send(fault && fault->after && fault->kind == FaultKind::Status ? fault->status : a.status, a.body.dump());
   }
 
   auto route = routes.find(path);
@@ -432,6 +440,8 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
     if (j.contains("resetCounts") && j["resetCounts"] == true) {
       std::lock_guard lock(statsMutex);
       requestCounts.clear();
+      analyticEvents.clear();
+      reports.clear();
     }
   }
   Json out;
@@ -440,6 +450,8 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
     std::lock_guard lock(statsMutex);
     out["requests"] = Json::object();
     for (auto& [p, n] : requestCounts) out["requests"][p] = n;
+    out["analytics"] = analyticEvents;
+    out["reports"] = reports;
   }
   out["minApk"] = minApk.load();
   out["clockOffset"] = clockOffset.load();
@@ -733,7 +745,48 @@ Answer GameServer::SetExtra(Call& c) {
   if (extra->size() > kMaxExtra) return Error(417, "Extra too long");
   Json j = Json::parse(*extra, nullptr, false);
   if (!j.is_object()) return Error(417, "Extra is not a JSON object");
+  // The record is exactly six keys in a fixed order: the language as its number, then five flags.
+  static const char* kKeys[] = {"language", "isGameRateReady", "isHardTutorialComplete", "isHardStoryComplete",
+                                "isSoundOn", "isMusicOn"};
+  bool wellFormed = j.size() == 6;
+  size_t i = 0;
+  for (auto it = j.begin(); wellFormed && it != j.end(); ++it, ++i)
+    wellFormed = it.key() == kKeys[i] && (i == 0 ? it->is_number_integer() : it->is_boolean());
+  if (!wellFormed) return Error(417, "Extra is not a settings record");
   db.Prepare("UPDATE players SET extra=? WHERE aid=?").Bind(1, *extra).Bind(2, c.aid).Run();
+  return Answer{};
+}
+
+Answer GameServer::AnalyticEvents(Call& c) {
+  const std::string* data = c.form.Find("Data");
+  if (!data) return Error(417, "Data missing");
+  Json j = Json::parse(*data, nullptr, false);
+  if (!j.is_array() || j.empty()) return Error(417, "Data is not an array of events");
+  for (auto& e : j)
+    if (!e.is_object() || e.size() != 2 || !e.contains("EventID") || !e["EventID"].is_string() ||
+        !e.contains("TimeStamp") || !e["TimeStamp"].is_number_integer() || e.begin().key() != "EventID")
+      return Error(417, "Data holds an event that is not {\"EventID\", \"TimeStamp\"}");
+  std::lock_guard lock(statsMutex);
+  for (auto& e : j) {
+    if (analyticEvents.size() >= kMaxKeptEvents) analyticEvents.erase(analyticEvents.begin());
+    analyticEvents.push_back(e["EventID"].get<std::string>());
+  }
+  return Answer{};
+}
+
+Answer GameServer::Report(const httplib::Request& req, const Form& form) {
+  // The report service's address carries the app number and an access token; the token is
+  // only checked for presence here and never logged.
+  if (req.get_param_value("id") != "51" || req.get_param_value("token").empty())
+    return Error(403, "report without the app number or the access token");
+  const std::string* report = form.Find("Report");
+  if (!report) return Error(400, "Report missing");
+  Json kept = Json::object();
+  for (const char* key : {"Bundle", "SDKVerC", "OS", "OSV", "Make", "Model", "GAID", "Report", "Details", "Stars"})
+    if (const std::string* v = form.Find(key)) kept[key] = v->substr(0, 2000);
+  std::lock_guard lock(statsMutex);
+  if (reports.size() >= kMaxKeptReports) reports.erase(reports.begin());
+  reports.push_back(std::move(kept));
   return Answer{};
 }
 

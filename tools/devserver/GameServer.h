@@ -98,6 +98,9 @@ class GameServer {
   Answer Ping(Call& c);
   Answer RewardConfirm(Call& c);
   Answer MissionRating(Call& c);
+  Answer AnalyticEvents(Call& c);
+  /// The publisher's report service (error and rating reports); no game login needed.
+  Answer Report(const httplib::Request& req, const Form& form);
 
   Config config;
   std::unique_ptr<httplib::Server> http;
@@ -114,6 +117,8 @@ class GameServer {
 
   std::mutex statsMutex;
   std::map<std::string, int> requestCounts;
+  std::vector<std::string> analyticEvents;  // event ids received, oldest first
+  std::vector<Json> reports;                // reports received, oldest first
   std::atomic<int> minApk{0};
   std::atomic<int64_t> clockOffset{0};
 };

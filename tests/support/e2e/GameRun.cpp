@@ -8,18 +8,20 @@
 #include <sstream>
 
 #include "engine/io/Prefs.h"
+#include "engine/render/ImageAssets.h"
 
 namespace fs = std::filesystem;
 
 namespace testsupport {
 
 GameRun RunGame(const DevServerProcess& server, const fs::path& dir, const std::string& script, int frames,
-                double frameSeconds) {
+                double frameSeconds, const std::string& locale) {
   fs::path scriptFile = dir / "script.txt";
   std::ofstream(scriptFile) << script;
   fs::path stateFile = dir / "state.json";
   fs::remove(stateFile);
-  std::string cmd = "LANG=en_US.UTF-8 " + std::string(RACING_BIN_DIR) + "/racing --headless --fixed-dt " + std::to_string(frameSeconds) + " --frames " +
+  // The system language is read from these, first set first; only LANG is given.
+  std::string cmd = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=" + locale + " " + std::string(RACING_BIN_DIR) + "/racing --headless --fixed-dt " + std::to_string(frameSeconds) + " --frames " +
                     std::to_string(frames) + " --data-dir " + (dir / "data").string() + " --server " + server.Url() +
                     " --script " + scriptFile.string() + " --state " + stateFile.string() + " --log >" +
                     (dir / "game.log").string() + " 2>&1";
@@ -31,6 +33,32 @@ GameRun RunGame(const DevServerProcess& server, const fs::path& dir, const std::
   ss << in.rdbuf();
   run.state = engine::Json::parse(ss.str(), nullptr, false);
   return run;
+}
+
+bool Screenshot::Read(const fs::path& file) { return engine::ImageAssets::ReadRgba(file, width, height, rgba); }
+
+std::array<int, 3> Screenshot::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return {-1, -1, -1};
+  const size_t i = (static_cast<size_t>(y) * width + x) * 4;
+  return {rgba[i], rgba[i + 1], rgba[i + 2]};
+}
+
+engine::Json ServerControl(const DevServerProcess& server) {
+  httplib::Client http("127.0.0.1", server.Port());
+  auto r = http.Get("/__control");
+  if (!r) return engine::Json::object();
+  engine::Json j = engine::Json::parse(r->body, nullptr, false);
+  return j.is_object() ? j : engine::Json::object();
+}
+
+std::string StoredSettings(const DevServerProcess& server, const std::string& clientId) {
+  // The login hands the stored record back; a second login of the same id changes nothing else.
+  httplib::Client http("127.0.0.1", server.Port());
+  auto init = http.Post("/user/init?apk=123", httplib::MultipartFormDataItems{
+                                                  {"Gaid", clientId, "", ""}, {"LT", "x", "", ""}, {"Data", "{}", "", ""}});
+  if (!init || init->status != 200) return {};
+  engine::Json j = engine::Json::parse(init->body, nullptr, false);
+  return j.is_object() && j.contains("extra") && j["extra"].is_string() ? j["extra"].get<std::string>() : std::string();
 }
 
 bool MakeReturningPlayer(const DevServerProcess& server, const fs::path& dir) {
