@@ -56,18 +56,22 @@ void CarFXController::OnDestroy() {
   }
 }
 
-void CarFXController::Update() { Step(engine::Time::DeltaTime()); }
+void CarFXController::Update() {
+  if (!wheelR || !wheelF || !wheelJointR || !wheelJointF) return;
+  auto frame = [](Wheel& w, engine::WheelJoint2D& j) {
+    return WheelFrame{!w.isAir, j.JointSpeed(), w.GetDetectPointCollisionWithGround(), w.GetTransform().Position().XY()};
+  };
+  Step(engine::Time::DeltaTime(), frame(*wheelR, *wheelJointR), frame(*wheelF, *wheelJointF));
+}
 
-void CarFXController::Step(float dt) {
+void CarFXController::Step(float dt, const WheelFrame& rear, const WheelFrame& front) {
   CarController* car = carController.Get();
   ICarVisualize* vis = car ? car->carVisualize : nullptr;
-  if (!init_ || !car || !vis || !wheelR || !wheelF || !wheelJointR || !wheelJointF) return;
-  const float speedR = wheelJointR->JointSpeed(), speedF = wheelJointF->JointSpeed();
-  const bool groundR = !wheelR->isAir, groundF = !wheelF->isAir;
-  const engine::Vector2 contactR = wheelR->GetDetectPointCollisionWithGround();
-  const engine::Vector2 contactF = wheelF->GetDetectPointCollisionWithGround();
-  const engine::Vector2 posR = wheelR->GetTransform().Position().XY();
-  const engine::Vector2 posF = wheelF->GetTransform().Position().XY();
+  if (!init_ || !car || !vis) return;
+  const float speedR = rear.speed, speedF = front.speed;
+  const bool groundR = rear.ground, groundF = front.ground;
+  const engine::Vector2 contactR = rear.contact, contactF = front.contact;
+  const engine::Vector2 posR = rear.position, posF = front.position;
   const bool pedal = IsForceWheel();
 
   // 1. Effect anchors, every third frame.

@@ -7,6 +7,7 @@
 #include "car/RaceHooks.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 class CarController;
@@ -49,8 +50,15 @@ class CarFXController : public engine::Component {
   void GazPress(bool pressed) { isGazPress = pressed; }
   void BreakPress(bool pressed) { isBreakPress = pressed; }
   bool IsForceWheel() const { return isGazPress || isBreakPress; }
-  /// One frame of the decisions (Update calls it with the frame time).
-  void Step(float dt);
+  /// What one frame sees of a wheel: ground contact, joint speed in degrees per second, the
+  /// contact point in the car body's space and the wheel's world position.
+  struct WheelFrame {
+    bool ground = false;
+    float speed = 0;
+    engine::Vector2 contact, position;
+  };
+  /// One frame of the decisions (Update reads the wheels and calls it with the frame time).
+  void Step(float dt, const WheelFrame& rear, const WheelFrame& front);
 
  protected:
   void Update() override;

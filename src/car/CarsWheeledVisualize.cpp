@@ -327,8 +327,10 @@ void CarsWheeledVisualize::PlayTraceFX(engine::Vector2, int wheelId, bool isPlay
 }
 
 namespace {
+// One burst of power particles; a burst still in flight goes on, the new one is added.
 void Burst(engine::ParticleEmitter& fx, float power) {
   fx.SetBursts({{0.f, static_cast<int>(power)}});
+  fx.Stop(true);
   fx.Play(true);
 }
 }  // namespace

@@ -39,6 +39,9 @@ class ZoneBase : public engine::Component, public IZone {
   const ZoneSettings* ReadRow(const ZoneDatabase& zoneDatabase, ZoneType type);
   void OnTriggerEnter2D(engine::Collider2D* other) override;
   void OnTriggerExit2D(engine::Collider2D* other) override;
+
+ public:
+  /// A wheel of the car entered, or left, the zone's area.
   virtual void WheelEnter(CarController* car) { SetDetectZone(car); }
   virtual void WheelExit(CarController* car) { SetUnDetectZone(car); }
 };
@@ -71,9 +74,11 @@ class PushZoneBase : public ZoneBase {
   /// The car's resistance to this kind (0: full strength).
   virtual float Reduce(const CarController& car) const = 0;
   virtual void OnCarEntered(CarController&, float) {}
+  void FixedUpdate() override;
+
+ public:
   void WheelEnter(CarController* car) override;
   void WheelExit(CarController* car) override;
-  void FixedUpdate() override;
 };
 
 class IceZone : public PushZoneBase {
