@@ -290,7 +290,7 @@ def background(name, camera_color, sky_bands, sun, layers, tint):
 
 def write_backgrounds():
     # The tints are the autumn season's look; out of season the background shows its own colours.
-    autumn = (1.0, 0.72, 0.5)
+    autumn = (1.0, 0.9, 0.76)
     far = [(1.1, 1, 0.3), (0.6, 3, 1.2), (0.3, 5, 2.0)]
     mid = [(0.7, 2, 0.5), (0.35, 4, 2.3)]
     near = [(0.35, 3, 1.1), (0.2, 6, 0.4)]
