@@ -1,5 +1,7 @@
 #include "app/GameBoot.h"
 
+#include "app/GameModels.h"
+
 #include "core/Analytics.h"
 #include "core/CSVReader.h"
 #include "core/AnalyticBase.h"
@@ -118,6 +120,7 @@ void GameBoot(engine::Runtime& runtime) {
   static CarDatabase catalogue;
   if (catalogue.Load()) CarDatabase::SetCurrent(&catalogue);
   else engine::Log::Error("The car catalogue could not be loaded; races have no cars");
+  InstallGameDataModels(&catalogue);
 
   // The scenes in build order: 0 the loader, 1 the menu, 2 the race.
   std::vector<std::string> scenes;

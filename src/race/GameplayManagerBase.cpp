@@ -462,6 +462,13 @@ void Record(const RaceFinish& f, const RaceInfo& info) {
   j["failStatus"] = f.isFuelEnd ? 1 : f.isExit ? 3 : 0;
   j["samples"] = f.carStampBehaviurs ? f.carStampBehaviurs->size() : 0;
   j["resultSent"] = false;
+  // The player's car as the race ran it.
+  for (const auto& up : info.carSettingsUpgrades)
+    if (up && up->isUser) {
+      j["car"] = {{"level", up->level}, {"set", up->set}, {"power", up->power}, {"tier", up->tierCar},
+                  {"motor", up->motor}};
+      break;
+    }
   State() = std::move(j);
 }
 

@@ -5,7 +5,7 @@
 #include "engine/platform/LaunchOptions.h"
 #include "data/DataPlayerInit.h"
 #include "data/DataUserData.h"
-#include "shop/Loot.h"
+#include "data/Loot.h"
 #include "support/io/LogCapture.h"
 #include "support/net/TransportFixture.h"
 
@@ -38,7 +38,9 @@ class FakeMoney : public DataBase, public IDataRewardApply {
 class FakeTable : public DataBase, public IDataStaticSettings {
  public:
   RequestController::Request GetRequestType() const override { return RequestController::Request::CarStaticSettings; }
+  int32_t GetVersionDB() const override { return -1; }
   std::string GetVersionServerKey() const override { return "cars"; }
+  DB* GetDatabase() const override { return nullptr; }
 };
 
 class DataFrameworkTest : public testnet::TransportFixture {

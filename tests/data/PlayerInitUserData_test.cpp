@@ -23,7 +23,6 @@ class PlayerInitTest : public testnet::TransportFixture {
   }
   void TearDown() override {
     DataPlayerInit::SetSettingsReader(nullptr);
-    DataUserData::SetStaticSync(nullptr);
     for (auto& [name, wrapped] : DataUserData::SectionTable())
       if (name != "Main") DataUserData::RegisterSectionReceiver(name, nullptr);
     TransportFixture::TearDown();
@@ -114,11 +113,8 @@ TEST_F(PlayerInitTest, SectionsAreRoutedInDocumentOrderAfterTheTables) {
     order.push_back("WeekQuest");
   });
   EXPECT_FALSE(DataUserData::RegisterSectionReceiver("Bogus", [](const engine::Json&) {}));
-  DataUserData::StaticSync sync = [&](DataUserData&, const engine::Json& versions) {
-    order.push_back("sync:" + versions.dump());
-  };
-  DataUserData::SetStaticSync(sync);
-
+  // A bare registry has no table loaders: the announced key is skipped at once, so the tables
+  // count as current as soon as the pass has run.
   const char* answer = R"({"Resources":{"Silver":1},"GlobalVersions":{"cars":3},"Unknown":{},
     "Main":{"Myself":{"Aid":5,"Nickname":"Zed","Level":4,"AvatarID":2,"Power":90,"Country":"DE","InviteCode":"X1"},
             "AvailableAvatars":[1,2,"x",3],
@@ -134,14 +130,13 @@ TEST_F(PlayerInitTest, SectionsAreRoutedInDocumentOrderAfterTheTables) {
   });
   rt->RunFrames(2);
   EXPECT_TRUE(called);
-  EXPECT_EQ(order, std::vector<std::string>{"sync:{\"cars\":3}"});
-  RunFor(0.5);
-  EXPECT_FALSE(user->IsStaticAndUserDataLoaded());  // the tables are not current yet
-  user->SetStaticLoaded(true);
+  EXPECT_TRUE(order.empty());
   RunFor(0.3);
   EXPECT_TRUE(user->IsStaticAndUserDataLoaded());
+  ASSERT_EQ(user->StatKeys().size(), 1u);
+  EXPECT_EQ(user->StatKeys()[0].serverKey, "cars");
   // Resources came before Main in the answer, so the profile was still the fresh one.
-  EXPECT_EQ(order, (std::vector<std::string>{"sync:{\"cars\":3}", "Resources:0", "WeekQuest"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"Resources:0", "WeekQuest"}));
   auto* me = user->Myself();
   EXPECT_EQ(me->aid, 5);
   EXPECT_EQ(me->nickName, "Zed");

@@ -437,6 +437,41 @@ TEST_F(DevServerTest, ContentFilesAndStartFlagsTakeFaultsToo) {
   EXPECT_TRUE(j["faults"].empty());
 }
 
+TEST_F(DevServerTest, ControlSwitchesReplaceATableSetACarAndQueueAReward) {
+  Session s = Login();
+  Json table = PostJson("/stat/carlevelup_gzip", {}, &s);
+  table["Version"] = 7;
+  Control({{"table", {{"key", "stat_car_levelup"}, {"doc", table}}}});
+  EXPECT_EQ(PostJson("/userdata/all_gzip", {}, &s)["GlobalVersions"]["stat_car_levelup"], 7);
+  EXPECT_EQ(PostJson("/stat/carlevelup_gzip", {}, &s), table);
+
+  Control({{"car", {{"aid", s.aid}, {"ID", 1}, {"Level", 9}, {"Set", 2}, {"Bonus", {500}}}}});
+  Json cars = PostJson("/userdata/all_gzip", {}, &s)["Cars"];
+  bool found = false;
+  for (auto& car : cars)
+    if (car["ID"] == 1) {
+      found = true;
+      EXPECT_EQ(car["Level"], 9);
+      EXPECT_EQ(car["Set"], 2);
+      EXPECT_EQ(car["Bonus"], Json::array({500}));
+      EXPECT_EQ(car["Stars"], 1);  // what the switch does not name stays
+    }
+  EXPECT_TRUE(found);
+
+  Control({{"reward", {{"aid", s.aid}, {"Type", "friendinvite"}, {"Loot", Json::parse(R"([{"ID":3,"SubID":0,"Count":2}])")}}}});
+  Json ping = PostJson("/userdata/redalert", {}, &s, "p1");
+  ASSERT_EQ(ping["Rewards"].size(), 1u);
+  EXPECT_EQ(ping["Rewards"][0]["Type"], "friendinvite");
+
+  for (const char* bad : {R"({"table":{"key":"stat_nope","doc":{"Version":1}}})", R"({"table":{"key":"stat_cars","doc":{}}})",
+                          R"({"car":{"aid":"x","ID":1}})", R"({"car":{"aid":999,"ID":1}})", R"({"reward":{"aid":1}})"}) {
+    auto c = Client();
+    auto r = c.Post("/__control", bad, "application/json");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400) << bad;
+  }
+}
+
 TEST(DevServerProcessTest, RefusesToListenBeyondLoopback) {
   std::string bin = std::string(RACING_BIN_DIR) + "/devserver";
   std::string cmd = bin + " --host 0.0.0.0 --port 0 --db :memory: --data " + RACING_SOURCE_DIR +

@@ -8,23 +8,6 @@ namespace fs = std::filesystem;
 using namespace testsupport;
 
 namespace {
-// Frames of 0.1 s keep a minute of racing quick under the sanitizers; physics still steps at 50 Hz.
-const char* kRaceScript =
-    "waittappable Lobby/RaceButton 30\n"
-    "tap Lobby/RaceButton\n"
-    "waittappable UICompaign(Clone)/PrepareWindow/Panel/StartButton 30\n"
-    "tap UICompaign(Clone)/PrepareWindow/Panel/StartButton\n"
-    "hold gas 75\n"
-    "waittappable UICompaign(Clone)/FinishWindow/Panel/NextButton 30\n"
-    "tap UICompaign(Clone)/FinishWindow/Panel/NextButton\n"
-    "waittappable Lobby/RaceButton 30\n";
-
-// Requests the stand-in has answered, by path.
-engine::Json Requests(const DevServerProcess& server) {
-  engine::Json control = ServerControl(server);
-  return control.contains("requests") ? control["requests"] : engine::Json::object();
-}
-
 int TrackDownloads(const engine::Json& requests) {
   int n = 0;
   for (auto& [path, count] : requests.items())
@@ -39,7 +22,7 @@ TEST(RaceE2E, AFullRaceIsSentAndItsTrackComesBackAsAGhost) {
   fs::path dir = DevServerProcess::MakeTempDir();
   ASSERT_TRUE(MakeReturningPlayer(server, dir));
 
-  GameRun first = RunGame(server, dir, kRaceScript, 3000, 0.1);
+  GameRun first = RunGame(server, dir, kLobbyRaceScript, 3000, 0.1);
   ASSERT_EQ(first.exitCode, 0) << "see " << (dir / "game.log");
   ASSERT_TRUE(first.state.contains("lastRace")) << first.state.dump();
   const engine::Json& race = first.state["lastRace"];
@@ -52,7 +35,7 @@ TEST(RaceE2E, AFullRaceIsSentAndItsTrackComesBackAsAGhost) {
   EXPECT_EQ(afterFirst.value("/mission/finish", 0), 1) << afterFirst.dump();
 
   // The next race on the same map gets the stored run as its opponent.
-  GameRun second = RunGame(server, dir, kRaceScript, 3000, 0.1);
+  GameRun second = RunGame(server, dir, kLobbyRaceScript, 3000, 0.1);
   ASSERT_EQ(second.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(second.state["lastRace"].value("resultSent", false), true) << second.state["lastRace"].dump();
   EXPECT_GT(TrackDownloads(Requests(server)), TrackDownloads(afterFirst)) << "the stored run was fetched as a ghost";

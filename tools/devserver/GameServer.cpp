@@ -436,6 +436,30 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
     if ((j.contains("clearFaults") && j["clearFaults"] == true) || j.contains("faults")) faults.Clear();
     for (auto& f : add) faults.Add(f);
     if (j.contains("minApk") && j["minApk"].is_number_integer()) minApk = j["minApk"].get<int>();
+    if (j.contains("table")) {
+      std::string error = ReplaceTable(j["table"]);
+      if (!error.empty()) {
+        res.status = 400;
+        res.set_content(Json{{"error", error}}.dump(), "application/json");
+        return;
+      }
+    }
+    if (j.contains("reward")) {
+      std::string error = AddReward(j["reward"]);
+      if (!error.empty()) {
+        res.status = 400;
+        res.set_content(Json{{"error", error}}.dump(), "application/json");
+        return;
+      }
+    }
+    if (j.contains("car")) {
+      std::string error = SetCar(j["car"]);
+      if (!error.empty()) {
+        res.status = 400;
+        res.set_content(Json{{"error", error}}.dump(), "application/json");
+        return;
+      }
+    }
     if (j.contains("clockOffset") && j["clockOffset"].is_number_integer()) clockOffset = j["clockOffset"].get<int64_t>();
     if (j.contains("resetCounts") && j["resetCounts"] == true) {
       std::lock_guard lock(statsMutex);
@@ -456,6 +480,65 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
   out["minApk"] = minApk.load();
   out["clockOffset"] = clockOffset.load();
   res.set_content(out.dump(), "application/json");
+}
+
+std::string GameServer::ReplaceTable(const Json& t) {
+  if (!t.is_object() || !t.contains("key") || !t["key"].is_string() || !t.contains("doc") || !t["doc"].is_object())
+    return "table must be {\"key\": server key, \"doc\": table document}";
+  const std::string key = t["key"].get<std::string>();
+  const Json& doc = t["doc"];
+  if (!doc.contains("Version") || !doc["Version"].is_number_integer()) return "the table document needs an integer Version";
+  std::lock_guard lock(dbMutex);
+  if (!tables.count(key)) return "no table under the key " + key;
+  tables[key] = doc;
+  LogLine("control: table " + key + " is now version " + std::to_string(doc["Version"].get<int64_t>()));
+  return {};
+}
+
+std::string GameServer::AddReward(const Json& r) {
+  if (!r.is_object() || !r.contains("aid") || !r["aid"].is_number_integer() || !r.contains("Type") ||
+      !r["Type"].is_string())
+    return "reward must name an integer \"aid\" and a \"Type\"";
+  const Json loot = r.value("Loot", Json::array());
+  if (!loot.is_array()) return "reward \"Loot\" must be an array";
+  std::lock_guard lock(dbMutex);
+  db.Prepare("INSERT INTO rewards(aid, type, loot, info) VALUES(?, ?, ?, ?)")
+      .Bind(1, r["aid"].get<int64_t>()).Bind(2, r["Type"].get<std::string>()).Bind(3, loot.dump())
+      .Bind(4, r.value("Info", Json(nullptr)).dump()).Run();
+  LogLine("control: a " + r["Type"].get<std::string>() + " reward waits for player " + std::to_string(r["aid"].get<int64_t>()));
+  return {};
+}
+
+std::string GameServer::SetCar(const Json& c) {
+  if (!c.is_object() || !c.contains("aid") || !c["aid"].is_number_integer() || !c.contains("ID") ||
+      !c["ID"].is_number_integer())
+    return "car must name an integer \"aid\" and \"ID\"";
+  for (const char* k : {"Shards", "Level", "Stars", "Power", "Set", "SlotMask"})
+    if (c.contains(k) && !c[k].is_number_integer()) return std::string("car \"") + k + "\" must be an integer";
+  if (c.contains("Bonus") && !c["Bonus"].is_array()) return "car \"Bonus\" must be an array of integers";
+  std::lock_guard lock(dbMutex);
+  const int64_t aid = c["aid"].get<int64_t>(), id = c["ID"].get<int64_t>();
+  auto p = db.Prepare("SELECT aid FROM players WHERE aid=?");
+  p.Bind(1, aid);
+  if (!p.Step()) return "no player " + std::to_string(aid);
+  db.Prepare("INSERT OR IGNORE INTO cars(aid, car_id, shards, level, stars, power, starts, skin, set_level, slot_mask)"
+             " VALUES(?,?,0,0,0,0,0,0,0,0)")
+      .Bind(1, aid).Bind(2, id).Run();
+  auto set = [&](const char* key, const char* column) {
+    if (c.contains(key))
+      db.Prepare(std::string("UPDATE cars SET ") + column + "=? WHERE aid=? AND car_id=?")
+          .Bind(1, c[key].get<int64_t>()).Bind(2, aid).Bind(3, id).Run();
+  };
+  set("Shards", "shards");
+  set("Level", "level");
+  set("Stars", "stars");
+  set("Power", "power");
+  set("Set", "set_level");
+  set("SlotMask", "slot_mask");
+  if (c.contains("Bonus"))
+    db.Prepare("UPDATE cars SET bonus=? WHERE aid=? AND car_id=?").Bind(1, c["Bonus"].dump()).Bind(2, aid).Bind(3, id).Run();
+  LogLine("control: car " + std::to_string(id) + " of player " + std::to_string(aid) + " set");
+  return {};
 }
 
 bool GameServer::Bind() {

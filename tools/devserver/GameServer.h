@@ -70,6 +70,10 @@ class GameServer {
   void HandlePost(const httplib::Request& req, httplib::Response& res, const Form& form);
   void HandleContent(const httplib::Request& req, httplib::Response& res);
   void HandleControl(const httplib::Request& req, httplib::Response& res, const std::string& body);
+  // control switches; each gives an error text, empty when it was applied
+  std::string ReplaceTable(const Json& table);
+  std::string SetCar(const Json& car);
+  std::string AddReward(const Json& reward);
   void Count(const std::string& path);
 
   // state helpers (called with dbMutex held)

@@ -35,6 +35,31 @@ GameRun RunGame(const DevServerProcess& server, const fs::path& dir, const std::
   return run;
 }
 
+const char* const kLobbyRaceScript =
+    "waittappable Lobby/RaceButton 30\n"
+    "tap Lobby/RaceButton\n"
+    "waittappable UICompaign(Clone)/PrepareWindow/Panel/StartButton 30\n"
+    "tap UICompaign(Clone)/PrepareWindow/Panel/StartButton\n"
+    "hold gas 75\n"
+    "waittappable UICompaign(Clone)/FinishWindow/Panel/NextButton 30\n"
+    "tap UICompaign(Clone)/FinishWindow/Panel/NextButton\n"
+    "waittappable Lobby/RaceButton 30\n";
+
+bool Control(const DevServerProcess& server, const engine::Json& body) {
+  httplib::Client http("127.0.0.1", server.Port());
+  auto r = http.Post("/__control", body.dump(), "application/json");
+  if (!r || r->status != 200) {
+    ADD_FAILURE() << "control refused: " << body.dump() << " -> " << (r ? r->body : std::string("no answer"));
+    return false;
+  }
+  return true;
+}
+
+engine::Json Requests(const DevServerProcess& server) {
+  engine::Json control = ServerControl(server);
+  return control.contains("requests") ? control["requests"] : engine::Json::object();
+}
+
 bool Screenshot::Read(const fs::path& file) { return engine::ImageAssets::ReadRgba(file, width, height, rgba); }
 
 std::array<int, 3> Screenshot::At(int x, int y) const {
@@ -61,7 +86,7 @@ std::string StoredSettings(const DevServerProcess& server, const std::string& cl
   return j.is_object() && j.contains("extra") && j["extra"].is_string() ? j["extra"].get<std::string>() : std::string();
 }
 
-bool MakeReturningPlayer(const DevServerProcess& server, const fs::path& dir) {
+bool MakeReturningPlayer(const DevServerProcess& server, const fs::path& dir, int* aid) {
   const std::string gaid = "5f0c7a52-8a43-4c1e-9d4e-0d6d2b7c1a11";
   if (!engine::Prefs::Open(dir / "data")) {
     ADD_FAILURE() << "cannot open the device store in " << dir;
@@ -93,6 +118,7 @@ bool MakeReturningPlayer(const DevServerProcess& server, const fs::path& dir) {
     ADD_FAILURE() << "settings record refused";
     return false;
   }
+  if (aid) *aid = j["aid"].get<int>();
   return true;
 }
 

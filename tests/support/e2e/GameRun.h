@@ -47,6 +47,17 @@ struct Screenshot {
 
 /// Makes a returning player: consent given on this device and, on the server, a settings record
 /// whose first-run tutorial is done. Returns false (with a test failure) when the server refused.
-bool MakeReturningPlayer(const DevServerProcess& server, const std::filesystem::path& dir);
+/// aid, when given, gets the player's account id.
+bool MakeReturningPlayer(const DevServerProcess& server, const std::filesystem::path& dir, int* aid = nullptr);
+
+/// Posts a control request to the stand-in ({"faults": ...}, {"table": ...}, {"car": ...});
+/// false (with a test failure) when it was refused.
+bool Control(const DevServerProcess& server, const engine::Json& body);
+/// Requests the stand-in has answered, by path.
+engine::Json Requests(const DevServerProcess& server);
+
+/// From the lobby: one campaign race on the gas pedal, its finish window, back to the lobby
+/// (frames of 0.1 s keep a minute of racing quick under the sanitizers).
+extern const char* const kLobbyRaceScript;
 
 }  // namespace testsupport

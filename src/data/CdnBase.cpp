@@ -1,44 +1,17 @@
-#include "race/CdnTracks.h"
+#include "data/CdnBase.h"
 
 #include <cctype>
 
-#include "core/Localizer.h"
 #include "core/Logger.h"
-#include "engine/core/Delay.h"
+#include "data/DataArgs.h"
 #include "engine/io/Gzip.h"
 #include "engine/io/JsonAccess.h"
-#include "net/RequestController.h"
-#include "ui/NotificationCanv.h"
-
-namespace {
-
-// A track file is a few hundred kilobytes at most; anything far larger is not one.
-constexpr size_t kMaxTrackFile = 16u << 20;
-constexpr int kLongWaitMs = 6000;
-
-Menu::NotificationCanv* Overlay() { return Menu::NotificationCanv::Instance(); }
-
-}  // namespace
-
-void SendCDN(const std::string& path, std::function<void(const std::string&)> callback) {
-  auto* rc = RequestController::Instance();
-  if (!rc) {
-    Logger::LogError("No transport; the content file ", path, " is not downloaded");
-    return;
-  }
-  auto item = std::make_shared<RegularRequestData>();
-  item->retraer = CDNRetrayer::Create(rc);
-  item->url = RequestController::Scheme() + "://" + rc->HostPrefixCDN() + RequestController::Hostcdn() + "/" + path;
-  item->callback = engine::Action<const std::string&>(std::move(callback));
-  rc->Enqueue(item);
-}
+#include "net/CDNRetrayer.h"
 
 // ---------------------------------------------------------------- CdnBase
 
 void CdnBase::LoadData(DataCallback callback, const DataArgs& args) {
-  std::string path;
-  if (!args.empty())
-    if (auto* p = std::any_cast<std::string>(&args[0])) path = *p;
+  const std::string path = ArgOr<std::string>(args, 0, std::string());
   callbackLoadData = callback;
   std::weak_ptr<char> life = alive_;
   SendCDN(path, [this, life](const std::string& bytes) {
@@ -48,7 +21,12 @@ void CdnBase::LoadData(DataCallback callback, const DataArgs& args) {
 }
 
 void CdnBase::LoadDataReicve(const std::string& bytes) {
-  auto unpacked = engine::Gzip::Decompress(std::string_view(bytes), kMaxTrackFile);
+  if (bytes.size() > kMaxFileBytes) {
+    Logger::LogError("Content file of ", bytes.size(), " bytes is larger than any track; not read");
+    ParseBad();
+    return;
+  }
+  auto unpacked = engine::Gzip::Decompress(std::string_view(bytes), kMaxUnpackedBytes);
   if (!unpacked) {
     Logger::LogError("Content file is not gzip data (", unpacked.message, ")");
     ParseBad();
@@ -74,6 +52,8 @@ void CdnBase::ParseJson(const engine::Json&) {
 
 void CdnBase::ParseBad() { CdnBase::ParseJson(engine::Json::object()); }
 
+void CdnBase::ParseData(const std::string&) { CdnBase::ParseJson(engine::Json::object()); }
+
 // ---------------------------------------------------------------- CDNDataCompaignBotTracks
 
 bool CDNDataCompaignBotTracks::IsSafeFileName(std::string_view name) {
@@ -87,13 +67,8 @@ bool CDNDataCompaignBotTracks::IsSafeFileName(std::string_view name) {
 }
 
 void CDNDataCompaignBotTracks::LoadData(DataCallback callback, const DataArgs& args) {
-  std::string name;
-  int index = 0;
-  if (!args.empty())
-    if (auto* p = std::any_cast<std::string>(&args[0])) name = *p;
-  if (args.size() > 1)
-    if (auto* p = std::any_cast<int>(&args[1])) index = *p;
-  raceIndex = index;
+  const std::string name = ArgOr<std::string>(args, 0, std::string());
+  raceIndex = ArgOr<int>(args, 1, 0);
   enemyCDNTrack.reset();
   if (!IsSafeFileName(name)) {
     // The name comes from the server and goes into a URL: refuse anything but a plain file name.
@@ -121,38 +96,7 @@ void CDNDataCompaignBotTracks::ParseBad() {
   CdnBase::ParseJson(engine::Json::object());
 }
 
-// ---------------------------------------------------------------- CDNRetrayer
-
-std::shared_ptr<CDNRetrayer> CDNRetrayer::Create(INetwork* network) {
-  std::shared_ptr<CDNRetrayer> r(new CDNRetrayer(network));
-  r->NewTimerReconnect();
-  return r;
-}
-
-std::shared_ptr<WebRequest> CDNRetrayer::CreateRequest() {
-  auto w = std::make_shared<WebRequest>();
-  w->method = WebRequest::Method::Get;
-  w->url = requestData ? requestData->url : std::string();
-  return w;
-}
-
-void CDNRetrayer::Success() {
-  SetProgress(false);
-  if (auto* o = Overlay()) {
-    o->CloseWaiter();
-    o->CloseNotify();
-  }
-  const int code = www ? www->responseCode : 0;
-  Logger::Log("ok. : ", code);
-  if (code == 200) {
-    CallBack(www->body);
-    if (network) network->Next();
-    return;
-  }
-  RetrayerBase::ReportCrash("www.responseCode: " + std::to_string(code), www ? www->body.substr(0, 500) : "");
-  if (auto* o = Overlay()) {
-    o->OpenNotify("");
-    o->OpenWaiter("", engine::Color{1, 0.92f, 0.016f, 1});
-  }
-  timedReconnect->NextLapse();
+void CDNDataCompaignBotTracks::ParseData(const std::string& bytes) {
+  Logger::Log(bytes.substr(0, 200));
+  CdnBase::ParseData(bytes);
 }

@@ -1,7 +1,7 @@
 // Reward bundles: the JSON form, merging and granting.
 #include <gtest/gtest.h>
 
-#include "shop/Loot.h"
+#include "data/Loot.h"
 
 using Menu::Loot;
 using Menu::LootElement;

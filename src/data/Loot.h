@@ -70,6 +70,12 @@ enum class CurrencyType : int32_t {
   BigChestPoint = 15,
 };
 
+/// A count plus a reward's amount, kept within the 32-bit range whatever the amount says.
+inline int32_t AddCount(int32_t count, int32_t amount) {
+  const int64_t sum = static_cast<int64_t>(count) + amount;
+  return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum);
+}
+
 /// Applies every element of a bundle locally through the model that claims its kind.
 void GrantLoot(ILoot& loot);
 

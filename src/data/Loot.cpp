@@ -1,4 +1,4 @@
-#include "shop/Loot.h"
+#include "data/Loot.h"
 
 #include "core/Logger.h"
 #include "data/DataManager.h"

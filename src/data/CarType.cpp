@@ -1,4 +1,4 @@
-#include "garage/CarType.h"
+#include "data/CarType.h"
 
 namespace Menu {
 

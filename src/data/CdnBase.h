@@ -1,14 +1,15 @@
 #pragma once
-// Downloads of recorded opponent tracks from the content server: one gzip JSON file per run,
-// fetched through the transport's single queue with a policy that accepts only status 200.
+// The content-server models: one gzip JSON file per recorded opponent run
+// ({"ID", "MapID", "Track"}), downloaded one at a time through the transport's queue. A file that
+// cannot be used (a refused name, too large, not gzip JSON) is answered at once as a bad
+// download, so the caller always hears back and never fetches it again.
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "data/DataBase.h"
-#include "net/Retrayer.h"
 
 /// The base of the content-server models.
 class CdnBase : public IData {
@@ -17,13 +18,19 @@ class CdnBase : public IData {
   void Init() override {}
   /// args[0]: the path below the content host (a std::string).
   void LoadData(DataCallback callback, const DataArgs& args = {}) override;
-  /// The body as it came: gunzipped (capped), parsed as a JSON object, then ParseJson. A body
-  /// that is not gzip JSON is logged and ParseBad runs instead, so the caller always hears back.
+  /// The body as it came: size-capped, gunzipped (capped), parsed as a JSON object, then
+  /// ParseJson; anything else is logged and ParseBad runs instead.
   virtual void LoadDataReicve(const std::string& bytes);
   virtual void ParseJson(const engine::Json& json);
-  /// A download that could not be read.
+  /// A download that could not be used.
   virtual void ParseBad();
+  /// Calls the caller's callback with the model (the download path does not use it).
+  virtual void ParseData(const std::string& bytes);
   bool IsPresentData() const override { return false; }
+
+  /// Largest body accepted, compressed and unpacked: a track file is a few hundred kilobytes.
+  static constexpr size_t kMaxFileBytes = 4u << 20;
+  static constexpr size_t kMaxUnpackedBytes = 16u << 20;
 
  protected:
   DataCallback callbackLoadData;
@@ -33,7 +40,8 @@ class CdnBase : public IData {
   std::shared_ptr<char> alive_ = std::make_shared<char>(0);
 };
 
-/// The tracks of a campaign race's opponents.
+/// The tracks of a race's opponents, one file at a time; the campaign sends it, and the
+/// marathon model below behaves the same.
 class CDNDataCompaignBotTracks : public CdnBase {
  public:
   struct EnemyCDNData {
@@ -49,6 +57,7 @@ class CDNDataCompaignBotTracks : public CdnBase {
   void LoadData(DataCallback callback, const DataArgs& args = {}) override;
   void ParseJson(const engine::Json& json) override;
   void ParseBad() override;
+  void ParseData(const std::string& bytes) override;
   /// The last download; null when it could not be read.
   const EnemyCDNData* GetEnemy() const { return enemyCDNTrack ? &*enemyCDNTrack : nullptr; }
   int32_t RaceIndex() const { return raceIndex; }
@@ -61,17 +70,5 @@ class CDNDataCompaignBotTracks : public CdnBase {
   int32_t raceIndex = 0;
 };
 
-/// The download policy: the regular policy's overlays, back-off (1, 2, 4 and 8 s) and reconnect
-/// message, but a GET without a form, and only status 200 counts as an answer.
-class CDNRetrayer : public RegularRetrayer {
- public:
-  static std::shared_ptr<CDNRetrayer> Create(INetwork* network);
-  std::shared_ptr<WebRequest> CreateRequest() override;
-  void Success() override;
-
- private:
-  explicit CDNRetrayer(INetwork* network) : RegularRetrayer(network, false) {}
-};
-
-/// Queues a GET of "<scheme>://" + content prefix + content host + "/" + path.
-void SendCDN(const std::string& path, std::function<void(const std::string& bytes)> callback);
+/// The marathon's opponent tracks (registered; no mode sends it yet).
+class CDNDataMarathonLoadBotsTrack : public CDNDataCompaignBotTracks {};

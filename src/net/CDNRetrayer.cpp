@@ -1,0 +1,58 @@
+#include "net/CDNRetrayer.h"
+
+#include "core/Logger.h"
+#include "net/RequestController.h"
+#include "ui/NotificationCanv.h"
+
+namespace {
+Menu::NotificationCanv* Overlay() { return Menu::NotificationCanv::Instance(); }
+}  // namespace
+
+void SendCDN(const std::string& path, std::function<void(const std::string&)> callback) {
+  auto* rc = RequestController::Instance();
+  if (!rc) {
+    Logger::LogError("No transport; the content file ", path, " is not downloaded");
+    return;
+  }
+  auto item = std::make_shared<RegularRequestData>();
+  item->retraer = CDNRetrayer::Create(rc);
+  item->url = RequestController::Scheme() + "://" + rc->HostPrefixCDN() + RequestController::Hostcdn() + "/" + path;
+  item->callback = engine::Action<const std::string&>(std::move(callback));
+  rc->Enqueue(item);
+}
+
+// ---------------------------------------------------------------- CDNRetrayer
+
+std::shared_ptr<CDNRetrayer> CDNRetrayer::Create(INetwork* network) {
+  std::shared_ptr<CDNRetrayer> r(new CDNRetrayer(network));
+  r->NewTimerReconnect();
+  return r;
+}
+
+std::shared_ptr<WebRequest> CDNRetrayer::CreateRequest() {
+  auto w = std::make_shared<WebRequest>();
+  w->method = WebRequest::Method::Get;
+  w->url = requestData ? requestData->url : std::string();
+  return w;
+}
+
+void CDNRetrayer::Success() {
+  SetProgress(false);
+  if (auto* o = Overlay()) {
+    o->CloseWaiter();
+    o->CloseNotify();
+  }
+  const int code = www ? www->responseCode : 0;
+  Logger::Log("ok. : ", code);
+  if (code == 200) {
+    CallBack(www->body);
+    if (network) network->Next();
+    return;
+  }
+  RetrayerBase::ReportCrash("www.responseCode: " + std::to_string(code), www ? www->body.substr(0, 500) : "");
+  if (auto* o = Overlay()) {
+    o->OpenNotify("");
+    o->OpenWaiter("", engine::Color{1, 0.92f, 0.016f, 1});
+  }
+  timedReconnect->NextLapse();
+}
