@@ -9,6 +9,7 @@
 
 #include "car/Actors.h"
 #include "car/CarCurve.h"
+#include "car/ICarVisualize.h"
 #include "car/RaceHooks.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
@@ -24,18 +25,6 @@ namespace engine {
 class Rigidbody2D;
 class WheelJoint2D;
 }
-
-/// What the controller asks of the car's visuals (the die effect, drawing order, skin).
-class ICarVisualize {
- public:
-  virtual ~ICarVisualize() = default;
-  virtual void Init(CarController* car) = 0;
-  virtual void SetLevelOrder(int order) = 0;
-  virtual void SetSkin(int skin) = 0;
-  virtual void SetDieEffect(bool on) = 0;
-  /// Sets the sorting orders from order; returns the highest used.
-  virtual int AddOrder(int order) = 0;
-};
 
 class CarController : public engine::Component {
  public:
@@ -105,6 +94,10 @@ class CarController : public engine::Component {
   /// 1 the front joint, 0 the rear; other ids log and give null.
   engine::WheelJoint2D* GetWheelAtID(int id) const;
 
+  /// A ground zone's wheel effects (all null: the map's own again); the car is in a zone while
+  /// any list is given.
+  void SetZoneEffect(const CarFxList* listWheelsFXMine, const CarFxList* listWheelsFXHide,
+                     const CarFxList* listWheelsFXLandingMine, const CarFxList* listWheelsFXLandingHide);
   void ControlEvent(const InputData& inputData);
   void WheelCollisionEvent(int idWheel, int state);
   /// 0 below the tachometer's green zone, 1 inside, 2 above; raises onCarBoostedMod.

@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "car/CameraController.h"
 #include "car/CarController.h"
 #include "car/CarData.h"
 #include "car/CarSetting.h"
 #include "car/CarSettingsUpgrade.h"
+#include "car/MapInteraction.h"
+#include "track/InteractionItems.h"
 #include "core/GameCore.h"
 #include "core/GameSettings.h"
 #include "core/Logger.h"
@@ -14,6 +17,7 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/render/Camera.h"
 #include "race/GaragePrepareMissionBase.h"
 #include "race/UIGameplayManager.h"
 #include "tutorial/TutorialBase.h"
@@ -110,6 +114,7 @@ void GameplayManagerBase::InitGame() {
     car->GetTransform().SetRotation(rot);
     car->InitController(*setting, up, this, record);
     if (up.isUser) {
+      FollowUserCar(*car);
       carControllerUser = car;
       idCarUser = setting->id();
       boostHandler_ = [this](int mode) { OnCarBoosted(mode); };
@@ -138,6 +143,18 @@ void GameplayManagerBase::InitGame() {
   for (auto& c : listCarControllers)
     if (c && c.Get() != carControllerUser.Get()) order += c->AddOrder(order);
   if (carControllerUser) carControllerUser->AddOrder(order);
+}
+
+void GameplayManagerBase::FollowUserCar(CarController& car) {
+  auto* cam = engine::Camera::Main();
+  auto* follow = cam ? cam->GetGameObject()->GetComponent<CameraController>() : nullptr;
+  if (follow) follow->Init(&car);
+  else Logger::LogWarning("The race scene's camera has no camera controller; the view stands still");
+  // The map's decorations fire as the player's car passes them (the car's interaction trigger
+  // watches them); pick-ups play their sound through the race's emitter where there is one.
+  if (auto* interaction = car.GetGameObject()->GetComponentInChildren<Interaction>())
+    interaction->InitProps(mapsManager ? mapsManager->GetInteractionItems() : std::vector<engine::Ref<ItemInteractionBase>>{},
+                           this);
 }
 
 void GameplayManagerBase::SetRaceCancelledNotice(std::function<void()> notice) { RaceCancelledNotice() = std::move(notice); }
@@ -204,7 +221,10 @@ void GameplayManagerBase::EventCarsState(int idCar, float currPos, const std::fu
   const bool isUser = e->isUser;
   CarFinish(*e);
   if (onFinish) onFinish();
-  if (isUser) actionFinishGame.Invoke();
+  if (isUser) {
+    if (uiManager) uiManager->StopSkillButton();
+    actionFinishGame.Invoke();
+  }
 }
 
 void GameplayManagerBase::UserFuelEnd() {
@@ -271,15 +291,20 @@ void GameplayManagerBase::OnCarBoosted(int mode) {
 
 void GameplayManagerBase::Stage1PrepareStart() {
   Report("gameplay_stage1");
+  if (uiManager) uiManager->ShowSkillButton(false);
   actionStage1.Invoke();
 }
 
 void GameplayManagerBase::Stage2ToGo(bool) {
   Report("gameplay_stage2");
+  if (uiManager) uiManager->ShowSkillButton(true);
   actionStage2.Invoke();
 }
 
-void GameplayManagerBase::Stage3FinishRace() { Report("gameplay_stage3"); }
+void GameplayManagerBase::Stage3FinishRace() {
+  if (uiManager) uiManager->ShowSkillButton(false);
+  Report("gameplay_stage3");
+}
 
 void GameplayManagerBase::Stage4FinalGame() { Report("gameplay_stage4"); }
 

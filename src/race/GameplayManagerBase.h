@@ -96,6 +96,9 @@ class GameplayManagerBase : public engine::Component, public ICarRaceManager {
   void OnDestroy() override;
   /// Fills the race result from the player's entry and car (every mode's CarFinish does this).
   void WriteUserResult(const CarStatus& entry);
+  /// The player's car is set up: the race camera follows it and its interaction trigger watches
+  /// the map's decorations.
+  void FollowUserCar(CarController& car);
   /// Drops the pending race, tells the player and goes back to the menu.
   void CancelRace(const std::string& why);
 

@@ -6,6 +6,7 @@
 #include "race/CampaignQuickStart.h"
 #include "race/GameplayManagerBase.h"
 #include "race/MenuRaceReturn.h"
+#include "race/SkillBtn.h"
 #include "race/UIGameplayManager.h"
 
 void RegisterRaceComponents() {
@@ -14,6 +15,7 @@ void RegisterRaceComponents() {
   Templates::RegisterComponent<GameplayService>("GameplayService");
   Templates::RegisterComponent<Gameplay::UIGameplayManagerCompaign>("Gameplay::UIGameplayManagerCompaign");
   Templates::RegisterComponent<Menu::Race::CampaignQuickStart>("Menu::Race::CampaignQuickStart");
+  Templates::RegisterComponent<Gameplay::SkillBtn>("Gameplay::SkillBtn");
   Menu::Race::MenuRaceReturn::Install();
   engine::StateReport::Set("lastRace", [] { return LastRace::Report(); });
 }

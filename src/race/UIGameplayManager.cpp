@@ -7,6 +7,7 @@
 #include "core/ScreenLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/io/JsonAccess.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "race/CrossSceneData.h"
 #include "race/GameplayManagerBase.h"
+#include "race/SkillBtn.h"
 #include "ui/ButtonBinding.h"
 
 namespace Gameplay {
@@ -70,6 +72,7 @@ void UIGameplayManagerBase::Configure(const engine::Json& v) {
   bottomPanel_ = J::GetString(v, "bottomPanel", bottomPanel_, "race display");
   trafficLight_ = J::GetString(v, "trafficLight", trafficLight_, "race display");
   raceTimeText_ = J::GetString(v, "raceTimeText", raceTimeText_, "race display");
+  skillButton_ = J::GetString(v, "skillButton", skillButton_, "race display");
 }
 
 void UIGameplayManagerBase::Init(GameplayManagerBase* manager, engine::GameObject* screenParent) {
@@ -83,6 +86,21 @@ void UIGameplayManagerBase::Init(GameplayManagerBase* manager, engine::GameObjec
   Menu::BindButton(*this, fuelEndWindow_ + "/Panel/GiveUpButton", [this] { ClickGiveUp(); });
   Menu::BindButton(*this, finishWindow_ + "/Panel/NextButton", [this] { ClickFinishNext(); });
   for (auto* p : {&prepareWindow_, &finishWindow_, &pauseWindow_, &fuelEndWindow_, &trafficLight_}) SetActive(*p, false);
+  auto* item = skillButton_.empty() ? nullptr : engine::Templates::Instantiate(skillButton_, &GetTransform());
+  skillBtn = item ? item->GetComponent<SkillBtn>() : nullptr;
+  // Under the windows: it sits with the dashboard, not over a pause or finish window.
+  if (item)
+    if (auto* panel = Find(bottomPanel_)) item->GetTransform().SetSiblingIndex(panel->GetTransform().GetSiblingIndex() + 1);
+  if (skillBtn) skillBtn->Init(TypeSkill::Speedup, this);
+  else Logger::LogWarning("The race display has no skill button (", skillButton_, ")");
+}
+
+void UIGameplayManagerBase::ShowSkillButton(bool show) {
+  if (skillBtn) skillBtn->GetGameObject()->SetActive(show);
+}
+
+void UIGameplayManagerBase::StopSkillButton() {
+  if (skillBtn) skillBtn->Stop();
 }
 
 engine::GameObject* UIGameplayManagerBase::Find(const std::string& path) const {

@@ -20,6 +20,8 @@ void GroundDrawable::Configure(const engine::Json& v) {
   namespace J = engine::json;
   if (v.contains("color")) color = ColorOf(v["color"], color);
   depth = J::GetFloat(v, "depth", depth, "ground drawing");
+  if (v.contains("topColor")) topColor = ColorOf(v["topColor"], topColor);
+  topDepth = J::GetFloat(v, "topDepth", topDepth, "ground drawing");
   SetSortingLayer(J::GetString(v, "sortingLayer", "Default", "ground drawing"));
   SetSortingOrder(J::GetInt(v, "sortingOrder", 0, "ground drawing"));
   points.clear();
@@ -41,6 +43,7 @@ void GroundDrawable::Draw(engine::DrawContext& context) {
   std::vector<engine::Vector2> poly;
   poly.reserve(local.size() + 2);
   for (auto& p : local) poly.push_back(GetTransform().TransformPoint(p));
+  const size_t surface = poly.size();
   if (outline) {
     // Close the outline below its lowest point so the ground reads as solid.
     float low = poly.front().y;
@@ -49,6 +52,11 @@ void GroundDrawable::Draw(engine::DrawContext& context) {
     poly.push_back({poly.front().x, low - depth});
   }
   context.FillPolygon(poly, color);
+  if (outline && topDepth > 0 && topColor.a > 0) {
+    std::vector<engine::Vector2> band(poly.begin(), poly.begin() + static_cast<std::ptrdiff_t>(surface));
+    for (size_t i = surface; i-- > 0;) band.push_back({poly[i].x, poly[i].y - topDepth});
+    context.FillPolygon(band, topColor);
+  }
 }
 
 }  // namespace Gameplay

@@ -4,19 +4,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
+#include "track/TrackAssets.h"
+#include "engine/anim/ParticleEmitter.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "track/InteractionItems.h"
+#include "track/Parallax.h"
+#include "track/Props.h"
 
 namespace Gameplay {
 
 namespace {
 constexpr std::string_view kCtx = "map";
-std::vector<std::string> Strings(const engine::Json& o, std::string_view key) {
-  std::vector<std::string> out;
-  if (auto* a = engine::json::GetArray(o, key, kCtx))
-    for (auto& s : *a)
-      if (s.is_string()) out.push_back(s.get<std::string>());
-  return out;
-}
 MapType MapTypeFromInt(int v) { return v >= 0 && v <= 6 ? static_cast<MapType>(v) : MapType::SimpleMap; }
 }  // namespace
 
@@ -38,9 +37,9 @@ bool LevelSettingsDatabase::Load(const std::string& path) {
     LevelSettings row;
     row.mapType = MapTypeFromInt(engine::json::GetInt(r, "mapType", 3, kCtx));
     row.pathBackground = engine::json::GetString(r, "pathBackground", {}, kCtx);
-    row.pathFXMapGround = Strings(r, "pathFXMapGround");
-    row.pathFXMapLanding = Strings(r, "pathFXMapLanding");
-    row.pathFXMapTraces = Strings(r, "pathFXMapTraces");
+    row.pathFXMapGround = StringList(r, "pathFXMapGround", kCtx);
+    row.pathFXMapLanding = StringList(r, "pathFXMapLanding", kCtx);
+    row.pathFXMapTraces = StringList(r, "pathFXMapTraces", kCtx);
     levelSettings.push_back(std::move(row));
   }
   return true;
@@ -54,7 +53,8 @@ void MapController::Configure(const engine::Json& v) {
   startJoint = J::GetFloat(v, "startJoint", 0, kCtx);
   endJoint = J::GetFloat(v, "endJoint", 0, kCtx);
   startPath_ = J::GetString(v, "startRoadPoint", {}, kCtx);
-  finishPaths_ = Strings(v, "listQualityFinishPoint");
+  finishPaths_ = StringList(v, "listQualityFinishPoint", kCtx);
+  interactivePaths_ = StringList(v, "interactiveProps", kCtx);
 }
 
 void MapController::Awake() { Bind(); }
@@ -70,6 +70,12 @@ void MapController::Bind() {
   listQualityFinishPoint.clear();
   for (auto& p : finishPaths_)
     if (auto* g = find(p)) listQualityFinishPoint.emplace_back(g);
+  interactiveProps.clear();
+  for (auto& p : interactivePaths_)
+    if (auto* g = find(p)) {
+      if (auto* item = g->GetComponent<ItemInteractionBase>()) interactiveProps.emplace_back(item);
+      else engine::Log::Warning("map object ", p, " is not an interactive decoration");
+    }
 }
 
 void MapController::InitController(MapsManager* mapsManager, bool) {
@@ -80,6 +86,18 @@ void MapController::InitController(MapsManager* mapsManager, bool) {
     quality = 0;
   }
   finishRoadPoint = listQualityFinishPoint.empty() ? nullptr : listQualityFinishPoint[static_cast<size_t>(quality)].Get();
+  listProps.clear();
+  listZones.clear();
+  propsAlive_.clear();
+  for (auto& c : GetGameObject()->GetComponentsInChildren<engine::Component>()) {
+    if (auto* prop = dynamic_cast<IProps*>(c)) {
+      listProps.push_back(prop);
+      propsAlive_.emplace_back(c);
+    }
+  }
+  for (auto* prop : listProps) prop->Init();
+  for (auto* zone : GetGameObject()->GetComponentsInChildren<IZone>()) listZones.push_back(zone);
+  for (auto* zone : listZones) zone->Init(mapsManager->zoneDatabase);
   engine::Vector3 p = GetTransform().Position();
   GetTransform().SetPosition({p.x - startJoint, p.y, p.z});
   if (startRoadPoint) {
@@ -90,13 +108,16 @@ void MapController::InitController(MapsManager* mapsManager, bool) {
     wall->AddComponent<engine::BoxCollider2D>()->SetSize({1, 6});
     backMapWall = wall;
   }
-  auto fx = [&](const std::string& path) -> engine::GameObject* {
-    if (path.empty() || !finishRoadPoint) return nullptr;
-    return engine::Templates::Instantiate(path, &finishRoadPoint->GetTransform());
-  };
-  fxWin = fx(mapsManager->winFX);
-  fxPlayerFinish = fx(mapsManager->playerFinishFX);
+  if (finishRoadPoint) {
+    fxWin = LoadFx(mapsManager->winFX, &finishRoadPoint->GetTransform());
+    fxPlayerFinish = LoadFx(mapsManager->playerFinishFX, &finishRoadPoint->GetTransform());
+  }
   StartMap();
+}
+
+void MapController::StartMap() {
+  for (size_t i = 0; i < listProps.size(); ++i)
+    if (i < propsAlive_.size() && propsAlive_[i]) listProps[i]->Restart();
 }
 
 float MapController::GetStartLine() const { return startRoadPoint ? startRoadPoint->GetTransform().Position().x : -1.f; }
@@ -107,10 +128,10 @@ engine::Vector2 MapController::GetStartPoint() const {
 }
 float MapController::GetFinishLine() const { return finishRoadPoint ? finishRoadPoint->GetTransform().Position().x : -1.f; }
 void MapController::EmitWinFx() {
-  if (fxWin) fxWin->SetActive(true);
+  if (fxWin) fxWin->Play(true);
 }
 void MapController::EmitPlayerFinishFx() {
-  if (fxPlayerFinish) fxPlayerFinish->SetActive(true);
+  if (fxPlayerFinish) fxPlayerFinish->Play(true);
 }
 
 // --- MapsManager
@@ -118,6 +139,7 @@ void MapController::EmitPlayerFinishFx() {
 void MapsManager::Configure(const engine::Json& v) {
   namespace J = engine::json;
   settingsPath_ = J::GetString(v, "levelSettings", settingsPath_, kCtx);
+  zonesPath_ = J::GetString(v, "zoneDatabase", zonesPath_, kCtx);
   pathFXBreakWheels = J::GetString(v, "pathFXBreakWheels", {}, kCtx);
   pathFXSmoke = J::GetString(v, "pathFXSmoke", {}, kCtx);
   pathFXDie = J::GetString(v, "pathFXDie", {}, kCtx);
@@ -151,6 +173,7 @@ bool MapsManager::LoadMap(const std::string& name) {
 bool MapsManager::InitManager(MapsManagerParams params) {
   if (!settingsLoaded_) {
     levelSettingsDatabase.Load(settingsPath_);
+    zoneDatabase.Load(zonesPath_);
     settingsLoaded_ = true;
   }
   mapsManagerParams = std::move(params);
@@ -164,16 +187,7 @@ bool MapsManager::InitManager(MapsManagerParams params) {
       return false;
     }
   }
-  if (const LevelSettings* row = FirstSettings(); row && !row->pathBackground.empty()) {
-    engine::Transform* parent = cameraRoot ? &cameraRoot->GetTransform() : nullptr;
-    auto* bg = engine::Templates::Instantiate(row->pathBackground, parent);
-    if (!bg) {
-      engine::Log::Warning("Bg isn't find ", row->pathBackground);
-    } else if (parent) {
-      bg->GetTransform().SetLocalPosition({-26.8f, 1.76f, 30});
-      bg->GetTransform().SetLocalScale({3.3f, 3.3f});
-    }
-  }
+  if (const LevelSettings* row = FirstSettings(); row && !row->pathBackground.empty()) PlaceBackground(row->pathBackground);
   for (auto& mc : listMapControllers) {
     if (!mc) continue;
     mc->InitController(this, false);
@@ -182,6 +196,29 @@ bool MapsManager::InitManager(MapsManagerParams params) {
     lineFinish = mc->GetFinishLine();
   }
   return true;
+}
+
+void MapsManager::PlaceBackground(const std::string& path) {
+  engine::GameObject* root = cameraRoot.Get();
+  if (!root)
+    if (auto* cam = engine::Camera::Main()) root = cam->GetGameObject();
+  engine::Transform* parent = root ? &root->GetTransform() : nullptr;
+  auto* bg = engine::Templates::Exists(path) ? engine::Templates::Instantiate(path, parent) : nullptr;
+  if (!bg) {
+    engine::Log::Warning("Bg isn't find ", path);
+    return;
+  }
+  background = bg;
+  // The background stands 30 in front of the camera, so the track passes in front of it.
+  bg->GetTransform().SetLocalPosition({-26.8f, 1.76f, 30});
+  bg->GetTransform().SetLocalScale({3.3f, 3.3f});
+  if (auto* parallax = bg->GetComponent<ParallaxController>()) parallax->Init();
+  else engine::Log::Warning("background ", path, " has no parallax controller");
+}
+
+std::vector<engine::Ref<ItemInteractionBase>> MapsManager::GetInteractionItems() const {
+  if (auto* m = FirstMap()) return m->GetInteractionItems();
+  return {};
 }
 
 void MapsManager::Restart() {

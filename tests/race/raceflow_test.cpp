@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "car/CameraController.h"
 #include "car/CarController.h"
+#include "car/CarsWheeledVisualize.h"
+#include "car/Engine.h"
+#include "car/MapInteraction.h"
+#include "engine/anim/ParticleEmitter.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Drawable.h"
+#include "race/SkillBtn.h"
+#include "track/Parallax.h"
 #include "engine/input/Input.h"
 #include "race/CompainGPM.h"
 #include "race/GameplayManagerBase.h"
@@ -246,5 +255,74 @@ INSTANTIATE_TEST_SUITE_P(Maps, RaceThatCannotStart,
                          ::testing::Values(UnstartableRace{"MissingMap", "NoSuchMap"},
                                            UnstartableRace{"NoFinishPoint", "NoFinish"}),
                          [](const ::testing::TestParamInfo<UnstartableRace>& i) { return std::string(i.param.name); });
+
+TEST_F(RaceFlow, TheRaceSceneFollowsThePlayerAndDrawsTheGhostBehind) {
+  StartToPrepareWindow();
+  auto* m = Manager();
+  CarController* user = m->carControllerUser.Get();
+  ASSERT_NE(user, nullptr);
+  auto* cam = engine::Camera::Main();
+  ASSERT_NE(cam, nullptr) << "the race scene has its camera";
+  auto* follow = cam->GetGameObject()->GetComponent<CameraController>();
+  ASSERT_NE(follow, nullptr);
+  EXPECT_EQ(follow->targetFollow.Get(), user->GetGameObject());
+  EXPECT_TRUE(follow->isInit);
+  // The map type's background hangs under the camera, 30 in front of it.
+  ASSERT_TRUE(m->mapsManager->background);
+  EXPECT_EQ(m->mapsManager->background->GetTransform().Parent(), &cam->GetTransform());
+  EXPECT_FLOAT_EQ(m->mapsManager->background->GetTransform().LocalPosition().z, 30);
+  EXPECT_EQ(cam->BackgroundColor(), m->mapsManager->background->GetComponent<ParallaxController>()->bgCameraColor);
+  Frames(60);
+  EXPECT_NEAR(cam->GetTransform().Position().x, user->GetTransform().Position().x + follow->offset.x, 0.5);
+
+  // The ghost is a car too, drawn below the player's car, without effects of its own.
+  CarController* ghost = nullptr;
+  for (auto& c : m->listCarControllers)
+    if (c.Get() != user) ghost = c.Get();
+  ASSERT_NE(ghost, nullptr);
+  auto* mine = user->GetGameObject()->GetComponent<CarsWheeledVisualize>();
+  auto* theirs = ghost->GetGameObject()->GetComponent<CarsWheeledVisualize>();
+  int lowest = 1 << 30;
+  for (auto& d : mine->lSprCar) lowest = std::min(lowest, d->SortingOrder());
+  EXPECT_GT(lowest, theirs->GetMaxOrder());
+  EXPECT_FALSE(theirs->fx_smoke);
+  EXPECT_TRUE(mine->fx_smoke);
+  EXPECT_FALSE(mine->listFx_wheelGround.empty());
+  // The player's interaction trigger watches the map's decorations.
+  auto* interaction = user->GetGameObject()->GetComponentInChildren<Gameplay::Interaction>();
+  ASSERT_NE(interaction, nullptr);
+  EXPECT_EQ(interaction->itemInteractionBases.size(), m->mapsManager->GetInteractionItems().size());
+  EXPECT_FALSE(interaction->itemInteractionBases.empty());
+}
+
+TEST_F(RaceFlow, TheSkillButtonFiresTheSpeedUpOnceItHasRefilled) {
+  StartToPrepareWindow();
+  auto* m = Manager();
+  auto* button = Ui()->skillBtn.Get();
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->GetGameObject()->ActiveSelf()) << "hidden while the player gets ready";
+  Ui()->ClickPrepareStart();
+  Frames(1);
+  EXPECT_TRUE(button->GetGameObject()->ActiveSelf()) << "shown with the countdown, which starts its refill";
+  Engine* engine = m->carControllerUser->engine.Get();
+  button->Click();
+  EXPECT_EQ(engine->rmpSpeedupSkill, 0) << "a click while refilling does nothing";
+  // Ready 11 s after the countdown began (7 s after the go).
+  Frames(static_cast<int>(10.8 / racetest::kFrame));
+  EXPECT_TRUE(button->IsRefilling());
+  ASSERT_TRUE(Until([&] { return !button->IsRefilling(); }, 0.5));
+  button->Click();
+  EXPECT_GT(engine->rmpSpeedupSkill, 0);
+  EXPECT_TRUE(button->IsRefilling());
+  auto* vis = m->carControllerUser->GetGameObject()->GetComponent<CarsWheeledVisualize>();
+  EXPECT_TRUE(vis->fx_boost->IsPlaying()) << "the boost flame shows";
+  ASSERT_TRUE(Until([&] { return engine->rmpSpeedupSkill == 0; }, 2.2));
+  EXPECT_FALSE(vis->fx_boost->IsPlaying());
+  // After the player's race the button stays inert.
+  button->Stop();
+  Frames(static_cast<int>(12 / racetest::kFrame));
+  button->Click();
+  EXPECT_EQ(engine->rmpSpeedupSkill, 0);
+}
 
 }  // namespace
