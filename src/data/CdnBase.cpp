@@ -21,6 +21,11 @@ void CdnBase::LoadData(DataCallback callback, const DataArgs& args) {
 }
 
 void CdnBase::LoadDataReicve(const std::string& bytes) {
+  if (bytes.empty()) {
+    Logger::LogError("Content file is missing or empty");
+    ParseBad();
+    return;
+  }
   if (bytes.size() > kMaxFileBytes) {
     Logger::LogError("Content file of ", bytes.size(), " bytes is larger than any track; not read");
     ParseBad();

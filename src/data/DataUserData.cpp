@@ -99,6 +99,15 @@ bool DataUserData::RegisterSectionReceiver(const std::string& section, SectionRe
 }
 
 void DataUserData::ParseJson(const engine::Json& json) {
+  if (json.contains("error") || (!json.contains("GlobalVersions") && !json.contains("Main"))) {
+    // An error answer (412, 417) holds no player data: the gate stays as it was, so start-up
+    // never goes on with an empty profile. The caller still hears back.
+    Logger::LogError("User data answer holds no player data",
+                     json.contains("error") ? " (the server refused the request)" : "", "; nothing is loaded");
+    isSuccess = false;
+    DataBase::ParseJson(engine::Json::object());
+    return;
+  }
   jObjectTmp = json;
   isUserDataParsed = false;
   isStaticLoaded = false;

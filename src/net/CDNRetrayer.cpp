@@ -49,6 +49,15 @@ void CDNRetrayer::Success() {
     if (network) network->Next();
     return;
   }
+  if (code == 404 || code == 410) {
+    // The file is not there and asking again will not make it so; the race was paid for already,
+    // so the caller hears at once that the file cannot be had, instead of the start waiting
+    // behind the retries and the reconnect message.
+    Logger::LogError("Content file ", RequestPath(), " is missing (", code, "); it is given up");
+    CallBack(std::string());
+    if (network) network->Next();
+    return;
+  }
   RetrayerBase::ReportCrash("www.responseCode: " + std::to_string(code), www ? www->body.substr(0, 500) : "");
   if (auto* o = Overlay()) {
     o->OpenNotify("");

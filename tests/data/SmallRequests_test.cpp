@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OneFieldCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SmallRequestsTest, ASaveBeforeTheLoginWaitsAndTheLatestRecordGoesRightAfterIt) {
+  net->ReinitGame();  // logged out
   DataSaves::SaveRecord(R"({"language":1})");
   DataSaves::SaveRecord(R"({"language":5})");
   RunFor(1);

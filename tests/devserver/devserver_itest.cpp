@@ -358,6 +358,8 @@ struct FaultCase {
   int status;           // expected status, 0 for a transport error
   bool gzipBroken;      // the gzip body does not inflate
   bool jsonBroken;      // the body (inflated when gzip) is not JSON
+  bool plain = false;   // a "_gzip" path answers uncompressed
+  size_t minBytes = 0;  // the body is at least this long
 };
 
 class DevServerFaults : public DevServerTest, public ::testing::WithParamInterface<FaultCase> {};
@@ -378,7 +380,8 @@ TEST_P(DevServerFaults, SwitchProducesItsFault) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, fc.status);
     std::string text = r->body;
-    bool gz = std::string(fc.path).find("_gzip") != std::string::npos;
+    bool gz = std::string(fc.path).find("_gzip") != std::string::npos && !fc.plain;
+    EXPECT_GE(r->body.size(), fc.minBytes);
     if (gz) {
       EXPECT_EQ(!Gunzip(r->body, text), fc.gzipBroken);
     }
@@ -402,7 +405,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"status417", {{"kind", "status"}, {"status", 417}}, "/userdata/main", 417, false, false},
                       FaultCase{"truncate", {{"kind", "truncate"}}, "/userdata/all_gzip", 200, true, false},
                       FaultCase{"malformedGzip", {{"kind", "malformed"}}, "/stat/cars_gzip", 200, false, true},
-                      FaultCase{"malformed", {{"kind", "malformed"}}, "/userdata/main", 200, false, true}),
+                      FaultCase{"malformed", {{"kind", "malformed"}}, "/userdata/main", 200, false, true},
+                      FaultCase{"status412Plain", {{"kind", "status"}, {"status", 412}, {"plain", true}},
+                                "/userdata/all_gzip", 412, false, false, true},
+                      FaultCase{"deep", {{"kind", "deep"}, {"size", 3000}}, "/userdata/main", 200, false, false, false, 6000},
+                      FaultCase{"huge", {{"kind", "huge"}, {"size", 3 << 20}}, "/userdata/all_gzip", 200, false, false,
+                                false, 3000},
+                      FaultCase{"body", {{"kind", "body"}, {"body", "{\"aid\":\"x\"}"}}, "/userdata/energy", 200, false,
+                                false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DevServerTest, DroppedAnswerAfterHandlingIsRepeatedForTheSameRequestId) {

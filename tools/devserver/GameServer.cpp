@@ -19,6 +19,8 @@ constexpr size_t kMaxTrack = 4u << 20;    // Base64 text of one recorded run
 constexpr size_t kMaxExtra = 16u << 10;   // the settings record is a few dozen bytes
 constexpr size_t kMaxKeptEvents = 5000;   // analytics event ids kept for /__control
 constexpr size_t kMaxKeptReports = 200;   // error and rating reports kept for /__control
+constexpr size_t kWorkers = 128;
+constexpr time_t kKeepAliveSeconds = 2;
 
 Json ReadJsonFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -63,6 +65,21 @@ void Drop(httplib::Response& res) {
 std::string Malform(const std::string& text) {
   // Half a document with a stray brace: never valid JSON, whatever the original was.
   return text.substr(0, text.size() / 2) + "{\"";
+}
+
+// A well-formed object with a login-token key whose other member nests this many arrays deep.
+std::string Deep(int levels) {
+  std::string text = "{\"t\":\"deep-token\",\"d\":";
+  text.append(static_cast<size_t>(levels), '[');
+  text.append(static_cast<size_t>(levels), ']');
+  return text + "}";
+}
+
+// A well-formed object of about this many bytes.
+std::string Huge(int bytes) {
+  std::string text = "{\"pad\":\"";
+  text.append(static_cast<size_t>(std::max(0, bytes - 11)), 'x');
+  return text + "\"}";
 }
 
 }  // namespace
@@ -214,6 +231,12 @@ void GameServer::Routes() {
 
   http->set_payload_max_length(kMaxBody);
   http->set_keep_alive_max_count(100);
+  // Under load (a hundred clients, tests in parallel): answers leave at once instead of waiting
+  // for the peer's delayed acknowledgement, an idle kept-alive connection gives its worker back
+  // soon, and there are enough workers for every client at once.
+  http->set_tcp_nodelay(true);
+  http->set_keep_alive_timeout(kKeepAliveSeconds);
+  http->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
 
   // Registered among the reading handlers, ahead of the catch-all, which would take it otherwise.
   http->Post("/__control", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
@@ -273,7 +296,7 @@ void GameServer::HandlePost(const httplib::Request& req, httplib::Response& res,
     std::this_thread::sleep_for(std::chrono::milliseconds(fault->ms));
   auto send = [&](int status, std::string text) {
     res.status = status;
-    std::string bytes = gz ? Gzip(text) : std::move(text);
+    std::string bytes = gz && !(fault && fault->plain) ? Gzip(text) : std::move(text);
     if (fault && fault->kind == FaultKind::Truncate) bytes.resize(bytes.size() / 2);
     res.set_content(bytes, gz ? "application/octet-stream" : "application/json");
   };
@@ -285,6 +308,10 @@ void GameServer::HandlePost(const httplib::Request& req, httplib::Response& res,
     if (fault->kind == FaultKind::Status) {
       LogLine("fault: status " + std::to_string(fault->status) + " for " + path);
       return send(fault->status, Json{{"error", "Fault switch: status " + std::to_string(fault->status)}}.dump());
+    }
+    if (fault->kind == FaultKind::Body) {
+      LogLine("fault: answer of " + path + " replaced");
+      return send(fault->status, fault->body);
     }
   }
 
@@ -357,7 +384,13 @@ void GameServer::HandlePost(const httplib::Request& req, httplib::Response& res,
     return Drop(res);
   }
   if (fault && fault->after && fault->kind == FaultKind::Status) status = fault->status;
+  if (fault && fault->after && fault->kind == FaultKind::Body) {
+    status = fault->status;
+    text = fault->body;
+  }
   if (fault && fault->kind == FaultKind::Malformed) text = Malform(text);
+  if (fault && fault->kind == FaultKind::Deep) text = Deep(fault->size);
+  if (fault && fault->kind == FaultKind::Huge) text = Huge(fault->size);
   send(status, std::move(text));
 }
 

@@ -29,6 +29,8 @@ class TransportFixture : public ::testing::Test {
     net = engine::GameObject::Create("Network")->AddComponent<RequestController>();
     overlay = engine::GameObject::Create("Overlay")->AddComponent<Menu::NotificationCanv>();
     net->ReinitGame();
+    // Every request but the login waits for a login; most tests are about what comes after it.
+    LogIn();
   }
   void TearDown() override {
     rt.reset();
