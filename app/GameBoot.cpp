@@ -1,29 +1,49 @@
 // The composition root: the one place where the game is put together. It names every
-// component type for the templates, registers every data model, and installs every hook,
-// backend and service that a lower layer leaves open for a higher one. A part that is not
-// wired here is not in the game.
+// component type for the templates, registers every data model with the user-data sections it
+// receives, and installs every hook, backend and service that a lower layer leaves open for a
+// higher one. A part that is not wired here is not in the game.
 #include "app/GameBoot.h"
 
 #include "app/ServiceAdapters.h"
+#include "car/CameraController.h"
 #include "car/CarController.h"
 #include "car/CarData.h"
 #include "car/CarDrawables.h"
+#include "car/CarFXController.h"
+#include "car/CarsWheeledVisualize.h"
 #include "car/Engine.h"
+#include "car/MapInteraction.h"
 #include "car/Rotate.h"
+#include "car/Skills.h"
 #include "car/Wheel.h"
+#include "car/Zones.h"
+#include "core/AnalyticBase.h"
 #include "core/Analytics.h"
 #include "core/CSVReader.h"
 #include "core/FaderScreen.h"
 #include "core/GameConfig.h"
 #include "core/GameCore.h"
+#include "core/GameSettings.h"
+#include "core/Localizer.h"
+#include "core/Logger.h"
 #include "core/ScreenLoader.h"
 #include "core/SplashScreen.h"
 #include "core/Timer.h"
 #include "core/TutorialBase.h"
+#include "data/CarTables.h"
+#include "data/CdnBase.h"
+#include "data/DataAnalyticServer.h"
+#include "data/DataEnergy.h"
+#include "data/DataIngredients.h"
 #include "data/DataManager.h"
+#include "data/DataMoney.h"
+#include "data/DataPing.h"
 #include "data/DataPlayerInit.h"
+#include "data/DataSaves.h"
 #include "data/DataUserData.h"
+#include "data/StaticLoaders.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StateReport.h"
@@ -32,31 +52,40 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/render/SortingLayers.h"
-#include "engine/core/Json.h"
 #include "flow/Loader.h"
 #include "flow/MenuManager.h"
 #include "flow/MenuRaceReturn.h"
 #include "garage/CarDatabase.h"
+#include "garage/DataGarage.h"
 #include "modes/screens/CampaignQuickStart.h"
 #include "net/RequestController.h"
+#include "net/Retrayer.h"
 #include "net/TransportOverlay.h"
 #include "publisher/DarvAds.h"
 #include "publisher/DarvExtra.h"
-#include "race/CdnTracks.h"
+#include "publisher/LogServer.h"
 #include "race/DevRaceHost.h"
 #include "race/GameplayManagerBase.h"
 #include "race/RaceRequests.h"
+#include "race/SkillBtn.h"
 #include "race/UIGameplayManager.h"
 #include "track/GroundDrawable.h"
+#include "track/InteractionItems.h"
+#include "track/ItemsOnMap.h"
 #include "track/MapsManager.h"
+#include "track/Parallax.h"
+#include "track/Props.h"
+#include "ui/BaseView.h"
 #include "ui/LanguageLoaderPopup.h"
 #include "ui/LocalUIText.h"
 #include "ui/NotificationCanv.h"
 #include "ui/PlaceholderView.h"
+#include "ui/SharedPopupInfos.h"
 #include "ui/TermsPolicyView.h"
 #include "ui/TopPanel.h"
 #include "ui/UIManager.h"
 #include "ui/UIOpenCloseAnimator.h"
+#include "ui/ViewType.h"
 
 void RegisterGameComponents() {
   using engine::Templates;
@@ -89,6 +118,22 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Gameplay::MapController>("MapController");
   Templates::RegisterComponent<Gameplay::MapsManager>("MapsManager");
   Templates::RegisterComponent<Gameplay::GroundDrawable>("GroundDrawable");
+  Templates::RegisterComponent<ParallaxController>("ParallaxController");
+  Templates::RegisterComponent<ParallaxLayer>("ParallaxLayer");
+  Templates::RegisterComponent<Gameplay::IceZone>("Gameplay::IceZone");
+  Templates::RegisterComponent<SandZone>("SandZone");
+  Templates::RegisterComponent<MarshZone>("MarshZone");
+  Templates::RegisterComponent<WaterZone>("WaterZone");
+  Templates::RegisterComponent<Gameplay::WoodZone>("Gameplay::WoodZone");
+  Templates::RegisterComponent<Gameplay::StoneZone>("Gameplay::StoneZone");
+  Templates::RegisterComponent<Gameplay::RoofZone>("Gameplay::RoofZone");
+  Templates::RegisterComponent<StaticProp>("StaticProp");
+  Templates::RegisterComponent<BalancerProp>("BalancerProp");
+  Templates::RegisterComponent<DemageProp>("DemageProp");
+  Templates::RegisterComponent<Gameplay::CoinOnMap>("Gameplay::CoinOnMap");
+  Templates::RegisterComponent<Gameplay::SkinOnMap>("Gameplay::SkinOnMap");
+  Templates::RegisterComponent<XPosInteractionItem>("XPosInteractionItem");
+  Templates::RegisterComponent<XYosInteractionItem>("XYosInteractionItem");
   Templates::RegisterComponent<CarController>("CarController");
   Templates::RegisterComponent<CarData>("CarData");
   Templates::RegisterComponent<Engine>("Engine");
@@ -99,9 +144,17 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Brake>("Brake");
   Templates::RegisterComponent<CarBodyDrawable>("CarBodyDrawable");
   Templates::RegisterComponent<WheelDrawable>("WheelDrawable");
+  Templates::RegisterComponent<CarsWheeledVisualize>("CarsWheeledVisualize");
+  Templates::RegisterComponent<CarFXController>("CarFXController");
+  Templates::RegisterComponent<SpeedUpSkill>("SpeedUpSkill");
+  Templates::RegisterComponent<JumpSkill>("JumpSkill");
+  Templates::RegisterComponent<WheelBigSkill>("WheelBigSkill");
+  Templates::RegisterComponent<CameraController>("CameraController");
+  Templates::RegisterComponent<Gameplay::Interaction>("Gameplay::Interaction");
   // race
   Templates::RegisterComponent<GameplayService>("GameplayService");
   Templates::RegisterComponent<Gameplay::UIGameplayManagerCompaign>("Gameplay::UIGameplayManagerCompaign");
+  Templates::RegisterComponent<Gameplay::SkillBtn>("Gameplay::SkillBtn");
   Templates::RegisterComponent<Gameplay::DevRaceHost>("DevRaceHost");
   // ui: the view framework, the overlay and the start-up popups
   Templates::RegisterComponent<Menu::UIManager>("Menu::UIManager");
@@ -123,14 +176,237 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Racing::MenuManager>("Racing::MenuManager");
 }
 
-void RegisterDataModels(DataManager& registry) {
-  // The order of the game's model list: the models are initialised and handed user data in it.
-  registry.Register(std::make_unique<DataPlayerInit>(), "DataPlayerInit");
-  registry.Register(std::make_unique<DataUserData>(), "DataUserData");
-  registry.Register(std::make_unique<DataMain>(), "DataMain");
-  registry.Register(std::make_unique<DataRaceStart>(), "DataRaceStart");
-  registry.Register(std::make_unique<DataRaceFinish>(), "DataRaceFinish");
-  registry.Register(std::make_unique<CDNDataCompaignBotTracks>(), "CDNDataCompaignBotTracks");
+namespace {
+
+
+// The pending rewards name their popups by number, below the menu's layer.
+static_assert(DataPing::kPopupLevelUp == static_cast<int>(Menu::ViewType::PopupLevelUp));
+static_assert(DataPing::kPopupShareReward == static_cast<int>(Menu::ViewType::PopupShareReward));
+
+DataManager* Registry() { return DataManager::Instance(); }
+
+template <class T>
+T* Model() {
+  auto* dm = Registry();
+  return dm ? dm->GetDataModel<T>() : nullptr;
+}
+
+template <class T>
+void Add(DataManager& dm, const char* name) {
+  dm.Register(std::make_unique<T>(), name);
+}
+
+// Sections whose model parses them as its own answer.
+template <class T>
+void RouteSection(const char* section) {
+  DataUserData::RegisterSectionReceiver(section, [section](const engine::Json& argument) {
+    if (auto* m = Model<T>()) m->ParseJson(argument);
+    else Logger::LogError("No model for the user-data section ", section);
+  });
+}
+
+void InstallSectionReceivers() {
+  RouteSection<DataGarage>("Cars");
+  RouteSection<DataMoney>("Resources");
+  RouteSection<DataEnergy>("Energy");
+  DataUserData::RegisterSectionReceiver("Ingredients", [](const engine::Json& argument) {
+    if (auto* m = Model<DataIngredients>()) m->ParseJson(argument, true);
+  });
+}
+
+// What the car catalogue reads of the static tables.
+void InstallCatalogueTables(CarDatabase& catalogue) {
+  catalogue.staticLookup = [](int carId) -> std::optional<CarStaticRow> {
+    auto* dm = Registry();
+    const CarStatic* row = dm && dm->carStaticDatabase ? dm->carStaticDatabase->GetCarStaticAtID(carId) : nullptr;
+    if (!row) return std::nullopt;
+    return CarStaticRow{row->id, row->craftId, row->tier, row->minStarsToOpen};
+  };
+  catalogue.partRecipe = [](int craftId, int set, int slot) -> std::optional<std::vector<Menu::Ingredient>> {
+    auto* dm = Registry();
+    const PartCraftReq* r = dm && dm->carCraftPartsDatabase ? dm->carCraftPartsDatabase->GetPartReqAtID(craftId, set, slot) : nullptr;
+    if (!r) return std::nullopt;
+    return r->ingrs;
+  };
+}
+
+void InstallMenuHooks() {
+  DataManager::SetNewCarCheck([] {
+    auto* menu = Racing::MenuManager::Instance();
+    if (!menu) {
+      Logger::Log("New-car check outside the menu; it runs when the menu opens");
+      return false;
+    }
+    return menu->CheckNewCar(nullptr);
+  });
+
+  DataPing::Hooks().refreshRedAlerts = [] {
+    if (auto* ui = Menu::UIManager::Instance())
+      if (auto* lobby = ui->GetViewController(Menu::ViewType::Lobby)) lobby->GetRedAlert();
+  };
+  Menu::UIManager::SetPendingRewardSource([]() -> std::optional<Menu::Waterfall> {
+    auto* ping = Model<DataPing>();
+    auto reward = ping ? ping->PullAwailableReward() : nullptr;
+    if (!reward) return std::nullopt;
+    auto info = std::make_shared<RewardPoolPopupInfo>();
+    info->reward = reward;
+    return Menu::Waterfall{reward->viewType, info};
+  });
+
+  auto& services = Racing::MenuManager::Services();
+  services.sendPing = [] {
+    if (auto* ping = Model<DataPing>()) ping->LoadData(nullptr);
+  };
+  services.energy = []() -> std::optional<Racing::EnergyReading> {
+    auto* energy = Model<DataEnergy>();
+    if (!energy) return std::nullopt;
+    Racing::EnergyReading r;
+    r.benzCur = energy->BenzCur();
+    r.benzMax = energy->BenzMax();
+    // Only read while the tank is not full: the getter asks the server once the moment passed.
+    r.benzAddDatetime = r.benzCur < r.benzMax ? energy->BenzAddDatetime() : energy->PeekBenzAddDatetime();
+    return r;
+  };
+  services.carCatalogue = [] {
+    std::vector<Racing::CarUnlockRow> rows;
+    if (auto* db = CarDatabase::Current())
+      for (auto& car : db->carInfos) {
+        auto row = car.CarStatic();
+        rows.push_back({car.Id(), car.stars, car.Shards(), row ? row->minStarsToOpen : 1});
+      }
+    return rows;
+  };
+  services.starShardPrice = [](int32_t starLevel) -> std::optional<int32_t> {
+    auto* dm = Registry();
+    if (!dm || !dm->carStarsUpPriceDatabase || starLevel < 0 || starLevel >= dm->carStarsUpPriceDatabase->GetMaxStarsInBase())
+      return std::nullopt;
+    return dm->carStarsUpPriceDatabase->GetStarsUpPriceAtLevel(starLevel).shards;
+  };
+}
+
+void InstallTableReaders() {
+  GameSettings::SetFormulaLookup([](int32_t id) -> const Database::CarFormulasInfo* {
+    auto* dm = Registry();
+    return dm && dm->carParameterFormulaDatabase ? dm->carParameterFormulaDatabase->Find(id) : nullptr;
+  });
+}
+
+// The player's money, fuel and cars, for the runner's state report.
+void InstallPlayerReport() {
+  engine::StateReport::Set("player", [] {
+    engine::Json j = engine::Json::object();
+    if (auto* money = Model<DataMoney>()) {
+      j["silver"] = money->Silver();
+      j["gold"] = money->Gold();
+      j["xp"] = money->XpCurrent();
+    }
+    if (auto* energy = Model<DataEnergy>()) {
+      j["fuel"] = energy->BenzCur();
+      j["fuelMax"] = energy->BenzMax();
+    }
+    if (auto* menu = Racing::MenuManager::Instance()) j["fuelSecondsToNext"] = menu->BenzinSecToRecover();
+    if (auto* ping = Model<DataPing>()) j["pendingRewards"] = ping->AvailableRewards().size();
+    engine::Json cars = engine::Json::array();
+    if (auto* db = CarDatabase::Current())
+      for (auto& car : db->carInfos)
+        if (car.stars > 0 || car.Shards() > 0)
+          cars.push_back({{"id", car.Id()}, {"stars", car.stars}, {"shards", car.Shards()}, {"level", car.Level()},
+                          {"set", car.Set()}, {"power", car.Power()}});
+    j["cars"] = cars;
+    return j;
+  });
+}
+
+// The player's settings record, the analytics batches and the error reports reach their servers
+// through the transport and the report service.
+void InstallServerHooks() {
+  GameSettings::SetSaveHandler(&DataSaves::SaveRecord);
+
+  auto uploader = std::make_shared<AnalyticsUploader>();
+  uploader->isReady = [] {
+    auto* rc = RequestController::Instance();
+    return rc && !rc->HostPrefixAnalitic().empty() && DataManager::Instance();
+  };
+  uploader->upload = [](const std::string& batch) {
+    auto* dm = DataManager::Instance();
+    auto* model = dm ? dm->GetDataModel<DataAnalyticServer>() : nullptr;
+    if (model) model->LoadData(nullptr, {batch});
+    else Logger::LogError("No analytics model; a batch of events is lost");
+  };
+  ServerAnalytic::SetUploader(std::move(uploader));
+
+  // A report goes out beside the request queue, so the request being retried is not held up.
+  RetrayerBase::SetCrashReporter(&LogServer::Message);
+  // So does an exception that escapes a routine, after the runtime has logged it; the game goes on.
+  engine::Runtime::SetErrorReporter([](const std::string& where, const std::string& what) {
+    RetrayerBase::ReportCrash("Exception in " + where, what);
+  });
+  LogServer::SetAccountSource([] {
+    auto* rc = RequestController::Instance();
+    return rc ? std::to_string(rc->Aid()) : std::string();
+  });
+
+  // A race that cannot start is explained on the overlay, which stays up over the menu.
+  Gameplay::GameplayManagerBase::SetRaceCancelledNotice([] {
+    auto* overlay = Menu::NotificationCanv::Instance();
+    if (!overlay) return;
+    overlay->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(
+        Menu::NotificationCanv::NotifyType::Error, nullptr, Localizer::GetTextLocalize("race_cannot_start_title"),
+        Localizer::GetTextLocalize("race_cannot_start_desc")));
+  });
+}
+
+}  // namespace
+
+void RegisterGameDataModels(DataManager& dm) {
+  // The game's order: rewards go to the first model that claims their kind, and the tables are
+  // brought up to date in the order their keys are announced.
+  Add<DataPlayerInit>(dm, "DataPlayerInit");
+  Add<DataUserData>(dm, "DataUserData");
+  Add<DataMoney>(dm, "DataMoney");
+  Add<DataEnergy>(dm, "DataEnergy");
+  Add<DataMain>(dm, "DataMain");
+  Add<DataAnalyticServer>(dm, "DataAnalyticServer");
+  Add<DataSaves>(dm, "DataSaves");
+  Add<DataIngredients>(dm, "DataIngredients");
+  dm.Register(std::make_unique<DataGarage>(CarDatabase::Current()), "DataGarage");
+  Add<CDNDataCompaignBotTracks>(dm, "CDNDataCompaignBotTracks");
+  Add<DataRaceStart>(dm, "DataRaceStart");
+  Add<DataRaceFinish>(dm, "DataRaceFinish");
+  Add<DataPing>(dm, "DataPing");
+  Add<DataRewardConfirm>(dm, "DataRewardConfirm");
+  Add<CDNDataMarathonLoadBotsTrack>(dm, "CDNDataMarathonLoadBotsTrack");
+  Add<Menu::Static::DataCompaignLootOnceSettings>(dm, "Menu::Static::DataCompaignLootOnceSettings");
+  Add<DataCompaignGiftPassSettings>(dm, "DataCompaignGiftPassSettings");
+  Add<DataCompaignPriceTriesResetSettings>(dm, "DataCompaignPriceTriesResetSettings");
+  Add<Menu::SearchIngr::DataCompaignRewardSettings>(dm, "Menu::SearchIngr::DataCompaignRewardSettings");
+  Add<Menu::SearchIngr::DataCompainReqSettings>(dm, "Menu::SearchIngr::DataCompainReqSettings");
+  Add<Menu::Static::DataCompainLevelStatSettings>(dm, "Menu::Static::DataCompainLevelStatSettings");
+  Add<DataCarStaticSettings>(dm, "DataCarStaticSettings");
+  Add<DataLevelUpPriceSettings>(dm, "DataLevelUpPriceSettings");
+  Add<DataSetUpPriceSettings>(dm, "DataSetUpPriceSettings");
+  Add<DataStarsUpPriceSettings>(dm, "DataStarsUpPriceSettings");
+  Add<DataCraftPartSettings>(dm, "DataCraftPartSettings");
+  Add<DataEventStaticSettings>(dm, "DataEventStaticSettings");
+  Add<DataTournamentSettings>(dm, "DataTournamentSettings");
+  Add<DataAchievementSettings>(dm, "DataAchievementSettings");
+  Add<DataUserUpSettings>(dm, "DataUserUpSettings");
+  Add<DataChestSettings>(dm, "DataChestSettings");
+  Add<Menu::Static::DataShopSettings>(dm, "Menu::Static::DataShopSettings");
+  Add<DataShareInviteLootSettings>(dm, "DataShareInviteLootSettings");
+  Add<DataCarParameterFormulaSettings>(dm, "DataCarParameterFormulaSettings");
+  Add<DataMarathonSettings>(dm, "DataMarathonSettings");
+  Add<Menu::Static::DataQuest7WeekSettings>(dm, "Menu::Static::DataQuest7WeekSettings");
+  Add<Menu::Static::DataSkinsSettings>(dm, "Menu::Static::DataSkinsSettings");
+}
+
+void InstallGameDataModels(CarDatabase* catalogue) {
+  DataManager::SetModelRegistration(RegisterGameDataModels);
+  InstallSectionReceivers();
+  if (catalogue) InstallCatalogueTables(*catalogue);
+  InstallMenuHooks();
+  InstallTableReaders();
+  InstallPlayerReport();
 }
 
 void InstallGameServices() {
@@ -140,8 +416,7 @@ void InstallGameServices() {
     auto* g = core.GetGameObject();
     auto* dm = g->GetComponent<DataManager>();
     if (!dm) dm = g->AddComponent<DataManager>();
-    if (dm->ModelCount() == 0) RegisterDataModels(*dm);
-    dm->Init();
+    dm->Init();  // creates the models through the registration that InstallGameDataModels installs
   });
   // core ← net, data, ui: start-up logs in through the transport and the two login models.
   SetStartupBackend(MakeTransportStartupBackend());
@@ -153,6 +428,7 @@ void InstallGameServices() {
   Racing::MenuManager::Services().raceReturn = std::make_shared<Menu::Race::MenuRaceReturn>();
   // The automation state's line of the last race.
   engine::StateReport::Set("lastRace", [] { return LastRace::Report(); });
+  InstallServerHooks();
 }
 
 void GameBoot(engine::Runtime& runtime) {
@@ -169,6 +445,7 @@ void GameBoot(engine::Runtime& runtime) {
   static CarDatabase catalogue;
   if (catalogue.Load()) CarDatabase::SetCurrent(&catalogue);
   else engine::Log::Error("The car catalogue could not be loaded; races have no cars");
+  InstallGameDataModels(&catalogue);
 
   // The scenes in build order: 0 the loader, 1 the menu, 2 the race.
   std::vector<std::string> scenes;

@@ -1,5 +1,6 @@
 #pragma once
 // The game's entry into a running engine and its composition root (see GameBoot.cpp).
+class CarDatabase;
 class DataManager;
 namespace engine {
 class Runtime;
@@ -10,7 +11,10 @@ class Runtime;
 void GameBoot(engine::Runtime& runtime);
 /// Registers the game's component types by name and its sorting layers for templates and scenes.
 void RegisterGameComponents();
-/// Registers every data model with the registry, in the game's model order.
-void RegisterDataModels(DataManager& registry);
+/// Creates and registers every data model of the game, in the game's order.
+void RegisterGameDataModels(DataManager& dm);
+/// Installs the model registration, the user-data sections' receivers and the hooks the models
+/// and tables serve (once, at boot, after the catalogue is loaded).
+void InstallGameDataModels(CarDatabase* catalogue);
 /// Installs every hook, backend and service that a lower layer leaves to a higher one.
 void InstallGameServices();

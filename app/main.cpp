@@ -75,6 +75,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "racing: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
+  if (!opt.server.empty() && !engine::Http::ParseServerAddress(opt.server)) {
+    // Refused here rather than ignored later: a run aimed at a stand-in must never reach the real
+    // hosts, least of all in clear text.
+    std::fprintf(stderr, "racing: --server needs http://HOST:PORT, https://HOST:PORT or HOST:PORT, not '%s'\n",
+                 opt.server.c_str());
+    return 2;
+  }
   engine::Log::SetLevel(opt.log ? engine::LogLevel::Debug : engine::LogLevel::Error);
   if (!opt.headless && !HasDisplay()) opt.headless = true;
   engine::Application::SetHeadless(opt.headless);

@@ -8,20 +8,6 @@
 
 namespace {
 
-std::shared_ptr<Gameplay::BotRout> RecordedTrack(double seconds) {
-  cartest::World w;
-  w.host->SpawnPlayer("Car_Hill01", 0.5f);
-  w.Frames(30);
-  w.host->gazActionPress.Invoke(true);
-  w.host->Go();
-  w.Frames(static_cast<int>(seconds * 60));
-  auto& r = w.host->playerUpgrade->botRout;
-  auto copy = std::make_shared<Gameplay::BotRout>();
-  *copy->carBehaviur = *r.carBehaviur;
-  *copy->carControl = *r.carControl;
-  return copy;
-}
-
 void SetUpRace(cartest::World& w, const std::shared_ptr<Gameplay::BotRout>& track, int ghosts) {
   w.host->SpawnPlayer("Car_Sport01", 0.5f);
   for (int i = 0; i < ghosts; ++i) w.host->SpawnGhost("Car_Hill01", track);
@@ -33,7 +19,7 @@ void SetUpRace(cartest::World& w, const std::shared_ptr<Gameplay::BotRout>& trac
 // One frame that holds exactly one physics step (0.02 s), mid-race.
 void BM_RaceStepPlayerAndThreeGhosts(benchmark::State& state) {
   engine::Log::SetLevel(engine::LogLevel::Error);
-  auto track = RecordedTrack(70);
+  auto track = cartest::RecordedTrack(70);
   auto w = std::make_unique<cartest::World>();
   SetUpRace(*w, track, 3);
   w->Frames(600);
@@ -56,7 +42,7 @@ BENCHMARK(BM_RaceStepPlayerAndThreeGhosts)->Unit(benchmark::kMicrosecond);
 // 60 s of game time at 60 frames a second, map and cars loaded once per race.
 void BM_WholeRace60s(benchmark::State& state) {
   engine::Log::SetLevel(engine::LogLevel::Error);
-  auto track = RecordedTrack(70);
+  auto track = cartest::RecordedTrack(70);
   for (auto _ : state) {
     state.PauseTiming();
     auto w = std::make_unique<cartest::World>();

@@ -14,6 +14,7 @@
 #include "engine/ui/ObjectPath.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 namespace {
@@ -86,11 +87,24 @@ struct Shape {
   size_t minArgs, maxArgs;
 };
 constexpr Shape kShapes[] = {
-    {"wait", 1, 1}, {"waitframes", 1, 1}, {"waitactive", 1, 2}, {"tap", 1, 1}, {"press", 1, 1},
+    {"wait", 1, 1}, {"waitframes", 1, 1}, {"waitactive", 1, 2}, {"waittappable", 1, 2}, {"tap", 1, 1}, {"press", 1, 1},
     {"release", 1, 1}, {"key", 1, 1}, {"hold", 2, 2}, {"screenshot", 1, 1}, {"expect", 2, 1000}, {"quit", 0, 1},
 };
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+// Why a tap at a UI object's centre would not reach it (something drawn over it takes the touch,
+// or nothing there takes touches); empty when it would, or when the object is not a UI object.
+std::string Unreachable(GameObject& g) {
+  auto* rect = g.GetComponent<RectTransform>();
+  UiSystem* ui = UiSystem::Find();
+  if (!rect || !ui) return {};
+  ui->Layout();  // the rectangles of this frame, whether or not it is drawn
+  GameObject* top = ui->RaycastTop(rect->ScreenCenter());
+  for (GameObject* a = top; a; a = a->GetTransform().Parent() ? a->GetTransform().Parent()->GetGameObject() : nullptr)
+    if (a == &g) return {};
+  return top ? "covered by " + PathOf(*top) : "nothing there takes touches";
+}
 
 }  // namespace
 
@@ -150,7 +164,8 @@ bool ScriptRunner::Load(const std::string& text, std::string& error) {
     double num = 0;
     KeyCode key;
     if ((c.verb == "wait" || c.verb == "waitframes") && !ParseNumber(c.args[0], num)) return fail("'" + c.args[0] + "' is not a number");
-    if (c.verb == "waitactive" && c.args.size() == 2 && !ParseNumber(c.args[1], num)) return fail("'" + c.args[1] + "' is not a number");
+    if ((c.verb == "waitactive" || c.verb == "waittappable") && c.args.size() == 2 && !ParseNumber(c.args[1], num))
+      return fail("'" + c.args[1] + "' is not a number");
     if (c.verb == "hold" && !ParseNumber(c.args[1], num)) return fail("'" + c.args[1] + "' is not a number");
     if ((c.verb == "press" || c.verb == "release" || c.verb == "key" || c.verb == "hold") && !ParseKey(c.args[0], key))
       return fail("unknown key '" + c.args[0] + "'");
@@ -225,13 +240,15 @@ bool ScriptRunner::Step(Command& c) {
     ParseNumber(c.args[0], num);
     return Time::FrameCount() - startFrame_ >= static_cast<int64_t>(num);
   }
-  if (verb == "waitactive") {
+  if (verb == "waitactive" || verb == "waittappable") {
     double limit = 10;
     if (c.args.size() == 2) ParseNumber(c.args[1], limit);
     GameObject* g = FindByPath(c.args[0]);
-    if (g && g->ActiveInHierarchy()) return true;
+    std::string why = !g ? "not found" : !g->ActiveInHierarchy() ? "still inactive" : "";
+    if (why.empty() && verb == "waittappable") why = Unreachable(*g);
+    if (why.empty()) return true;
     if (Time::RealtimeSinceStartup() - startTime_ >= limit) {
-      Fail(c, "waitactive " + c.args[0] + ": " + (g ? "still inactive" : "not found") + " after " + std::to_string(limit) + " s");
+      Fail(c, verb + " " + c.args[0] + ": " + why + " after " + std::to_string(limit) + " s");
       return false;
     }
     return false;
@@ -240,6 +257,11 @@ bool ScriptRunner::Step(Command& c) {
     GameObject* g = FindByPath(c.args[0]);
     if (!g || !g->ActiveInHierarchy()) {
       Fail(c, "tap " + c.args[0] + ": " + (g ? "the object is inactive" : "no such object"));
+      return false;
+    }
+    // A tap that something else would take is a script that does not see what a player sees.
+    if (std::string why = Unreachable(*g); !why.empty()) {
+      Fail(c, "tap " + c.args[0] + ": " + why);
       return false;
     }
     Vector2 p;

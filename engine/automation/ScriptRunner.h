@@ -7,8 +7,11 @@
 //   wait 1.5                        seconds of real time
 //   waitframes 10                   frames
 //   waitactive Canvas/Lobby 20      until the object is active; fails after the limit (10 s if none)
+//   waittappable Canvas/Play 20     until the object is active and a tap at its centre would
+//                                   reach it (nothing drawn over it takes the touch)
 //   tap Canvas/Panel/OkButton       a press now and a release on the next frame, at the
-//                                   object's centre, through the event system
+//                                   object's centre, through the event system; fails when
+//                                   something drawn over the object would take the tap
 //   press Right / release Right     hold or let go a key (names of engine::KeyCode, any case;
 //                                   also back = Escape, gas = Right, brake = Left, enter = Return)
 //   key Escape                      press and release

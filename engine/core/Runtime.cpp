@@ -1,8 +1,13 @@
 #include "engine/core/Runtime.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
+#include <typeinfo>
 
+#include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -13,7 +18,30 @@ namespace engine {
 namespace {
 Runtime* gCurrent = nullptr;
 constexpr double kEps = 1e-9;
+
+Runtime::ErrorReporter& Reporter() {
+  static Runtime::ErrorReporter reporter;
+  return reporter;
+}
+
+std::string Demangle(const char* name) {
+  int status = 0;
+  char* d = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+  std::string out = status == 0 && d ? d : name;
+  std::free(d);
+  return out;
+}
+
+// Names a routine by the component that owns it, for the log and the crash report.
+std::string OwnerOf(const void* owner) {
+  if (!owner) return "a routine of the runtime";
+  const auto* c = static_cast<const Component*>(owner);
+  return "a routine of " + Demangle(typeid(*c).name()) + " on '" + c->Name() + "'";
+}
+
 }  // namespace
+
+void Runtime::SetErrorReporter(ErrorReporter reporter) { Reporter() = std::move(reporter); }
 
 namespace detail {
 void SetWait(RoutineState* st, WaitKind kind, double seconds, std::function<bool()> pred) {
@@ -242,8 +270,14 @@ void Runtime::ResumeOne(detail::RoutineState& st) {
       st.root = {};
     }
     if (err) {
-      Log::Error("A routine ended with an exception");
-      std::rethrow_exception(err);
+      // One failing routine must not end the game: it is logged, reported and dropped, and the
+      // frame goes on.
+      const std::string where = OwnerOf(st.owner);
+      const std::string what = CatchAll([&] { std::rethrow_exception(err); }).value_or("");
+      Log::Error(where, " ended with an exception: ", what);
+      if (auto& report = Reporter())
+        if (auto failed = CatchAll([&] { report(where, what); }))
+          Log::Error("The error reporter failed on an exception of ", where, ": ", *failed);
     }
   }
 }

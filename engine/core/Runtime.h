@@ -93,6 +93,12 @@ class Runtime {
   bool IsRunning(RoutineHandle handle) const;
   size_t RoutineCount() const;
 
+  /// Receives an exception that escaped a routine, after it was logged: where it happened (the
+  /// routine's owner) and what it said. The game installs its crash reporter here; the frame goes
+  /// on either way.
+  using ErrorReporter = std::function<void(const std::string& where, const std::string& what)>;
+  static void SetErrorReporter(ErrorReporter reporter);
+
   void Quit(int exitCode = 0);
   bool QuitRequested() const { return quit_; }
   int ExitCode() const { return exitCode_; }

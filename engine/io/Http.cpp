@@ -141,27 +141,38 @@ HttpRequest Http::Post(std::string url, std::vector<HttpFormField> form, double 
   return r;
 }
 
+std::optional<Http::ServerAddress> Http::ParseServerAddress(std::string_view server) {
+  ServerAddress out;
+  std::string_view s = server;
+  if (auto p = s.find("://"); p != std::string_view::npos) {
+    out.scheme = std::string(s.substr(0, p));
+    if (out.scheme != "http" && out.scheme != "https") return std::nullopt;
+    s.remove_prefix(p + 3);
+  }
+  if (!s.empty() && s.back() == '/') s.remove_suffix(1);
+  auto colon = s.rfind(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  std::string_view host = s.substr(0, colon), port = s.substr(colon + 1);
+  if (!ValidHost(host) || port.empty() || port.size() > 5 ||
+      !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  const int p = std::stoi(std::string(port));
+  if (p <= 0 || p >= 65536) return std::nullopt;
+  out.hostPort = std::string(host) + ":" + std::string(port);
+  return out;
+}
+
 bool Http::SetConnectTo(std::string_view server) {
   if (server.empty()) {
     connectTo_.clear();
     return true;
   }
-  std::string_view s = server;
-  if (auto p = s.find("://"); p != std::string_view::npos) s.remove_prefix(p + 3);
-  while (!s.empty() && s.back() == '/') s.remove_suffix(1);
-  auto colon = s.rfind(':');
-  std::string_view host = colon == std::string_view::npos ? s : s.substr(0, colon);
-  std::string_view port = colon == std::string_view::npos ? std::string_view() : s.substr(colon + 1);
-  bool portOk = !port.empty() && port.size() <= 5 && std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (portOk) {
-    int p = std::stoi(std::string(port));
-    portOk = p > 0 && p < 65536;
-  }
-  if (!ValidHost(host) || !portOk) {
-    Log::Error("http: ignoring the server setting \"", server, "\": expected host:port");
+  auto address = ParseServerAddress(server);
+  if (!address) {
+    Log::Error("http: ignoring the server setting \"", server, "\": expected [http[s]://]host:port");
     return false;
   }
-  connectTo_ = std::string(host) + ":" + std::string(port);
+  connectTo_ = address->hostPort;
   Log::Info("http: every host goes to ", connectTo_);
   return true;
 }

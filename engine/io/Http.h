@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -90,9 +91,20 @@ class Http : public Subsystem {
   /// no frame loop); then Poll.
   void Wait(int maxMs);
 
-  /// Sends every host name and port to this address: "http://127.0.0.1:8080", "127.0.0.1:8080"
-  /// or "[::1]:8080". Empty clears it. False (and a log line) for a malformed value, which is
-  /// ignored. The Host header and the URL keep the original name.
+  /// A server address as the runner's --server option gives it.
+  struct ServerAddress {
+    /// "http" or "https" when the value names one, else empty.
+    std::string scheme;
+    /// "host:port" (an IPv6 host in brackets).
+    std::string hostPort;
+  };
+  /// Reads "http://HOST:PORT", "https://HOST:PORT" or "HOST:PORT" (one trailing "/" allowed);
+  /// nullopt for anything else, another scheme included.
+  static std::optional<ServerAddress> ParseServerAddress(std::string_view server);
+
+  /// Sends every host name and port to this address (see ParseServerAddress). Empty clears it.
+  /// False (and a log line) for a malformed value, which is ignored. The Host header and the URL
+  /// keep the original name.
   bool SetConnectTo(std::string_view server);
   /// "host:port" or empty.
   const std::string& ConnectTo() const { return connectTo_; }

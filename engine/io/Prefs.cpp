@@ -30,20 +30,36 @@ class Store {
       return false;
     }
     path_ = dir / "prefs.sqlite";
-    if (OpenAt(path_.string())) return true;
-
-    // Unreadable: keep the file for inspection, start an empty store in its place.
+    // Another process (a second copy of the game, a backup tool) may hold the file for a while:
+    // wait a bounded time for it, and never take a locked store for a damaged one.
+    Opened opened = OpenAt(path_.string());
+    for (int attempt = 1; opened.result == OpenResult::Busy && attempt < kOpenAttempts; ++attempt) {
+      Close();
+      opened = OpenAt(path_.string());
+    }
+    if (opened.result == OpenResult::Ok) return true;
     Close();
+    if (opened.result != OpenResult::Corrupt) {
+      // Locked, or not openable for another reason (rights, disk): the file and whatever it holds
+      // (consent, the client id) stay as they are for the next run.
+      Log::Error("prefs: ", path_.string(),
+                 opened.result == OpenResult::Busy ? " is locked by another process (" : " cannot be opened (",
+                 opened.message, "); this run keeps its settings in memory and leaves the file untouched");
+      OpenMemory();
+      return false;
+    }
+
+    // Damaged: keep the file for inspection, start an empty store in its place.
     auto suffix = ".corrupt-" + std::to_string(Clock::Current().UtcMilliseconds());
-    Log::Error("prefs: ", path_.string(), " is unreadable; moved aside as ", path_.filename().string(), suffix,
-               " and replaced by an empty store");
+    Log::Error("prefs: ", path_.string(), " is damaged (", opened.message, "); moved aside as ",
+               path_.filename().string(), suffix, " and replaced by an empty store");
     for (const char* extra : {"", "-wal", "-shm", "-journal"}) {
       std::filesystem::path p = path_.string() + extra;
       if (!std::filesystem::exists(p, ec)) continue;
       std::filesystem::rename(p, p.string() + suffix, ec);
       if (ec) std::filesystem::remove(p, ec);
     }
-    if (OpenAt(path_.string())) return true;
+    if (OpenAt(path_.string()).result == OpenResult::Ok) return true;
     Close();
     Log::Error("prefs: cannot open ", path_.string(), "; keeping the store in memory");
     path_.clear();
@@ -54,7 +70,7 @@ class Store {
   void OpenMemory() {
     Close();
     path_.clear();
-    if (!OpenAt(":memory:")) Log::Error("prefs: cannot open an in-memory store");
+    if (OpenAt(":memory:").result != OpenResult::Ok) Log::Error("prefs: cannot open an in-memory store");
   }
 
   void Close() {
@@ -144,36 +160,66 @@ class Store {
   }
 
  private:
-  bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  enum class OpenResult { Ok, Corrupt, Busy, Failed };
+  struct Opened {
+    OpenResult result = OpenResult::Ok;
+    std::string message;
+  };
+  /// Attempts at opening a locked file; each waits up to the busy time-out below.
+  static constexpr int kOpenAttempts = 4;
+  static constexpr int kOpenBusyMs = 500;
+  /// How long a write waits for another connection's lock before it fails (and is logged).
+  static constexpr int kWriteBusyMs = 1000;
 
-  bool OpenAt(const std::string& where) {
-    int rc = sqlite3_open_v2(where.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    if (rc != SQLITE_OK) return false;
-    sqlite3_busy_timeout(db_, 1000);
-    // WAL with full sync: a commit is on disk when the call returns, with one sync per write.
-    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL")) return false;
-    if (!Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"))
-      return false;
-    // A damaged page may not show until it is read; check the whole file once at start.
-    sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) return false;
-    bool ok = false;
-    if (sqlite3_step(check) == SQLITE_ROW) {
-      const unsigned char* verdict = sqlite3_column_text(check, 0);
-      ok = verdict && std::string_view(reinterpret_cast<const char*>(verdict)) == "ok";
+  // SQLite's verdict, sorted into what the store does about it: only corruption moves a file aside.
+  Opened Verdict(int rc) const {
+    Opened o;
+    o.message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    switch (rc & 0xff) {
+      case SQLITE_OK: o.result = OpenResult::Ok; break;
+      case SQLITE_CORRUPT:
+      case SQLITE_NOTADB: o.result = OpenResult::Corrupt; break;
+      case SQLITE_BUSY:
+      case SQLITE_LOCKED: o.result = OpenResult::Busy; break;
+      default: o.result = OpenResult::Failed; break;
     }
-    sqlite3_finalize(check);
-    if (!ok) return false;
-    return Prepare(get_, "SELECT kind, value FROM prefs WHERE key = ?1") &&
-           Prepare(set_, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value") &&
-           Prepare(has_, "SELECT 1 FROM prefs WHERE key = ?1") && Prepare(del_, "DELETE FROM prefs WHERE key = ?1") &&
-           Prepare(delAll_, "DELETE FROM prefs");
+    return o;
   }
 
-  bool Prepare(sqlite3_stmt*& s, const char* sql) {
-    return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) == SQLITE_OK;
+  int Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+  Opened OpenAt(const std::string& where) {
+    int rc = sqlite3_open_v2(where.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) return Verdict(rc);
+    sqlite3_busy_timeout(db_, kOpenBusyMs);
+    // WAL with full sync: a commit is on disk when the call returns, with one sync per write.
+    if ((rc = Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK || (rc = Exec("PRAGMA synchronous=FULL")) != SQLITE_OK)
+      return Verdict(rc);
+    rc = Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
+    if (rc != SQLITE_OK) return Verdict(rc);
+    // A damaged page may not show until it is read; check the whole file once at start.
+    sqlite3_stmt* check = nullptr;
+    if ((rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK) return Verdict(rc);
+    rc = sqlite3_step(check);
+    std::string verdict;
+    if (rc == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(check, 0);
+      verdict = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_ROW) return Verdict(rc);
+    if (verdict != "ok") return {OpenResult::Corrupt, "quick check: " + verdict.substr(0, 200)};
+    for (auto [stmt, sql] : {std::pair{&get_, "SELECT kind, value FROM prefs WHERE key = ?1"},
+                             std::pair{&set_, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                                              "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+                             std::pair{&has_, "SELECT 1 FROM prefs WHERE key = ?1"},
+                             std::pair{&del_, "DELETE FROM prefs WHERE key = ?1"},
+                             std::pair{&delAll_, "DELETE FROM prefs"}})
+      if ((rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr)) != SQLITE_OK)
+        return Verdict(rc);
+    sqlite3_busy_timeout(db_, kWriteBusyMs);
+    return {};
   }
 
   void Report(const char* what, std::string_view key) {

@@ -12,9 +12,13 @@ namespace engine {
 // calls are serialised by a lock, but the game's order of writes is the main thread's).
 class Prefs {
  public:
-  /// Opens (or creates) dir/prefs.sqlite, creating dir if needed. A corrupt or unreadable file is
-  /// logged, moved aside (prefs.sqlite.corrupt-<ms>) and replaced by an empty store. False when
-  /// no file store could be opened; the store then keeps working in memory.
+  /// Opens (or creates) dir/prefs.sqlite, creating dir if needed. A file that SQLite finds
+  /// damaged or not a database (or that fails its quick check) is logged, moved aside
+  /// (prefs.sqlite.corrupt-<ms>) and replaced by an empty store. A file locked by another
+  /// process is waited for about 2 s; a file still locked, or one that cannot be opened for any
+  /// other reason, is left untouched and logged. False when no file store could be opened; the
+  /// store then keeps working in memory for this run. A write that finds the file locked waits
+  /// 1 s, then fails with a log line naming the key.
   static bool Open(const std::filesystem::path& dir);
   /// Closes the file store; until Open (and after Close) the store is an empty one in memory,
   /// so unit tests need no file.

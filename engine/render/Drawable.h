@@ -29,6 +29,10 @@ class WorldDrawable : public Component {
   void SetSortingLayer(std::string name) { sortingLayer_ = std::move(name); }
   int SortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
+  /// The tint a drawable multiplies its picture with (white leaves it as drawn); drawables
+  /// without one read white and ignore a new one.
+  virtual Color GetColor() const { return Color::White(); }
+  virtual void SetColor(Color) {}
   virtual void Draw(DrawContext& context) = 0;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -61,6 +62,26 @@ bool ImageAssets::Size(const std::string& key, int& w, int& h) {
 void ImageAssets::ClearCache() {
   std::lock_guard lock(gMutex);
   Sizes().clear();
+}
+
+bool ImageAssets::ReadRgba(const std::filesystem::path& file, int& width, int& height, std::vector<uint8_t>& rgba) {
+  SDL_Surface* s = IMG_Load(file.string().c_str());
+  if (!s) {
+    Log::Warning("Picture ", file.string(), " cannot be read: ", IMG_GetError());
+    return false;
+  }
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  if (!c) return false;
+  width = c->w;
+  height = c->h;
+  rgba.resize(static_cast<size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    const auto* row = static_cast<const uint8_t*>(c->pixels) + static_cast<size_t>(y) * c->pitch;
+    std::copy(row, row + static_cast<size_t>(width) * 4, rgba.begin() + static_cast<size_t>(y) * width * 4);
+  }
+  SDL_FreeSurface(c);
+  return true;
 }
 
 }  // namespace engine

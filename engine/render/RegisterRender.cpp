@@ -1,5 +1,6 @@
 #include "engine/core/Templates.h"
 #include "engine/render/Camera.h"
+#include "engine/render/VectorSprite.h"
 #include "engine/render/WorldShapes.h"
 
 namespace engine {
@@ -8,5 +9,6 @@ void RegisterRenderComponents() {
   Templates::RegisterComponent<SpriteRenderer>("SpriteRenderer");
   Templates::RegisterComponent<PolygonRenderer>("PolygonRenderer");
   Templates::RegisterComponent<LineRenderer>("LineRenderer");
+  Templates::RegisterComponent<VectorSprite>("VectorSprite");
 }
 }  // namespace engine

@@ -94,6 +94,11 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
   std::unordered_map<TextKey, TexEntry, TextKeyHash> texts;
   std::unordered_map<uint64_t, std::vector<int>> triangles;
   std::vector<SDL_Vertex> verts;
+  std::vector<SDL_Rect> spans;
+  std::vector<SDL_FPoint> polygon;
+  std::vector<int> fan;
+  // Drawing goes through SDL's software renderer (headless, or a window without acceleration).
+  bool software = false;
 
   // World view of this frame.
   Vector2 camPos;
@@ -140,6 +145,8 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
       }
     }
     if (options.headless && !MakeSurface()) return false;
+    SDL_RendererInfo info;
+    software = options.headless || (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
     Screen::SetSize(width, height);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     return true;
@@ -301,37 +308,115 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
   // ---- DrawContext (world units)
   void Geometry(const std::vector<SDL_FPoint>& pts, const std::vector<int>& idx, Color c, SDL_Texture* tex = nullptr,
                 const std::vector<SDL_FPoint>* uvs = nullptr) {
-    verts.clear();
     SDL_Color col = ToSdl(c);
+    verts.clear();
     for (size_t i = 0; i < pts.size(); ++i) verts.push_back({pts[i], col, uvs ? (*uvs)[i] : SDL_FPoint{0, 0}});
     SDL_RenderGeometry(renderer, tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
   }
 
+  // The software renderer fills triangles pixel by pixel; a flat-coloured polygon goes far faster
+  // as one span per row and crossing pair. A pixel is filled when its centre lies inside (even-odd
+  // rule), with half-open spans, so shapes that share an edge neither overlap nor leave a gap.
+  struct Edge {
+    float y0, y1, x0, slope;
+  };
+  std::vector<Edge> edges, active;
+  std::vector<float> crossings;
+
+  void FillPolygonSpans(const std::vector<SDL_FPoint>& pts, SDL_Color col) {
+    edges.clear();
+    for (size_t i = 0; i < pts.size(); ++i) {
+      SDL_FPoint a = pts[i], b = pts[(i + 1) % pts.size()];
+      if (a.y == b.y) continue;
+      if (a.y > b.y) std::swap(a, b);
+      edges.push_back({a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)});
+    }
+    if (edges.empty()) return;
+    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
+    float top = edges.front().y0, bottom = top;
+    for (auto& e : edges) bottom = std::max(bottom, e.y1);
+    const int y0 = std::max(0, static_cast<int>(std::ceil(top - 0.5f)));
+    const int y1 = std::min(height, static_cast<int>(std::ceil(bottom - 0.5f)));
+    spans.clear();
+    active.clear();
+    size_t next = 0;
+    for (int y = y0; y < y1; ++y) {
+      const float cy = static_cast<float>(y) + 0.5f;
+      while (next < edges.size() && edges[next].y0 <= cy) active.push_back(edges[next++]);
+      std::erase_if(active, [cy](const Edge& e) { return e.y1 <= cy; });
+      crossings.clear();
+      for (auto& e : active)
+        if (e.y0 <= cy) crossings.push_back(e.x0 + (cy - e.y0) * e.slope);
+      std::sort(crossings.begin(), crossings.end());
+      for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+        const int x0 = std::max(0, static_cast<int>(std::ceil(crossings[i] - 0.5f)));
+        const int x1 = std::min(width, static_cast<int>(std::ceil(crossings[i + 1] - 0.5f)));
+        if (x1 > x0) spans.push_back({x0, y, x1 - x0, 1});
+      }
+    }
+    if (spans.empty()) return;
+    SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
+    // An opaque colour needs no blending: plain fills are many times faster.
+    if (col.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRects(renderer, spans.data(), static_cast<int>(spans.size()));
+    if (col.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  }
+
+  /// A filled simple polygon in screen points: spans on the software renderer, triangles else.
+  void FillScreenPolygon(const std::vector<SDL_FPoint>& pts, const std::vector<int>* triangulation, Color color) {
+    if (software) {
+      FillPolygonSpans(pts, ToSdl(color));
+      return;
+    }
+    if (triangulation) {
+      Geometry(pts, *triangulation, color);
+      return;
+    }
+    fan.clear();
+    for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i) fan.insert(fan.end(), {0, i, i + 1});
+    Geometry(pts, fan, color);
+  }
+
+  // Whether a shape with these screen bounds misses the screen.
+  bool OffScreen(float x0, float y0, float x1, float y1) const {
+    return x1 < 0 || y1 < 0 || x0 > static_cast<float>(width) || y0 > static_cast<float>(height);
+  }
+
   void FillPolygon(const std::vector<Vector2>& points, Color color) override {
     if (points.size() < 3 || color.a <= 0) return;
+    polygon.clear();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (auto& p : points) {
+      SDL_FPoint q = WorldToSdl(p);
+      x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+      polygon.push_back(q);
+    }
+    if (OffScreen(x0, y0, x1, y1)) return;
+    if (software) {
+      FillScreenPolygon(polygon, nullptr, color);
+      return;
+    }
     uint64_t h = HashPoints(points);
     auto it = triangles.find(h);
     if (it == triangles.end()) {
       if (triangles.size() > 512) triangles.clear();
       it = triangles.emplace(h, Triangulate(points)).first;
     }
-    std::vector<SDL_FPoint> pts;
-    pts.reserve(points.size());
-    for (auto& p : points) pts.push_back(WorldToSdl(p));
-    Geometry(pts, it->second, color);
+    Geometry(polygon, it->second, color);
   }
 
   void FillCircle(Vector2 c, float r, Color color) override {
     if (r <= 0 || color.a <= 0) return;
+    SDL_FPoint centre = WorldToSdl(c);
+    const float rp = r * ppu;
+    if (OffScreen(centre.x - rp, centre.y - rp, centre.x + rp, centre.y + rp)) return;
     int seg = std::clamp(static_cast<int>(r * ppu / 2), 12, 64);
-    std::vector<SDL_FPoint> pts{WorldToSdl(c)};
-    std::vector<int> idx;
-    for (int i = 0; i <= seg; ++i) {
+    polygon.clear();
+    for (int i = 0; i < seg; ++i) {
       float a = 2 * Mathf::PI * static_cast<float>(i) / static_cast<float>(seg);
-      pts.push_back(WorldToSdl({c.x + r * std::cos(a), c.y + r * std::sin(a)}));
-      if (i > 0) idx.insert(idx.end(), {0, i, i + 1});
+      polygon.push_back({centre.x + rp * std::cos(a), centre.y - rp * std::sin(a)});
     }
-    Geometry(pts, idx, color);
+    FillScreenPolygon(polygon, nullptr, color);
   }
 
   void Line(Vector2 a, Vector2 b, float w, Color color) override {
@@ -340,7 +425,8 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     if (d.SqrMagnitude() < 1e-12f) return;
     float half = std::max(w, 1.f / ppu) / 2;
     Vector2 n = Vector2{-d.y, d.x}.Normalized() * half;
-    Geometry({WorldToSdl(a + n), WorldToSdl(b + n), WorldToSdl(b - n), WorldToSdl(a - n)}, {0, 1, 2, 0, 2, 3}, color);
+    polygon = {WorldToSdl(a + n), WorldToSdl(b + n), WorldToSdl(b - n), WorldToSdl(a - n)};
+    FillScreenPolygon(polygon, nullptr, color);
   }
 
   void Sprite(const std::string& image, Vector2 c, Vector2 size, float deg, Color tint) override {
@@ -376,7 +462,8 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     Camera* cam = Camera::Main();
     Color bg = cam ? cam->BackgroundColor() : Color::Black();
     camPos = cam ? cam->GetTransform().Position().XY() : Vector2{};
-    ppu = static_cast<float>(height) / (2 * (cam ? cam->OrthographicSize() : 5.f));
+    ppu = cam ? cam->PixelsPerUnit() : static_cast<float>(height) / 10.f;
+    const bool perspective = cam && !cam->Orthographic();
     SDL_Color b = ToSdl(bg);
     SDL_SetRenderDrawColor(renderer, b.r, b.g, b.b, 255);
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -406,6 +493,11 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
       while (bi < batches.size() && batches[bi].mode == RenderMode::ScreenSpaceCamera &&
              (batches[bi].layer < w.layer || (batches[bi].layer == w.layer && batches[bi].order < w.order)))
         DrawUiBatch(batches[bi++]);
+      if (perspective) {
+        // Each flat drawable is scaled by its own distance from the camera.
+        ppu = cam->PixelsPerUnit(w.d->GetTransform().Position().z);
+        if (ppu <= 0) continue;
+      }
       w.d->Draw(*this);
     }
     for (; bi < batches.size(); ++bi) DrawUiBatch(batches[bi]);

@@ -17,8 +17,8 @@ class SpriteRenderer : public WorldDrawable {
   /// Asset path of the picture without extension; empty draws the shape in the colour.
   const std::string& Sprite() const { return sprite_; }
   void SetSprite(std::string s) { sprite_ = std::move(s); }
-  Color GetColor() const { return color_; }
-  void SetColor(Color c) { color_ = c; }
+  Color GetColor() const override { return color_; }
+  void SetColor(Color c) override { color_ = c; }
   /// Size in world units before the object's scale.
   Vector2 Size() const { return size_; }
   void SetSize(Vector2 s) { size_ = s; }
@@ -44,6 +44,8 @@ class PolygonRenderer : public WorldDrawable {
   /// Points in the object's local space (world units).
   std::vector<Vector2> points;
   Color color = Color::White();
+  Color GetColor() const override { return color; }
+  void SetColor(Color c) override { color = c; }
   void Draw(DrawContext& context) override;
   void Configure(const Json& values) override;
 };

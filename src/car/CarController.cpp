@@ -5,8 +5,10 @@
 
 #include "car/CarBehaviourRecord.h"
 #include "car/CarData.h"
+#include "car/CarFXController.h"
 #include "car/CarInputs.h"
 #include "car/Engine.h"
+#include "car/Skills.h"
 #include "car/Wheel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -93,12 +95,14 @@ void CarController::InitController(const CarSetting& setting, CarSettingsUpgrade
   if (upgrade.isUser) {
     idCar = setting.id();
     currentInput = GetGameObject()->AddComponent<UIInput>();
-    if (carVisualize) carVisualize->SetSkin(upgrade.skinMod);
+    GetGameObject()->AddComponent<CarFXController>()->Init(this, ui);
+    if (carVisualize) carVisualize->SetSkinMod(upgrade.skinMod);
+    GetGameObject()->AddComponent<SpeedUpSkill>()->Init(manager, this, upgrade.tierCar);
     SetRecordRace(isNeedRecordRace);
   } else {
     if (carVisualize) {
-      carVisualize->SetLevelOrder(upgrade.levelOrder);
-      carVisualize->SetSkin(upgrade.skinMod);
+      carVisualize->ChangeOrderCarOnLevel(upgrade.levelOrder);
+      carVisualize->SetSkinMod(upgrade.skinMod);
     }
     currentInput = GetGameObject()->AddComponent<BotInput>();
     // A number unique to this object among the race's cars.
@@ -188,7 +192,7 @@ void CarController::DieChecked() {
   if (!hit) return;
   rdBody->SetVelocity({});
   rdBody->SetAngularVelocity(0);
-  if (carVisualize) carVisualize->SetDieEffect(true);
+  if (carVisualize) carVisualize->PlayDieFX(true);
   isGo = false;
   dying_ = true;
   StartRoutine([](engine::Ref<CarController> self) -> engine::Routine {
@@ -199,7 +203,7 @@ void CarController::DieChecked() {
 
 void CarController::CarDie() {
   dying_ = false;
-  if (carVisualize) carVisualize->SetDieEffect(false);
+  if (carVisualize) carVisualize->PlayDieFX(false);
   if (rdBody) {
     rdBody->SetVelocity({});
     rdBody->SetAngularVelocity(0);
@@ -308,9 +312,19 @@ void CarController::ActivePhysicsSubElements(bool active) {
     if (rb) rb->SetSimulated(active);
 }
 
-int CarController::AddOrder(int order) { return carVisualize ? carVisualize->AddOrder(order) : order; }
+int CarController::AddOrder(int order) {
+  if (!carVisualize) return order;
+  carVisualize->ChangeOrderCar(order);
+  return carVisualize->GetMaxOrder();
+}
 void CarController::SetSkin(int id) {
-  if (carVisualize) carVisualize->SetSkin(id);
+  if (carVisualize) carVisualize->SetSkinMod(id);
+}
+
+void CarController::SetZoneEffect(const CarFxList* mine, const CarFxList* hide, const CarFxList* landingMine,
+                                  const CarFxList* landingHide) {
+  isZoneDetect = mine || hide || landingMine || landingHide;
+  if (carVisualize) carVisualize->SetZoneFX(mine, hide, landingMine, landingHide);
 }
 
 engine::Vector2 CarController::LeftWheelPos() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "car/Actors.h"
+#include "car/ICarVisualize.h"
 #include "core/CarCurve.h"
 #include "car/RaceHooks.h"
 #include "engine/core/Action.h"
@@ -24,18 +25,6 @@ namespace engine {
 class Rigidbody2D;
 class WheelJoint2D;
 }
-
-/// What the controller asks of the car's visuals (the die effect, drawing order, skin).
-class ICarVisualize {
- public:
-  virtual ~ICarVisualize() = default;
-  virtual void Init(CarController* car) = 0;
-  virtual void SetLevelOrder(int order) = 0;
-  virtual void SetSkin(int skin) = 0;
-  virtual void SetDieEffect(bool on) = 0;
-  /// Sets the sorting orders from order; returns the highest used.
-  virtual int AddOrder(int order) = 0;
-};
 
 class CarController : public engine::Component {
  public:
@@ -67,6 +56,10 @@ class CarController : public engine::Component {
   engine::Ref<CarData> carData;
   engine::Ref<Engine> engine;
   engine::Ref<engine::Rigidbody2D> rdBody;
+  engine::Ref<Wheel> wheelF, wheelR;
+  ICarVisualize* carVisualize = nullptr;
+  /// The car is inside a ground zone (the zone's wheel effects apply).
+  bool isZoneDetect = false;
   engine::Event<> onUserFuelEnd, onUserCarDie, onCarFinished;
   engine::Event<int> onCarBoostedMod;
   engine::Event<> actionLandingWheels, actionBreakWheels;
@@ -105,6 +98,10 @@ class CarController : public engine::Component {
   /// 1 the front joint, 0 the rear; other ids log and give null.
   engine::WheelJoint2D* GetWheelAtID(int id) const;
 
+  /// A ground zone's wheel effects (all null: the map's own again); the car is in a zone while
+  /// any list is given.
+  void SetZoneEffect(const CarFxList* listWheelsFXMine, const CarFxList* listWheelsFXHide,
+                     const CarFxList* listWheelsFXLandingMine, const CarFxList* listWheelsFXLandingHide);
   void ControlEvent(const InputData& inputData);
   void WheelCollisionEvent(int idWheel, int state);
   /// 0 below the tachometer's green zone, 1 inside, 2 above; raises onCarBoostedMod.
@@ -151,11 +148,8 @@ class CarController : public engine::Component {
 
   Settings settings_;
   std::vector<engine::Ref<engine::Rigidbody2D>> phisicsElementOnCar;
-  engine::Ref<Wheel> wheelF, wheelR;
   std::vector<IActor*> arrActersAvailable;
   IInput* currentInput = nullptr;
-  ICarVisualize* carVisualize = nullptr;
-  bool isZoneDetect = false;
   /// Per wheel (x rear, y front): 1 touching, 0 not.
   engine::Vector2 wheelCollisionGroundStatus{0, 0};
   float timeUpdateSecond = 0;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "garage/PartData.h"
+#include "data/PartData.h"
 #include "track/BotRout.h"
 
 class CarSettingsUpgrade {

@@ -77,6 +77,9 @@ class Engine : public ActorBase {
   void CallbackWheelDriveBackR();
   void CheckDynamicDriveMode();
   bool IsBoostZone() const { return isBoostZoneActive; }
+  /// The speed-up skill's additions to the motor speed and force (0 while it is off).
+  float RmpSpeedupSkill() const { return rmpSpeedupSkill; }
+  float ForceSpeedupSkill() const { return forceSpeedupSkill; }
   void SetSpeedupSkill(float addRpm, float addForce) {
     rmpSpeedupSkill = addRpm;
     forceSpeedupSkill = addForce;
@@ -93,6 +96,9 @@ class Engine : public ActorBase {
   bool IsSimulationRPM() const { return isSimulationRPM; }
   /// The last pedal record.
   const UiInputData& LastInput() const { return uiInputData; }
+  /// The start gear is in use (until the first up-shift); the car's effects follow it.
+  bool IsBoostStart() const { return isBoostStart; }
+  bool isBoostStart = false;
   /// Turbo time 0..1.
   float TurboEvaluateTime() const { return turboEvaluateTime; }
   /// The map's and the car class's friction factors (InitFrictionCoef).
@@ -150,7 +156,6 @@ class Engine : public ActorBase {
   bool isSimulationRPM = false;
   int numTransmission = 0;
   float speedEngine = 0;  ///< km/h, refreshed every 0.1 s
-  bool isBoostStart = false;
   bool isBoostZoneActive = false;
   float angleToVertical = 0;
   float elapseTime = 0;

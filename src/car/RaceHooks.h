@@ -12,6 +12,7 @@
 namespace Gameplay {
 
 class MapsManager;
+class ISoundEmitter;
 
 /// The race display's pedal and skill events (true on press, false on release).
 class RaceUiEvents {
@@ -20,6 +21,8 @@ class RaceUiEvents {
   engine::Event<bool> gazActionPress;
   engine::Event<bool> breakActionPress;
   engine::Event<> onSkillClick;
+  /// Whether this is the campaign's race display (the hop and big-wheel skills follow only it).
+  virtual bool IsCampaignUi() const { return false; }
 };
 
 /// The race manager as the car sees it.
@@ -33,6 +36,8 @@ class ICarRaceManager {
   virtual RaceUiEvents* GetUiManager() = 0;
   /// The loaded track (null without one).
   virtual MapsManager* GetMapsManager() = 0;
+  /// The race's sound player (none while the race has none).
+  virtual ISoundEmitter* GetSoundEmitter() { return nullptr; }
   /// Race stages: preparation, countdown, go, end of the race.
   engine::Event<> onStage1, onStage2, onGo, onFinishGame;
 };

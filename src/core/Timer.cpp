@@ -15,6 +15,8 @@ std::string Timer::minutesLongLocalized, Timer::secondsLongLocalized;
 int32_t Timer::serverTime = 0;
 float Timer::elapseTime_ = 0;
 int64_t Timer::lastFrame_ = -1;
+bool Timer::unitWordsLoaded_ = false;
+Localizer::Lang Timer::unitWordsLang_ = Localizer::Lang::Non;
 
 int64_t Timer::ServerTimeNow() {
   int64_t ms = engine::Clock::Current().UtcMilliseconds();
@@ -34,6 +36,14 @@ void Timer::LoadUnitWords() {
   secondsLocalized = Localizer::GetTextLocalize("time_s");
   minutesLongLocalized = Localizer::GetTextLocalize("time_min");
   secondsLongLocalized = Localizer::GetTextLocalize("time_sec");
+  unitWordsLoaded_ = true;
+  unitWordsLang_ = Localizer::currentLanguageType;
+}
+
+void Timer::FollowLanguage() {
+  // The first Timer starts in the loader scene, before the player's language is known; the
+  // words are read again whenever the language has changed since.
+  if (unitWordsLoaded_ && unitWordsLang_ != Localizer::currentLanguageType) LoadUnitWords();
 }
 
 void Timer::Start() { LoadUnitWords(); }
@@ -55,6 +65,7 @@ void Timer::Advance(float seconds) {
 void Timer::ResetClock() {
   elapseTime_ = 0;
   lastFrame_ = -1;
+  unitWordsLoaded_ = false;
 }
 
 std::string Timer::GetTwoSignFormat(int32_t t) {
@@ -64,6 +75,7 @@ std::string Timer::GetTwoSignFormat(int32_t t) {
 }
 
 std::string Timer::GetTimerFormat(int32_t t) {
+  FollowLanguage();
   int32_t d = t / 86400, h = (t / 3600) % 24, m = (t / 60) % 60, s = t % 60;
   if (t >= 86400) return std::to_string(d) + daysLocalized + " " + GetTwoSignFormat(h == 0 ? 1 : h) + hoursLocalized;
   if (t >= 3600) return std::to_string(h) + hoursLocalized + " " + GetTwoSignFormat(m == 0 ? 1 : m) + minutesLocalized;
@@ -74,6 +86,7 @@ std::string Timer::GetTimerFormat(int32_t t) {
 }
 
 std::string Timer::GetTimerFormatSimple(int32_t t) {
+  FollowLanguage();
   int32_t d = t / 86400, h = (t / 3600) % 24, m = (t / 60) % 60, s = t % 60;
   if (d > 0) return std::to_string(d) + daysLocalized + " " + std::to_string(h) + hoursLocalized;
   if (h > 0) return std::to_string(h) + hoursLocalized + " " + std::to_string(m) + minutesLocalized;
@@ -117,10 +130,19 @@ std::string Decimals(int64_t ms, int decimals) {
 }
 }  // namespace
 
-std::string Timer::GetTimerFormatSecondsLong(int32_t t) { return SecondsParts(t, minutesLongLocalized, secondsLongLocalized); }
-std::string Timer::GetTimerFormatSecondsShort(int32_t t) { return SecondsParts(t, minutesLocalized, secondsLocalized); }
+std::string Timer::GetTimerFormatSecondsLong(int32_t t) {
+  FollowLanguage();
+  return SecondsParts(t, minutesLongLocalized, secondsLongLocalized);
+}
+std::string Timer::GetTimerFormatSecondsShort(int32_t t) {
+  FollowLanguage();
+  return SecondsParts(t, minutesLocalized, secondsLocalized);
+}
 
-std::string Timer::GetTimerFormatMS(int32_t ms) { return Decimals(ms, 3) + secondsLocalized; }
+std::string Timer::GetTimerFormatMS(int32_t ms) {
+  FollowLanguage();
+  return Decimals(ms, 3) + secondsLocalized;
+}
 
 std::string Timer::GetTimerFormatMS(float seconds) {
   double ms = std::nearbyint(static_cast<double>(seconds) * 1000.0);  // default rounding: halves to even
@@ -128,7 +150,10 @@ std::string Timer::GetTimerFormatMS(float seconds) {
   return GetTimerFormatMS(static_cast<int32_t>(std::clamp(ms, -2147483648.0, 2147483647.0)));
 }
 
-std::string Timer::GetTimerFormatOneSimbolMS(int32_t ms) { return Decimals(ms, 1) + secondsLocalized; }
+std::string Timer::GetTimerFormatOneSimbolMS(int32_t ms) {
+  FollowLanguage();
+  return Decimals(ms, 1) + secondsLocalized;
+}
 
 namespace {
 // Back to the start state (tests run every reset before each case).

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Localizer.h"
 #include "core/SafeAction.h"
 #include "engine/core/Component.h"
 
@@ -21,7 +22,8 @@ class Timer : public engine::Component {
   static int64_t ServerTimeNow();
   /// Stores the server's time; a time after the end of the autumn season hides its decoration.
   static void SetServerTime(int32_t seconds);
-  /// Reads the six unit words from the localisation tables.
+  /// Reads the six unit words from the localisation tables in the current language. The
+  /// formats read them again when the language has changed since.
   static void LoadUnitWords();
 
   /// Countdown text with the two largest units ("1d 01h").
@@ -44,7 +46,8 @@ class Timer : public engine::Component {
   void Advance(float seconds);
   /// Seconds accumulated towards the next tick.
   static float ElapseTime() { return elapseTime_; }
-  /// Clears the accumulator (tests and a fresh start).
+  /// Clears the accumulator and forgets the language the unit words were read in (tests and a
+  /// fresh start).
   static void ResetClock();
 
  protected:
@@ -52,8 +55,11 @@ class Timer : public engine::Component {
   void Update() override;
 
  private:
+  static void FollowLanguage();
   static float elapseTime_;
   static int64_t lastFrame_;
+  static bool unitWordsLoaded_;
+  static Localizer::Lang unitWordsLang_;
 };
 
 /// The device-store key that shows the autumn decoration of the loading screen (1 by default).

@@ -45,12 +45,18 @@ class IDataRewardApply {
   virtual void AddThing(const Menu::LootElement& element) = 0;
 };
 
+class DB;
+
 /// A loader that keeps one static table current; the key is the table's name in the
 /// server's version list.
 class IDataStaticSettings {
  public:
   virtual ~IDataStaticSettings() = default;
+  /// The version of the rows the table holds.
+  virtual int32_t GetVersionDB() const = 0;
   virtual std::string GetVersionServerKey() const = 0;
+  /// The table the loader fills (null when the registry has none).
+  virtual DB* GetDatabase() const = 0;
 };
 
 class DataBase : public IData {

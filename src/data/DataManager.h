@@ -11,13 +11,109 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+class DB;
+class CarPriceDatabase;
+class CarSetUpDatabase;
+class CarStarsPriceDatabase;
+class CarStaticDatabase;
+class CarCraftPartsDatabase;
+class PartsParameterDatabase;
+class CarSaundDatabase;
+class CarTypeIconsDatabase;
+class SkinsDatabase;
+class UserUpDatabase;
+class MapDatabase;
+class CompaignRewardsDatabase;
+class CompaignLootOnceDatabase;
+class CompaignGiftPassDatabase;
+class CompaignPriceTriesResetDatabase;
+class CompaignReqDatabase;
+class CompaignLevelsStatDatabase;
+class TextQuestsDatabase;
+class Quests7WeekDatabase;
+class ResourceDatabase;
+class EnergyBuyPriceDatabase;
+class MapsDatabase;
+class IngredientDatabase;
+class IngredientTirDatabase;
+class GraphicsResourceDatabase;
+class FastStarsUpPricesDatabase;
+namespace Menu::Static {
+class EventsDatabase;
+class EventsRewardsDatabase;
+class TournamentDatabase;
+class AchievementsDatabase;
+class ShopStaticDatabase;
+class CountryIconDatabase;
+}  // namespace Menu::Static
+namespace Database {
+class ShareInviteLootDatabase;
+class CarParameterFormulasDatabase;
+class MarathoneDatabase;
+}  // namespace Database
+
 class DataManager : public engine::Component {
  public:
+  DataManager();
+  ~DataManager() override;
+
   static DataManager* Instance() { return instance.Get(); }
 
-  /// Sorts out the reward handlers and table loaders among the registered models, then calls
-  /// Init on each in registration order (once; the models are registered before).
+  /// Loads the tables, creates and registers every model (through the registration the game
+  /// installs; without one, only the login models), then Init on each in registration order.
   void Init();
+
+  /// How the game's models are created and registered, in the game's order (the composition
+  /// root installs it, since the models live in the layers above this one).
+  using ModelRegistration = std::function<void(DataManager&)>;
+  static void SetModelRegistration(ModelRegistration registration);
+
+  /// The menu root's check for cars that have become unlockable (installed by the composition
+  /// root; without one the request is logged).
+  static void SetNewCarCheck(std::function<bool()> check);
+  static bool CheckNewCar();
+
+  // --- the tables, for the whole run (server-fed ones start with their built-in rows)
+  std::unique_ptr<CarStaticDatabase> carStaticDatabase;
+  std::unique_ptr<CarPriceDatabase> carLevelUpPriceDatabase;
+  std::unique_ptr<CarSetUpDatabase> carSetUpPriceDatabase;
+  std::unique_ptr<CarStarsPriceDatabase> carStarsUpPriceDatabase;
+  std::unique_ptr<CarCraftPartsDatabase> carCraftPartsDatabase;
+  std::unique_ptr<Database::CarParameterFormulasDatabase> carParameterFormulaDatabase;
+  std::unique_ptr<SkinsDatabase> skinsDatabase;
+  std::unique_ptr<UserUpDatabase> userUpDatabase;
+  std::unique_ptr<EnergyBuyPriceDatabase> energyBuyPriceDatabase;
+  std::unique_ptr<CompaignRewardsDatabase> compainsRewardDatabase;
+  std::unique_ptr<CompaignLootOnceDatabase> compainsLootOnceDatabase;
+  std::unique_ptr<CompaignGiftPassDatabase> compaignGiftPassDatabase;
+  std::unique_ptr<CompaignPriceTriesResetDatabase> compainsPriceTriesDatabase;
+  std::unique_ptr<CompaignReqDatabase> compainsReqDatabase;
+  std::unique_ptr<CompaignLevelsStatDatabase> compainsLevelsStatDatabase;
+  std::unique_ptr<Quests7WeekDatabase> quests7WeekDatabase;
+  std::unique_ptr<Menu::Static::EventsRewardsDatabase> eventLootDatabase;
+  std::unique_ptr<Menu::Static::TournamentDatabase> tournamentDatabase;
+  std::unique_ptr<Menu::Static::AchievementsDatabase> achievementsDatabase;
+  std::unique_ptr<Menu::Static::ShopStaticDatabase> shopStaticDatabase;
+  std::unique_ptr<Database::ShareInviteLootDatabase> shareInviteLootDatabase;
+  std::unique_ptr<Database::MarathoneDatabase> marathoneDatabase;
+  // authored with the package
+  std::unique_ptr<PartsParameterDatabase> partsParameterDatabase;
+  std::unique_ptr<CarSaundDatabase> carSoundDatabase;
+  std::unique_ptr<CarTypeIconsDatabase> carTypeIconsDatabase;
+  std::unique_ptr<FastStarsUpPricesDatabase> fastStarsUpPricesDatabase;
+  std::unique_ptr<MapDatabase> mapDatabase;
+  std::unique_ptr<MapsDatabase> mapsDatabase;
+  std::unique_ptr<Menu::Static::EventsDatabase> eventDatabase;
+  std::unique_ptr<TextQuestsDatabase> textQuestsDatabase;
+  std::unique_ptr<ResourceDatabase> resourceDatabase;
+  std::unique_ptr<IngredientDatabase> resIngrDatabase;
+  std::unique_ptr<IngredientTirDatabase> tirColorsDatabase;
+  std::unique_ptr<GraphicsResourceDatabase> resPartsDatabaseIcon, resIngrDatabaseIcon, resEventDatabaseIcon,
+      resRankIngrDatabaseIcon;
+  std::unique_ptr<Menu::Static::CountryIconDatabase> resCountryDatabaseIcon;
+
+  /// Every server-fed table, in field order.
+  std::vector<DB*> StaticTables() const;
 
   /// The registered model of type T; null and a warning when there is none.
   template <class T>
@@ -32,6 +128,8 @@ class DataManager : public engine::Component {
   /// The first static-table loader with this server key (exact match), or null.
   IDataStaticSettings* GetStaticSettingsModel(const std::string& serverKey) const;
 
+  /// The static-table loaders in registration order.
+  const std::vector<IDataStaticSettings*>& StaticModels() const { return dataStaticModels; }
   /// Every model in registration order.
   std::vector<IData*> Models() const;
   size_t ModelCount() const { return models_.size(); }
@@ -64,6 +162,7 @@ class DataManager : public engine::Component {
     const char* name;
     std::unique_ptr<IData> model;
   };
+  void LoadTables();
   static void MissingModel(const char* typeName);
   static void DuplicateModel(const char* name);
 
@@ -71,5 +170,6 @@ class DataManager : public engine::Component {
   std::vector<IDataRewardApply*> dataRewardAppliesModels;
   std::vector<IDataStaticSettings*> dataStaticModels;
   bool initialized_ = false;
+  bool reporting_ = false;
   static engine::Ref<DataManager> instance;
 };

@@ -19,14 +19,7 @@ void DataPlayerInit::SetSettingsReader(std::function<void(const std::string&)> r
   SettingsReader() = std::move(reader);
 }
 
-bool DataPlayerInit::IsDnsLabel(std::string_view l) {
-  if (l.empty() || l.size() > 63 || l.front() == '-' || l.back() == '-') return false;
-  for (char c : l) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
-    if (!ok) return false;
-  }
-  return true;
-}
+bool DataPlayerInit::IsDnsLabel(std::string_view l) { return RequestController::IsDnsLabel(l); }
 
 void DataPlayerInit::LoadData(DataCallback callback, const DataArgs& args) {
   static const char* kKeys[] = {"Gaid", "LT", "Data"};

@@ -3,6 +3,7 @@
 #include "core/Analytics.h"
 #include "core/Logger.h"
 #include "core/Timer.h"
+#include "data/DB.h"
 #include "data/DataManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/JsonAccess.h"
@@ -30,11 +31,6 @@ std::vector<SectionEntry>& Sections() {
       {"Achievements", false, nullptr},
   };
   return table;
-}
-
-DataUserData::StaticSync& Sync() {
-  static DataUserData::StaticSync sync;
-  return sync;
 }
 
 void KeyEvent(const char* key) { Menu::Analytics::Send(key); }
@@ -104,9 +100,16 @@ bool DataUserData::RegisterSectionReceiver(const std::string& section, SectionRe
   return false;
 }
 
-void DataUserData::SetStaticSync(StaticSync sync) { Sync() = std::move(sync); }
-
 void DataUserData::ParseJson(const engine::Json& json) {
+  if (json.contains("error") || (!json.contains("GlobalVersions") && !json.contains("Main"))) {
+    // An error answer (412, 417) holds no player data: the gate stays as it was, so start-up
+    // never goes on with an empty profile. The caller still hears back.
+    Logger::LogError("User data answer holds no player data",
+                     json.contains("error") ? " (the server refused the request)" : "", "; nothing is loaded");
+    isSuccess = false;
+    DataBase::ParseJson(engine::Json::object());
+    return;
+  }
   jObjectTmp = json;
   isUserDataParsed = false;
   isStaticLoaded = false;
@@ -122,12 +125,119 @@ void DataUserData::ParseJson(const engine::Json& json) {
     // Without the versions the cached tables are the best there is; the sections still go on.
     Logger::LogError("User data without \"GlobalVersions\"; the static tables stay as cached");
     isStaticLoaded = true;
-  } else if (Sync()) {
-    Sync()(*this, *versions);
   } else {
-    isStaticLoaded = true;
+    ParseGlobalVersionData(*versions);
   }
   DataBase::ParseJson(engine::Json::object());
+}
+
+// ---------------------------------------------------------------- static-table sync
+
+void DataUserData::ParseGlobalVersionData(const engine::Json& versions) {
+  statKeys.clear();
+  for (const auto& [key, value] : versions.items()) {
+    auto v = engine::json::AsInt64(value);
+    if (!v || *v < INT32_MIN || *v > INT32_MAX)
+      Logger::LogWarning("Version of static table ", key, " is not a whole number; read as 0");
+    statKeys.push_back({key, v && *v >= INT32_MIN && *v <= INT32_MAX ? static_cast<int32_t>(*v) : 0});
+  }
+  isLoadingProcess = false;
+  isStaticLoaded = false;
+  const uint64_t pass = ++pass_;
+  if (auto* rt = engine::Runtime::Current()) {
+    rt->StartRoutine(CheckLoadStatic(alive_, pass));
+  } else {
+    Logger::LogError("No runtime to bring the static tables up to date; they stay as they are");
+    isStaticLoaded = true;
+  }
+}
+
+DataUserData::LocalLoad DataUserData::LoadStaticLocally(const VersionKeys& key) {
+  auto* dm = DataManager::Instance();
+  dataStaticSettingsCach = dm ? dm->GetStaticSettingsModel(key.serverKey) : nullptr;
+  DB* table = dataStaticSettingsCach ? dataStaticSettingsCach->GetDatabase() : nullptr;
+  if (!table) {
+    Logger::LogError("Local static DB on key ", key.serverKey, " not found");
+    return LocalLoad::Skipped;
+  }
+  table->LoadDB(false);
+  if (table->Version() != key.vers) table->LoadDB(true);
+  return table->Version() == key.vers ? LocalLoad::Current : LocalLoad::Stale;
+}
+
+engine::Routine DataUserData::CheckLoadStatic(std::weak_ptr<char> life, uint64_t pass) {
+  staticDataIterator = 0;
+  failedDownloads_ = 0;
+  downloadedTables_ = 0;
+  auto gone = [&] { return life.expired() || pass != pass_; };
+  while (true) {
+    if (gone()) co_return;
+    const auto count = static_cast<int32_t>(statKeys.size());
+    if (staticDataIterator >= count) {
+      if (staticDataIterator > count) Logger::LogError("DeSenhrone version  database");
+      isStaticLoaded = true;
+      Logger::Log("Static data was update ", downloadedTables_, " databases");
+      co_return;
+    }
+    if (isLoadingProcess) {
+      co_await engine::WaitSecondsRealtime{kStaticStepSeconds};
+      continue;
+    }
+    const VersionKeys key = statKeys[static_cast<size_t>(staticDataIterator)];
+    constexpr auto kRetries = static_cast<int32_t>(std::size(kStaticRetrySeconds));
+    if (failedDownloads_ > 0 && failedDownloads_ <= kRetries) {
+      co_await engine::WaitSecondsRealtime{kStaticRetrySeconds[failedDownloads_ - 1]};
+      if (gone()) co_return;
+    }
+    const LocalLoad local = LoadStaticLocally(key);
+    if (local == LocalLoad::Skipped) {
+      ++staticDataIterator;
+      continue;
+    }
+    DB* table = dataStaticSettingsCach->GetDatabase();
+    if (local == LocalLoad::Stale && failedDownloads_ > kRetries) {
+      // The server keeps sending what the table cannot read: start-up goes on with the copy
+      // loaded last.
+      Logger::LogError("Static table ", key.serverKey, " could not be downloaded; the ",
+                       table->IsPresentDataInCach() ? "stored" : "built-in", " copy (version ", table->Version(),
+                       ") stays");
+    }
+    if (local == LocalLoad::Current || failedDownloads_ > kRetries) {
+      table->Init();
+      ++staticDataIterator;
+      failedDownloads_ = 0;
+      co_await engine::WaitSecondsRealtime{kStaticStepSeconds};
+      continue;
+    }
+    auto* loader = dynamic_cast<IData*>(dataStaticSettingsCach);
+    if (!loader) {
+      Logger::LogError("Loader of ", key.serverKey, " cannot send a request; skipped");
+      ++staticDataIterator;
+      continue;
+    }
+    isLoadingProcess = true;
+    std::weak_ptr<char> cbLife = alive_;
+    loader->LoadData(DataCallback([this, cbLife, pass](IData* data) {
+      if (cbLife.expired() || pass != pass_) return;
+      StaticLoadCallback(data);
+    }));
+  }
+}
+
+void DataUserData::StaticLoadCallback(IData* data) {
+  Logger::Log("Static table download ", staticDataIterator, " answered");
+  auto* loader = dynamic_cast<IDataStaticSettings*>(data);
+  DB* table = loader ? loader->GetDatabase() : nullptr;
+  if (data && data->IsSuccess() && table) {
+    table->SaveDB();
+    table->Init();
+    ++staticDataIterator;
+    ++downloadedTables_;
+    failedDownloads_ = 0;
+  } else {
+    ++failedDownloads_;
+  }
+  isLoadingProcess = false;
 }
 
 engine::Routine DataUserData::AllLoadDataWaiter(std::weak_ptr<char> life) {
@@ -256,7 +366,6 @@ void DataMain::ParseJson(const engine::Json& json) {
 namespace {
 // Back to the start state (tests run every reset before each case).
 [[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  DataUserData::SetStaticSync(nullptr);
   for (auto& [name, wrapped] : DataUserData::SectionTable())
     if (name != "Main") DataUserData::RegisterSectionReceiver(name, nullptr);
 });

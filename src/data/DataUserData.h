@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/DataBase.h"
+#include "data/EnergyInfo.h"
 #include "engine/core/Action.h"
 #include "engine/core/Json.h"
 #include "engine/core/Routine.h"
@@ -63,14 +64,6 @@ struct Options {
   int32_t interPeriod = 0;
 };
 
-/// One fuel purchase offer.
-struct EnergyInfo {
-  int32_t price = 0;
-  /// fuel units
-  int32_t benzCount = 0;
-  int32_t sphereCount = 0;
-};
-
 }  // namespace Menu::User
 
 class DataUserData : public DataBase {
@@ -102,15 +95,56 @@ class DataUserData : public DataBase {
   /// The sections of the user-data format, in table order, with whether each is wrapped.
   static const std::vector<std::pair<std::string, bool>>& SectionTable();
 
-  /// Hands the server's table versions to the static-table sync, which calls SetStaticLoaded
-  /// once every table is current (the sync installs it; without one the tables count as current).
-  using StaticSync = std::function<void(DataUserData& model, const engine::Json& versions)>;
-  static void SetStaticSync(StaticSync sync);
+  // --- the static-table sync
+
+  /// One announced table version.
+  struct VersionKeys {
+    std::string serverKey;
+    int32_t vers = 0;
+  };
+  /// Takes "GlobalVersions" ({server key: version}, in document order) and starts the pass.
+  void ParseGlobalVersionData(const engine::Json& versions);
+  /// What the local copies did for one announced key.
+  enum class LocalLoad {
+    /// No loader or no table for the key (logged).
+    Skipped,
+    /// The built-in or the stored copy has the announced version.
+    Current,
+    /// Neither has it: the table must be downloaded.
+    Stale,
+  };
+  /// Loads the built-in copy of the key's table and, when its version differs from the
+  /// announced one, the stored copy; the loader is kept as the current one.
+  LocalLoad LoadStaticLocally(const VersionKeys& key);
+  /// The download callback of the pass.
+  void StaticLoadCallback(IData* data);
+
+  const std::vector<VersionKeys>& StatKeys() const { return statKeys; }
+  int32_t StaticDataIterator() const { return staticDataIterator; }
+  bool IsLoadingProcess() const { return isLoadingProcess; }
+  /// Tables downloaded in the current pass.
+  int32_t DownloadedTables() const { return downloadedTables_; }
+
   /// Seconds between the waiter's looks at the gate.
   static constexpr double kPollSeconds = 0.1;
+  /// Seconds the pass waits after each table taken locally, and between its looks while a
+  /// download is under way.
+  static constexpr double kStaticStepSeconds = 0.05;
+  /// Waits before the retries of a table whose answer could not be used; after the last one
+  /// the copy last loaded stays.
+  static constexpr double kStaticRetrySeconds[] = {1, 2, 4, 8};
 
  private:
   engine::Routine AllLoadDataWaiter(std::weak_ptr<char> life);
+  engine::Routine CheckLoadStatic(std::weak_ptr<char> life, uint64_t pass);
+
+  std::vector<VersionKeys> statKeys;
+  int32_t staticDataIterator = 0;
+  bool isLoadingProcess = false;
+  IDataStaticSettings* dataStaticSettingsCach = nullptr;
+  int32_t failedDownloads_ = 0;
+  int32_t downloadedTables_ = 0;
+  uint64_t pass_ = 0;
 
   std::unique_ptr<Menu::User::User> myself = std::make_unique<Menu::User::User>();
   Menu::User::Options options;

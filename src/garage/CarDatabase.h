@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "garage/CarInfo.h"
-#include "garage/Ingredient.h"
+#include "data/Ingredient.h"
 
 /// One ingredient need of a car part slot.
 struct CarSlot {

@@ -10,8 +10,8 @@
 #include "engine/core/Action.h"
 #include "engine/core/JsonFwd.h"
 #include "engine/core/Math.h"
-#include "garage/CarType.h"
-#include "garage/PartData.h"
+#include "data/CarType.h"
+#include "data/PartData.h"
 
 class CarSetting;
 class CarDatabase;

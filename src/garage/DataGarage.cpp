@@ -1,5 +1,7 @@
 #include "garage/DataGarage.h"
 
+#include "data/DataManager.h"
+#include "data/Loot.h"
 #include "engine/core/Log.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
@@ -9,9 +11,14 @@ void DataGarage::CalcLootBitmask(int mask, std::array<int32_t, 6>& flags) { flag
 void DataGarage::ParseJson(const engine::Json& answer) {
   namespace J = engine::json;
   constexpr std::string_view ctx = "garage section";
-  if (!database_) return;
+  isSuccess = false;
   const engine::Json* cars = answer.is_object() && answer.contains("Cars") ? J::GetArray(answer, "Cars", ctx) : nullptr;
-  if (!cars) return;
+  if (!database_ || !cars) {
+    if (!database_) engine::Log::Error("Garage section without a car catalogue; no car changes");
+    DataBase::ParseJson(answer);
+    return;
+  }
+  isSuccess = true;
   for (auto& info : database_->carInfos) {
     info.Clear();
     auto row = info.CarStatic();
@@ -24,12 +31,7 @@ void DataGarage::ParseJson(const engine::Json& answer) {
       continue;
     }
     int id = J::GetInt(car, "ID", 0, ctx);
-    CarInfo* info = nullptr;
-    for (auto& c : database_->carInfos)
-      if (c.Id() == id) {
-        info = &c;
-        break;
-      }
+    CarInfo* info = Find(id);
     if (!info) {
       engine::Log::Warning("DataGarage-ParseJson / car don't find in database ", id);
       continue;
@@ -51,24 +53,37 @@ void DataGarage::ParseJson(const engine::Json& answer) {
     info->unicSkinPuted = J::GetInt(car, "SkinUqID", 0, ctx);
     info->SetSet(J::GetInt(car, "Set", 0, ctx));
   }
+  DataBase::ParseJson(answer);
+}
+
+CarInfo* DataGarage::Find(int carId) const {
+  if (!database_) return nullptr;
+  for (auto& c : database_->carInfos)
+    if (c.Id() == carId) return &c;
+  return nullptr;
 }
 
 void DataGarage::SetShard(int carId, int count) {
-  if (!database_) return;
-  for (auto& c : database_->carInfos)
-    if (c.Id() == carId) {
-      c.SetShards(count);
-      return;
-    }
+  if (CarInfo* c = Find(carId)) c->SetShards(count);
 }
 
 void DataGarage::AddShards(int carId, int count) {
-  if (database_) {
-    for (auto& c : database_->carInfos)
-      if (c.Id() == carId) {
-        c.SetShards(c.Shards() + count);
-        break;
-      }
-  }
-  if (onCheckNewCar) onCheckNewCar();
+  if (CarInfo* c = Find(carId)) c->SetShards(Menu::AddCount(c->Shards(), count));
+  DataManager::CheckNewCar();
+}
+
+void DataGarage::AddThing(const Menu::LootElement& element) {
+  if (element.resType == Menu::ResType::Shard) AddShards(element.elId, element.elCount);
+  else DataManager::CheckNewCar();
+}
+
+std::optional<int32_t> DataGarage::GetCarShards(int32_t carId) const {
+  if (CarInfo* c = Find(carId)) return c->Shards();
+  return std::nullopt;
+}
+
+bool DataGarage::SetCarShards(int32_t carId, int32_t count) {
+  CarInfo* c = Find(carId);
+  if (c) c->SetShards(count);
+  return c != nullptr;
 }

@@ -1,6 +1,7 @@
 #include "net/DeploymentSettings.h"
 
 #include "core/GameConfig.h"
+#include "engine/io/Http.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/core/Statics.h"
 
@@ -19,9 +20,11 @@ void DeploymentSettings::Override(Values values) { Overrides() = std::move(value
 
 std::string DeploymentSettings::Scheme() {
   if (Overrides().scheme) return *Overrides().scheme;
-  const std::string& server = engine::LaunchOptions::Current().server;
-  if (server.rfind("http://", 0) == 0) return "http";
-  if (server.rfind("https://", 0) == 0) return "https";
+  // Only a server address that routing accepts may choose the scheme: a malformed one must not
+  // turn real hosts to clear text.
+  if (const std::string& server = engine::LaunchOptions::Current().server; !server.empty())
+    if (auto address = engine::Http::ParseServerAddress(server); address && !address->scheme.empty())
+      return address->scheme;
   // Anything but an explicit "http" keeps the token off clear-text connections.
   std::string s = Configured("scheme", "https");
   return s == "http" ? "http" : "https";

@@ -6,9 +6,11 @@
 
 #include "core/Logger.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StateReport.h"
 #include "engine/core/Time.h"
+#include "engine/io/JsonAccess.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/core/Json.h"
@@ -160,11 +162,40 @@ std::string RequestController::Hostcdn() { return DeploymentSettings::Domain(); 
 std::string RequestController::Hostanalytic() { return DeploymentSettings::Domain(); }
 std::string RequestController::Hostinit() { return DeploymentSettings::InitHost(); }
 
+bool RequestController::IsDnsLabel(std::string_view l) {
+  if (l.empty() || l.size() > 63 || l.front() == '-' || l.back() == '-') return false;
+  for (char c : l) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool RequestController::IsUsableLogin(const engine::Json& answer) {
+  if (!answer.is_object()) return false;
+  // A build too old for the server is told so, logged in or not; that answer is for the loader.
+  if (auto apk = answer.find("apk"); apk != answer.end())
+    if (auto minimum = engine::json::AsInt64(*apk); minimum && *minimum > GetApkVersion()) return true;
+  auto aid = answer.find("aid");
+  if (aid == answer.end()) return false;
+  auto id = engine::json::AsInt64(*aid);
+  if (!id || *id < INT32_MIN || *id > INT32_MAX) return false;
+  auto t = answer.find("t");
+  if (t == answer.end() || !t->is_string() || t->get_ref<const std::string&>().empty()) return false;
+  for (const char* key : {"s", "ms", "ds", "es"}) {
+    auto it = answer.find(key);
+    if (it == answer.end() || !it->is_string() || !IsDnsLabel(it->get_ref<const std::string&>())) return false;
+  }
+  return true;
+}
+
 std::vector<FormSection> RequestController::ParametrsBuilder(const std::vector<Parametr>& parametrs) const {
   std::vector<FormSection> form;
   form.reserve(parametrs.size() + 3);
   for (const auto& p : parametrs) {
-    Logger::Log("<color=white>", p.Key, ":", p.Value, "</color>");
+    // The client id alone logs the player in: it is masked in the log like the token.
+    Logger::Log("<color=white>", p.Key, ":", p.Key == "Gaid" ? std::string_view("***") : std::string_view(p.Value),
+                "</color>");
     form.push_back({p.Key, p.Value});
   }
   if (!token.empty()) {
@@ -179,6 +210,30 @@ void RequestController::SendPOST(Request reqestType, Callback callback, const st
   bool isMarket = false, isSafely = false, isErrorIgnore = false;
   RequestToString(reqestType, path, isMarket, isSafely, isErrorIgnore);
 
+  auto item = std::make_shared<RegularRequestData>();
+  std::string requestId;
+  if (isSafely) requestId = std::to_string(requestsSessionId) + "_" + std::to_string(requestIterator);
+  // The URL and the form are made when the request leaves the queue: one that waited for the
+  // login then goes to the right host with the login in its form.
+  item->build = [this, reqestType, path, isMarket, parametrs, requestId](RegularRequestData& d) {
+    d.url = BuildUrl(reqestType, path, isMarket);
+    d.paramsData = ParametrsBuilder(parametrs);
+    if (!requestId.empty()) d.paramsData.push_back({"RequestID", requestId});
+  };
+  const bool isGzip = path.find("_gzip") != std::string::npos;
+  if (reqestType == Request::AnalyticServer) item->retraer = SilentRetrayer::Create(this, isGzip);
+  else item->retraer = RegularRetrayer::Create(this, isGzip);
+  item->callback = std::move(callback);
+  item->isSafe = isSafely;
+  item->isErrorIgnore = isErrorIgnore;
+  // Only the login itself goes out without a login.
+  item->needsLogin = reqestType != Request::PlayerInit;
+  if (reqestType == Request::PlayerInit) item->isUsableAnswer = &RequestController::IsUsableLogin;
+  requestDatas.push_back(std::move(item));
+  ++requestIterator;
+}
+
+std::string RequestController::BuildUrl(Request reqestType, const std::string& path, bool isMarket) const {
   std::string prefix = isMarket ? hostprefixMarket : hostprefixRegular;
   std::string host, query;
   if (token.empty()) {
@@ -204,20 +259,7 @@ void RequestController::SendPOST(Request reqestType, Callback callback, const st
     default:
       break;
   }
-
-  auto item = std::make_shared<RegularRequestData>();
-  item->url = Scheme() + "://" + prefix + host + path + query;
-  item->paramsData = ParametrsBuilder(parametrs);
-  if (isSafely)
-    item->paramsData.push_back({"RequestID", std::to_string(requestsSessionId) + "_" + std::to_string(requestIterator)});
-  const bool isGzip = path.find("_gzip") != std::string::npos;
-  if (reqestType == Request::AnalyticServer) item->retraer = SilentRetrayer::Create(this, isGzip);
-  else item->retraer = RegularRetrayer::Create(this, isGzip);
-  item->callback = std::move(callback);
-  item->isSafe = isSafely;
-  item->isErrorIgnore = isErrorIgnore;
-  requestDatas.push_back(std::move(item));
-  ++requestIterator;
+  return Scheme() + "://" + prefix + host + path + query;
 }
 
 void RequestController::Enqueue(std::shared_ptr<IRequestData> item) {
@@ -265,9 +307,20 @@ void RequestController::OnDestroy() {
 
 void RequestController::Update() {
   if (requestDatas.empty() || isLock) return;
+  // Before a login has succeeded only what needs none may go; the rest keeps its order and waits.
+  auto it = requestDatas.begin();
+  if (!IsLoggedIn())
+    while (it != requestDatas.end() && (*it)->NeedsLogin()) ++it;
+  if (it == requestDatas.end()) {
+    if (!waitingForLogin_) Logger::Log(requestDatas.size(), " request(s) wait for the login");
+    waitingForLogin_ = true;
+    return;
+  }
+  waitingForLogin_ = false;
   isLock = true;
-  auto item = requestDatas.front();
-  requestDatas.pop_front();
+  auto item = *it;
+  requestDatas.erase(it);
+  item->Prepare();
   if (auto r = item->GetRetraer()) {
     r->SendRequest(item);
   } else {
@@ -301,7 +354,17 @@ engine::Routine RequestController::Send(std::shared_ptr<IRetraer> retraer) {
     }
     co_await engine::NextFrame{};
   }
-  if (www->isNetworkError) retraer->Fail();
-  else retraer->Success();
+  // The policy's own code must not hold the queue for ever: whatever escapes it is logged and
+  // reported, and the queue moves on.
+  auto failed = engine::CatchAll([&] {
+    if (www->isNetworkError) retraer->Fail();
+    else retraer->Success();
+  });
   www->onAbort = nullptr;
+  if (failed) {
+    const std::string path = UrlPath(www->url);
+    Logger::LogCritical("Handling the answer of ", path, " threw: ", *failed, "; the queue moves on");
+    RetrayerBase::ReportCrash("Exception while handling the answer of " + path, *failed);
+    Next();
+  }
 }

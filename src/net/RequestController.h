@@ -65,6 +65,12 @@ class RequestController : public engine::Component, public INetwork {
   /// A new request numbering, and logged out.
   void ReinitGame();
 
+  /// A login answer the game can go on with: a whole account id, a token and the four host labels
+  /// as DNS labels; or one that says the build is too old. Anything else is sent again.
+  static bool IsUsableLogin(const engine::Json& answer);
+  /// A host label from the server: letters, digits and inner hyphens, 1 to 63 characters.
+  static bool IsDnsLabel(std::string_view label);
+
   // INetwork
   void SendRequest(std::shared_ptr<IRetraer> retraer) override;
   void Next() override;
@@ -108,6 +114,8 @@ class RequestController : public engine::Component, public INetwork {
 
  private:
   engine::Routine Send(std::shared_ptr<IRetraer> retraer);
+  /// The URL of a POST as the login state stands now.
+  std::string BuildUrl(Request reqestType, const std::string& path, bool isMarket) const;
 
   std::string hostprefixAnalitic, hostprefixCdn, hostprefixRegular, hostprefixMarket;
   std::string token;
@@ -118,6 +126,7 @@ class RequestController : public engine::Component, public INetwork {
   bool isLock = false;
   int32_t requestIterator = 0;
   bool registered_ = false;
+  bool waitingForLogin_ = false;
 
   static engine::Ref<RequestController> instance;
 };

@@ -2,6 +2,8 @@
 
 #include "core/Localizer.h"
 #include "core/Logger.h"
+#include "engine/core/Exceptions.h"
+#include "engine/io/Gzip.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Json.h"
@@ -36,19 +38,66 @@ const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
 bool GunzipBody(std::string_view in, std::string& out);
 
+namespace {
+
+// Reads one JSON string token starting at the quote at i; returns the index after its closing
+// quote (or the end of a truncated text) and its raw contents in raw.
+size_t SkipString(std::string_view text, size_t i, std::string_view& raw) {
+  const size_t begin = i + 1;
+  size_t j = begin;
+  while (j < text.size() && text[j] != '"') j += text[j] == '\\' ? 2 : 1;
+  raw = text.substr(begin, std::min(j, text.size()) - begin);
+  return std::min(j + 1, text.size());
+}
+
+size_t SkipSpace(std::string_view text, size_t i) {
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+  return i;
+}
+
+bool IsSecretKey(std::string_view key) { return key == "t" || key == "Token" || key == "token"; }
+
+}  // namespace
+
 std::string RedactForLog(const std::string& body) {
-  if (body.find('{') == std::string::npos) return body;
-  auto doc = engine::Json::parse(body, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return body;
-  bool changed = false;
-  for (const char* key : {"t", "Token", "token"}) {
-    auto it = doc.find(key);
-    if (it != doc.end()) {
-      *it = "***";
-      changed = true;
+  std::string_view text = body;
+  std::string out;
+  size_t copied = 0;       // text before this index is in out already
+  int depth = 0;           // nesting of objects and arrays
+  bool expectKey = false;  // the next string of the top-level object is a key
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c != '"') {
+      if (c == '{' || c == '[') {
+        ++depth;
+        expectKey = depth == 1 && c == '{';
+      } else if (c == '}' || c == ']') {
+        --depth;
+      } else if (c == ',' && depth == 1) {
+        expectKey = true;
+      }
+      ++i;
+      continue;
     }
+    std::string_view key;
+    size_t next = SkipString(text, i, key);
+    if (depth == 1 && expectKey && IsSecretKey(key)) {
+      const size_t colon = SkipSpace(text, next);
+      const size_t v = colon < text.size() && text[colon] == ':' ? SkipSpace(text, colon + 1) : text.size();
+      if (v < text.size() && text[v] == '"') {
+        std::string_view secret;
+        next = SkipString(text, v, secret);
+        out.append(text.substr(copied, v - copied));
+        out += "\"***\"";
+        copied = next;
+      }
+    }
+    expectKey = false;
+    i = next;
   }
-  return changed ? doc.dump() : body;
+  if (copied == 0) return body;
+  out.append(text.substr(copied));
+  return out;
 }
 
 // ---------------------------------------------------------------- ExpotencialTimeReconnect
@@ -97,8 +146,14 @@ void RetrayerBase::SetCrashReporter(std::function<void(const std::string&, const
 }
 
 void RetrayerBase::ReportCrash(const std::string& title, const std::string& details) {
-  if (CrashReporter()) CrashReporter()(title, details);
+  if (!CrashReporter()) {
+    Logger::Log("No crash reporter installed; not reported: ", title);
+    return;
+  }
+  CrashReporter()(title, RedactForLog(details));
 }
+
+std::string RetrayerBase::RequestPath() const { return requestData ? UrlPath(requestData->url) : std::string(); }
 
 void RetrayerBase::SendRequest(std::shared_ptr<IRequestData> item) {
   requestData = std::dynamic_pointer_cast<RegularRequestData>(item);
@@ -124,13 +179,34 @@ void RetrayerBase::NewTimerReconnect() {
   timedReconnect = std::make_unique<ExpotencialTimeReconnect>(weak_from_this(), 4);
 }
 
-std::optional<std::string> RetrayerBase::ReadBody() const {
+std::optional<std::string> RetrayerBase::ReadAnswer(std::string& problem) const {
   if (!www) return std::string();
-  if (!isGzip) return www->body;
-  if (www->body.empty()) return std::string();
   std::string text;
-  if (!GunzipBody(www->body, text)) return std::nullopt;
+  if (!isGzip || www->body.empty()) {
+    text = www->body;
+  } else if (!GunzipBody(www->body, text)) {
+    problem = "not gzip data, " + std::to_string(www->body.size()) + " bytes";
+    return std::nullopt;
+  }
+  if (text.empty()) return text;
+  auto doc = engine::json::Parse(text, RequestPath());
+  if (!doc || !doc->is_object()) {
+    problem = "not a JSON object";
+    return std::nullopt;
+  }
+  if (requestData && requestData->isUsableAnswer && !requestData->isUsableAnswer(*doc)) {
+    problem = "not a usable answer to this request";
+    return std::nullopt;
+  }
   return text;
+}
+
+std::string RetrayerBase::ReadErrorBody() const {
+  if (!www) return {};
+  std::string text;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(www->body.data());
+  if (isGzip && engine::Gzip::LooksLikeGzip({bytes, www->body.size()}) && GunzipBody(www->body, text)) return text;
+  return www->body;
 }
 
 void RetrayerBase::LogFailure() const {
@@ -138,11 +214,22 @@ void RetrayerBase::LogFailure() const {
                    TrueFalse(www && www->isNetworkError), " www.isHttpError : ", TrueFalse(www && www->IsHttpError()),
                    " www.responseCode : ", www ? www->responseCode : 0);
   Logger::LogAlert("ERROR URL: ", requestData ? requestData->url : std::string());
-  Logger::LogAlert("ERROR DATA: ", www ? RedactForLog(www->body) : std::string());
+  if (Logger::Enabled()) Logger::LogAlert("ERROR DATA: ", www ? RedactForLog(www->body) : std::string());
+}
+
+void RetrayerBase::LogBody(const std::string& text) {
+  if (!text.empty() && Logger::Enabled()) Logger::LogJSON(RedactForLog(text));
 }
 
 void RetrayerBase::CallBack(const std::string& text) const {
-  if (requestData && requestData->callback) requestData->callback(text);
+  if (!requestData || !requestData->callback) return;
+  // The handler is the caller's code: whatever it throws stops here, so that the queue goes on
+  // and the game keeps running.
+  auto failed = engine::CatchAll([&] { requestData->callback(text); });
+  if (!failed) return;
+  const std::string path = RequestPath();
+  Logger::LogCritical("The answer handler of ", path, " threw: ", *failed, "; the game goes on");
+  ReportCrash("Exception in the answer handler of " + path, *failed);
 }
 
 // ---------------------------------------------------------------- RegularRetrayer
@@ -173,47 +260,61 @@ void RegularRetrayer::Success() {
   isProgress = false;
   CloseNotify();
   const int code = www ? www->responseCode : 0;
-  auto body = ReadBody();
-  if (!body) {
-    // A body that does not decompress is as good as a lost answer: try again.
-    Logger::LogError("Answer of ", requestData ? requestData->url : std::string(), " is not gzip data (",
-                     www ? www->body.size() : 0, " bytes); retrying");
-    OpenWaiter(engine::Color::White());
-    timedReconnect->NextLapse();
-    return;
-  }
-  if (!body->empty()) Logger::LogJSON(RedactForLog(*body));
-  Logger::Log("Response code ", code);
-
+  // The status is judged before the body: an error answer need not have the form of a
+  // successful one, and only a successful answer that cannot be read counts as lost.
   if (code == 200 || code == 208) {
-    CloseWaiter();
-    CallBack(body->empty() ? std::string("{}") : *body);
-  } else if (code == 412 || code == 417) {
-    std::string description = "Undefined";
-    if (auto doc = engine::json::Parse(*body, "server error answer"); doc && doc->is_object()) {
-      auto it = doc->find("error");
-      if (it != doc->end() && it->is_string()) description = it->get<std::string>();
-      else if (it != doc->end() && !it->is_null()) description = it->dump();
-    }
-    if (auto* o = Overlay()) o->OpenError("Server error " + std::to_string(code), description);
-    CallBack(*body);
-  } else {
-    CloseWaiter();
-    OpenNotify(*body);
-    ReportCrash("www.responseCode: " + std::to_string(code), RedactForLog(*body));
-    if (!requestData || !requestData->isErrorIgnore) {
-      OpenWaiter(ITransportOverlay::kYellow);
-      timedReconnect->NextLapse();
+    std::string problem;
+    auto body = ReadAnswer(problem);
+    Logger::Log("Response code ", code);
+    if (!body) {
+      LostAnswer(problem);
       return;
     }
-    CallBack("{}");
+    LogBody(*body);
+    CloseWaiter();
+    CallBack(body->empty() ? std::string("{}") : *body);
+  } else {
+    const std::string body = ReadErrorBody();
+    LogBody(body);
+    Logger::Log("Response code ", code);
+    if (code == 412 || code == 417) {
+      std::string description = "Undefined";
+      if (auto doc = engine::json::Parse(body, "server error answer"); doc && doc->is_object()) {
+        auto it = doc->find("error");
+        if (it != doc->end() && it->is_string()) description = it->get<std::string>();
+        else if (it != doc->end() && !it->is_null()) description = it->dump();
+      }
+      if (auto* o = Overlay()) {
+        o->OpenError("Server error " + std::to_string(code), description);
+      }
+      CallBack(body);
+    } else {
+      CloseWaiter();
+      OpenNotify(body);
+      ReportCrash("www.responseCode: " + std::to_string(code), body);
+      if (!requestData || !requestData->isErrorIgnore) {
+        OpenWaiter(ITransportOverlay::kYellow);
+        timedReconnect->NextLapse();
+        return;
+      }
+      CallBack("{}");
+    }
   }
   if (network) network->Next();
+}
+
+void RegularRetrayer::LostAnswer(const std::string& problem) {
+  Logger::LogError("Answer of ", RequestPath(), " cannot be used (", problem, "); the same request goes again");
+  RetryAfterLoss();
 }
 
 void RegularRetrayer::Fail() {
   isProgress = false;
   LogFailure();
+  RetryAfterLoss();
+}
+
+void RegularRetrayer::RetryAfterLoss() {
   CloseNotify();
   OpenWaiter(engine::Color::White());
   timedReconnect->NextLapse();
@@ -259,17 +360,20 @@ void SilentRetrayer::StartProgress(std::shared_ptr<WebRequest> w) { www = std::m
 
 void SilentRetrayer::Success() {
   const int code = www ? www->responseCode : 0;
-  auto body = ReadBody();
-  if (!body) {
-    Logger::LogError("Answer of ", requestData ? requestData->url : std::string(), " is not gzip data; retrying");
-    timedReconnect->NextLapse();
-    return;
-  }
-  if (!body->empty()) Logger::LogJSON(RedactForLog(*body));
-  Logger::Log("Response code ", code);
   if (code == 200 || code == 208) {
+    std::string problem;
+    auto body = ReadAnswer(problem);
+    Logger::Log("Response code ", code);
+    if (!body) {
+      Logger::LogError("Answer of ", RequestPath(), " cannot be used (", problem, "); retrying");
+      timedReconnect->NextLapse();
+      return;
+    }
+    LogBody(*body);
     CallBack(body->empty() ? std::string("{}") : *body);
   } else {
+    LogBody(ReadErrorBody());
+    Logger::Log("Response code ", code);
     if (!requestData || !requestData->isErrorIgnore) {
       timedReconnect->NextLapse();
       return;

@@ -11,6 +11,7 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Delay.h"
+#include "engine/core/Json.h"
 #include "net/WebRequest.h"
 
 class IRetraer;
@@ -30,6 +31,10 @@ class IRequestData {
  public:
   virtual ~IRequestData() = default;
   virtual std::shared_ptr<IRetraer> GetRetraer() const = 0;
+  /// The item carries the login: it waits in the queue until a login has succeeded.
+  virtual bool NeedsLogin() const { return false; }
+  /// Called once when the item leaves the queue, before its first attempt.
+  virtual void Prepare() {}
 };
 
 /// One queued POST to the game server.
@@ -45,8 +50,23 @@ class RegularRequestData : public IRequestData {
   bool isSafe = false;
   /// Answer codes other than success are not retried.
   bool isErrorIgnore = false;
+  /// See IRequestData::NeedsLogin.
+  bool needsLogin = false;
+  /// Fills url and paramsData when the item leaves the queue (so that a request queued before the
+  /// login goes out with it); empty when they are set already.
+  std::function<void(RegularRequestData&)> build;
+  /// A successful answer (a JSON object) that this test rejects is as good as lost: it is sent
+  /// again under the back-off. Empty: every JSON object is usable.
+  std::function<bool(const engine::Json&)> isUsableAnswer;
 
   std::shared_ptr<IRetraer> GetRetraer() const override { return retraer; }
+  bool NeedsLogin() const override { return needsLogin; }
+  void Prepare() override {
+    if (!build) return;
+    auto b = std::move(build);
+    build = nullptr;
+    b(*this);
+  }
 };
 
 class IRetraer {
@@ -115,18 +135,31 @@ class RetrayerBase : public IRetraer, public std::enable_shared_from_this<Retray
   void Reconnect() override;
   ITimedReconnect* TimedReconnect() const { return timedReconnect.get(); }
 
-  /// Where unexpected status codes are reported (title, details); set by the publisher kit.
+  /// Where unexpected status codes and failing answer handlers are reported (title, details);
+  /// set by the publisher kit. Without one a report is only logged.
   static void SetCrashReporter(std::function<void(const std::string&, const std::string&)> reporter);
+  /// Reports through the installed reporter; the details are masked as for the log first.
   static void ReportCrash(const std::string& title, const std::string& details);
+
+  /// The path of the held request's URL, for log lines ("" when there is none).
+  std::string RequestPath() const;
 
  protected:
   RetrayerBase(INetwork* network, bool isGzip) : network(network), isGzip(isGzip) {}
   void NewTimerReconnect();
-  /// The answer body as text (gunzipped when the path says so); nullopt when it cannot be read.
-  std::optional<std::string> ReadBody() const;
+  /// The body of a successful answer as text: gunzipped when the path says so, then empty or a
+  /// JSON object (read with the depth cap) that the item finds usable. nullopt, with the reason in
+  /// problem, when it is none of these: the caller treats it as a lost answer.
+  std::optional<std::string> ReadAnswer(std::string& problem) const;
+  /// The body of any other answer as text: gunzipped when it is gzip data, else as it came (a
+  /// server may send its error answers uncompressed on a "_gzip" path).
+  std::string ReadErrorBody() const;
   /// The three error lines of a failed attempt.
   void LogFailure() const;
-  /// Calls the item's callback, if any.
+  /// Logs an answer body (masked) when logging is on; no work otherwise.
+  static void LogBody(const std::string& text);
+  /// Calls the item's callback, if any. A callback that throws is logged with the request's path
+  /// and reported; the answer still counts as handled.
   void CallBack(const std::string& text) const;
 
   INetwork* network;
@@ -151,6 +184,9 @@ class RegularRetrayer : public RetrayerBase {
   void NotificationMessageCallback(int notifyType);
   /// The overlay's number of the reconnect message.
   static constexpr int kReconnectMessage = 1;
+  /// An answer that cannot be used: logged, then the same item again under the back-off, as after
+  /// a network error.
+  void LostAnswer(const std::string& problem);
 
   bool IsProgress() const { return isProgress; }
   /// Milliseconds after which a slow attempt shows the waiter.
@@ -161,6 +197,9 @@ class RegularRetrayer : public RetrayerBase {
   void SetProgress(bool on) { isProgress = on; }
 
  private:
+  /// The white waiter and the next back-off step, after a network error or a lost answer.
+  void RetryAfterLoss();
+
   bool isProgress = false;
   std::shared_ptr<bool> isAsyncBreack = std::make_shared<bool>(false);
 };
@@ -179,5 +218,7 @@ class SilentRetrayer : public RetrayerBase {
   SilentRetrayer(INetwork* network, bool isGzip) : RetrayerBase(network, isGzip) {}
 };
 
-/// A body as it may be logged: the login token and similar secrets of a JSON answer are masked.
+/// A body as it may be logged: the string values of the login token keys ("t", "Token", "token")
+/// of the top-level object are masked. Works on the text itself, so malformed, truncated or
+/// deeply nested bodies are masked too, in one pass and without recursion.
 std::string RedactForLog(const std::string& body);

@@ -44,6 +44,7 @@ class EngineClient : public IWebClient {
     r.url = request->url;
     for (auto& s : request->form) r.form.push_back({s.name, s.value});
     r.timeoutSeconds = request->timeoutSeconds;
+    r.maxBodyBytes = request->maxBodyBytes;
     std::weak_ptr<WebRequest> weak = request;
     const engine::HttpRequestId id = http.Send(std::move(r), [weak](const engine::HttpResponse& answer) {
       auto req = weak.lock();
@@ -81,8 +82,16 @@ IWebClient& WebClient::Current() {
 
 void WebClient::Set(std::shared_ptr<IWebClient> client) { Slot() = std::move(client); }
 
+std::string UrlPath(std::string_view url) {
+  size_t start = url.find("://");
+  start = start == std::string_view::npos ? 0 : start + 3;
+  const size_t slash = url.find('/', start);
+  if (slash == std::string_view::npos) return "/";
+  return std::string(url.substr(slash, url.find_first_of("?#", slash) - slash));
+}
+
 bool GunzipBody(std::string_view in, std::string& out) {
-  auto result = engine::Gzip::Decompress(in);
+  auto result = engine::Gzip::Decompress(in, WebRequest::kMaxAnswerTextBytes);
   if (!result) {
     Logger::LogError("gzip answer: ", result.message);
     out.clear();

@@ -2,10 +2,12 @@
 // One web request of the transport and the client that carries it out. The transport polls the
 // request's state each frame; the client fills in the outcome when it is done. Tests install a
 // scripted client, the game the one over the engine's HTTP service.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// One text section of a multipart form.
@@ -25,6 +27,15 @@ class WebRequest {
   std::vector<FormSection> form;
   /// Seconds after which the request counts as failed with a network error.
   double timeoutSeconds = 6;
+  /// Longest answer body taken, in bytes; a longer one fails as a network error.
+  size_t maxBodyBytes = kMaxAnswerBytes;
+
+  /// The largest answers of the game are an opponent's track file (about 50 KB a minute of
+  /// racing) and the whole user data (tens of KB); 4 MiB holds either many times over and keeps
+  /// a hostile answer from taking the game's memory.
+  static constexpr size_t kMaxAnswerBytes = 4u << 20;
+  /// What a "_gzip" answer may inflate to.
+  static constexpr size_t kMaxAnswerTextBytes = 16u << 20;
 
   // --- outcome, written by the client
   bool isDone = false;
@@ -56,6 +67,9 @@ class IWebClient {
   virtual ~IWebClient() = default;
   virtual void Send(const std::shared_ptr<WebRequest>& request) = 0;
 };
+
+/// The path of a URL: from the first "/" after the host to the query ("/user/init").
+std::string UrlPath(std::string_view url);
 
 class WebClient {
  public:

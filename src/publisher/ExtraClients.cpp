@@ -66,6 +66,13 @@ std::string ClientDesktop::OperatingSystemText() {
   return std::string(u.sysname) + " " + u.release;
 }
 
+std::string ClientDesktop::DeviceMake() { return "Desktop"; }
+
+std::string ClientDesktop::DeviceModel() {
+  utsname u{};
+  return uname(&u) == 0 ? std::string(u.machine) : "unknown";
+}
+
 void ClientDesktop::GetData() {
   DeviceData d;
   d.packageName = engine::Application::Identifier();
@@ -76,9 +83,8 @@ void ClientDesktop::GetData() {
   d.storeType = ads ? static_cast<int>(ads->GetStoreType()) : 0;
   d.operatingSystemVersion = OperatingSystemText();
   d.deviceType = 0;
-  d.brand = "Desktop";
-  utsname u{};
-  d.model = uname(&u) == 0 ? std::string(u.machine) : "unknown";
+  d.brand = DeviceMake();
+  d.model = DeviceModel();
   d.language = static_cast<int>(CurrentSystemLanguage());
   d.installRefferer = "";
   mi_onPlatform.OnData(d);

@@ -41,6 +41,10 @@ class ClientDesktop : public IClient {
   static std::string InstallClientId();
   /// The operating system's name and release ("Linux 6.1.0").
   static std::string OperatingSystemText();
+  /// Who made the device ("Desktop": a desktop has no maker of its own to tell).
+  static std::string DeviceMake();
+  /// The machine's hardware name ("x86_64").
+  static std::string DeviceModel();
   /// A random identifier in the RFC 4122 version 4 form.
   static std::string NewUuid();
   static constexpr const char* kClientIdKey = "DesktopClientId";

@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "car/CameraController.h"
 #include "car/CarController.h"
 #include "car/CarData.h"
 #include "garage/CarSetting.h"
 #include "car/CarSettingsUpgrade.h"
+#include "car/MapInteraction.h"
+#include "track/InteractionItems.h"
 #include "core/GameCore.h"
 #include "core/GameSettings.h"
 #include "core/Logger.h"
@@ -16,6 +19,7 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Json.h"
+#include "engine/render/Camera.h"
 #include "race/GaragePrepareMissionBase.h"
 #include "race/UIGameplayManager.h"
 #include "core/TutorialBase.h"
@@ -29,7 +33,14 @@ constexpr float kStartLift = 0.9f;
 // Opponents are drawn from this sorting order up; the player's car above them all.
 constexpr int kFirstOrder = 100;
 
+constexpr int kMenuScene = 1;
+
 void Report(const char* key) { Logger::Log("analytics ", key); }
+
+std::function<void()>& RaceCancelledNotice() {
+  static std::function<void()> notice;
+  return notice;
+}
 }  // namespace
 
 GaragePrepareMissionBase* GameplayManagerBase::GetGPM() const {
@@ -55,7 +66,7 @@ void GameplayManagerBase::OnDestroy() { actionGo.Remove(engine::Action<>::Bind(t
 void GameplayManagerBase::InitGame() {
   auto* to = CrossSceneData::GetToGameplayData();
   if (!to) return;
-  LoadMap(*to);                 // 1. the map of the pending race
+  if (!LoadMap(*to)) return;   // 1. the map of the pending race
   mapCarsLiderboard.clear();    // 2. each car of the set-up on its start pose, in the leaderboard
   listCarControllers.clear();
   RaceInfo& info = to->GetRaceInfo();
@@ -68,11 +79,19 @@ void GameplayManagerBase::InitGame() {
   OrderCarDrawing();            // 3. opponents behind the player's car
 }
 
-void GameplayManagerBase::LoadMap(ICrossToGameplayData& to) {
+bool GameplayManagerBase::LoadMap(ICrossToGameplayData& to) {
   const bool skins = to.GetMissionPrepareType() == Menu::MissionPrepareType::Compaign;
-  if (!mapsManager || !mapsManager->InitManager({to.GetMapName(), to.GetQualityMap(), skins}))
-    Logger::LogError("Map ", to.GetMapName(), " could not be loaded");
+  if (!mapsManager || !mapsManager->InitManager({to.GetMapName(), to.GetQualityMap(), skins})) {
+    CancelRace("Map " + to.GetMapName() + " could not be loaded");
+    return false;
+  }
+  // Without a finish point every car would count as finished on its first position report.
+  if (!mapsManager->HasFinishLine()) {
+    CancelRace("Map " + to.GetMapName() + " has no finish point");
+    return false;
+  }
   if (GetStartLine() == -1) Logger::LogError("Start Line is null on ", to.GetMapName());
+  return true;
 }
 
 CarController* GameplayManagerBase::SpawnCar(const CarSetting& setting, CarSettingsUpgrade& up, bool record) {
@@ -91,21 +110,24 @@ CarController* GameplayManagerBase::SpawnCar(const CarSetting& setting, CarSetti
     engine::Vector2 s = mapsManager ? mapsManager->GetLineStartPont() : engine::Vector2{};
     pos = {s.x, s.y + kStartLift, 0};
     rot = car->defStartRot;
-  } else if (!up.botRout.carBehaviur->empty()) {
+  } else if (up.botRout.carBehaviur && !up.botRout.carBehaviur->empty()) {
     const CarStampBehaviur& first = up.botRout.carBehaviur->front();
     engine::Vector2 p = first.GetVector2();
     pos = {p.x, p.y, 0};
     rot = first.GetQuaterion().ZDegrees();
   } else {
-    // No usable recording: the opponent has nothing to replay and stays out of the race.
-    Logger::LogWarning("Opponent ", up.name, " has no recorded track; left out");
-    engine::GameObject::DestroyImmediate(obj);
-    return nullptr;
+    // Nothing to replay: the opponent stands at the start, and its recorded finish time still
+    // counts in the ranking, as the server timed it.
+    Logger::LogWarning("Opponent ", up.name, " has no recorded samples; it stands at the start");
+    engine::Vector2 s = mapsManager->GetLineStartPont();
+    pos = {s.x, s.y + kStartLift, 0};
+    rot = car->defStartRot;
   }
   car->GetTransform().SetPosition(pos);
   car->GetTransform().SetRotation(rot);
   car->InitController(setting, up, this, record);
   if (up.isUser) {
+    FollowUserCar(*car);
     carControllerUser = car;
     idCarUser = setting.id();
     car->onCarBoostedMod.Add(engine::Action<int>::Bind(this, &GameplayManagerBase::OnCarBoosted));
@@ -137,6 +159,32 @@ void GameplayManagerBase::OrderCarDrawing() {
   for (auto& c : listCarControllers)
     if (c && c.Get() != carControllerUser.Get()) order += c->AddOrder(order);
   if (carControllerUser) carControllerUser->AddOrder(order);
+}
+
+void GameplayManagerBase::FollowUserCar(CarController& car) {
+  auto* cam = engine::Camera::Main();
+  auto* follow = cam ? cam->GetGameObject()->GetComponent<CameraController>() : nullptr;
+  if (follow) follow->Init(&car);
+  else Logger::LogWarning("The race scene's camera has no camera controller; the view stands still");
+  // The map's decorations fire as the player's car passes them (the car's interaction trigger
+  // watches them); pick-ups play their sound through the race's emitter where there is one.
+  if (auto* interaction = car.GetGameObject()->GetComponentInChildren<Interaction>())
+    interaction->InitProps(mapsManager ? mapsManager->GetInteractionItems() : std::vector<engine::Ref<ItemInteractionBase>>{},
+                           this);
+}
+
+void GameplayManagerBase::SetRaceCancelledNotice(std::function<void()> notice) { RaceCancelledNotice() = std::move(notice); }
+
+void GameplayManagerBase::CancelRace(const std::string& why) {
+  raceCancelled_ = true;
+  Logger::LogError(why, "; the race does not start and no result is sent");
+  // The menu finds no pending race, so nothing of this one reaches the server.
+  CrossSceneData::DeleteCrossGameplayData();
+  LastRace::Reset();
+  if (RaceCancelledNotice()) RaceCancelledNotice()();
+  if (uiManager) uiManager->ToMenu();
+  else if (auto* core = GameCore::Instance())
+    core->LoadScene(kMenuScene, ScreenLoader::SLType::ProgressBar, ScreenLoader::ScreenVariantType::FromGameplay);
 }
 
 void GameplayManagerBase::Update() {
@@ -189,7 +237,10 @@ void GameplayManagerBase::EventCarsState(int idCar, float currPos, const std::fu
   const bool isUser = e->isUser;
   CarFinish(*e);
   if (onFinish) onFinish();
-  if (isUser) actionFinishGame.Invoke();
+  if (isUser) {
+    if (uiManager) uiManager->StopSkillButton();
+    actionFinishGame.Invoke();
+  }
 }
 
 void GameplayManagerBase::UserFuelEnd() {
@@ -256,15 +307,20 @@ void GameplayManagerBase::OnCarBoosted(int mode) {
 
 void GameplayManagerBase::Stage1PrepareStart() {
   Report("gameplay_stage1");
+  if (uiManager) uiManager->ShowSkillButton(false);
   actionStage1.Invoke();
 }
 
 void GameplayManagerBase::Stage2ToGo(bool) {
   Report("gameplay_stage2");
+  if (uiManager) uiManager->ShowSkillButton(true);
   actionStage2.Invoke();
 }
 
-void GameplayManagerBase::Stage3FinishRace() { Report("gameplay_stage3"); }
+void GameplayManagerBase::Stage3FinishRace() {
+  if (uiManager) uiManager->ShowSkillButton(false);
+  Report("gameplay_stage3");
+}
 
 void GameplayManagerBase::Stage4FinalGame() { Report("gameplay_stage4"); }
 
@@ -281,12 +337,14 @@ void GameplayManagerBase::WriteUserResult(const CarStatus& entry) {
     f.carStampControls = carControllerUser->carData->listCarStampControls;
   }
   if (auto* to = CrossSceneData::GetToGameplayData()) LastRace::Record(f, to->GetRaceInfo());
+  LastRace::RecordOpponents(mapCarsLiderboard, GetStartLine());
 }
 
 // ---------------------------------------------------------------- campaign
 
 void GameplayManagerCompain::InitGame() {
   GameplayManagerBase::InitGame();
+  if (IsRaceCancelled()) return;
   if (CrossSceneData::crossGameplay) compainGPM = CrossSceneData::crossGameplay->garagePrepareMission;
   Stage1PrepareStart();
 }
@@ -421,7 +479,24 @@ void Record(const RaceFinish& f, const RaceInfo& info) {
   j["failStatus"] = f.isFuelEnd ? 1 : f.isExit ? 3 : 0;
   j["samples"] = f.carStampBehaviurs ? f.carStampBehaviurs->size() : 0;
   j["resultSent"] = false;
+  // The player's car as the race ran it.
+  for (const auto& up : info.carSettingsUpgrades)
+    if (up && up->isUser) {
+      j["car"] = {{"level", up->level}, {"set", up->set}, {"power", up->power}, {"tier", up->tierCar},
+                  {"motor", up->motor}};
+      break;
+    }
   State() = std::move(j);
+}
+
+void RecordOpponents(const std::vector<std::pair<int, Gameplay::CarStatus>>& board, float startLine) {
+  if (!State().is_object()) return;
+  engine::Json list = engine::Json::array();
+  for (const auto& [id, st] : board) {
+    if (st.isUser) continue;
+    list.push_back({{"name", st.nikName}, {"timeMs", st.timeFinish}, {"travelled", st.currPosOnLine - startLine}});
+  }
+  State()["opponents"] = std::move(list);
 }
 
 void RecordAnswer(bool sent, int stars) {

@@ -80,6 +80,11 @@ class GameplayManagerBase : public engine::Component, public ICarRaceManager {
   int UserCarId() const { return idCarUser; }
   /// Where the race display goes (the race scene's screen canvas).
   void SetUiScreenCanvParent(engine::GameObject* parent);
+  /// The race could not be set up (no map, or a map without a finish point): nothing runs,
+  /// the player is told and taken back to the menu, and no result is sent.
+  bool IsRaceCancelled() const { return raceCancelled_; }
+  /// How the player is told that a race cannot start (the overlay installs it).
+  static void SetRaceCancelledNotice(std::function<void()> notice);
 
   /// The leaderboard entry of a race id; null when none.
   CarStatus* Entry(int idCar);
@@ -93,6 +98,11 @@ class GameplayManagerBase : public engine::Component, public ICarRaceManager {
   void OnDestroy() override;
   /// Fills the race result from the player's entry and car (every mode's CarFinish does this).
   void WriteUserResult(const CarStatus& entry);
+  /// The player's car is set up: the race camera follows it and its interaction trigger watches
+  /// the map's decorations.
+  void FollowUserCar(CarController& car);
+  /// Drops the pending race, tells the player and goes back to the menu.
+  void CancelRace(const std::string& why);
 
  protected:
   /// Where the race display goes.
@@ -100,9 +110,11 @@ class GameplayManagerBase : public engine::Component, public ICarRaceManager {
 
  private:
   int idCarUser = 0;
+  bool raceCancelled_ = false;
 
   // The race set-up's steps (InitGame).
-  void LoadMap(ICrossToGameplayData& to);
+  /// False (and the race cancelled) when the map cannot be loaded or has no finish point.
+  bool LoadMap(ICrossToGameplayData& to);
   /// The car of one set-up entry on its start pose; null when it cannot race.
   CarController* SpawnCar(const CarSetting& setting, CarSettingsUpgrade& upgrade, bool record);
   void AddToLeaderboard(const CarController& car, const CarSettingsUpgrade& upgrade);
@@ -147,6 +159,9 @@ class GameplayService : public engine::Component {
 /// The last race's result for the automation state ("lastRace").
 namespace LastRace {
 void Record(const RaceFinish& finish, const RaceInfo& info);
+/// Each opponent at the player's finish: its name, recorded time and the metres it has come
+/// from the start line ("opponents").
+void RecordOpponents(const std::vector<std::pair<int, Gameplay::CarStatus>>& board, float startLine);
 void RecordAnswer(bool sent, int stars);
 engine::Json Report();
 void Reset();

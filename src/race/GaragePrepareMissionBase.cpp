@@ -10,6 +10,7 @@
 #include "data/DataManager.h"
 #include "data/DataPlayerInit.h"
 #include "data/DataUserData.h"
+#include "data/LookupTables.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
@@ -23,15 +24,15 @@ namespace {
 constexpr int kRaceScene = 2;
 
 std::optional<std::string> MapNameFromPackage(int mapId) {
-  // The package's map list: {"maps": [{"mapID", "mapInstantiateName"}, ...]}.
-  auto doc = engine::Templates::LoadJson("maps/map_database.json");
-  if (doc && doc->is_object())
-    if (auto* maps = engine::json::GetArray(*doc, "maps", "map list"))
-      for (const auto& row : *maps)
-        if (row.is_object() && engine::json::GetInt(row, "mapID", -1, "map list") == mapId)
-          return engine::json::GetString(row, "mapInstantiateName", "", "map list");
-  Logger::LogError("Database don't find MapInfo by mapID ", mapId);
-  return std::nullopt;
+  auto* dm = DataManager::Instance();
+  const MapInfo* info = dm && dm->mapDatabase ? dm->mapDatabase->GetMapInfoAtId(mapId) : nullptr;
+  if (!info) return std::nullopt;
+  return info->mapInstantiateName;
+}
+
+std::string CountryFlag(const std::string& code) {
+  auto* dm = DataManager::Instance();
+  return dm && dm->resCountryDatabaseIcon ? dm->resCountryDatabaseIcon->GetFlagSpriteAtIdentity(code) : std::string();
 }
 
 void SetLoaderProgress(int progress) {
@@ -45,7 +46,7 @@ GaragePrepareMissionBase::Lookups& GaragePrepareMissionBase::Hooks() {
     Lookups h;
     h.mapName = MapNameFromPackage;
     h.avatarPicture = [](int) { return std::string(); };
-    h.countryFlag = [](const std::string&) { return std::string(); };
+    h.countryFlag = CountryFlag;
     h.coin = [] {
       static std::mt19937 rng{std::random_device{}()};
       return static_cast<int>(rng() & 1u);
@@ -58,7 +59,7 @@ GaragePrepareMissionBase::Lookups& GaragePrepareMissionBase::Hooks() {
 void GaragePrepareMissionBase::ResetHooks() {
   Hooks().mapName = MapNameFromPackage;
   Hooks().avatarPicture = [](int) { return std::string(); };
-  Hooks().countryFlag = [](const std::string&) { return std::string(); };
+  Hooks().countryFlag = CountryFlag;
   Hooks().coin = [] {
     static std::mt19937 rng{std::random_device{}()};
     return static_cast<int>(rng() & 1u);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "garage/CarType.h"
+#include "data/CarType.h"
 #include "race/CrossSceneData.h"
 #include "track/BotRout.h"
 

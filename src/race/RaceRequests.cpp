@@ -1,25 +1,16 @@
 #include "race/RaceRequests.h"
 
 #include "core/Logger.h"
+#include "data/DataArgs.h"
+#include "data/DataEnergy.h"
 #include "data/DataManager.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
-#include "race/CdnTracks.h"
+#include "data/CdnBase.h"
 
 namespace J = engine::json;
-
-namespace {
-
-template <class T>
-T ArgOr(const DataArgs& args, size_t i, T def) {
-  if (i < args.size())
-    if (auto* p = std::any_cast<T>(&args[i])) return *p;
-  return def;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- result record
 
@@ -55,6 +46,10 @@ void DataRaceStart::ParseJson(const engine::Json& json) {
     return;
   }
   isSuccess = true;
+  // The start took the race's fuel: the answer carries the fuel state.
+  if (json.contains("Energy"))
+    if (auto* dm = DataManager::Instance())
+      if (auto* energy = dm->GetDataModel<DataEnergy>()) energy->UserEnergyUpdate(json);
   const int id = J::GetInt(json, "CampaignID", 0, "race start");
   const int level = J::GetInt(json, "Level", 0, "race start");
   if (level > 1000 && !json.contains("HeroicData"))
@@ -143,8 +138,10 @@ void DataRaceStart::OnTrack(IData* data) {
     // cannot be used is dropped once, never fetched again.
     PrepareBotForRace& asked = bots[static_cast<size_t>(pendingBot_)];
     if (!enemy) {
-      Logger::LogError("Track of opponent ", asked.idBot, " could not be read; it races without a ghost");
-      asked.isTrackDropped = true;
+      // A file refused by name or size, or not a track file at all: the opponent leaves its
+      // group, so the race neither waits for it nor fetches it again.
+      Logger::LogError("Track of opponent ", asked.idBot, " could not be read; the opponent leaves the race");
+      bots.erase(bots.begin() + pendingBot_);
     } else if (!target) {
       Logger::LogError("Downloaded track ", enemy->enemyID, " matches no opponent; dropped");
       asked.isTrackDropped = true;

@@ -11,7 +11,7 @@
 #include "data/DataBase.h"
 #include "race/CrossSceneData.h"
 #include "race/GaragePrepareMissionBase.h"
-#include "shop/Loot.h"
+#include "data/Loot.h"
 
 class CDNDataCompaignBotTracks;
 

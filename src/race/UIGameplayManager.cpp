@@ -7,6 +7,7 @@
 #include "core/ScreenLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/io/JsonAccess.h"
@@ -16,6 +17,7 @@
 #include "race/CrossSceneData.h"
 #include "race/GameplayManagerBase.h"
 #include "core/ButtonBinding.h"
+#include "race/SkillBtn.h"
 
 namespace Gameplay {
 
@@ -70,7 +72,8 @@ void UIGameplayManagerBase::Configure(const engine::Json& v) {
       .Read("pauseButton", pauseButton_)
       .Read("bottomPanel", bottomPanel_)
       .Read("trafficLight", trafficLight_)
-      .Read("raceTimeText", raceTimeText_);
+      .Read("raceTimeText", raceTimeText_)
+      .Read("skillButton", skillButton_);
 }
 
 void UIGameplayManagerBase::Init(GameplayManagerBase* manager, engine::GameObject* screenParent) {
@@ -84,6 +87,21 @@ void UIGameplayManagerBase::Init(GameplayManagerBase* manager, engine::GameObjec
   Menu::BindButton(*this, fuelEndWindow_ + "/Panel/GiveUpButton", [this] { ClickGiveUp(); });
   Menu::BindButton(*this, finishWindow_ + "/Panel/NextButton", [this] { ClickFinishNext(); });
   for (auto* p : {&prepareWindow_, &finishWindow_, &pauseWindow_, &fuelEndWindow_, &trafficLight_}) SetActive(*p, false);
+  auto* item = skillButton_.empty() ? nullptr : engine::Templates::Instantiate(skillButton_, &GetTransform());
+  skillBtn = item ? item->GetComponent<SkillBtn>() : nullptr;
+  // Under the windows: it sits with the dashboard, not over a pause or finish window.
+  if (item)
+    if (auto* panel = Find(bottomPanel_)) item->GetTransform().SetSiblingIndex(panel->GetTransform().GetSiblingIndex() + 1);
+  if (skillBtn) skillBtn->Init(TypeSkill::Speedup, this);
+  else Logger::LogWarning("The race display has no skill button (", skillButton_, ")");
+}
+
+void UIGameplayManagerBase::ShowSkillButton(bool show) {
+  if (skillBtn) skillBtn->GetGameObject()->SetActive(show);
+}
+
+void UIGameplayManagerBase::StopSkillButton() {
+  if (skillBtn) skillBtn->Stop();
 }
 
 engine::GameObject* UIGameplayManagerBase::Find(const std::string& path) const {

@@ -18,6 +18,7 @@ class Text;
 namespace Gameplay {
 
 class GameplayManagerBase;
+class SkillBtn;
 
 /// The start light: after one second it shows maxStep, ..., 1, timeStep seconds apart, then
 /// completes. Waits are in real time, so it also counts a paused race back in.
@@ -39,7 +40,8 @@ class TrafficLight {
 class UIGameplayManagerBase : public engine::Component, public RaceUiEvents {
  public:
   /// {"prepareWindow", "finishWindow", "pauseWindow", "fuelEndWindow", "pauseButton",
-  ///  "bottomPanel", "trafficLight", "raceTimeText"}: paths below the template root.
+  ///  "bottomPanel", "trafficLight", "raceTimeText"}: paths below the template root;
+  /// "skillButton": the template of the skill button ("race/SkillBtn").
   void Configure(const engine::Json& values) override;
 
   virtual void Init(GameplayManagerBase* manager, engine::GameObject* screenParent);
@@ -62,6 +64,11 @@ class UIGameplayManagerBase : public engine::Component, public RaceUiEvents {
   void CarBoosted(int mode) { (void)mode; }
 
   TrafficLight trafficLight;
+  /// The skill button (a screen item of its own until the dashboard hosts it).
+  engine::Ref<SkillBtn> skillBtn;
+  void ShowSkillButton(bool show);
+  /// After the player's race the skill button stays inert.
+  void StopSkillButton();
   float raceTime = 0;
   bool IsPaused() const { return paused_; }
 
@@ -88,6 +95,7 @@ class UIGameplayManagerBase : public engine::Component, public RaceUiEvents {
   std::string prepareWindow_ = "PrepareWindow", finishWindow_ = "FinishWindow", pauseWindow_ = "PauseWindow",
               fuelEndWindow_ = "FuelEndWindow", pauseButton_ = "PauseButton", bottomPanel_ = "BottomPanel",
               trafficLight_ = "TrafficLight", raceTimeText_ = "BottomPanel/Time";
+  std::string skillButton_ = "race/SkillBtn";
   bool gas_ = false, brake_ = false;
   /// Each window's buttons act once until the window opens again.
   bool prepareLock_ = false, finishLock_ = false, pauseLock_ = false;
@@ -95,6 +103,9 @@ class UIGameplayManagerBase : public engine::Component, public RaceUiEvents {
   bool leaving_ = false;
 };
 
-class UIGameplayManagerCompaign : public UIGameplayManagerBase {};
+class UIGameplayManagerCompaign : public UIGameplayManagerBase {
+ public:
+  bool IsCampaignUi() const override { return true; }
+};
 
 }  // namespace Gameplay

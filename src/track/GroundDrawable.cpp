@@ -11,7 +11,7 @@ namespace Gameplay {
 
 void GroundDrawable::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "GroundDrawable");
-  r.Read("color", color).Read("depth", depth);
+  r.Read("color", color).Read("depth", depth).Read("topColor", topColor).Read("topDepth", topDepth);
   SetSortingLayer(r.String("sortingLayer", "Default"));
   SetSortingOrder(r.Int("sortingOrder", 0));
   points.clear();
@@ -30,6 +30,7 @@ void GroundDrawable::Draw(engine::DrawContext& context) {
   std::vector<engine::Vector2> poly;
   poly.reserve(local.size() + 2);
   for (auto& p : local) poly.push_back(GetTransform().TransformPoint(p));
+  const size_t surface = poly.size();
   if (outline) {
     // Close the outline below its lowest point so the ground reads as solid.
     float low = poly.front().y;
@@ -38,6 +39,11 @@ void GroundDrawable::Draw(engine::DrawContext& context) {
     poly.push_back({poly.front().x, low - depth});
   }
   context.FillPolygon(poly, color);
+  if (outline && topDepth > 0 && topColor.a > 0) {
+    std::vector<engine::Vector2> band(poly.begin(), poly.begin() + static_cast<std::ptrdiff_t>(surface));
+    for (size_t i = surface; i-- > 0;) band.push_back({poly[i].x, poly[i].y - topDepth});
+    context.FillPolygon(band, topColor);
+  }
 }
 
 }  // namespace Gameplay

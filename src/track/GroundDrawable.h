@@ -11,12 +11,14 @@ class GroundDrawable : public engine::WorldDrawable {
  public:
   /// {"color": [r, g, b, a], "depth": metres below the lowest point, "points": [[x, y], ...]
   ///  (optional; default: the object's chain collider), "sortingLayer", "sortingOrder",
-  ///  "parallax": 0..1 (background bands drift with the camera)}
+  ///  "topColor", "topDepth": metres (a surface band along the outline: grass, snow)}
   void Configure(const engine::Json& values) override;
   void Draw(engine::DrawContext& context) override;
 
   engine::Color color{0.55f, 0.42f, 0.25f, 1};
   float depth = 20;
+  engine::Color topColor{0, 0, 0, 0};
+  float topDepth = 0;
   std::vector<engine::Vector2> points;
 };
 

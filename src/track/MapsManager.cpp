@@ -4,8 +4,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
+#include "track/TrackAssets.h"
+#include "engine/anim/ParticleEmitter.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/core/Json.h"
+#include "engine/render/Camera.h"
+#include "track/InteractionItems.h"
+#include "track/Parallax.h"
+#include "track/Props.h"
 
 namespace Gameplay {
 
@@ -51,6 +57,8 @@ void MapController::Configure(const engine::Json& v) {
   startPath_ = r.String("startRoadPoint", {});
   finishPaths_.clear();
   r.Read("listQualityFinishPoint", finishPaths_);
+  interactivePaths_.clear();
+  r.Read("interactiveProps", interactivePaths_);
 }
 
 void MapController::Awake() { Bind(); }
@@ -66,6 +74,12 @@ void MapController::Bind() {
   listQualityFinishPoint.clear();
   for (auto& p : finishPaths_)
     if (auto* g = find(p)) listQualityFinishPoint.emplace_back(g);
+  interactiveProps.clear();
+  for (auto& p : interactivePaths_)
+    if (auto* g = find(p)) {
+      if (auto* item = g->GetComponent<ItemInteractionBase>()) interactiveProps.emplace_back(item);
+      else engine::Log::Warning("map object ", p, " is not an interactive decoration");
+    }
 }
 
 void MapController::InitController(MapsManager* mapsManager, bool) {
@@ -76,6 +90,18 @@ void MapController::InitController(MapsManager* mapsManager, bool) {
     quality = 0;
   }
   finishRoadPoint = listQualityFinishPoint.empty() ? nullptr : listQualityFinishPoint[static_cast<size_t>(quality)].Get();
+  listProps.clear();
+  listZones.clear();
+  propsAlive_.clear();
+  for (auto& c : GetGameObject()->GetComponentsInChildren<engine::Component>()) {
+    if (auto* prop = dynamic_cast<IProps*>(c)) {
+      listProps.push_back(prop);
+      propsAlive_.emplace_back(c);
+    }
+  }
+  for (auto* prop : listProps) prop->Init();
+  for (auto* zone : GetGameObject()->GetComponentsInChildren<IZone>()) listZones.push_back(zone);
+  for (auto* zone : listZones) zone->Init(mapsManager->zoneDatabase);
   engine::Vector3 p = GetTransform().Position();
   GetTransform().SetPosition({p.x - startJoint, p.y, p.z});
   if (startRoadPoint) {
@@ -86,13 +112,16 @@ void MapController::InitController(MapsManager* mapsManager, bool) {
     wall->AddComponent<engine::BoxCollider2D>()->SetSize({1, 6});
     backMapWall = wall;
   }
-  auto fx = [&](const std::string& path) -> engine::GameObject* {
-    if (path.empty() || !finishRoadPoint) return nullptr;
-    return engine::Templates::Instantiate(path, &finishRoadPoint->GetTransform());
-  };
-  fxWin = fx(mapsManager->winFX);
-  fxPlayerFinish = fx(mapsManager->playerFinishFX);
+  if (finishRoadPoint) {
+    fxWin = LoadFx(mapsManager->winFX, &finishRoadPoint->GetTransform());
+    fxPlayerFinish = LoadFx(mapsManager->playerFinishFX, &finishRoadPoint->GetTransform());
+  }
   StartMap();
+}
+
+void MapController::StartMap() {
+  for (size_t i = 0; i < listProps.size(); ++i)
+    if (i < propsAlive_.size() && propsAlive_[i]) listProps[i]->Restart();
 }
 
 float MapController::GetStartLine() const { return startRoadPoint ? startRoadPoint->GetTransform().Position().x : -1.f; }
@@ -103,17 +132,17 @@ engine::Vector2 MapController::GetStartPoint() const {
 }
 float MapController::GetFinishLine() const { return finishRoadPoint ? finishRoadPoint->GetTransform().Position().x : -1.f; }
 void MapController::EmitWinFx() {
-  if (fxWin) fxWin->SetActive(true);
+  if (fxWin) fxWin->Play(true);
 }
 void MapController::EmitPlayerFinishFx() {
-  if (fxPlayerFinish) fxPlayerFinish->SetActive(true);
+  if (fxPlayerFinish) fxPlayerFinish->Play(true);
 }
 
 // --- MapsManager
 
 void MapsManager::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "MapsManager");
-  r.Read("levelSettings", settingsPath_);
+  r.Read("levelSettings", settingsPath_).Read("zoneDatabase", zonesPath_);
   for (std::string* path : {&pathFXBreakWheels, &pathFXSmoke, &pathFXDie, &pathFXBoost, &pathFXTransmissionChange,
                             &winFX, &playerFinishFX})
     path->clear();
@@ -150,6 +179,7 @@ bool MapsManager::LoadMap(const std::string& name) {
 bool MapsManager::InitManager(MapsManagerParams params) {
   if (!settingsLoaded_) {
     levelSettingsDatabase.Load(settingsPath_);
+    zoneDatabase.Load(zonesPath_);
     settingsLoaded_ = true;
   }
   mapsManagerParams = std::move(params);
@@ -163,16 +193,7 @@ bool MapsManager::InitManager(MapsManagerParams params) {
       return false;
     }
   }
-  if (const LevelSettings* row = FirstSettings(); row && !row->pathBackground.empty()) {
-    engine::Transform* parent = cameraRoot ? &cameraRoot->GetTransform() : nullptr;
-    auto* bg = engine::Templates::Instantiate(row->pathBackground, parent);
-    if (!bg) {
-      engine::Log::Warning("Bg isn't find ", row->pathBackground);
-    } else if (parent) {
-      bg->GetTransform().SetLocalPosition({-26.8f, 1.76f, 30});
-      bg->GetTransform().SetLocalScale({3.3f, 3.3f});
-    }
-  }
+  if (const LevelSettings* row = FirstSettings(); row && !row->pathBackground.empty()) PlaceBackground(row->pathBackground);
   for (auto& mc : listMapControllers) {
     if (!mc) continue;
     mc->InitController(this, false);
@@ -181,6 +202,29 @@ bool MapsManager::InitManager(MapsManagerParams params) {
     lineFinish = mc->GetFinishLine();
   }
   return true;
+}
+
+void MapsManager::PlaceBackground(const std::string& path) {
+  engine::GameObject* root = cameraRoot.Get();
+  if (!root)
+    if (auto* cam = engine::Camera::Main()) root = cam->GetGameObject();
+  engine::Transform* parent = root ? &root->GetTransform() : nullptr;
+  auto* bg = engine::Templates::Exists(path) ? engine::Templates::Instantiate(path, parent) : nullptr;
+  if (!bg) {
+    engine::Log::Warning("Bg isn't find ", path);
+    return;
+  }
+  background = bg;
+  // The background stands 30 in front of the camera, so the track passes in front of it.
+  bg->GetTransform().SetLocalPosition({-26.8f, 1.76f, 30});
+  bg->GetTransform().SetLocalScale({3.3f, 3.3f});
+  if (auto* parallax = bg->GetComponent<ParallaxController>()) parallax->Init();
+  else engine::Log::Warning("background ", path, " has no parallax controller");
+}
+
+std::vector<engine::Ref<ItemInteractionBase>> MapsManager::GetInteractionItems() const {
+  if (auto* m = FirstMap()) return m->GetInteractionItems();
+  return {};
 }
 
 void MapsManager::Restart() {
@@ -192,6 +236,11 @@ void MapsManager::PlayWinFx() {
 }
 void MapsManager::PlayPlayerFinishFx() {
   if (auto* m = FirstMap()) m->EmitPlayerFinishFx();
+}
+
+bool MapsManager::HasFinishLine() const {
+  auto* m = FirstMap();
+  return m && m->finishRoadPoint;
 }
 
 MapController* MapsManager::FirstMap() const {

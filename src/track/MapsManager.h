@@ -10,6 +10,13 @@
 #include "core/CarCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "track/ZoneDatabase.h"
+
+class IProps;
+class ItemInteractionBase;
+namespace engine {
+class ParticleEmitter;
+}
 
 namespace Gameplay {
 
@@ -36,7 +43,7 @@ class MapsManager;
 class MapController : public engine::Component {
  public:
   /// {"mapType", "startJoint", "endJoint", "startRoadPoint": "path", "listQualityFinishPoint":
-  ///  ["path", ...]} (paths below the map's root)
+  ///  ["path", ...], "interactiveProps": ["path", ...]} (paths below the map's root)
   void Configure(const engine::Json& values) override;
 
   MapType mapType = MapType::SimpleMap;
@@ -44,10 +51,18 @@ class MapController : public engine::Component {
   float endJoint = 0;
   engine::Ref<engine::GameObject> startRoadPoint, finishRoadPoint;
   std::vector<engine::Ref<engine::GameObject>> listQualityFinishPoint;
-  engine::Ref<engine::GameObject> fxWin, fxPlayerFinish, backMapWall;
+  /// The interactive decorations of the map (authored).
+  std::vector<engine::Ref<ItemInteractionBase>> interactiveProps;
+  /// Every prop and zone found under the map when it was prepared, in hierarchy order.
+  std::vector<IProps*> listProps;
+  std::vector<IZone*> listZones;
+  engine::Ref<engine::ParticleEmitter> fxWin, fxPlayerFinish;
+  engine::Ref<engine::GameObject> backMapWall;
 
   void InitController(MapsManager* mapsManager, bool isSkinActive);
-  void StartMap() {}
+  /// Puts every prop back at its start (the map's start and every restart).
+  void StartMap();
+  const std::vector<engine::Ref<ItemInteractionBase>>& GetInteractionItems() const { return interactiveProps; }
   /// x of the start road point, -1 without one.
   float GetStartLine() const;
   /// The start road point raised by 0.3; (0, 0) without one.
@@ -63,7 +78,9 @@ class MapController : public engine::Component {
  private:
   void Bind();
   std::string startPath_;
-  std::vector<std::string> finishPaths_;
+  std::vector<std::string> finishPaths_, interactivePaths_;
+  /// The props and zones stay valid while their components live (they die with the map).
+  std::vector<engine::Ref<engine::Component>> propsAlive_;
 };
 
 class MapsManager : public engine::Component {
@@ -74,11 +91,13 @@ class MapsManager : public engine::Component {
     bool isSkinEnabled = false;
   };
 
-  /// {"levelSettings": "maps/level_settings.json", "pathFXBreakWheels", "pathFXSmoke", "pathFXDie",
+  /// {"levelSettings": "maps/level_settings.json", "zoneDatabase": "maps/zone_database.json",
+  ///  "pathFXBreakWheels", "curveBeakFXLimit", "curveLandingFXLimit", "pathFXSmoke", "pathFXDie",
   ///  "pathFXBoost", "pathFXTransmissionChange", "winFX", "playerFinishFX"}
   void Configure(const engine::Json& values) override;
 
   LevelSettingsDatabase levelSettingsDatabase;
+  ZoneDatabase zoneDatabase;
   std::string pathFXBreakWheels;
   CarCurve curveBeakFXLimit, curveLandingFXLimit;
   std::string pathFXSmoke, pathFXDie, pathFXBoost, pathFXTransmissionChange;
@@ -89,8 +108,10 @@ class MapsManager : public engine::Component {
   engine::Vector2 lineStartPoint;
   float lineStart = 0, lineFinish = 0;
   MapsManagerParams mapsManagerParams;
-  /// Where backgrounds are parented (the main camera's transform; null: the scene root).
+  /// Where backgrounds are parented (null: the main camera's object).
   engine::Ref<engine::GameObject> cameraRoot;
+  /// The background made for the loaded map (none without one).
+  engine::Ref<engine::GameObject> background;
 
   /// Loads and prepares the map of the parameters; false (and a log line) when it cannot.
   bool InitManager(MapsManagerParams params);
@@ -100,6 +121,10 @@ class MapsManager : public engine::Component {
   float GetLineStart() const { return lineStart; }
   engine::Vector2 GetLineStartPont() const { return lineStartPoint; }
   float GetLineFinish() const { return lineFinish; }
+  /// The interactive decorations of the first loaded map (none without a map).
+  std::vector<engine::Ref<ItemInteractionBase>> GetInteractionItems() const;
+  /// Whether a map is loaded and has a finish point (without one no car could ever finish).
+  bool HasFinishLine() const;
   const std::vector<std::string>* GetPathFXGround() const;
   const std::vector<std::string>* GetPathFXLanding() const;
   const std::vector<std::string>* GetPathFXTraces() const;
@@ -110,8 +135,10 @@ class MapsManager : public engine::Component {
  private:
   bool LoadMap(const std::string& name);
   const LevelSettings* FirstSettings() const;
+  void PlaceBackground(const std::string& path);
   bool settingsLoaded_ = false;
   std::string settingsPath_ = "maps/level_settings.json";
+  std::string zonesPath_ = "maps/zone_database.json";
 };
 
 }  // namespace Gameplay

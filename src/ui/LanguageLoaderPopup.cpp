@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
+#include "engine/ui/UiSystem.h"
 
 namespace Menu {
 
@@ -100,6 +101,9 @@ void LanguageLoaderPopup::Open(engine::Action<> cb) {
 bool LanguageLoaderPopup::IsOpen() const { return GetGameObject()->ActiveInHierarchy(); }
 
 void LanguageLoaderPopup::SelectLanguageClick(Localizer::Lang lang) {
+  // A popup that has just been shown has not been laid out yet: its tiles would still stand
+  // where they were authored, and the marker would go there.
+  if (auto* ui = engine::UiSystem::Find()) ui->Layout();
   for (auto& i : langItems) {
     auto* item = i.Get();
     if (!item || item->GetLangType() != lang) continue;

@@ -1,5 +1,6 @@
 #include "ui/NotificationCanv.h"
 
+#include "core/Localizer.h"
 #include "core/Logger.h"
 #include "engine/core/Math.h"
 #include "engine/core/StateReport.h"
@@ -60,6 +61,27 @@ void NotificationCanv::Configure(const engine::Json& v) {
       .Read("errorGODescriptionTxt", errorDescriptionPath_)
       .Read("closeGO", closePath_)
       .Read("actionGO", actionPath_);
+  auto pairs = [&](const char* key, std::vector<std::pair<std::string, std::string>>& out) {
+    auto it = v.find(key);
+    if (it == v.end() || !it->is_object()) return;
+    out.clear();
+    for (auto& [k, val] : it->items())
+      if (val.is_string()) out.emplace_back(k, val.get<std::string>());
+  };
+  pairs("texts", texts_);
+  pairs("actionTexts", actionTexts_);
+  engine::json::Reader(v, "NotificationCanv").Read("actionLabel", actionLabelPath_);
+}
+
+void NotificationCanv::LocaliseTexts(NotifyType type) {
+  // Looked up at every message, so that they follow the language chosen since the overlay was
+  // made (it is made in the loader scene, before the player's language is known).
+  auto* g = GetGameObject();
+  for (auto& [path, key] : texts_) SetLabel(FindChild(g, path), Localizer::GetTextLocalize(key));
+  const std::string* actionKey = nullptr;
+  for (auto& [name, key] : actionTexts_)
+    if (name == TypeName(type) || (name == "default" && !actionKey)) actionKey = &key;
+  if (actionKey) SetLabel(FindChild(g, actionLabelPath_), Localizer::GetTextLocalize(*actionKey));
 }
 
 void NotificationCanv::Bind() {
@@ -167,6 +189,7 @@ void NotificationCanv::OpenMessage(std::shared_ptr<NotificationOpenInfo> info) {
   errorDescription_ = info->descript.value_or("");
   SetLabel(errorGOTitleTxt, errorTitle_);
   SetLabel(errorGODescriptionTxt, errorDescription_);
+  LocaliseTexts(t);
   Logger::Log("Overlay message ", TypeName(t), ": ", errorTitle_);
 }
 
@@ -230,6 +253,13 @@ void Notifications::Configure(const engine::Json& v) {
 }
 
 void Notifications::Awake() {
+  // A tap on the strip sends its toast away early.
+  if (auto* b = GetGameObject()->GetComponent<engine::Button>()) {
+    engine::Ref<Notifications> self(this);
+    b->onClick.Add(engine::Action<>([self] {
+      if (auto* n = self.Get()) n->OnClick();
+    }));
+  }
   if (auto child = FindChild(GetGameObject(), toastPath_)) notifyAchievement = child->GetComponent<NotifyAchievement>();
   if (!notifyAchievement) notifyAchievement = GetGameObject()->GetComponentInChildren<NotifyAchievement>(true);
   SetY(kHiddenY);

@@ -78,6 +78,8 @@ class NotificationCanv : public engine::Component {
   void Bind();
   void Show(const engine::Ref<engine::GameObject>& obj, bool shown);
   void SetLabel(const engine::Ref<engine::GameObject>& obj, const std::string& text);
+  /// Writes the authored labels of the message from their localisation keys.
+  void LocaliseTexts(NotifyType type);
 
   // Paths of the authored parts inside the overlay's template.
   std::string notifyLoaderPath_ = "Notify", notifyMessagePath_ = "Notify/Text";
@@ -86,6 +88,10 @@ class NotificationCanv : public engine::Component {
               newVersionPath_ = "Message/NewVersion", errorPath_ = "Message/Error",
               errorTitlePath_ = "Message/Error/Title", errorDescriptionPath_ = "Message/Error/Description",
               closePath_ = "Message/Close", actionPath_ = "Message/Action";
+  /// Labels of the message and their keys; the action button's label key per message kind
+  /// (by kind name, or "default").
+  std::vector<std::pair<std::string, std::string>> texts_, actionTexts_;
+  std::string actionLabelPath_ = "Message/Action/Text";
 
   engine::Ref<engine::GameObject> notifyLoader, notifyMessage, waiterScreen, notificationMessage, noInternetGO,
       newVersionGO, errorGO, errorGOTitleTxt, errorGODescriptionTxt, closeGO, actionGO;

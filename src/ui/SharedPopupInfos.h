@@ -4,7 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "shop/Loot.h"
+#include "data/DataPing.h"
+#include "data/Loot.h"
 #include "ui/IOpenInfo.h"
 
 /// The buy-fuel popup.
@@ -39,4 +40,11 @@ class PopupRewardOpenInfo : public IOpenInfo {
   std::shared_ptr<Menu::ILoot> loot;
   bool isTakePossible = false;
   std::function<void()> onTakeCallback;
+};
+
+/// A pending server reward (a level-up or an invitation reward) as its popup opens with it; the
+/// popup confirms it with the reward confirmation request.
+class RewardPoolPopupInfo : public IOpenInfo {
+ public:
+  std::shared_ptr<RewardPoolOpenInfo> reward;
 };

@@ -43,7 +43,7 @@ TEST(CarScreenshot, DevRaceShowsGroundCarAndWheels) {
   auto* wheel = car->RearWheelBody();
   engine::Vector2 wc = wheel->GetTransform().Position().XY();
   EXPECT_TRUE(Near(pixel(wc + engine::Vector2{0.38f, 0}), {0.12f, 0.12f, 0.12f, 1})) << "tyre";
-  EXPECT_TRUE(Near(pixel({body.Position().x + 6, -3.f}), {0.45f, 0.62f, 0.28f, 1})) << "ground";
+  EXPECT_TRUE(Near(pixel({body.Position().x + 6, -3.f}), {0.5f, 0.38f, 0.24f, 1})) << "ground";
   auto dir = std::filesystem::path(std::getenv("RACING_TEST_TMP") ? std::getenv("RACING_TEST_TMP") : "/tmp");
   std::filesystem::create_directories(dir);
   EXPECT_TRUE(renderer.SaveScreenshot((dir / "dev_race.png").string()));

@@ -1,6 +1,8 @@
 // The once-a-second tick, time-span texts and the game's events.
 #include <gtest/gtest.h>
 
+#include "core/Localizer.h"
+
 #include "core/SafeAction.h"
 #include "core/Timer.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +15,7 @@ namespace {
 class TimerFormat : public ::testing::Test {
  protected:
   void SetUp() override {
+    Timer::ResetClock();
     Timer::daysLocalized = "d";
     Timer::hoursLocalized = "h";
     Timer::minutesLocalized = "m";
@@ -33,6 +36,26 @@ TEST_F(TimerFormat, CountdownShowsTheTwoLargestUnits) {
       {-60, "0s"},              {10 * 3600 + 600, "10h 10m"},
   };
   for (auto& c : cases) EXPECT_EQ(Timer::GetTimerFormat(c.seconds), c.text) << c.seconds;
+}
+
+// The first Timer starts before the player's language is known: the words follow the language
+// chosen since.
+TEST(TimerWords, FollowTheCurrentLanguage) {
+  engine::Runtime rt;
+  ASSERT_NE(testsupport::LoadPackageLocalisation(), nullptr);
+  Timer::ResetClock();
+  Localizer::currentLanguageType = Localizer::Lang::EN;
+  Timer::LoadUnitWords();
+  EXPECT_EQ(Timer::GetTimerFormat(65), "1m 05s");
+  Localizer::currentLanguageType = Localizer::Lang::RU;
+  EXPECT_EQ(Timer::GetTimerFormat(65), "1м 05с");
+  EXPECT_EQ(Timer::GetTimerFormatSecondsLong(65), "1 мин 5 сек");
+  Localizer::currentLanguageType = Localizer::Lang::DE;
+  EXPECT_EQ(Timer::GetTimerFormatMS(1500), "1.500s");
+  EXPECT_EQ(Timer::GetTimerFormat(3 * 3600), "3Std 01Min");
+  Localizer::currentLanguageType = Localizer::Lang::EN;
+  Localizer::Reset();
+  Timer::ResetClock();
 }
 
 TEST_F(TimerFormat, SimpleAndPartFormats) {

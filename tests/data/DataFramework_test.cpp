@@ -7,7 +7,7 @@
 #include "engine/core/Json.h"
 #include "data/DataPlayerInit.h"
 #include "data/DataUserData.h"
-#include "shop/Loot.h"
+#include "data/Loot.h"
 #include "support/io/LogCapture.h"
 #include "support/net/TransportFixture.h"
 
@@ -40,7 +40,9 @@ class FakeMoney : public DataBase, public IDataRewardApply {
 class FakeTable : public DataBase, public IDataStaticSettings {
  public:
   RequestController::Request GetRequestType() const override { return RequestController::Request::CarStaticSettings; }
+  int32_t GetVersionDB() const override { return -1; }
   std::string GetVersionServerKey() const override { return "cars"; }
+  DB* GetDatabase() const override { return nullptr; }
 };
 
 class DataFrameworkTest : public testnet::TransportFixture {
@@ -48,7 +50,6 @@ class DataFrameworkTest : public testnet::TransportFixture {
   void SetUp() override {
     TransportFixture::SetUp();
     dm = engine::GameObject::Create("Core")->AddComponent<DataManager>();
-    RegisterDataModels(*dm);
     money = dm->Register(std::make_unique<FakeMoney>(), "FakeMoney");
     dm->Register(std::make_unique<FakeTable>(), "FakeTable");
     dm->Init();
@@ -119,16 +120,15 @@ TEST_F(DataFrameworkTest, EachCallbackBelongsToItsOwnRequest) {
 }
 
 TEST_F(DataFrameworkTest, AnswersThatAreNotObjectsFailWithoutHoldingTheQueue) {
+  // On the wire such an answer is lost and sent again (the retry tests); a model handed one
+  // anyway still calls back, unsuccessful.
   for (const char* body : {"[1,2]", "garbage", "42"}) {
-    web->script = {Reply::Ok(body)};
     bool called = false;
-    money->LoadData([&](IData* d) {
+    money->LoadDataReicve(body, [&](IData* d) {
       called = true;
       EXPECT_FALSE(d->IsSuccess());
     });
-    rt->RunFrames(2);
     EXPECT_TRUE(called) << body;
-    EXPECT_FALSE(net->IsLock()) << body;
   }
   // A 412 answer reaches the model too, with the server's error object.
   web->script = {Reply::Code(412, R"({"error":"busy"})")};
@@ -136,6 +136,7 @@ TEST_F(DataFrameworkTest, AnswersThatAreNotObjectsFailWithoutHoldingTheQueue) {
   money->LoadData([&](IData* d) { called = !d->IsSuccess(); });
   rt->RunFrames(2);
   EXPECT_TRUE(called);
+  EXPECT_FALSE(net->IsLock());
 }
 
 TEST_F(DataFrameworkTest, AchievementTailReportsEveryReachedId) {

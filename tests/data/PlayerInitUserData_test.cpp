@@ -18,7 +18,6 @@ class PlayerInitTest : public testnet::TransportFixture {
   void SetUp() override {
     TransportFixture::SetUp();
     dm = engine::GameObject::Create("Core")->AddComponent<DataManager>();
-    RegisterDataModels(*dm);
     dm->Init();
     init = dm->GetDataModel<DataPlayerInit>();
     user = dm->GetDataModel<DataUserData>();
@@ -45,33 +44,44 @@ TEST_F(PlayerInitTest, LoginFormAndAnswers) {
       {R"({"ab":"07_01"})", false},
       {R"(not json)", false},
   };
+  const char* good = cases[0].answer;
   for (auto& c : cases) {
     net->ReinitGame();
     web->sent.clear();
-    web->script = {Reply::Ok(c.answer)};
+    // An unusable login answer is as good as lost: the same request goes again after 1 s.
+    web->script = {Reply::Ok(c.answer), Reply::Ok(good)};
     int calls = 0;
     init->LoadData([&](IData*) { ++calls; }, {std::string("client-1"), std::string("+01:00"), std::string("{\"OS\":1}")});
     rt->RunFrames(2);
     ASSERT_EQ(web->sent.size(), 1u);
     EXPECT_EQ(FakeWebClient::FieldNames(*web->sent[0]), (std::vector<std::string>{"Gaid", "LT", "Data"}));
     EXPECT_EQ(FakeWebClient::Field(*web->sent[0], "Data"), "{\"OS\":1}");
-    EXPECT_EQ(calls, 1) << c.answer;
+    EXPECT_EQ(calls, c.loggedIn ? 1 : 0) << c.answer;
     EXPECT_EQ(net->IsLoggedIn(), c.loggedIn) << c.answer;
-    EXPECT_EQ(init->IsSuccess(), c.loggedIn) << c.answer;
-    if (c.loggedIn) {
-      EXPECT_EQ(net->Aid(), 77);
-      EXPECT_EQ(net->HostPrefixRegular(), "s3.");
-      EXPECT_EQ(net->HostPrefixMarket(), "m3.");
-      EXPECT_EQ(net->HostPrefixCDN(), "d3.");
-      EXPECT_EQ(net->HostPrefixAnalitic(), "e3.");
-      // From here on requests go to the work host with the login in the form.
-      net->SendPOST(RequestController::Request::Main, nullptr);
-      rt->RunFrames(2);
-      EXPECT_EQ(web->sent.back()->url, "https://s3.game.test/userdata/main");
-      EXPECT_EQ(FakeWebClient::Field(*web->sent.back(), "Token"), "T0K");
-    } else {
+    if (!c.loggedIn) {
       EXPECT_EQ(net->HostPrefixRegular(), "");
+      // Handed to the model anyway, it stays logged out.
+      if (auto j = engine::Json::parse(c.answer, nullptr, false); j.is_object()) {
+        init->ParseJson(j);
+        EXPECT_FALSE(init->IsSuccess()) << c.answer;
+        EXPECT_FALSE(net->IsLoggedIn()) << c.answer;
+      }
+      RunFor(1.1);
+      ASSERT_EQ(web->sent.size(), 2u) << c.answer;
+      EXPECT_EQ(web->sent[1]->form, web->sent[0]->form);
+      EXPECT_EQ(calls, 1) << c.answer;
     }
+    EXPECT_TRUE(init->IsSuccess()) << c.answer;
+    EXPECT_EQ(net->Aid(), 77);
+    EXPECT_EQ(net->HostPrefixRegular(), "s3.");
+    EXPECT_EQ(net->HostPrefixMarket(), "m3.");
+    EXPECT_EQ(net->HostPrefixCDN(), "d3.");
+    EXPECT_EQ(net->HostPrefixAnalitic(), "e3.");
+    // From here on requests go to the work host with the login in the form.
+    net->SendPOST(RequestController::Request::Main, nullptr);
+    rt->RunFrames(2);
+    EXPECT_EQ(web->sent.back()->url, "https://s3.game.test/userdata/main");
+    EXPECT_EQ(FakeWebClient::Field(*web->sent.back(), "Token"), "T0K");
   }
 }
 
@@ -111,11 +121,8 @@ TEST_F(PlayerInitTest, SectionsAreRoutedInDocumentOrderAfterTheTables) {
     order.push_back("WeekQuest");
   });
   EXPECT_FALSE(DataUserData::RegisterSectionReceiver("Bogus", [](const engine::Json&) {}));
-  DataUserData::StaticSync sync = [&](DataUserData&, const engine::Json& versions) {
-    order.push_back("sync:" + versions.dump());
-  };
-  DataUserData::SetStaticSync(sync);
-
+  // A bare registry has no table loaders: the announced key is skipped at once, so the tables
+  // count as current as soon as the pass has run.
   const char* answer = R"({"Resources":{"Silver":1},"GlobalVersions":{"cars":3},"Unknown":{},
     "Main":{"Myself":{"Aid":5,"Nickname":"Zed","Level":4,"AvatarID":2,"Power":90,"Country":"DE","InviteCode":"X1"},
             "AvailableAvatars":[1,2,"x",3],
@@ -131,14 +138,13 @@ TEST_F(PlayerInitTest, SectionsAreRoutedInDocumentOrderAfterTheTables) {
   });
   rt->RunFrames(2);
   EXPECT_TRUE(called);
-  EXPECT_EQ(order, std::vector<std::string>{"sync:{\"cars\":3}"});
-  RunFor(0.5);
-  EXPECT_FALSE(user->IsStaticAndUserDataLoaded());  // the tables are not current yet
-  user->SetStaticLoaded(true);
+  EXPECT_TRUE(order.empty());
   RunFor(0.3);
   EXPECT_TRUE(user->IsStaticAndUserDataLoaded());
+  ASSERT_EQ(user->StatKeys().size(), 1u);
+  EXPECT_EQ(user->StatKeys()[0].serverKey, "cars");
   // Resources came before Main in the answer, so the profile was still the fresh one.
-  EXPECT_EQ(order, (std::vector<std::string>{"sync:{\"cars\":3}", "Resources:0", "WeekQuest"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"Resources:0", "WeekQuest"}));
   auto* me = user->Myself();
   EXPECT_EQ(me->aid, 5);
   EXPECT_EQ(me->nickName, "Zed");
@@ -159,6 +165,21 @@ TEST_F(PlayerInitTest, UserDataWithoutVersionsStillOpensTheGate) {
   EXPECT_TRUE(user->IsStaticAndUserDataLoaded());
   EXPECT_EQ(user->GetOptions().interPeriod, 0);  // null options keep the defaults
   EXPECT_EQ(user->Myself()->aid, 1);
+}
+
+TEST_F(PlayerInitTest, AnErrorAnswerToUserDataNeverOpensTheGate) {
+  for (auto reply : {Reply::Code(412, R"({"error":"Not logged in"})"), Reply::Code(417, "{}"),
+                     Reply::Gz(R"({"error":"Undefined"})")}) {
+    web->script = {reply};
+    bool called = false;
+    user->LoadData([&](IData* d) { called = !d->IsSuccess(); });
+    RunFor(0.5);
+    EXPECT_TRUE(called) << reply.status;
+    EXPECT_FALSE(user->IsStaticAndUserDataLoaded()) << reply.status;
+    EXPECT_EQ(user->Myself()->aid, 0) << reply.status;  // the profile was not touched
+    EXPECT_FALSE(net->IsLock());
+    overlay->CloseMessage();
+  }
 }
 
 TEST_F(PlayerInitTest, ASecondMainReplacesTheProfileObject) {

@@ -301,6 +301,55 @@ TEST_F(DevServerTest, SettingsRecordIsKeptAcrossRestarts) {
   EXPECT_EQ(init["extra"], record);
 }
 
+TEST_F(DevServerTest, OnlyAWholeSettingsRecordIsKept) {
+  Session s = Login();
+  for (const char* bad : {R"({"language":1})",
+                          R"({"isGameRateReady":false,"language":1,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":false})",
+                          R"({"language":"1","isGameRateReady":false,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":false})",
+                          R"({"language":1,"isGameRateReady":0,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":false})"})
+    PostJson("/auth/setextra?apk=123", {{"Extra", bad, "", ""}}, &s, "", 417);
+  Json init = PostJson("/user/init", {{"Gaid", "device-1", "", ""}});
+  EXPECT_EQ(init["extra"], "") << "nothing malformed was stored";
+}
+
+TEST_F(DevServerTest, AnalyticsBatchesAreCheckedAndTheirEventsListedInOrder) {
+  Session s = Login();
+  PostJson("/api/ev", {{"Data", R"([{"EventID":"a","TimeStamp":1},{"EventID":"b","TimeStamp":2}])", "", ""}}, &s);
+  PostJson("/api/ev", {{"Data", R"([{"EventID":"c","TimeStamp":3}])", "", ""}}, &s);
+  for (const char* bad : {"[]", R"({"EventID":"x","TimeStamp":1})", R"([{"TimeStamp":1,"EventID":"x"}])",
+                          R"([{"EventID":"x","TimeStamp":"1"}])", "not json"})
+    PostJson("/api/ev", {{"Data", bad, "", ""}}, &s, "", 417);
+  PostJson("/api/ev", {{"Data", R"([{"EventID":"d","TimeStamp":4}])", "", ""}}, nullptr, "", 412);
+  auto c = Client();
+  auto r = c.Get("/__control");
+  ASSERT_TRUE(r);
+  Json control = Json::parse(r->body);
+  EXPECT_EQ(control["analytics"], Json::array({"a", "b", "c"}));
+}
+
+TEST_F(DevServerTest, ReportsNeedTheAppNumberAndAToken) {
+  auto post = [&](const std::string& path) {
+    auto c = Client();
+    return c.Post(path.c_str(), httplib::MultipartFormDataItems{{"Bundle", "b", "", ""}, {"GAID", "7", "", ""},
+                                                                {"Report", "www.responseCode: 500", "", ""},
+                                                                {"Details", "empty", "", ""}});
+  };
+  auto ok = post("/report?id=51&token=abc");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->status, 200);
+  for (const char* bad : {"/report?id=50&token=abc", "/report?id=51", "/report"}) {
+    auto r = post(bad);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 403) << bad;
+  }
+  auto c = Client();
+  Json control = Json::parse(c.Get("/__control")->body);
+  ASSERT_EQ(control["reports"].size(), 1u);
+  EXPECT_EQ(control["reports"][0]["Report"], "www.responseCode: 500");
+  EXPECT_EQ(control["reports"][0]["GAID"], "7");
+  EXPECT_EQ(control["requests"]["/report"], 4);
+}
+
 // ---------------------------------------------------------------- fault switches
 
 struct FaultCase {
@@ -310,6 +359,8 @@ struct FaultCase {
   int status;           // expected status, 0 for a transport error
   bool gzipBroken;      // the gzip body does not inflate
   bool jsonBroken;      // the body (inflated when gzip) is not JSON
+  bool plain = false;   // a "_gzip" path answers uncompressed
+  size_t minBytes = 0;  // the body is at least this long
 };
 
 class DevServerFaults : public DevServerTest, public ::testing::WithParamInterface<FaultCase> {};
@@ -330,7 +381,8 @@ TEST_P(DevServerFaults, SwitchProducesItsFault) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, fc.status);
     std::string text = r->body;
-    bool gz = std::string(fc.path).find("_gzip") != std::string::npos;
+    bool gz = std::string(fc.path).find("_gzip") != std::string::npos && !fc.plain;
+    EXPECT_GE(r->body.size(), fc.minBytes);
     if (gz) {
       EXPECT_EQ(!Gunzip(r->body, text), fc.gzipBroken);
     }
@@ -354,7 +406,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"status417", {{"kind", "status"}, {"status", 417}}, "/userdata/main", 417, false, false},
                       FaultCase{"truncate", {{"kind", "truncate"}}, "/userdata/all_gzip", 200, true, false},
                       FaultCase{"malformedGzip", {{"kind", "malformed"}}, "/stat/cars_gzip", 200, false, true},
-                      FaultCase{"malformed", {{"kind", "malformed"}}, "/userdata/main", 200, false, true}),
+                      FaultCase{"malformed", {{"kind", "malformed"}}, "/userdata/main", 200, false, true},
+                      FaultCase{"status412Plain", {{"kind", "status"}, {"status", 412}, {"plain", true}},
+                                "/userdata/all_gzip", 412, false, false, true},
+                      FaultCase{"deep", {{"kind", "deep"}, {"size", 3000}}, "/userdata/main", 200, false, false, false, 6000},
+                      FaultCase{"huge", {{"kind", "huge"}, {"size", 3 << 20}}, "/userdata/all_gzip", 200, false, false,
+                                false, 3000},
+                      FaultCase{"body", {{"kind", "body"}, {"body", "{\"aid\":\"x\"}"}}, "/userdata/energy", 200, false,
+                                false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DevServerTest, DroppedAnswerAfterHandlingIsRepeatedForTheSameRequestId) {
@@ -387,6 +446,41 @@ TEST_F(DevServerTest, ContentFilesAndStartFlagsTakeFaultsToo) {
   Json j = Json::parse(state->body);
   EXPECT_EQ(j["requests"]["/t1.gzip"], 2);
   EXPECT_TRUE(j["faults"].empty());
+}
+
+TEST_F(DevServerTest, ControlSwitchesReplaceATableSetACarAndQueueAReward) {
+  Session s = Login();
+  Json table = PostJson("/stat/carlevelup_gzip", {}, &s);
+  table["Version"] = 7;
+  Control({{"table", {{"key", "stat_car_levelup"}, {"doc", table}}}});
+  EXPECT_EQ(PostJson("/userdata/all_gzip", {}, &s)["GlobalVersions"]["stat_car_levelup"], 7);
+  EXPECT_EQ(PostJson("/stat/carlevelup_gzip", {}, &s), table);
+
+  Control({{"car", {{"aid", s.aid}, {"ID", 1}, {"Level", 9}, {"Set", 2}, {"Bonus", {500}}}}});
+  Json cars = PostJson("/userdata/all_gzip", {}, &s)["Cars"];
+  bool found = false;
+  for (auto& car : cars)
+    if (car["ID"] == 1) {
+      found = true;
+      EXPECT_EQ(car["Level"], 9);
+      EXPECT_EQ(car["Set"], 2);
+      EXPECT_EQ(car["Bonus"], Json::array({500}));
+      EXPECT_EQ(car["Stars"], 1);  // what the switch does not name stays
+    }
+  EXPECT_TRUE(found);
+
+  Control({{"reward", {{"aid", s.aid}, {"Type", "friendinvite"}, {"Loot", Json::parse(R"([{"ID":3,"SubID":0,"Count":2}])")}}}});
+  Json ping = PostJson("/userdata/redalert", {}, &s, "p1");
+  ASSERT_EQ(ping["Rewards"].size(), 1u);
+  EXPECT_EQ(ping["Rewards"][0]["Type"], "friendinvite");
+
+  for (const char* bad : {R"({"table":{"key":"stat_nope","doc":{"Version":1}}})", R"({"table":{"key":"stat_cars","doc":{}}})",
+                          R"({"car":{"aid":"x","ID":1}})", R"({"car":{"aid":999,"ID":1}})", R"({"reward":{"aid":1}})"}) {
+    auto c = Client();
+    auto r = c.Post("/__control", bad, "application/json");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400) << bad;
+  }
 }
 
 TEST(DevServerProcessTest, RefusesToListenBeyondLoopback) {

@@ -1,7 +1,6 @@
 // A whole race through the racing binary: lobby, race start, the race on the gas pedal, the
 // finish, and the result with its recorded track stored by the stand-in server.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include "support/e2e/GameRun.h"
 #include "engine/core/Json.h"
@@ -10,30 +9,6 @@ namespace fs = std::filesystem;
 using namespace testsupport;
 
 namespace {
-// Frames of 0.1 s keep a minute of racing quick under the sanitizers; physics still steps at 50 Hz.
-const char* kRaceScript =
-    "waitactive Lobby/RaceButton 30\n"
-    "wait 6\n"
-    "tap Lobby/RaceButton\n"
-    "waitactive UICompaign(Clone)/PrepareWindow/Panel/StartButton 30\n"
-    "wait 2\n"
-    "tap UICompaign(Clone)/PrepareWindow/Panel/StartButton\n"
-    "hold gas 75\n"
-    "waitactive UICompaign(Clone)/FinishWindow/Panel/NextButton 30\n"
-    "wait 2\n"
-    "tap UICompaign(Clone)/FinishWindow/Panel/NextButton\n"
-    "waitactive Lobby/RaceButton 30\n"
-    "wait 6\n";
-
-// Requests the stand-in has answered, by path.
-engine::Json Requests(const DevServerProcess& server) {
-  httplib::Client http("127.0.0.1", server.Port());
-  auto r = http.Get("/__control");
-  if (!r) return engine::Json::object();
-  engine::Json j = engine::Json::parse(r->body, nullptr, false);
-  return j.is_object() && j.contains("requests") ? j["requests"] : engine::Json::object();
-}
-
 int TrackDownloads(const engine::Json& requests) {
   int n = 0;
   for (auto& [path, count] : requests.items())
@@ -48,7 +23,7 @@ TEST(RaceE2E, AFullRaceIsSentAndItsTrackComesBackAsAGhost) {
   fs::path dir = DevServerProcess::MakeTempDir();
   ASSERT_TRUE(MakeReturningPlayer(server, dir));
 
-  GameRun first = RunGame(server, dir, kRaceScript, 3000, 0.1);
+  GameRun first = RunGame(server, dir, kLobbyRaceScript, 3000, 0.1);
   ASSERT_EQ(first.exitCode, 0) << "see " << (dir / "game.log");
   ASSERT_TRUE(first.state.contains("lastRace")) << first.state.dump();
   const engine::Json& race = first.state["lastRace"];
@@ -61,8 +36,13 @@ TEST(RaceE2E, AFullRaceIsSentAndItsTrackComesBackAsAGhost) {
   EXPECT_EQ(afterFirst.value("/mission/finish", 0), 1) << afterFirst.dump();
 
   // The next race on the same map gets the stored run as its opponent.
-  GameRun second = RunGame(server, dir, kRaceScript, 3000, 0.1);
+  GameRun second = RunGame(server, dir, kLobbyRaceScript, 3000, 0.1);
   ASSERT_EQ(second.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(second.state["lastRace"].value("resultSent", false), true) << second.state["lastRace"].dump();
   EXPECT_GT(TrackDownloads(Requests(server)), TrackDownloads(afterFirst)) << "the stored run was fetched as a ghost";
+  // The ghost raced: it was on the track with the first run's time and drove along it.
+  const engine::Json& opponents = second.state["lastRace"]["opponents"];
+  ASSERT_EQ(opponents.size(), 1u) << second.state["lastRace"].dump();
+  EXPECT_EQ(opponents[0].value("timeMs", 0), race.value("timeMs", -1)) << opponents.dump();
+  EXPECT_GT(opponents[0].value("travelled", 0.0), 50.0) << opponents.dump();
 }

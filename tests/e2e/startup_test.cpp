@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,9 @@ using testsupport::DevServerProcess;
 using testsupport::GameRun;
 using testsupport::MakeReturningPlayer;
 using testsupport::RunGame;
+using testsupport::Screenshot;
+using testsupport::ServerControl;
+using testsupport::StoredSettings;
 
 namespace {
 
@@ -30,27 +34,89 @@ class StartupE2E : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(StartupE2E, NewPlayerAcceptsTermsAndLogsIn) {
+// A first start on a device whose system language the game does not offer: the player accepts
+// the terms and picks German. The record reaches the stand-in, and the next start of the same
+// install does not ask again.
+TEST_F(StartupE2E, NewPlayerPicksALanguageThatIsSavedAndIsNotAskedAgain) {
   ASSERT_TRUE(server.Start());
+  const std::string popup = "LanguagePopup(Clone)/Panel";
   GameRun run = RunGame(server, dir,
-                    "waitactive TermsOfUse(Clone)/Panel/OkButton 5\n"
-                    "tap TermsOfUse(Clone)/Panel/OkButton\n"
-                    "waitframes 200\n",
-                    2000);
+                        "waitactive TermsOfUse(Clone)/Panel/OkButton 5\n"
+                        "tap TermsOfUse(Clone)/Panel/OkButton\n"
+                        "waittappable " + popup + "/Items/ItemDE/Flag 20\n"
+                        "tap " + popup + "/Items/ItemDE/Flag\n"
+                        "tap " + popup + "/AcceptButton\n"
+                        "waitframes 300\n"
+                        "screenshot " + (dir / "handoff.png").string() + "\n",
+                        2000, 0.02, "ja_JP.UTF-8");
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["network"]["loggedIn"], true);
-  // A new player's first-run tutorial takes over the end of loading; the data is all in.
+
+  // What the player sees: the first-run tutorial takes over the end of loading, and until its
+  // race exists the loading screen holds at the hand-off (40 %) and the menu never comes.
+  // Once the tutorial race lands, this run goes on into it.
+  EXPECT_EQ(run.state["scene"], 0);
   EXPECT_EQ(run.state["startup"]["state"], "done");
+  EXPECT_EQ(run.state["loading"]["target"], 40);
+  EXPECT_LE(run.state["loading"]["progress"].get<int>(), 40);
+  EXPECT_FALSE(run.state.contains("menu"));
+  Screenshot shot;
+  ASSERT_TRUE(shot.Read(dir / "handoff.png"));
+  auto green = [](std::array<int, 3> c) { return c[1] > 150 && c[1] > c[0] + 40 && c[1] > c[2] + 40; };
+  // The bar runs from x 240 to 1040 at y 510: filled up to about 40 %, empty beyond.
+  EXPECT_GT(shot.RowShare(510, 250, 520, green), 0.95) << "the filled part of the loading bar";
+  EXPECT_LT(shot.RowShare(510, 600, 1030, green), 0.05) << "the empty part of the loading bar";
+
+  // The stand-in got the record once and the start-up events in the order they happened.
+  engine::Json control = ServerControl(server);
+  EXPECT_EQ(control["requests"].value("/auth/setextra", 0), 1) << control.dump();
+  EXPECT_GE(control["requests"].value("/api/ev", 0), 1) << control.dump();
+  const std::vector<std::string> startup = {
+      "loader0_terms_show",   "loader0_terms_ok",   "loader1_darvinit",          "loader2_darvlaunchok",
+      "loader3_androidlogin", "loader4_darvinitok", "loader6_hardtutor_loading", "loader7_langpopup_Non",
+      "loader8_userdata"};
+  std::vector<std::string> events = control["analytics"].get<std::vector<std::string>>();
+  ASSERT_GE(events.size(), startup.size()) << control["analytics"].dump();
+  EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + startup.size()), startup);
+  EXPECT_NE(std::find(events.begin(), events.end(), "loader7_changelang_DE"), events.end());
+
+  ASSERT_TRUE(engine::Prefs::Open(dir / "data"));
+  const std::string clientId = engine::Prefs::GetString("DesktopClientId");
+  engine::Prefs::Close();
+  ASSERT_FALSE(clientId.empty());
+
+  // The same install starts again: the saved language comes back with the login, nothing asks.
+  httplib::Client("127.0.0.1", server.Port()).Post("/__control", R"({"resetCounts": true})", "application/json");
+  GameRun again = RunGame(server, dir, "waitframes 300\nexpect inactive " + popup + "\n", 400, 0.02, "ja_JP.UTF-8");
+  ASSERT_EQ(again.exitCode, 0) << "see " << (dir / "game.log");
+  engine::Json second = ServerControl(server);
+  events = second["analytics"].get<std::vector<std::string>>();
+  EXPECT_EQ(std::find(events.begin(), events.end(), "loader7_langpopup_Non"), events.end()) << second["analytics"].dump();
+  EXPECT_EQ(second["requests"].value("/auth/setextra", 0), 0) << second.dump();
+  // The whole six-key record, with the chosen language.
+  EXPECT_EQ(StoredSettings(server, clientId),
+            R"({"language":5,"isGameRateReady":false,"isHardTutorialComplete":false,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":true})");
 }
 
-TEST_F(StartupE2E, ReturningPlayerReachesTheMenuScene) {
+TEST_F(StartupE2E, ReturningPlayerReachesTheLobby) {
   ASSERT_TRUE(server.Start());
   ASSERT_TRUE(MakeReturningPlayer(server, dir));
-  GameRun run = RunGame(server, dir, "waitframes 400\n", 2000);
+  GameRun run = RunGame(server, dir, "waittappable Lobby/RaceButton 20\nscreenshot " + (dir / "lobby.png").string() + "\n",
+                        2000);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["scene"], 1);
   EXPECT_EQ(run.state["network"]["loggedIn"], true);
   EXPECT_EQ(run.state["overlay"]["message"], nullptr);
+  EXPECT_EQ(run.state["menu"]["openedView"], "Lobby");
+  EXPECT_EQ(run.state["menu"]["openViews"], engine::Json::array({"Lobby"}));
+  Screenshot shot;
+  ASSERT_TRUE(shot.Read(dir / "lobby.png"));
+  auto c = shot.At(640, 220);  // the middle of the Race button, which stands out from the lobby
+  EXPECT_TRUE(c[0] > 200 && c[1] > 80 && c[1] < 150 && c[2] < 60) << c[0] << "," << c[1] << "," << c[2];
+  // This start's analytics went out as well.
+  engine::Json control = ServerControl(server);
+  EXPECT_GE(control["requests"].value("/api/ev", 0), 1) << control.dump();
+  EXPECT_EQ(control["analytics"][0], "loader1_darvinit") << control["analytics"].dump();
 }
 
 TEST_F(StartupE2E, FailingServerEndsInReconnectAndTheSameRequestGoesThrough) {
@@ -75,4 +141,12 @@ TEST_F(StartupE2E, FailingServerEndsInReconnectAndTheSameRequestGoesThrough) {
   ASSERT_TRUE(counts);
   engine::Json c = engine::Json::parse(counts->body, nullptr, false);
   EXPECT_EQ(c["requests"]["/userdata/all_gzip"], 6) << counts->body;
+  // Every unexpected answer was reported to the publisher's crash-report endpoint, beside the
+  // queue that kept retrying.
+  ASSERT_EQ(c["reports"].size(), 5u) << c["reports"].dump();
+  for (auto& report : c["reports"]) {
+    EXPECT_EQ(report["Report"], "www.responseCode: 500");
+    EXPECT_EQ(report["GAID"], std::to_string(run.state["network"]["aid"].get<int>()));
+    EXPECT_EQ(report["Bundle"], "com.sidehill.racing");
+  }
 }

@@ -62,7 +62,6 @@ class MenuRootTest : public menutest::MenuFixture {
   void Models(int showInterAfterLevels) {
     auto* g = engine::GameObject::Create("Data");
     auto* dm = g->AddComponent<DataManager>();
-    RegisterDataModels(*dm);
     dm->Init();
     dm->GetDataModel<DataUserData>()->ParseMyselfData(
         {{"Options", {{"ShowI", showInterAfterLevels}}}, {"Myself", engine::Json::object()}});

@@ -3,6 +3,7 @@
 
 #include "garage/CarSetting.h"
 #include "garage/CarDatabase.h"
+#include "data/DataManager.h"
 #include "garage/DataGarage.h"
 #include "engine/core/Json.h"
 
@@ -127,11 +128,15 @@ TEST_F(Catalogue, LookupsSkinsTiersAndMasks) {
 TEST_F(Catalogue, ShardRewardsAndBadSections) {
   DataGarage garage(&db);
   int checks = 0;
-  garage.onCheckNewCar = [&] { ++checks; };
+  DataManager::SetNewCarCheck([&] {
+    ++checks;
+    return false;
+  });
   garage.AddShards(1, 5);
   garage.AddShards(77, 5);  // unknown car: ignored, the check still runs
   EXPECT_EQ(db.carInfos[0].Shards(), 5);
   EXPECT_EQ(checks, 2);
+  DataManager::SetNewCarCheck(nullptr);
   db.carInfos[0].stars = 2;
   garage.ParseJson(engine::Json::parse(R"({"Cars": "oops"})"));
   garage.ParseJson(engine::Json::parse(R"([1,2])"));

@@ -1,6 +1,8 @@
 // The request table, URL and form building, request numbering and the one-at-a-time queue.
 #include <gtest/gtest.h>
 
+#include "engine/platform/LaunchOptions.h"
+#include "engine/core/Json.h"
 #include "support/net/TransportFixture.h"
 
 using testnet::FakeWebClient;
@@ -72,8 +74,6 @@ TEST_F(RequestControllerTest, UrlsAndFormsBeforeAndAfterLogin) {
     std::vector<std::string> fields;
   } cases[] = {
       {false, R::PlayerInit, "https://init.test/user/init?apk=123", {"Gaid"}},
-      {false, R::Energy, "https://init.test/userdata/energy?apk=123", {"Gaid", "RequestID"}},
-      {false, R::AnalyticServer, "https://game.test/api/ev", {"Gaid"}},
       {true, R::Energy, "https://s1.game.test/userdata/energy", {"Gaid", "Token", "Aid", "RequestID"}},
       {true, R::UserData, "https://s1.game.test/userdata/all_gzip", {"Gaid", "Token", "Aid"}},
       {true, R::Shop, "https://m1.game.test/market/getlist_gzip", {"Gaid", "Token", "Aid", "RequestID"}},
@@ -102,6 +102,68 @@ TEST_F(RequestControllerTest, UrlsAndFormsBeforeAndAfterLogin) {
   }
 }
 
+TEST_F(RequestControllerTest, RequestsThatNeedTheLoginWaitForIt) {
+  net->ReinitGame();
+  web->fallback = Reply::Never();
+  const std::string session = std::to_string(net->RequestsSessionId());
+  net->SendPOST(R::Energy, nullptr, {{"k", "1"}});          // queued before the login
+  net->SendPOST(R::AnalyticServer, nullptr, {{"k", "2"}});
+  net->SendPOST(R::PlayerInit, nullptr, {{"Gaid", "g-1"}});
+  RunFor(2);
+  // Only the login went out; the others keep their place and their RequestID.
+  ASSERT_EQ(web->sent.size(), 1u);
+  EXPECT_EQ(web->sent[0]->url, "https://init.test/user/init?apk=123");
+  EXPECT_EQ(net->QueueSize(), 2u);
+  web->sent[0]->CompleteWith(200, R"({"aid":7,"t":"secret","s":"s1","ms":"m1","ds":"d1","es":"e1"})");
+  LogIn(7, "secret");  // what the login model makes of that answer
+  web->fallback = Reply::Ok("{}");
+  RunFor(0.5);
+  ASSERT_EQ(web->sent.size(), 3u);
+  // Built when they left the queue: to the logged-in hosts, with the login in the form.
+  EXPECT_EQ(web->sent[1]->url, "https://s1.game.test/userdata/energy");
+  EXPECT_EQ(FakeWebClient::FieldNames(*web->sent[1]), (std::vector<std::string>{"k", "Token", "Aid", "RequestID"}));
+  EXPECT_EQ(FakeWebClient::Field(*web->sent[1], "Token"), "secret");
+  EXPECT_EQ(FakeWebClient::Field(*web->sent[1], "RequestID"), session + "_0");
+  EXPECT_EQ(web->sent[2]->url, "https://e1.game.test/api/ev");
+}
+
+TEST(SchemeTest, OnlyAnAcceptedServerAddressChoosesTheScheme) {
+  auto& server = engine::LaunchOptions::Current().server;
+  struct Case {
+    const char* server;
+    const char* scheme;
+  } cases[] = {{"http://127.0.0.1:8080", "http"}, {"https://127.0.0.1:8443", "https"},
+               {"127.0.0.1:8080", "https"},       {"http://127.0.0.1", "https"},
+               {"http://a b:80", "https"},        {"http://game.example.net:80/x", "https"}};
+  for (auto& c : cases) {
+    server = c.server;
+    EXPECT_EQ(RequestController::Scheme(), c.scheme) << c.server;
+  }
+  server.clear();
+}
+
+TEST(LoginAnswerTest, OnlyAWholeLoginOrAVersionVerdictIsUsable) {
+  engine::Application::SetVersion("1.2.3");
+  struct Case {
+    const char* answer;
+    bool usable;
+  } cases[] = {
+      {R"({"aid":77,"t":"T0K","s":"s3","ms":"m3","ds":"d3","es":"e3"})", true},
+      {R"({"aid":77.0,"t":"T0K","s":"s3","ms":"m3","ds":"d3","es":"e3","m":false})", true},
+      {R"({"apk":124})", true},  // too old a build: the loader shows the new-version message
+      {R"({"apk":123})", false},
+      {R"({})", false},
+      {R"({"aid":77,"s":"s3","ms":"m3","ds":"d3","es":"e3"})", false},
+      {R"({"aid":77,"t":"","s":"s3","ms":"m3","ds":"d3","es":"e3"})", false},
+      {R"({"aid":"77","t":"T0K","s":"s3","ms":"m3","ds":"d3","es":"e3"})", false},
+      {R"({"aid":4294967296,"t":"T0K","s":"s3","ms":"m3","ds":"d3","es":"e3"})", false},
+      {R"({"aid":77,"t":"T0K","s":"evil.com/x?","ms":"m3","ds":"d3","es":"e3"})", false},
+      {R"({"aid":77,"t":"T0K","s":"s3","ms":"m3","ds":"d3"})", false},
+      {R"([1])", false},
+  };
+  for (auto& c : cases) EXPECT_EQ(RequestController::IsUsableLogin(engine::Json::parse(c.answer)), c.usable) << c.answer;
+}
+
 TEST_F(RequestControllerTest, PathlessValueThrowsAndQueuesNothing) {
   EXPECT_THROW(net->SendPOST(R::Non, nullptr), std::out_of_range);
   EXPECT_THROW(net->SendPOST(R::ArenaCdnTracks, nullptr), std::out_of_range);
@@ -113,6 +175,7 @@ TEST_F(RequestControllerTest, RequestIdsCountEveryPost) {
   // 2023-11-14 22:13:20 UTC at +01:00 is this many local milliseconds after 2021-01-01.
   const int64_t session = clock->LocalMillisecondsSince2021();
   net->ReinitGame();
+  LogIn();
   EXPECT_EQ(net->RequestsSessionId(), session);
   net->SendPOST(R::Energy, nullptr);
   net->SendPOST(R::Main, nullptr);  // no RequestID, still uses a counter value
@@ -147,18 +210,18 @@ TEST_F(RequestControllerTest, QueuedRequestsGoOutOneAtATimeInOrder) {
   rt->RunFrames(3);
   ASSERT_EQ(web->sent.size(), 1u);  // the first is in flight and holds the queue
   EXPECT_EQ(FakeWebClient::Field(*web->sent[0], "tag"), "a");
-  web->sent[0]->CompleteWith(200, "1");
+  web->sent[0]->CompleteWith(200, R"({"n":1})");
   rt->RunFrames(1);  // the answer is seen; the next one may go in the frame after
-  EXPECT_EQ(answers, (std::vector<std::string>{"a1"}));
+  EXPECT_EQ(answers, (std::vector<std::string>{R"(a{"n":1})"}));
   rt->RunFrames(1);
   ASSERT_EQ(web->sent.size(), 2u);
   EXPECT_EQ(FakeWebClient::Field(*web->sent[1], "tag"), "b");
-  web->sent[1]->CompleteWith(200, "2");
+  web->sent[1]->CompleteWith(200, R"({"n":2})");
   rt->RunFrames(2);
   ASSERT_EQ(web->sent.size(), 3u);
-  web->sent[2]->CompleteWith(208, "3");
+  web->sent[2]->CompleteWith(208, R"({"n":3})");
   rt->RunFrames(2);
-  EXPECT_EQ(answers, (std::vector<std::string>{"a1", "b2", "c3"}));
+  EXPECT_EQ(answers, (std::vector<std::string>{R"(a{"n":1})", R"(b{"n":2})", R"(c{"n":3})"}));
   EXPECT_FALSE(net->IsLock());
 }
 

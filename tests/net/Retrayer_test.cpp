@@ -1,6 +1,8 @@
 // The retry policies on the virtual clock: answer codes, the back-off, the reconnect message.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "support/net/TransportFixture.h"
 #include "engine/core/Json.h"
 
@@ -53,6 +55,7 @@ TEST_F(RetrayerTest, AnswerCodes) {
     web->script = {c.reply};
     web->fallback = Reply::Never();
     net->ReinitGame();
+    LogIn();
     net->SendPOST(R::Main, Collect());
     rt->RunFrames(2);
     EXPECT_EQ(answers, c.callbacks) << c.reply.status;
@@ -203,9 +206,125 @@ TEST_F(RetrayerTest, ErrorIgnoreRequestGetsEmptyObjectOnBadCode) {
   EXPECT_FALSE(net->IsLock());
 }
 
-TEST_F(RetrayerTest, LoginTokenNeverReachesTheLog) {
-  EXPECT_EQ(RedactForLog(R"({"aid":5,"t":"abc123","s":"x"})"), R"({"aid":5,"t":"***","s":"x"})");
-  EXPECT_EQ(RedactForLog("plain text"), "plain text");
+TEST(RedactForLogTest, MasksTheTokenKeysOfTheTopLevelObjectOnly) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {R"({"aid":5,"t":"abc123","s":"x"})", R"({"aid":5,"t":"***","s":"x"})"},
+      {R"({ "Token" : "a\"b", "x":{"t":"inner"}, "token":"z"})", R"({ "Token" : "***", "x":{"t":"inner"}, "token":"***"})"},
+      {R"({"s":"t","t":7})", R"({"s":"t","t":7})"},           // a value named "t" and a non-string token stay
+      {R"({"aid":1,"t":"cut-off)", R"({"aid":1,"t":"***")"},  // truncated text is masked too
+      {"plain text", "plain text"},
+      {R"(["t","x"])", R"(["t","x"])"},
+  };
+  for (auto& c : cases) EXPECT_EQ(RedactForLog(c.in), c.out) << c.in;
+
+  // Deep nesting is only text to skip: no parse, no recursion.
+  const size_t levels = 200000;
+  std::string deep = R"({"t":"secret","d":)" + std::string(levels, '[') + std::string(levels, ']') + "}";
+  const std::string masked = RedactForLog(deep);
+  EXPECT_EQ(masked.find("secret"), std::string::npos);
+  EXPECT_EQ(masked.size(), deep.size() - 3);
+}
+
+TEST_F(RetrayerTest, ASuccessThatCannotBeReadIsALostAnswer) {
+  const std::string deep = R"({"t":"x","d":)" + std::string(5000, '[') + std::string(5000, ']') + "}";
+  struct Case {
+    const char* name;
+    R request;
+    Reply reply;
+  } cases[] = {
+      {"not JSON", R::RaceStart, Reply::Ok("{\"Bots\":[")},
+      {"too deep", R::RaceFinish, Reply::Ok(deep)},
+      {"an array", R::Energy, Reply::Ok("[1,2]")},
+      {"not gzip", R::UserData, Reply::Ok("{\"GlobalVersions\":{}}")},
+      {"gzip of bad JSON", R::ChestSettings, Reply::Gz("{\"Version\":")},
+  };
+  for (auto& c : cases) {
+    answers.clear();
+    web->sent.clear();
+    web->script = {c.reply};
+    web->fallback = Reply::Never();
+    net->SendPOST(c.request, Collect(), {{"k", "v"}});
+    rt->RunFrames(2);
+    EXPECT_TRUE(answers.empty()) << c.name;
+    EXPECT_TRUE(net->IsLock()) << c.name;
+    EXPECT_TRUE(overlay->IsWaiterShown()) << c.name;
+    EXPECT_EQ(overlay->WaiterColor(), engine::Color::White()) << c.name;
+    // The same request, RequestID and all, after the regular first wait.
+    RunFor(1.1);
+    ASSERT_EQ(web->sent.size(), 2u) << c.name;
+    EXPECT_EQ(web->sent[1]->form, web->sent[0]->form) << c.name;
+    EXPECT_EQ(web->sent[1]->url, web->sent[0]->url) << c.name;
+    const bool gz = web->sent[1]->url.find("_gzip") != std::string::npos;
+    web->sent[1]->CompleteWith(200, gz ? Reply::Gz(R"({"ok":1})").body : R"({"ok":1})");
+    rt->RunFrames(2);
+    EXPECT_EQ(answers, std::vector<std::string>{R"({"ok":1})"}) << c.name;
+    EXPECT_FALSE(net->IsLock()) << c.name;
+    overlay->CloseWaiter();
+  }
+
+  // Lost every time, it ends in the reconnect message like any lost answer.
+  web->fallback = Reply::Ok("garbage");
+  net->SendPOST(R::Main, Collect());
+  RunFor(16);
+  EXPECT_TRUE(overlay->IsMessageShown());
+  EXPECT_EQ(overlay->OpenInfo()->notifyType, NT::Reconnect);
+}
+
+TEST_F(RetrayerTest, TheStatusOfAGzipAnswerIsJudgedBeforeItsBody) {
+  std::vector<std::string> reports;
+  RetrayerBase::SetCrashReporter([&](const std::string& title, const std::string&) { reports.push_back(title); });
+  // Error answers sent uncompressed on a "_gzip" path.
+  web->script = {Reply::Code(412, R"({"error":"Token expired"})")};
+  web->fallback = Reply::Never();
+  net->SendPOST(R::UserData, Collect());
+  rt->RunFrames(2);
+  EXPECT_EQ(answers, std::vector<std::string>{R"({"error":"Token expired"})"});
+  ASSERT_TRUE(overlay->IsMessageShown());
+  EXPECT_EQ(overlay->ErrorTitle(), "Server error 412");
+  EXPECT_EQ(overlay->ErrorDescription(), "Token expired");
+  EXPECT_FALSE(net->IsLock());
+  EXPECT_EQ(web->sent.size(), 1u);
+  overlay->CloseMessage();
+
+  web->script = {Reply::Code(503, "Service down")};
+  net->SendPOST(R::ChestSettings, Collect());
+  rt->RunFrames(2);
+  EXPECT_EQ(overlay->NotifyText(), "Service down");
+  EXPECT_EQ(reports, std::vector<std::string>{"www.responseCode: 503"});
+  RetrayerBase::SetCrashReporter(nullptr);
+
+  // A compressed error answer still reads as text.
+  answers.clear();
+  auto gz = Reply::Gz(R"({"error":"No fuel"})");
+  web->script = {Reply::Code(417, gz.body)};
+  RunFor(1.1);
+  EXPECT_EQ(answers, std::vector<std::string>{R"({"error":"No fuel"})"});
+  EXPECT_EQ(overlay->ErrorDescription(), "No fuel");
+}
+
+TEST_F(RetrayerTest, AnAnswerHandlerThatThrowsIsReportedAndTheGameGoesOn) {
+  std::vector<std::string> reports;
+  RetrayerBase::SetCrashReporter([&](const std::string& title, const std::string& details) {
+    reports.push_back(title + "|" + details);
+  });
+  net->SendPOST(R::Main, [](const std::string&) { throw std::runtime_error("bad section"); });
+  net->SendPOST(R::Energy, Collect());
+  RunFor(0.3);
+  RetrayerBase::SetCrashReporter(nullptr);
+  EXPECT_EQ(reports, std::vector<std::string>{"Exception in the answer handler of /userdata/main|bad section"});
+  EXPECT_EQ(answers, std::vector<std::string>{"{}"});  // the next request went out and was answered
+  EXPECT_EQ(web->sent.size(), 2u);                     // the throwing one was not sent again
+  EXPECT_FALSE(net->IsLock());
+}
+
+TEST_F(RetrayerTest, AnswerBodiesAreCappedAtTheLargestRealAnswer) {
+  net->SendPOST(R::Main, Collect());
+  rt->RunFrames(1);
+  ASSERT_EQ(web->sent.size(), 1u);
+  EXPECT_EQ(web->sent[0]->maxBodyBytes, WebRequest::kMaxAnswerBytes);
+  EXPECT_EQ(WebRequest::kMaxAnswerBytes, 4u << 20);
 }
 
 }  // namespace

@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include "car/CameraController.h"
 #include "car/CarController.h"
+#include "car/CarsWheeledVisualize.h"
+#include "car/Engine.h"
+#include "car/MapInteraction.h"
+#include "engine/anim/ParticleEmitter.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Drawable.h"
+#include "race/SkillBtn.h"
+#include "track/Parallax.h"
 #include "engine/input/Input.h"
 #include "engine/core/Json.h"
 #include "race/CompainGPM.h"
 #include "race/GameplayManagerBase.h"
 #include "race/UIGameplayManager.h"
+#include "track/MapsManager.h"
 #include "support/race/RaceFixture.h"
 
 namespace {
@@ -172,6 +182,148 @@ TEST_F(RaceFlow, AFailedStartOnlyUnlocks) {
   Frames(10);
   EXPECT_NE(rt->Scenes().ActiveSceneIndex(), 2);
   EXPECT_FALSE(rt->Scenes().LoadPending());
+}
+
+// An opponent whose recorded track has no samples still races: it stands at the start, and the
+// finish time the server gave it counts in the ranking.
+TEST_F(RaceFlow, AnOpponentWithoutSamplesStandsAtTheStartAndItsTimeCounts) {
+  ghostTrack = racetest::StraightTrack(0);
+  StartToPrepareWindow();
+  auto* m = Manager();
+  auto* user = m->carControllerUser.Get();
+  ASSERT_NE(user, nullptr);
+  CarController* ghost = nullptr;
+  for (auto& c : m->listCarControllers)
+    if (c.Get() != user) ghost = c.Get();
+  ASSERT_NE(ghost, nullptr);
+  EXPECT_NEAR(ghost->GetTransform().Position().x, m->mapsManager->GetLineStartPont().x, 0.01);
+  ASSERT_NE(m->Entry(ghost->idCar), nullptr);
+  EXPECT_EQ(m->Entry(ghost->idCar)->timeFinish, 1000);
+  Gameplay::CarStatus finished = *m->UserEntry();
+  finished.timeFinish = 5000;
+  EXPECT_EQ(m->CalcFinishPosition(finished, user->idCar), 2) << "the opponent's recorded second is ahead";
+  Ui()->ClickPrepareStart();
+  ASSERT_TRUE(Until([&] { return m->isRaceActive; }, 6));
+  Frames(50);
+  EXPECT_NEAR(ghost->GetTransform().Position().x, m->mapsManager->GetLineStartPont().x, 0.01) << "nothing to replay";
+}
+
+struct UnstartableRace {
+  const char* name;
+  std::string mapName;
+};
+
+class RaceThatCannotStart : public RaceFlow, public ::testing::WithParamInterface<UnstartableRace> {};
+
+// Without its map, or on a map without a finish point, every car would "finish" on its first
+// frame with place 1: the race does not start, the player is told, the menu comes back and no
+// result is sent.
+TEST_P(RaceThatCannotStart, TellsThePlayerReturnsToTheMenuAndSendsNothing) {
+  const std::string realMap = GaragePrepareMissionBase::Hooks().mapName(1).value_or("");
+  ASSERT_FALSE(realMap.empty());
+  engine::Templates::RegisterBuilder("maps/NoFinish", [realMap](engine::Transform* parent) {
+    auto* g = engine::Templates::Instantiate("maps/" + realMap, parent);
+    if (auto* points = g ? g->GetTransform().Find("FinishPoints") : nullptr)
+      engine::GameObject::DestroyImmediate(points->GetGameObject());
+    return g;
+  });
+  const std::string mapName = GetParam().mapName;
+  GaragePrepareMissionBase::Hooks().mapName = [mapName](int) { return std::optional<std::string>(mapName); };
+  int notices = 0;
+  // The player is told while the race scene is still up: nothing was set racing on it.
+  Gameplay::GameplayManagerBase::SetRaceCancelledNotice([&] {
+    ++notices;
+    auto* m = Manager();
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->IsRaceCancelled());
+    EXPECT_TRUE(m->listCarControllers.empty());
+    EXPECT_TRUE(m->mapCarsLiderboard.empty());
+  });
+
+  mission->StartRace([] {});
+  ASSERT_TRUE(Until([&] { return notices > 0; }, 20));
+  EXPECT_EQ(rt->Scenes().ActiveSceneIndex(), 2);
+  ASSERT_TRUE(Until([&] { return rt->Scenes().ActiveSceneIndex() == 1; }, 10));
+  EXPECT_EQ(notices, 1);
+  Frames(50);
+  Gameplay::GameplayManagerBase::SetRaceCancelledNotice(nullptr);
+  EXPECT_EQ(CrossSceneData::GetFromGameplayData(), nullptr);
+  EXPECT_TRUE(SentTo("/mission/finish").empty());
+  EXPECT_TRUE(LastRace::Report().is_null());
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, RaceThatCannotStart,
+                         ::testing::Values(UnstartableRace{"MissingMap", "NoSuchMap"},
+                                           UnstartableRace{"NoFinishPoint", "NoFinish"}),
+                         [](const ::testing::TestParamInfo<UnstartableRace>& i) { return std::string(i.param.name); });
+
+TEST_F(RaceFlow, TheRaceSceneFollowsThePlayerAndDrawsTheGhostBehind) {
+  StartToPrepareWindow();
+  auto* m = Manager();
+  CarController* user = m->carControllerUser.Get();
+  ASSERT_NE(user, nullptr);
+  auto* cam = engine::Camera::Main();
+  ASSERT_NE(cam, nullptr) << "the race scene has its camera";
+  auto* follow = cam->GetGameObject()->GetComponent<CameraController>();
+  ASSERT_NE(follow, nullptr);
+  EXPECT_EQ(follow->targetFollow.Get(), user->GetGameObject());
+  EXPECT_TRUE(follow->isInit);
+  // The map type's background hangs under the camera, 30 in front of it.
+  ASSERT_TRUE(m->mapsManager->background);
+  EXPECT_EQ(m->mapsManager->background->GetTransform().Parent(), &cam->GetTransform());
+  EXPECT_FLOAT_EQ(m->mapsManager->background->GetTransform().LocalPosition().z, 30);
+  EXPECT_EQ(cam->BackgroundColor(), m->mapsManager->background->GetComponent<ParallaxController>()->bgCameraColor);
+  Frames(60);
+  EXPECT_NEAR(cam->GetTransform().Position().x, user->GetTransform().Position().x + follow->offset.x, 0.5);
+
+  // The ghost is a car too, drawn below the player's car, without effects of its own.
+  CarController* ghost = nullptr;
+  for (auto& c : m->listCarControllers)
+    if (c.Get() != user) ghost = c.Get();
+  ASSERT_NE(ghost, nullptr);
+  auto* mine = user->GetGameObject()->GetComponent<CarsWheeledVisualize>();
+  auto* theirs = ghost->GetGameObject()->GetComponent<CarsWheeledVisualize>();
+  int lowest = 1 << 30;
+  for (auto& d : mine->lSprCar) lowest = std::min(lowest, d->SortingOrder());
+  EXPECT_GT(lowest, theirs->GetMaxOrder());
+  EXPECT_FALSE(theirs->fx_smoke);
+  EXPECT_TRUE(mine->fx_smoke);
+  EXPECT_FALSE(mine->listFx_wheelGround.empty());
+  // The player's interaction trigger watches the map's decorations.
+  auto* interaction = user->GetGameObject()->GetComponentInChildren<Gameplay::Interaction>();
+  ASSERT_NE(interaction, nullptr);
+  EXPECT_EQ(interaction->itemInteractionBases.size(), m->mapsManager->GetInteractionItems().size());
+  EXPECT_FALSE(interaction->itemInteractionBases.empty());
+}
+
+TEST_F(RaceFlow, TheSkillButtonFiresTheSpeedUpOnceItHasRefilled) {
+  StartToPrepareWindow();
+  auto* m = Manager();
+  auto* button = Ui()->skillBtn.Get();
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->GetGameObject()->ActiveSelf()) << "hidden while the player gets ready";
+  Ui()->ClickPrepareStart();
+  Frames(1);
+  EXPECT_TRUE(button->GetGameObject()->ActiveSelf()) << "shown with the countdown, which starts its refill";
+  Engine* engine = m->carControllerUser->engine.Get();
+  button->Click();
+  EXPECT_EQ(engine->RmpSpeedupSkill(), 0) << "a click while refilling does nothing";
+  // Ready 11 s after the countdown began (7 s after the go).
+  Frames(static_cast<int>(10.8 / racetest::kFrame));
+  EXPECT_TRUE(button->IsRefilling());
+  ASSERT_TRUE(Until([&] { return !button->IsRefilling(); }, 0.5));
+  button->Click();
+  EXPECT_GT(engine->RmpSpeedupSkill(), 0);
+  EXPECT_TRUE(button->IsRefilling());
+  auto* vis = m->carControllerUser->GetGameObject()->GetComponent<CarsWheeledVisualize>();
+  EXPECT_TRUE(vis->fx_boost->IsPlaying()) << "the boost flame shows";
+  ASSERT_TRUE(Until([&] { return engine->RmpSpeedupSkill() == 0; }, 2.2));
+  EXPECT_FALSE(vis->fx_boost->IsPlaying());
+  // After the player's race the button stays inert.
+  button->Stop();
+  Frames(static_cast<int>(12 / racetest::kFrame));
+  button->Click();
+  EXPECT_EQ(engine->RmpSpeedupSkill(), 0);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "garage/CarInfo.h"
-#include "race/CdnTracks.h"
+#include "data/CdnBase.h"
 #include "race/CompainGPM.h"
 #include "support/race/RaceFixture.h"
 #include "engine/core/Json.h"
@@ -80,6 +80,7 @@ struct BadTrackCase {
   std::string file;        // the opponent's file name
   std::string body;        // what the content server sends for it ("" = nothing is served)
   size_t expectedRequests; // init + downloads
+  bool leaves;             // the file could not be read at all: the opponent leaves its group
 };
 
 class BadTracks : public RaceRequests, public ::testing::WithParamInterface<BadTrackCase> {};
@@ -95,26 +96,37 @@ TEST_P(BadTracks, AreDroppedOnceAndTheRaceStillStarts) {
   Until([&] { return calls > 0; }, 20);
   ASSERT_EQ(calls, 1);
   EXPECT_TRUE(ok);
+  // An opponent whose file could not be read leaves its group; one whose track is of no use
+  // stays without a ghost run (it stands at the start); the other one races.
   auto& bots = model->prepareRaces.at(0).prepareBotForRaces;
-  EXPECT_EQ(bots[0].botRout, nullptr);
-  EXPECT_TRUE(bots[0].isTrackDropped);
-  ASSERT_NE(bots[1].botRout, nullptr);
+  ASSERT_EQ(bots.size(), c.leaves ? 1u : 2u);
+  if (!c.leaves) {
+    EXPECT_EQ(bots[0].botRout, nullptr);
+    EXPECT_TRUE(bots[0].isTrackDropped);
+  }
+  EXPECT_EQ(bots.back().idBot, 22);
+  ASSERT_NE(bots.back().botRout, nullptr);
   Frames(50);
   EXPECT_EQ(web->sent.size(), c.expectedRequests);  // never fetched again
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadTracks,
-    ::testing::Values(BadTrackCase{"notGzip", "t21", "plain text", 3},
+    ::testing::Values(BadTrackCase{"notGzip", "t21", "plain text", 3, true},
                       BadTrackCase{"notJson", "t21", [] {
                                      auto b = engine::Gzip::Compress(std::string_view("[1,2"));
                                      return std::string(b.begin(), b.end());
-                                   }(), 3},
-                      BadTrackCase{"trackDoesNotDecode", "t21", TrackFile(21, 1, "AAAA"), 3},
-                      BadTrackCase{"idMatchesNoOpponent", "t21", TrackFile(999, 1, StraightTrack(4)), 3},
-                      BadTrackCase{"pathInName", "../etc/passwd", "", 2},
-                      BadTrackCase{"queryInName", "t21?x=1", "", 2},
-                      BadTrackCase{"hostInName", "//evil.example/t", "", 2}),
+                                   }(), 3, true},
+                      BadTrackCase{"trackDoesNotDecode", "t21", TrackFile(21, 1, "AAAA"), 3, false},
+                      BadTrackCase{"idMatchesNoOpponent", "t21", TrackFile(999, 1, StraightTrack(4)), 3, false},
+                      BadTrackCase{"oversized", "t21", std::string(CdnBase::kMaxFileBytes + 1, 'x'), 3, true},
+                      BadTrackCase{"bombUnpacksPastTheCap", "t21", [] {
+                                     auto b = engine::Gzip::Compress(std::string(CdnBase::kMaxUnpackedBytes + 1, ' '));
+                                     return std::string(b.begin(), b.end());
+                                   }(), 3, true},
+                      BadTrackCase{"pathInName", "../etc/passwd", "", 2, true},
+                      BadTrackCase{"queryInName", "t21?x=1", "", 2, true},
+                      BadTrackCase{"hostInName", "//evil.example/t", "", 2, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RaceRequests, AnswersWithoutOpponentsGiveOneEmptyGroup) {

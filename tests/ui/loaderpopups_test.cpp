@@ -1,13 +1,17 @@
 // The terms view and the first-run language popup built from their templates.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/GameSettings.h"
 #include "core/Localizer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "support/core/StartupFixture.h"
 #include "ui/LanguageLoaderPopup.h"
 #include "ui/TermsPolicyView.h"
@@ -60,6 +64,34 @@ TEST_F(LoaderPopupsTest, PopupLabelsEachLanguageInItselfAndMovesTheMarker) {
   EXPECT_FALSE(popup->IsOpen());
   EXPECT_EQ(GameSettings::gameSettingSaves.language, L::DE);
   EXPECT_TRUE(HasEvent("loader7_changelang_DE"));
+}
+
+// The marker stands on the selected tile from the popup's first frame: compared with where the
+// tiles are laid out on screen, not with what the popup reads.
+TEST_F(LoaderPopupsTest, MarkerStandsOnTheSelectedTileAsLaidOut) {
+  auto* popup = MakePopup();
+  ASSERT_NE(popup, nullptr);
+  auto rectOf = [&](const std::string& path) {
+    auto* t = popup->GetTransform().Find(path);
+    return t ? t->GetGameObject()->GetComponent<engine::RectTransform>() : nullptr;
+  };
+  auto* marker = rectOf("Panel/Select");
+  ASSERT_NE(marker, nullptr);
+  auto centresMatch = [&](const std::string& tile) {
+    engine::UiSystem::Ensure().Layout();
+    auto* r = rectOf(tile);
+    if (!r) return ::testing::AssertionFailure() << "no tile " << tile;
+    engine::Vector2 a = marker->ScreenCenter(), b = r->ScreenCenter();
+    if (std::abs(a.x - b.x) < 1 && std::abs(a.y - b.y) < 1) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "marker at " << a.x << "," << a.y << ", " << tile << " at " << b.x << "," << b.y;
+  };
+  popup->Init(L::IT);
+  popup->Open(engine::Action<>([] {}));
+  EXPECT_TRUE(centresMatch("Panel/Items/ItemIT/Flag")) << "on the first frame";
+  Until([] { return false; }, 3);
+  EXPECT_TRUE(centresMatch("Panel/Items/ItemIT/Flag"));
+  popup->Items()[7]->ItemClick();  // Español
+  EXPECT_TRUE(centresMatch("Panel/Items/ItemES/Flag"));
 }
 
 TEST_F(LoaderPopupsTest, AcceptingTheStoredLanguageSendsNoChangeEvent) {

@@ -6,8 +6,12 @@
 #include <filesystem>
 
 #include "engine/automation/ScriptRunner.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/core/Json.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "support/core/StartupFixture.h"
 #include "ui/UIManager.h"
 
@@ -66,6 +70,41 @@ TEST_F(MenuSceneTest, ScriptOpensAViewAndAPopupThenBacksOutWithScreenshots) {
   }
   auto state = Menu::UIManager::Instance()->StateJson();
   EXPECT_EQ(state["openViews"], engine::Json::array({"Lobby"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The achievement toast strip is part of the shipped menu scene: the UI manager finds it, and a
+// toast slides into view at the top edge, then out again.
+TEST_F(MenuSceneTest, TheSceneHasTheToastStripAndAToastSlidesIntoView) {
+  engine::RendererOptions ro;
+  ro.headless = true;
+  engine::Renderer::Install(*runtime, ro);
+  runtime->Scenes().LoadSceneImmediate(1);
+  auto* ui = Menu::UIManager::Instance();
+  ASSERT_NE(ui, nullptr);
+  auto* strip = ui->GetNotifications();
+  ASSERT_NE(strip, nullptr);
+  auto* rect = strip->GetGameObject()->GetComponent<engine::RectTransform>();
+  ASSERT_NE(rect, nullptr);
+  auto inView = [&] {
+    engine::UiSystem::Find()->Layout();
+    engine::Rect r = rect->ScreenRect();
+    return r.y >= 0 && r.YMax() <= static_cast<float>(engine::Screen::Height()) + 0.5f && r.height > 10;
+  };
+  Until([] { return false; }, 5);
+  EXPECT_FALSE(inView()) << "no toast yet: the strip waits above the screen";
+
+  ui->ShowNotification(NotifyType::Achievement, "First win");
+  ASSERT_TRUE(Until(inView, 60));
+  ASSERT_NE(strip->GetNotifyAchievement(), nullptr);
+  EXPECT_EQ(strip->GetNotifyAchievement()->Title(), "First win");
+  auto* label = strip->GetGameObject()->GetTransform().Find("Achievement/Title")->GetGameObject()->GetComponent<engine::Text>();
+  EXPECT_EQ(label->GetText(), "First win");
+  ASSERT_TRUE(Until([&] { return strip->IsFreeBoard(); }, 300)) << "the toast slides out after it was shown";
+  EXPECT_FALSE(inView());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The system-message overlay and the achievement toast strip.
 #include <gtest/gtest.h>
 
+#include "core/Localizer.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
@@ -8,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/core/Json.h"
 #include "app/GameBoot.h"
+#include "support/core/StartupFixture.h"
 #include "ui/NotificationCanv.h"
 
 using Menu::NotificationCanv;
@@ -67,6 +70,35 @@ TEST_F(OverlayTest, EachMessageKindShowsItsBlock) {
     EXPECT_EQ(Label("Message/Panel/Error/Title"), "T");
     EXPECT_EQ(Label("Message/Panel/Error/Description"), "D");
   }
+}
+
+// The message's own texts come from the localisation tables in the language of the moment: the
+// overlay is made before the player has chosen one.
+TEST_F(OverlayTest, MessageTextsAreLocalisedWhenShown) {
+  ASSERT_NE(testsupport::LoadPackageLocalisation(), nullptr);
+  struct Case {
+    Localizer::Lang lang;
+    NT type;
+    const char* label;
+    const char* key;
+    const char* action;
+  } cases[] = {
+      {Localizer::Lang::EN, NT::Reconnect, "Message/Panel/NoInternet", "sys_recon_desc", "sys_recon_button"},
+      {Localizer::Lang::FR, NT::Reconnect, "Message/Panel/NoInternet", "sys_recon_desc", "sys_recon_button"},
+      {Localizer::Lang::PL, NT::DownloadNewVersion, "Message/Panel/NewVersion", "sys_newversion_desc", "sys_newversion_button"},
+      {Localizer::Lang::GR, NT::Error, "Message/Panel/NoInternet", "sys_recon_desc", "sys_msg_ok"},
+  };
+  for (auto& c : cases) {
+    Localizer::currentLanguageType = c.lang;
+    canv->OpenMessage(std::make_shared<NotificationOpenInfo>(c.type, nullptr, "T", "D"));
+    const std::string expected = Localizer::GetTextLocalize(c.key, c.lang);
+    EXPECT_NE(expected, c.key) << "the key is in the tables";
+    EXPECT_EQ(Label(c.label), expected) << Localizer::LangName(c.lang);
+    EXPECT_EQ(Label("Message/Panel/Action/Text"), Localizer::GetTextLocalize(c.action, c.lang)) << Localizer::LangName(c.lang);
+  }
+  EXPECT_EQ(Label("Message/Panel/NoInternet"), "Δεν υπάρχει σύνδεση με τον διακομιστή. Ελέγξτε το διαδίκτυο και δοκιμάστε ξανά.");
+  Localizer::currentLanguageType = Localizer::Lang::EN;
+  Localizer::Reset();
 }
 
 TEST_F(OverlayTest, ActionCallsBackWithItsTypeAndHidesWaiterAndMessage) {

@@ -306,8 +306,11 @@ TEST_F(UIManagerTest, SharedPopupsCarryTheirOpenInfos) {
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->questionKey, "q_key");
   c->onYesClick();
+  EXPECT_EQ(yes, 1);
+  EXPECT_EQ(no, 0);
   c->onNoClick();
-  EXPECT_EQ(yes + no, 2);
+  EXPECT_EQ(yes, 1);
+  EXPECT_EQ(no, 1);
 
   auto loot = std::make_shared<Menu::Loot>();
   ui->OpenRewardPopup("Prize", loot, true, [&] { ++take; });

@@ -11,12 +11,16 @@ static const char* KindName(FaultKind k) {
     case FaultKind::Status: return "status";
     case FaultKind::Truncate: return "truncate";
     case FaultKind::Malformed: return "malformed";
+    case FaultKind::Deep: return "deep";
+    case FaultKind::Huge: return "huge";
+    case FaultKind::Body: return "body";
   }
   return "?";
 }
 
 static bool KindFromName(const std::string& s, FaultKind& k) {
-  for (FaultKind c : {FaultKind::Drop, FaultKind::Delay, FaultKind::Status, FaultKind::Truncate, FaultKind::Malformed})
+  for (FaultKind c : {FaultKind::Drop, FaultKind::Delay, FaultKind::Status, FaultKind::Truncate, FaultKind::Malformed,
+                      FaultKind::Deep, FaultKind::Huge, FaultKind::Body})
     if (s == KindName(c)) {
       k = c;
       return true;
@@ -28,6 +32,9 @@ static bool Check(Fault& f, std::string& error) {
   if (f.path.empty()) error = "fault without path";
   else if (f.kind == FaultKind::Status && (f.status < 100 || f.status > 599)) error = "status out of range";
   else if (f.kind == FaultKind::Delay && (f.ms < 0 || f.ms > 60000)) error = "delay must be 0 to 60000 ms";
+  else if (f.kind == FaultKind::Deep && (f.size < 1 || f.size > 1000000)) error = "deep needs 1 to 1000000 levels";
+  else if (f.kind == FaultKind::Huge && (f.size < 1 || f.size > (256 << 20))) error = "huge needs 1 byte to 256 MiB";
+  else if (f.kind == FaultKind::Body && (f.status < 100 || f.status > 599)) error = "status out of range";
   else if (f.count == 0 || f.count < -1) error = "count must be positive or -1";
   return error.empty();
 }
@@ -45,10 +52,14 @@ std::optional<Fault> Faults::FromJson(const nlohmann::json& j, std::string& erro
     error = "unknown fault kind '" + str("kind") + "'";
     return std::nullopt;
   }
-  f.status = num("status", 500);
+  f.status = num("status", f.kind == FaultKind::Body ? 200 : 500);
   f.ms = num("ms", 0);
+  f.size = num("size", 0);
+  f.body = str("body");
   f.count = num("count", -1);
-  f.after = j.contains("after") && j["after"].is_boolean() && j["after"].get<bool>();
+  auto flag = [&](const char* k) { return j.contains(k) && j[k].is_boolean() && j[k].get<bool>(); };
+  f.after = flag("after");
+  f.plain = flag("plain");
   if (!Check(f, error)) return std::nullopt;
   return f;
 }
@@ -79,12 +90,17 @@ std::optional<Fault> Faults::FromText(const std::string& text, std::string& erro
     error = "unknown fault kind '" + head + "'";
     return std::nullopt;
   }
+  if (f.kind == FaultKind::Body) f.status = 200;
   try {
     if (f.kind == FaultKind::Status && !arg.empty()) f.status = std::stoi(arg);
     if (f.kind == FaultKind::Delay) f.ms = std::stoi(arg);
+    if (f.kind == FaultKind::Deep || f.kind == FaultKind::Huge) f.size = std::stoi(arg);
+    if (f.kind == FaultKind::Body) f.body = arg;
     for (size_t i = 1; i < parts.size(); ++i) {
       if (parts[i] == "after") f.after = true;
+      else if (parts[i] == "plain") f.plain = true;
       else if (parts[i].rfind("count=", 0) == 0) f.count = std::stoi(parts[i].substr(6));
+      else if (parts[i].rfind("status=", 0) == 0) f.status = std::stoi(parts[i].substr(7));
       else {
         error = "unknown fault option '" + parts[i] + "'";
         return std::nullopt;
@@ -100,7 +116,8 @@ std::optional<Fault> Faults::FromText(const std::string& text, std::string& erro
 
 nlohmann::json Faults::ToJson(const Fault& f) {
   return {{"path", f.path}, {"kind", KindName(f.kind)}, {"status", f.status}, {"ms", f.ms},
-          {"count", f.count}, {"after", f.after}};
+          {"size", f.size},   {"body", f.body},             {"count", f.count},   {"after", f.after},
+          {"plain", f.plain}};
 }
 
 void Faults::Add(Fault f) {

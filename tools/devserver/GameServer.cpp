@@ -17,6 +17,10 @@ namespace {
 constexpr size_t kMaxBody = 8u << 20;     // a form with a long track stays well below this
 constexpr size_t kMaxTrack = 4u << 20;    // Base64 text of one recorded run
 constexpr size_t kMaxExtra = 16u << 10;   // the settings record is a few dozen bytes
+constexpr size_t kMaxKeptEvents = 5000;   // analytics event ids kept for /__control
+constexpr size_t kMaxKeptReports = 200;   // error and rating reports kept for /__control
+constexpr size_t kWorkers = 128;
+constexpr time_t kKeepAliveSeconds = 2;
 
 Json ReadJsonFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -61,6 +65,21 @@ void Drop(httplib::Response& res) {
 std::string Malform(const std::string& text) {
   // Half a document with a stray brace: never valid JSON, whatever the original was.
   return text.substr(0, text.size() / 2) + "{\"";
+}
+
+// A well-formed object with a login-token key whose other member nests this many arrays deep.
+std::string Deep(int levels) {
+  std::string text = "{\"t\":\"deep-token\",\"d\":";
+  text.append(static_cast<size_t>(levels), '[');
+  text.append(static_cast<size_t>(levels), ']');
+  return text + "}";
+}
+
+// A well-formed object of about this many bytes.
+std::string Huge(int bytes) {
+  std::string text = "{\"pad\":\"";
+  text.append(static_cast<size_t>(std::max(0, bytes - 11)), 'x');
+  return text + "\"}";
 }
 
 }  // namespace
@@ -204,7 +223,7 @@ void GameServer::Routes() {
   routes["/auth/missionrating"] = {true, [this](Call& c) { return MissionRating(c); }};
   routes["/userdata/redalert"] = {true, [this](Call& c) { return Ping(c); }};
   routes["/userdata/rewardsconfirm"] = {true, [this](Call& c) { return RewardConfirm(c); }};
-  routes["/api/ev"] = {true, [](Call&) { return Answer{}; }};
+  routes["/api/ev"] = {true, [this](Call& c) { return AnalyticEvents(c); }};
   for (auto& [path, key] : tablePaths) {
     std::string k = key;
     routes[path] = {true, [this, k](Call& c) { return StaticTable(c, k); }};
@@ -212,6 +231,12 @@ void GameServer::Routes() {
 
   http->set_payload_max_length(kMaxBody);
   http->set_keep_alive_max_count(100);
+  // Under load (a hundred clients, tests in parallel): answers leave at once instead of waiting
+  // for the peer's delayed acknowledgement, an idle kept-alive connection gives its worker back
+  // soon, and there are enough workers for every client at once.
+  http->set_tcp_nodelay(true);
+  http->set_keep_alive_timeout(kKeepAliveSeconds);
+  http->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
 
   // Registered among the reading handlers, ahead of the catch-all, which would take it otherwise.
   http->Post("/__control", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
@@ -271,7 +296,7 @@ void GameServer::HandlePost(const httplib::Request& req, httplib::Response& res,
     std::this_thread::sleep_for(std::chrono::milliseconds(fault->ms));
   auto send = [&](int status, std::string text) {
     res.status = status;
-    std::string bytes = gz ? Gzip(text) : std::move(text);
+    std::string bytes = gz && !(fault && fault->plain) ? Gzip(text) : std::move(text);
     if (fault && fault->kind == FaultKind::Truncate) bytes.resize(bytes.size() / 2);
     res.set_content(bytes, gz ? "application/octet-stream" : "application/json");
   };
@@ -284,6 +309,16 @@ void GameServer::HandlePost(const httplib::Request& req, httplib::Response& res,
       LogLine("fault: status " + std::to_string(fault->status) + " for " + path);
       return send(fault->status, Json{{"error", "Fault switch: status " + std::to_string(fault->status)}}.dump());
     }
+    if (fault->kind == FaultKind::Body) {
+      LogLine("fault: answer of " + path + " replaced");
+      return send(fault->status, fault->body);
+    }
+  }
+
+  if (path == "/report") {
+    Answer a = Report(req, form);
+    LogLine("POST /report -> " + std::to_string(a.status));
+    return send(fault && fault->after && fault->kind == FaultKind::Status ? fault->status : a.status, a.body.dump());
   }
 
   auto route = routes.find(path);
@@ -349,7 +384,13 @@ void GameServer::HandlePost(const httplib::Request& req, httplib::Response& res,
     return Drop(res);
   }
   if (fault && fault->after && fault->kind == FaultKind::Status) status = fault->status;
+  if (fault && fault->after && fault->kind == FaultKind::Body) {
+    status = fault->status;
+    text = fault->body;
+  }
   if (fault && fault->kind == FaultKind::Malformed) text = Malform(text);
+  if (fault && fault->kind == FaultKind::Deep) text = Deep(fault->size);
+  if (fault && fault->kind == FaultKind::Huge) text = Huge(fault->size);
   send(status, std::move(text));
 }
 
@@ -428,10 +469,36 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
     if ((j.contains("clearFaults") && j["clearFaults"] == true) || j.contains("faults")) faults.Clear();
     for (auto& f : add) faults.Add(f);
     if (j.contains("minApk") && j["minApk"].is_number_integer()) minApk = j["minApk"].get<int>();
+    if (j.contains("table")) {
+      std::string error = ReplaceTable(j["table"]);
+      if (!error.empty()) {
+        res.status = 400;
+        res.set_content(Json{{"error", error}}.dump(), "application/json");
+        return;
+      }
+    }
+    if (j.contains("reward")) {
+      std::string error = AddReward(j["reward"]);
+      if (!error.empty()) {
+        res.status = 400;
+        res.set_content(Json{{"error", error}}.dump(), "application/json");
+        return;
+      }
+    }
+    if (j.contains("car")) {
+      std::string error = SetCar(j["car"]);
+      if (!error.empty()) {
+        res.status = 400;
+        res.set_content(Json{{"error", error}}.dump(), "application/json");
+        return;
+      }
+    }
     if (j.contains("clockOffset") && j["clockOffset"].is_number_integer()) clockOffset = j["clockOffset"].get<int64_t>();
     if (j.contains("resetCounts") && j["resetCounts"] == true) {
       std::lock_guard lock(statsMutex);
       requestCounts.clear();
+      analyticEvents.clear();
+      reports.clear();
     }
   }
   Json out;
@@ -440,10 +507,71 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
     std::lock_guard lock(statsMutex);
     out["requests"] = Json::object();
     for (auto& [p, n] : requestCounts) out["requests"][p] = n;
+    out["analytics"] = analyticEvents;
+    out["reports"] = reports;
   }
   out["minApk"] = minApk.load();
   out["clockOffset"] = clockOffset.load();
   res.set_content(out.dump(), "application/json");
+}
+
+std::string GameServer::ReplaceTable(const Json& t) {
+  if (!t.is_object() || !t.contains("key") || !t["key"].is_string() || !t.contains("doc") || !t["doc"].is_object())
+    return "table must be {\"key\": server key, \"doc\": table document}";
+  const std::string key = t["key"].get<std::string>();
+  const Json& doc = t["doc"];
+  if (!doc.contains("Version") || !doc["Version"].is_number_integer()) return "the table document needs an integer Version";
+  std::lock_guard lock(dbMutex);
+  if (!tables.count(key)) return "no table under the key " + key;
+  tables[key] = doc;
+  LogLine("control: table " + key + " is now version " + std::to_string(doc["Version"].get<int64_t>()));
+  return {};
+}
+
+std::string GameServer::AddReward(const Json& r) {
+  if (!r.is_object() || !r.contains("aid") || !r["aid"].is_number_integer() || !r.contains("Type") ||
+      !r["Type"].is_string())
+    return "reward must name an integer \"aid\" and a \"Type\"";
+  const Json loot = r.value("Loot", Json::array());
+  if (!loot.is_array()) return "reward \"Loot\" must be an array";
+  std::lock_guard lock(dbMutex);
+  db.Prepare("INSERT INTO rewards(aid, type, loot, info) VALUES(?, ?, ?, ?)")
+      .Bind(1, r["aid"].get<int64_t>()).Bind(2, r["Type"].get<std::string>()).Bind(3, loot.dump())
+      .Bind(4, r.value("Info", Json(nullptr)).dump()).Run();
+  LogLine("control: a " + r["Type"].get<std::string>() + " reward waits for player " + std::to_string(r["aid"].get<int64_t>()));
+  return {};
+}
+
+std::string GameServer::SetCar(const Json& c) {
+  if (!c.is_object() || !c.contains("aid") || !c["aid"].is_number_integer() || !c.contains("ID") ||
+      !c["ID"].is_number_integer())
+    return "car must name an integer \"aid\" and \"ID\"";
+  for (const char* k : {"Shards", "Level", "Stars", "Power", "Set", "SlotMask"})
+    if (c.contains(k) && !c[k].is_number_integer()) return std::string("car \"") + k + "\" must be an integer";
+  if (c.contains("Bonus") && !c["Bonus"].is_array()) return "car \"Bonus\" must be an array of integers";
+  std::lock_guard lock(dbMutex);
+  const int64_t aid = c["aid"].get<int64_t>(), id = c["ID"].get<int64_t>();
+  auto p = db.Prepare("SELECT aid FROM players WHERE aid=?");
+  p.Bind(1, aid);
+  if (!p.Step()) return "no player " + std::to_string(aid);
+  db.Prepare("INSERT OR IGNORE INTO cars(aid, car_id, shards, level, stars, power, starts, skin, set_level, slot_mask)"
+             " VALUES(?,?,0,0,0,0,0,0,0,0)")
+      .Bind(1, aid).Bind(2, id).Run();
+  auto set = [&](const char* key, const char* column) {
+    if (c.contains(key))
+      db.Prepare(std::string("UPDATE cars SET ") + column + "=? WHERE aid=? AND car_id=?")
+          .Bind(1, c[key].get<int64_t>()).Bind(2, aid).Bind(3, id).Run();
+  };
+  set("Shards", "shards");
+  set("Level", "level");
+  set("Stars", "stars");
+  set("Power", "power");
+  set("Set", "set_level");
+  set("SlotMask", "slot_mask");
+  if (c.contains("Bonus"))
+    db.Prepare("UPDATE cars SET bonus=? WHERE aid=? AND car_id=?").Bind(1, c["Bonus"].dump()).Bind(2, aid).Bind(3, id).Run();
+  LogLine("control: car " + std::to_string(id) + " of player " + std::to_string(aid) + " set");
+  return {};
 }
 
 bool GameServer::Bind() {
@@ -733,7 +861,48 @@ Answer GameServer::SetExtra(Call& c) {
   if (extra->size() > kMaxExtra) return Error(417, "Extra too long");
   Json j = Json::parse(*extra, nullptr, false);
   if (!j.is_object()) return Error(417, "Extra is not a JSON object");
+  // The record is exactly six keys in a fixed order: the language as its number, then five flags.
+  static const char* kKeys[] = {"language", "isGameRateReady", "isHardTutorialComplete", "isHardStoryComplete",
+                                "isSoundOn", "isMusicOn"};
+  bool wellFormed = j.size() == 6;
+  size_t i = 0;
+  for (auto it = j.begin(); wellFormed && it != j.end(); ++it, ++i)
+    wellFormed = it.key() == kKeys[i] && (i == 0 ? it->is_number_integer() : it->is_boolean());
+  if (!wellFormed) return Error(417, "Extra is not a settings record");
   db.Prepare("UPDATE players SET extra=? WHERE aid=?").Bind(1, *extra).Bind(2, c.aid).Run();
+  return Answer{};
+}
+
+Answer GameServer::AnalyticEvents(Call& c) {
+  const std::string* data = c.form.Find("Data");
+  if (!data) return Error(417, "Data missing");
+  Json j = Json::parse(*data, nullptr, false);
+  if (!j.is_array() || j.empty()) return Error(417, "Data is not an array of events");
+  for (auto& e : j)
+    if (!e.is_object() || e.size() != 2 || !e.contains("EventID") || !e["EventID"].is_string() ||
+        !e.contains("TimeStamp") || !e["TimeStamp"].is_number_integer() || e.begin().key() != "EventID")
+      return Error(417, "Data holds an event that is not {\"EventID\", \"TimeStamp\"}");
+  std::lock_guard lock(statsMutex);
+  for (auto& e : j) {
+    if (analyticEvents.size() >= kMaxKeptEvents) analyticEvents.erase(analyticEvents.begin());
+    analyticEvents.push_back(e["EventID"].get<std::string>());
+  }
+  return Answer{};
+}
+
+Answer GameServer::Report(const httplib::Request& req, const Form& form) {
+  // The report service's address carries the app number and an access token; the token is
+  // only checked for presence here and never logged.
+  if (req.get_param_value("id") != "51" || req.get_param_value("token").empty())
+    return Error(403, "report without the app number or the access token");
+  const std::string* report = form.Find("Report");
+  if (!report) return Error(400, "Report missing");
+  Json kept = Json::object();
+  for (const char* key : {"Bundle", "SDKVerC", "OS", "OSV", "Make", "Model", "GAID", "Report", "Details", "Stars"})
+    if (const std::string* v = form.Find(key)) kept[key] = v->substr(0, 2000);
+  std::lock_guard lock(statsMutex);
+  if (reports.size() >= kMaxKeptReports) reports.erase(reports.begin());
+  reports.push_back(std::move(kept));
   return Answer{};
 }
 

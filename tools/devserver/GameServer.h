@@ -70,6 +70,10 @@ class GameServer {
   void HandlePost(const httplib::Request& req, httplib::Response& res, const Form& form);
   void HandleContent(const httplib::Request& req, httplib::Response& res);
   void HandleControl(const httplib::Request& req, httplib::Response& res, const std::string& body);
+  // control switches; each gives an error text, empty when it was applied
+  std::string ReplaceTable(const Json& table);
+  std::string SetCar(const Json& car);
+  std::string AddReward(const Json& reward);
   void Count(const std::string& path);
 
   // state helpers (called with dbMutex held)
@@ -98,6 +102,9 @@ class GameServer {
   Answer Ping(Call& c);
   Answer RewardConfirm(Call& c);
   Answer MissionRating(Call& c);
+  Answer AnalyticEvents(Call& c);
+  /// The publisher's report service (error and rating reports); no game login needed.
+  Answer Report(const httplib::Request& req, const Form& form);
 
   Config config;
   std::unique_ptr<httplib::Server> http;
@@ -114,6 +121,8 @@ class GameServer {
 
   std::mutex statsMutex;
   std::map<std::string, int> requestCounts;
+  std::vector<std::string> analyticEvents;  // event ids received, oldest first
+  std::vector<Json> reports;                // reports received, oldest first
   std::atomic<int> minApk{0};
   std::atomic<int64_t> clockOffset{0};
 };

@@ -1,5 +1,6 @@
 // devserver: the stand-in game server and content server on a loopback port.
-//   devserver --host 127.0.0.1 --port 0 --db FILE --data DIR [--port-file FILE] [--fault PATH=KIND[:ARG][,count=N][,after]]... [--log]
+//   devserver --host 127.0.0.1 --port 0 --db FILE --data DIR [--port-file FILE]
+//             [--fault PATH=KIND[:ARG][,status=N][,count=N][,after][,plain]]... [--log]
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -17,9 +18,9 @@ namespace {
 
 void Usage() {
   std::cerr << "usage: devserver [--host ADDR] [--port N] [--db FILE] [--data DIR] [--port-file FILE]\n"
-               "                 [--fault PATH=KIND[:ARG][,count=N][,after]]... [--log]\n"
+               "                 [--fault PATH=KIND[:ARG][,status=N][,count=N][,after][,plain]]... [--log]\n"
                "  ADDR must be a loopback address; port 0 picks a free port.\n"
-               "  KIND: drop, delay:MS, status:CODE, truncate, malformed.\n";
+               "  KIND: drop, delay:MS, status:CODE, truncate, malformed, deep:LEVELS, huge:BYTES, body:TEXT.\n";
 }
 
 bool WritePortFile(const std::string& path, int port) {

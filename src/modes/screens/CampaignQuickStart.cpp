@@ -26,15 +26,22 @@ void CampaignQuickStart::Awake() {
     Logger::LogError("CampaignQuickStart: no button at '", button, "'");
     return;
   }
+  button_ = b;
   engine::Ref<CampaignQuickStart> self(this);
   b->onClick.Add(engine::Action<>([self] {
     if (auto* s = self.Get()) s->StartCampaignRace();
   }));
 }
 
+void CampaignQuickStart::SetStarting(bool starting) {
+  starting_ = starting;
+  // While the start request runs, the button shows that it does not take another tap.
+  if (auto* b = button_.Get()) b->SetInteractable(!starting);
+}
+
 void CampaignQuickStart::StartCampaignRace() {
   if (starting_) return;
-  starting_ = true;
+  SetStarting(true);
   mission_ = std::make_shared<CompainGPM>();
   auto& mission = mission_;
   mission->compaignId = campaignId;
@@ -47,7 +54,7 @@ void CampaignQuickStart::StartCampaignRace() {
   mission->parentView = std::make_shared<ParentView>(nullptr, Menu::ViewType::Lobby, nullptr);
   engine::Ref<CampaignQuickStart> self(this);
   mission->StartRace([self] {
-    if (auto* s = self.Get()) s->starting_ = false;
+    if (auto* s = self.Get()) s->SetStarting(false);
   });
 }
 

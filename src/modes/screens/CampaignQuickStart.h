@@ -5,6 +5,11 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Button;
+}
 
 namespace Menu::Race {
 
@@ -28,7 +33,9 @@ class CampaignQuickStart : public engine::Component {
   void Awake() override;
 
  private:
+  void SetStarting(bool starting);
   bool starting_ = false;
+  engine::Ref<engine::Button> button_;
   /// Held here until the race record takes it over: the start answer reaches it weakly.
   std::shared_ptr<CompainGPM> mission_;
 };

@@ -76,6 +76,30 @@ TEST_F(Scripts, AnObjectThatNeverAppearsFailsAtTheLimit) {
   EXPECT_NEAR(Time::RealtimeSinceStartup(), 0.5, 0.05);
 }
 
+// A button under something drawn over it cannot be tapped: the tap fails and says what covers
+// it, and waittappable waits until the cover is gone.
+TEST_F(Scripts, ACoveredButtonIsNotTappedSilently) {
+  Canvas* cover = uitest::MakeCanvas("Cover", "Default", 10);
+  uitest::MakeImage(&cover->GetTransform(), "Shade", {}, {320, 240}, Color::White());
+  EXPECT_EQ(Run("tap Canvas/Panel/OkButton\n"), 1);
+  EXPECT_NE(printed.find("covered by Cover/Shade"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("line 1"), std::string::npos) << printed;
+}
+
+TEST_F(Scripts, WaitTappableHoldsUntilNothingCoversTheButton) {
+  Canvas* cover = uitest::MakeCanvas("Cover", "Default", 10);
+  uitest::MakeImage(&cover->GetTransform(), "Shade", {}, {320, 240}, Color::White());
+  rt.StartRoutine([](GameObject* c) -> Routine {
+    co_await WaitSeconds{0.5};
+    c->SetActive(false);
+  }(cover->GetGameObject()));
+  EXPECT_EQ(Run("waittappable Canvas/Panel/OkButton 2\ntap Canvas/Panel/OkButton\nwaitframes 2\n"
+                "expect text Canvas/Panel/Label after\n"),
+            0)
+      << printed;
+  EXPECT_GE(Time::RealtimeSinceStartup(), 0.5);
+}
+
 TEST_F(Scripts, KeysReachInput) {
   bool held = false, released = false;
   struct Probe : Component {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "engine/core/Action.h"
@@ -247,4 +250,37 @@ TEST(ActionTest, ABoundHandlerWhoseObjectIsGoneIsSkipped) {
   GameObject::DestroyImmediate(killer);
   kept(10);
   EXPECT_EQ(calls, 2);
+}
+
+namespace {
+struct Thrower : Component {
+  int after = 0;
+  Routine Fail(int frames) {
+    for (int i = 0; i < frames; ++i) co_await NextFrame{};
+    throw std::runtime_error("section missing");
+  }
+  Routine Nested() {
+    co_await Fail(1);
+    ++after;  // never reached: the inner routine's exception ends the whole routine
+  }
+};
+}  // namespace
+
+TEST(RoutineTest, AnExceptionEndsOnlyItsRoutineAndIsReportedWithItsOwner) {
+  Runtime rt;
+  std::vector<std::string> reports;
+  Runtime::SetErrorReporter([&](const std::string& where, const std::string& what) { reports.push_back(where + "|" + what); });
+  auto* r = GameObject::Create("Loader")->AddComponent<Runner>();
+  auto* t = GameObject::Create("Core")->AddComponent<Thrower>();
+  r->StartRoutine(r->Loop());
+  EXPECT_NO_THROW(t->StartRoutine(t->Fail(0)));  // thrown before its first wait
+  t->StartRoutine(t->Fail(2));
+  t->StartRoutine(t->Nested());
+  EXPECT_NO_THROW(rt.RunFrames(4, 0.02));
+  Runtime::SetErrorReporter(nullptr);
+  ASSERT_EQ(reports.size(), 3u);
+  for (auto& line : reports) EXPECT_EQ(line, "a routine of (anonymous namespace)::Thrower on 'Core'|section missing");
+  EXPECT_EQ(t->after, 0);
+  EXPECT_EQ(rt.RoutineCount(), 1u);  // the other routines run on
+  EXPECT_EQ(r->progress, 5);
 }

@@ -181,7 +181,8 @@ TEST(Http, ConnectToSettingIsValidated) {
     EXPECT_TRUE(http.SetConnectTo(c.in)) << c.in;
     EXPECT_EQ(http.ConnectTo(), c.want) << c.in;
   }
-  for (auto bad : {"127.0.0.1", "127.0.0.1:0", "127.0.0.1:70000", "a b:80", "host:80x", "evil\r\n:80", ":80"}) {
+  for (auto bad : {"127.0.0.1", "127.0.0.1:0", "127.0.0.1:70000", "a b:80", "host:80x", "evil\r\n:80", ":80",
+                   "ftp://127.0.0.1:80", "http://127.0.0.1:8080/x", "http:/127.0.0.1:80"}) {
     EXPECT_FALSE(http.SetConnectTo(bad)) << bad;
     EXPECT_EQ(http.ConnectTo(), "[::1]:8080") << bad;  // the last good setting stays
   }
@@ -192,6 +193,24 @@ TEST(Http, ConnectToSettingIsValidated) {
   Http fromOptions;
   EXPECT_EQ(fromOptions.ConnectTo(), "127.0.0.1:1234");
   engine::LaunchOptions::Current().server.clear();
+}
+
+TEST(Http, ServerAddressGivesTheSchemeOnlyWhenItIsWellFormed) {
+  struct Case {
+    const char* in;
+    bool ok;
+    const char* scheme;
+  } cases[] = {{"http://127.0.0.1:8080", true, "http"}, {"https://[::1]:8443/", true, "https"},
+               {"127.0.0.1:8080", true, ""},           {"http://127.0.0.1", false, ""},
+               {"http://bad host:80", false, ""},      {"gopher://127.0.0.1:70", false, ""},
+               {"HTTP://127.0.0.1:80", false, ""},     {"", false, ""}};
+  for (auto& c : cases) {
+    auto a = Http::ParseServerAddress(c.in);
+    ASSERT_EQ(a.has_value(), c.ok) << c.in;
+    if (a) {
+      EXPECT_EQ(a->scheme, c.scheme) << c.in;
+    }
+  }
 }
 
 TEST(Http, NetworkErrorsAreToldApartFromAnswers) {

@@ -5,6 +5,8 @@
 #include <csignal>
 #include <fstream>
 
+#include <sqlite3.h>
+
 #include "engine/io/Prefs.h"
 #include "support/io/LogCapture.h"
 #include "support/io/TempDir.h"
@@ -99,4 +101,66 @@ TEST_F(PrefsFile, UnusableDirectoryFallsBackToMemory) {
   Prefs::SetInt("k", 1);
   EXPECT_EQ(Prefs::GetInt("k"), 1);
   EXPECT_GE(log.Count(engine::LogLevel::Error), 1);
+}
+
+namespace {
+// A second connection to the store file, as another process would hold it.
+struct OtherHolder {
+  sqlite3* db = nullptr;
+  explicit OtherHolder(const fs::path& file) { sqlite3_open(file.c_str(), &db); }
+  ~OtherHolder() { sqlite3_close(db); }
+  int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+};
+}  // namespace
+
+TEST_F(PrefsFile, ALockedStoreIsLeftAloneAndTheRunGoesOnInMemory) {
+  ASSERT_TRUE(Prefs::Open(dir.Path()));
+  Prefs::SetInt("TermsOfUse", 1);
+  Prefs::SetString("DesktopClientId", "client-7");
+  Prefs::Close();
+  {
+    OtherHolder other(dir.Path() / "prefs.sqlite");
+    ASSERT_EQ(other.Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"), SQLITE_OK);
+    testio::LogCapture log;
+    EXPECT_FALSE(Prefs::Open(dir.Path()));
+    EXPECT_FALSE(Prefs::IsOpenOnDisk());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, {"locked", "in memory", "untouched"}), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, {"moved aside"}), 0);
+    EXPECT_EQ(CountCorruptCopies(dir.Path()), 0);
+    Prefs::SetInt("k", 2);  // this run's settings live in memory
+    EXPECT_EQ(Prefs::GetInt("k"), 2);
+    Prefs::Close();
+  }
+  // Once the other holder is gone the player's consent and identity are all there.
+  ASSERT_TRUE(Prefs::Open(dir.Path()));
+  EXPECT_EQ(Prefs::GetInt("TermsOfUse"), 1);
+  EXPECT_EQ(Prefs::GetString("DesktopClientId"), "client-7");
+  EXPECT_FALSE(Prefs::HasKey("k"));
+}
+
+TEST_F(PrefsFile, AWriteThatFindsTheStoreLockedIsLogged) {
+  ASSERT_TRUE(Prefs::Open(dir.Path()));
+  Prefs::SetString("a", "1");
+  OtherHolder other(dir.Path() / "prefs.sqlite");
+  ASSERT_EQ(other.Exec("BEGIN IMMEDIATE; INSERT INTO prefs(key, kind, value) VALUES('b', 2, 'x');"), SQLITE_OK);
+  testio::LogCapture log;
+  Prefs::SetString("SkinsSave", "{}");
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, {"cannot write", "SkinsSave", "locked"}), 1);
+  EXPECT_EQ(Prefs::GetString("a"), "1");  // reads still work
+  other.Exec("ROLLBACK");
+  Prefs::SetString("SkinsSave", "{}");
+  EXPECT_EQ(Prefs::GetString("SkinsSave"), "{}");
+}
+
+TEST_F(PrefsFile, OnlyDamageMovesAStoreAside) {
+  // Something SQLite cannot open at all (here a folder in the file's place) is not damage: it
+  // stays where it is and the run keeps its settings in memory.
+  fs::create_directories(dir.Path() / "prefs.sqlite");
+  std::ofstream(dir.Path() / "prefs.sqlite" / "keep") << "x";
+  testio::LogCapture log;
+  EXPECT_FALSE(Prefs::Open(dir.Path()));
+  EXPECT_FALSE(Prefs::IsOpenOnDisk());
+  EXPECT_EQ(CountCorruptCopies(dir.Path()), 0);
+  EXPECT_TRUE(fs::exists(dir.Path() / "prefs.sqlite" / "keep"));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, {"cannot be opened", "untouched"}), 1);
 }

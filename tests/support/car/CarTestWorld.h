@@ -40,4 +40,19 @@ struct World {
   }
 };
 
+/// A run of the player's car on the gas from the go, recorded for seconds of game time.
+inline std::shared_ptr<Gameplay::BotRout> RecordedTrack(double seconds, const std::string& car = "Car_Hill01") {
+  World w;
+  w.host->SpawnPlayer(car, 0.5f);
+  w.Frames(30);
+  w.host->gazActionPress.Invoke(true);
+  w.host->Go();
+  w.Frames(static_cast<int>(seconds * 60));
+  auto& r = w.host->playerUpgrade->botRout;
+  auto copy = std::make_shared<Gameplay::BotRout>();
+  *copy->carBehaviur = *r.carBehaviur;
+  *copy->carControl = *r.carControl;
+  return copy;
+}
+
 }  // namespace cartest

@@ -2,15 +2,19 @@
 
 #include "app/GameBoot.h"
 #include "core/Analytics.h"
+#include "core/CSVReader.h"
 #include "core/GameConfig.h"
 #include "core/GameSettings.h"
 #include "core/Localizer.h"
 #include "core/SystemLanguage.h"
 #include "core/Timer.h"
 #include "engine/core/Statics.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Templates.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
+#include "engine/core/Json.h"
 #include "publisher/AdsPlatform.h"
 #include "publisher/ExtraClients.h"
 #include "publisher/ExtraPlatform.h"
@@ -80,6 +84,15 @@ bool StartupFixture::HasEventWithPrefix(const std::string& prefix) const {
 
 bool StartupFixture::Until(const std::function<bool()>& pred, int maxFrames) {
   return runtime->RunUntil(pred, maxFrames);
+}
+
+CSVReader* LoadPackageLocalisation() {
+  engine::Templates::SetAssetsRoot(RACING_ASSETS_DIR);
+  auto* reader = engine::GameObject::Create("Localisation")->AddComponent<CSVReader>();
+  reader->Configure(engine::Json{{"csvFile_lang", "localization/main.csv"}, {"csvFileStory_lang", "localization/story.csv"}});
+  Localizer::Reset();
+  reader->Init();
+  return Localizer::IsInitialized() ? reader : nullptr;
 }
 
 }  // namespace testsupport

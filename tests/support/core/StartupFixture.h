@@ -12,6 +12,8 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
 
+class CSVReader;
+
 namespace testsupport {
 
 /// A server side that records what start-up asks and answers when the test says so.
@@ -81,5 +83,8 @@ class StartupFixture : public ::testing::Test {
 
 /// Resets every static that start-up code keeps (tests that use no runtime call it too).
 void ResetGameStatics();
+/// Reads the package's localisation tables into a reader on a new object of the current
+/// runtime, as the game core does; returns the reader (null when the tables cannot be read).
+CSVReader* LoadPackageLocalisation();
 
 }  // namespace testsupport

@@ -9,18 +9,20 @@
 
 #include "engine/io/Prefs.h"
 #include "engine/core/Json.h"
+#include "engine/render/ImageAssets.h"
 
 namespace fs = std::filesystem;
 
 namespace testsupport {
 
 GameRun RunGame(const DevServerProcess& server, const fs::path& dir, const std::string& script, int frames,
-                double frameSeconds) {
+                double frameSeconds, const std::string& locale) {
   fs::path scriptFile = dir / "script.txt";
   std::ofstream(scriptFile) << script;
   fs::path stateFile = dir / "state.json";
   fs::remove(stateFile);
-  std::string cmd = "LANG=en_US.UTF-8 " + std::string(RACING_BIN_DIR) + "/racing --headless --fixed-dt " + std::to_string(frameSeconds) + " --frames " +
+  // The system language is read from these, first set first; only LANG is given.
+  std::string cmd = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=" + locale + " " + std::string(RACING_BIN_DIR) + "/racing --headless --fixed-dt " + std::to_string(frameSeconds) + " --frames " +
                     std::to_string(frames) + " --data-dir " + (dir / "data").string() + " --server " + server.Url() +
                     " --script " + scriptFile.string() + " --state " + stateFile.string() + " --log >" +
                     (dir / "game.log").string() + " 2>&1";
@@ -34,7 +36,58 @@ GameRun RunGame(const DevServerProcess& server, const fs::path& dir, const std::
   return run;
 }
 
-bool MakeReturningPlayer(const DevServerProcess& server, const fs::path& dir) {
+const char* const kLobbyRaceScript =
+    "waittappable Lobby/RaceButton 30\n"
+    "tap Lobby/RaceButton\n"
+    "waittappable UICompaign(Clone)/PrepareWindow/Panel/StartButton 30\n"
+    "tap UICompaign(Clone)/PrepareWindow/Panel/StartButton\n"
+    "hold gas 75\n"
+    "waittappable UICompaign(Clone)/FinishWindow/Panel/NextButton 30\n"
+    "tap UICompaign(Clone)/FinishWindow/Panel/NextButton\n"
+    "waittappable Lobby/RaceButton 30\n";
+
+bool Control(const DevServerProcess& server, const engine::Json& body) {
+  httplib::Client http("127.0.0.1", server.Port());
+  auto r = http.Post("/__control", body.dump(), "application/json");
+  if (!r || r->status != 200) {
+    ADD_FAILURE() << "control refused: " << body.dump() << " -> " << (r ? r->body : std::string("no answer"));
+    return false;
+  }
+  return true;
+}
+
+engine::Json Requests(const DevServerProcess& server) {
+  engine::Json control = ServerControl(server);
+  return control.contains("requests") ? control["requests"] : engine::Json::object();
+}
+
+bool Screenshot::Read(const fs::path& file) { return engine::ImageAssets::ReadRgba(file, width, height, rgba); }
+
+std::array<int, 3> Screenshot::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return {-1, -1, -1};
+  const size_t i = (static_cast<size_t>(y) * width + x) * 4;
+  return {rgba[i], rgba[i + 1], rgba[i + 2]};
+}
+
+engine::Json ServerControl(const DevServerProcess& server) {
+  httplib::Client http("127.0.0.1", server.Port());
+  auto r = http.Get("/__control");
+  if (!r) return engine::Json::object();
+  engine::Json j = engine::Json::parse(r->body, nullptr, false);
+  return j.is_object() ? j : engine::Json::object();
+}
+
+std::string StoredSettings(const DevServerProcess& server, const std::string& clientId) {
+  // The login hands the stored record back; a second login of the same id changes nothing else.
+  httplib::Client http("127.0.0.1", server.Port());
+  auto init = http.Post("/user/init?apk=123", httplib::MultipartFormDataItems{
+                                                  {"Gaid", clientId, "", ""}, {"LT", "x", "", ""}, {"Data", "{}", "", ""}});
+  if (!init || init->status != 200) return {};
+  engine::Json j = engine::Json::parse(init->body, nullptr, false);
+  return j.is_object() && j.contains("extra") && j["extra"].is_string() ? j["extra"].get<std::string>() : std::string();
+}
+
+bool MakeReturningPlayer(const DevServerProcess& server, const fs::path& dir, int* aid) {
   const std::string gaid = "5f0c7a52-8a43-4c1e-9d4e-0d6d2b7c1a11";
   if (!engine::Prefs::Open(dir / "data")) {
     ADD_FAILURE() << "cannot open the device store in " << dir;
@@ -66,6 +119,7 @@ bool MakeReturningPlayer(const DevServerProcess& server, const fs::path& dir) {
     ADD_FAILURE() << "settings record refused";
     return false;
   }
+  if (aid) *aid = j["aid"].get<int>();
   return true;
 }
 

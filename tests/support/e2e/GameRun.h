@@ -1,7 +1,10 @@
 #pragma once
 // Runs the racing binary headless against a stand-in server, for whole-game tests.
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/Json.h"
 #include "support/devserver/DevServerProcess.h"
@@ -15,12 +18,46 @@ struct GameRun {
 };
 
 /// Runs the game with fixed frames (20 ms unless given) for at most `frames` frames, with the script given;
-/// the data directory is dir/data and the log goes to dir/game.log.
+/// the data directory is dir/data and the log goes to dir/game.log. `locale` is the system
+/// language the game sees (LANG).
 GameRun RunGame(const DevServerProcess& server, const std::filesystem::path& dir, const std::string& script,
-                int frames, double frameSeconds = 0.02);
+                int frames, double frameSeconds = 0.02, const std::string& locale = "en_US.UTF-8");
+
+/// What the stand-in reports of itself (GET /__control): "requests" by path, "analytics" (event
+/// ids received, in order), "reports"; an empty object when it does not answer.
+engine::Json ServerControl(const DevServerProcess& server);
+/// The settings record the stand-in keeps for a client id (its "extra" text), empty when none.
+std::string StoredSettings(const DevServerProcess& server, const std::string& clientId);
+
+/// A screenshot the game wrote, read back for pixel checks.
+struct Screenshot {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // top row first
+  bool Read(const std::filesystem::path& file);
+  /// The pixel at x right and y down from the upper-left corner; {r, g, b} in 0..255.
+  std::array<int, 3> At(int x, int y) const;
+  /// The share of x in [x0, x1) on row y whose pixel passes the test.
+  template <class P>
+  double RowShare(int y, int x0, int x1, P test) const {
+    int n = 0;
+    for (int x = x0; x < x1; ++x) n += test(At(x, y)) ? 1 : 0;
+    return x1 > x0 ? static_cast<double>(n) / (x1 - x0) : 0;
+  }
+};
 
 /// Makes a returning player: consent given on this device and, on the server, a settings record
 /// whose first-run tutorial is done. Returns false (with a test failure) when the server refused.
-bool MakeReturningPlayer(const DevServerProcess& server, const std::filesystem::path& dir);
+/// aid, when given, gets the player's account id.
+bool MakeReturningPlayer(const DevServerProcess& server, const std::filesystem::path& dir, int* aid = nullptr);
+
+/// Posts a control request to the stand-in ({"faults": ...}, {"table": ...}, {"car": ...});
+/// false (with a test failure) when it was refused.
+bool Control(const DevServerProcess& server, const engine::Json& body);
+/// Requests the stand-in has answered, by path.
+engine::Json Requests(const DevServerProcess& server);
+
+/// From the lobby: one campaign race on the gas pedal, its finish window, back to the lobby
+/// (frames of 0.1 s keep a minute of racing quick under the sanitizers).
+extern const char* const kLobbyRaceScript;
 
 }  // namespace testsupport

@@ -32,6 +32,8 @@ class TransportFixture : public ::testing::Test {
     overlay = engine::GameObject::Create("Overlay")->AddComponent<Menu::NotificationCanv>();
     net->ReinitGame();
     InstallGameServices();
+    // Every request but the login waits for a login; most tests are about what comes after it.
+    LogIn();
   }
   void TearDown() override {
     rt.reset();

@@ -63,8 +63,8 @@ class RaceFixture : public testnet::TransportFixture {
     engine::GameObject::DontDestroyOnLoad(overlay->GetGameObject());
     auto* dmObj = engine::GameObject::Create("Data");
     engine::GameObject::DontDestroyOnLoad(dmObj);
+    DataManager::SetModelRegistration(RegisterGameDataModels);
     dm = dmObj->AddComponent<DataManager>();
-    RegisterDataModels(*dm);
     dm->Init();
     catalogue = &Gameplay::DevRaceHost::Catalogue();
     CarDatabase::SetCurrent(catalogue);

@@ -1,0 +1,104 @@
+#include "data/Loot.h"
+
+#include "core/Logger.h"
+#include "data/DataManager.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
+
+namespace Menu {
+
+Loot::Loot(LootElementPtr element) {
+  if (element) resOnTypes.push_back(std::move(element));
+}
+
+Loot Loot::FromObject(const engine::Json* object) {
+  Loot l;
+  if (object && !object->is_null())
+    if (auto e = Parse(*object)) l.resOnTypes.push_back(std::move(e));
+  return l;
+}
+
+Loot Loot::FromArray(const engine::Json* array) {
+  Loot l;
+  l.Parse(array);
+  return l;
+}
+
+LootElementPtr Loot::Parse(const engine::Json& object) {
+  if (object.is_null()) return nullptr;
+  if (!object.is_object()) {
+    Logger::LogWarning("Loot element is not an object: ", object.dump());
+    return nullptr;
+  }
+  // A whole number that fits in 32 bits, or nothing.
+  auto whole = [&object](const char* key, int32_t& out) {
+    auto it = object.find(key);
+    if (it == object.end()) return false;
+    auto v = engine::json::AsInt64(*it);
+    if (!v || *v < INT32_MIN || *v > INT32_MAX) return false;
+    out = static_cast<int32_t>(*v);
+    return true;
+  };
+  int32_t idValue = 0, countValue = 0;
+  if (!whole("ID", idValue) || !whole("Count", countValue)) {
+    Logger::LogWarning("Loot element without a whole \"ID\" or \"Count\" is skipped: ", object.dump());
+    return nullptr;
+  }
+  auto e = std::make_shared<LootElement>();
+  e->resType = static_cast<ResType>(idValue);
+  e->elCount = countValue;
+  const auto t = e->resType;
+  if (t == ResType::Ingredient || t == ResType::Shard || t == ResType::CarSkin || t == ResType::GameProgress) {
+    int32_t subValue = 0;
+    if (!whole("SubID", subValue)) {
+      Logger::LogWarning("Loot element without a whole \"SubID\" is skipped: ", object.dump());
+      return nullptr;
+    }
+    e->elId = subValue;
+  }
+  return e;
+}
+
+void Loot::Parse(const engine::Json* array) {
+  if (!array || array->is_null()) return;
+  if (!array->is_array()) {
+    Logger::LogWarning("Loot is not an array: ", array->dump());
+    return;
+  }
+  for (const auto& item : *array)
+    if (auto e = Parse(item)) AddRes(std::move(e));
+}
+
+void Loot::AddRes(LootElementPtr element) {
+  if (element) resOnTypes.push_back(std::move(element));
+}
+
+void Loot::Add(const Loot& other) {
+  // Snapshot: merging a bundle into itself must not walk the elements it appends.
+  const std::vector<LootElementPtr> items = other.resOnTypes;
+  for (const auto& o : items) {
+    if (!o) continue;
+    LootElement* match = nullptr;
+    for (auto& mine : resOnTypes)
+      if (mine && mine->resType == o->resType && mine->elId == o->elId) {
+        match = mine.get();
+        break;
+      }
+    if (match) match->elCount += o->elCount;
+    else resOnTypes.push_back(std::make_shared<LootElement>(*o));
+  }
+}
+
+void GrantLoot(ILoot& loot) {
+  auto* dm = DataManager::Instance();
+  if (!dm) {
+    Logger::LogError("Reward granted before the data models exist; skipped");
+    return;
+  }
+  for (const auto& e : loot.GetAvailableRes()) {
+    if (!e) continue;
+    if (auto* apply = dm->GetRewardApply(e->resType)) apply->AddThing(*e);
+  }
+}
+
+}  // namespace Menu

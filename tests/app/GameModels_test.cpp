@@ -1,0 +1,107 @@
+// The composition root's wiring of the data models: every model in the game's order, the
+// user-data sections reaching their models, the car catalogue and the car formulas reading the
+// static tables.
+#include <gtest/gtest.h>
+
+#include "app/GameBoot.h"
+#include "core/GameSettings.h"
+#include "data/CarTables.h"
+#include "data/DataEnergy.h"
+#include "data/DataIngredients.h"
+#include "data/DataManager.h"
+#include "data/DataMoney.h"
+#include "data/DataPlayerInit.h"
+#include "data/DataUserData.h"
+#include "data/IngredientDatabase.h"
+#include "engine/core/StateReport.h"
+#include "engine/core/Json.h"
+#include "garage/CarDatabase.h"
+#include "garage/DataGarage.h"
+#include "support/net/TransportFixture.h"
+
+using testnet::Reply;
+
+namespace {
+
+class GameModelsTest : public testnet::TransportFixture {
+ protected:
+  void SetUp() override {
+    TransportFixture::SetUp();
+    ASSERT_TRUE(catalogue.Load());
+    CarDatabase::SetCurrent(&catalogue);
+    InstallGameDataModels(&catalogue);
+    dm = engine::GameObject::Create("Core")->AddComponent<DataManager>();
+    dm->Init();
+    LogIn();
+  }
+  void TearDown() override {
+    DataManager::SetModelRegistration(nullptr);
+    CarDatabase::SetCurrent(nullptr);
+    TransportFixture::TearDown();
+  }
+  CarDatabase catalogue;
+  DataManager* dm = nullptr;
+};
+
+TEST_F(GameModelsTest, TheUserDataFillsEveryModelThatHasASection) {
+  auto* money = dm->GetDataModel<DataMoney>();
+  int goldEvents = 0;
+  engine::Action<int> onGold([&](int) { ++goldEvents; });
+  money->SubscribeOnChange(Menu::ResType::Gold, onGold);
+  const char* answer = R"({"GlobalVersions":{"stat_cars":1},
+    "Resources":{"Silver":900,"Gold":12,"Powder":1,"MarathonPoints":2,"XPCurrent":30},
+    "Energy":{"BenzCur":7,"BenzMax":30,"BenzNextTick":1700000300},
+    "Ingredients":[{"ID":9,"Count":4}],
+    "Cars":[{"ID":1,"SlotMask":5,"Bonus":[300],"Shards":2,"Level":8,"Stars":2,"Power":300,"Starts":4,"SkinUqID":0,"Set":2}]})";
+  web->script = {Reply::Gz(answer)};
+  auto* user = dm->GetDataModel<DataUserData>();
+  user->LoadData(nullptr);
+  RunFor(1);
+  ASSERT_TRUE(user->IsStaticAndUserDataLoaded());
+  EXPECT_EQ(money->Silver(), 900);
+  EXPECT_EQ(goldEvents, 0);  // a section fills the model silently
+  EXPECT_EQ(dm->GetDataModel<DataEnergy>()->BenzCur(), 7);
+  EXPECT_EQ(dm->resIngrDatabase->GetIngredient(9)->count, 4);
+  CarInfo* car = catalogue.GetCarInfoAtId(1);
+  ASSERT_NE(car, nullptr);
+  EXPECT_EQ(car->Level(), 8);
+  EXPECT_EQ(car->Set(), 2);
+  EXPECT_EQ(car->arrLoots[2], 1);
+  // The catalogue reads the car statics and the part recipes: an opened car's needs are indexed.
+  EXPECT_EQ(car->craftId, dm->carStaticDatabase->GetCarStaticAtID(1)->craftId);
+  EXPECT_EQ(car->tierCar(), dm->carStaticDatabase->GetCarStaticAtID(1)->tier);
+  const PartCraftReq* recipe = dm->carCraftPartsDatabase->GetPartReqAtID(car->craftId, 2, 1);
+  ASSERT_NE(recipe, nullptr);
+  EXPECT_TRUE(catalogue.CheckNeedIngredient(recipe->ingrs.at(0).ingrId));
+  // Shards of a car through the money model reach the catalogue.
+  EXPECT_EQ(money->GetResCount(Menu::ResType::Shard, 1), 2);
+
+  engine::Json player = engine::StateReport::Collect()["player"];
+  EXPECT_EQ(player["silver"], 900);
+  EXPECT_EQ(player["fuel"], 7);
+}
+
+TEST_F(GameModelsTest, CarFormulasReadTheFormulaTable) {
+  auto* formulas = dm->carParameterFormulaDatabase.get();
+  ASSERT_FALSE(formulas->formulas.empty());
+  const Database::CarFormulasInfo& row = formulas->formulas.front();
+  // Level 80 is the top of the level range: the whole rate of the level term.
+  EXPECT_NEAR(GameSettings::CalcCarLevelValue(row.id, 80), row.level.rate / 100.0f, 1e-5);
+  EXPECT_GT(GameSettings::CalcCarSetValue(row.id, 5), 0.f);
+  EXPECT_EQ(GameSettings::CalcCarLevelValue(9999, 80), 0.f);  // no such formula
+}
+
+TEST_F(GameModelsTest, EveryModelIsRegisteredInTheGamesOrder) {
+  const std::vector<IData*> models = dm->Models();
+  // 15 request models of this build and the 22 table loaders.
+  ASSERT_EQ(models.size(), 37u);
+  EXPECT_EQ(models.front(), dm->GetDataModel<DataPlayerInit>());
+  // Rewards go to the first model that claims their kind, in registration order.
+  EXPECT_EQ(dm->GetRewardApply(Menu::ResType::Shard), dm->GetDataModel<DataGarage>());
+  EXPECT_EQ(dm->GetDataModel<DataGarage>()->Database(), &catalogue);
+  EXPECT_EQ(dm->StaticModels().size(), 22u);
+  EXPECT_EQ(dm->StaticModels().front()->GetVersionServerKey(), "stat_loot_campaign_once");
+  EXPECT_EQ(dm->StaticModels().back()->GetVersionServerKey(), "stat_skins");
+}
+
+}  // namespace

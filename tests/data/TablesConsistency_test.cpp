@@ -1,0 +1,143 @@
+// The package's tables agree with each other and with the car catalogue: every car has its
+// statics, prices, recipes, formula, skins, sound and class pictures; every level, event and
+// marathon stage races on a known map; every reward names a kind, ingredient or car that exists.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "app/GameBoot.h"
+#include "data/CampaignTables.h"
+#include "data/CarTables.h"
+#include "data/DataManager.h"
+#include "data/IngredientDatabase.h"
+#include "data/LookupTables.h"
+#include "data/ShopEventTables.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Json.h"
+#include "garage/CarDatabase.h"
+
+namespace {
+
+class TablesConsistency : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(catalogue.Load());
+    CarDatabase::SetCurrent(&catalogue);
+    DataManager::SetModelRegistration(RegisterGameDataModels);
+    dm = engine::GameObject::Create("Core")->AddComponent<DataManager>();
+    dm->Init();
+  }
+  void TearDown() override {
+    DataManager::SetModelRegistration(nullptr);
+    CarDatabase::SetCurrent(nullptr);
+  }
+  bool IsCar(int id) {
+    for (auto& c : catalogue.carInfos)
+      if (c.Id() == id) return true;
+    return false;
+  }
+  engine::Runtime rt;
+  CarDatabase catalogue;
+  DataManager* dm = nullptr;
+};
+
+// Every {"ID", "Count"} object of a document, with its "SubID" when it has one.
+void Rewards(const engine::Json& j, std::vector<std::pair<int, int>>& out) {
+  if (j.is_object()) {
+    if (j.contains("ID") && j.contains("Count") && j.contains("SubID") && j["ID"].is_number_integer())
+      out.emplace_back(j["ID"].get<int>(), j["SubID"].get<int>());
+    for (auto& [k, v] : j.items()) Rewards(v, out);
+  } else if (j.is_array()) {
+    for (auto& v : j) Rewards(v, out);
+  }
+}
+
+TEST_F(TablesConsistency, EveryCarHasWhatTheGameLooksUp) {
+  ASSERT_FALSE(catalogue.carInfos.empty());
+  const int setLevels = dm->carSetUpPriceDatabase->GetMaxLevelInBase();
+  for (auto& car : catalogue.carInfos) {
+    SCOPED_TRACE(car.carNameUser);
+    ASSERT_NE(car.carSetting, nullptr);
+    const CarStatic* row = dm->carStaticDatabase->GetCarStaticAtID(car.Id());
+    ASSERT_NE(row, nullptr);
+    EXPECT_NE(dm->carParameterFormulaDatabase->Find(row->formulaId), nullptr);
+    EXPECT_GE(dm->carStarsUpPriceDatabase->GetMaxStarsInBase(), row->tier + 2);
+    EXPECT_GE(row->minStarsToOpen, 1);
+    for (int set = 0; set <= setLevels; ++set)
+      for (int slot = 1; slot <= 6; ++slot)
+        EXPECT_NE(dm->carCraftPartsDatabase->GetPartReqAtID(row->craftId, set, slot), nullptr) << set << ":" << slot;
+    EXPECT_FALSE(dm->skinsDatabase->GetSkinsAtCarId(car.Id()).empty());
+    EXPECT_NE(dm->carSoundDatabase->GetSaudCarAtId(car.soundBlockId), nullptr);
+    EXPECT_NE(dm->carTypeIconsDatabase->GetCarIcon(car.carType), nullptr);
+    EXPECT_NE(dm->mapsDatabase->GetMap(car.carType), nullptr);
+  }
+  EXPECT_GE(dm->carLevelUpPriceDatabase->GetMaxLevelInBase(), 1);
+  for (int star = 1; star <= dm->carStarsUpPriceDatabase->GetMaxStarsInBase(); ++star)
+    EXPECT_GT(dm->fastStarsUpPricesDatabase->GetPriceForStar(star), 0) << star;
+}
+
+TEST_F(TablesConsistency, EveryRaceHasAMapACostAndAReward) {
+  std::set<Menu::CarType> classes;
+  for (auto& car : catalogue.carInfos) classes.insert(car.carType);
+  for (auto& race : dm->compainsLevelsStatDatabase->Rows()) {
+    SCOPED_TRACE(race.key);
+    EXPECT_NE(dm->mapDatabase->GetMapInfoAtId(race.mapId), nullptr);
+    EXPECT_TRUE(classes.count(race.mapCarTypes)) << "a class without cars";
+    const auto colon = race.key.find(':');
+    const int comp = std::stoi(race.key.substr(0, colon)), level = std::stoi(race.key.substr(colon + 1));
+    EXPECT_NE(dm->compainsReqDatabase->GetCompRequareAtLevel(comp, level), nullptr);
+    EXPECT_NE(dm->compainsRewardDatabase->GetCompRewardAtLevel(comp, level), nullptr);
+  }
+  for (auto& ev : dm->eventLootDatabase->eventsRewardsSettings) {
+    EXPECT_NE(dm->eventDatabase->GetEventInfoAtID(ev.eventID), nullptr) << ev.eventID;
+    for (auto& level : ev.evLevelsStatics) {
+      EXPECT_NE(dm->mapDatabase->GetMapInfoAtId(level.mapId), nullptr) << ev.eventID;
+      for (int id : level.missionRquireCars.listCarIds) EXPECT_TRUE(IsCar(id)) << id;
+    }
+  }
+  for (auto& stage : dm->marathoneDatabase->marathoneLevelsSettings) {
+    EXPECT_NE(dm->mapDatabase->GetMapInfoAtId(stage.mapID), nullptr) << stage.level;
+    EXPECT_TRUE(classes.count(stage.carType)) << stage.level;
+  }
+  int level = 1;
+  for (auto& row : dm->userUpDatabase->userUpDataSettings) EXPECT_EQ(row.levelUp, level++);
+}
+
+TEST_F(TablesConsistency, EveryRewardNamesSomethingThatExists) {
+  for (DB* table : dm->StaticTables()) {
+    // Prices name a kind without a sub-id (the shards of whichever car is raised).
+    const bool prices = table == dm->carStarsUpPriceDatabase.get() || table == dm->carLevelUpPriceDatabase.get() ||
+                        table == dm->carSetUpPriceDatabase.get();
+    std::vector<std::pair<int, int>> rewards;
+    Rewards(table->JsonDBCache(), rewards);
+    for (auto [kind, sub] : rewards) {
+      SCOPED_TRACE(table->Name() + " kind " + std::to_string(kind) + " sub " + std::to_string(sub));
+      EXPECT_NE(dm->resourceDatabase->GetResInfoAtType(static_cast<Menu::ResType>(kind)), nullptr);
+      if (kind == static_cast<int>(Menu::ResType::Ingredient)) {
+        EXPECT_NE(dm->resIngrDatabase->GetIngredient(sub), nullptr);
+      }
+      if (kind == static_cast<int>(Menu::ResType::Shard) && !prices) {
+        EXPECT_TRUE(IsCar(sub));
+      }
+    }
+  }
+  for (auto& r : dm->carCraftPartsDatabase->Rows())
+    for (auto& ingr : r.ingrs) EXPECT_NE(dm->resIngrDatabase->GetIngredient(ingr.ingrId), nullptr) << r.key;
+}
+
+TEST_F(TablesConsistency, TheStandInsNewPlayerFitsThePackage) {
+  std::ifstream in(std::string(RACING_SOURCE_DIR) + "/tools/devserver/data/player.json");
+  std::stringstream s;
+  s << in.rdbuf();
+  engine::Json player = engine::Json::parse(s.str(), nullptr, false);
+  ASSERT_TRUE(player.is_object());
+  const auto& np = player["NewPlayer"];
+  EXPECT_FALSE(dm->resCountryDatabaseIcon->GetFlagSpriteAtIdentity(np["Country"].get<std::string>()).empty());
+  for (auto& car : np["Cars"]) EXPECT_TRUE(IsCar(car["ID"].get<int>())) << car.dump();
+  for (auto& ingr : np["Ingredients"]) EXPECT_NE(dm->resIngrDatabase->GetIngredient(ingr["ID"].get<int>()), nullptr);
+}
+
+}  // namespace

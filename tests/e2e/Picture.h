@@ -1,0 +1,71 @@
+#pragma once
+// A screenshot read back for pixel checks: colours by pixel, rows from the top.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct Rgb {
+  float r = 0, g = 0, b = 0;
+};
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<Rgb> pixels;
+
+  static Picture Load(const std::string& path) {
+    Picture p;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return p;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) return p;
+    p.width = argb->w;
+    p.height = argb->h;
+    p.pixels.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height));
+    for (int y = 0; y < p.height; ++y) {
+      auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+      for (int x = 0; x < p.width; ++x) {
+        uint32_t v = row[x];
+        p.pixels[static_cast<size_t>(y * p.width + x)] = {((v >> 16) & 0xFF) / 255.f, ((v >> 8) & 0xFF) / 255.f,
+                                                          (v & 0xFF) / 255.f};
+      }
+    }
+    SDL_FreeSurface(argb);
+    return p;
+  }
+
+  bool Ok() const { return width > 0 && height > 0; }
+  const Rgb& At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+
+  /// The pixels within tolerance of a colour: how many, and where their centre is.
+  struct Blob {
+    int count = 0;
+    float cx = 0, cy = 0;
+  };
+  Blob Find(Rgb c, float tolerance = 0.06f) const {
+    Blob b;
+    double sx = 0, sy = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const Rgb& p = At(x, y);
+        if (std::fabs(p.r - c.r) < tolerance && std::fabs(p.g - c.g) < tolerance && std::fabs(p.b - c.b) < tolerance) {
+          ++b.count;
+          sx += x;
+          sy += y;
+        }
+      }
+    if (b.count) {
+      b.cx = static_cast<float>(sx / b.count);
+      b.cy = static_cast<float>(sy / b.count);
+    }
+    return b;
+  }
+};
+
+}  // namespace testsupport

@@ -1,0 +1,160 @@
+// The player's state through the racing binary: a static table the server has in a newer
+// version replaces the device copy and is still used after a restart; a car the server holds
+// upgraded races with its upgrades.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/io/Prefs.h"
+#include "engine/core/Json.h"
+#include "support/e2e/GameRun.h"
+
+namespace fs = std::filesystem;
+using namespace testsupport;
+
+namespace {
+
+// Up to the lobby, and long enough for the loading screen to fill and the popup queue to run.
+const char* kToTheLobby =
+    "waitactive Lobby/RaceButton 30\n"
+    "wait 6\n";
+
+engine::Json BuiltInTable(const std::string& asset) {
+  std::ifstream in(fs::path(RACING_SOURCE_DIR) / "assets/tables" / (asset + ".json"));
+  std::stringstream s;
+  s << in.rdbuf();
+  return engine::Json::parse(s.str(), nullptr, false);
+}
+
+// The new-car popup is open or waits in the popup queue.
+bool NewCarOffered(const engine::Json& state) {
+  if (!state.contains("menu")) return false;
+  for (const char* list : {"openPopups", "waterfalls"})
+    if (state["menu"].contains(list))
+      for (const auto& v : state["menu"][list])
+        if (v == "PopupNewcarOpen") return true;
+  return false;
+}
+
+int Downloads(const DevServerProcess& server, const char* path) { return Requests(server).value(path, 0); }
+
+// The stored copy of a table in the device store of a finished run.
+engine::Json StoredCopy(const fs::path& dir, const std::string& asset) {
+  if (!engine::Prefs::Open(dir / "data")) return nullptr;
+  engine::Json doc = engine::Json::parse(engine::Prefs::GetString(asset), nullptr, false);
+  engine::Prefs::Close();
+  return doc;
+}
+
+}  // namespace
+
+TEST(PlayerStateE2E, ANewerTableOnTheServerReplacesTheDeviceCopyAndIsUsedAfterARestart) {
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  fs::path dir = DevServerProcess::MakeTempDir();
+  ASSERT_TRUE(MakeReturningPlayer(server, dir));
+
+  // With the built-in star prices the 4 shards of car 2 do not open it.
+  GameRun before = RunGame(server, dir, kToTheLobby, 900, 0.05);
+  ASSERT_EQ(before.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_EQ(before.state["staticTables"]["CarStarsPriceDatabase"]["version"], 1);
+  EXPECT_EQ(Downloads(server, "/stat/carstars_gzip"), 0);
+  EXPECT_FALSE(NewCarOffered(before.state)) << before.state["menu"].dump();
+
+  // The server now has version 2, in which the first star costs 4 shards.
+  engine::Json table = BuiltInTable("CarStarsPriceDatabase");
+  ASSERT_TRUE(table.is_object());
+  table["Version"] = 2;
+  table["Data"][0] = engine::Json::parse(R"([{"ID":1,"SubID":0,"Count":4},{"ID":2,"SubID":0,"Count":0}])");
+  ASSERT_TRUE(Control(server, {{"table", {{"key", "stat_car_stars"}, {"doc", table}}}}));
+
+  GameRun first = RunGame(server, dir, kToTheLobby, 900, 0.05);
+  ASSERT_EQ(first.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_EQ(Downloads(server, "/stat/carstars_gzip"), 1);
+  EXPECT_EQ(first.state["staticTables"]["CarStarsPriceDatabase"]["version"], 2);
+  EXPECT_EQ(first.state["staticTables"]["CarStarsPriceDatabase"]["stored"], true);
+  EXPECT_TRUE(NewCarOffered(first.state)) << first.state["menu"].dump();
+  engine::Json stored = StoredCopy(dir, "CarStarsPriceDatabase");
+  ASSERT_TRUE(stored.is_object());
+  EXPECT_EQ(stored["Version"], 2);
+  EXPECT_EQ(stored["Data"][0][0]["Count"], 4);
+
+  // After a restart the device copy serves: nothing is downloaded and the new prices still hold.
+  GameRun second = RunGame(server, dir, kToTheLobby, 900, 0.05);
+  ASSERT_EQ(second.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_EQ(Downloads(server, "/stat/carstars_gzip"), 1);
+  EXPECT_EQ(second.state["staticTables"]["CarStarsPriceDatabase"]["version"], 2);
+  EXPECT_TRUE(NewCarOffered(second.state)) << second.state["menu"].dump();
+  // No other table was fetched: the built-in copies carry the versions the server announces.
+  int tableDownloads = 0;
+  const engine::Json requests = Requests(server);
+  for (auto& [path, count] : requests.items())
+    if (path.starts_with("/stat/")) tableDownloads += count.get<int>();
+  EXPECT_EQ(tableDownloads, 1);
+}
+
+TEST(PlayerStateE2E, AnUpgradedCarRacesWithItsUpgrades) {
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  fs::path dir = DevServerProcess::MakeTempDir();
+  int aid = 0;
+  ASSERT_TRUE(MakeReturningPlayer(server, dir, &aid));
+  ASSERT_TRUE(Control(server, {{"car",
+                                {{"aid", aid},
+                                 {"ID", 1},
+                                 {"Level", 12},
+                                 {"Set", 3},
+                                 {"Power", 450},
+                                 {"SlotMask", 3},
+                                 {"Bonus", {400, 250}}}}}));
+
+  GameRun run = RunGame(server, dir, kLobbyRaceScript, 3000, 0.1);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  const engine::Json& race = run.state["lastRace"];
+  ASSERT_TRUE(race.contains("car")) << run.state.dump();
+  EXPECT_EQ(race["carID"], 1);
+  EXPECT_EQ(race["car"]["level"], 12);
+  EXPECT_EQ(race["car"]["set"], 4);  // the race counts set-up levels from 1
+  EXPECT_EQ(race["car"]["power"], 450);
+  EXPECT_NEAR(race["car"]["motor"].get<double>(), 0.4, 1e-6);  // the first part's bonus drives every scaled setting
+  EXPECT_EQ(race.value("resultSent", false), true) << race.dump();
+
+  // The garage the menu shows holds the same car.
+  bool found = false;
+  for (auto& car : run.state["player"]["cars"])
+    if (car["id"] == 1) {
+      found = true;
+      EXPECT_EQ(car["level"], 12);
+      EXPECT_EQ(car["set"], 3);
+    }
+  EXPECT_TRUE(found) << run.state["player"].dump();
+  EXPECT_GT(run.state["player"].value("silver", 0), 0);
+  // The race took fuel; the menu counts down to the next unit the server will give.
+  const engine::Json& player = run.state["player"];
+  EXPECT_LT(player.value("fuel", 0), player.value("fuelMax", 0)) << player.dump();
+  EXPECT_GT(player.value("fuelSecondsToNext", 0), 0) << player.dump();
+}
+
+TEST(PlayerStateE2E, ThePingsPendingRewardsReachThePopupQueue) {
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  fs::path dir = DevServerProcess::MakeTempDir();
+  int aid = 0;
+  ASSERT_TRUE(MakeReturningPlayer(server, dir, &aid));
+  ASSERT_TRUE(Control(server, {{"reward",
+                                {{"aid", aid},
+                                 {"Type", "userlevelup"},
+                                 {"Loot", engine::Json::parse(R"([{"ID":3,"SubID":0,"Count":5}])")},
+                                 {"Info", {{"Level", 2}}}}}}));
+  ASSERT_TRUE(Control(server, {{"reward", {{"aid", aid}, {"Type", "friendinvite"}}}}));
+
+  GameRun run = RunGame(server, dir, kToTheLobby, 900, 0.05);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_EQ(Requests(server).value("/userdata/redalert", 0), 1);
+  // The level-up popup opened from the queue; the invitation reward waits behind it.
+  const engine::Json& menu = run.state["menu"];
+  EXPECT_NE(std::find(menu["openPopups"].begin(), menu["openPopups"].end(), "PopupLevelUp"), menu["openPopups"].end())
+      << menu.dump();
+  EXPECT_EQ(run.state["player"].value("pendingRewards", 0), 2) << run.state["player"].dump();
+}

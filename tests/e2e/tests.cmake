@@ -1,0 +1,4 @@
+# The race view test reads the game's screenshots back with SDL_image.
+if(TARGET e2e_tests)
+  target_link_libraries(e2e_tests PRIVATE SDL2::SDL2 SDL2_image::SDL2_image)
+endif()
