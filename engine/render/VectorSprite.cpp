@@ -9,14 +9,13 @@
 
 namespace engine {
 namespace {
-// [[x, y], ...]; a malformed point is skipped.
+// [[x, y], ...] by the one reader's rule for a point; a malformed point is skipped.
 std::vector<Vector2> PointList(const Json& list) {
   std::vector<Vector2> out;
   if (!list.is_array()) return out;
   out.reserve(list.size());
   for (auto& p : list)
-    if (p.is_array() && p.size() >= 2 && p[0].is_number() && p[1].is_number())
-      out.push_back({p[0].get<float>(), p[1].get<float>()});
+    if (auto v = json::AsVec2(p)) out.push_back(*v);
   return out;
 }
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }

@@ -11,9 +11,7 @@ namespace Gameplay {
 
 std::vector<std::string> StringList(const engine::Json& obj, std::string_view key, std::string_view context) {
   std::vector<std::string> out;
-  if (auto* a = engine::json::GetArray(obj, key, context))
-    for (auto& s : *a)
-      if (s.is_string()) out.push_back(s.get<std::string>());
+  engine::json::Reader(obj, context).Read(key, out);
   return out;
 }
 
