@@ -1,49 +1,103 @@
+// The composition root: the one place where the game is put together. It names every
+// component type for the templates, registers every data model with the user-data sections it
+// receives, and installs every hook, backend and service that a lower layer leaves open for a
+// higher one. A part that is not wired here is not in the game.
 #include "app/GameBoot.h"
 
-#include "app/GameModels.h"
-
+#include "app/ServiceAdapters.h"
+#include "car/CameraController.h"
+#include "car/CarController.h"
+#include "car/CarData.h"
+#include "car/CarDrawables.h"
+#include "car/CarFXController.h"
+#include "car/CarsWheeledVisualize.h"
+#include "car/Engine.h"
+#include "car/MapInteraction.h"
+#include "car/Rotate.h"
+#include "car/Skills.h"
+#include "car/Wheel.h"
+#include "car/Zones.h"
+#include "core/AnalyticBase.h"
 #include "core/Analytics.h"
 #include "core/CSVReader.h"
-#include "core/AnalyticBase.h"
 #include "core/FaderScreen.h"
 #include "core/GameConfig.h"
 #include "core/GameCore.h"
 #include "core/GameSettings.h"
 #include "core/Localizer.h"
-#include "core/Loader.h"
 #include "core/Logger.h"
 #include "core/ScreenLoader.h"
 #include "core/SplashScreen.h"
 #include "core/Timer.h"
+#include "core/TutorialBase.h"
+#include "data/CarTables.h"
+#include "data/CdnBase.h"
+#include "data/DataAnalyticServer.h"
+#include "data/DataEnergy.h"
+#include "data/DataIngredients.h"
+#include "data/DataManager.h"
+#include "data/DataMoney.h"
+#include "data/DataPing.h"
+#include "data/DataPlayerInit.h"
+#include "data/DataSaves.h"
+#include "data/DataUserData.h"
+#include "data/StaticLoaders.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/StateReport.h"
 #include "engine/core/Templates.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
-#include "car/RegisterCarComponents.h"
-#include "data/DataAnalyticServer.h"
-#include "data/DataManager.h"
-#include "data/DataSaves.h"
+#include "engine/render/SortingLayers.h"
+#include "flow/Loader.h"
+#include "flow/MenuManager.h"
+#include "flow/MenuRaceReturn.h"
 #include "garage/CarDatabase.h"
+#include "garage/DataGarage.h"
+#include "modes/screens/CampaignQuickStart.h"
 #include "net/RequestController.h"
 #include "net/Retrayer.h"
-#include "net/TransportSetup.h"
+#include "net/TransportOverlay.h"
 #include "publisher/DarvAds.h"
-#include "race/GameplayManagerBase.h"
-#include "race/RegisterRaceComponents.h"
 #include "publisher/DarvExtra.h"
 #include "publisher/LogServer.h"
-#include "tutorial/TutorialBase.h"
+#include "race/DevRaceHost.h"
+#include "race/GameplayManagerBase.h"
+#include "race/RaceRequests.h"
+#include "race/SkillBtn.h"
+#include "race/UIGameplayManager.h"
+#include "track/GroundDrawable.h"
+#include "track/InteractionItems.h"
+#include "track/ItemsOnMap.h"
+#include "track/MapsManager.h"
+#include "track/Parallax.h"
+#include "track/Props.h"
+#include "ui/BaseView.h"
 #include "ui/LanguageLoaderPopup.h"
 #include "ui/LocalUIText.h"
 #include "ui/NotificationCanv.h"
-#include "ui/RegisterMenuComponents.h"
+#include "ui/PlaceholderView.h"
+#include "ui/SharedPopupInfos.h"
 #include "ui/TermsPolicyView.h"
+#include "ui/TopPanel.h"
+#include "ui/UIManager.h"
+#include "ui/UIOpenCloseAnimator.h"
+#include "ui/ViewType.h"
 
 void RegisterGameComponents() {
   using engine::Templates;
-  Templates::RegisterComponent<Loader>("Loader");
+  // The sorting layers that templates name, back to front.
+  std::vector<std::string> layers;
+  if (auto list = Templates::LoadJson("scenes/sorting_layers.json"); list && list->is_array())
+    for (auto& l : *list)
+      if (l.is_string()) layers.push_back(l.get<std::string>());
+  if (layers.empty()) engine::Log::Error("assets/scenes/sorting_layers.json lists no sorting layers");
+  engine::SortingLayers::SetNames(std::move(layers));
+
+  // core: start-up's persistent managers and the loading screen
   Templates::RegisterComponent<GameCore>("GameCore");
   Templates::RegisterComponent<ScreenLoader>("ScreenLoader");
   Templates::RegisterComponent<SplashScreen>("SplashScreen");
@@ -53,20 +107,215 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<CSVReader>("CSVReader");
   Templates::RegisterComponent<Menu::Analytics>("Menu::Analytics");
   Templates::RegisterComponent<Timer>("Timer");
+  Templates::RegisterComponent<RaduderaTutorial>("RaduderaTutorial");
+  // net and data
+  Templates::RegisterComponent<RequestController>("RequestController");
+  Templates::RegisterComponent<DataManager>("DataManager");
+  // publisher
   Templates::RegisterComponent<DarvAds>("DarvAds");
   Templates::RegisterComponent<DarvExtra>("DarvExtra");
-  Templates::RegisterComponent<RaduderaTutorial>("RaduderaTutorial");
+  // track and car
+  Templates::RegisterComponent<Gameplay::MapController>("MapController");
+  Templates::RegisterComponent<Gameplay::MapsManager>("MapsManager");
+  Templates::RegisterComponent<Gameplay::GroundDrawable>("GroundDrawable");
+  Templates::RegisterComponent<ParallaxController>("ParallaxController");
+  Templates::RegisterComponent<ParallaxLayer>("ParallaxLayer");
+  Templates::RegisterComponent<Gameplay::IceZone>("Gameplay::IceZone");
+  Templates::RegisterComponent<SandZone>("SandZone");
+  Templates::RegisterComponent<MarshZone>("MarshZone");
+  Templates::RegisterComponent<WaterZone>("WaterZone");
+  Templates::RegisterComponent<Gameplay::WoodZone>("Gameplay::WoodZone");
+  Templates::RegisterComponent<Gameplay::StoneZone>("Gameplay::StoneZone");
+  Templates::RegisterComponent<Gameplay::RoofZone>("Gameplay::RoofZone");
+  Templates::RegisterComponent<StaticProp>("StaticProp");
+  Templates::RegisterComponent<BalancerProp>("BalancerProp");
+  Templates::RegisterComponent<DemageProp>("DemageProp");
+  Templates::RegisterComponent<Gameplay::CoinOnMap>("Gameplay::CoinOnMap");
+  Templates::RegisterComponent<Gameplay::SkinOnMap>("Gameplay::SkinOnMap");
+  Templates::RegisterComponent<XPosInteractionItem>("XPosInteractionItem");
+  Templates::RegisterComponent<XYosInteractionItem>("XYosInteractionItem");
+  Templates::RegisterComponent<CarController>("CarController");
+  Templates::RegisterComponent<CarData>("CarData");
+  Templates::RegisterComponent<Engine>("Engine");
+  Templates::RegisterComponent<Rotate>("Rotate");
+  Templates::RegisterComponent<Force>("Force");
+  Templates::RegisterComponent<RotationWheelJoint>("RotationWheelJoint");
+  Templates::RegisterComponent<Wheel>("Wheel");
+  Templates::RegisterComponent<Brake>("Brake");
+  Templates::RegisterComponent<CarBodyDrawable>("CarBodyDrawable");
+  Templates::RegisterComponent<WheelDrawable>("WheelDrawable");
+  Templates::RegisterComponent<CarsWheeledVisualize>("CarsWheeledVisualize");
+  Templates::RegisterComponent<CarFXController>("CarFXController");
+  Templates::RegisterComponent<SpeedUpSkill>("SpeedUpSkill");
+  Templates::RegisterComponent<JumpSkill>("JumpSkill");
+  Templates::RegisterComponent<WheelBigSkill>("WheelBigSkill");
+  Templates::RegisterComponent<CameraController>("CameraController");
+  Templates::RegisterComponent<Gameplay::Interaction>("Gameplay::Interaction");
+  // race
+  Templates::RegisterComponent<GameplayService>("GameplayService");
+  Templates::RegisterComponent<Gameplay::UIGameplayManagerCompaign>("Gameplay::UIGameplayManagerCompaign");
+  Templates::RegisterComponent<Gameplay::SkillBtn>("Gameplay::SkillBtn");
+  Templates::RegisterComponent<Gameplay::DevRaceHost>("DevRaceHost");
+  // ui: the view framework, the overlay and the start-up popups
+  Templates::RegisterComponent<Menu::UIManager>("Menu::UIManager");
+  Templates::RegisterComponent<Menu::PlaceholderView>("Menu::PlaceholderView");
+  Templates::RegisterComponent<Menu::TopPanel>("Menu::TopPanel");
+  Templates::RegisterComponent<Menu::BackPanelItem>("Menu::BackPanelItem");
+  Templates::RegisterComponent<Menu::OpenCloseFaderAnimation>("OpenCloseFaderAnimation");
+  Templates::RegisterComponent<Menu::NotificationCanv>("Menu::NotificationCanv");
+  Templates::RegisterComponent<Menu::Notifications::Notifications>("Menu::Notifications::Notifications");
+  Templates::RegisterComponent<Menu::Notifications::NotifyAchievement>("Menu::Notifications::NotifyAchievement");
   Templates::RegisterComponent<Menu::TermsPolicyView>("Menu::TermsPolicyView");
   Templates::RegisterComponent<Menu::LanguageLoaderPopup>("Menu::LanguageLoaderPopup");
   Templates::RegisterComponent<Menu::LangLoaderItem>("Menu::LangLoaderItem");
   Templates::RegisterComponent<LocalUIText>("LocalUIText");
-  RegisterTransportComponents();
-  RegisterCarComponents();
-  RegisterMenuComponents();
-  RegisterRaceComponents();
+  // feature screens
+  Templates::RegisterComponent<Menu::Race::CampaignQuickStart>("Menu::Race::CampaignQuickStart");
+  // flow: the scene roots
+  Templates::RegisterComponent<Loader>("Loader");
+  Templates::RegisterComponent<Racing::MenuManager>("Racing::MenuManager");
 }
 
 namespace {
+
+
+// The pending rewards name their popups by number, below the menu's layer.
+static_assert(DataPing::kPopupLevelUp == static_cast<int>(Menu::ViewType::PopupLevelUp));
+static_assert(DataPing::kPopupShareReward == static_cast<int>(Menu::ViewType::PopupShareReward));
+
+DataManager* Registry() { return DataManager::Instance(); }
+
+template <class T>
+T* Model() {
+  auto* dm = Registry();
+  return dm ? dm->GetDataModel<T>() : nullptr;
+}
+
+template <class T>
+void Add(DataManager& dm, const char* name) {
+  dm.Register(std::make_unique<T>(), name);
+}
+
+// Sections whose model parses them as its own answer.
+template <class T>
+void RouteSection(const char* section) {
+  DataUserData::RegisterSectionReceiver(section, [section](const engine::Json& argument) {
+    if (auto* m = Model<T>()) m->ParseJson(argument);
+    else Logger::LogError("No model for the user-data section ", section);
+  });
+}
+
+void InstallSectionReceivers() {
+  RouteSection<DataGarage>("Cars");
+  RouteSection<DataMoney>("Resources");
+  RouteSection<DataEnergy>("Energy");
+  DataUserData::RegisterSectionReceiver("Ingredients", [](const engine::Json& argument) {
+    if (auto* m = Model<DataIngredients>()) m->ParseJson(argument, true);
+  });
+}
+
+// What the car catalogue reads of the static tables.
+void InstallCatalogueTables(CarDatabase& catalogue) {
+  catalogue.staticLookup = [](int carId) -> std::optional<CarStaticRow> {
+    auto* dm = Registry();
+    const CarStatic* row = dm && dm->carStaticDatabase ? dm->carStaticDatabase->GetCarStaticAtID(carId) : nullptr;
+    if (!row) return std::nullopt;
+    return CarStaticRow{row->id, row->craftId, row->tier, row->minStarsToOpen};
+  };
+  catalogue.partRecipe = [](int craftId, int set, int slot) -> std::optional<std::vector<Menu::Ingredient>> {
+    auto* dm = Registry();
+    const PartCraftReq* r = dm && dm->carCraftPartsDatabase ? dm->carCraftPartsDatabase->GetPartReqAtID(craftId, set, slot) : nullptr;
+    if (!r) return std::nullopt;
+    return r->ingrs;
+  };
+}
+
+void InstallMenuHooks() {
+  DataManager::SetNewCarCheck([] {
+    auto* menu = Racing::MenuManager::Instance();
+    if (!menu) {
+      Logger::Log("New-car check outside the menu; it runs when the menu opens");
+      return false;
+    }
+    return menu->CheckNewCar(nullptr);
+  });
+
+  DataPing::Hooks().refreshRedAlerts = [] {
+    if (auto* ui = Menu::UIManager::Instance())
+      if (auto* lobby = ui->GetViewController(Menu::ViewType::Lobby)) lobby->GetRedAlert();
+  };
+  Menu::UIManager::SetPendingRewardSource([]() -> std::optional<Menu::Waterfall> {
+    auto* ping = Model<DataPing>();
+    auto reward = ping ? ping->PullAwailableReward() : nullptr;
+    if (!reward) return std::nullopt;
+    auto info = std::make_shared<RewardPoolPopupInfo>();
+    info->reward = reward;
+    return Menu::Waterfall{reward->viewType, info};
+  });
+
+  auto& services = Racing::MenuManager::Services();
+  services.sendPing = [] {
+    if (auto* ping = Model<DataPing>()) ping->LoadData(nullptr);
+  };
+  services.energy = []() -> std::optional<Racing::EnergyReading> {
+    auto* energy = Model<DataEnergy>();
+    if (!energy) return std::nullopt;
+    Racing::EnergyReading r;
+    r.benzCur = energy->BenzCur();
+    r.benzMax = energy->BenzMax();
+    // Only read while the tank is not full: the getter asks the server once the moment passed.
+    r.benzAddDatetime = r.benzCur < r.benzMax ? energy->BenzAddDatetime() : energy->PeekBenzAddDatetime();
+    return r;
+  };
+  services.carCatalogue = [] {
+    std::vector<Racing::CarUnlockRow> rows;
+    if (auto* db = CarDatabase::Current())
+      for (auto& car : db->carInfos) {
+        auto row = car.CarStatic();
+        rows.push_back({car.Id(), car.stars, car.Shards(), row ? row->minStarsToOpen : 1});
+      }
+    return rows;
+  };
+  services.starShardPrice = [](int32_t starLevel) -> std::optional<int32_t> {
+    auto* dm = Registry();
+    if (!dm || !dm->carStarsUpPriceDatabase || starLevel < 0 || starLevel >= dm->carStarsUpPriceDatabase->GetMaxStarsInBase())
+      return std::nullopt;
+    return dm->carStarsUpPriceDatabase->GetStarsUpPriceAtLevel(starLevel).shards;
+  };
+}
+
+void InstallTableReaders() {
+  GameSettings::SetFormulaLookup([](int32_t id) -> const Database::CarFormulasInfo* {
+    auto* dm = Registry();
+    return dm && dm->carParameterFormulaDatabase ? dm->carParameterFormulaDatabase->Find(id) : nullptr;
+  });
+}
+
+// The player's money, fuel and cars, for the runner's state report.
+void InstallPlayerReport() {
+  engine::StateReport::Set("player", [] {
+    engine::Json j = engine::Json::object();
+    if (auto* money = Model<DataMoney>()) {
+      j["silver"] = money->Silver();
+      j["gold"] = money->Gold();
+      j["xp"] = money->XpCurrent();
+    }
+    if (auto* energy = Model<DataEnergy>()) {
+      j["fuel"] = energy->BenzCur();
+      j["fuelMax"] = energy->BenzMax();
+    }
+    if (auto* menu = Racing::MenuManager::Instance()) j["fuelSecondsToNext"] = menu->BenzinSecToRecover();
+    if (auto* ping = Model<DataPing>()) j["pendingRewards"] = ping->AvailableRewards().size();
+    engine::Json cars = engine::Json::array();
+    if (auto* db = CarDatabase::Current())
+      for (auto& car : db->carInfos)
+        if (car.stars > 0 || car.Shards() > 0)
+          cars.push_back({{"id", car.Id()}, {"stars", car.stars}, {"shards", car.Shards()}, {"level", car.Level()},
+                          {"set", car.Set()}, {"power", car.Power()}});
+    j["cars"] = cars;
+    return j;
+  });
+}
 
 // The player's settings record, the analytics batches and the error reports reach their servers
 // through the transport and the report service.
@@ -109,10 +358,82 @@ void InstallServerHooks() {
 
 }  // namespace
 
+void RegisterGameDataModels(DataManager& dm) {
+  // The game's order: rewards go to the first model that claims their kind, and the tables are
+  // brought up to date in the order their keys are announced.
+  Add<DataPlayerInit>(dm, "DataPlayerInit");
+  Add<DataUserData>(dm, "DataUserData");
+  Add<DataMoney>(dm, "DataMoney");
+  Add<DataEnergy>(dm, "DataEnergy");
+  Add<DataMain>(dm, "DataMain");
+  Add<DataAnalyticServer>(dm, "DataAnalyticServer");
+  Add<DataSaves>(dm, "DataSaves");
+  Add<DataIngredients>(dm, "DataIngredients");
+  dm.Register(std::make_unique<DataGarage>(CarDatabase::Current()), "DataGarage");
+  Add<CDNDataCompaignBotTracks>(dm, "CDNDataCompaignBotTracks");
+  Add<DataRaceStart>(dm, "DataRaceStart");
+  Add<DataRaceFinish>(dm, "DataRaceFinish");
+  Add<DataPing>(dm, "DataPing");
+  Add<DataRewardConfirm>(dm, "DataRewardConfirm");
+  Add<CDNDataMarathonLoadBotsTrack>(dm, "CDNDataMarathonLoadBotsTrack");
+  Add<Menu::Static::DataCompaignLootOnceSettings>(dm, "Menu::Static::DataCompaignLootOnceSettings");
+  Add<DataCompaignGiftPassSettings>(dm, "DataCompaignGiftPassSettings");
+  Add<DataCompaignPriceTriesResetSettings>(dm, "DataCompaignPriceTriesResetSettings");
+  Add<Menu::SearchIngr::DataCompaignRewardSettings>(dm, "Menu::SearchIngr::DataCompaignRewardSettings");
+  Add<Menu::SearchIngr::DataCompainReqSettings>(dm, "Menu::SearchIngr::DataCompainReqSettings");
+  Add<Menu::Static::DataCompainLevelStatSettings>(dm, "Menu::Static::DataCompainLevelStatSettings");
+  Add<DataCarStaticSettings>(dm, "DataCarStaticSettings");
+  Add<DataLevelUpPriceSettings>(dm, "DataLevelUpPriceSettings");
+  Add<DataSetUpPriceSettings>(dm, "DataSetUpPriceSettings");
+  Add<DataStarsUpPriceSettings>(dm, "DataStarsUpPriceSettings");
+  Add<DataCraftPartSettings>(dm, "DataCraftPartSettings");
+  Add<DataEventStaticSettings>(dm, "DataEventStaticSettings");
+  Add<DataTournamentSettings>(dm, "DataTournamentSettings");
+  Add<DataAchievementSettings>(dm, "DataAchievementSettings");
+  Add<DataUserUpSettings>(dm, "DataUserUpSettings");
+  Add<DataChestSettings>(dm, "DataChestSettings");
+  Add<Menu::Static::DataShopSettings>(dm, "Menu::Static::DataShopSettings");
+  Add<DataShareInviteLootSettings>(dm, "DataShareInviteLootSettings");
+  Add<DataCarParameterFormulaSettings>(dm, "DataCarParameterFormulaSettings");
+  Add<DataMarathonSettings>(dm, "DataMarathonSettings");
+  Add<Menu::Static::DataQuest7WeekSettings>(dm, "Menu::Static::DataQuest7WeekSettings");
+  Add<Menu::Static::DataSkinsSettings>(dm, "Menu::Static::DataSkinsSettings");
+}
+
+void InstallGameDataModels(CarDatabase* catalogue) {
+  DataManager::SetModelRegistration(RegisterGameDataModels);
+  InstallSectionReceivers();
+  if (catalogue) InstallCatalogueTables(*catalogue);
+  InstallMenuHooks();
+  InstallTableReaders();
+  InstallPlayerReport();
+}
+
+void InstallGameServices() {
+  // core ← data: the registry of data models lives on the game core's object, next to the
+  // analytics and the localisation.
+  GameCore::SetDataManagerInit([](GameCore& core) {
+    auto* g = core.GetGameObject();
+    auto* dm = g->GetComponent<DataManager>();
+    if (!dm) dm = g->AddComponent<DataManager>();
+    dm->Init();  // creates the models through the registration that InstallGameDataModels installs
+  });
+  // core ← net, data, ui: start-up logs in through the transport and the two login models.
+  SetStartupBackend(MakeTransportStartupBackend());
+  // core ← ui: the from-race splash asks whether the menu has come up.
+  ScreenLoader::SetMenuPresentCheck([] { return Menu::UIManager::Instance() != nullptr; });
+  // net ← ui: the retry policies' notices, waiters and messages go to the menu's overlay.
+  ITransportOverlay::Install(MakeMenuTransportOverlay());
+  // flow ← race: the menu root sends a just-ended race's result through the race's record.
+  Racing::MenuManager::Services().raceReturn = std::make_shared<Menu::Race::MenuRaceReturn>();
+  // The automation state's line of the last race.
+  engine::StateReport::Set("lastRace", [] { return LastRace::Report(); });
+  InstallServerHooks();
+}
+
 void GameBoot(engine::Runtime& runtime) {
   RegisterGameComponents();
-  InstallTransport();
-  InstallServerHooks();
+  InstallGameServices();
 
   GameConfig::Load();
   if (auto id = GameConfig::Get("identifier"); !id.empty()) engine::Application::SetIdentifier(id);

@@ -16,8 +16,23 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/render/Renderer.h"
+#include "engine/core/Json.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: racing [options]\n"
+    "  --headless          no window and no audio device\n"
+    "  --data-dir DIR      device store and caches (default $XDG_DATA_HOME/racing)\n"
+    "  --server URL        send every game-server and content host to this address\n"
+    "  --config FILE       deployment settings (default assets/config.json)\n"
+    "  --fixed-dt S        every frame lasts S seconds (deterministic runs)\n"
+    "  --seconds S         quit after S seconds\n"
+    "  --frames N          quit after N frames\n"
+    "  --script FILE       run a list of timed commands (taps, pedals, waits, checks)\n"
+    "  --screenshot FILE   write a PNG of the last frame at exit\n"
+    "  --state FILE        write the game's state as JSON at exit\n"
+    "  --log               print the log\n";
 
 std::string DefaultDataDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/racing";
@@ -54,10 +69,10 @@ int main(int argc, char** argv) {
   std::string error;
   if (!opt.Parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
     if (error == "help") {
-      std::fputs(engine::LaunchOptions::Usage().c_str(), stdout);
+      std::fputs(kUsage, stdout);
       return 0;
     }
-    std::fprintf(stderr, "racing: %s\n%s", error.c_str(), engine::LaunchOptions::Usage().c_str());
+    std::fprintf(stderr, "racing: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
   if (!opt.server.empty() && !engine::Http::ParseServerAddress(opt.server)) {
@@ -83,6 +98,7 @@ int main(int argc, char** argv) {
     engine::Runtime runtime;
     engine::RendererOptions ro;
     ro.headless = opt.headless;
+    ro.title = "Racing";
     engine::Renderer& renderer = engine::Renderer::Install(runtime, ro);
     if (!opt.scriptFile.empty()) {
       // After the renderer, so that a script's taps use the layout of the frame just drawn.

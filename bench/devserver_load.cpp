@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "engine/core/Json.h"
 
 namespace {
 

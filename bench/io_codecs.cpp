@@ -6,6 +6,7 @@
 #include "engine/io/Gzip.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/io/nrbf/Nrbf.h"
+#include "engine/core/Json.h"
 #include "tests/support/io/TrackGraph.h"
 
 namespace {

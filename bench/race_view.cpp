@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/core/Json.h"
 #include "tests/support/car/CarTestWorld.h"
 #include "track/MapsManager.h"
 

@@ -17,7 +17,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/GameModels.h"
+#include "app/GameBoot.h"
 #include "data/DB.h"
 #include "data/DataManager.h"
 #include "data/DataUserData.h"
@@ -25,6 +25,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/io/Http.h"
 #include "engine/io/Prefs.h"
+#include "engine/core/Json.h"
 
 extern char** environ;
 

@@ -5,7 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/physics/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 
@@ -21,60 +22,61 @@ float AnimationTrack::Evaluate(float t) const {
 }
 
 void Animator::Configure(const Json& v) {
-  defaultState_ = config::String(v, "defaultState", defaultState_);
-  unscaled_ = config::Bool(v, "unscaledTime", unscaled_);
-  speed_ = config::Float(v, "speed", speed_);
-  if (const Json* p = config::Find(v, "parameters"); p && p->is_object())
+  const json::Reader r(v, "Animator");
+  defaultState_ = r.String("defaultState", defaultState_);
+  unscaled_ = r.Bool("unscaledTime", unscaled_);
+  speed_ = r.Float("speed", speed_);
+  if (const Json* p = r.Find("parameters"); p && p->is_object())
     for (auto& [k, val] : p->items()) {
       if (val.is_boolean()) params_[k] = val.get<bool>() ? 1.f : 0.f;
       else if (val.is_number()) params_[k] = val.get<float>();
       else Log::Warning("Animator: parameter '", k, "' must be a bool or a number");
     }
-  if (const Json* ss = config::Find(v, "states"); ss && ss->is_array())
+  if (const Json* ss = r.Find("states"); ss && ss->is_array())
     for (auto& sj : *ss) {
       AnimatorState s;
-      s.name = config::String(sj, "name", "");
+      s.name = json::Reader(sj, "Animator").String("name", "");
       if (s.name.empty()) {
         Log::Warning("Animator: a state without a name is skipped");
         continue;
       }
-      s.length = std::max(0.f, config::Float(sj, "length", s.length));
-      s.loop = config::Bool(sj, "loop", s.loop);
-      s.speed = config::Float(sj, "speed", s.speed);
-      s.next = config::String(sj, "next", "");
-      if (const Json* ts = config::Find(sj, "tracks"); ts && ts->is_array())
+      s.length = std::max(0.f, json::Reader(sj, "Animator").Float("length", s.length));
+      s.loop = json::Reader(sj, "Animator").Bool("loop", s.loop);
+      s.speed = json::Reader(sj, "Animator").Float("speed", s.speed);
+      s.next = json::Reader(sj, "Animator").String("next", "");
+      if (const Json* ts = json::Reader(sj, "Animator").Find("tracks"); ts && ts->is_array())
         for (auto& tj : *ts) {
           AnimationTrack tr;
-          tr.property = config::String(tj, "property", "");
-          tr.step = config::Bool(tj, "step", false);
+          tr.property = json::Reader(tj, "Animator").String("property", "");
+          tr.step = json::Reader(tj, "Animator").Bool("step", false);
           std::vector<Vector2> keys;
-          config::Points(tj, "keys", keys);
+          json::Reader(tj, "Animator").Points("keys", keys);
           for (auto k : keys) tr.keys.push_back({k.x, k.y});
           std::stable_sort(tr.keys.begin(), tr.keys.end(), [](auto& a, auto& b) { return a.first < b.first; });
           if (!tr.property.empty() && !tr.keys.empty()) s.tracks.push_back(std::move(tr));
         }
-      if (const Json* es = config::Find(sj, "events"); es && es->is_array())
-        for (auto& ej : *es) s.events.push_back({config::Float(ej, "time", 0), config::String(ej, "name", "")});
+      if (const Json* es = json::Reader(sj, "Animator").Find("events"); es && es->is_array())
+        for (auto& ej : *es) s.events.push_back({json::Reader(ej, "Animator").Float("time", 0), json::Reader(ej, "Animator").String("name", "")});
       AddState(std::move(s));
     }
-  if (const Json* ts = config::Find(v, "transitions"); ts && ts->is_array())
+  if (const Json* ts = r.Find("transitions"); ts && ts->is_array())
     for (auto& tj : *ts) {
       AnimatorTransition t;
-      t.from = config::String(tj, "from", "Any");
-      t.to = config::String(tj, "to", "");
-      t.hasExitTime = config::Bool(tj, "hasExitTime", false);
+      t.from = json::Reader(tj, "Animator").String("from", "Any");
+      t.to = json::Reader(tj, "Animator").String("to", "");
+      t.hasExitTime = json::Reader(tj, "Animator").Bool("hasExitTime", false);
       float value = 0;
-      if (const Json* val = config::Find(tj, "value")) {
+      if (const Json* val = json::Reader(tj, "Animator").Find("value")) {
         if (val->is_boolean()) value = val->get<bool>() ? 1.f : 0.f;
         else if (val->is_number()) value = val->get<float>();
       }
-      if (auto n = config::String(tj, "trigger", ""); !n.empty()) t.conditions.push_back({AnimatorCondition::Trigger, n, 0});
-      if (auto n = config::String(tj, "bool", ""); !n.empty()) t.conditions.push_back({AnimatorCondition::Bool, n, value});
-      if (auto n = config::String(tj, "floatGreater", ""); !n.empty())
+      if (auto n = json::Reader(tj, "Animator").String("trigger", ""); !n.empty()) t.conditions.push_back({AnimatorCondition::Trigger, n, 0});
+      if (auto n = json::Reader(tj, "Animator").String("bool", ""); !n.empty()) t.conditions.push_back({AnimatorCondition::Bool, n, value});
+      if (auto n = json::Reader(tj, "Animator").String("floatGreater", ""); !n.empty())
         t.conditions.push_back({AnimatorCondition::FloatGreater, n, value});
-      if (auto n = config::String(tj, "floatLess", ""); !n.empty())
+      if (auto n = json::Reader(tj, "Animator").String("floatLess", ""); !n.empty())
         t.conditions.push_back({AnimatorCondition::FloatLess, n, value});
-      if (auto n = config::String(tj, "intEquals", ""); !n.empty())
+      if (auto n = json::Reader(tj, "Animator").String("intEquals", ""); !n.empty())
         t.conditions.push_back({AnimatorCondition::IntEquals, n, value});
       if (t.to.empty()) Log::Warning("Animator: a transition without a target is skipped");
       else AddTransition(std::move(t));

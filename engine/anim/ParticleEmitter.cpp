@@ -6,22 +6,23 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/physics/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {
 void ReadRange(const Json& j, std::string_view key, float& lo, float& hi) {
-  const Json* v = config::Find(j, key);
+  const Json* v = json::Reader(j, "ParticleEmitter").Find(key);
   if (!v) return;
   if (v->is_number()) {
     lo = hi = v->get<float>();
-  } else if (config::IsVec2(*v)) {
+  } else if (json::AsVec2(*v).has_value()) {
     lo = (*v)[0].get<float>();
     hi = (*v)[1].get<float>();
     if (hi < lo) std::swap(lo, hi);
   } else {
-    config::Mistyped(key, *v, "a number or [min, max]");
+    json::WrongType(key, *v, "a number or [min, max]", "ParticleEmitter");
   }
 }
 Color Lerp(Color a, Color b, float t) {
@@ -32,35 +33,36 @@ constexpr int kParticleCeiling = 10000;
 }  // namespace
 
 void ParticleEmitter::Configure(const Json& v) {
-  SetDuration(config::Float(v, "duration", duration_));
-  looping_ = config::Bool(v, "looping", looping_);
-  playOnAwake_ = config::Bool(v, "playOnAwake", playOnAwake_);
+  const json::Reader r(v, "ParticleEmitter");
+  SetDuration(r.Float("duration", duration_));
+  looping_ = r.Bool("looping", looping_);
+  playOnAwake_ = r.Bool("playOnAwake", playOnAwake_);
   ReadRange(v, "startLifetime", lifeMin_, lifeMax_);
   ReadRange(v, "startSpeed", speedMin_, speedMax_);
   ReadRange(v, "startSize", sizeMin_, sizeMax_);
   lifeMin_ = std::max(lifeMin_, 0.001f);
   lifeMax_ = std::max(lifeMax_, lifeMin_);
-  startColor_ = config::ColorValue(v, "startColor", startColor_);
-  if (config::Find(v, "endColor")) {
-    endColor_ = config::ColorValue(v, "endColor", endColor_);
+  startColor_ = r.Colour("startColor", startColor_);
+  if (r.Find("endColor")) {
+    endColor_ = r.Colour("endColor", endColor_);
     endColorSet_ = true;
   }
-  gravityModifier_ = config::Float(v, "gravityModifier", gravityModifier_);
-  SetEmissionRate(config::Float(v, "emissionRate", rate_));
-  if (const Json* b = config::Find(v, "bursts"); b && b->is_array()) {
+  gravityModifier_ = r.Float("gravityModifier", gravityModifier_);
+  SetEmissionRate(r.Float("emissionRate", rate_));
+  if (const Json* b = r.Find("bursts"); b && b->is_array()) {
     std::vector<ParticleBurst> bursts;
-    for (auto& bj : *b) bursts.push_back({config::Float(bj, "time", 0), std::max(0, config::Int(bj, "count", 0))});
+    for (auto& bj : *b) bursts.push_back({json::Reader(bj, "ParticleEmitter").Float("time", 0), std::max(0, json::Reader(bj, "ParticleEmitter").Int("count", 0))});
     SetBursts(std::move(bursts));
   }
-  direction_ = config::Float(v, "direction", direction_);
-  spread_ = std::clamp(config::Float(v, "spread", spread_), 0.f, 360.f);
-  shapeRadius_ = std::max(0.f, config::Float(v, "shapeRadius", shapeRadius_));
-  SetMaxParticles(std::min(config::Int(v, "maxParticles", maxParticles_), kParticleCeiling));
-  std::string space = config::String(v, "simulationSpace", localSpace_ ? "Local" : "World");
+  direction_ = r.Float("direction", direction_);
+  spread_ = std::clamp(r.Float("spread", spread_), 0.f, 360.f);
+  shapeRadius_ = std::max(0.f, r.Float("shapeRadius", shapeRadius_));
+  SetMaxParticles(std::min(r.Int("maxParticles", maxParticles_), kParticleCeiling));
+  std::string space = r.String("simulationSpace", localSpace_ ? "Local" : "World");
   localSpace_ = space == "Local";
-  rng_ = static_cast<uint32_t>(config::Int(v, "seed", static_cast<int>(rng_ & 0x7fffffff))) | 1u;
-  SetSortingLayer(config::String(v, "sortingLayer", SortingLayer()));
-  SetSortingOrder(config::Int(v, "sortingOrder", SortingOrder()));
+  rng_ = static_cast<uint32_t>(r.Int("seed", static_cast<int>(rng_ & 0x7fffffff))) | 1u;
+  SetSortingLayer(r.String("sortingLayer", SortingLayer()));
+  SetSortingOrder(r.Int("sortingOrder", SortingOrder()));
 }
 
 void ParticleEmitter::SetBursts(std::vector<ParticleBurst> b) {

@@ -5,20 +5,22 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
-#include "engine/physics/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 
 AudioSource::~AudioSource() = default;
 
 void AudioSource::Configure(const Json& v) {
-  std::string clip = config::String(v, "clip", "");
+  const json::Reader r(v, "AudioSource");
+  std::string clip = r.String("clip", "");
   if (!clip.empty()) clip_ = AudioClip::Load(clip);
-  SetVolume(config::Float(v, "volume", volume_));
-  SetPitch(config::Float(v, "pitch", pitch_));
-  loop_ = config::Bool(v, "loop", loop_);
-  mute_ = config::Bool(v, "mute", mute_);
-  playOnAwake_ = config::Bool(v, "playOnAwake", playOnAwake_);
+  SetVolume(r.Float("volume", volume_));
+  SetPitch(r.Float("pitch", pitch_));
+  loop_ = r.Bool("loop", loop_);
+  mute_ = r.Bool("mute", mute_);
+  playOnAwake_ = r.Bool("playOnAwake", playOnAwake_);
 }
 
 AudioMixer* AudioSource::MixerOrNull() const {

@@ -3,13 +3,18 @@
 //
 // An Action made from a callable gets a fresh identity; copies of it share that identity.
 // Action::Bind(obj, &T::Method) is identified by the object and the method, so two binds of
-// the same pair compare equal, as a delegate to a method does.
+// the same pair compare equal, as a delegate to a method does. A bound action holds its
+// object's life token and does nothing once the object is gone, so an event that outlives a
+// subscriber never calls into freed memory. Only scene objects and components (engine::Object)
+// can be bound; anything else goes into a lambda that holds it safely.
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -25,8 +30,15 @@ class Action {
 
   template <class T>
   static Action Bind(T* obj, void (T::*method)(Args...)) {
+    static_assert(std::is_base_of_v<Object, T>,
+                  "Bind takes a scene object or component; hold other objects in a lambda");
     Action a;
-    a.fn_ = [obj, method](Args... args) { (obj->*method)(std::forward<Args>(args)...); };
+    std::weak_ptr<bool> life = obj ? static_cast<const Object*>(obj)->LifeToken() : std::weak_ptr<bool>{};
+    a.fn_ = [obj, method, life](Args... args) {
+      auto alive = life.lock();
+      if (!alive || !*alive) return;  // destroyed: the call is skipped
+      (obj->*method)(std::forward<Args>(args)...);
+    };
     a.object_ = obj;
     static_assert(sizeof(method) <= sizeof(a.method_));
     std::memcpy(a.method_, &method, sizeof(method));
@@ -83,6 +95,12 @@ class Event {
   }
   size_t Count() const { return handlers_.size(); }
   bool Empty() const { return handlers_.empty(); }
+  /// Whether a handler equal to a is added.
+  bool Contains(const Action<Args...>& a) const {
+    for (auto& h : handlers_)
+      if (h->action == a) return true;
+    return false;
+  }
   void Invoke(Args... args) const {
     if (handlers_.empty()) return;
     auto snapshot = handlers_;

@@ -1,4 +1,5 @@
 #include "engine/core/Clock.h"
+#include "engine/core/Statics.h"
 
 #include <chrono>
 #include <ctime>
@@ -46,3 +47,10 @@ void Clock::Set(std::shared_ptr<Clock> clock) {
 }
 
 }  // namespace engine
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  engine::Clock::Set(nullptr);
+});
+}  // namespace

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 

@@ -2,6 +2,4 @@
 // The engine's one JSON type: insertion-ordered, so documents keep their key order.
 #include <nlohmann/json.hpp>
 
-namespace engine {
-using Json = nlohmann::ordered_json;
-}
+#include "engine/core/JsonFwd.h"

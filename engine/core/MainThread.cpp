@@ -1,4 +1,5 @@
 #include "engine/core/MainThread.h"
+#include "engine/core/Statics.h"
 
 #include <mutex>
 #include <vector>
@@ -38,3 +39,10 @@ void MainThread::Clear() {
 }
 
 }  // namespace engine
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  engine::MainThread::Clear();
+});
+}  // namespace

@@ -30,17 +30,19 @@ class Object {
   std::shared_ptr<bool> life_;
 };
 
+/// A handle of type T to an object that may be destroyed while the handle is held. T is a scene
+/// object or component type, or an interface that such objects implement (the handle finds the
+/// object behind it); a pointer to anything else gives a null handle, since nothing would tell
+/// the handle when that object is gone.
 template <class T>
 class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* p) : ptr_(p) {
-    if (p) life_ = static_cast<const Object*>(p)->LifeToken();
-  }
+  Ref(T* p) { Hold(p); }
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  Ref(const Ref<U>& o) : ptr_(o.Get()) {
-    if (ptr_) life_ = static_cast<const Object*>(ptr_)->LifeToken();
+  Ref(const Ref<U>& o) {
+    Hold(o.Get());
   }
 
   T* Get() const { return (ptr_ && !life_.expired()) ? ptr_ : nullptr; }
@@ -53,6 +55,16 @@ class Ref {
   void Reset() { ptr_ = nullptr; life_.reset(); }
 
  private:
+  void Hold(T* p) {
+    if (!p) return;
+    const Object* o = nullptr;
+    if constexpr (std::is_base_of_v<Object, T>) o = static_cast<const Object*>(p);
+    else if constexpr (std::is_polymorphic_v<T>) o = dynamic_cast<const Object*>(p);
+    if (!o) return;
+    ptr_ = p;
+    life_ = o->LifeToken();
+  }
+
   T* ptr_ = nullptr;
   std::weak_ptr<bool> life_;
 };

@@ -1,4 +1,6 @@
 #include "engine/core/StateReport.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Json.h"
 
 #include <vector>
 
@@ -33,3 +35,10 @@ Json StateReport::Collect() {
 void StateReport::Clear() { P().clear(); }
 
 }  // namespace engine
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  engine::StateReport::Clear();
+});
+}  // namespace

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 
 namespace engine {
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {

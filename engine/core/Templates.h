@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 
 namespace engine {
 

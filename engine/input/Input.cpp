@@ -1,4 +1,5 @@
 #include "engine/input/Input.h"
+#include "engine/core/Statics.h"
 
 #include <array>
 #include <mutex>
@@ -162,3 +163,10 @@ void Input::Reset() {
 }
 
 }  // namespace engine
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  engine::Input::Reset();
+});
+}  // namespace

@@ -1,9 +1,11 @@
 #include "engine/io/JsonAccess.h"
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Json.h"
 
 namespace engine::json {
 namespace {
@@ -25,9 +27,20 @@ const Json* Find(const Json& obj, std::string_view key, std::string_view context
   return &*it;
 }
 
-void WrongType(std::string_view key, const Json& v, const char* want, std::string_view context) {
-  Log::Warning("json: \"", key, "\" is ", TypeName(v), ", expected ", want,
-               context.empty() ? "" : " in ", context);
+int Hex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+template <class T, class Convert>
+T GetWith(const Json& obj, std::string_view key, T def, std::string_view context, const char* want, Convert convert) {
+  const Json* v = Find(obj, key, context);
+  if (!v) return def;
+  if (auto out = convert(*v)) return *out;
+  WrongType(key, *v, want, context);
+  return def;
 }
 
 template <class T>
@@ -43,6 +56,71 @@ T GetIntegral(const Json& obj, std::string_view key, T def, std::string_view con
 }
 
 }  // namespace
+
+void WrongType(std::string_view key, const Json& v, const char* want, std::string_view context) {
+  Log::Warning("json: \"", key, "\" is ", v.is_primitive() ? v.dump() : TypeName(v), ", expected ", want,
+               context.empty() ? "" : " in ", context);
+}
+
+const Json* Find(const Json& obj, std::string_view key) {
+  if (!obj.is_object()) return nullptr;
+  auto it = obj.find(key);
+  return it == obj.end() || it->is_null() ? nullptr : &*it;
+}
+
+std::optional<engine::Vector2> AsVec2(const Json& v) {
+  if (!v.is_array() || v.size() != 2) return std::nullopt;
+  auto x = AsDouble(v[0]), y = AsDouble(v[1]);
+  if (!x || !y) return std::nullopt;
+  return engine::Vector2{static_cast<float>(*x), static_cast<float>(*y)};
+}
+
+bool ParseColour(std::string_view s, engine::Color& out) {
+  if (!s.empty() && s[0] == '#') {
+    s.remove_prefix(1);
+    if (s.size() != 6 && s.size() != 8) return false;
+    int d[8] = {};
+    for (size_t i = 0; i < s.size(); ++i)
+      if ((d[i] = Hex(s[i])) < 0) return false;
+    auto byte = [&](int i) { return static_cast<float>(d[2 * i] * 16 + d[2 * i + 1]) / 255.f; };
+    out = {byte(0), byte(1), byte(2), s.size() == 8 ? byte(3) : 1.f};
+    return true;
+  }
+  std::string lower;
+  for (char c : s) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  struct Named {
+    const char* name;
+    engine::Color c;
+  };
+  static const Named kNames[] = {
+      {"white", {1, 1, 1, 1}},        {"black", {0, 0, 0, 1}},        {"red", {1, 0, 0, 1}},
+      {"green", {0, 1, 0, 1}},        {"blue", {0, 0, 1, 1}},         {"yellow", {1, 0.92f, 0.016f, 1}},
+      {"cyan", {0, 1, 1, 1}},         {"magenta", {1, 0, 1, 1}},      {"grey", {0.5f, 0.5f, 0.5f, 1}},
+      {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"orange", {1, 0.65f, 0, 1}}, {"clear", {0, 0, 0, 0}},
+  };
+  for (auto& n : kNames)
+    if (lower == n.name) {
+      out = n.c;
+      return true;
+    }
+  return false;
+}
+
+std::optional<engine::Color> AsColour(const Json& v) {
+  if (v.is_string()) {
+    engine::Color c;
+    if (ParseColour(v.get_ref<const std::string&>(), c)) return c;
+    return std::nullopt;
+  }
+  if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return std::nullopt;
+  float ch[4] = {1, 1, 1, 1};
+  for (size_t i = 0; i < v.size(); ++i) {
+    auto d = AsDouble(v[i]);
+    if (!d) return std::nullopt;
+    ch[i] = engine::Mathf::Clamp01(static_cast<float>(*d));
+  }
+  return engine::Color{ch[0], ch[1], ch[2], ch[3]};
+}
 
 std::optional<int64_t> AsInt64(const Json& v) {
   if (v.is_number_integer()) return v.get<int64_t>();
@@ -62,7 +140,7 @@ std::optional<int64_t> AsInt64(const Json& v) {
 }
 
 std::optional<double> AsDouble(const Json& v) {
-  if (v.is_number()) return v.get<double>();
+  if (v.is_number() && std::isfinite(v.get<double>())) return v.get<double>();
   return std::nullopt;
 }
 
@@ -123,6 +201,56 @@ const Json* GetArray(const Json& obj, std::string_view key, std::string_view con
   if (v->is_array()) return v;
   WrongType(key, *v, "an array", context);
   return nullptr;
+}
+
+engine::Vector2 GetVec2(const Json& obj, std::string_view key, engine::Vector2 def, std::string_view context) {
+  return GetWith(obj, key, def, context, "[x, y]", AsVec2);
+}
+
+engine::Color GetColour(const Json& obj, std::string_view key, engine::Color def, std::string_view context) {
+  return GetWith(obj, key, def, context, "a colour ([r, g, b(, a)], \"#RRGGBB(AA)\" or a name)", AsColour);
+}
+
+int GetEnum(const Json& obj, std::string_view key, std::initializer_list<const char*> names, int def,
+            std::string_view context) {
+  return GetWith(obj, key, def, context, "one of the known names", [&](const Json& v) -> std::optional<int> {
+    if (auto i = AsInt64(v); i && *i >= 0 && *i < static_cast<int64_t>(names.size())) return static_cast<int>(*i);
+    if (!v.is_string()) return std::nullopt;
+    int i = 0;
+    for (const char* n : names) {
+      if (v.get_ref<const std::string&>() == n) return i;
+      ++i;
+    }
+    return std::nullopt;
+  });
+}
+
+bool GetPoints(const Json& obj, std::string_view key, std::vector<engine::Vector2>& out, std::string_view context) {
+  const Json* v = GetArray(obj, key, context);
+  if (!v) return false;
+  std::vector<engine::Vector2> pts;
+  for (auto& p : *v) {
+    auto pt = AsVec2(p);
+    if (!pt) {
+      WrongType(key, p, "a list of [x, y] points", context);
+      return false;
+    }
+    pts.push_back(*pt);
+  }
+  out = std::move(pts);
+  return true;
+}
+
+const Reader& Reader::Read(std::string_view key, std::vector<std::string>& field) const {
+  if (!Has(key)) return *this;
+  const Json* list = GetArray(obj_, key, context_);
+  if (!list) return *this;
+  field.clear();
+  for (auto& e : *list) {
+    if (e.is_string()) field.push_back(e.get<std::string>());
+    else WrongType(key, e, "a list of texts", context_);
+  }
+  return *this;
 }
 
 std::optional<Json> Parse(std::string_view text, std::string_view context) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 
 namespace engine {
 namespace {
@@ -322,3 +323,11 @@ void Prefs::Save() {
 }
 
 }  // namespace engine
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  engine::Prefs::Close();
+  engine::Prefs::DeleteAll();
+});
+}  // namespace

@@ -7,10 +7,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/physics/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {
@@ -51,12 +52,13 @@ std::shared_ptr<PhysicsMaterial2D> PhysicsMaterial2D::Create(std::string name, f
 std::shared_ptr<PhysicsMaterial2D> PhysicsMaterial2D::Clone() const { return Create(name_, friction_, bounciness_); }
 
 std::shared_ptr<PhysicsMaterial2D> PhysicsMaterial2D::FromJson(const Json& j) {
+  const json::Reader r(j, "PhysicsMaterial2D");
   if (!j.is_object()) {
     Log::Warning("Physics material should be an object, got ", j.dump());
     return nullptr;
   }
-  return Create(config::String(j, "name", "Material"), std::max(0.f, config::Float(j, "friction", 0.4f)),
-                std::clamp(config::Float(j, "bounciness", 0.f), 0.f, 1.f));
+  return Create(r.String("name", "Material"), std::max(0.f, r.Float("friction", 0.4f)),
+                std::clamp(r.Float("bounciness", 0.f), 0.f, 1.f));
 }
 
 void PhysicsMaterial2D::SetFriction(float f) {
@@ -88,10 +90,11 @@ void PhysicsMaterial2D::Changed() {
 Collider2D::~Collider2D() { Detach(); }
 
 void Collider2D::Configure(const Json& v) {
-  isTrigger_ = config::Bool(v, "isTrigger", isTrigger_);
-  offset_ = config::Vec2(v, "offset", offset_);
-  density_ = std::max(0.f, config::Float(v, "density", density_));
-  if (const Json* m = config::Find(v, "material")) material_ = PhysicsMaterial2D::FromJson(*m);
+  const json::Reader r(v, "Collider2D");
+  isTrigger_ = r.Bool("isTrigger", isTrigger_);
+  offset_ = r.Vec2("offset", offset_);
+  density_ = std::max(0.f, r.Float("density", density_));
+  if (const Json* m = r.Find("material")) material_ = PhysicsMaterial2D::FromJson(*m);
   ShapeChanged();
 }
 
@@ -167,8 +170,10 @@ void Collider2D::DestroyFixtures() {
 }
 
 void Collider2D::CreateFixtures() {
+  // 1. The shapes in the object's own space.
   std::vector<LocalShape> shapes;
   BuildShapes(shapes);
+  // 2. Where the object sits on its body: the placement the fixtures are built for.
   Transform& t = GetTransform();
   Transform& bt = rigidbody_ ? rigidbody_->GetTransform() : t;
   Frame frame{bt.Position().XY(), bt.Rotation()};
@@ -177,104 +182,113 @@ void Collider2D::CreateFixtures() {
   builtPos_ = frame.ToLocal(t.Position().XY());
   builtAngle_ = t.Rotation() - frame.angle;
   auto toBody = [&](Vector2 local) { return frame.ToLocal(t.TransformPoint(local + offset_)); };
-
+  auto placed = [&](const std::vector<Vector2>& points) {
+    std::vector<Vector2> out;
+    for (Vector2 p : points) out.push_back(toBody(p));
+    return out;
+  };
+  // 3. One fixture definition for every piece: the material, the trigger flag, no density.
   b2FixtureDef def;
   def.density = 0;  // the body sets its own mass data; Box2D must not recompute it
   def.isSensor = isTrigger_;
   def.friction = Friction();
   def.restitution = Bounciness();
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-  auto add = [&](const b2Shape& s) {
+  AddFixture add = [&](const b2Shape& s) {
     def.shape = &s;
     fixtures_.push_back(body_->CreateFixture(&def));
   };
-
+  // 4. The fixtures of each shape.
   for (auto& sh : shapes) {
     switch (sh.kind) {
-      case LocalShape::Circle: {
-        float r = sh.radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
-        if (!(r > 0.001f)) {
-          Log::Warning("CircleCollider2D on '", Name(), "': radius ", r, " is too small; no shape");
-          break;
-        }
-        b2CircleShape c;
-        Vector2 p = toBody(sh.points.empty() ? Vector2{} : sh.points[0]);
-        c.m_p.Set(p.x, p.y);
-        c.m_radius = r;
-        add(c);
+      case LocalShape::Circle:
+        AddCircle(toBody(sh.points.empty() ? Vector2{} : sh.points[0]),
+                  sh.radius * std::max(std::fabs(scale.x), std::fabs(scale.y)), add);
         break;
-      }
-      case LocalShape::Polygon: {
-        std::vector<Vector2> pts;
-        for (Vector2 p : sh.points) pts.push_back(toBody(p));
-        auto pieces = SplitPolygon(pts, b2_maxPolygonVertices);
-        if (pieces.empty()) Log::Warning("Collider on '", Name(), "': degenerate polygon; no shape");
-        for (auto& piece : pieces) {
-          b2Vec2 v[b2_maxPolygonVertices];
-          for (size_t i = 0; i < piece.size(); ++i) v[i].Set(piece[i].x, piece[i].y);
-          b2PolygonShape poly;
-          poly.Set(v, static_cast<int32>(piece.size()));
-          add(poly);
-        }
-        break;
-      }
+      case LocalShape::Polygon: AddPolygon(placed(sh.points), add); break;
       case LocalShape::Chain:
-      case LocalShape::Loop: {
-        std::vector<Vector2> pts;
-        for (Vector2 p : sh.points) pts.push_back(toBody(p));
-        Weld(pts, 2.f * b2_linearSlop);
-        bool loop = sh.kind == LocalShape::Loop;
-        if (loop && pts.size() > 2 && Vector2::Distance(pts.front(), pts.back()) <= 2.f * b2_linearSlop) pts.pop_back();
-        if (pts.size() < (loop ? 3u : 2u)) {
-          Log::Warning("ChainCollider2D on '", Name(), "': fewer than ", loop ? 3 : 2, " distinct points; no shape");
-          break;
-        }
-        Vector2 g0 = sh.hasGhosts ? toBody(sh.ghostStart) : pts[0] - (pts[1] - pts[0]);
-        Vector2 g1 = sh.hasGhosts ? toBody(sh.ghostEnd) : pts.back() + (pts.back() - pts[pts.size() - 2]);
-        // Box2D chains collide on the right of their direction: a loop runs counter-clockwise,
-        // an open chain runs so that its solid side (below by default) is on the left.
-        bool reverse;
-        if (loop) {
-          float area = 0;
-          for (size_t i = 0; i < pts.size(); ++i) area += Cross(pts[i], pts[(i + 1) % pts.size()]);
-          reverse = area < 0;
-        } else {
-          float up = 0;  // y of the summed right-hand normals
-          for (size_t i = 0; i + 1 < pts.size(); ++i) up += -(pts[i + 1].x - pts[i].x);
-          reverse = sh.solidAbove ? up > 0 : up < 0;
-        }
-        if (reverse) {
-          std::reverse(pts.begin(), pts.end());
-          std::swap(g0, g1);
-        }
-        std::vector<b2Vec2> v(pts.size());
-        for (size_t i = 0; i < pts.size(); ++i) v[i].Set(pts[i].x, pts[i].y);
-        b2ChainShape chain;
-        if (loop) chain.CreateLoop(v.data(), static_cast<int32>(v.size()));
-        else chain.CreateChain(v.data(), static_cast<int32>(v.size()), {g0.x, g0.y}, {g1.x, g1.y});
-        add(chain);
+      case LocalShape::Loop:
+        AddChain(placed(sh.points), sh, sh.hasGhosts ? std::optional(toBody(sh.ghostStart)) : std::nullopt,
+                 sh.hasGhosts ? std::optional(toBody(sh.ghostEnd)) : std::nullopt, add);
         break;
-      }
-      case LocalShape::Edges: {
-        std::vector<Vector2> pts;
-        for (Vector2 p : sh.points) pts.push_back(toBody(p));
-        Weld(pts, 2.f * b2_linearSlop);
-        if (pts.size() < 2) {
-          Log::Warning("EdgeCollider2D on '", Name(), "': fewer than 2 distinct points; no shape");
-          break;
-        }
-        for (size_t i = 0; i + 1 < pts.size(); ++i) {
-          b2EdgeShape e;
-          e.SetTwoSided({pts[i].x, pts[i].y}, {pts[i + 1].x, pts[i + 1].y});
-          add(e);
-        }
-        break;
-      }
+      case LocalShape::Edges: AddEdges(placed(sh.points), add); break;
     }
   }
+  // 5. The material hears of this collider; the layer filter is current.
   if (PhysicsMaterial2D* m = EffectiveMaterial()) m->AddUser(this);
   layer_ = GetGameObject()->Layer();
   layerVersion_ = world_->layerVersion_;
+}
+
+void Collider2D::AddCircle(Vector2 centre, float radius, const AddFixture& add) const {
+  if (!(radius > 0.001f)) {
+    Log::Warning("CircleCollider2D on '", Name(), "': radius ", radius, " is too small; no shape");
+    return;
+  }
+  b2CircleShape c;
+  c.m_p.Set(centre.x, centre.y);
+  c.m_radius = radius;
+  add(c);
+}
+
+void Collider2D::AddPolygon(const std::vector<Vector2>& points, const AddFixture& add) const {
+  auto pieces = SplitPolygon(points, b2_maxPolygonVertices);
+  if (pieces.empty()) Log::Warning("Collider on '", Name(), "': degenerate polygon; no shape");
+  for (auto& piece : pieces) {
+    b2Vec2 v[b2_maxPolygonVertices];
+    for (size_t i = 0; i < piece.size(); ++i) v[i].Set(piece[i].x, piece[i].y);
+    b2PolygonShape poly;
+    poly.Set(v, static_cast<int32>(piece.size()));
+    add(poly);
+  }
+}
+
+void Collider2D::AddChain(std::vector<Vector2> pts, const LocalShape& sh, std::optional<Vector2> ghostStart,
+                          std::optional<Vector2> ghostEnd, const AddFixture& add) const {
+  Weld(pts, 2.f * b2_linearSlop);
+  bool loop = sh.kind == LocalShape::Loop;
+  if (loop && pts.size() > 2 && Vector2::Distance(pts.front(), pts.back()) <= 2.f * b2_linearSlop) pts.pop_back();
+  if (pts.size() < (loop ? 3u : 2u)) {
+    Log::Warning("ChainCollider2D on '", Name(), "': fewer than ", loop ? 3 : 2, " distinct points; no shape");
+    return;
+  }
+  Vector2 g0 = ghostStart ? *ghostStart : pts[0] - (pts[1] - pts[0]);
+  Vector2 g1 = ghostEnd ? *ghostEnd : pts.back() + (pts.back() - pts[pts.size() - 2]);
+  // Box2D chains collide on the right of their direction: a loop runs counter-clockwise,
+  // an open chain runs so that its solid side (below by default) is on the left.
+  bool reverse;
+  if (loop) {
+    float area = 0;
+    for (size_t i = 0; i < pts.size(); ++i) area += Cross(pts[i], pts[(i + 1) % pts.size()]);
+    reverse = area < 0;
+  } else {
+    float up = 0;  // y of the summed right-hand normals
+    for (size_t i = 0; i + 1 < pts.size(); ++i) up += -(pts[i + 1].x - pts[i].x);
+    reverse = sh.solidAbove ? up > 0 : up < 0;
+  }
+  if (reverse) {
+    std::reverse(pts.begin(), pts.end());
+    std::swap(g0, g1);
+  }
+  std::vector<b2Vec2> v(pts.size());
+  for (size_t i = 0; i < pts.size(); ++i) v[i].Set(pts[i].x, pts[i].y);
+  b2ChainShape chain;
+  if (loop) chain.CreateLoop(v.data(), static_cast<int32>(v.size()));
+  else chain.CreateChain(v.data(), static_cast<int32>(v.size()), {g0.x, g0.y}, {g1.x, g1.y});
+  add(chain);
+}
+
+void Collider2D::AddEdges(std::vector<Vector2> pts, const AddFixture& add) const {
+  Weld(pts, 2.f * b2_linearSlop);
+  if (pts.size() < 2) {
+    Log::Warning("EdgeCollider2D on '", Name(), "': fewer than 2 distinct points; no shape");
+    return;
+  }
+  for (size_t i = 0; i + 1 < pts.size(); ++i) {
+    b2EdgeShape e;
+    e.SetTwoSided({pts[i].x, pts[i].y}, {pts[i + 1].x, pts[i + 1].y});
+    add(e);
+  }
 }
 
 bool Collider2D::PlacementChanged() const {
@@ -438,7 +452,8 @@ Rect Collider2D::Bounds() const {
 // ------------------------------------------------------------------ shapes
 
 void BoxCollider2D::Configure(const Json& v) {
-  size_ = config::Vec2(v, "size", size_);
+  const json::Reader r(v, "BoxCollider2D");
+  size_ = r.Vec2("size", size_);
   Collider2D::Configure(v);
 }
 void BoxCollider2D::SetSize(Vector2 s) {
@@ -453,7 +468,8 @@ void BoxCollider2D::BuildShapes(std::vector<LocalShape>& out) const {
 }
 
 void CircleCollider2D::Configure(const Json& v) {
-  radius_ = config::Float(v, "radius", radius_);
+  const json::Reader r(v, "CircleCollider2D");
+  radius_ = r.Float("radius", radius_);
   Collider2D::Configure(v);
 }
 void CircleCollider2D::SetRadius(float r) {
@@ -469,7 +485,8 @@ void CircleCollider2D::BuildShapes(std::vector<LocalShape>& out) const {
 }
 
 void PolygonCollider2D::Configure(const Json& v) {
-  config::Points(v, "points", points_);
+  const json::Reader r(v, "PolygonCollider2D");
+  r.Points("points", points_);
   Collider2D::Configure(v);
 }
 void PolygonCollider2D::SetPoints(std::vector<Vector2> pts) {
@@ -483,7 +500,8 @@ void PolygonCollider2D::BuildShapes(std::vector<LocalShape>& out) const {
 }
 
 void EdgeCollider2D::Configure(const Json& v) {
-  config::Points(v, "points", points_);
+  const json::Reader r(v, "EdgeCollider2D");
+  r.Points("points", points_);
   Collider2D::Configure(v);
 }
 void EdgeCollider2D::SetPoints(std::vector<Vector2> pts) {
@@ -498,13 +516,14 @@ void EdgeCollider2D::BuildShapes(std::vector<LocalShape>& out) const {
 }
 
 void ChainCollider2D::Configure(const Json& v) {
-  config::Points(v, "points", points_);
-  loop_ = config::Bool(v, "loop", loop_);
-  solidAbove_ = config::Bool(v, "solidAbove", solidAbove_);
-  if (config::Find(v, "ghostStart") && config::Find(v, "ghostEnd")) {
+  const json::Reader r(v, "ChainCollider2D");
+  r.Points("points", points_);
+  loop_ = r.Bool("loop", loop_);
+  solidAbove_ = r.Bool("solidAbove", solidAbove_);
+  if (r.Find("ghostStart") && r.Find("ghostEnd")) {
     ghosts_ = true;
-    ghostStart_ = config::Vec2(v, "ghostStart", {});
-    ghostEnd_ = config::Vec2(v, "ghostEnd", {});
+    ghostStart_ = r.Vec2("ghostStart", {});
+    ghostEnd_ = r.Vec2("ghostEnd", {});
   }
   Collider2D::Configure(v);
 }

@@ -2,7 +2,9 @@
 // Shapes of the 2D physics world. A collider belongs to the nearest Rigidbody2D on its object or
 // above it; without one it is static ground at its object's pose. Shapes are given in the
 // object's local space and follow its scale.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -83,6 +85,13 @@ class Collider2D : public Component {
   void Attach();
   void Detach();
   void CreateFixtures();
+  // The fixtures of one shape, its points already placed on the body; add makes each fixture.
+  using AddFixture = std::function<void(const b2Shape&)>;
+  void AddCircle(Vector2 centre, float radius, const AddFixture& add) const;
+  void AddPolygon(const std::vector<Vector2>& points, const AddFixture& add) const;
+  void AddChain(std::vector<Vector2> points, const LocalShape& shape, std::optional<Vector2> ghostStart,
+                std::optional<Vector2> ghostEnd, const AddFixture& add) const;
+  void AddEdges(std::vector<Vector2> points, const AddFixture& add) const;
   void DestroyFixtures();
   void ApplyMaterial();
   void Refilter();

@@ -13,6 +13,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/WheelJoint2D.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {

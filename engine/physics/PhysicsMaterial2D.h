@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 
 namespace engine {
 

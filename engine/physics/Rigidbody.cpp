@@ -3,17 +3,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 
 void Rigidbody::Configure(const Json& v) {
-  isKinematic_ = config::Bool(v, "isKinematic", isKinematic_);
-  SetMass(config::Float(v, "mass", mass_));
-  useGravity_ = config::Bool(v, "useGravity", useGravity_);
-  SetDrag(config::Float(v, "drag", drag_));
-  angularVelocity_ = config::Float(v, "angularVelocity", angularVelocity_);
+  const json::Reader r(v, "Rigidbody");
+  isKinematic_ = r.Bool("isKinematic", isKinematic_);
+  SetMass(r.Float("mass", mass_));
+  useGravity_ = r.Bool("useGravity", useGravity_);
+  SetDrag(r.Float("drag", drag_));
+  angularVelocity_ = r.Float("angularVelocity", angularVelocity_);
 }
 
 void Rigidbody::SetIsKinematic(bool k) {

@@ -8,10 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics/WheelJoint2D.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {
@@ -28,25 +29,26 @@ Rigidbody2D::Rigidbody2D() = default;
 Rigidbody2D::~Rigidbody2D() { DestroyBody(); }
 
 void Rigidbody2D::Configure(const Json& v) {
-  std::string type = config::String(v, "bodyType", "");
+  const json::Reader r(v, "Rigidbody2D");
+  std::string type = r.String("bodyType", "");
   if (type == "Kinematic") SetBodyType(RigidbodyType2D::Kinematic);
   else if (type == "Static") SetBodyType(RigidbodyType2D::Static);
   else if (type == "Dynamic") SetBodyType(RigidbodyType2D::Dynamic);
   else if (!type.empty()) Log::Warning("Rigidbody2D: unknown bodyType '", type, "'");
-  if (config::Find(v, "isKinematic")) SetIsKinematic(config::Bool(v, "isKinematic", false));
-  SetSimulated(config::Bool(v, "simulated", simulated_));
-  float m = config::Float(v, "mass", mass_);
+  if (r.Find("isKinematic")) SetIsKinematic(r.Bool("isKinematic", false));
+  SetSimulated(r.Bool("simulated", simulated_));
+  float m = r.Float("mass", mass_);
   if (m > 0) SetMass(m);
   else Log::Warning("Rigidbody2D: mass must be above 0, got ", m);
-  SetGravityScale(config::Float(v, "gravityScale", gravityScale_));
-  SetDrag(config::Float(v, "drag", drag_));
-  SetAngularDrag(config::Float(v, "angularDrag", angularDrag_));
-  if (config::Find(v, "centerOfMass")) SetCenterOfMass(config::Vec2(v, "centerOfMass", {}));
-  SetConstraints(config::Int(v, "constraints", constraints_));
-  if (config::Find(v, "freezeRotation")) SetFreezeRotation(config::Bool(v, "freezeRotation", false));
-  if (const Json* mat = config::Find(v, "material")) SetSharedMaterial(PhysicsMaterial2D::FromJson(*mat));
-  bullet_ = config::Bool(v, "bullet", bullet_);
-  SetSleepingAllowed(config::Bool(v, "sleep", allowSleep_));
+  SetGravityScale(r.Float("gravityScale", gravityScale_));
+  SetDrag(r.Float("drag", drag_));
+  SetAngularDrag(r.Float("angularDrag", angularDrag_));
+  if (r.Find("centerOfMass")) SetCenterOfMass(r.Vec2("centerOfMass", {}));
+  SetConstraints(r.Int("constraints", constraints_));
+  if (r.Find("freezeRotation")) SetFreezeRotation(r.Bool("freezeRotation", false));
+  if (const Json* mat = r.Find("material")) SetSharedMaterial(PhysicsMaterial2D::FromJson(*mat));
+  bullet_ = r.Bool("bullet", bullet_);
+  SetSleepingAllowed(r.Bool("sleep", allowSleep_));
 }
 
 // ------------------------------------------------------------------ lifetime

@@ -7,9 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/physics/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {
@@ -33,28 +34,29 @@ WheelJoint2D::~WheelJoint2D() {
 }
 
 void WheelJoint2D::Configure(const Json& v) {
-  connectedPath_ = config::String(v, "connectedBody", connectedPath_);
-  anchor_ = config::Vec2(v, "anchor", anchor_);
-  if (config::Find(v, "connectedAnchor")) {
-    connectedAnchor_ = config::Vec2(v, "connectedAnchor", connectedAnchor_);
+  const json::Reader r(v, "WheelJoint2D");
+  connectedPath_ = r.String("connectedBody", connectedPath_);
+  anchor_ = r.Vec2("anchor", anchor_);
+  if (r.Find("connectedAnchor")) {
+    connectedAnchor_ = r.Vec2("connectedAnchor", connectedAnchor_);
     autoConnectedAnchor_ = false;
   }
-  autoConnectedAnchor_ = config::Bool(v, "autoConfigureConnectedAnchor", autoConnectedAnchor_);
-  enableCollision_ = config::Bool(v, "enableCollision", enableCollision_);
-  useMotor_ = config::Bool(v, "useMotor", useMotor_);
-  if (const Json* m = config::Find(v, "motor")) {
-    motor_.motorSpeed = config::Float(*m, "motorSpeed", motor_.motorSpeed);
-    motor_.maxMotorTorque = std::max(0.f, config::Float(*m, "maxMotorTorque", motor_.maxMotorTorque));
+  autoConnectedAnchor_ = r.Bool("autoConfigureConnectedAnchor", autoConnectedAnchor_);
+  enableCollision_ = r.Bool("enableCollision", enableCollision_);
+  useMotor_ = r.Bool("useMotor", useMotor_);
+  if (const Json* m = r.Find("motor")) {
+    motor_.motorSpeed = json::Reader(*m, "WheelJoint2D").Float("motorSpeed", motor_.motorSpeed);
+    motor_.maxMotorTorque = std::max(0.f, json::Reader(*m, "WheelJoint2D").Float("maxMotorTorque", motor_.maxMotorTorque));
   }
-  if (const Json* s = config::Find(v, "suspension")) {
-    suspension_.angle = config::Float(*s, "angle", suspension_.angle);
-    suspension_.dampingRatio = std::max(0.f, config::Float(*s, "dampingRatio", suspension_.dampingRatio));
-    suspension_.frequency = std::max(0.f, config::Float(*s, "frequency", suspension_.frequency));
+  if (const Json* s = r.Find("suspension")) {
+    suspension_.angle = json::Reader(*s, "WheelJoint2D").Float("angle", suspension_.angle);
+    suspension_.dampingRatio = std::max(0.f, json::Reader(*s, "WheelJoint2D").Float("dampingRatio", suspension_.dampingRatio));
+    suspension_.frequency = std::max(0.f, json::Reader(*s, "WheelJoint2D").Float("frequency", suspension_.frequency));
   }
-  useLimits_ = config::Bool(v, "useLimits", useLimits_);
-  if (const Json* l = config::Find(v, "limits")) {
-    limits_.min = config::Float(*l, "min", limits_.min);
-    limits_.max = config::Float(*l, "max", limits_.max);
+  useLimits_ = r.Bool("useLimits", useLimits_);
+  if (const Json* l = r.Find("limits")) {
+    limits_.min = json::Reader(*l, "WheelJoint2D").Float("min", limits_.min);
+    limits_.max = json::Reader(*l, "WheelJoint2D").Float("max", limits_.max);
   }
   if (joint_) {
     DestroyJoint();

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Statics.h"
 
 namespace engine {
 namespace {
@@ -133,3 +134,10 @@ void Screen::SetSize(int w, int h) {
 }
 
 }  // namespace engine
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  engine::Application::SetUrlOpener(nullptr);
+});
+}  // namespace

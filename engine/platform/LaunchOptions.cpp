@@ -1,4 +1,5 @@
 #include "engine/platform/LaunchOptions.h"
+#include "engine/core/Statics.h"
 
 #include <cstdlib>
 
@@ -14,21 +15,6 @@ bool ToDouble(const std::string& s, double& out) {
 LaunchOptions& LaunchOptions::Current() {
   static LaunchOptions o;
   return o;
-}
-
-std::string LaunchOptions::Usage() {
-  return "usage: racing [options]\n"
-         "  --headless          no window and no audio device\n"
-         "  --data-dir DIR      device store and caches (default $XDG_DATA_HOME/racing)\n"
-         "  --server URL        send every game-server and content host to this address\n"
-         "  --config FILE       deployment settings (default assets/config.json)\n"
-         "  --fixed-dt S        every frame lasts S seconds (deterministic runs)\n"
-         "  --seconds S         quit after S seconds\n"
-         "  --frames N          quit after N frames\n"
-         "  --script FILE       run a list of timed commands (taps, pedals, waits, checks)\n"
-         "  --screenshot FILE   write a PNG of the last frame at exit\n"
-         "  --state FILE        write the game's state as JSON at exit\n"
-         "  --log               print the log\n";
 }
 
 bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -81,3 +67,10 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
 }
 
 }  // namespace engine
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  engine::LaunchOptions::Current() = engine::LaunchOptions{};
+});
+}  // namespace

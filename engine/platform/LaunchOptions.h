@@ -1,5 +1,6 @@
 #pragma once
-// How this run was started: the runner's command-line options, readable by every module.
+// How this run was started: the runner's command-line options, readable by every module (the
+// runner says what they mean in its usage text).
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +26,6 @@ struct LaunchOptions {
 
   /// Parses argv; on an error fills error and returns false.
   bool Parse(const std::vector<std::string>& args, std::string& error);
-  static std::string Usage();
 
   /// The options of this run (defaults in tests).
   static LaunchOptions& Current();

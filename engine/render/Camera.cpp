@@ -6,7 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
-#include "engine/ui/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {
@@ -17,12 +18,13 @@ std::vector<Ref<Camera>>& Cameras() {
 }  // namespace
 
 void Camera::Configure(const Json& v) {
-  SetOrthographicSize(config::Float(v, "orthographicSize", orthographicSize_));
-  orthographic_ = config::Bool(v, "orthographic", orthographic_);
-  SetFieldOfView(config::Float(v, "fieldOfView", fieldOfView_));
-  nearClip_ = std::max(1e-3f, config::Float(v, "nearClip", nearClip_));
-  background_ = config::Colour(v, "backgroundColor", background_);
-  depth_ = config::Float(v, "depth", depth_);
+  const json::Reader r(v, "Camera");
+  SetOrthographicSize(r.Float("orthographicSize", orthographicSize_));
+  orthographic_ = r.Bool("orthographic", orthographic_);
+  SetFieldOfView(r.Float("fieldOfView", fieldOfView_));
+  nearClip_ = std::max(1e-3f, r.Float("nearClip", nearClip_));
+  background_ = r.Colour("backgroundColor", background_);
+  depth_ = r.Float("depth", depth_);
 }
 
 void Camera::OnEnable() { Cameras().emplace_back(this); }

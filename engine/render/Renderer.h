@@ -17,7 +17,8 @@ struct RendererOptions {
   /// Window or surface size in pixels (Screen::SetSize is set to it).
   int width = 1280;
   int height = 720;
-  std::string title = "Racing";
+  /// The window title (the runner names its game).
+  std::string title;
 };
 
 class Renderer : public Subsystem {

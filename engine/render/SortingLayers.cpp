@@ -1,15 +1,24 @@
 #include "engine/render/SortingLayers.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 
 namespace engine {
-
-const std::vector<std::string>& SortingLayers::Names() {
-  static const std::vector<std::string> names = {"Background", "Default", "Cars", "Foreground",
-                                                 "UIDown", "UI", "UIWaterfall"};
+namespace {
+std::vector<std::string>& Table() {
+  static std::vector<std::string> names = {"Default"};
   return names;
+}
+}  // namespace
+
+const std::vector<std::string>& SortingLayers::Names() { return Table(); }
+
+void SortingLayers::SetNames(std::vector<std::string> names) {
+  if (std::find(names.begin(), names.end(), "Default") == names.end()) names.emplace_back("Default");
+  Table() = std::move(names);
 }
 
 bool SortingLayers::Exists(std::string_view name) {
@@ -32,7 +41,14 @@ int SortingLayers::Index(std::string_view name) {
     reported.emplace_back(name);
     Log::Warning("Unknown sorting layer '", name, "'; drawn as Default");
   }
-  return 1;
+  return Index("Default");
 }
 
 }  // namespace engine
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  engine::SortingLayers::SetNames({});
+});
+}  // namespace

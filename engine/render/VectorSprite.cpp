@@ -4,18 +4,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/render/WorldShapes.h"
-#include "engine/ui/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {
-// [[x, y], ...]; a malformed point is skipped.
+// [[x, y], ...] by the one reader's rule for a point; a malformed point is skipped.
 std::vector<Vector2> PointList(const Json& list) {
   std::vector<Vector2> out;
   if (!list.is_array()) return out;
   out.reserve(list.size());
   for (auto& p : list)
-    if (p.is_array() && p.size() >= 2 && p[0].is_number() && p[1].is_number())
-      out.push_back({p[0].get<float>(), p[1].get<float>()});
+    if (auto v = json::AsVec2(p)) out.push_back(*v);
   return out;
 }
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -29,15 +29,15 @@ std::vector<VectorSprite::Shape> VectorSprite::ParseShapes(const Json& list) {
   }
   for (auto& sj : list) {
     Shape s;
-    s.color = config::Colour(sj, "color", s.color);
+    s.color = json::Reader(sj, "VectorSprite").Colour("color", s.color);
     if (sj.is_object() && sj.contains("circle")) {
       s.kind = Shape::Kind::Circle;
-      s.center = config::Vec2(sj, "circle", {});
-      s.size = config::Float(sj, "radius", 0.5f);
+      s.center = json::Reader(sj, "VectorSprite").Vec2("circle", {});
+      s.size = json::Reader(sj, "VectorSprite").Float("radius", 0.5f);
     } else if (sj.is_object() && sj.contains("line")) {
       s.kind = Shape::Kind::Line;
       s.points = PointList(sj["line"]);
-      s.size = config::Float(sj, "width", s.size);
+      s.size = json::Reader(sj, "VectorSprite").Float("width", s.size);
     } else if (sj.is_object() && sj.contains("points")) {
       s.points = PointList(sj["points"]);
     } else {
@@ -50,10 +50,11 @@ std::vector<VectorSprite::Shape> VectorSprite::ParseShapes(const Json& list) {
 }
 
 void VectorSprite::Configure(const Json& v) {
+  const json::Reader r(v, "VectorSprite");
   ConfigureDrawable(*this, v);
-  tint_ = config::Colour(v, "color", tint_);
-  flipX_ = config::Bool(v, "flipX", flipX_);
-  if (auto name = config::String(v, "picture", ""); !name.empty()) SetPicture(name);
+  tint_ = r.Colour("color", tint_);
+  flipX_ = r.Bool("flipX", flipX_);
+  if (auto name = r.String("picture", ""); !name.empty()) SetPicture(name);
   if (v.is_object() && v.contains("shapes")) shapes = ParseShapes(v["shapes"]);
 }
 

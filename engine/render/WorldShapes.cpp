@@ -1,7 +1,8 @@
 #include "engine/render/WorldShapes.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {
@@ -16,18 +17,19 @@ std::vector<Vector2> ReadPoints(const Json& v) {
 }  // namespace
 
 void ConfigureDrawable(WorldDrawable& d, const Json& v) {
-  d.SetSortingLayer(config::String(v, "sortingLayer", config::String(v, "sortingLayerName", d.SortingLayer())));
-  d.SetSortingOrder(config::Int(v, "sortingOrder", d.SortingOrder()));
+  d.SetSortingLayer(json::Reader(v, "WorldShapes").String("sortingLayer", json::Reader(v, "WorldShapes").String("sortingLayerName", d.SortingLayer())));
+  d.SetSortingOrder(json::Reader(v, "WorldShapes").Int("sortingOrder", d.SortingOrder()));
 }
 
 void SpriteRenderer::Configure(const Json& v) {
+  const json::Reader r(v, "SpriteRenderer");
   ConfigureDrawable(*this, v);
-  sprite_ = config::String(v, "sprite", sprite_);
-  color_ = config::Colour(v, "color", color_);
-  size_ = config::Vec2(v, "size", size_);
-  shape_ = static_cast<Shape>(config::Enum(v, "shape", {"Rectangle", "Circle"}, static_cast<int>(shape_)));
-  flipX_ = config::Bool(v, "flipX", flipX_);
-  flipY_ = config::Bool(v, "flipY", flipY_);
+  sprite_ = r.String("sprite", sprite_);
+  color_ = r.Colour("color", color_);
+  size_ = r.Vec2("size", size_);
+  shape_ = static_cast<Shape>(r.Enum("shape", {"Rectangle", "Circle"}, static_cast<int>(shape_)));
+  flipX_ = r.Bool("flipX", flipX_);
+  flipY_ = r.Bool("flipY", flipY_);
 }
 
 void SpriteRenderer::Draw(DrawContext& dc) {
@@ -43,9 +45,10 @@ void SpriteRenderer::Draw(DrawContext& dc) {
 }
 
 void PolygonRenderer::Configure(const Json& v) {
+  const json::Reader r(v, "PolygonRenderer");
   ConfigureDrawable(*this, v);
   points = ReadPoints(v);
-  color = config::Colour(v, "color", color);
+  color = r.Colour("color", color);
 }
 
 void PolygonRenderer::Draw(DrawContext& dc) {
@@ -58,11 +61,12 @@ void PolygonRenderer::Draw(DrawContext& dc) {
 }
 
 void LineRenderer::Configure(const Json& v) {
+  const json::Reader r(v, "LineRenderer");
   ConfigureDrawable(*this, v);
   points = ReadPoints(v);
-  width = config::Float(v, "width", width);
-  color = config::Colour(v, "color", color);
-  loop = config::Bool(v, "loop", loop);
+  width = r.Float("width", width);
+  color = r.Colour("color", color);
+  loop = r.Bool("loop", loop);
 }
 
 void LineRenderer::Draw(DrawContext& dc) {

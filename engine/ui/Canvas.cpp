@@ -1,17 +1,19 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 
 void Canvas::Configure(const Json& v) {
-  sortingLayerName_ = config::String(v, "sortingLayer", config::String(v, "sortingLayerName", sortingLayerName_));
-  sortingOrder_ = config::Int(v, "sortingOrder", sortingOrder_);
-  overrideSorting_ = config::Bool(v, "overrideSorting", overrideSorting_);
+  const json::Reader r(v, "Canvas");
+  sortingLayerName_ = r.String("sortingLayer", r.String("sortingLayerName", sortingLayerName_));
+  sortingOrder_ = r.Int("sortingOrder", sortingOrder_);
+  overrideSorting_ = r.Bool("overrideSorting", overrideSorting_);
   renderMode_ = static_cast<RenderMode>(
-      config::Enum(v, "renderMode", {"ScreenSpaceOverlay", "ScreenSpaceCamera"}, static_cast<int>(renderMode_)));
+      r.Enum("renderMode", {"ScreenSpaceOverlay", "ScreenSpaceCamera"}, static_cast<int>(renderMode_)));
 }
 
 void Canvas::OnEnable() { UiSystem::Ensure().AddCanvas(this); }
@@ -37,12 +39,13 @@ Canvas* Canvas::RootCanvas() {
 }
 
 void CanvasScaler::Configure(const Json& v) {
+  const json::Reader r(v, "CanvasScaler");
   mode_ = static_cast<ScaleMode>(
-      config::Enum(v, "uiScaleMode", {"ConstantPixelSize", "ScaleWithScreenSize"}, static_cast<int>(mode_)));
-  reference_ = config::Vec2(v, "referenceResolution", reference_);
+      r.Enum("uiScaleMode", {"ConstantPixelSize", "ScaleWithScreenSize"}, static_cast<int>(mode_)));
+  reference_ = r.Vec2("referenceResolution", reference_);
   if (reference_.x <= 0 || reference_.y <= 0) reference_ = {1280, 720};
-  match_ = Mathf::Clamp01(config::Float(v, "matchWidthOrHeight", match_));
-  SetScaleFactor(config::Float(v, "scaleFactor", constantScale_));
+  match_ = Mathf::Clamp01(r.Float("matchWidthOrHeight", match_));
+  SetScaleFactor(r.Float("scaleFactor", constantScale_));
 }
 
 float CanvasScaler::ScaleFor(float w, float h) const {
@@ -53,10 +56,11 @@ float CanvasScaler::ScaleFor(float w, float h) const {
 }
 
 void CanvasGroup::Configure(const Json& v) {
-  SetAlpha(config::Float(v, "alpha", alpha_));
-  interactable_ = config::Bool(v, "interactable", interactable_);
-  blocksRaycasts_ = config::Bool(v, "blocksRaycasts", blocksRaycasts_);
-  ignoreParentGroups_ = config::Bool(v, "ignoreParentGroups", ignoreParentGroups_);
+  const json::Reader r(v, "CanvasGroup");
+  SetAlpha(r.Float("alpha", alpha_));
+  interactable_ = r.Bool("interactable", interactable_);
+  blocksRaycasts_ = r.Bool("blocksRaycasts", blocksRaycasts_);
+  ignoreParentGroups_ = r.Bool("ignoreParentGroups", ignoreParentGroups_);
 }
 
 GroupState EffectiveGroupState(const GameObject& g) {

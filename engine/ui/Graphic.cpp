@@ -2,7 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/ImageAssets.h"
-#include "engine/ui/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {
@@ -25,9 +26,10 @@ void UiMesh::AddQuad(const Vector2 (&c)[4], Color color, Vector2 uvMin, Vector2 
 RectTransform* Graphic::GetRectTransform() const { return GetGameObject()->GetComponent<RectTransform>(); }
 
 void Graphic::Configure(const Json& v) {
-  color_ = config::Colour(v, "color", color_);
-  raycastTarget_ = config::Bool(v, "raycastTarget", raycastTarget_);
-  maskable_ = config::Bool(v, "maskable", maskable_);
+  const json::Reader r(v, "Graphic");
+  color_ = r.Colour("color", color_);
+  raycastTarget_ = r.Bool("raycastTarget", raycastTarget_);
+  maskable_ = r.Bool("maskable", maskable_);
 }
 
 void Graphic::Paint(UiPainter& painter, float alpha, const Rect* clip) {
@@ -51,15 +53,15 @@ bool Graphic::Raycast(Vector2 screen) const {
 // ------------------------------------------------------------------ Image
 
 void Image::Configure(const Json& v) {
+  const json::Reader r(v, "Image");
   Graphic::Configure(v);
-  sprite_ = config::String(v, "sprite", sprite_);
-  type_ = static_cast<Type>(config::Enum(v, "imageType", {"Simple", "Sliced", "Tiled", "Filled"}, static_cast<int>(type_)));
-  fillMethod_ = static_cast<FillMethod>(config::Enum(
-      v, "fillMethod", {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"}, static_cast<int>(fillMethod_)));
-  SetFillAmount(config::Float(v, "fillAmount", fillAmount_));
-  SetFillOrigin(config::Int(v, "fillOrigin", fillOrigin_));
-  fillClockwise_ = config::Bool(v, "fillClockwise", fillClockwise_);
-  preserveAspect_ = config::Bool(v, "preserveAspect", preserveAspect_);
+  sprite_ = r.String("sprite", sprite_);
+  type_ = static_cast<Type>(r.Enum("imageType", {"Simple", "Sliced", "Tiled", "Filled"}, static_cast<int>(type_)));
+  fillMethod_ = static_cast<FillMethod>(r.Enum("fillMethod", {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"}, static_cast<int>(fillMethod_)));
+  SetFillAmount(r.Float("fillAmount", fillAmount_));
+  SetFillOrigin(r.Int("fillOrigin", fillOrigin_));
+  fillClockwise_ = r.Bool("fillClockwise", fillClockwise_);
+  preserveAspect_ = r.Bool("preserveAspect", preserveAspect_);
 }
 
 void Image::SetNativeSize() {
@@ -188,9 +190,10 @@ void Image::BuildMeshes(std::vector<UiMesh>& out, Color color, Color) {
 // ------------------------------------------------------------------ Gradient
 
 void Gradient::Configure(const Json& v) {
-  direction_ = static_cast<Direction>(config::Enum(v, "direction", {"Vertical", "Horizontal"}, static_cast<int>(direction_)));
-  color1_ = config::Colour(v, "color1", config::Colour(v, direction_ == Direction::Vertical ? "top" : "left", color1_));
-  color2_ = config::Colour(v, "color2", config::Colour(v, direction_ == Direction::Vertical ? "bottom" : "right", color2_));
+  const json::Reader r(v, "Gradient");
+  direction_ = static_cast<Direction>(r.Enum("direction", {"Vertical", "Horizontal"}, static_cast<int>(direction_)));
+  color1_ = r.Colour("color1", r.Colour(direction_ == Direction::Vertical ? "top" : "left", color1_));
+  color2_ = r.Colour("color2", r.Colour(direction_ == Direction::Vertical ? "bottom" : "right", color2_));
 }
 
 void Gradient::Apply(std::vector<UiMesh>& meshes, const RectTransform& rt) const {
@@ -205,6 +208,7 @@ void Gradient::Apply(std::vector<UiMesh>& meshes, const RectTransform& rt) const
     }
 }
 
-void Mask::Configure(const Json& v) { showMaskGraphic_ = config::Bool(v, "showMaskGraphic", showMaskGraphic_); }
+void Mask::Configure(const Json& v) {
+  const json::Reader r(v, "Mask"); showMaskGraphic_ = r.Bool("showMaskGraphic", showMaskGraphic_); }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #include "engine/ui/Layout.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {
@@ -21,8 +22,8 @@ Padding ReadPadding(const Json& v, Padding p) {
     for (int i = 0; i < 4; ++i) f[i] = (*it)[i].is_number() ? (*it)[i].get<float>() : 0.f;
     return {f[0], f[1], f[2], f[3]};
   }
-  if (it->is_object()) return {config::Float(*it, "left", p.left), config::Float(*it, "right", p.right),
-                               config::Float(*it, "top", p.top), config::Float(*it, "bottom", p.bottom)};
+  if (it->is_object()) return {json::Reader(*it, "Layout").Float("left", p.left), json::Reader(*it, "Layout").Float("right", p.right),
+                               json::Reader(*it, "Layout").Float("top", p.top), json::Reader(*it, "Layout").Float("bottom", p.bottom)};
   if (it->is_number()) {
     float f = it->get<float>();
     return {f, f, f, f};
@@ -32,18 +33,20 @@ Padding ReadPadding(const Json& v, Padding p) {
 }  // namespace
 
 void LayoutElement::Configure(const Json& v) {
-  minWidth = config::Float(v, "minWidth", minWidth);
-  minHeight = config::Float(v, "minHeight", minHeight);
-  preferredWidth = config::Float(v, "preferredWidth", preferredWidth);
-  preferredHeight = config::Float(v, "preferredHeight", preferredHeight);
-  flexibleWidth = config::Float(v, "flexibleWidth", flexibleWidth);
-  flexibleHeight = config::Float(v, "flexibleHeight", flexibleHeight);
-  ignoreLayout = config::Bool(v, "ignoreLayout", ignoreLayout);
+  const json::Reader r(v, "LayoutElement");
+  minWidth = r.Float("minWidth", minWidth);
+  minHeight = r.Float("minHeight", minHeight);
+  preferredWidth = r.Float("preferredWidth", preferredWidth);
+  preferredHeight = r.Float("preferredHeight", preferredHeight);
+  flexibleWidth = r.Float("flexibleWidth", flexibleWidth);
+  flexibleHeight = r.Float("flexibleHeight", flexibleHeight);
+  ignoreLayout = r.Bool("ignoreLayout", ignoreLayout);
 }
 
 void LayoutGroup::Configure(const Json& v) {
+  const json::Reader r(v, "LayoutGroup");
   padding = ReadPadding(v, padding);
-  childAlignment = static_cast<TextAnchor>(config::Enum(v, "childAlignment",
+  childAlignment = static_cast<TextAnchor>(r.Enum("childAlignment",
       {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"},
       static_cast<int>(childAlignment)));
 }
@@ -111,13 +114,14 @@ void LayoutGroup::PlaceChild(RectTransform& child, int axis, float pos, float si
 // ------------------------------------------------------------------ horizontal and vertical
 
 void HorizontalOrVerticalLayoutGroup::Configure(const Json& v) {
+  const json::Reader r(v, "HorizontalOrVerticalLayoutGroup");
   LayoutGroup::Configure(v);
-  spacing = config::Float(v, "spacing", spacing);
-  childControlWidth = config::Bool(v, "childControlWidth", childControlWidth);
-  childControlHeight = config::Bool(v, "childControlHeight", childControlHeight);
-  childForceExpandWidth = config::Bool(v, "childForceExpandWidth", childForceExpandWidth);
-  childForceExpandHeight = config::Bool(v, "childForceExpandHeight", childForceExpandHeight);
-  reverseArrangement = config::Bool(v, "reverseArrangement", reverseArrangement);
+  spacing = r.Float("spacing", spacing);
+  childControlWidth = r.Bool("childControlWidth", childControlWidth);
+  childControlHeight = r.Bool("childControlHeight", childControlHeight);
+  childForceExpandWidth = r.Bool("childForceExpandWidth", childForceExpandWidth);
+  childForceExpandHeight = r.Bool("childForceExpandHeight", childForceExpandHeight);
+  reverseArrangement = r.Bool("reverseArrangement", reverseArrangement);
 }
 
 LayoutSizes HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform& child, int axis) const {
@@ -213,18 +217,19 @@ void HorizontalOrVerticalLayoutGroup::Arrange(RectTransform& self) {
 // ------------------------------------------------------------------ grid
 
 void GridLayoutGroup::Configure(const Json& v) {
+  const json::Reader r(v, "GridLayoutGroup");
   LayoutGroup::Configure(v);
-  cellSize = config::Vec2(v, "cellSize", cellSize);
-  if (config::Has(v, "spacing") && v["spacing"].is_number()) {
+  cellSize = r.Vec2("cellSize", cellSize);
+  if (r.Has("spacing") && v["spacing"].is_number()) {
     float s = v["spacing"].get<float>();
     spacing = {s, s};
   } else {
-    spacing = config::Vec2(v, "spacing", spacing);
+    spacing = r.Vec2("spacing", spacing);
   }
-  startCorner = static_cast<Corner>(config::Enum(v, "startCorner", {"UpperLeft", "UpperRight", "LowerLeft", "LowerRight"}, static_cast<int>(startCorner)));
-  startAxis = static_cast<Axis>(config::Enum(v, "startAxis", {"Horizontal", "Vertical"}, static_cast<int>(startAxis)));
-  constraint = static_cast<Constraint>(config::Enum(v, "constraint", {"Flexible", "FixedColumnCount", "FixedRowCount"}, static_cast<int>(constraint)));
-  constraintCount = std::max(1, config::Int(v, "constraintCount", constraintCount));
+  startCorner = static_cast<Corner>(r.Enum("startCorner", {"UpperLeft", "UpperRight", "LowerLeft", "LowerRight"}, static_cast<int>(startCorner)));
+  startAxis = static_cast<Axis>(r.Enum("startAxis", {"Horizontal", "Vertical"}, static_cast<int>(startAxis)));
+  constraint = static_cast<Constraint>(r.Enum("constraint", {"Flexible", "FixedColumnCount", "FixedRowCount"}, static_cast<int>(constraint)));
+  constraintCount = std::max(1, r.Int("constraintCount", constraintCount));
 }
 
 void GridLayoutGroup::Grid(RectTransform& self, int n, int& cols, int& rows) const {
@@ -289,8 +294,9 @@ void GridLayoutGroup::Arrange(RectTransform& self) {
 // ------------------------------------------------------------------ fitter
 
 void ContentSizeFitter::Configure(const Json& v) {
-  horizontalFit = static_cast<FitMode>(config::Enum(v, "horizontalFit", {"Unconstrained", "MinSize", "PreferredSize"}, static_cast<int>(horizontalFit)));
-  verticalFit = static_cast<FitMode>(config::Enum(v, "verticalFit", {"Unconstrained", "MinSize", "PreferredSize"}, static_cast<int>(verticalFit)));
+  const json::Reader r(v, "ContentSizeFitter");
+  horizontalFit = static_cast<FitMode>(r.Enum("horizontalFit", {"Unconstrained", "MinSize", "PreferredSize"}, static_cast<int>(horizontalFit)));
+  verticalFit = static_cast<FitMode>(r.Enum("verticalFit", {"Unconstrained", "MinSize", "PreferredSize"}, static_cast<int>(verticalFit)));
 }
 
 void ContentSizeFitter::Fit(RectTransform& self) {

@@ -1,7 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 
@@ -23,13 +24,14 @@ UiMatrix UiMatrix::Pose(Vector2 p, float degrees, Vector2 s) {
 }
 
 void RectTransform::Configure(const Json& v) {
-  anchorMin_ = config::Vec2(v, "anchorMin", anchorMin_);
-  anchorMax_ = config::Vec2(v, "anchorMax", anchorMax_);
-  pivot_ = config::Vec2(v, "pivot", pivot_);
-  anchoredPosition_ = config::Vec2(v, "anchoredPosition", anchoredPosition_);
-  sizeDelta_ = config::Vec2(v, "sizeDelta", config::Vec2(v, "size", sizeDelta_));
-  if (config::Has(v, "offsetMin")) SetOffsetMin(config::Vec2(v, "offsetMin", {}));
-  if (config::Has(v, "offsetMax")) SetOffsetMax(config::Vec2(v, "offsetMax", {}));
+  const json::Reader r(v, "RectTransform");
+  anchorMin_ = r.Vec2("anchorMin", anchorMin_);
+  anchorMax_ = r.Vec2("anchorMax", anchorMax_);
+  pivot_ = r.Vec2("pivot", pivot_);
+  anchoredPosition_ = r.Vec2("anchoredPosition", anchoredPosition_);
+  sizeDelta_ = r.Vec2("sizeDelta", r.Vec2("size", sizeDelta_));
+  if (r.Has("offsetMin")) SetOffsetMin(r.Vec2("offsetMin", {}));
+  if (r.Has("offsetMax")) SetOffsetMax(r.Vec2("offsetMax", {}));
   // The anchored position is what a template means; a "position" on the object is not.
   syncedPose_ = GetTransform().PoseVersion();
   synced_ = true;

@@ -3,8 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/ui/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
 #include "engine/ui/ObjectPath.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {
@@ -30,15 +31,16 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 }  // namespace
 
 void ScrollRect::Configure(const Json& v) {
-  contentPath_ = config::String(v, "content", contentPath_);
-  viewportPath_ = config::String(v, "viewport", viewportPath_);
-  horizontal_ = config::Bool(v, "horizontal", horizontal_);
-  vertical_ = config::Bool(v, "vertical", vertical_);
+  const json::Reader r(v, "ScrollRect");
+  contentPath_ = r.String("content", contentPath_);
+  viewportPath_ = r.String("viewport", viewportPath_);
+  horizontal_ = r.Bool("horizontal", horizontal_);
+  vertical_ = r.Bool("vertical", vertical_);
   movement_ = static_cast<MovementType>(
-      config::Enum(v, "movementType", {"Unrestricted", "Elastic", "Clamped"}, static_cast<int>(movement_)));
-  elasticity_ = config::Float(v, "elasticity", elasticity_);
-  inertia_ = config::Bool(v, "inertia", inertia_);
-  SetDecelerationRate(config::Float(v, "decelerationRate", deceleration_));
+      r.Enum("movementType", {"Unrestricted", "Elastic", "Clamped"}, static_cast<int>(movement_)));
+  elasticity_ = r.Float("elasticity", elasticity_);
+  inertia_ = r.Bool("inertia", inertia_);
+  SetDecelerationRate(r.Float("decelerationRate", deceleration_));
 }
 
 void ScrollRect::Awake() {

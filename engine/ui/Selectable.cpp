@@ -4,8 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
 #include "engine/ui/ObjectPath.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {
@@ -22,12 +23,13 @@ T* Bind(GameObject& from, const std::string& path, const char* what) {
 // ------------------------------------------------------------------ Selectable
 
 void Selectable::Configure(const Json& v) {
-  interactable_ = config::Bool(v, "interactable", interactable_);
-  targetPath_ = config::String(v, "targetGraphic", targetPath_);
-  transition_ = config::String(v, "transition", "ColorTint") == "ColorTint";
-  normal_ = config::Colour(v, "normalColor", normal_);
-  pressedColor_ = config::Colour(v, "pressedColor", pressedColor_);
-  disabled_ = config::Colour(v, "disabledColor", disabled_);
+  const json::Reader r(v, "Selectable");
+  interactable_ = r.Bool("interactable", interactable_);
+  targetPath_ = r.String("targetGraphic", targetPath_);
+  transition_ = r.String("transition", "ColorTint") == "ColorTint";
+  normal_ = r.Colour("normalColor", normal_);
+  pressedColor_ = r.Colour("pressedColor", pressedColor_);
+  disabled_ = r.Colour("disabledColor", disabled_);
 }
 
 void Selectable::Awake() {
@@ -88,10 +90,11 @@ void Button::Press() {
 // ------------------------------------------------------------------ Toggle
 
 void Toggle::Configure(const Json& v) {
+  const json::Reader r(v, "Toggle");
   Selectable::Configure(v);
-  isOn_ = config::Bool(v, "isOn", isOn_);
-  groupPath_ = config::String(v, "group", groupPath_);
-  graphicPath_ = config::String(v, "graphic", graphicPath_);
+  isOn_ = r.Bool("isOn", isOn_);
+  groupPath_ = r.String("group", groupPath_);
+  graphicPath_ = r.String("graphic", graphicPath_);
 }
 
 void Toggle::Awake() {
@@ -146,7 +149,8 @@ void Toggle::OnPointerClick(PointerEventData&) {
   SetIsOn(!isOn_);
 }
 
-void ToggleGroup::Configure(const Json& v) { allowSwitchOff_ = config::Bool(v, "allowSwitchOff", allowSwitchOff_); }
+void ToggleGroup::Configure(const Json& v) {
+  const json::Reader r(v, "ToggleGroup"); allowSwitchOff_ = r.Bool("allowSwitchOff", allowSwitchOff_); }
 
 void ToggleGroup::Register(Toggle* t) {
   for (auto& r : toggles_)
@@ -185,15 +189,16 @@ void ToggleGroup::SetAllTogglesOff() {
 // ------------------------------------------------------------------ Slider
 
 void Slider::Configure(const Json& v) {
+  const json::Reader r(v, "Slider");
   Selectable::Configure(v);
-  min_ = config::Float(v, "minValue", min_);
-  max_ = config::Float(v, "maxValue", max_);
-  whole_ = config::Bool(v, "wholeNumbers", whole_);
+  min_ = r.Float("minValue", min_);
+  max_ = r.Float("maxValue", max_);
+  whole_ = r.Bool("wholeNumbers", whole_);
   direction_ = static_cast<Direction>(
-      config::Enum(v, "direction", {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"}, static_cast<int>(direction_)));
-  fillPath_ = config::String(v, "fillRect", fillPath_);
-  handlePath_ = config::String(v, "handleRect", handlePath_);
-  value_ = Clean(config::Float(v, "value", value_));
+      r.Enum("direction", {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"}, static_cast<int>(direction_)));
+  fillPath_ = r.String("fillRect", fillPath_);
+  handlePath_ = r.String("handleRect", handlePath_);
+  value_ = Clean(r.Float("value", value_));
 }
 
 void Slider::Awake() {

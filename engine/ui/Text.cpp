@@ -4,7 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Fonts.h"
-#include "engine/ui/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {
@@ -100,7 +101,7 @@ std::vector<TextSpan> Text::Parse(std::string_view text, bool rich) {
       next.opener = tag;
       if (tag == Tag::Bold) ok = value.empty(), next.bold = true;
       if (tag == Tag::Italic) ok = value.empty(), next.italic = true;
-      if (tag == Tag::ColorTag) ok = config::ParseColour(value, next.color), next.hasColor = true;
+      if (tag == Tag::ColorTag) ok = json::ParseColour(value, next.color), next.hasColor = true;
       if (tag == Tag::Size) {
         std::string v(value);
         char* end = nullptr;
@@ -130,18 +131,19 @@ std::string Text::DisplayedText() const {
 }
 
 void Text::Configure(const Json& v) {
+  const json::Reader r(v, "Text");
   Graphic::Configure(v);
-  if (!config::Has(v, "color")) color_ = {50 / 255.f, 50 / 255.f, 50 / 255.f, 1};
-  text_ = config::String(v, "text", text_);
-  SetFontSize(config::Int(v, "fontSize", fontSize_));
-  bold_ = config::String(v, "fontStyle", bold_ ? "Bold" : "Normal") == "Bold" || config::Bool(v, "bold", bold_);
-  alignment_ = static_cast<TextAnchor>(config::Enum(v, "alignment",
+  if (!r.Has("color")) color_ = {50 / 255.f, 50 / 255.f, 50 / 255.f, 1};
+  text_ = r.String("text", text_);
+  SetFontSize(r.Int("fontSize", fontSize_));
+  bold_ = r.String("fontStyle", bold_ ? "Bold" : "Normal") == "Bold" || r.Bool("bold", bold_);
+  alignment_ = static_cast<TextAnchor>(r.Enum("alignment",
       {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"},
       static_cast<int>(alignment_)));
-  hOverflow_ = static_cast<HorizontalOverflow>(config::Enum(v, "horizontalOverflow", {"Wrap", "Overflow"}, static_cast<int>(hOverflow_)));
-  vOverflow_ = static_cast<VerticalOverflow>(config::Enum(v, "verticalOverflow", {"Truncate", "Overflow"}, static_cast<int>(vOverflow_)));
-  richText_ = config::Bool(v, "richText", richText_);
-  lineSpacing_ = config::Float(v, "lineSpacing", lineSpacing_);
+  hOverflow_ = static_cast<HorizontalOverflow>(r.Enum("horizontalOverflow", {"Wrap", "Overflow"}, static_cast<int>(hOverflow_)));
+  vOverflow_ = static_cast<VerticalOverflow>(r.Enum("verticalOverflow", {"Truncate", "Overflow"}, static_cast<int>(vOverflow_)));
+  richText_ = r.Bool("richText", richText_);
+  lineSpacing_ = r.Float("lineSpacing", lineSpacing_);
 }
 
 const std::vector<Text::Piece>& Text::Layout() {
@@ -168,16 +170,22 @@ const std::vector<Text::Piece>& Text::Layout() {
   return pieces_;
 }
 
-void Text::Relayout(float width, float height, float scale) {
-  pieces_.clear();
-  struct Token {
-    std::string text;
-    int span;
-    bool space, newline;
-    float width = 0;  // local units
-  };
-  std::vector<TextSpan> spans = Parse(text_, richText_);
-  auto pxOf = [&](const TextSpan& s) { return std::max(1, static_cast<int>(std::lround((s.size > 0 ? s.size : fontSize_) * scale))); };
+namespace {
+
+// One word, run of spaces or line break of a span, with its width in local units.
+struct Token {
+  std::string text;
+  int span;
+  bool space, newline;
+  float width = 0;
+};
+
+struct Line {
+  std::vector<int> tokens;
+  float width = 0, height = 0;
+};
+
+std::vector<Token> Tokenize(const std::vector<TextSpan>& spans) {
   std::vector<Token> tokens;
   for (int si = 0; si < static_cast<int>(spans.size()); ++si) {
     const std::string& t = spans[si].text;
@@ -199,30 +207,25 @@ void Text::Relayout(float width, float height, float scale) {
       }
     }
   }
-  for (auto& tk : tokens) {
-    if (tk.newline) continue;
-    const TextSpan& s = spans[tk.span];
-    int w = 0, h = 0;
-    Fonts::Measure(tk.text, pxOf(s), s.bold || bold_, s.italic, w, h);
-    tk.width = static_cast<float>(w) / scale;
-  }
-  // Preferred width: the widest line when nothing wraps.
-  preferredWidth_ = 0;
-  float run = 0;
-  for (auto& tk : tokens) {
-    if (tk.newline) run = 0;
-    else run += tk.width;
-    preferredWidth_ = std::max(preferredWidth_, run);
-  }
+  return tokens;
+}
 
-  struct Line {
-    std::vector<int> tokens;
-    float width = 0, height = 0;
-  };
+/// The widest line when nothing wraps.
+float WidestLine(const std::vector<Token>& tokens) {
+  float widest = 0, run = 0;
+  for (auto& tk : tokens) {
+    run = tk.newline ? 0 : run + tk.width;
+    widest = std::max(widest, run);
+  }
+  return widest;
+}
+
+/// Lines at the breaks and, when wrapping, before a word that would pass the width; the
+/// spaces at a wrap are dropped.
+std::vector<Line> BreakLines(const std::vector<Token>& tokens, float width, bool wrap) {
   std::vector<Line> lines(1);
-  bool wrap = hOverflow_ == HorizontalOverflow::Wrap && width > 0;
   for (int ti = 0; ti < static_cast<int>(tokens.size()); ++ti) {
-    Token& tk = tokens[ti];
+    const Token& tk = tokens[ti];
     if (tk.newline) {
       lines.emplace_back();
       continue;
@@ -240,6 +243,39 @@ void Text::Relayout(float width, float height, float scale) {
     cur.tokens.push_back(ti);
     cur.width += tk.width;
   }
+  return lines;
+}
+
+/// The lines that fit the height, and their total height.
+float KeepLinesThatFit(std::vector<Line>& lines, float height) {
+  float used = 0;
+  size_t keep = 0;
+  while (keep < lines.size() && used + lines[keep].height <= height + 0.5f) used += lines[keep++].height;
+  lines.resize(keep);
+  return used;
+}
+
+}  // namespace
+
+void Text::Relayout(float width, float height, float scale) {
+  pieces_.clear();
+  const std::vector<TextSpan> spans = Parse(text_, richText_);
+  auto pxOf = [&](const TextSpan& s) { return std::max(1, static_cast<int>(std::lround((s.size > 0 ? s.size : fontSize_) * scale))); };
+
+  // 1. Words, spaces and breaks, each measured in its span's font.
+  std::vector<Token> tokens = Tokenize(spans);
+  for (auto& tk : tokens) {
+    if (tk.newline) continue;
+    const TextSpan& s = spans[tk.span];
+    int w = 0, h = 0;
+    Fonts::Measure(tk.text, pxOf(s), s.bold || bold_, s.italic, w, h);
+    tk.width = static_cast<float>(w) / scale;
+  }
+  // 2. The preferred width, then the lines.
+  preferredWidth_ = WidestLine(tokens);
+  std::vector<Line> lines = BreakLines(tokens, width, hOverflow_ == HorizontalOverflow::Wrap && width > 0);
+
+  // 3. Each line as high as its largest run (at least the base font's line), times the spacing.
   float baseLine = static_cast<float>(Fonts::LineHeight(std::max(1, static_cast<int>(std::lround(fontSize_ * scale))), bold_)) / scale;
   float total = 0;
   for (auto& ln : lines) {
@@ -252,14 +288,12 @@ void Text::Relayout(float width, float height, float scale) {
     total += ln.height;
   }
   preferredHeight_ = total;
-  if (vOverflow_ == VerticalOverflow::Truncate && height >= 0) {
-    float used = 0;
-    size_t keep = 0;
-    while (keep < lines.size() && used + lines[keep].height <= height + 0.5f) used += lines[keep++].height;
-    lines.resize(keep);
-    total = used;
-  }
+
+  // 4. Truncation to the rectangle's height.
+  if (vOverflow_ == VerticalOverflow::Truncate && height >= 0) total = KeepLinesThatFit(lines, height);
   lineCount_ = static_cast<int>(lines.size());
+
+  // 5. One piece per run of a span within a line, placed by the alignment.
   int a = static_cast<int>(alignment_);
   float hf = (a % 3) * 0.5f, vf = (a / 3) * 0.5f;
   float y = (height - total) * vf;

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/render/Camera.h"
+#include "engine/core/Json.h"
 
 namespace {
 constexpr std::string_view kCtx = "race camera";

@@ -2,7 +2,7 @@
 // The race camera: once bound to a car it follows it smoothly, moves out along z as the car
 // gets faster (looking further ahead as it does) and, after each move, raises its displacement
 // for the background's parallax layers. The camera stands at negative z looking along +z.
-#include "car/CarCurve.h"
+#include "core/CarCurve.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

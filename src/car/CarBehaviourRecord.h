@@ -9,7 +9,7 @@ class CarBehaviourRecord : public engine::Component {
  public:
   UiInputData uiInputData;
   engine::Ref<CarController> carController;
-  Gameplay::HostRef<Gameplay::ICarRaceManager> gameplayManager;
+  engine::Ref<Gameplay::ICarRaceManager> gameplayManager;
   bool isActive = false;
   bool isActiveToStop = false;
   float timerToStop = 3;  ///< seconds of recording left after the finish
@@ -29,5 +29,5 @@ class CarBehaviourRecord : public engine::Component {
   void OnDestroy() override;
 
  private:
-  Gameplay::HostRef<Gameplay::RaceUiEvents> ui_;
+  engine::Ref<Gameplay::RaceUiEvents> ui_;
 };

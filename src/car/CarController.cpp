@@ -17,28 +17,26 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/WheelJoint2D.h"
+#include "engine/core/Json.h"
 #include "track/MapsManager.h"
 
 namespace {
-constexpr std::string_view kCtx = "car controller";
 // Every layer but 0 (the car bodies) and 4 (the wheels): the ground and the track's objects.
 constexpr int32_t kDieRayMask = -18;
 }  // namespace
 
 void CarController::Configure(const engine::Json& v) {
-  namespace J = engine::json;
-  idCar = J::GetInt(v, "idCar", idCar, kCtx);
-  rearWheelName_ = J::GetString(v, "rearWheel", rearWheelName_, kCtx);
-  frontWheelName_ = J::GetString(v, "frontWheel", frontWheelName_, kCtx);
-  if (auto* r = J::GetArray(v, "rectBodycar", kCtx); r && r->size() == 4) {
+  Settings& t = settings_;
+  const engine::json::Reader r(v, "CarController");
+  r.Read("idCar", t.idCar).Read("rearWheel", t.rearWheel).Read("frontWheel", t.frontWheel);
+  if (auto* box = r.Find("rectBodycar"); box && box->is_array() && box->size() == 4) {
     float f[4];
-    for (size_t i = 0; i < 4; ++i) f[i] = static_cast<float>(J::AsDouble((*r)[i]).value_or(0));
-    rectBodycar = {f[0], f[1], f[2], f[3]};
+    for (size_t i = 0; i < 4; ++i) f[i] = static_cast<float>(engine::json::AsDouble((*box)[i]).value_or(0));
+    t.rectBodycar = {f[0], f[1], f[2], f[3]};
   }
-  extraPaths_.clear();
-  if (auto* e = J::GetArray(v, "phisicsElementOnCar", kCtx))
-    for (auto& p : *e)
-      if (p.is_string()) extraPaths_.push_back(p.get<std::string>());
+  t.phisicsElementOnCar.clear();
+  r.Read("phisicsElementOnCar", t.phisicsElementOnCar);
+  idCar = t.idCar;
 }
 
 void CarController::Awake() { BindJoints(); }
@@ -48,12 +46,12 @@ void CarController::BindJoints() {
     auto* rb = j->ConnectedBody();
     if (!rb) continue;
     const std::string& n = rb->GetGameObject()->Name();
-    if (n == rearWheelName_) rearWheel = j;
-    if (n == frontWheelName_) frontWheel = j;
+    if (n == settings_.rearWheel) rearWheel = j;
+    if (n == settings_.frontWheel) frontWheel = j;
   }
   if (!rearWheel || !frontWheel) engine::Log::Error("car ", GetGameObject()->Name(), " lacks its wheel joints");
   phisicsElementOnCar.clear();
-  for (auto& p : extraPaths_) {
+  for (auto& p : settings_.phisicsElementOnCar) {
     auto* t = GetTransform().Find(p);
     auto* rb = t ? t->GetGameObject()->GetComponent<engine::Rigidbody2D>() : nullptr;
     if (rb) phisicsElementOnCar.emplace_back(rb);
@@ -158,7 +156,7 @@ void CarController::Update() {
   auto* m = gameplayManager.Get();
   if (m) {
     engine::Ref<CarController> self(this);
-    m->EventCarsState(idCar, GetTransform().Position().x + rectBodycar.xMax, [self] {
+    m->EventCarsState(idCar, GetTransform().Position().x + settings_.rectBodycar.xMax, [self] {
       if (self) self->OnFinish();
     });
   }
@@ -299,7 +297,7 @@ int CarController::CreateStartModeBoost() {
   return boostMod;
 }
 
-bool CarController::IsEngineRpmSimulate() const { return engine && engine->isSimulationRPM; }
+bool CarController::IsEngineRpmSimulate() const { return engine && engine->IsSimulationRPM(); }
 bool CarController::IsBoostZone() const { return engine && engine->IsBoostZone(); }
 
 void CarController::ActivePhysics(bool active) {
@@ -353,7 +351,7 @@ engine::WheelJoint2D* CarController::GetWheelAtID(int id) const {
 }
 
 namespace {
-Gameplay::MapsManager* MapsOf(const Gameplay::HostRef<Gameplay::ICarRaceManager>& m) {
+Gameplay::MapsManager* MapsOf(const engine::Ref<Gameplay::ICarRaceManager>& m) {
   auto* host = m.Get();
   return host ? host->GetMapsManager() : nullptr;
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "car/Actors.h"
-#include "car/CarCurve.h"
 #include "car/ICarVisualize.h"
+#include "core/CarCurve.h"
 #include "car/RaceHooks.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
@@ -33,45 +33,49 @@ class CarController : public engine::Component {
     float xMin = 0, xMax = 0, yMin = 0, yMax = 0;
   };
 
-  /// {"idCar", "rearWheel": "wheel_r", "frontWheel": "wheel_f" (names of the wheel objects the
-  ///  body's two wheel joints connect), "rectBodycar": [xMin, xMax, yMin, yMax],
+  /// What the car template authors, read once when the template is built.
+  struct Settings {
+    int idCar = 0;
+    /// Names of the wheel objects the body's two wheel joints connect.
+    std::string rearWheel = "wheel_r", frontWheel = "wheel_f";
+    /// The body's rectangle in the car's own units.
+    RectBox rectBodycar;
+    /// Paths of the extra physics parts whose simulation follows the car's.
+    std::vector<std::string> phisicsElementOnCar;
+  };
+
+  /// {"idCar", "rearWheel", "frontWheel", "rectBodycar": [xMin, xMax, yMin, yMax],
   ///  "phisicsElementOnCar": ["path", ...]}
   void Configure(const engine::Json& values) override;
+  const Settings& GetSettings() const { return settings_; }
 
-  // --- authored
+  // --- the parts and the race, found when the car wakes and initialised for a race
   engine::Ref<engine::WheelJoint2D> rearWheel, frontWheel;
-  std::vector<engine::Ref<engine::Rigidbody2D>> phisicsElementOnCar;
-  RectBox rectBodycar;
-
-  // --- run time
   int idCar = 0;
-  engine::Ref<Wheel> wheelF, wheelR;
-  std::vector<IActor*> arrActersAvailable;
-  IInput* currentInput = nullptr;
-  ICarVisualize* carVisualize = nullptr;
-  Gameplay::HostRef<Gameplay::ICarRaceManager> gameplayManager;
+  engine::Ref<Gameplay::ICarRaceManager> gameplayManager;
   engine::Ref<CarData> carData;
   engine::Ref<Engine> engine;
+  engine::Ref<engine::Rigidbody2D> rdBody;
+  engine::Ref<Wheel> wheelF, wheelR;
+  ICarVisualize* carVisualize = nullptr;
+  /// The car is inside a ground zone (the zone's wheel effects apply).
+  bool isZoneDetect = false;
   engine::Event<> onUserFuelEnd, onUserCarDie, onCarFinished;
   engine::Event<int> onCarBoostedMod;
   engine::Event<> actionLandingWheels, actionBreakWheels;
-  bool isZoneDetect = false;
+  /// The start mode the tachometer gave (see CreateStartModeBoost); -1 before the start.
   int boostMod = -1;
-  /// Per wheel (x rear, y front): game time it left the ground, -1 while touching.
+  /// Per wheel (x rear, y front): game time it left the ground, -1 while touching (the wheels
+  /// report through WheelCollisionEvent).
   engine::Vector2 wheelCollisionTime{-1, -1};
-  /// Per wheel (x rear, y front): 1 touching, 0 not.
-  engine::Vector2 wheelCollisionGroundStatus{0, 0};
-  float timeUpdateSecond = 0;
-  bool isGo = false;
-  engine::Ref<engine::Rigidbody2D> rdBody;
-  engine::Vector3 defStartPos;
+  /// The start rotation in degrees.
   float defStartRot = 0;
-  bool isTrFrontWheel = false;
-  bool isGameplayManager = false;
-  float startRot = 0;
   /// The tachometer needle position (0..1) that the start boost reads; the dashboard supplies
   /// it, without one the needle stands at 0.
   std::function<float()> tahometerPosition;
+
+  /// The race is on for this car (between the go signal and its finish or stop).
+  bool IsGo() const { return isGo; }
 
   void InitController(const CarSetting& setting, CarSettingsUpgrade& upgrade, Gameplay::ICarRaceManager* manager,
                       bool isNeedRecordRace);
@@ -142,8 +146,18 @@ class CarController : public engine::Component {
   void InitEvent();
   void RemoveEvents();
 
-  std::string rearWheelName_ = "wheel_r", frontWheelName_ = "wheel_f";
-  std::vector<std::string> extraPaths_;
+  Settings settings_;
+  std::vector<engine::Ref<engine::Rigidbody2D>> phisicsElementOnCar;
+  std::vector<IActor*> arrActersAvailable;
+  IInput* currentInput = nullptr;
+  /// Per wheel (x rear, y front): 1 touching, 0 not.
+  engine::Vector2 wheelCollisionGroundStatus{0, 0};
+  float timeUpdateSecond = 0;
+  bool isGo = false;
+  engine::Vector3 defStartPos;
+  bool isTrFrontWheel = false;
+  bool isGameplayManager = false;
+  float startRot = 0;
   bool dying_ = false;
   engine::Action<> goHandler_, stopHandler_;
 };

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "car/CarCurve.h"
-#include "car/CarSetting.h"
+#include "core/CarCurve.h"
+#include "garage/CarSetting.h"
 #include "car/CarSettingsUpgrade.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"

@@ -2,26 +2,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/io/JsonAccess.h"
-
-namespace {
-engine::Color ColorOf(const engine::Json& v, engine::Color def) {
-  if (!v.is_array() || v.size() < 3) return def;
-  auto c = [&](size_t i) { return static_cast<float>(engine::json::AsDouble(v[i]).value_or(1)); };
-  return {c(0), c(1), c(2), v.size() > 3 ? c(3) : 1.f};
-}
-engine::Vector2 PairOf(const engine::Json& v, engine::Vector2 def) {
-  if (!v.is_array() || v.size() != 2) return def;
-  return {static_cast<float>(engine::json::AsDouble(v[0]).value_or(def.x)),
-          static_cast<float>(engine::json::AsDouble(v[1]).value_or(def.y))};
-}
-}  // namespace
+#include "engine/core/Json.h"
 
 void CarBodyDrawable::Configure(const engine::Json& v) {
-  if (v.contains("size")) size = PairOf(v["size"], size);
-  if (v.contains("offset")) offset = PairOf(v["offset"], offset);
-  if (v.contains("color")) color = ColorOf(v["color"], color);
-  SetSortingLayer(engine::json::GetString(v, "sortingLayer", "Cars", "car drawing"));
-  SetSortingOrder(engine::json::GetInt(v, "sortingOrder", 1, "car drawing"));
+  const engine::json::Reader r(v, "CarBodyDrawable");
+  r.Read("size", size).Read("offset", offset).Read("color", color);
+  SetSortingLayer(r.String("sortingLayer", "Cars"));
+  SetSortingOrder(r.Int("sortingOrder", 1));
 }
 
 void CarBodyDrawable::Draw(engine::DrawContext& context) {
@@ -41,10 +28,10 @@ void CarBodyDrawable::Draw(engine::DrawContext& context) {
 }
 
 void WheelDrawable::Configure(const engine::Json& v) {
-  radius = engine::json::GetFloat(v, "radius", radius, "wheel drawing");
-  if (v.contains("color")) color = ColorOf(v["color"], color);
-  SetSortingLayer(engine::json::GetString(v, "sortingLayer", "Cars", "wheel drawing"));
-  SetSortingOrder(engine::json::GetInt(v, "sortingOrder", 2, "wheel drawing"));
+  const engine::json::Reader r(v, "WheelDrawable");
+  r.Read("radius", radius).Read("color", color);
+  SetSortingLayer(r.String("sortingLayer", "Cars"));
+  SetSortingOrder(r.Int("sortingOrder", 2));
 }
 
 void WheelDrawable::Draw(engine::DrawContext& context) {

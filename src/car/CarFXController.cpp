@@ -168,7 +168,7 @@ void CarFXController::Step(float dt, const WheelFrame& rear, const WheelFrame& f
 
   // 7. Boost flame while the start gear runs.
   if (isBoostFXDetect && car->engine) {
-    const bool boost = car->engine->isBoostStart;
+    const bool boost = car->engine->IsBoostStart();
     if (isBFXPlay && !boost) {
       vis->PlayBoostFX(false);
       isBFXPlay = false;

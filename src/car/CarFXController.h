@@ -3,7 +3,7 @@
 // wheel, the burst of a wheel touching down with its speed changed sharply, the landing burst
 // after a jump, exhaust smoke while a pedal is held, the boost flame of the start boost and the
 // puff of every upshift; and keeps the effects at the wheels' contact points.
-#include "car/CarCurve.h"
+#include "core/CarCurve.h"
 #include "car/RaceHooks.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
@@ -65,6 +65,6 @@ class CarFXController : public engine::Component {
   void OnDestroy() override;
 
  private:
-  Gameplay::HostRef<Gameplay::RaceUiEvents> uIGameplayManager_;
+  engine::Ref<Gameplay::RaceUiEvents> uIGameplayManager_;
   bool init_ = false;
 };

@@ -11,7 +11,7 @@ class UIInput : public InputBase {
  public:
   UiInputData uiInputData;
   bool isFuelEnd = false;
-  Gameplay::HostRef<Gameplay::RaceUiEvents> uIGameplayManager;
+  engine::Ref<Gameplay::RaceUiEvents> uIGameplayManager;
 
   void Init(CarController* car, Gameplay::RaceUiEvents* uiManager) override;
   void GazPress(bool pressed);

@@ -13,7 +13,8 @@
 #include "engine/render/Drawable.h"
 #include "engine/render/VectorSprite.h"
 #include "engine/render/WorldShapes.h"
-#include "engine/ui/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 #include "track/TrackAssets.h"
 
 namespace {
@@ -76,13 +77,13 @@ void CarsWheeledVisualize::Configure(const engine::Json& v) {
       if (auto* colours = J::GetArray(m, "colorSkin", kCtx))
         for (auto& c : *colours) {
           ColorSkin cs;
-          cs.color = engine::config::Colour(c, "color", cs.color);
+          cs.color = engine::json::Reader(c, "CarsWheeledVisualize").Colour("color", cs.color);
           mod.colorSkin.push_back(cs);
           paths.colorSprites.push_back(Gameplay::StringList(c, "sprites", kCtx));
         }
       paths.gosToActive = Gameplay::StringList(m, "gosToActive", kCtx);
       paths.gosToDisactive = Gameplay::StringList(m, "gosToDisactive", kCtx);
-      mod.smokePointLocalPos = engine::config::Vec2(m, "smokePointLocalPos", {});
+      mod.smokePointLocalPos = engine::json::Reader(m, "CarsWheeledVisualize").Vec2("smokePointLocalPos", {});
       skinsMods.push_back(std::move(mod));
       skinPaths_.push_back(std::move(paths));
     }

@@ -10,49 +10,44 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/core/Json.h"
 #include "garage/CarDatabase.h"
 #include "track/MapsManager.h"
 
-namespace {
-constexpr std::string_view kCtx = "engine";
-CarCurve CurveOf(const engine::Json& v, const char* key) {
-  return v.contains(key) ? CarCurve::FromJson(v[key]) : CarCurve{};
-}
-}  // namespace
-
 void ActorBase::Configure(const engine::Json& v) {
-  currActorType = static_cast<Gameplay::ActorsType>(engine::json::GetInt(v, "currActorType", 1, "actor"));
+  currActorType = Gameplay::ActorsType::Engine;
+  engine::json::Reader(v, "actor").Read("currActorType", currActorType);
 }
 
 void Engine::Configure(const engine::Json& v) {
-  namespace J = engine::json;
   ActorBase::Configure(v);
-  isFront = J::GetBool(v, "isFront", isFront, kCtx);
-  isRear = J::GetBool(v, "isRear", isRear, kCtx);
-  isChangeRight = J::GetBool(v, "isChangeRight", isChangeRight, kCtx);
-  isChangeReverse = J::GetBool(v, "isChangeReverse", isChangeReverse, kCtx);
-  isDynamic = J::GetBool(v, "isDynamic", isDynamic, kCtx);
-  valToConnect = J::GetFloat(v, "valToConnect", valToConnect, kCtx);
-  dynamicCenterOfMassX = CurveOf(v, "dynamicCenterOfMassX");
-  dynamicCenterOfMassY = CurveOf(v, "dynamicCenterOfMassY");
-  isTurboOption = J::GetBool(v, "isTurboOption", isTurboOption, kCtx);
-  turboCurve = CurveOf(v, "turboCurve");
-  turboRPMCoeff = J::GetFloat(v, "turboRPMCoeff", turboRPMCoeff, kCtx);
-  turboForceCoeff = J::GetFloat(v, "turboForceCoeff", turboForceCoeff, kCtx);
-  timeTurboUp = J::GetFloat(v, "timeTurboUp", timeTurboUp, kCtx);
-  timeTurboDown = J::GetFloat(v, "timeTurboDown", timeTurboDown, kCtx);
-  isJumpAtTimerDriveWheel = J::GetBool(v, "isJumpAtTimerDriveWheel", isJumpAtTimerDriveWheel, kCtx);
-  forceJump = CurveOf(v, "forceJump");
-  nonGazForceJump = J::GetInt(v, "nonGazForceJump", nonGazForceJump, kCtx);
-  if (auto* t = J::GetArray(v, "timerJump", kCtx); t && t->size() == 2)
-    timerJump = {static_cast<float>(J::AsDouble((*t)[0]).value_or(0)), static_cast<float>(J::AsDouble((*t)[1]).value_or(0))};
-  isForceWheelAtTimerDriveWheel = J::GetBool(v, "isForceWheelAtTimerDriveWheel", isForceWheelAtTimerDriveWheel, kCtx);
-  forceForce = CurveOf(v, "forceForce");
-  timerForceWheel = J::GetFloat(v, "timerForceWheel", timerForceWheel, kCtx);
+  Settings& t = settings_;
+  const engine::json::Reader r(v, "Engine");
+  r.Read("isFront", t.isFront)
+      .Read("isRear", t.isRear)
+      .Read("isChangeRight", t.isChangeRight)
+      .Read("isChangeReverse", t.isChangeReverse)
+      .Read("isDynamic", t.isDynamic)
+      .Read("valToConnect", t.valToConnect)
+      .Read("isTurboOption", t.isTurboOption)
+      .Read("turboRPMCoeff", t.turboRPMCoeff)
+      .Read("turboForceCoeff", t.turboForceCoeff)
+      .Read("timeTurboUp", t.timeTurboUp)
+      .Read("timeTurboDown", t.timeTurboDown)
+      .Read("isJumpAtTimerDriveWheel", t.isJumpAtTimerDriveWheel)
+      .Read("nonGazForceJump", t.nonGazForceJump)
+      .Read("timerJump", t.timerJump)
+      .Read("isForceWheelAtTimerDriveWheel", t.isForceWheelAtTimerDriveWheel)
+      .Read("timerForceWheel", t.timerForceWheel);
+  for (auto [key, curve] : {std::pair{"dynamicCenterOfMassX", &t.dynamicCenterOfMassX},
+                            std::pair{"dynamicCenterOfMassY", &t.dynamicCenterOfMassY},
+                            std::pair{"turboCurve", &t.turboCurve}, std::pair{"forceJump", &t.forceJump},
+                            std::pair{"forceForce", &t.forceForce}})
+    *curve = r.Has(key) ? CarCurve::FromJson(*r.Find(key)) : CarCurve{};
   // The time divisors and the landing time must stay positive.
-  if (timeTurboUp <= 0) timeTurboUp = 1;
-  if (timeTurboDown <= 0) timeTurboDown = 0.2f;
-  if (timerForceWheel <= 0) timerForceWheel = 1;
+  if (t.timeTurboUp <= 0) t.timeTurboUp = 1;
+  if (t.timeTurboDown <= 0) t.timeTurboDown = 0.2f;
+  if (t.timerForceWheel <= 0) t.timerForceWheel = 1;
 }
 
 void Engine::SetIsFrontDrive(bool v) {
@@ -74,10 +69,14 @@ const Engine::Trnasmission& Engine::CurrentGear() const {
   return carData->transmissions[static_cast<size_t>(i)];
 }
 
+float Engine::FrictionCoef(float carCoef, float mapCoef, int gear) {
+  return carCoef * std::pow(0.5f, mapCoef * static_cast<float>(gear + 1));
+}
+
 float Engine::GetCoef() {
   if (numTransmission != previousNumTransmision) {
     previousNumTransmision = numTransmission;
-    preaviousCoef = carFrictionCoef * std::pow(0.5f, mapFrictionCoef * static_cast<float>(numTransmission + 1));
+    preaviousCoef = FrictionCoef(carFrictionCoef, mapFrictionCoef, numTransmission);
   }
   return preaviousCoef;
 }
@@ -193,8 +192,7 @@ void Engine::Init(CarController* controller) {
   }
   if (brakeF) brakeF->Init(this, OnFrontDriveChange);
   if (brakeR) brakeR->Init(this, OnRearDriveChange);
-  SetIsFrontDrive(isFront);
-  SetIsRearDrive(isRear);
+  ChooseDrive(settings_.isFront, settings_.isRear);
   isSimulationRPM = true;
   SetActiveActor(false);
 }
@@ -227,20 +225,17 @@ void Engine::Activate(const InputData& record) {
   isGasPress = ui->forceDirForward != ui->forceDirBack;
   if (!isActiveActor || !isMine_ || !isInit) return;
   bool gas = ui->forceDirForward, brake = ui->forceDirBack;
-  if (isChangeRight && gas != brake) {
-    isFront = gas;
-    isRear = brake;
-    SetIsFrontDrive(isFront);
-    SetIsRearDrive(isRear);
-  }
-  if (isChangeReverse && gas != brake) {
-    isRear = gas;
-    isFront = brake;
-    SetIsFrontDrive(isFront);
-    SetIsRearDrive(isRear);
-  }
+  if (settings_.isChangeRight && gas != brake) ChooseDrive(gas, brake);
+  if (settings_.isChangeReverse && gas != brake) ChooseDrive(brake, gas);
   FrontWheelDrive(gas, brake);
   RearWheelDrive(gas, brake);
+}
+
+void Engine::ChooseDrive(bool front, bool rear) {
+  isFront = front;
+  isRear = rear;
+  SetIsFrontDrive(isFront);
+  SetIsRearDrive(isRear);
 }
 
 void Engine::DriveAxle(bool front, int gas, int brake) {
@@ -280,10 +275,14 @@ void Engine::WheelDrive(engine::WheelJoint2D* joint, engine::JointMotor2D& setti
   if (joint) joint->SetMotor(settings);
 }
 
+float Engine::TransmissionForce(const Trnasmission& gear, bool lastGear, float turboShare, float skillForce) {
+  return gear.force + (lastGear ? 0.f : gear.force * turboShare) + skillForce;
+}
+
 float Engine::GetTransmissionForse(float) {
   bool last = carData && numTransmission >= static_cast<int>(carData->transmissions.size()) - 1;
-  if (isTurboOption && !isBoostStart)
-    forceTurbo = last ? 0.f : CurrentGear().force * turboForceCoeff * turboCurve.Evaluate(turboEvaluateTime);
+  if (settings_.isTurboOption && !isBoostStart)
+    forceTurbo = last ? 0.f : CurrentGear().force * settings_.turboForceCoeff * settings_.turboCurve.Evaluate(turboEvaluateTime);
   return CurrentGear().force + forceTurbo + forceSpeedupSkill;
 }
 
@@ -326,7 +325,8 @@ void Engine::Restart() {
 }
 
 void Engine::CheckDynamicDriveMode() {
-  if (!isDynamic) return;
+  if (!settings_.isDynamic) return;
+  const float valToConnect = settings_.valToConnect;
   int speed = static_cast<int>(speedEngine);
   if (speed > valToConnect && !isDynamicFullConnect) {
     isDynamicFullConnect = true;
@@ -355,58 +355,76 @@ void Engine::CalcSpeed() {
   }
 }
 
+int Engine::ShiftedGear(const std::vector<Trnasmission>& gears, int gear, int speed, bool brakePedal, bool driving) {
+  const int count = static_cast<int>(gears.size());
+  if (brakePedal) return 0;
+  auto top = [&](int i) { return gears[static_cast<size_t>(i)].maxSpeed; };
+  if (driving && gear + 1 < count && top(gear) < static_cast<float>(speed)) return gear + 1;
+  if (gear > 0 && top(gear - 1) > static_cast<float>(speed)) return gear - 1;
+  return gear;
+}
+
+float Engine::TurboTimeAfter(float turboTime, float dt, bool gasHeld, float timeUp, float timeDown) {
+  turboTime += gasHeld ? dt / timeUp : -dt / timeDown;
+  return engine::Mathf::Clamp01(turboTime);
+}
+
 void Engine::FixedUpdate() {
   if (!isInit || !isActiveActor || !isMine_ || !carData || !carController) return;
+  if (carData->transmissions.empty()) return;
   const float dt = engine::Time::DeltaTime();
-  auto& gears = carData->transmissions;
-  const int count = static_cast<int>(gears.size());
-  if (count == 0) return;
-  bool gas = uiInputData.forceDirForward;
-
-  // 1. Turbo build-up.
-  if (isTurboOption && !isBoostStart) {
-    if (isGasPress && gas) turboEvaluateTime += dt / timeTurboUp;
-    else turboEvaluateTime -= dt / timeTurboDown;
-    turboEvaluateTime = engine::Mathf::Clamp01(turboEvaluateTime);
-  }
-
-  // 2. Gears.
   const int speed = static_cast<int>(speedEngine);
+  const engine::Vector2 up = GetTransform().Up();
+  BuildTurbo(dt, uiInputData.forceDirForward);  // 1
+  ShiftGears(speed);                             // 2
+  ApplyLandingTorque(dt, speed);                 // 3
+  CheckDynamicDriveMode();                       // 4. the second axle by speed
+  MeasureTilt(up);                               // 5
+  DampWheelie();                                 // 6
+  MoveCentreOfMass();                            // 7
+  PublishSpeedAndRpm(speed);                     // 8, 9
+  KickDrivenWheels(dt, speed, up);               // 10
+}
+
+// 1. Turbo time rises while the gas is held and falls otherwise (not with the start gear).
+void Engine::BuildTurbo(float dt, bool gas) {
+  if (!settings_.isTurboOption || isBoostStart) return;
+  turboEvaluateTime = TurboTimeAfter(turboEvaluateTime, dt, isGasPress && gas, settings_.timeTurboUp, settings_.timeTurboDown);
+}
+
+// 2. Gears by speed; the first up-shift from the start gear drops that gear instead. With a
+// driving pedal the motors get the gear's force and speed, and the turbo's share of rpm.
+void Engine::ShiftGears(int speed) {
+  auto& gears = carData->transmissions;
   auto brakeIdle = [&](const engine::Ref<Brake>& b, bool driven) { return driven && b && !b->isWork; };
-  if (uiInputData.forceDirBack) {
-    SetGear(0);
+  const bool driving = isGasPress && (brakeIdle(brakeR, IsRearDrive()) || brakeIdle(brakeF, IsFrontDrive()));
+  const int next = ShiftedGear(gears, numTransmission, speed, uiInputData.forceDirBack, driving);
+  if (next > numTransmission && isBoostStart) {
+    gears.erase(gears.begin());
+    isBoostStart = false;
+    isBoostZoneActive = false;
+    carData->numTransmission.SetCurrent(numTransmission);
+    previousNumTransmision = -1;
     RefreshFrictions();
-  } else if (isGasPress && (brakeIdle(brakeR, IsRearDrive()) || brakeIdle(brakeF, IsFrontDrive()))) {
-    if (numTransmission + 1 < count && gears[static_cast<size_t>(numTransmission)].maxSpeed < static_cast<float>(speed)) {
-      if (isBoostStart) {
-        gears.erase(gears.begin());
-        isBoostStart = false;
-        isBoostZoneActive = false;
-        carData->numTransmission.SetCurrent(numTransmission);
-      } else {
-        SetGear(numTransmission + 1);
-      }
-      previousNumTransmision = -1;
-      RefreshFrictions();
-    } else if (numTransmission > 0 && gears[static_cast<size_t>(numTransmission - 1)].maxSpeed > static_cast<float>(speed)) {
-      SetGear(numTransmission - 1);
-      RefreshFrictions();
-    }
-    bool last = numTransmission >= static_cast<int>(gears.size()) - 1;
-    if (isTurboOption && !isBoostStart)
-      rpmTurbo = last ? 0.f : CurrentGear().maxRPM * turboRPMCoeff * turboCurve.Evaluate(turboEvaluateTime);
-    for (auto* m : {&settMotorRear, &settMotorFront}) {
-      m->maxMotorTorque = GetTransmissionForse();
-      m->motorSpeed = m->motorSpeed > 0 ? CurrentGear().maxRPM : -(CurrentGear().maxRPM + rpmTurbo + rmpSpeedupSkill);
-    }
-    if (IsRearDrive() && RearJoint()) RearJoint()->SetMotor(settMotorRear);
-    if (IsFrontDrive() && FrontJoint()) FrontJoint()->SetMotor(settMotorFront);
-  } else if (numTransmission > 0 && gears[static_cast<size_t>(numTransmission - 1)].maxSpeed > static_cast<float>(speed)) {
-    SetGear(numTransmission - 1);
+  } else if (next != numTransmission || uiInputData.forceDirBack) {
+    if (next > numTransmission) previousNumTransmision = -1;
+    SetGear(next);
     RefreshFrictions();
   }
+  if (!driving || uiInputData.forceDirBack) return;
+  bool last = numTransmission >= static_cast<int>(gears.size()) - 1;
+  if (settings_.isTurboOption && !isBoostStart)
+    rpmTurbo = last ? 0.f : CurrentGear().maxRPM * settings_.turboRPMCoeff * settings_.turboCurve.Evaluate(turboEvaluateTime);
+  for (auto* m : {&settMotorRear, &settMotorFront}) {
+    m->maxMotorTorque = GetTransmissionForse();
+    m->motorSpeed = m->motorSpeed > 0 ? CurrentGear().maxRPM : -(CurrentGear().maxRPM + rpmTurbo + rmpSpeedupSkill);
+  }
+  if (IsRearDrive() && RearJoint()) RearJoint()->SetMotor(settMotorRear);
+  if (IsFrontDrive() && FrontJoint()) FrontJoint()->SetMotor(settMotorFront);
+}
 
-  // 3. Landing torque.
+// 3. A torque impulse on the driven wheels on landing, by the air time and the speed.
+void Engine::ApplyLandingTorque(float dt, int speed) {
   if (carController->IsCarInAir()) {
     if (!isInputBufferForAirSituation) {
       isInputBufferForAirSituation = true;
@@ -414,46 +432,56 @@ void Engine::FixedUpdate() {
     } else {
       timeImpulseForce += dt;
     }
-  } else if (isInputBufferForAirSituation) {
-    isInputBufferForAirSituation = false;
-    if (isForceWheelAtTimerDriveWheel && isGasPress) {
-      float share = engine::Mathf::Clamp(timeImpulseForce, 0.01f, timerForceWheel) / timerForceWheel;
-      float torque = share * std::trunc(forceForce.Evaluate(std::fabs(static_cast<float>(speed))));
-      if (IsRearDrive() && wheelR && !wheelR->isAir) rbRear->AddTorque(torque, engine::ForceMode2D::Impulse);
-      if (IsFrontDrive() && wheelF && !wheelF->isAir) rbFront->AddTorque(torque, engine::ForceMode2D::Impulse);
-    }
+    return;
   }
+  if (!isInputBufferForAirSituation) return;
+  isInputBufferForAirSituation = false;
+  if (!settings_.isForceWheelAtTimerDriveWheel || !isGasPress) return;
+  const float full = settings_.timerForceWheel;
+  float share = engine::Mathf::Clamp(timeImpulseForce, 0.01f, full) / full;
+  float torque = share * std::trunc(settings_.forceForce.Evaluate(std::fabs(static_cast<float>(speed))));
+  if (IsRearDrive() && wheelR && !wheelR->isAir) rbRear->AddTorque(torque, engine::ForceMode2D::Impulse);
+  if (IsFrontDrive() && wheelF && !wheelF->isAir) rbFront->AddTorque(torque, engine::ForceMode2D::Impulse);
+}
 
-  // 4. Second axle by speed.
-  CheckDynamicDriveMode();
-
-  // 5. Tilt.
-  engine::Vector2 up = GetTransform().Up();
+// 5. The body's tilt against the vertical, in degrees.
+void Engine::MeasureTilt(engine::Vector2 up) {
   angleToVertical = std::acos(engine::Mathf::Clamp(up.y, -1.f, 1.f)) * engine::Mathf::Rad2Deg;
+}
 
-  // 6. Wheelie damper.
+// 6. A wheelie under gas on the rear wheel is damped.
+void Engine::DampWheelie() {
   float av = rbBody->AngularVelocity();
   if (carController->IsOneWheelInAir() && rbBody->Velocity().x > 0 && av > 1 && isGasPress && wheelR && !wheelR->isAir)
     rbBody->SetAngularVelocity(std::sqrt(av));
+}
 
-  // 7. Centre of mass by tilt.
-  if (!dynamicCenterOfMassX.Empty() || !dynamicCenterOfMassY.Empty())
-    rbBody->SetCenterOfMass(defCenterOfMass + engine::Vector2{dynamicCenterOfMassX.Evaluate(angleToVertical),
-                                                              dynamicCenterOfMassY.Evaluate(angleToVertical)});
+// 7. The centre of mass follows the tilt along the authored curves.
+void Engine::MoveCentreOfMass() {
+  const auto& x = settings_.dynamicCenterOfMassX;
+  const auto& y = settings_.dynamicCenterOfMassY;
+  if (x.Empty() && y.Empty()) return;
+  rbBody->SetCenterOfMass(defCenterOfMass + engine::Vector2{x.Evaluate(angleToVertical), y.Evaluate(angleToVertical)});
+}
 
-  // 8, 9. Speed and rpm.
+// 8, 9. Speed (refreshed every 0.1 s) and rpm go to the car's data for the dashboard.
+void Engine::PublishSpeedAndRpm(int speed) {
   CalcSpeed();
   carData->rpm.SetCurrent(static_cast<float>(GetRPM()));
   carData->speed.SetCurrent(static_cast<float>(speed));
+}
 
-  // 10. Timed impulses on the driven wheels.
+// 10. Timed impulses on the driven wheels on the ground, at random periods.
+void Engine::KickDrivenWheels(float dt, int speed, engine::Vector2 up) {
   timeImpulseJumpF -= dt;
   timeImpulseJumpR -= dt;
-  if (!isJumpAtTimerDriveWheel || carController->IsCarInAir()) return;
+  if (!settings_.isJumpAtTimerDriveWheel || carController->IsCarInAir()) return;
+  const engine::Vector2 period = settings_.timerJump;
   auto impulse = [&](float& timer, bool driven, Wheel* w, engine::Rigidbody2D* rb) {
     if (timer > 0) return;
-    float force = isGasPress ? std::trunc(forceJump.Evaluate(std::fabs(static_cast<float>(speed)))) : static_cast<float>(nonGazForceJump);
-    std::uniform_real_distribution<float> dist(std::min(timerJump.x, timerJump.y), std::max(timerJump.x, timerJump.y));
+    float force = isGasPress ? std::trunc(settings_.forceJump.Evaluate(std::fabs(static_cast<float>(speed))))
+                             : static_cast<float>(settings_.nonGazForceJump);
+    std::uniform_real_distribution<float> dist(std::min(period.x, period.y), std::max(period.x, period.y));
     timer = dist(random_);
     if (driven && w && !w->isAir && rb) rb->AddForce(up * force, engine::ForceMode2D::Impulse);
   };

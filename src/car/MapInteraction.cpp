@@ -8,6 +8,7 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/core/Json.h"
 #include "track/InteractionItems.h"
 #include "track/ItemsOnMap.h"
 

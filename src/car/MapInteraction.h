@@ -57,7 +57,7 @@ class Interaction : public engine::Component {
   void OnTriggerEnter2D(engine::Collider2D* other) override;
 
  private:
-  HostRef<ICarRaceManager> manager_;
+  engine::Ref<ICarRaceManager> manager_;
   engine::RoutineHandle check_;
 };
 

@@ -42,26 +42,4 @@ class ICarRaceManager {
   engine::Event<> onStage1, onStage2, onGo, onFinishGame;
 };
 
-/// A weak hold on a race-side object: reads null once it is destroyed when it is a scene object
-/// (or component); a plain object is held as given.
-template <class T>
-class HostRef {
- public:
-  HostRef() = default;
-  HostRef(T* p) : ptr_(p) {
-    if (auto* o = dynamic_cast<const engine::Object*>(p)) {
-      life_ = o->LifeToken();
-      tracked_ = true;
-    }
-  }
-  T* Get() const { return ptr_ && (!tracked_ || !life_.expired()) ? ptr_ : nullptr; }
-  T* operator->() const { return Get(); }
-  explicit operator bool() const { return Get() != nullptr; }
-
- private:
-  T* ptr_ = nullptr;
-  std::weak_ptr<bool> life_;
-  bool tracked_ = false;
-};
-
 }  // namespace Gameplay

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/core/Json.h"
 
 void Rotate::Init(CarController* controller) {
   auto* data = controller->carData.Get();
@@ -47,8 +48,8 @@ void Rotate::StepRotation(float dt) {
 }
 
 void RotationWheelJoint::Configure(const engine::Json& v) {
-  path_ = engine::json::GetString(v, "jointToTransform", {}, "wheel part");
-  isRotate = engine::json::GetBool(v, "isRotate", isRotate, "wheel part");
+  path_.clear();
+  engine::json::Reader(v, "RotationWheelJoint").Read("jointToTransform", path_).Read("isRotate", isRotate);
 }
 
 void RotationWheelJoint::Awake() {

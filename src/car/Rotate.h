@@ -1,7 +1,7 @@
 #pragma once
 // The actor that turns the car with the pedals while it is in the air.
 #include "car/Actors.h"
-#include "car/CarCurve.h"
+#include "core/CarCurve.h"
 #include <string>
 
 namespace engine {

@@ -16,7 +16,7 @@ class Rotate;
 class SkillBase : public engine::Component {
  public:
   engine::Ref<CarController> carController;
-  Gameplay::HostRef<Gameplay::ICarRaceManager> gameplayManager;
+  engine::Ref<Gameplay::ICarRaceManager> gameplayManager;
 
   virtual void SkillClick() = 0;
 
@@ -30,7 +30,7 @@ class SkillBase : public engine::Component {
   engine::RoutineHandle routine_;
 
  private:
-  Gameplay::HostRef<Gameplay::RaceUiEvents> ui_;
+  engine::Ref<Gameplay::RaceUiEvents> ui_;
 };
 
 class SpeedUpSkill : public SkillBase {

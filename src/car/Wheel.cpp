@@ -11,6 +11,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/core/Json.h"
 
 namespace {
 constexpr std::string_view kCtx = "wheel";

@@ -2,7 +2,7 @@
 // Ground contact, suspension feed and decorative parts of one wheel body; and its brake.
 #include <functional>
 
-#include "car/CarCurve.h"
+#include "core/CarCurve.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

@@ -3,6 +3,7 @@
 #include "core/Logger.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Json.h"
+#include "engine/core/Statics.h"
 
 namespace {
 std::shared_ptr<AnalyticsUploader> gUploader;
@@ -57,3 +58,10 @@ bool ServerAnalytic::SendPending() {
 
 void ServerAnalytic::SetUploader(std::shared_ptr<AnalyticsUploader> uploader) { gUploader = std::move(uploader); }
 std::shared_ptr<AnalyticsUploader> ServerAnalytic::Uploader() { return gUploader; }
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  ServerAnalytic::SetUploader(nullptr);
+});
+}  // namespace

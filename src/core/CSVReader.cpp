@@ -6,6 +6,7 @@
 #include "core/Localizer.h"
 #include "core/Logger.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Json.h"
 
 engine::Ref<CSVReader> CSVReader::instance_;
 

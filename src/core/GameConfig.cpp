@@ -5,6 +5,7 @@
 #include "core/Logger.h"
 #include "engine/core/Templates.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/core/Json.h"
 
 namespace {
 engine::Json& Values() {

@@ -3,7 +3,7 @@
 // the application identifier, from assets/config.json or the file given with --config.
 #include <string>
 
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 
 class GameConfig {
  public:

@@ -7,6 +7,7 @@
 #include "core/ResourceController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Statics.h"
 
 engine::Ref<GameCore> GameCore::instance_;
 
@@ -125,3 +126,11 @@ void GameCore::NextStepTutorial(TutorialBase::TutorType type, int stage, int ste
   if (step != -1 && step != t->stepIterator) return;
   t->Next(type);
 }
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  GameCore::SetDataManagerInit(nullptr);
+  GameCore::SetStoryHooks({});
+});
+}  // namespace

@@ -8,7 +8,7 @@
 #include "core/ScreenLoader.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "tutorial/TutorialBase.h"
+#include "core/TutorialBase.h"
 
 namespace Menu::Story {
 class Story;

@@ -5,6 +5,8 @@
 #include "core/Logger.h"
 #include "core/SystemLanguage.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Json.h"
 
 GameSettingSaves GameSettings::gameSettingSaves;
 GameSessionData GameSettings::gameSessionData;
@@ -171,3 +173,12 @@ float GameSettings::SQRTFormula(int32_t number, int32_t max, int32_t influence) 
 
 template void GameSettingSaves::Save<bool>(const bool&, bool&);
 template void GameSettingSaves::Save<Localizer::Lang>(const Localizer::Lang&, Localizer::Lang&);
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  GameSettings::InitSettings();
+  GameSettings::SetSaveHandler(nullptr);
+  GameSettings::SetFormulaLookup(nullptr);
+});
+}  // namespace

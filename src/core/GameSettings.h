@@ -8,7 +8,7 @@
 
 #include "core/CarFormulas.h"
 #include "core/Localizer.h"
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 
 /// Flags that last for one run of the game.
 class GameSessionData {

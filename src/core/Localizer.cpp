@@ -6,6 +6,7 @@
 #include "core/CSVReader.h"
 #include "core/GameSettings.h"
 #include "core/Logger.h"
+#include "engine/core/Statics.h"
 
 Localizer::Lang Localizer::currentLanguageType = Localizer::Lang::EN;
 
@@ -157,3 +158,10 @@ bool Localizer::ParseLang(std::string_view name, Lang& out) {
     }
   return false;
 }
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  Localizer::Reset();
+});
+}  // namespace

@@ -1,4 +1,5 @@
 #include "core/Logger.h"
+#include "engine/core/Json.h"
 
 engine::LogLevel Logger::EngineLevel(Level level) {
   switch (level) {

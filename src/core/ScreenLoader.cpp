@@ -8,30 +8,28 @@
 #include "engine/core/StateReport.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/Graphic.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Json.h"
 
 engine::Ref<ScreenLoader> ScreenLoader::instance_;
 
 namespace {
 std::function<bool()> gMenuPresent;
 
-std::vector<std::string> Paths(const engine::Json& v, const char* key) {
-  std::vector<std::string> out;
-  if (auto it = v.find(key); it != v.end() && it->is_array())
-    for (auto& p : *it)
-      if (p.is_string()) out.push_back(p.get<std::string>());
-  return out;
-}
 }  // namespace
 
 void ScreenLoader::SetMenuPresentCheck(std::function<bool()> check) { gMenuPresent = std::move(check); }
 
 void ScreenLoader::Configure(const engine::Json& v) {
-  if (auto it = v.find("startProgressScreen"); it != v.end() && it->is_string()) startPath_ = it->get<std::string>();
-  if (auto it = v.find("fromGameplayProgressScreen"); it != v.end() && it->is_string())
-    fromGameplayPath_ = it->get<std::string>();
-  if (auto it = v.find("faderBar"); it != v.end() && it->is_string()) faderPath_ = it->get<std::string>();
-  disablePaths_ = Paths(v, "objectsToDisable");
-  whitePaths_ = Paths(v, "objectsToWhiteColor");
+  disablePaths_.clear();
+  whitePaths_.clear();
+  engine::json::Reader(v, "ScreenLoader")
+      .Read("startProgressScreen", startPath_)
+      .Read("fromGameplayProgressScreen", fromGameplayPath_)
+      .Read("faderBar", faderPath_)
+      .Read("objectsToDisable", disablePaths_)
+      .Read("objectsToWhiteColor", whitePaths_);
 }
 
 void ScreenLoader::Awake() {
@@ -126,3 +124,10 @@ void ScreenLoader::FinishScreenLoader() {
   else if (finished == Which::FromGameplay) onFromGameplayLoaded.Invoke(gMenuPresent ? gMenuPresent() : false);
   currentActiveType = SLType::None;
 }
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  ScreenLoader::SetMenuPresentCheck(nullptr);
+});
+}  // namespace

@@ -8,12 +8,15 @@
 #include "engine/platform/Application.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "ui/WidgetFind.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
+#include "core/WidgetFind.h"
 
 void SplashScreen::Configure(const engine::Json& v) {
-  if (auto it = v.find("imageFill"); it != v.end() && it->is_string()) imageFillPath_ = it->get<std::string>();
-  if (auto it = v.find("textProc"); it != v.end() && it->is_string()) textProcPath_ = it->get<std::string>();
-  if (auto it = v.find("aid"); it != v.end() && it->is_string()) aidPath_ = it->get<std::string>();
+  engine::json::Reader(v, "SplashScreen")
+      .Read("imageFill", imageFillPath_)
+      .Read("textProc", textProcPath_)
+      .Read("aid", aidPath_);
 }
 
 void SplashScreen::Awake() { FindWidgets(); }
@@ -99,9 +102,7 @@ int SplashScreen::GetCurrentProgress() const { return static_cast<int>(fill_ * 1
 void SplashScreenFromGameplay::Configure(const engine::Json& v) {
   SplashScreen::Configure(v);
   screenPaths_.clear();
-  if (auto it = v.find("screens"); it != v.end() && it->is_array())
-    for (auto& p : *it)
-      if (p.is_string()) screenPaths_.push_back(p.get<std::string>());
+  engine::json::Reader(v, "SplashScreenFromGameplay").Read("screens", screenPaths_);
 }
 
 void SplashScreenFromGameplay::Awake() {

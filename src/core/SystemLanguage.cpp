@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/platform/Application.h"
+#include "engine/core/Statics.h"
 
 namespace {
 std::optional<SystemLanguage> gOverride;
@@ -44,3 +45,10 @@ SystemLanguage CurrentSystemLanguage() {
 
 void OverrideSystemLanguage(SystemLanguage language) { gOverride = language; }
 void ClearSystemLanguageOverride() { gOverride.reset(); }
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  ClearSystemLanguageOverride();
+});
+}  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Time.h"
 #include "engine/io/Prefs.h"
+#include "engine/core/Statics.h"
 
 SafeAction<> Timer::onTick;
 std::string Timer::daysLocalized, Timer::hoursLocalized, Timer::minutesLocalized, Timer::secondsLocalized;
@@ -153,3 +154,11 @@ std::string Timer::GetTimerFormatOneSimbolMS(int32_t ms) {
   FollowLanguage();
   return Decimals(ms, 1) + secondsLocalized;
 }
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  Timer::ResetClock();
+  Timer::onTick.Clear();
+});
+}  // namespace

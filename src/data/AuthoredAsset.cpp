@@ -4,6 +4,7 @@
 
 #include "core/Logger.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Json.h"
 
 namespace AuthoredAsset {
 

@@ -2,6 +2,7 @@
 
 #include "core/Logger.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace J = engine::json;
 

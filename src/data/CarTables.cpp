@@ -3,7 +3,8 @@
 #include "core/Logger.h"
 #include "data/AuthoredAsset.h"
 #include "engine/io/JsonAccess.h"
-#include "engine/ui/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace J = engine::json;
 
@@ -266,7 +267,7 @@ void CarTypeIconsDatabase::FromJson(const engine::Json& doc) {
   constexpr const char* ctx = "car-class icons";
   AuthoredAsset::ReadRows(doc, "carIcons", carIcons, [&](const engine::Json& r) {
     return Menu::CarIcon{Menu::CarTypeFromInt(Int(r, "carType", ctx)), J::GetString(r, "sprite", "", ctx),
-                         engine::config::Colour(r, "color", engine::Color::White())};
+                         engine::json::Reader(r, "CarTypeIconsDatabase").Colour("color", engine::Color::White())};
   });
 }
 

@@ -6,6 +6,7 @@
 #include "data/DataArgs.h"
 #include "engine/io/Gzip.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 #include "net/CDNRetrayer.h"
 
 // ---------------------------------------------------------------- CdnBase

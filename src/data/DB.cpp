@@ -10,6 +10,7 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/core/Json.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "core/Logger.h"
 #include "data/DataManager.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 void DataBase::LoadData(DataCallback callback, const DataArgs& args) {
   (void)args;

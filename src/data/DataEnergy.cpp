@@ -4,6 +4,7 @@
 #include "core/Timer.h"
 #include "data/Loot.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace J = engine::json;
 using Menu::ResType;

@@ -5,6 +5,7 @@
 #include "data/IngredientDatabase.h"
 #include "data/Loot.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace J = engine::json;
 

@@ -15,7 +15,9 @@
 #include "data/LookupTables.h"
 #include "data/ShopEventTables.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
 #include "engine/core/StateReport.h"
+#include "engine/core/Json.h"
 
 engine::Ref<DataManager> DataManager::instance;
 
@@ -212,3 +214,12 @@ void DataManager::AchievementReached(int32_t achievementId) {
   if (AchievementHandler()) AchievementHandler()(achievementId);
   else Logger::Log("Achievement ", achievementId, " reached (no achievement feature in this build)");
 }
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  DataManager::SetAchievementHandler(nullptr);
+  DataManager::SetModelRegistration(nullptr);
+  DataManager::SetNewCarCheck(nullptr);
+});
+}  // namespace

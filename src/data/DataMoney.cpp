@@ -10,6 +10,7 @@
 #include "data/IngredientDatabase.h"
 #include "data/Loot.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace J = engine::json;
 using Menu::ResType;

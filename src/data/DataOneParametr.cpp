@@ -1,6 +1,7 @@
 #include "data/DataOneParametr.h"
 
 #include "data/DataArgs.h"
+#include "engine/core/Json.h"
 
 void DataOneParametr::LoadData(DataCallback callback, const DataArgs& args) {
   parametrsLoadData.clear();

@@ -6,6 +6,7 @@
 #include "data/DataArgs.h"
 #include "data/DataManager.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace J = engine::json;
 

@@ -4,6 +4,8 @@
 #include "core/Logger.h"
 #include "data/DataArgs.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Json.h"
 
 namespace {
 std::function<void(const std::string&)>& SettingsReader() {
@@ -77,3 +79,10 @@ void DataPlayerInit::ParseJson(const engine::Json& json) {
   }
   DataBase::ParseJson(json);
 }
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  DataPlayerInit::SetSettingsReader(nullptr);
+});
+}  // namespace

@@ -4,6 +4,7 @@
 #include "data/DataManager.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Json.h"
 
 namespace {
 

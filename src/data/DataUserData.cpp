@@ -7,6 +7,8 @@
 #include "data/DataManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Json.h"
 
 namespace {
 
@@ -360,3 +362,11 @@ void DataMain::ParseJson(const engine::Json& json) {
   else Logger::LogError("Main answer without a \"Main\" object; the profile keeps its values");
   DataBase::ParseJson(json);
 }
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  for (auto& [name, wrapped] : DataUserData::SectionTable())
+    if (name != "Main") DataUserData::RegisterSectionReceiver(name, nullptr);
+});
+}  // namespace

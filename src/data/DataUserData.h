@@ -11,6 +11,7 @@
 #include "data/DataBase.h"
 #include "data/EnergyInfo.h"
 #include "engine/core/Action.h"
+#include "engine/core/Json.h"
 #include "engine/core/Routine.h"
 
 namespace Menu::User {

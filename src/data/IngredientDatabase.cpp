@@ -4,7 +4,8 @@
 #include "data/AuthoredAsset.h"
 #include "data/LookupTables.h"
 #include "engine/io/JsonAccess.h"
-#include "engine/ui/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace J = engine::json;
 
@@ -69,7 +70,7 @@ bool IngredientTirDatabase::Load() { return AuthoredAsset::LoadInto(*this, "Ingr
 
 void IngredientTirDatabase::FromJson(const engine::Json& doc) {
   AuthoredAsset::ReadRows(doc, "tirColors", tirColors, [](const engine::Json& r) {
-    return TirColors{J::GetInt(r, "tirNum", 0, "tier colours"), engine::config::Colour(r, "textColor", engine::Color::White()),
-                     engine::config::Colour(r, "bgColor", engine::Color::Black())};
+    return TirColors{J::GetInt(r, "tirNum", 0, "tier colours"), engine::json::Reader(r, "IngredientTirDatabase").Colour("textColor", engine::Color::White()),
+                     engine::json::Reader(r, "IngredientTirDatabase").Colour("bgColor", engine::Color::Black())};
   });
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/ResType.h"
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 
 namespace Menu {
 

@@ -5,6 +5,7 @@
 #include "core/Logger.h"
 #include "data/AuthoredAsset.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace J = engine::json;
 

@@ -5,6 +5,7 @@
 #include "data/CarTables.h"
 #include "data/DataManager.h"
 #include "data/ShopEventTables.h"
+#include "engine/core/Json.h"
 
 using Request = RequestController::Request;
 

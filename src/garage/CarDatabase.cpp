@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "car/CarSetting.h"
+#include "garage/CarSetting.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Json.h"
 
 namespace {
 CarDatabase* gCurrent = nullptr;
@@ -165,3 +167,10 @@ void CarDatabase::ChackDatabase() const {
     if (car.shardIcon.empty()) engine::Log::Warning("shardIcon missing : ", name);
   }
 }
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  CarDatabase::SetCurrent(nullptr);
+});
+}  // namespace

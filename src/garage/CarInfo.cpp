@@ -1,7 +1,8 @@
 #include "garage/CarInfo.h"
 
-#include "car/CarSetting.h"
+#include "garage/CarSetting.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 #include "garage/CarDatabase.h"
 
 int32_t CarInfo::Id() const { return carSetting ? carSetting->id() : 0; }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Action.h"
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 #include "engine/core/Math.h"
 #include "data/CarType.h"
 #include "data/PartData.h"

@@ -4,6 +4,7 @@
 #include "data/Loot.h"
 #include "engine/core/Log.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 void DataGarage::CalcLootBitmask(int mask, std::array<int32_t, 6>& flags) { flags = CarDatabase::SerealizeBitMask(mask); }
 

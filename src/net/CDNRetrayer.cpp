@@ -2,10 +2,10 @@
 
 #include "core/Logger.h"
 #include "net/RequestController.h"
-#include "ui/NotificationCanv.h"
+#include "net/TransportOverlay.h"
 
 namespace {
-Menu::NotificationCanv* Overlay() { return Menu::NotificationCanv::Instance(); }
+ITransportOverlay* Overlay() { return ITransportOverlay::Current(); }
 }  // namespace
 
 void SendCDN(const std::string& path, std::function<void(const std::string&)> callback) {
@@ -61,7 +61,7 @@ void CDNRetrayer::Success() {
   RetrayerBase::ReportCrash("www.responseCode: " + std::to_string(code), www ? www->body.substr(0, 500) : "");
   if (auto* o = Overlay()) {
     o->OpenNotify("");
-    o->OpenWaiter("", engine::Color{1, 0.92f, 0.016f, 1});
+    o->OpenWaiter(ITransportOverlay::kYellow);
   }
   timedReconnect->NextLapse();
 }

@@ -3,6 +3,7 @@
 #include "core/GameConfig.h"
 #include "engine/io/Http.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/core/Statics.h"
 
 namespace {
 DeploymentSettings::Values& Overrides() {
@@ -40,3 +41,10 @@ std::string DeploymentSettings::InitHost() {
   std::string init = Configured("initHost", "init");
   return init.find('.') == std::string::npos ? init + "." + Domain() : init;
 }
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  DeploymentSettings::Override({});
+});
+}  // namespace

@@ -13,6 +13,7 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/core/Json.h"
 #include "net/DeploymentSettings.h"
 
 engine::Ref<RequestController> RequestController::instance;

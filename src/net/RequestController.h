@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/Parametr.h"
+#include "net/Parametr.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

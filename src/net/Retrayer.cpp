@@ -5,7 +5,9 @@
 #include "engine/core/Exceptions.h"
 #include "engine/io/Gzip.h"
 #include "engine/io/JsonAccess.h"
-#include "ui/NotificationCanv.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Json.h"
+#include "net/TransportOverlay.h"
 
 namespace {
 
@@ -16,7 +18,7 @@ std::function<void(const std::string&, const std::string&)>& CrashReporter() {
 
 // The overlay may be absent (tests of the transport alone, a destroyed overlay); the policy
 // goes on without it.
-Menu::NotificationCanv* Overlay() { return Menu::NotificationCanv::Instance(); }
+ITransportOverlay* Overlay() { return ITransportOverlay::Current(); }
 void OpenNotify(const std::string& text) {
   if (auto* o = Overlay()) o->OpenNotify(text);
 }
@@ -24,7 +26,7 @@ void CloseNotify() {
   if (auto* o = Overlay()) o->CloseNotify();
 }
 void OpenWaiter(engine::Color c) {
-  if (auto* o = Overlay()) o->OpenWaiter("", c);
+  if (auto* o = Overlay()) o->OpenWaiter(c);
 }
 void CloseWaiter() {
   if (auto* o = Overlay()) o->CloseWaiter();
@@ -283,8 +285,7 @@ void RegularRetrayer::Success() {
         else if (it != doc->end() && !it->is_null()) description = it->dump();
       }
       if (auto* o = Overlay()) {
-        o->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(
-            Menu::NotificationCanv::NotifyType::Error, nullptr, "Server error " + std::to_string(code), description));
+        o->OpenError("Server error " + std::to_string(code), description);
       }
       CallBack(body);
     } else {
@@ -292,7 +293,7 @@ void RegularRetrayer::Success() {
       OpenNotify(body);
       ReportCrash("www.responseCode: " + std::to_string(code), body);
       if (!requestData || !requestData->isErrorIgnore) {
-        OpenWaiter(Menu::NotificationCanv::kYellow);
+        OpenWaiter(ITransportOverlay::kYellow);
         timedReconnect->NextLapse();
         return;
       }
@@ -322,24 +323,18 @@ void RegularRetrayer::RetryAfterLoss() {
 void RegularRetrayer::FinishRetry() {
   CloseWaiter();
   CloseNotify();
-  auto* o = Overlay();
-  if (!o) {
-    Logger::LogError("Request ", requestData ? requestData->url : std::string(),
-                     " was given up and there is no overlay to offer a reconnect");
-    return;
-  }
   // The message keeps the policy alive until the player answers it.
   auto keep = std::static_pointer_cast<RegularRetrayer>(shared_from_this());
-  engine::Action<Menu::NotificationCanv::NotifyType> holder = [keep](Menu::NotificationCanv::NotifyType t) {
-    keep->NotificationMessageCallback(static_cast<int>(t));
-  };
-  o->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(Menu::NotificationCanv::NotifyType::Reconnect, holder,
-                                                             Localizer::GetTextLocalize("sys_recon_title"),
-                                                             Localizer::GetTextLocalize("sys_recon_desc")));
+  auto* o = Overlay();
+  if (!o || !o->OpenReconnect(Localizer::GetTextLocalize("sys_recon_title"), Localizer::GetTextLocalize("sys_recon_desc"),
+                              [keep] { keep->NotificationMessageCallback(kReconnectMessage); })) {
+    Logger::LogError("Request ", requestData ? requestData->url : std::string(),
+                     " was given up and there is no overlay to offer a reconnect");
+  }
 }
 
 void RegularRetrayer::NotificationMessageCallback(int notifyType) {
-  if (notifyType != static_cast<int>(Menu::NotificationCanv::NotifyType::Reconnect)) return;
+  if (notifyType != kReconnectMessage) return;
   if (*isAsyncBreack) {
     Logger::LogWarning("Reconnect pressed after the transport went away; nothing is sent");
     return;
@@ -401,3 +396,10 @@ void SilentRetrayer::FinishRetry() {
 void SilentRetrayer::OnDestroy() {
   if (timedReconnect) timedReconnect->OnDestroy();
 }
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  RetrayerBase::SetCrashReporter(nullptr);
+});
+}  // namespace

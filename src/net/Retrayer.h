@@ -179,8 +179,11 @@ class RegularRetrayer : public RetrayerBase {
   void Fail() override;
   void Success() override;
   void OnDestroy() override;
-  /// The reconnect message's action: a fresh back-off and the same item sent again.
+  /// The reconnect message's action: a fresh back-off and the same item sent again. Other
+  /// message types are ignored.
   void NotificationMessageCallback(int notifyType);
+  /// The overlay's number of the reconnect message.
+  static constexpr int kReconnectMessage = 1;
   /// An answer that cannot be used: logged, then the same item again under the back-off, as after
   /// a network error.
   void LostAnswer(const std::string& problem);

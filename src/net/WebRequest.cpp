@@ -4,6 +4,7 @@
 #include "engine/io/Gzip.h"
 #if __has_include("engine/io/Http.h")
 #include "engine/io/Http.h"
+#include "engine/core/Statics.h"
 #define RACING_HAS_ENGINE_HTTP 1
 #endif
 
@@ -99,3 +100,10 @@ bool GunzipBody(std::string_view in, std::string& out) {
   out.assign(result.bytes.begin(), result.bytes.end());
   return true;
 }
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  WebClient::Set(nullptr);
+});
+}  // namespace

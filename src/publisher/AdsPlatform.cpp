@@ -23,32 +23,20 @@ namespace Platforms {
 
 std::shared_ptr<AdUnitsData> Platform::m_adUnitsData;
 
-namespace {
-Platform::ClientFactory& Factory() {
-  static Platform::ClientFactory f;
-  return f;
-}
-}  // namespace
-
 Platform& Platform::Instance() {
   static Platform p;
   return p;
 }
 
-void Platform::SetClientFactory(ClientFactory factory) { Factory() = std::move(factory); }
-
-void Platform::Reset() {
-  auto& p = Instance();
-  p.mi_client.reset();
-  p.mDel_onStarting = nullptr;
-  p.mDel_onInterstitialClosed = nullptr;
+void Platform::ForgetPending() {
+  mDel_onStarting = nullptr;
+  mDel_onInterstitialClosed = nullptr;
   m_adUnitsData.reset();
 }
 
 bool Platform::InitPlatform(const InitArgs& args) {
   if (mi_client) return false;
-  if (Factory()) mi_client = Factory()(*this, args);
-  if (!mi_client) mi_client = std::make_unique<Dummy::ClientDummy>(*this);
+  BuildClient<Dummy::ClientDummy>(args);
   return true;
 }
 

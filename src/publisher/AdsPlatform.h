@@ -5,20 +5,16 @@
 #include <memory>
 
 #include "publisher/AdsTypes.h"
+#include "publisher/KitPlatform.h"
 
 namespace Darv::Ads::Platforms {
 
-class Platform : public IOnPlatform {
+/// Off-device (the desktop has no plugin) the client is the dummy unless a factory says
+/// otherwise; tests install a recording one.
+class Platform : public KitPlatform<Platform, IOnPlatform, IClient, InitArgs> {
  public:
-  using ClientFactory = std::function<std::unique_ptr<IClient>(IOnPlatform& onPlatform, const InitArgs& args)>;
-
   /// The run's one platform.
   static Platform& Instance();
-  /// How the client is built. Off-device (the desktop has no plugin) the default builds the
-  /// dummy client; tests install a recording one.
-  static void SetClientFactory(ClientFactory factory);
-  /// Forgets the client and pending callbacks (tests).
-  static void Reset();
 
   /// Builds the client; false when one exists already.
   bool InitPlatform(const InitArgs& args);
@@ -51,7 +47,8 @@ class Platform : public IOnPlatform {
   static std::shared_ptr<AdUnitsData> AdUnits() { return m_adUnitsData; }
 
  private:
-  std::unique_ptr<IClient> mi_client;
+  friend class KitPlatform<Platform, IOnPlatform, IClient, InitArgs>;
+  void ForgetPending();
   dg_OnStarting mDel_onStarting;
   dg_OnInterstitialClosed mDel_onInterstitialClosed;
   static std::shared_ptr<AdUnitsData> m_adUnitsData;

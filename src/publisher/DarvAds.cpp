@@ -4,58 +4,41 @@
 #include "core/ResourceController.h"
 #include "core/SystemLanguage.h"
 #include "engine/core/GameObject.h"
+#include "engine/io/JsonAccess.h"
 #include "engine/platform/Application.h"
+#include "engine/core/Json.h"
 
 namespace Darv::Ads {
 
-namespace {
-template <class T>
-void Read(const engine::Json& v, const char* key, T& field) {
-  auto it = v.find(key);
-  if (it == v.end()) return;
-  if constexpr (std::is_same_v<T, bool>) {
-    if (it->is_boolean()) field = it->get<bool>();
-  } else if constexpr (std::is_same_v<T, int>) {
-    if (it->is_number_integer()) field = it->get<int>();
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    if (it->is_string()) field = it->get<std::string>();
-  } else if constexpr (std::is_enum_v<T>) {
-    if (it->is_number_integer()) field = static_cast<T>(it->get<int>());
-  }
-}
-}  // namespace
-
 void Ads::Configure(const engine::Json& v) {
-  Read(v, "m_storeType", m_storeType);
-  Read(v, "m_GooglePlay_PackageName", m_GooglePlay_PackageName);
-  Read(v, "m_Huawei_AppID", m_Huawei_AppID);
-  Read(v, "m_Apple_AppID", m_Apple_AppID);
-  Read(v, "m_darvAdsAccountId", m_darvAdsAccountId);
-  Read(v, "m_darvAdsToken", m_darvAdsToken);
-  Read(v, "m_isTesting", m_isTesting);
-  Read(v, "m_contentRating", m_contentRating);
-  Read(v, "m_isClienIDUsing", m_isClienIDUsing);
-  Read(v, "m_isShowRequestPermissionPolicy", m_isShowRequestPermissionPolicy);
-  Read(v, "m_yourPolicyLink", m_yourPolicyLink);
-  Read(v, "m_isAdmob", m_isAdmob);
-  Read(v, "m_isFacebook", m_isFacebook);
-  Read(v, "m_isKadroAds", m_isKadroAds);
-  Read(v, "m_isDarvAdvertising", m_isDarvAdvertising);
-  Read(v, "m_isCrossPromotion", m_isCrossPromotion);
-  Read(v, "m_isExchange", m_isExchange);
-  Read(v, "m_isHuAds", m_isHuAds);
-  Read(v, "m_isAppLovin", m_isAppLovin);
-  Read(v, "m_bannerIsUse", m_bannerIsUse);
-  Read(v, "m_bannerStartAwake", m_bannerStartAwake);
-  Read(v, "m_bannerIsBackgraund", m_bannerIsBackgraund);
-  if (auto it = v.find("m_bannerBackgraungColor"); it != v.end() && it->is_array() && it->size() >= 3) {
-    auto ch = [&](size_t i, float d) { return i < it->size() && (*it)[i].is_number() ? (*it)[i].get<float>() : d; };
-    m_bannerBackgraungColor = {ch(0, 0), ch(1, 0), ch(2, 0), ch(3, 1)};
-  }
-  Read(v, "m_bannerGravity", m_bannerGravity);
-  Read(v, "m_interstitialIsUse", m_interstitialIsUse);
-  Read(v, "m_interstitialPeriodShow", m_interstitialPeriodShow);
-  Read(v, "m_rewardIsUse", m_rewardIsUse);
+  const engine::json::Reader r(v, "DarvAds");
+  r.Read("m_storeType", m_storeType);
+  r.Read("m_GooglePlay_PackageName", m_GooglePlay_PackageName);
+  r.Read("m_Huawei_AppID", m_Huawei_AppID);
+  r.Read("m_Apple_AppID", m_Apple_AppID);
+  r.Read("m_darvAdsAccountId", m_darvAdsAccountId);
+  r.Read("m_darvAdsToken", m_darvAdsToken);
+  r.Read("m_isTesting", m_isTesting);
+  r.Read("m_contentRating", m_contentRating);
+  r.Read("m_isClienIDUsing", m_isClienIDUsing);
+  r.Read("m_isShowRequestPermissionPolicy", m_isShowRequestPermissionPolicy);
+  r.Read("m_yourPolicyLink", m_yourPolicyLink);
+  r.Read("m_isAdmob", m_isAdmob);
+  r.Read("m_isFacebook", m_isFacebook);
+  r.Read("m_isKadroAds", m_isKadroAds);
+  r.Read("m_isDarvAdvertising", m_isDarvAdvertising);
+  r.Read("m_isCrossPromotion", m_isCrossPromotion);
+  r.Read("m_isExchange", m_isExchange);
+  r.Read("m_isHuAds", m_isHuAds);
+  r.Read("m_isAppLovin", m_isAppLovin);
+  r.Read("m_bannerIsUse", m_bannerIsUse);
+  r.Read("m_bannerStartAwake", m_bannerStartAwake);
+  r.Read("m_bannerIsBackgraund", m_bannerIsBackgraund);
+  r.Read("m_bannerBackgraungColor", m_bannerBackgraungColor);
+  r.Read("m_bannerGravity", m_bannerGravity);
+  r.Read("m_interstitialIsUse", m_interstitialIsUse);
+  r.Read("m_interstitialPeriodShow", m_interstitialPeriodShow);
+  r.Read("m_rewardIsUse", m_rewardIsUse);
 }
 
 std::string Ads::GetGoogleAppID() const {

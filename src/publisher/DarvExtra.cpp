@@ -4,13 +4,14 @@
 #include "core/ResourceController.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 #include "publisher/DarvAds.h"
 
 namespace Darv::Extra {
 
 void Extra::Configure(const engine::Json& v) {
-  if (auto it = v.find("m_urlYourSite"); it != v.end() && it->is_string()) m_urlYourSite = it->get<std::string>();
-  if (auto it = v.find("m_developerName"); it != v.end() && it->is_string()) m_developerName = it->get<std::string>();
+  engine::json::Reader(v, "DarvExtra").Read("m_urlYourSite", m_urlYourSite).Read("m_developerName", m_developerName);
 }
 
 void Extra::InitLocal() { mi_platform = &Platforms::Platform::Instance(); }

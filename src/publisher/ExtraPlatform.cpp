@@ -11,32 +11,19 @@
 
 namespace Darv::Extra::Platforms {
 
-namespace {
-Platform::ClientFactory& Factory() {
-  static Platform::ClientFactory f;
-  return f;
-}
-}  // namespace
-
 Platform& Platform::Instance() {
   static Platform p;
   p.EnsureClient();
   return p;
 }
 
-void Platform::SetClientFactory(ClientFactory factory) { Factory() = std::move(factory); }
-
-void Platform::Reset() {
-  auto& p = Instance();
-  p.mi_client.reset();
-  p.mDel_onRateDialog = nullptr;
-  p.mDel_onData = nullptr;
+void Platform::ForgetPending() {
+  mDel_onRateDialog = nullptr;
+  mDel_onData = nullptr;
 }
 
 void Platform::EnsureClient() {
-  if (mi_client) return;
-  if (Factory()) mi_client = Factory()(*this);
-  if (!mi_client) mi_client = std::make_unique<Desktop::ClientDesktop>(*this);
+  if (!mi_client) BuildClient<Desktop::ClientDesktop>();
 }
 
 IClient* Platform::Client() {

@@ -5,19 +5,16 @@
 #include <memory>
 
 #include "publisher/ExtraTypes.h"
+#include "publisher/KitPlatform.h"
 
 namespace Darv::Extra::Platforms {
 
-class Platform : public IOnPlatform {
+/// The client is the desktop client unless a factory says otherwise (tests use the dummy or a
+/// recorder).
+class Platform : public KitPlatform<Platform, IOnPlatform, IClient> {
  public:
-  using ClientFactory = std::function<std::unique_ptr<IClient>(IOnPlatform& onPlatform)>;
-
   /// The run's one platform; the client is built on first use.
   static Platform& Instance();
-  /// How the client is built: the desktop client by default; tests use the dummy or a recorder.
-  static void SetClientFactory(ClientFactory factory);
-  /// Forgets the client and pending callbacks (tests).
-  static void Reset();
 
   int GetRateValue();
   void ShowRate(dg_onRateDialog callback);
@@ -35,8 +32,9 @@ class Platform : public IOnPlatform {
   static std::string GetUrlRate();
 
  private:
+  friend class KitPlatform<Platform, IOnPlatform, IClient>;
   void EnsureClient();
-  std::unique_ptr<IClient> mi_client;
+  void ForgetPending();
   dg_onRateDialog mDel_onRateDialog;
   dg_OnData mDel_onData;
 };

@@ -3,6 +3,7 @@
 #include "core/Logger.h"
 #include "race/GameplayManagerBase.h"
 #include "race/RaceRequests.h"
+#include "engine/core/Json.h"
 
 namespace Menu::Race {
 

@@ -7,6 +7,7 @@
 #include "race/GaragePrepareMissionBase.h"
 #include "engine/io/nrbf/Nrbf.h"
 #include "engine/io/Base64.h"
+#include "engine/core/Statics.h"
 
 namespace nrbf = engine::nrbf;
 
@@ -262,3 +263,10 @@ std::optional<std::vector<uint8_t>> CrossSceneData::Decompress(std::span<const u
   }
   return std::move(r.bytes);
 }
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  CrossSceneData::DeleteCrossGameplayData();
+});
+}  // namespace

@@ -5,7 +5,7 @@
 #include "car/CameraController.h"
 #include "car/CarController.h"
 #include "car/CarData.h"
-#include "car/CarSetting.h"
+#include "garage/CarSetting.h"
 #include "car/CarSettingsUpgrade.h"
 #include "car/MapInteraction.h"
 #include "track/InteractionItems.h"
@@ -17,10 +17,12 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Json.h"
 #include "engine/render/Camera.h"
 #include "race/GaragePrepareMissionBase.h"
 #include "race/UIGameplayManager.h"
-#include "tutorial/TutorialBase.h"
+#include "core/TutorialBase.h"
 #include "track/MapsManager.h"
 
 namespace Gameplay {
@@ -48,97 +50,111 @@ GaragePrepareMissionBase* GameplayManagerBase::GetGPM() const {
 
 RaceUiEvents* GameplayManagerBase::GetUiManager() { return uiManager.Get(); }
 
+void GameplayManagerBase::SetUiScreenCanvParent(engine::GameObject* parent) { uiScreenCanvParent = parent; }
+
 void GameplayManagerBase::Start() {
   mapsManager = GetGameObject()->GetComponent<MapsManager>();
   if (!mapsManager) mapsManager = GetGameObject()->AddComponent<MapsManager>();
   uiManager = InstanceUiManager();
   if (uiManager) uiManager->Init(this, uiScreenCanvParent.Get());
-  goHandler_ = [this] { OnGo(); };
-  actionGo.Add(goHandler_);
+  actionGo.Add(engine::Action<>::Bind(this, &GameplayManagerBase::OnGo));
   InitGame();
 }
 
-void GameplayManagerBase::OnDestroy() { actionGo.Remove(goHandler_); }
+void GameplayManagerBase::OnDestroy() { actionGo.Remove(engine::Action<>::Bind(this, &GameplayManagerBase::OnGo)); }
 
 void GameplayManagerBase::InitGame() {
   auto* to = CrossSceneData::GetToGameplayData();
   if (!to) return;
-  const bool skins = to->GetMissionPrepareType() == Menu::MissionPrepareType::Compaign;
-  if (!mapsManager || !mapsManager->InitManager({to->GetMapName(), to->GetQualityMap(), skins})) {
-    CancelRace("Map " + to->GetMapName() + " could not be loaded");
-    return;
-  }
-  // Without a finish point every car would count as finished on its first position report.
-  if (!mapsManager->HasFinishLine()) {
-    CancelRace("Map " + to->GetMapName() + " has no finish point");
-    return;
-  }
-  if (GetStartLine() == -1) Logger::LogError("Start Line is null on ", to->GetMapName());
-
-  mapCarsLiderboard.clear();
+  if (!LoadMap(*to)) return;   // 1. the map of the pending race
+  mapCarsLiderboard.clear();    // 2. each car of the set-up on its start pose, in the leaderboard
   listCarControllers.clear();
   RaceInfo& info = to->GetRaceInfo();
-  const bool record = to->IsRecordTrack();
   for (size_t i = 0; i < info.carsSettings.size(); ++i) {
     const auto& setting = info.carsSettings[i];
     if (!setting || i >= info.carSettingsUpgrades.size() || !info.carSettingsUpgrades[i]) continue;
-    CarSettingsUpgrade& up = *info.carSettingsUpgrades[i];
-    auto* obj = engine::Templates::Instantiate("cars/" + setting->Name());
-    auto* car = obj ? obj->GetComponent<CarController>() : nullptr;
-    if (!car) {
-      Logger::LogError("Car isn't find ", setting->Name());
-      if (obj) engine::GameObject::DestroyImmediate(obj);
-      continue;
-    }
-    // The pose comes before the parts are set up, so the wheels are built where the car stands.
-    engine::Vector3 pos;
-    float rot = 0;
-    if (up.isUser) {
-      engine::Vector2 s = mapsManager ? mapsManager->GetLineStartPont() : engine::Vector2{};
-      pos = {s.x, s.y + kStartLift, 0};
-      rot = car->defStartRot;
-    } else if (up.botRout.carBehaviur && !up.botRout.carBehaviur->empty()) {
-      const CarStampBehaviur& first = up.botRout.carBehaviur->front();
-      engine::Vector2 p = first.GetVector2();
-      pos = {p.x, p.y, 0};
-      rot = first.GetQuaterion().ZDegrees();
-    } else {
-      // Nothing to replay: the opponent stands at the start, and its recorded finish time still
-      // counts in the ranking, as the server timed it.
-      Logger::LogWarning("Opponent ", up.name, " has no recorded samples; it stands at the start");
-      engine::Vector2 s = mapsManager->GetLineStartPont();
-      pos = {s.x, s.y + kStartLift, 0};
-      rot = car->defStartRot;
-    }
-    car->GetTransform().SetPosition(pos);
-    car->GetTransform().SetRotation(rot);
-    car->InitController(*setting, up, this, record);
-    if (up.isUser) {
-      FollowUserCar(*car);
-      carControllerUser = car;
-      idCarUser = setting->id();
-      boostHandler_ = [this](int mode) { OnCarBoosted(mode); };
-      car->onCarBoostedMod.Add(boostHandler_);
-    }
-    car->ResetController(pos, rot);
-    listCarControllers.emplace_back(car);
-
-    CarStatus st;
-    st.idCar = car->idCar;
-    st.currPosOnLine = GetStartLine();
-    st.nikName = up.name;
-    st.nameCar = up.nameCar;
-    st.isUser = up.isUser;
-    st.level = up.level;
-    st.set = up.set;
-    st.power = up.power;
-    st.avaIcon = up.avaIcon;
-    st.countryId = up.countryId;
-    st.flagIcon = up.countryIcon;
-    st.timeFinish = up.finishBotTime;
-    mapCarsLiderboard.emplace_back(car->idCar, st);
+    if (auto* car = SpawnCar(*setting, *info.carSettingsUpgrades[i], to->IsRecordTrack()))
+      AddToLeaderboard(*car, *info.carSettingsUpgrades[i]);
   }
+  OrderCarDrawing();            // 3. opponents behind the player's car
+}
 
+bool GameplayManagerBase::LoadMap(ICrossToGameplayData& to) {
+  const bool skins = to.GetMissionPrepareType() == Menu::MissionPrepareType::Compaign;
+  if (!mapsManager || !mapsManager->InitManager({to.GetMapName(), to.GetQualityMap(), skins})) {
+    CancelRace("Map " + to.GetMapName() + " could not be loaded");
+    return false;
+  }
+  // Without a finish point every car would count as finished on its first position report.
+  if (!mapsManager->HasFinishLine()) {
+    CancelRace("Map " + to.GetMapName() + " has no finish point");
+    return false;
+  }
+  if (GetStartLine() == -1) Logger::LogError("Start Line is null on ", to.GetMapName());
+  return true;
+}
+
+CarController* GameplayManagerBase::SpawnCar(const CarSetting& setting, CarSettingsUpgrade& up, bool record) {
+  auto* obj = engine::Templates::Instantiate("cars/" + setting.Name());
+  auto* car = obj ? obj->GetComponent<CarController>() : nullptr;
+  if (!car) {
+    Logger::LogError("Car isn't find ", setting.Name());
+    if (obj) engine::GameObject::DestroyImmediate(obj);
+    return nullptr;
+  }
+  // The pose comes before the parts are set up, so the wheels are built where the car stands:
+  // the player's car on the start line, an opponent on the first sample of its track.
+  engine::Vector3 pos;
+  float rot = 0;
+  if (up.isUser) {
+    engine::Vector2 s = mapsManager ? mapsManager->GetLineStartPont() : engine::Vector2{};
+    pos = {s.x, s.y + kStartLift, 0};
+    rot = car->defStartRot;
+  } else if (up.botRout.carBehaviur && !up.botRout.carBehaviur->empty()) {
+    const CarStampBehaviur& first = up.botRout.carBehaviur->front();
+    engine::Vector2 p = first.GetVector2();
+    pos = {p.x, p.y, 0};
+    rot = first.GetQuaterion().ZDegrees();
+  } else {
+    // Nothing to replay: the opponent stands at the start, and its recorded finish time still
+    // counts in the ranking, as the server timed it.
+    Logger::LogWarning("Opponent ", up.name, " has no recorded samples; it stands at the start");
+    engine::Vector2 s = mapsManager->GetLineStartPont();
+    pos = {s.x, s.y + kStartLift, 0};
+    rot = car->defStartRot;
+  }
+  car->GetTransform().SetPosition(pos);
+  car->GetTransform().SetRotation(rot);
+  car->InitController(setting, up, this, record);
+  if (up.isUser) {
+    FollowUserCar(*car);
+    carControllerUser = car;
+    idCarUser = setting.id();
+    car->onCarBoostedMod.Add(engine::Action<int>::Bind(this, &GameplayManagerBase::OnCarBoosted));
+  }
+  car->ResetController(pos, rot);
+  listCarControllers.emplace_back(car);
+  return car;
+}
+
+void GameplayManagerBase::AddToLeaderboard(const CarController& car, const CarSettingsUpgrade& up) {
+  CarStatus st;
+  st.idCar = car.idCar;
+  st.currPosOnLine = GetStartLine();
+  st.nikName = up.name;
+  st.nameCar = up.nameCar;
+  st.isUser = up.isUser;
+  st.level = up.level;
+  st.set = up.set;
+  st.power = up.power;
+  st.avaIcon = up.avaIcon;
+  st.countryId = up.countryId;
+  st.flagIcon = up.countryIcon;
+  st.timeFinish = up.finishBotTime;
+  mapCarsLiderboard.emplace_back(car.idCar, st);
+}
+
+void GameplayManagerBase::OrderCarDrawing() {
   int order = kFirstOrder;
   for (auto& c : listCarControllers)
     if (c && c.Get() != carControllerUser.Get()) order += c->AddOrder(order);
@@ -421,7 +437,8 @@ void GameplayManagerCompain::Stage4FinalGame() {
 // ---------------------------------------------------------------- the race service
 
 void GameplayService::Configure(const engine::Json& values) {
-  screenCanvPath_ = engine::json::GetString(values, "screenCanv", "", "gameplay service");
+  screenCanvPath_.clear();
+  engine::json::Reader(values, "GameplayService").Read("screenCanv", screenCanvPath_);
 }
 
 void GameplayService::Awake() {
@@ -439,7 +456,7 @@ void GameplayService::Awake() {
 }
 
 void GameplayService::InitScreenCanv() {
-  if (manager) manager->uiScreenCanvParent = screenCanv;
+  if (manager) manager->SetUiScreenCanvParent(screenCanv.Get());
 }
 
 // ---------------------------------------------------------------- last race report
@@ -491,3 +508,10 @@ void RecordAnswer(bool sent, int stars) {
 engine::Json Report() { return State(); }
 void Reset() { State() = nullptr; }
 }  // namespace LastRace
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  LastRace::Reset();
+});
+}  // namespace

@@ -16,6 +16,8 @@
 #include "race/CrossSceneData.h"
 
 class CarController;
+class CarSetting;
+class CarSettingsUpgrade;
 namespace engine {
 class Transform;
 }
@@ -32,10 +34,8 @@ class GameplayManagerBase : public engine::Component, public ICarRaceManager {
   std::vector<std::pair<int, CarStatus>> mapCarsLiderboard;
   engine::Ref<MapsManager> mapsManager;
   engine::Ref<UIGameplayManagerBase> uiManager;
-  engine::Ref<engine::GameObject> uiScreenCanvParent;
   /// Game clock at the go signal, seconds.
   double startTime = 0;
-  int idCarUser = 0;
   engine::Ref<CarController> carControllerUser;
   bool isRaceActive = false;
   /// The events other race parts subscribe to (the car's own stage events).
@@ -78,6 +78,8 @@ class GameplayManagerBase : public engine::Component, public ICarRaceManager {
   float GetFinishLine() const;
   void OnCarBoosted(int mode);
   int UserCarId() const { return idCarUser; }
+  /// Where the race display goes (the race scene's screen canvas).
+  void SetUiScreenCanvParent(engine::GameObject* parent);
   /// The race could not be set up (no map, or a map without a finish point): nothing runs,
   /// the player is told and taken back to the menu, and no result is sent.
   bool IsRaceCancelled() const { return raceCancelled_; }
@@ -102,10 +104,21 @@ class GameplayManagerBase : public engine::Component, public ICarRaceManager {
   /// Drops the pending race, tells the player and goes back to the menu.
   void CancelRace(const std::string& why);
 
+ protected:
+  /// Where the race display goes.
+  engine::Ref<engine::GameObject> uiScreenCanvParent;
+
  private:
-  engine::Action<> goHandler_;
-  engine::Action<int> boostHandler_;
+  int idCarUser = 0;
   bool raceCancelled_ = false;
+
+  // The race set-up's steps (InitGame).
+  /// False (and the race cancelled) when the map cannot be loaded or has no finish point.
+  bool LoadMap(ICrossToGameplayData& to);
+  /// The car of one set-up entry on its start pose; null when it cannot race.
+  CarController* SpawnCar(const CarSetting& setting, CarSettingsUpgrade& upgrade, bool record);
+  void AddToLeaderboard(const CarController& car, const CarSettingsUpgrade& upgrade);
+  void OrderCarDrawing();
 };
 
 /// The campaign's race manager (also the default for modes without one of their own).

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "car/CarSetting.h"
+#include "garage/CarSetting.h"
 #include "car/CarSettingsUpgrade.h"
 #include "core/GameCore.h"
 #include "core/Logger.h"
@@ -14,6 +14,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Json.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
 
@@ -170,3 +172,10 @@ void GaragePrepareMissionBase::RaceStart() {
   record->AddRaceInfo(info);
   SetLoaderProgress(51);
 }
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  GaragePrepareMissionBase::ResetHooks();
+});
+}  // namespace

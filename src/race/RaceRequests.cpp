@@ -5,6 +5,7 @@
 #include "data/DataEnergy.h"
 #include "data/DataManager.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
 #include "data/CdnBase.h"
@@ -211,28 +212,16 @@ void DataRaceFinish::ParseJson(const engine::Json& json) {
 
 namespace RaceModels {
 
+// The composition root registers the race's models with the others; a registry without them
+// is logged by GetDataModel.
 template <class T>
 static T* Find() {
   auto* dm = DataManager::Instance();
-  if (!dm) return nullptr;
-  for (auto* m : dm->Models())
-    if (typeid(*m) == typeid(T)) return static_cast<T*>(m);
-  return nullptr;
+  return dm ? dm->GetDataModel<T>() : nullptr;
 }
 
-// The game registers these models at boot; a registry built by hand (tests) gets them on first use.
-template <class T>
-static T* FindOrRegister(const char* name) {
-  auto* dm = DataManager::Instance();
-  if (!dm) return nullptr;
-  if (auto* t = Find<T>()) return t;
-  T* t = dm->Register(std::make_unique<T>(), name);
-  t->Init();
-  return t;
-}
-
-DataRaceStart* Start() { return FindOrRegister<DataRaceStart>("DataRaceStart"); }
-DataRaceFinish* Finish() { return FindOrRegister<DataRaceFinish>("DataRaceFinish"); }
-CDNDataCompaignBotTracks* Tracks() { return FindOrRegister<CDNDataCompaignBotTracks>("CDNDataCompaignBotTracks"); }
+DataRaceStart* Start() { return Find<DataRaceStart>(); }
+DataRaceFinish* Finish() { return Find<DataRaceFinish>(); }
+CDNDataCompaignBotTracks* Tracks() { return Find<CDNDataCompaignBotTracks>(); }
 
 }  // namespace RaceModels

@@ -8,6 +8,7 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/core/Json.h"
 #include "race/UIGameplayManager.h"
 #include "track/TrackAssets.h"
 

@@ -13,10 +13,11 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Json.h"
 #include "race/CrossSceneData.h"
 #include "race/GameplayManagerBase.h"
+#include "core/ButtonBinding.h"
 #include "race/SkillBtn.h"
-#include "ui/ButtonBinding.h"
 
 namespace Gameplay {
 
@@ -63,16 +64,16 @@ void TrafficLight::Stop(engine::Component& owner) {
 // ---------------------------------------------------------------- display
 
 void UIGameplayManagerBase::Configure(const engine::Json& v) {
-  namespace J = engine::json;
-  prepareWindow_ = J::GetString(v, "prepareWindow", prepareWindow_, "race display");
-  finishWindow_ = J::GetString(v, "finishWindow", finishWindow_, "race display");
-  pauseWindow_ = J::GetString(v, "pauseWindow", pauseWindow_, "race display");
-  fuelEndWindow_ = J::GetString(v, "fuelEndWindow", fuelEndWindow_, "race display");
-  pauseButton_ = J::GetString(v, "pauseButton", pauseButton_, "race display");
-  bottomPanel_ = J::GetString(v, "bottomPanel", bottomPanel_, "race display");
-  trafficLight_ = J::GetString(v, "trafficLight", trafficLight_, "race display");
-  raceTimeText_ = J::GetString(v, "raceTimeText", raceTimeText_, "race display");
-  skillButton_ = J::GetString(v, "skillButton", skillButton_, "race display");
+  engine::json::Reader(v, "UIGameplayManager")
+      .Read("prepareWindow", prepareWindow_)
+      .Read("finishWindow", finishWindow_)
+      .Read("pauseWindow", pauseWindow_)
+      .Read("fuelEndWindow", fuelEndWindow_)
+      .Read("pauseButton", pauseButton_)
+      .Read("bottomPanel", bottomPanel_)
+      .Read("trafficLight", trafficLight_)
+      .Read("raceTimeText", raceTimeText_)
+      .Read("skillButton", skillButton_);
 }
 
 void UIGameplayManagerBase::Init(GameplayManagerBase* manager, engine::GameObject* screenParent) {

@@ -5,30 +5,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/core/Json.h"
 
 namespace Gameplay {
 
-namespace {
-engine::Color ColorOf(const engine::Json& v, engine::Color def) {
-  if (!v.is_array() || v.size() < 3) return def;
-  auto c = [&](size_t i) { return static_cast<float>(engine::json::AsDouble(v[i]).value_or(1)); };
-  return {c(0), c(1), c(2), v.size() > 3 ? c(3) : 1.f};
-}
-}  // namespace
-
 void GroundDrawable::Configure(const engine::Json& v) {
-  namespace J = engine::json;
-  if (v.contains("color")) color = ColorOf(v["color"], color);
-  depth = J::GetFloat(v, "depth", depth, "ground drawing");
-  if (v.contains("topColor")) topColor = ColorOf(v["topColor"], topColor);
-  topDepth = J::GetFloat(v, "topDepth", topDepth, "ground drawing");
-  SetSortingLayer(J::GetString(v, "sortingLayer", "Default", "ground drawing"));
-  SetSortingOrder(J::GetInt(v, "sortingOrder", 0, "ground drawing"));
+  const engine::json::Reader r(v, "GroundDrawable");
+  r.Read("color", color).Read("depth", depth).Read("topColor", topColor).Read("topDepth", topDepth);
+  SetSortingLayer(r.String("sortingLayer", "Default"));
+  SetSortingOrder(r.Int("sortingOrder", 0));
   points.clear();
-  if (auto* pts = J::GetArray(v, "points", "ground drawing"))
-    for (auto& p : *pts)
-      if (p.is_array() && p.size() == 2)
-        points.push_back({static_cast<float>(J::AsDouble(p[0]).value_or(0)), static_cast<float>(J::AsDouble(p[1]).value_or(0))});
+  r.Points("points", points);
 }
 
 void GroundDrawable::Draw(engine::DrawContext& context) {

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/core/Json.h"
 #include "track/TrackAssets.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 #include "track/SkinsCarSave.h"
 
 namespace Gameplay {

@@ -7,6 +7,7 @@
 #include "track/TrackAssets.h"
 #include "engine/anim/ParticleEmitter.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/core/Json.h"
 #include "engine/render/Camera.h"
 #include "track/InteractionItems.h"
 #include "track/Parallax.h"
@@ -36,10 +37,11 @@ bool LevelSettingsDatabase::Load(const std::string& path) {
   for (auto& r : *rows) {
     LevelSettings row;
     row.mapType = MapTypeFromInt(engine::json::GetInt(r, "mapType", 3, kCtx));
-    row.pathBackground = engine::json::GetString(r, "pathBackground", {}, kCtx);
-    row.pathFXMapGround = StringList(r, "pathFXMapGround", kCtx);
-    row.pathFXMapLanding = StringList(r, "pathFXMapLanding", kCtx);
-    row.pathFXMapTraces = StringList(r, "pathFXMapTraces", kCtx);
+    engine::json::Reader(r, kCtx)
+        .Read("pathBackground", row.pathBackground)
+        .Read("pathFXMapGround", row.pathFXMapGround)
+        .Read("pathFXMapLanding", row.pathFXMapLanding)
+        .Read("pathFXMapTraces", row.pathFXMapTraces);
     levelSettings.push_back(std::move(row));
   }
   return true;
@@ -48,13 +50,15 @@ bool LevelSettingsDatabase::Load(const std::string& path) {
 // --- MapController
 
 void MapController::Configure(const engine::Json& v) {
-  namespace J = engine::json;
-  mapType = MapTypeFromInt(J::GetInt(v, "mapType", 1, kCtx));
-  startJoint = J::GetFloat(v, "startJoint", 0, kCtx);
-  endJoint = J::GetFloat(v, "endJoint", 0, kCtx);
-  startPath_ = J::GetString(v, "startRoadPoint", {}, kCtx);
-  finishPaths_ = StringList(v, "listQualityFinishPoint", kCtx);
-  interactivePaths_ = StringList(v, "interactiveProps", kCtx);
+  const engine::json::Reader r(v, "MapController");
+  mapType = MapTypeFromInt(r.Int("mapType", 1));
+  startJoint = r.Float("startJoint", 0);
+  endJoint = r.Float("endJoint", 0);
+  startPath_ = r.String("startRoadPoint", {});
+  finishPaths_.clear();
+  r.Read("listQualityFinishPoint", finishPaths_);
+  interactivePaths_.clear();
+  r.Read("interactiveProps", interactivePaths_);
 }
 
 void MapController::Awake() { Bind(); }
@@ -137,18 +141,20 @@ void MapController::EmitPlayerFinishFx() {
 // --- MapsManager
 
 void MapsManager::Configure(const engine::Json& v) {
-  namespace J = engine::json;
-  settingsPath_ = J::GetString(v, "levelSettings", settingsPath_, kCtx);
-  zonesPath_ = J::GetString(v, "zoneDatabase", zonesPath_, kCtx);
-  pathFXBreakWheels = J::GetString(v, "pathFXBreakWheels", {}, kCtx);
-  pathFXSmoke = J::GetString(v, "pathFXSmoke", {}, kCtx);
-  pathFXDie = J::GetString(v, "pathFXDie", {}, kCtx);
-  pathFXBoost = J::GetString(v, "pathFXBoost", {}, kCtx);
-  pathFXTransmissionChange = J::GetString(v, "pathFXTransmissionChange", {}, kCtx);
-  winFX = J::GetString(v, "winFX", {}, kCtx);
-  playerFinishFX = J::GetString(v, "playerFinishFX", {}, kCtx);
-  if (v.contains("curveBeakFXLimit")) curveBeakFXLimit = CarCurve::FromJson(v["curveBeakFXLimit"]);
-  if (v.contains("curveLandingFXLimit")) curveLandingFXLimit = CarCurve::FromJson(v["curveLandingFXLimit"]);
+  const engine::json::Reader r(v, "MapsManager");
+  r.Read("levelSettings", settingsPath_).Read("zoneDatabase", zonesPath_);
+  for (std::string* path : {&pathFXBreakWheels, &pathFXSmoke, &pathFXDie, &pathFXBoost, &pathFXTransmissionChange,
+                            &winFX, &playerFinishFX})
+    path->clear();
+  r.Read("pathFXBreakWheels", pathFXBreakWheels)
+      .Read("pathFXSmoke", pathFXSmoke)
+      .Read("pathFXDie", pathFXDie)
+      .Read("pathFXBoost", pathFXBoost)
+      .Read("pathFXTransmissionChange", pathFXTransmissionChange)
+      .Read("winFX", winFX)
+      .Read("playerFinishFX", playerFinishFX);
+  if (auto* c = r.Find("curveBeakFXLimit")) curveBeakFXLimit = CarCurve::FromJson(*c);
+  if (auto* c = r.Find("curveLandingFXLimit")) curveLandingFXLimit = CarCurve::FromJson(*c);
 }
 
 bool MapsManager::LoadMap(const std::string& name) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "car/CarCurve.h"
+#include "core/CarCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "track/ZoneDatabase.h"

@@ -6,7 +6,8 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/io/Prefs.h"
 #include "engine/render/Drawable.h"
-#include "engine/ui/ConfigValues.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 #include "track/TrackAssets.h"
 
 namespace {
@@ -80,7 +81,8 @@ void ParallaxLayer::Move(engine::Vector2 delta) {
 // --- ParallaxController
 
 void ParallaxController::Configure(const engine::Json& v) {
-  bgCameraColor = engine::config::Colour(v, "bgCameraColor", bgCameraColor);
+  const engine::json::Reader r(v, "ParallaxController");
+  bgCameraColor = r.Colour("bgCameraColor", bgCameraColor);
   layerPaths_ = Gameplay::StringList(v, "listParallaxLayers", kCtx);
 }
 

@@ -5,14 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace Gameplay {
 
 std::vector<std::string> StringList(const engine::Json& obj, std::string_view key, std::string_view context) {
   std::vector<std::string> out;
-  if (auto* a = engine::json::GetArray(obj, key, context))
-    for (auto& s : *a)
-      if (s.is_string()) out.push_back(s.get<std::string>());
+  engine::json::Reader(obj, context).Read(key, out);
   return out;
 }
 

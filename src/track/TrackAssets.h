@@ -14,7 +14,8 @@ class Transform;
 
 namespace Gameplay {
 
-/// The strings of an array member (other entries skipped); empty when missing.
+/// The strings of an array member, read by the one JSON reader (a mistyped entry is left out
+/// with a log line); empty when missing.
 std::vector<std::string> StringList(const engine::Json& obj, std::string_view key, std::string_view context);
 
 /// An instance of the effect template at path (under parent, else at the scene root) and its

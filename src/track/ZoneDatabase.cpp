@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 #include "track/TrackAssets.h"
 
 namespace Gameplay {

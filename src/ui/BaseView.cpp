@@ -5,16 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/ObjectPath.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 #include "ui/TopPanel.h"
 #include "ui/UIManager.h"
 #include "ui/UIOpenCloseAnimator.h"
 
 namespace {
-
-std::string StringOr(const engine::Json& v, const char* key) {
-  auto it = v.find(key);
-  return it != v.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 engine::GameObject* Resolve(engine::GameObject& self, const std::string& path) {
   if (path.empty() || path == ".") return &self;
@@ -24,16 +21,14 @@ engine::GameObject* Resolve(engine::GameObject& self, const std::string& path) {
 }  // namespace
 
 void BaseView::Configure(const engine::Json& v) {
-  if (auto it = v.find("isWaterfall"); it != v.end()) {
-    if (it->is_boolean()) isWaterfall = it->get<bool>();
-    else Logger::LogError("View value isWaterfall is not a bool");
-  }
-  leftPanelPath_ = StringOr(v, "topLeftPanel");
-  rightPanelPath_ = StringOr(v, "topRightPanel");
+  leftPanelPath_.clear();
+  rightPanelPath_.clear();
   canvasPaths_.clear();
-  if (auto it = v.find("canvases"); it != v.end() && it->is_array())
-    for (auto& p : *it)
-      if (p.is_string()) canvasPaths_.push_back(p.get<std::string>());
+  engine::json::Reader(v, "BaseView")
+      .Read("isWaterfall", isWaterfall)
+      .Read("topLeftPanel", leftPanelPath_)
+      .Read("topRightPanel", rightPanelPath_)
+      .Read("canvases", canvasPaths_);
   bound_ = false;
 }
 

@@ -5,22 +5,23 @@
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Prefs.h"
-#include "ui/ButtonBinding.h"
+#include "core/ButtonBinding.h"
 #include "engine/ui/Text.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 #include "engine/ui/UiSystem.h"
 
 namespace Menu {
 
 void LangLoaderItem::Configure(const engine::Json& v) {
-  if (auto it = v.find("langType"); it != v.end()) {
+  const engine::json::Reader r(v, "LangLoaderItem");
+  if (auto* it = r.Find("langType")) {
     Localizer::Lang l;
     if (it->is_string() && Localizer::ParseLang(it->get<std::string>(), l)) langType = l;
     else if (it->is_number_integer()) langType = static_cast<Localizer::Lang>(it->get<int>());
     else Logger::LogError("Language item has an unknown language");
   }
-  if (auto it = v.find("flag"); it != v.end() && it->is_string()) flag_ = it->get<std::string>();
-  if (auto it = v.find("rectFlag"); it != v.end() && it->is_string()) rectFlagPath_ = it->get<std::string>();
-  if (auto it = v.find("nameLang"); it != v.end() && it->is_string()) nameLangPath_ = it->get<std::string>();
+  r.Read("flag", flag_).Read("rectFlag", rectFlagPath_).Read("nameLang", nameLangPath_);
 }
 
 void LangLoaderItem::FindParts() {
@@ -56,12 +57,11 @@ void LangLoaderItem::ItemClick() {
 }
 
 void LanguageLoaderPopup::Configure(const engine::Json& v) {
-  if (auto it = v.find("select"); it != v.end() && it->is_string()) selectPath_ = it->get<std::string>();
-  if (auto it = v.find("acceptBtn"); it != v.end() && it->is_string()) acceptPath_ = it->get<std::string>();
   itemPaths_.clear();
-  if (auto it = v.find("langItems"); it != v.end() && it->is_array())
-    for (auto& p : *it)
-      if (p.is_string()) itemPaths_.push_back(p.get<std::string>());
+  engine::json::Reader(v, "LanguageLoaderPopup")
+      .Read("select", selectPath_)
+      .Read("acceptBtn", acceptPath_)
+      .Read("langItems", itemPaths_);
 }
 
 void LanguageLoaderPopup::Collect() {

@@ -10,6 +10,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Json.h"
 
 namespace Menu {
 
@@ -33,10 +36,6 @@ const char* TypeName(NotificationCanv::NotifyType t) {
   return "Unknown";
 }
 
-void ReadPath(const engine::Json& v, const char* key, std::string& out) {
-  auto it = v.find(key);
-  if (it != v.end() && it->is_string()) out = it->get<std::string>();
-}
 
 engine::Ref<engine::GameObject> FindChild(engine::GameObject* root, const std::string& path) {
   if (!root || path.empty()) return {};
@@ -50,17 +49,18 @@ void NotificationCanv::SetLanguagePopupOpener(std::function<void(std::function<v
 }
 
 void NotificationCanv::Configure(const engine::Json& v) {
-  ReadPath(v, "notifyLoader", notifyLoaderPath_);
-  ReadPath(v, "notifyMessage", notifyMessagePath_);
-  ReadPath(v, "waiterScreen", waiterPath_);
-  ReadPath(v, "notificationMessage", messagePath_);
-  ReadPath(v, "noInternetGO", noInternetPath_);
-  ReadPath(v, "newVersionGO", newVersionPath_);
-  ReadPath(v, "errorGO", errorPath_);
-  ReadPath(v, "errorGOTitleTxt", errorTitlePath_);
-  ReadPath(v, "errorGODescriptionTxt", errorDescriptionPath_);
-  ReadPath(v, "closeGO", closePath_);
-  ReadPath(v, "actionGO", actionPath_);
+  engine::json::Reader(v, "NotificationCanv")
+      .Read("notifyLoader", notifyLoaderPath_)
+      .Read("notifyMessage", notifyMessagePath_)
+      .Read("waiterScreen", waiterPath_)
+      .Read("notificationMessage", messagePath_)
+      .Read("noInternetGO", noInternetPath_)
+      .Read("newVersionGO", newVersionPath_)
+      .Read("errorGO", errorPath_)
+      .Read("errorGOTitleTxt", errorTitlePath_)
+      .Read("errorGODescriptionTxt", errorDescriptionPath_)
+      .Read("closeGO", closePath_)
+      .Read("actionGO", actionPath_);
   auto pairs = [&](const char* key, std::vector<std::pair<std::string, std::string>>& out) {
     auto it = v.find(key);
     if (it == v.end() || !it->is_object()) return;
@@ -70,7 +70,7 @@ void NotificationCanv::Configure(const engine::Json& v) {
   };
   pairs("texts", texts_);
   pairs("actionTexts", actionTexts_);
-  ReadPath(v, "actionLabel", actionLabelPath_);
+  engine::json::Reader(v, "NotificationCanv").Read("actionLabel", actionLabelPath_);
 }
 
 void NotificationCanv::LocaliseTexts(NotifyType type) {
@@ -232,7 +232,9 @@ engine::Json NotificationCanv::StateJson() const {
 
 namespace Menu::Notifications {
 
-void NotifyAchievement::Configure(const engine::Json& v) { ReadPath(v, "titleTxt", titlePath_); }
+void NotifyAchievement::Configure(const engine::Json& v) {
+  engine::json::Reader(v, "NotifyAchievement").Read("titleTxt", titlePath_);
+}
 
 void NotifyAchievement::Awake() { titleTxt = FindChild(GetGameObject(), titlePath_); }
 
@@ -243,14 +245,11 @@ void NotifyAchievement::ShowNotification(const std::string& title) {
 }
 
 void Notifications::Configure(const engine::Json& v) {
-  auto num = [&](const char* k, float& out) {
-    auto it = v.find(k);
-    if (it != v.end() && it->is_number()) out = it->get<float>();
-  };
-  num("showingTime", showingTime);
-  num("showTime", showTime);
-  num("hidingTime", hidingTime);
-  ReadPath(v, "notifyAchievement", toastPath_);
+  engine::json::Reader(v, "Notifications")
+      .Read("showingTime", showingTime)
+      .Read("showTime", showTime)
+      .Read("hidingTime", hidingTime)
+      .Read("notifyAchievement", toastPath_);
 }
 
 void Notifications::Awake() {
@@ -339,3 +338,10 @@ engine::Routine Notifications::HideRoutine(float duration) {
 }
 
 }  // namespace Menu::Notifications
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  Menu::NotificationCanv::SetLanguagePopupOpener(nullptr);
+});
+}  // namespace

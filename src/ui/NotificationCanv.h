@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "net/TransportOverlay.h"
 
 namespace Menu {
 
@@ -65,7 +66,7 @@ class NotificationCanv : public engine::Component {
   engine::Json StateJson() const;
 
   /// The waiter's colour while a request is retried after an unexpected status.
-  static constexpr engine::Color kYellow{1.f, 0.92f, 0.016f, 1.f};
+  static constexpr engine::Color kYellow = ITransportOverlay::kYellow;
 
   void Configure(const engine::Json& values) override;
 

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/ObjectPath.h"
 #include "engine/ui/Selectable.h"
+#include "engine/core/Json.h"
 #include "ui/UIManager.h"
 
 namespace Menu {

@@ -6,14 +6,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
-#include "ui/ButtonBinding.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
+#include "core/ButtonBinding.h"
 
 namespace Menu {
 
 void TermsPolicyView::Configure(const engine::Json& v) {
-  if (auto it = v.find("okButton"); it != v.end() && it->is_string()) okPath_ = it->get<std::string>();
-  if (auto it = v.find("privacyButton"); it != v.end() && it->is_string()) privacyPath_ = it->get<std::string>();
-  if (auto it = v.find("termsButton"); it != v.end() && it->is_string()) termsPath_ = it->get<std::string>();
+  engine::json::Reader(v, "TermsPolicyView")
+      .Read("okButton", okPath_)
+      .Read("privacyButton", privacyPath_)
+      .Read("termsButton", termsPath_);
 }
 
 void TermsPolicyView::Awake() {

@@ -5,19 +5,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/ObjectPath.h"
 #include "engine/ui/Selectable.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 #include "ui/BaseView.h"
 #include "ui/UIManager.h"
 
 namespace Menu {
 
 void TopPanel::Configure(const engine::Json& v) {
+  const engine::json::Reader r(v, "TopPanel");
   itemPaths_.clear();
-  hasItemList_ = false;
-  if (auto it = v.find("items"); it != v.end() && it->is_array()) {
-    hasItemList_ = true;
-    for (auto& p : *it)
-      if (p.is_string()) itemPaths_.push_back(p.get<std::string>());
-  }
+  hasItemList_ = r.Find("items") && r.Find("items")->is_array();
+  r.Read("items", itemPaths_);
   bound_ = false;
 }
 

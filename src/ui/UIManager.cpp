@@ -10,6 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/ObjectPath.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Json.h"
 #include "ui/SharedPopupInfos.h"
 
 namespace Menu {
@@ -19,28 +22,22 @@ engine::Ref<UIManager> UIManager::instance_;
 namespace {
 UIManager::PendingRewardSource gPendingRewards;
 
-std::string StringOr(const engine::Json& v, const char* key) {
-  auto it = v.find(key);
-  return it != v.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 }  // namespace
 
 void UIManager::SetPendingRewardSource(PendingRewardSource source) { gPendingRewards = std::move(source); }
 
 void UIManager::Configure(const engine::Json& v) {
+  const engine::json::Reader r(v, "UIManager");
   viewPaths_.clear();
-  hasViewList_ = false;
-  if (auto it = v.find("views"); it != v.end() && it->is_array()) {
-    hasViewList_ = true;
-    for (auto& p : *it)
-      if (p.is_string()) viewPaths_.push_back(p.get<std::string>());
-  }
-  if (auto it = v.find("windowOpenAnimationCurve"); it != v.end())
-    windowOpenAnimationCurve = engine::AnimationCurve::FromJson(*it, "windowOpenAnimationCurve");
-  if (auto it = v.find("windowCloseAnimationCurve"); it != v.end())
-    windowCloseAnimationCurve = engine::AnimationCurve::FromJson(*it, "windowCloseAnimationCurve");
-  helperSkipPath_ = StringOr(v, "helperSkipCanv");
-  notificationsPath_ = StringOr(v, "notifications");
+  hasViewList_ = r.Find("views") && r.Find("views")->is_array();
+  r.Read("views", viewPaths_);
+  if (auto* c = r.Find("windowOpenAnimationCurve"))
+    windowOpenAnimationCurve = engine::AnimationCurve::FromJson(*c, "windowOpenAnimationCurve");
+  if (auto* c = r.Find("windowCloseAnimationCurve"))
+    windowCloseAnimationCurve = engine::AnimationCurve::FromJson(*c, "windowCloseAnimationCurve");
+  helperSkipPath_.clear();
+  notificationsPath_.clear();
+  r.Read("helperSkipCanv", helperSkipPath_).Read("notifications", notificationsPath_);
 }
 
 void UIManager::CollectViews() {
@@ -63,7 +60,6 @@ void UIManager::CollectViews() {
 
 void UIManager::Awake() {
   instance_ = this;
-  ScreenLoader::SetMenuPresentCheck([] { return UIManager::Instance() != nullptr; });
   if (!helperSkipPath_.empty()) {
     helperSkipCanv = engine::FindRelative(*GetGameObject(), helperSkipPath_);
     if (!helperSkipCanv) Logger::LogError("UI manager has no hint-skip overlay at ", helperSkipPath_);
@@ -271,3 +267,10 @@ engine::Json UIManager::StateJson() const {
 }
 
 }  // namespace Menu
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  Menu::UIManager::SetPendingRewardSource(nullptr);
+});
+}  // namespace

@@ -3,7 +3,7 @@
 // static tables.
 #include <gtest/gtest.h>
 
-#include "app/GameModels.h"
+#include "app/GameBoot.h"
 #include "core/GameSettings.h"
 #include "data/CarTables.h"
 #include "data/DataEnergy.h"
@@ -14,6 +14,7 @@
 #include "data/DataUserData.h"
 #include "data/IngredientDatabase.h"
 #include "engine/core/StateReport.h"
+#include "engine/core/Json.h"
 #include "garage/CarDatabase.h"
 #include "garage/DataGarage.h"
 #include "support/net/TransportFixture.h"

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/core/Json.h"
 #include "support/car/CarTestWorld.h"
 
 namespace {
@@ -118,20 +119,20 @@ TEST_F(Skill, TheAdditionsGrowWithTheTier) {
   for (auto& c : cases) {
     skill->carTier = c.tier;
     skill->SkillClick();
-    EXPECT_FLOAT_EQ(car->engine->rmpSpeedupSkill, c.rpm) << c.tier;
-    EXPECT_FLOAT_EQ(car->engine->forceSpeedupSkill, c.torque) << c.tier;
+    EXPECT_FLOAT_EQ(car->engine->RmpSpeedupSkill(), c.rpm) << c.tier;
+    EXPECT_FLOAT_EQ(car->engine->ForceSpeedupSkill(), c.torque) << c.tier;
   }
 }
 
 TEST_F(Skill, ASecondClickRestartsTheTwoSeconds) {
   w.host->onSkillClick.Invoke();  // the race display's skill event reaches the skill
-  EXPECT_GT(car->engine->rmpSpeedupSkill, 0);
+  EXPECT_GT(car->engine->RmpSpeedupSkill(), 0);
   w.Until([] { return false; }, 1.0);
   w.host->onSkillClick.Invoke();
   w.Until([] { return false; }, 1.9);
-  EXPECT_GT(car->engine->rmpSpeedupSkill, 0) << "2.9 s after the first click, 1.9 s after the second";
-  ASSERT_TRUE(w.Until([&] { return car->engine->rmpSpeedupSkill == 0; }, 0.3));
-  EXPECT_EQ(car->engine->forceSpeedupSkill, 0);
+  EXPECT_GT(car->engine->RmpSpeedupSkill(), 0) << "2.9 s after the first click, 1.9 s after the second";
+  ASSERT_TRUE(w.Until([&] { return car->engine->RmpSpeedupSkill() == 0; }, 0.3));
+  EXPECT_EQ(car->engine->ForceSpeedupSkill(), 0);
 }
 
 TEST_F(Skill, TheHopAndTheBigWheelFollowOnlyTheCampaignsDisplay) {
@@ -139,11 +140,11 @@ TEST_F(Skill, TheHopAndTheBigWheelFollowOnlyTheCampaignsDisplay) {
   auto* big = car->GetGameObject()->AddComponent<WheelBigSkill>();
   hop->Init(w.host, car);
   big->Init(w.host, car);
-  const float before = car->engine->forceSpeedupSkill;
+  const float before = car->engine->ForceSpeedupSkill();
   w.host->onSkillClick.Invoke();
   EXPECT_TRUE(hop->IsActiveAndEnabled());
-  EXPECT_NE(car->engine->forceSpeedupSkill, 60.f) << "the developer host is no campaign display";
-  EXPECT_GT(car->engine->forceSpeedupSkill, before);
+  EXPECT_NE(car->engine->ForceSpeedupSkill(), 60.f) << "the developer host is no campaign display";
+  EXPECT_GT(car->engine->ForceSpeedupSkill(), before);
 }
 
 TEST(DamageProp, KicksTheFrontWheelUpAndWaitsForTheRestart) {

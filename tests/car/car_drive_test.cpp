@@ -4,6 +4,7 @@
 
 #include "car/CarBehaviourRecord.h"
 #include "car/Engine.h"
+#include "engine/core/Json.h"
 #include "car/Rotate.h"
 #include "car/Wheel.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -48,7 +49,7 @@ TEST(CarDrive, DrivesThroughItsGearsOverTheHillsToTheFinish) {
   EXPECT_LT(ms, 80000);
   EXPECT_GE(maxGear, 3);
   EXPECT_LT(r.car->carData->fuel.Current(), r.car->carData->fuel.Base());
-  EXPECT_FALSE(r.car->isGo);  // the finish deactivated the car
+  EXPECT_FALSE(r.car->IsGo());  // the finish deactivated the car
 
   // Samples every 0.1 s of race time from 0, ending about 3 s after the finish.
   auto& samples = *r.w.host->playerUpgrade->botRout.carBehaviur;
@@ -97,37 +98,33 @@ TEST(CarDrive, GearChangesCompareTheTruncatedSpeed) {
     int index;
     float speed;
     bool brake;
+    bool driving;
     int expect;
   } cases[] = {
-      {"above the gear's top: up", 1, 46.f, false, 2},
-      {"59.9 against 59.5: stays (59 is not above)", 2, 59.9f, false, 2},
-      {"60.2 against 59.5: up", 2, 60.2f, false, 3},
-      {"below the lower gear's top: down", 3, 40.f, false, 2},
-      {"brake held: first gear", 3, 70.f, true, 0},
-      {"last gear never shifts up", 4, 300.f, false, 4},
+      {"above the gear's top: up", 1, 46.f, false, true, 2},
+      {"59.9 against 59.5: stays (59 is not above)", 2, 59.9f, false, true, 2},
+      {"60.2 against 59.5: up", 2, 60.2f, false, true, 3},
+      {"below the lower gear's top: down", 3, 40.f, false, true, 2},
+      {"brake held: first gear", 3, 70.f, true, false, 0},
+      {"last gear never shifts up", 4, 300.f, false, true, 4},
+      {"coasting never shifts up", 1, 46.f, false, false, 1},
+      {"coasting shifts down", 3, 40.f, false, false, 2},
   };
-  for (auto& c : cases) {
-    Race r;
-    Engine& e = r.engine();
-    r.w.host->Go();
-    r.w.host->gazActionPress.Invoke(true);
-    r.w.Frames(1);
-    // Remove the start gear and lay out known gear tops.
-    auto& gears = r.car->carData->transmissions;
-    gears.assign(5, Engine::Trnasmission{});
-    float tops[] = {25, 45, 59.5f, 80, 400};
-    for (int i = 0; i < 5; ++i) {
-      gears[static_cast<size_t>(i)].maxSpeed = tops[i];
-      gears[static_cast<size_t>(i)].maxRPM = 500;
-    }
-    e.isBoostStart = false;
-    e.numTransmission = c.index;
-    e.speedEngine = c.speed;
-    e.elapseTime = 0;
-    if (c.brake) r.w.host->breakActionPress.Invoke(true);
-    r.w.rt->RunFrames(1, 0.02);
-    EXPECT_EQ(e.numTransmission, c.expect) << c.what;
-  }
+  std::vector<Engine::Trnasmission> gears(5);
+  float tops[] = {25, 45, 59.5f, 80, 400};
+  for (int i = 0; i < 5; ++i) gears[static_cast<size_t>(i)].maxSpeed = tops[i];
+  for (auto& c : cases)
+    EXPECT_EQ(Engine::ShiftedGear(gears, c.index, static_cast<int>(c.speed), c.brake, c.driving), c.expect) << c.what;
+
+  // In a car: gas shifts up through the gears, the brake holds the first.
+  Race r;
+  r.w.host->Go();
+  r.w.host->gazActionPress.Invoke(true);
+  ASSERT_TRUE(r.w.Until([&] { return r.car->carData->numTransmission.Current() >= 2; }, 30));
+  r.w.host->gazActionPress.Invoke(false);
+  r.w.host->breakActionPress.Invoke(true);
+  r.w.Frames(1);
+  EXPECT_EQ(r.car->carData->numTransmission.Current(), 0);
 }
 
 TEST(CarDrive, StartBoostFollowsTheTachometerZone) {
@@ -150,32 +147,36 @@ TEST(CarDrive, StartBoostFollowsTheTachometerZone) {
     // The first up-shift drops the start gear and keeps index 0.
     r.w.host->gazActionPress.Invoke(true);
     ASSERT_TRUE(r.w.Until([&] { return gears.size() == gearsBefore; }, 10));
-    EXPECT_EQ(r.engine().numTransmission, 0);
+    EXPECT_EQ(r.car->carData->numTransmission.Current(), 0);
     EXPECT_FALSE(r.car->IsBoostZone());
   }
 }
 
 TEST(CarDrive, TurboBuildsUpAndFallsOffWithItsTimes) {
+  // Turbo time over 0.5 s of gas at 50 steps a second, then 0.1 s off.
+  float t = 0;
+  for (int i = 0; i < 25; ++i) t = Engine::TurboTimeAfter(t, 0.02f, true, 1, 0.2f);
+  EXPECT_NEAR(t, 0.5f, 1e-4f);
+  for (int i = 0; i < 5; ++i) t = Engine::TurboTimeAfter(t, 0.02f, false, 1, 0.2f);
+  EXPECT_NEAR(t, 0.0f, 1e-4f);
+  EXPECT_EQ(Engine::TurboTimeAfter(0.99f, 0.02f, true, 1, 0.2f), 1.f);
+  // In the last gear the turbo adds no force; the skill always does.
+  Engine::Trnasmission gear;
+  gear.force = 100;
+  EXPECT_FLOAT_EQ(Engine::TransmissionForce(gear, true, 0.2f, 0), 100);
+  EXPECT_FLOAT_EQ(Engine::TransmissionForce(gear, false, 0.2f, 0), 120);
+  EXPECT_FLOAT_EQ(Engine::TransmissionForce(gear, false, 0.2f, 5), 125);
+
+  // In a car whose template turns the turbo on, the gas builds it up once the start gear is gone.
   Race r;
   Engine& e = r.engine();
-  e.isTurboOption = true;
-  e.turboCurve = CarCurve({{0, 0}, {1, 1}});
-  e.timeTurboUp = 1;
-  e.timeTurboDown = 0.2f;
+  e.Configure(engine::Json{{"isTurboOption", true}, {"turboCurve", engine::Json::parse("[[0, 0], [1, 1]]")}});
+  EXPECT_TRUE(e.GetSettings().isTurboOption);
   r.w.host->Go();
-  e.isBoostStart = false;
   r.w.host->gazActionPress.Invoke(true);
-  r.w.rt->RunFrames(25, 0.02);  // 0.5 s of gas
-  EXPECT_NEAR(e.turboEvaluateTime, 0.5f, 0.03f);
+  ASSERT_TRUE(r.w.Until([&] { return e.TurboEvaluateTime() > 0.2f; }, 20));
   r.w.host->gazActionPress.Invoke(false);
-  r.w.rt->RunFrames(5, 0.02);  // 0.1 s off
-  EXPECT_NEAR(e.turboEvaluateTime, 0.0f, 0.03f);
-  // In the last gear the turbo adds no force.
-  e.turboEvaluateTime = 1;
-  e.numTransmission = static_cast<int>(r.car->carData->transmissions.size()) - 1;
-  EXPECT_FLOAT_EQ(e.GetTransmissionForse(), r.car->carData->transmissions.back().force);
-  e.numTransmission = 0;
-  EXPECT_FLOAT_EQ(e.GetTransmissionForse(), r.car->carData->transmissions[0].force * 1.2f);
+  ASSERT_TRUE(r.w.Until([&] { return e.TurboEvaluateTime() == 0; }, 1));
 }
 
 TEST(CarDrive, FuelBurnsWithTheEngineProgressAndEndsOnce) {
@@ -200,9 +201,9 @@ TEST(CarDrive, FuelBurnsWithTheEngineProgressAndEndsOnce) {
   EXPECT_EQ(ends, 1);
   EXPECT_TRUE(r.w.host->fuelEnded);
   EXPECT_EQ(r.car->carData->fuel.Current(), 0);
-  EXPECT_FALSE(r.engine().uiInputData.forceDirForward);  // the input released the gas
+  EXPECT_FALSE(r.engine().LastInput().forceDirForward);  // the input released the gas
   r.w.host->gazActionPress.Invoke(true);  // blocked for good
-  EXPECT_FALSE(r.engine().uiInputData.forceDirForward);
+  EXPECT_FALSE(r.engine().LastInput().forceDirForward);
   r.w.Frames(10);
   EXPECT_EQ(ends, 1);
 }
@@ -221,7 +222,7 @@ TEST(CarDrive, TipOverNeedsMoreThan120DegreesAndGroundAboveTheRoof) {
     r.car->rdBody->SetRotation(c.rotation);
     r.car->DieChecked();
     EXPECT_EQ(r.car->IsDying(), c.tips) << c.rotation << " at " << c.height;
-    EXPECT_EQ(r.car->isGo, !c.tips);
+    EXPECT_EQ(r.car->IsGo(), !c.tips);
   }
 }
 
@@ -242,7 +243,7 @@ TEST(CarDrive, TippedCarStandsUprightTwoHigherAfterOneSecond) {
   EXPECT_NEAR(engine::Time::GameTime() - tipTime, 1.0, 0.05);
   EXPECT_NEAR(r.car->GetTransform().Rotation(), 0, 1e-3);
   EXPECT_NEAR(r.car->GetTransform().Position().y, yAtTip + 2, 0.2);
-  EXPECT_TRUE(r.car->isGo);
+  EXPECT_TRUE(r.car->IsGo());
   EXPECT_EQ(r.car->carData->numTransmission.Current(), 0);
 }
 
@@ -285,10 +286,8 @@ TEST(CarDrive, MapFrictionFollowsTheCarClass) {
   for (auto& c : cases) {
     Race r(c.car, 0, c.map);
     Engine& e = r.engine();
-    e.numTransmission = 0;
-    EXPECT_FLOAT_EQ(e.GetCoef(), c.coef0) << c.car << " on " << c.map;
-    e.numTransmission = 2;
-    EXPECT_FLOAT_EQ(e.GetCoef(), c.coef2) << c.car << " on " << c.map;
+    EXPECT_FLOAT_EQ(Engine::FrictionCoef(e.CarFrictionCoef(), e.MapFrictionCoef(), 0), c.coef0) << c.car << " on " << c.map;
+    EXPECT_FLOAT_EQ(Engine::FrictionCoef(e.CarFrictionCoef(), e.MapFrictionCoef(), 2), c.coef2) << c.car << " on " << c.map;
   }
 }
 
@@ -354,7 +353,7 @@ TEST(CarBrakes, BrakingAtSpeedSlowsThenReverses) {
   r.w.host->gazActionPress.Invoke(false);
   r.w.host->breakActionPress.Invoke(true);
   EXPECT_TRUE(r.w.Until([&] { return r.car->rdBody->Velocity().x < -0.2f; }, 20));
-  EXPECT_EQ(r.engine().numTransmission, 0);  // the brake holds first gear
+  EXPECT_EQ(r.car->carData->numTransmission.Current(), 0);  // the brake holds first gear
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "car/CarFXController.h"
 #include "car/Engine.h"
 #include "support/car/CarTestWorld.h"
+#include "engine/core/Json.h"
 
 namespace {
 

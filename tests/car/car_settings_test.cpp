@@ -2,9 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "car/CarData.h"
-#include "car/CarSetting.h"
+#include "garage/CarSetting.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Json.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "car/Rotate.h"
 #include "engine/anim/ParticleEmitter.h"
 #include "engine/render/VectorSprite.h"
+#include "engine/core/Json.h"
 #include "support/car/CarTestWorld.h"
 
 namespace {
@@ -107,7 +108,9 @@ TEST_F(Visuals, BurstsRaiseTheCarsEventsAboveTheirThresholds) {
     if (c.landing) Vis(player)->PlayLandingFX(c.power, {0, -0.9f}, 1);
     else Vis(player)->PlayBreakFX(c.power, {0, -0.9f}, 1);
     EXPECT_EQ((c.landing ? landings - l : breaks - b) == 1, c.raised) << c.landing << " " << c.power;
-    if (!c.landing) EXPECT_EQ(burst->ParticleCount() - particles, 4) << "one burst of power particles";
+    if (!c.landing) {
+      EXPECT_EQ(burst->ParticleCount() - particles, 4) << "one burst of power particles";
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include "core/GameSettings.h"
 #include "core/SystemLanguage.h"
 #include "support/core/StartupFixture.h"
+#include "engine/core/Json.h"
 
 namespace {
 

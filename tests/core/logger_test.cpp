@@ -3,6 +3,7 @@
 
 #include "core/Logger.h"
 #include "engine/core/Log.h"
+#include "engine/core/Json.h"
 
 namespace {
 

@@ -137,10 +137,14 @@ TEST_F(TimerTick, ServerTimeAfterTheSeasonHidesItsDecoration) {
   EXPECT_EQ(Timer::serverTime, 1667282401);
 }
 
-struct Listener {
+struct Listener : engine::Object {
   int calls = 0;
   void OnEvent() { ++calls; }
   void OnValue(int v) { calls += v; }
+};
+
+struct ListenerComponent : engine::Component {
+  void OnEvent() { ADD_FAILURE() << "called after its object was destroyed"; }
 };
 
 TEST(SafeActionTest, HoldsEachCallbackOnceAndInvokesInOrder) {
@@ -191,4 +195,37 @@ TEST(SafeActionTest, ChangesDuringAnInvocationTakeEffectAfterIt) {
   EXPECT_EQ(l.calls, 6);
 }
 
+}  // namespace
+
+namespace {
+// The sanitizers' case: a callback removed by an earlier one in the same invocation owns memory
+// that the earlier one frees.
+TEST(SafeActionTest, ACallbackRemovedByAnEarlierOneIsNotCalled) {
+  SafeAction<int> ev;
+  auto owned = std::make_unique<int>(0);
+  int* seen = owned.get();
+  engine::Action<int> later([seen](int v) { *seen += v; });
+  engine::Action<int> earlier([&](int) {
+    ev -= later;
+    owned.reset();
+  });
+  ev += earlier;
+  ev += later;
+  ev.Invoke(3);
+  EXPECT_EQ(owned, nullptr);
+  EXPECT_EQ(ev.Count(), 1u);
+
+  // And one whose object an earlier callback destroys.
+  engine::Runtime rt;
+  auto* victim = engine::GameObject::Create("Victim");
+  auto* l = victim->AddComponent<ListenerComponent>();
+  SafeAction<> tick;
+  tick += engine::Action<>([gone = engine::Ref<engine::GameObject>(victim)] {
+    if (auto* g = gone.Get()) engine::GameObject::DestroyImmediate(g);
+  });
+  tick += engine::Action<>::Bind(l, &ListenerComponent::OnEvent);
+  tick.Invoke();
+  tick.Invoke();
+  EXPECT_EQ(tick.Count(), 2u);
+}
 }  // namespace

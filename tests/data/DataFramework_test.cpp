@@ -1,8 +1,10 @@
 // The model registry, the request cycle of a model and its common answer tail.
 #include <gtest/gtest.h>
 
+#include "app/GameBoot.h"
 #include "data/DataManager.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/core/Json.h"
 #include "data/DataPlayerInit.h"
 #include "data/DataUserData.h"
 #include "data/Loot.h"

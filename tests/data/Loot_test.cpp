@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "data/Loot.h"
+#include "engine/core/Json.h"
 
 using Menu::Loot;
 using Menu::LootElement;

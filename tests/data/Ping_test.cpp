@@ -1,10 +1,11 @@
 // The ping's pending rewards and the reward confirmation.
 #include <gtest/gtest.h>
 
-#include "app/GameModels.h"
+#include "app/GameBoot.h"
 #include "data/DataManager.h"
 #include "data/DataPing.h"
 #include "support/net/TransportFixture.h"
+#include "engine/core/Json.h"
 
 using testnet::FakeWebClient;
 using testnet::Reply;

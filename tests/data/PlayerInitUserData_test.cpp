@@ -1,10 +1,12 @@
 // The login answer and the user data: login state, versions, section routing and the profile.
 #include <gtest/gtest.h>
 
+#include "app/GameBoot.h"
 #include "data/DataManager.h"
 #include "data/DataPlayerInit.h"
 #include "data/DataUserData.h"
 #include "support/net/TransportFixture.h"
+#include "engine/core/Json.h"
 
 using testnet::FakeWebClient;
 using testnet::Reply;
@@ -21,12 +23,7 @@ class PlayerInitTest : public testnet::TransportFixture {
     user = dm->GetDataModel<DataUserData>();
     DataPlayerInit::SetSettingsReader([this](const std::string& extra) { extras.push_back(extra); });
   }
-  void TearDown() override {
-    DataPlayerInit::SetSettingsReader(nullptr);
-    for (auto& [name, wrapped] : DataUserData::SectionTable())
-      if (name != "Main") DataUserData::RegisterSectionReceiver(name, nullptr);
-    TransportFixture::TearDown();
-  }
+  void TearDown() override { TransportFixture::TearDown(); }
   DataManager* dm = nullptr;
   DataPlayerInit* init = nullptr;
   DataUserData* user = nullptr;

@@ -3,7 +3,7 @@
 // the registry hands each reward kind to its model.
 #include <gtest/gtest.h>
 
-#include "app/GameModels.h"
+#include "app/GameBoot.h"
 #include "core/SoundController.h"
 #include "core/Timer.h"
 #include "data/DataEnergy.h"
@@ -17,6 +17,7 @@
 #include "garage/CarDatabase.h"
 #include "garage/DataGarage.h"
 #include "support/net/TransportFixture.h"
+#include "engine/core/Json.h"
 
 using Menu::ResType;
 using Menu::SoundClipType;

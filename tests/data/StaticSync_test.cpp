@@ -3,12 +3,13 @@
 // and then left, so start-up always goes on.
 #include <gtest/gtest.h>
 
-#include "app/GameModels.h"
+#include "app/GameBoot.h"
 #include "data/CarTables.h"
 #include "data/DataManager.h"
 #include "data/DataUserData.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/core/Json.h"
 #include "support/io/LogCapture.h"
 #include "support/net/TransportFixture.h"
 

@@ -7,6 +7,7 @@
 #include "data/ShopEventTables.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/core/Json.h"
 #include "support/io/LogCapture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/GameModels.h"
+#include "app/GameBoot.h"
 #include "data/CampaignTables.h"
 #include "data/CarTables.h"
 #include "data/DataManager.h"
@@ -16,6 +16,7 @@
 #include "data/ShopEventTables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Json.h"
 #include "garage/CarDatabase.h"
 
 namespace {
@@ -115,8 +116,12 @@ TEST_F(TablesConsistency, EveryRewardNamesSomethingThatExists) {
     for (auto [kind, sub] : rewards) {
       SCOPED_TRACE(table->Name() + " kind " + std::to_string(kind) + " sub " + std::to_string(sub));
       EXPECT_NE(dm->resourceDatabase->GetResInfoAtType(static_cast<Menu::ResType>(kind)), nullptr);
-      if (kind == static_cast<int>(Menu::ResType::Ingredient)) EXPECT_NE(dm->resIngrDatabase->GetIngredient(sub), nullptr);
-      if (kind == static_cast<int>(Menu::ResType::Shard) && !prices) EXPECT_TRUE(IsCar(sub));
+      if (kind == static_cast<int>(Menu::ResType::Ingredient)) {
+        EXPECT_NE(dm->resIngrDatabase->GetIngredient(sub), nullptr);
+      }
+      if (kind == static_cast<int>(Menu::ResType::Shard) && !prices) {
+        EXPECT_TRUE(IsCar(sub));
+      }
     }
   }
   for (auto& r : dm->carCraftPartsDatabase->Rows())

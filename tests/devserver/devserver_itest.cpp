@@ -11,6 +11,7 @@
 #include <random>
 
 #include "support/devserver/DevServerProcess.h"
+#include "engine/core/Json.h"
 
 using Json = nlohmann::ordered_json;
 using testsupport::DevServerProcess;

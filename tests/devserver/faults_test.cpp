@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Faults.h"
+#include "engine/core/Json.h"
 
 using devserver::Fault;
 using devserver::FaultKind;

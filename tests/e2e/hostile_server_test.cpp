@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/io/Prefs.h"
+#include "engine/core/Json.h"
 #include "support/e2e/GameRun.h"
 #include "support/io/Process.h"
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/io/Prefs.h"
+#include "engine/core/Json.h"
 #include "support/e2e/GameRun.h"
 
 namespace fs = std::filesystem;

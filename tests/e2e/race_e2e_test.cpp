@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/e2e/GameRun.h"
+#include "engine/core/Json.h"
 
 namespace fs = std::filesystem;
 using namespace testsupport;

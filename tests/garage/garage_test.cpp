@@ -1,10 +1,11 @@
 // The car catalogue and the garage section of the user data.
 #include <gtest/gtest.h>
 
-#include "car/CarSetting.h"
+#include "garage/CarSetting.h"
 #include "garage/CarDatabase.h"
 #include "data/DataManager.h"
 #include "garage/DataGarage.h"
+#include "engine/core/Json.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/LaunchOptions.h"
+#include "engine/core/Json.h"
 #include "support/net/TransportFixture.h"
 
 using testnet::FakeWebClient;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "support/net/TransportFixture.h"
+#include "engine/core/Json.h"
 
 using testnet::FakeWebClient;
 using testnet::Reply;

@@ -6,6 +6,7 @@
 
 #include "core/Logger.h"
 #include "support/net/StandInTransport.h"
+#include "engine/core/Json.h"
 
 using R = RequestController::Request;
 using NT = Menu::NotificationCanv::NotifyType;

@@ -8,6 +8,7 @@
 #include "engine/io/Http.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/core/Json.h"
 #include "publisher/LogServer.h"
 #include "support/io/LogCapture.h"
 #include "support/io/LoopbackServer.h"

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThread.h"
 #include "engine/platform/Application.h"
+#include "engine/core/Json.h"
 #include "publisher/DarvAds.h"
 #include "support/core/StartupFixture.h"
 

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
+#include "engine/core/Json.h"
 #include "publisher/DarvAds.h"
 #include "publisher/DarvExtra.h"
 #include "publisher/ExtraClients.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/Base64.h"
+#include "engine/core/Json.h"
 #include "race/CompainGPM.h"
 #include "race/CrossSceneData.h"
 #include "race/RaceRequests.h"

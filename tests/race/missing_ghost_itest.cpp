@@ -4,6 +4,7 @@
 
 #include "race/RaceRequests.h"
 #include "support/net/StandInTransport.h"
+#include "engine/core/Json.h"
 
 using engine::Json;
 

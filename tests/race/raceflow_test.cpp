@@ -11,6 +11,7 @@
 #include "race/SkillBtn.h"
 #include "track/Parallax.h"
 #include "engine/input/Input.h"
+#include "engine/core/Json.h"
 #include "race/CompainGPM.h"
 #include "race/GameplayManagerBase.h"
 #include "race/UIGameplayManager.h"
@@ -306,23 +307,23 @@ TEST_F(RaceFlow, TheSkillButtonFiresTheSpeedUpOnceItHasRefilled) {
   EXPECT_TRUE(button->GetGameObject()->ActiveSelf()) << "shown with the countdown, which starts its refill";
   Engine* engine = m->carControllerUser->engine.Get();
   button->Click();
-  EXPECT_EQ(engine->rmpSpeedupSkill, 0) << "a click while refilling does nothing";
+  EXPECT_EQ(engine->RmpSpeedupSkill(), 0) << "a click while refilling does nothing";
   // Ready 11 s after the countdown began (7 s after the go).
   Frames(static_cast<int>(10.8 / racetest::kFrame));
   EXPECT_TRUE(button->IsRefilling());
   ASSERT_TRUE(Until([&] { return !button->IsRefilling(); }, 0.5));
   button->Click();
-  EXPECT_GT(engine->rmpSpeedupSkill, 0);
+  EXPECT_GT(engine->RmpSpeedupSkill(), 0);
   EXPECT_TRUE(button->IsRefilling());
   auto* vis = m->carControllerUser->GetGameObject()->GetComponent<CarsWheeledVisualize>();
   EXPECT_TRUE(vis->fx_boost->IsPlaying()) << "the boost flame shows";
-  ASSERT_TRUE(Until([&] { return engine->rmpSpeedupSkill == 0; }, 2.2));
+  ASSERT_TRUE(Until([&] { return engine->RmpSpeedupSkill() == 0; }, 2.2));
   EXPECT_FALSE(vis->fx_boost->IsPlaying());
   // After the player's race the button stays inert.
   button->Stop();
   Frames(static_cast<int>(12 / racetest::kFrame));
   button->Click();
-  EXPECT_EQ(engine->rmpSpeedupSkill, 0);
+  EXPECT_EQ(engine->RmpSpeedupSkill(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "data/CdnBase.h"
 #include "race/CompainGPM.h"
 #include "support/race/RaceFixture.h"
+#include "engine/core/Json.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/core/Json.h"
 #include "support/car/CarTestWorld.h"
 #include "track/MapsManager.h"
 

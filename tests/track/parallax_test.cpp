@@ -7,6 +7,7 @@
 #include "engine/core/Templates.h"
 #include "engine/io/Prefs.h"
 #include "engine/render/VectorSprite.h"
+#include "engine/core/Json.h"
 #include "support/car/CarTestWorld.h"
 #include "support/io/LogCapture.h"
 #include "track/MapsManager.h"

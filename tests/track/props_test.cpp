@@ -16,6 +16,7 @@
 #include "track/Props.h"
 #include "track/SkinsCarSave.h"
 #include "engine/io/Prefs.h"
+#include "engine/core/Json.h"
 #include "support/io/LogCapture.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/Prefs.h"
+#include "engine/core/Json.h"
 #include "support/io/LogCapture.h"
 #include "track/ItemsOnMap.h"
 #include "track/SkinsCarSave.h"

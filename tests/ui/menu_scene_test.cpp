@@ -8,6 +8,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
+#include "engine/core/Json.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"

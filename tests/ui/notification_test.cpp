@@ -8,7 +8,8 @@
 #include "engine/core/Templates.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "net/TransportSetup.h"
+#include "engine/core/Json.h"
+#include "app/GameBoot.h"
 #include "support/core/StartupFixture.h"
 #include "ui/NotificationCanv.h"
 
@@ -23,7 +24,7 @@ class OverlayTest : public ::testing::Test {
   void SetUp() override {
     engine::Templates::SetAssetsRoot(RACING_ASSETS_DIR);
     engine::RegisterEngineComponents();
-    RegisterTransportComponents();
+    RegisterGameComponents();
     rt = std::make_unique<engine::Runtime>();
     root = engine::Templates::Instantiate("overlay/NotificationCanv");
     ASSERT_NE(root, nullptr);

@@ -7,6 +7,7 @@
 #include "engine/core/Templates.h"
 #include "engine/input/Input.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/core/Json.h"
 #include "support/io/LogCapture.h"
 #include "support/menu/MenuFixture.h"
 #include "ui/SharedPopupInfos.h"

@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
+#include "engine/core/Json.h"
 
 using namespace engine;
 

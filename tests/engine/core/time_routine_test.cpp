@@ -176,7 +176,7 @@ TEST(MainThreadTest, PostingFromFourThreadsLosesNothing) {
 }
 
 TEST(ActionTest, RemovingAHandlerRemovesExactlyThatOne) {
-  struct Target {
+  struct Target : engine::Object {
     int hits = 0;
     void Hit(int n) { hits += n; }
     void Other(int n) { hits -= n; }
@@ -212,6 +212,44 @@ TEST(ActionTest, HandlersMayRemoveThemselvesWhileTheEventRuns) {
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 0) << "removed during the call, so not called";
   EXPECT_EQ(ev.Count(), 1u);
+}
+
+namespace {
+struct Listener : Component {
+  int* calls = nullptr;
+  void Hit() { ++*calls; }
+  void HitWith(int n) { *calls += n; }
+};
+}  // namespace
+
+// The cases that read freed memory under the sanitizers when a bound handler held a raw object
+// pointer: an earlier handler destroys the object of a later one, or the object is destroyed
+// before the event runs at all.
+TEST(ActionTest, ABoundHandlerWhoseObjectIsGoneIsSkipped) {
+  Runtime rt;
+  int calls = 0;
+  GameObject* killer = GameObject::Create("Killer");
+  GameObject* victim = GameObject::Create("Victim");
+  auto* k = killer->AddComponent<Listener>();
+  auto* v = victim->AddComponent<Listener>();
+  k->calls = v->calls = &calls;
+
+  Event<> ev;
+  ev.Add(Action<>::Bind(k, &Listener::Hit));
+  ev.Add(Action<>([gone = Ref<GameObject>(victim)] {
+    if (auto* g = gone.Get()) GameObject::DestroyImmediate(g);
+  }));
+  ev.Add(Action<>::Bind(v, &Listener::Hit));
+  ev.Invoke();
+  EXPECT_EQ(calls, 1) << "the victim was destroyed by an earlier handler";
+  ev.Invoke();
+  EXPECT_EQ(calls, 2);
+
+  // A copy kept past its object (in a SafeAction-like list elsewhere) does nothing either.
+  Action<int> kept = Action<int>::Bind(k, &Listener::HitWith);
+  GameObject::DestroyImmediate(killer);
+  kept(10);
+  EXPECT_EQ(calls, 2);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "engine/io/Curve.h"
+#include "engine/core/Json.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 #include <gtest/gtest.h>
 
@@ -89,4 +90,69 @@ TEST(JsonAccess, ParseKeepsDocumentOrder) {
   std::string keys;
   for (auto& [k, v] : doc->items()) keys += k;
   EXPECT_EQ(keys, "zam");
+}
+
+// One rule for every reader of a value, whether it comes from a server answer or a template:
+// the values that once meant one thing to one component and another to the next.
+TEST(JsonAccess, TheOddValuesMeanTheSameToEveryReader) {
+  using engine::Color;
+  using engine::Vector2;
+  struct Case {
+    const char* value;
+    std::optional<int32_t> asInt;
+    std::optional<Vector2> asVec2;
+    std::optional<Color> asColour;
+  };
+  const Color red{1, 0, 0, 1};
+  const Case cases[] = {
+      {"3", 3, std::nullopt, std::nullopt},
+      {"3.0", 3, std::nullopt, std::nullopt},
+      {"3.5", std::nullopt, std::nullopt, std::nullopt},
+      {"3000000000", std::nullopt, std::nullopt, std::nullopt},
+      {"\"3\"", std::nullopt, std::nullopt, std::nullopt},
+      {"true", std::nullopt, std::nullopt, std::nullopt},
+      {"[1, 2]", std::nullopt, Vector2{1, 2}, std::nullopt},
+      {"[1, 2, 3]", std::nullopt, std::nullopt, Color{1, 1, 1, 1}},  // three channels, clamped
+      {"[0.5, 0.25, 0, 0.5]", std::nullopt, std::nullopt, Color{0.5f, 0.25f, 0, 0.5f}},
+      {"[1]", std::nullopt, std::nullopt, std::nullopt},
+      {"[1, \"2\"]", std::nullopt, std::nullopt, std::nullopt},
+      {"{\"x\": 1, \"y\": 2}", std::nullopt, std::nullopt, std::nullopt},
+      {"\"#FF0000\"", std::nullopt, std::nullopt, red},
+      {"\"#ff000080\"", std::nullopt, std::nullopt, Color{1, 0, 0, 128 / 255.f}},
+      {"\"#F00\"", std::nullopt, std::nullopt, std::nullopt},
+      {"\"#GG0000\"", std::nullopt, std::nullopt, std::nullopt},
+      {"\"Red\"", std::nullopt, std::nullopt, red},
+      {"\"crimson\"", std::nullopt, std::nullopt, std::nullopt},
+  };
+  const Color def{0.1f, 0.2f, 0.3f, 0.4f};
+  auto near = [](Color a, Color b) {
+    return std::abs(a.r - b.r) < 1e-4f && std::abs(a.g - b.g) < 1e-4f && std::abs(a.b - b.b) < 1e-4f &&
+           std::abs(a.a - b.a) < 1e-4f;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    Json doc = {{"k", Json::parse(c.value)}};
+    engine::json::Reader r(doc, "Widget");
+    for (int reader = 0; reader < 2; ++reader) {
+      LogCapture log;
+      int32_t i = reader ? r.Int("k", -1) : json::GetInt(doc, "k", -1, "Widget");
+      Vector2 v = reader ? r.Vec2("k", {9, 9}) : json::GetVec2(doc, "k", {9, 9}, "Widget");
+      Color col = reader ? r.Colour("k", def) : json::GetColour(doc, "k", def, "Widget");
+      EXPECT_EQ(i, c.asInt.value_or(-1));
+      EXPECT_EQ(v.x, c.asVec2.value_or(Vector2{9, 9}).x);
+      EXPECT_EQ(v.y, c.asVec2.value_or(Vector2{9, 9}).y);
+      EXPECT_TRUE(near(col, c.asColour.value_or(def))) << col.r << " " << col.g << " " << col.b << " " << col.a;
+      // Every refusal is one warning that names the key and the context.
+      int refused = !c.asInt + !c.asVec2 + !c.asColour;
+      EXPECT_EQ(log.Count(LogLevel::Warning, {"\"k\"", "Widget"}), refused);
+    }
+  }
+  // Reading into fields: a missing key keeps the field without a word.
+  LogCapture log;
+  int32_t count = 7;
+  std::string name = "keep";
+  engine::json::Reader(Json::object(), "Widget").Read("count", count).Read("name", name);
+  EXPECT_EQ(count, 7);
+  EXPECT_EQ(name, "keep");
+  EXPECT_EQ(log.Count(LogLevel::Debug) + log.Count(LogLevel::Warning), 0);
 }

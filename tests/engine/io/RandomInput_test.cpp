@@ -7,6 +7,7 @@
 #include "engine/io/Gzip.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/io/nrbf/Nrbf.h"
+#include "engine/core/Json.h"
 #include "support/io/Mutator.h"
 #include "support/io/TrackGraph.h"
 

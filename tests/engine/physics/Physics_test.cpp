@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/WheelJoint2D.h"
+#include "engine/core/Json.h"
 #include "support/physics/PhysicsFixtures.h"
 
 using namespace engine;

@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/WorldShapes.h"
 #include "engine/ui/Text.h"
+#include "engine/render/SortingLayers.h"
 #include "support/ui/UiFixture.h"
 
 using namespace engine;
@@ -31,6 +32,7 @@ Color Pixel(Renderer& r, int x, int y) {
 class Headless : public ::testing::Test {
  protected:
   void SetUp() override {
+    SortingLayers::SetNames({"Background", "Default", "Foreground", "UIDown", "UI"});
     RendererOptions o;
     o.headless = true;
     o.width = 160;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Application.h"
+#include "engine/render/SortingLayers.h"
 #include "engine/ui/UiSystem.h"
 #include "support/ui/UiFixture.h"
 
@@ -10,7 +11,10 @@ using namespace engine;
 
 class PointerRouting : public ::testing::Test {
  protected:
-  void SetUp() override { Screen::SetSize(800, 600); }
+  void SetUp() override {
+    Screen::SetSize(800, 600);
+    SortingLayers::SetNames({"Default", "UIDown", "UI", "UIWaterfall"});
+  }
   Runtime rt;
   const Vector2 centre{400, 300};
 };

@@ -6,12 +6,12 @@
 
 #include "car/CarController.h"
 #include "car/CarData.h"
-#include "car/RegisterCarComponents.h"
+#include "app/GameBoot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
-#include "track/DevRaceHost.h"
+#include "race/DevRaceHost.h"
 
 namespace cartest {
 
@@ -23,7 +23,7 @@ struct World {
 
   explicit World(const std::string& map = "Map_Hills_01") {
     static bool registered = [] {
-      RegisterCarComponents();
+      RegisterGameComponents();
       return true;
     }();
     (void)registered;

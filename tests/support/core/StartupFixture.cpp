@@ -8,11 +8,13 @@
 #include "core/Localizer.h"
 #include "core/SystemLanguage.h"
 #include "core/Timer.h"
+#include "engine/core/Statics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Templates.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
+#include "engine/core/Json.h"
 #include "publisher/AdsPlatform.h"
 #include "publisher/ExtraClients.h"
 #include "publisher/ExtraPlatform.h"
@@ -24,23 +26,11 @@ std::vector<std::string> gRetiredEvents;
 }
 
 void ResetGameStatics() {
-  engine::Prefs::DeleteAll();
-  engine::MainThread::Clear();
-  GameSettings::InitSettings();
-  GameSettings::SetSaveHandler(nullptr);
-  Localizer::Reset();
-  Timer::ResetClock();
-  Timer::onTick.Clear();
-  ServerAnalytic::SetUploader(nullptr);
-  Darv::Ads::Platforms::Platform::SetClientFactory(nullptr);
-  Darv::Ads::Platforms::Platform::Reset();
-  // Tests see the dummy extras client with its fixed answers.
+  engine::Statics::ResetAll();
+  // Start-up tests see the dummy extras client with its fixed answers, on an English device.
   Darv::Extra::Platforms::Platform::SetClientFactory(
       [](Darv::Extra::Platforms::IOnPlatform& p) { return std::make_unique<Darv::Extra::Platforms::Dummy::ClientDummy>(p); });
-  Darv::Extra::Platforms::Platform::Reset();
   OverrideSystemLanguage(SystemLanguage::English);
-  SetStartupBackend(nullptr);
-  engine::Application::SetUrlOpener(nullptr);
 }
 
 void StartupFixture::SetUp() {
@@ -62,9 +52,7 @@ void StartupFixture::SetUp() {
 
 void StartupFixture::TearDown() {
   runtime.reset();
-  engine::Clock::Set(nullptr);
-  ResetGameStatics();
-  ClearSystemLanguageOverride();
+  engine::Statics::ResetAll();
 }
 
 void StartupFixture::BootLoader() {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/io/Prefs.h"
+#include "engine/core/Json.h"
 #include "engine/render/ImageAssets.h"
 
 namespace fs = std::filesystem;

@@ -3,26 +3,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/input/Input.h"
+#include "engine/core/Json.h"
 #include "ui/UIManager.h"
 
 namespace menutest {
 
 void MenuFixture::SetUp() {
   StartupFixture::SetUp();
-  Racing::MenuManager::ResetServices();
-  Menu::UIManager::SetPendingRewardSource(nullptr);
   runtime->Scenes().RegisterBuilder("Menu", [] {});
   runtime->Scenes().LoadSceneImmediate(1);
-  engine::Input::Reset();
 }
 
-void MenuFixture::TearDown() {
-  engine::Input::Reset();
-  Racing::MenuManager::ResetServices();
-  Menu::UIManager::SetPendingRewardSource(nullptr);
-  Racing::MenuManager::OnBenzinTimerChange.Clear();
-  StartupFixture::TearDown();
-}
+void MenuFixture::TearDown() { StartupFixture::TearDown(); }
 
 BaseView* MenuFixture::AddView(const ViewSpec& spec) {
   using engine::Json;

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/MenuManager.h"
+#include "flow/MenuManager.h"
 #include "support/core/StartupFixture.h"
 #include "ui/BaseView.h"
 #include "ui/UIManager.h"
+#include "engine/core/Json.h"
 
 namespace menutest {
 

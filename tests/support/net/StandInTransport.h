@@ -22,6 +22,8 @@
 #include "net/RequestController.h"
 #include "support/devserver/DevServerProcess.h"
 #include "ui/NotificationCanv.h"
+#include "app/GameBoot.h"
+#include "engine/core/Statics.h"
 
 namespace testnet {
 
@@ -36,16 +38,16 @@ class StandInTransport : public ::testing::Test {
     rt = std::make_unique<engine::Runtime>();
     net = engine::GameObject::Create("Network")->AddComponent<RequestController>();
     overlay = engine::GameObject::Create("Overlay")->AddComponent<Menu::NotificationCanv>();
+    // The game's own wiring: its services and its models.
+    InstallGameServices();
+    DataManager::SetModelRegistration(RegisterGameDataModels);
     dm = engine::GameObject::Create("Core")->AddComponent<DataManager>();
     dm->Init();
     net->ReinitGame();
   }
   void TearDown() override {
     rt.reset();
-    DeploymentSettings::Override({});
-    engine::LaunchOptions::Current().server.clear();
-    engine::LaunchOptions::Current().log = false;
-    RetrayerBase::SetCrashReporter(nullptr);
+    engine::Statics::ResetAll();
   }
 
   /// Runs 20 ms frames until done() or the virtual time limit; a frame with a request in flight

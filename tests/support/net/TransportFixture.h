@@ -4,9 +4,11 @@
 
 #include <memory>
 
+#include "app/GameBoot.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "net/DeploymentSettings.h"
@@ -29,14 +31,13 @@ class TransportFixture : public ::testing::Test {
     net = engine::GameObject::Create("Network")->AddComponent<RequestController>();
     overlay = engine::GameObject::Create("Overlay")->AddComponent<Menu::NotificationCanv>();
     net->ReinitGame();
+    InstallGameServices();
     // Every request but the login waits for a login; most tests are about what comes after it.
     LogIn();
   }
   void TearDown() override {
     rt.reset();
-    WebClient::Set(nullptr);
-    DeploymentSettings::Override({});
-    engine::Clock::Set(nullptr);
+    engine::Statics::ResetAll();
   }
   /// Logs the transport in as the player-init answer would.
   void LogIn(int aid = 42, const std::string& token = "tok") {

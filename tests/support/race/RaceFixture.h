@@ -7,17 +7,18 @@
 #include <memory>
 #include <string>
 
+#include "app/GameBoot.h"
 #include "data/DataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/io/Base64.h"
 #include "engine/io/Gzip.h"
+#include "engine/core/Json.h"
 #include "race/CrossSceneData.h"
 #include "race/GaragePrepareMissionBase.h"
 #include "race/RaceRequests.h"
-#include "race/RegisterRaceComponents.h"
 #include "support/net/TransportFixture.h"
-#include "track/DevRaceHost.h"
+#include "race/DevRaceHost.h"
 
 namespace racetest {
 
@@ -52,7 +53,7 @@ class RaceFixture : public testnet::TransportFixture {
   void SetUp() override {
     TransportFixture::SetUp();
     static bool registered = [] {
-      RegisterRaceComponents();
+      RegisterGameComponents();
       return true;
     }();
     (void)registered;
@@ -62,19 +63,17 @@ class RaceFixture : public testnet::TransportFixture {
     engine::GameObject::DontDestroyOnLoad(overlay->GetGameObject());
     auto* dmObj = engine::GameObject::Create("Data");
     engine::GameObject::DontDestroyOnLoad(dmObj);
+    DataManager::SetModelRegistration(RegisterGameDataModels);
     dm = dmObj->AddComponent<DataManager>();
     dm->Init();
     catalogue = &Gameplay::DevRaceHost::Catalogue();
     CarDatabase::SetCurrent(catalogue);
-    GaragePrepareMissionBase::ResetHooks();
     GaragePrepareMissionBase::Hooks().coin = [] { return 1; };
     rt->Scenes().SetBuildList({"Loader", "Menu", "Race"});
+    // The test stands in for the menu: scene 1 is empty, so no menu root sends the result.
+    rt->Scenes().RegisterBuilder("Menu", [] {});
   }
-  void TearDown() override {
-    CrossSceneData::DeleteCrossGameplayData();
-    GaragePrepareMissionBase::ResetHooks();
-    TransportFixture::TearDown();
-  }
+  void TearDown() override { TransportFixture::TearDown(); }
   void Frames(int n) { rt->RunFrames(n, kFrame); }
   template <class P>
   bool Until(P pred, double seconds) {

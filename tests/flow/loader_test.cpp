@@ -3,7 +3,7 @@
 
 #include "core/GameCore.h"
 #include "core/GameSettings.h"
-#include "core/Loader.h"
+#include "flow/Loader.h"
 #include "core/Localizer.h"
 #include "core/ScreenLoader.h"
 #include "core/SplashScreen.h"

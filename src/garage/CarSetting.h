@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "car/CarCurve.h"
-#include "engine/core/Json.h"
+#include "core/CarCurve.h"
+#include "engine/core/JsonFwd.h"
 #include "engine/core/Math.h"
 
 /// The displayed range of one car parameter (the workshop's bars).

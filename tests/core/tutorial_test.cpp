@@ -5,8 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Prefs.h"
+#include "engine/core/Json.h"
 #include "support/core/StartupFixture.h"
-#include "tutorial/TutorialBase.h"
+#include "core/TutorialBase.h"
 
 namespace {
 

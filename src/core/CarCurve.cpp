@@ -1,6 +1,7 @@
-#include "car/CarCurve.h"
+#include "core/CarCurve.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Json.h"
 
 CarCurve::CarCurve(const std::vector<Key>& keys) {
   std::vector<engine::Keyframe> frames;

@@ -1,4 +1,4 @@
-#include "core/Loader.h"
+#include "flow/Loader.h"
 
 #include <chrono>
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include "engine/core/StateReport.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
+#include "engine/io/JsonAccess.h"
 #include "publisher/DarvAds.h"
 #include "publisher/DarvExtra.h"
 #include "ui/LanguageLoaderPopup.h"
@@ -75,16 +76,14 @@ std::string Loader::TimeZoneUtc() {
 }
 
 void Loader::Configure(const engine::Json& v) {
-  auto str = [&](const char* key, std::string& out) {
-    if (auto it = v.find(key); it != v.end() && it->is_string()) out = it->get<std::string>();
-  };
-  str("screenLoaderInst", screenLoaderInst_);
-  str("netManagerInst", netManagerInst_);
-  str("gameCoreInst", gameCoreInst_);
-  str("notifiInst", notifiInst_);
-  str("termsOfUseInst", termsOfUseInst_);
-  str("languagePopup", languagePopup_);
-  str("logConsole", logConsole_);
+  engine::json::Reader(v, "Loader")
+      .Read("screenLoaderInst", screenLoaderInst_)
+      .Read("netManagerInst", netManagerInst_)
+      .Read("gameCoreInst", gameCoreInst_)
+      .Read("notifiInst", notifiInst_)
+      .Read("termsOfUseInst", termsOfUseInst_)
+      .Read("languagePopup", languagePopup_)
+      .Read("logConsole", logConsole_);
 }
 
 void Loader::Awake() {

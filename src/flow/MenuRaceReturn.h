@@ -1,6 +1,6 @@
 #pragma once
 // The menu root's view of a race that has just ended: the pending cross-scene record.
-#include "core/MenuManager.h"
+#include "flow/MenuManager.h"
 
 namespace Menu::Race {
 
@@ -10,9 +10,6 @@ class MenuRaceReturn : public Racing::IRaceReturn {
   void FinishRequestToServer(std::function<void(bool isSuccess)> done) override;
   ParentViewPtr GetParentViewToOpen() override;
   void DeleteCrossGameplayData() override;
-
-  /// Makes the menu root send pending race results through the cross-scene record.
-  static void Install();
 };
 
 }  // namespace Menu::Race

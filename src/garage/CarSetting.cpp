@@ -1,4 +1,4 @@
-#include "car/CarSetting.h"
+#include "garage/CarSetting.h"
 
 #include <cmath>
 #include <map>
@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace {
 constexpr std::string_view kCtx = "car settings";

@@ -1,10 +1,11 @@
-#include "tutorial/TutorialBase.h"
+#include "core/TutorialBase.h"
 
 #include "core/Analytics.h"
 #include "core/GameSettings.h"
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Prefs.h"
+#include "engine/core/Json.h"
 
 void TutorialBase::Configure(const engine::Json& v) {
   stages.clear();

@@ -1,4 +1,4 @@
-#include "core/MenuManager.h"
+#include "flow/MenuManager.h"
 
 #include <algorithm>
 #include <limits>
@@ -14,6 +14,7 @@
 #include "data/DataUserData.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Statics.h"
 #include "publisher/DarvAds.h"
 #include "ui/NewCarOpenInfo.h"
 #include "ui/UIManager.h"
@@ -190,3 +191,11 @@ void MenuManager::ChangeScene() {
 }
 
 }  // namespace Racing
+
+namespace {
+// Back to the start state (tests run every reset before each case).
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
+  Racing::MenuManager::ResetServices();
+  Racing::MenuManager::OnBenzinTimerChange.Clear();
+});
+}  // namespace

@@ -1,21 +1,22 @@
-#include "race/CampaignQuickStart.h"
+#include "modes/screens/CampaignQuickStart.h"
 
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Selectable.h"
+#include "engine/core/Json.h"
 #include "race/CompainGPM.h"
 #include "ui/ParentView.h"
 
 namespace Menu::Race {
 
 void CampaignQuickStart::Configure(const engine::Json& v) {
-  namespace ej = engine::json;
-  campaignId = ej::GetInt(v, "campaignId", campaignId, "CampaignQuickStart");
-  level = ej::GetInt(v, "level", level, "CampaignQuickStart");
-  mapId = ej::GetInt(v, "mapId", mapId, "CampaignQuickStart");
-  carId = ej::GetInt(v, "carId", carId, "CampaignQuickStart");
-  button = ej::GetString(v, "button", button, "CampaignQuickStart");
+  engine::json::Reader(v, "CampaignQuickStart")
+      .Read("campaignId", campaignId)
+      .Read("level", level)
+      .Read("mapId", mapId)
+      .Read("carId", carId)
+      .Read("button", button);
 }
 
 void CampaignQuickStart::Awake() {

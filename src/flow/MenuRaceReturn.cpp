@@ -1,4 +1,4 @@
-#include "race/MenuRaceReturn.h"
+#include "flow/MenuRaceReturn.h"
 
 #include "race/CrossSceneData.h"
 #include "ui/ParentView.h"
@@ -22,7 +22,5 @@ ParentViewPtr MenuRaceReturn::GetParentViewToOpen() {
 }
 
 void MenuRaceReturn::DeleteCrossGameplayData() { CrossSceneData::DeleteCrossGameplayData(); }
-
-void MenuRaceReturn::Install() { Racing::MenuManager::Services().raceReturn = std::make_shared<MenuRaceReturn>(); }
 
 }  // namespace Menu::Race

@@ -1,15 +1,16 @@
-#include "track/DevRaceHost.h"
+#include "race/DevRaceHost.h"
 
 #include <cmath>
 
 #include "car/CarController.h"
-#include "car/CarSetting.h"
+#include "garage/CarSetting.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 
 namespace Gameplay {
 
@@ -24,12 +25,12 @@ CarDatabase& DevRaceHost::Catalogue() {
 }
 
 void DevRaceHost::Configure(const engine::Json& v) {
-  namespace J = engine::json;
-  mapName = J::GetString(v, "map", mapName, "dev race");
-  carName = J::GetString(v, "car", carName, "dev race");
-  motor = J::GetFloat(v, "motor", motor, "dev race");
-  keyboard = J::GetBool(v, "keyboard", keyboard, "dev race");
-  autoStart = J::GetBool(v, "autoStart", autoStart, "dev race");
+  engine::json::Reader(v, "DevRaceHost")
+      .Read("map", mapName)
+      .Read("car", carName)
+      .Read("motor", motor)
+      .Read("keyboard", keyboard)
+      .Read("autoStart", autoStart);
 }
 
 bool DevRaceHost::LoadMap(const std::string& name, int quality) {

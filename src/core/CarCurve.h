@@ -4,7 +4,7 @@
 // form (a bare list of [time, value] keys, or a single number) and scales one car's copy.
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 #include "engine/io/Curve.h"
 
 class CarCurve {

@@ -1,4 +1,4 @@
-#include "ui/ButtonBinding.h"
+#include "core/ButtonBinding.h"
 
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"

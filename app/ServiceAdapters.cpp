@@ -1,15 +1,12 @@
-#include "net/TransportSetup.h"
+#include "app/ServiceAdapters.h"
 
 #include <memory>
 
-#include "core/GameCore.h"
 #include "core/Logger.h"
 #include "core/StartupBackend.h"
 #include "data/DataManager.h"
 #include "data/DataPlayerInit.h"
 #include "data/DataUserData.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Templates.h"
 #include "net/RequestController.h"
 #include "ui/NotificationCanv.h"
 
@@ -88,24 +85,41 @@ class TransportStartupBackend : public IStartupBackend {
   }
 };
 
+// The menu's overlay-message layer behind the transport's interface. The overlay is a
+// persistent object that a reload of scene 0 replaces, so it is looked up on every call.
+class MenuTransportOverlay : public ITransportOverlay {
+ public:
+  void OpenNotify(const std::string& text) override {
+    if (auto* o = Menu::NotificationCanv::Instance()) o->OpenNotify(text);
+  }
+  void CloseNotify() override {
+    if (auto* o = Menu::NotificationCanv::Instance()) o->CloseNotify();
+  }
+  void OpenWaiter(engine::Color color) override {
+    if (auto* o = Menu::NotificationCanv::Instance()) o->OpenWaiter("", color);
+  }
+  void CloseWaiter() override {
+    if (auto* o = Menu::NotificationCanv::Instance()) o->CloseWaiter();
+  }
+  void OpenError(const std::string& title, const std::string& description) override {
+    if (auto* o = Menu::NotificationCanv::Instance())
+      o->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(Menu::NotificationCanv::NotifyType::Error, nullptr,
+                                                                 title, description));
+  }
+  bool OpenReconnect(const std::string& title, const std::string& description,
+                     std::function<void()> onReconnect) override {
+    auto* o = Menu::NotificationCanv::Instance();
+    if (!o) return false;
+    using Type = Menu::NotificationCanv::NotifyType;
+    engine::Action<Type> action = [onReconnect = std::move(onReconnect)](Type t) {
+      if (t == Type::Reconnect && onReconnect) onReconnect();
+    };
+    o->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(Type::Reconnect, action, title, description));
+    return true;
+  }
+};
+
 }  // namespace
 
-void RegisterTransportComponents() {
-  using engine::Templates;
-  Templates::RegisterComponent<RequestController>("RequestController");
-  Templates::RegisterComponent<Menu::NotificationCanv>("Menu::NotificationCanv");
-  Templates::RegisterComponent<Menu::Notifications::Notifications>("Menu::Notifications::Notifications");
-  Templates::RegisterComponent<Menu::Notifications::NotifyAchievement>("Menu::Notifications::NotifyAchievement");
-  Templates::RegisterComponent<DataManager>("DataManager");
-}
-
-void InstallTransport() {
-  // The registry lives on the game core's object, next to the analytics and the localisation.
-  GameCore::SetDataManagerInit([](GameCore& core) {
-    auto* g = core.GetGameObject();
-    auto* dm = g->GetComponent<DataManager>();
-    if (!dm) dm = g->AddComponent<DataManager>();
-    dm->Init();
-  });
-  SetStartupBackend(std::make_shared<TransportStartupBackend>());
-}
+std::shared_ptr<IStartupBackend> MakeTransportStartupBackend() { return std::make_shared<TransportStartupBackend>(); }
+std::shared_ptr<ITransportOverlay> MakeMenuTransportOverlay() { return std::make_shared<MenuTransportOverlay>(); }
