@@ -27,6 +27,7 @@
 #include "core/Localizer.h"
 #include "core/Logger.h"
 #include "core/ScreenLoader.h"
+#include "core/SoundController.h"
 #include "core/SplashScreen.h"
 #include "core/Timer.h"
 #include "core/TutorialBase.h"
@@ -68,6 +69,7 @@
 #include "race/GameplayManagerBase.h"
 #include "race/RaceRequests.h"
 #include "race/SkillBtn.h"
+#include "race/SoundEmitter.h"
 #include "race/UIGameplayManager.h"
 #include "track/GroundDrawable.h"
 #include "track/InteractionItems.h"
@@ -76,11 +78,14 @@
 #include "track/Parallax.h"
 #include "track/Props.h"
 #include "ui/BaseView.h"
+#include "ui/FormatIntText.h"
 #include "ui/LanguageLoaderPopup.h"
 #include "ui/LocalUIText.h"
 #include "ui/NotificationCanv.h"
 #include "ui/PlaceholderView.h"
+#include "ui/Price.h"
 #include "ui/SharedPopupInfos.h"
+#include "ui/SharedPopups.h"
 #include "ui/TermsPolicyView.h"
 #include "ui/TopPanel.h"
 #include "ui/UIManager.h"
@@ -108,6 +113,7 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::Analytics>("Menu::Analytics");
   Templates::RegisterComponent<Timer>("Timer");
   Templates::RegisterComponent<RaduderaTutorial>("RaduderaTutorial");
+  Templates::RegisterComponent<Menu::SoundController>("Menu::SoundController");
   // net and data
   Templates::RegisterComponent<RequestController>("RequestController");
   Templates::RegisterComponent<DataManager>("DataManager");
@@ -155,6 +161,7 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<GameplayService>("GameplayService");
   Templates::RegisterComponent<Gameplay::UIGameplayManagerCompaign>("Gameplay::UIGameplayManagerCompaign");
   Templates::RegisterComponent<Gameplay::SkillBtn>("Gameplay::SkillBtn");
+  Templates::RegisterComponent<Gameplay::SoundEmitter>("Gameplay::SoundEmitter");
   Templates::RegisterComponent<Gameplay::DevRaceHost>("DevRaceHost");
   // ui: the view framework, the overlay and the start-up popups
   Templates::RegisterComponent<Menu::UIManager>("Menu::UIManager");
@@ -169,6 +176,12 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::LanguageLoaderPopup>("Menu::LanguageLoaderPopup");
   Templates::RegisterComponent<Menu::LangLoaderItem>("Menu::LangLoaderItem");
   Templates::RegisterComponent<LocalUIText>("LocalUIText");
+  Templates::RegisterComponent<KFormatIntText>("KFormatIntText");
+  Templates::RegisterComponent<SpacesFormatIntText>("SpacesFormatIntText");
+  Templates::RegisterComponent<DotFormatIntText>("DotFormatIntText");
+  Templates::RegisterComponent<Menu::Price>("Menu::Price");
+  Templates::RegisterComponent<PopupInfo>("PopupInfo");
+  Templates::RegisterComponent<PopupConfirmation>("PopupConfirmation");
   // feature screens
   Templates::RegisterComponent<Menu::Race::CampaignQuickStart>("Menu::Race::CampaignQuickStart");
   // flow: the scene roots

@@ -21,6 +21,7 @@
 #include "engine/core/Json.h"
 #include "engine/render/Camera.h"
 #include "race/GaragePrepareMissionBase.h"
+#include "race/SoundEmitter.h"
 #include "race/UIGameplayManager.h"
 #include "core/TutorialBase.h"
 #include "track/MapsManager.h"
@@ -50,11 +51,14 @@ GaragePrepareMissionBase* GameplayManagerBase::GetGPM() const {
 
 RaceUiEvents* GameplayManagerBase::GetUiManager() { return uiManager.Get(); }
 
+ISoundEmitter* GameplayManagerBase::GetSoundEmitter() { return soundEmitter.Get(); }
+
 void GameplayManagerBase::SetUiScreenCanvParent(engine::GameObject* parent) { uiScreenCanvParent = parent; }
 
 void GameplayManagerBase::Start() {
   mapsManager = GetGameObject()->GetComponent<MapsManager>();
   if (!mapsManager) mapsManager = GetGameObject()->AddComponent<MapsManager>();
+  soundEmitter = GetGameObject()->GetComponent<SoundEmitter>();
   uiManager = InstanceUiManager();
   if (uiManager) uiManager->Init(this, uiScreenCanvParent.Get());
   actionGo.Add(engine::Action<>::Bind(this, &GameplayManagerBase::OnGo));
@@ -128,6 +132,10 @@ CarController* GameplayManagerBase::SpawnCar(const CarSetting& setting, CarSetti
   car->InitController(setting, up, this, record);
   if (up.isUser) {
     FollowUserCar(*car);
+    if (auto* sound = soundEmitter.Get()) {
+      sound->Init(*car);
+      sound->AddSound(up.engineCarSound);
+    }
     carControllerUser = car;
     idCarUser = setting.id();
     car->onCarBoostedMod.Add(engine::Action<int>::Bind(this, &GameplayManagerBase::OnCarBoosted));
@@ -380,6 +388,8 @@ void GameplayManagerCompain::Stage2ToGo(bool showBanner) {
   engine::Ref<UIGameplayManagerBase> ui = uiManager;
   engine::Ref<GameplayManagerBase> self(this);
   auto& light = uiManager->trafficLight;
+  // The engine starts up as the count begins (with the sound off it stays silent).
+  if (auto* sound = soundEmitter.Get(); sound && GameSettings::gameSettingSaves.IsSoundOn()) sound->OnTimerStart();
   light.onStart = [ui] {
     if (ui) ui->ShowTrafficLight(true);
   };
