@@ -30,6 +30,8 @@ class ISoundEmitter {
  public:
   virtual ~ISoundEmitter() = default;
   virtual void PlaySound(SoundType type) = 0;
+  /// The engine starts up as the start light begins its count.
+  virtual void OnTimerStart() {}
 };
 
 }  // namespace Gameplay
