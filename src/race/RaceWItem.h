@@ -1,0 +1,62 @@
+#pragma once
+// One racer's row in the race windows (preparation, pause, finish, marathon): name, country,
+// avatar and flag, and the racer's power or finish time.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "race/CarStatus.h"
+
+namespace engine {
+class Image;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace Gameplay {
+
+class RaceWItem : public engine::Component {
+ public:
+  /// Paths of the row's parts below its object, and the name colours by index.
+  struct Settings {
+    std::string nameTx = "Name", pointsAndTimeTx = "Value/Text", countryTx = "Country",
+                pointsAndTimeContainer = "Value", powerIcon = "Value/PowerIcon", timeIcon = "Value/TimeIcon",
+                avaIcon = "Avatar", flagIcon = "Flag", userBg = "UserBg";
+    std::vector<engine::Color> stageColors;
+  };
+  /// {"nameTx", "pointsAndTimeTx", "countryTx", "pointsAndTimeContainer", "powerIcon", "timeIcon",
+  ///  "avaIcon", "flagIcon", "userBg": paths; "stageColors": [colour, ...]}
+  void Configure(const engine::Json& values) override;
+  const Settings& GetSettings() const { return settings_; }
+
+  void InitElement(const CarStatus& status, bool isAnimate);
+  /// The player's row: its background shows; isScale makes the row 1.08 times as large.
+  void SetUser(bool isScale);
+  void SetNameColor(int colorStage);
+  void SetPower(int power);
+  void SetTimeFinish(int milliseconds);
+  /// The name becomes the place, " - " and the nickname.
+  void SetStage(int place);
+  static std::string TruncateUserName(const std::string& name);
+
+  /// The racer shown (none until the row is filled).
+  const std::optional<CarStatus>& GetCarStatus() const { return carStatus; }
+  std::string NameText() const;
+  std::string ValueText() const;
+
+ protected:
+  void Awake() override;
+
+ private:
+  Settings settings_;
+  engine::Ref<engine::Text> nameTx, pointsAndTimeTx, countryTx;
+  engine::Ref<engine::RectTransform> pointsAndTimeContainer;
+  engine::Ref<engine::Image> powerIcon, timeIcon, avaIcon, flagIcon, userBg;
+  std::optional<CarStatus> carStatus;
+  std::string userNameCach;
+};
+
+}  // namespace Gameplay
