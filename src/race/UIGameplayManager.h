@@ -15,10 +15,17 @@ namespace engine {
 class Text;
 }
 
+class PrepareStartWindow;
+class TrafficLight;
+
 namespace Gameplay {
 
+class DashboardBase;
+class FinishWindow;
 class GameplayManagerBase;
+class MarathoneWindow;
 class SkillBtn;
+class TutorPrepareStartWindow;
 
 /// The start light: after one second it shows maxStep, ..., 1, timeStep seconds apart, then
 /// completes. Waits are in real time, so it also counts a paused race back in.
@@ -64,6 +71,11 @@ class UIGameplayManagerBase : public engine::Component, public RaceUiEvents {
   void CarBoosted(int mode) { (void)mode; }
 
   TrafficLight trafficLight;
+  // Stub for the other half: the display's start light and dashboard.
+  virtual ::TrafficLight* GetTrafficLIght() { return nullptr; }
+  virtual void ActiveTrafficLight(bool) {}
+  void SetNumStepTrafficLight(int) {}
+  Gameplay::DashboardBase* DashboardBase() const { return nullptr; }
   /// The skill button (a screen item of its own until the dashboard hosts it).
   engine::Ref<SkillBtn> skillBtn;
   void ShowSkillButton(bool show);
@@ -103,9 +115,33 @@ class UIGameplayManagerBase : public engine::Component, public RaceUiEvents {
   bool leaving_ = false;
 };
 
-class UIGameplayManagerCompaign : public UIGameplayManagerBase {
+// Stub for the other half: the per-mode displays' interface as the race managers use it.
+class UIGameplayManagerMode : public UIGameplayManagerBase {
+ public:
+  void ActivePauseBtn(bool show) { ShowPauseButton(show); }
+  void ActiveMapProgressScreen(bool) {}
+};
+class UIGameplayManagerStandard : public UIGameplayManagerMode {
+ public:
+  engine::Ref<::PrepareStartWindow> prepareStartWindow;
+  engine::Ref<FinishWindow> finishWindow;
+};
+class UIGameplayManagerCompaign : public UIGameplayManagerStandard {
  public:
   bool IsCampaignUi() const override { return true; }
+};
+class UIGameplayManagerEvent : public UIGameplayManagerStandard {};
+class UIGameplayManagerTournament : public UIGameplayManagerStandard {};
+class UIManagerMarathone : public UIGameplayManagerMode {
+ public:
+  engine::Ref<MarathoneWindow> marathoneWindow;
+  void SetTimeOut(int) {}
+};
+class UIManagerTutorial : public UIGameplayManagerMode {
+ public:
+  engine::Ref<TutorPrepareStartWindow> prepareStartWindow;
+  engine::Ref<FinishWindow> finishWindow;
+  engine::Ref<engine::GameObject> balancingPreview;
 };
 
 }  // namespace Gameplay
