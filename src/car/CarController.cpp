@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "car/CarBehaviourRecord.h"
 #include "car/CarData.h"
@@ -82,6 +83,14 @@ void CarController::GatherParts() {
   isTrFrontWheel = true;
 }
 
+int CarController::NextOpponentRaceId() {
+  // Catalogue ids are positive; opponents count down from -1, so no opponent can take the
+  // player's id or another opponent's.
+  static int last = 0;
+  if (last == std::numeric_limits<int>::min()) last = 0;
+  return --last;
+}
+
 void CarController::InitController(const CarSetting& setting, CarSettingsUpgrade& upgrade,
                                    Gameplay::ICarRaceManager* manager, bool isNeedRecordRace) {
   gameplayManager = manager;
@@ -105,8 +114,7 @@ void CarController::InitController(const CarSetting& setting, CarSettingsUpgrade
       carVisualize->SetSkinMod(upgrade.skinMod);
     }
     currentInput = GetGameObject()->AddComponent<BotInput>();
-    // A number unique to this object among the race's cars.
-    idCar = std::abs(static_cast<int>(reinterpret_cast<uintptr_t>(GetGameObject()) & 0x3fffffff)) + 1;
+    idCar = NextOpponentRaceId();
   }
   ActivePhysics(upgrade.isUser);
   currentInput->Init(this, ui);

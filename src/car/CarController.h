@@ -48,9 +48,13 @@ class CarController : public engine::Component {
   ///  "phisicsElementOnCar": ["path", ...]}
   void Configure(const engine::Json& values) override;
   const Settings& GetSettings() const { return settings_; }
+  /// A race id for an opponent: never a catalogue id (those are positive), never one given before.
+  static int NextOpponentRaceId();
 
   // --- the parts and the race, found when the car wakes and initialised for a race
   engine::Ref<engine::WheelJoint2D> rearWheel, frontWheel;
+  /// The car's race id: the catalogue id for the player's car, a negative number unique to
+  /// the run for each opponent (see NextOpponentRaceId).
   int idCar = 0;
   engine::Ref<Gameplay::ICarRaceManager> gameplayManager;
   engine::Ref<CarData> carData;

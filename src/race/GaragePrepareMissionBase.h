@@ -64,6 +64,16 @@ class MissionInfo {
 };
 }  // namespace Menu::Garage
 
+/// Which fields of the race result a mode fills from the pending record.
+struct RaceResultFields {
+  /// IsBoostUsed, FailStatus and PercCompleted (the event and tournament leave them at 0).
+  bool boostAndFailure = true;
+  /// The track only when the record keeps it (isSaveTrack) and it has a sample; else always.
+  bool trackWhenSaved = false;
+  /// The start answer's opponents in "Bots".
+  bool bots = true;
+};
+
 class GaragePrepareMissionBase : public std::enable_shared_from_this<GaragePrepareMissionBase> {
  public:
   virtual ~GaragePrepareMissionBase() = default;
@@ -110,15 +120,7 @@ class GaragePrepareMissionBase : public std::enable_shared_from_this<GaragePrepa
   /// The hooks reading the package's data.
   static void ResetHooks();
 
-  /// Which fields of the result a mode fills from the pending record.
-  struct ResultFields {
-    /// IsBoostUsed, FailStatus and PercCompleted (the event and tournament leave them at 0).
-    bool boostAndFailure = true;
-    /// The track only when the record keeps it (isSaveTrack) and it has a sample; else always.
-    bool trackWhenSaved = false;
-    /// The start answer's opponents in "Bots".
-    bool bots = true;
-  };
+  using ResultFields = RaceResultFields;
   /// What a finish answer gave: its success, the stars (0 unless successful) and the rewards
   /// (none unless successful).
   struct FinishAnswer {
@@ -128,6 +130,8 @@ class GaragePrepareMissionBase : public std::enable_shared_from_this<GaragePrepa
     int32_t carId = 0;
     std::optional<Menu::Loot> loot, lootChest;
   };
+  /// The result JSON of the pending record, with the fields a mode fills.
+  std::string BuildResultJson(ResultFields fields = {});
 
  protected:
   void StartNormalRaceCallback(bool isSuccess);
@@ -136,9 +140,6 @@ class GaragePrepareMissionBase : public std::enable_shared_from_this<GaragePrepa
   /// mission's opponents become the answer's first group and onSuccess runs; then done hears the
   /// answer's success.
   void SendRaceStart(int id, int level, std::function<void()> onSuccess, std::function<void(bool)> done);
-
-  /// The result JSON of the pending record.
-  std::string BuildResultJson(ResultFields fields);
 
   /// Sends the pending record's result for (id, level); onAnswer runs with the answer (also when
   /// there is no record or model to send with: a failed answer).

@@ -13,27 +13,12 @@
 #include "publisher/DarvAds.h"
 #include "race/CrossSceneData.h"
 #include "race/GameplayManagerBase.h"
-#include "race/GameplayManagerModes.h"
 #include "race/GaragePrepareMissionBase.h"
 
 namespace {
 
-// The doubled reward is never offered on the first level of this campaign (the first race a
-// player meets after the tutorial).
-constexpr int kFirstCampaign = 8;
-
-void ReadRows(const engine::Json& v, std::vector<std::string>& paths) {
-  paths.clear();
-  if (auto it = v.find("listItems"); it != v.end() && it->is_array())
-    for (auto& p : *it)
-      if (p.is_string()) paths.push_back(p.get<std::string>());
-}
-
-void HideRows(const std::vector<engine::Ref<Gameplay::RaceWItem>>& rows) {
-  for (auto& r : rows)
-    if (r) r->GetGameObject()->SetActive(false);
-}
-
+// The first level of this campaign never offers the doubled reward.
+constexpr int kNoX2Campaign = 8;
 }  // namespace
 
 // ---------------------------------------------------------------- preparation window
@@ -46,8 +31,8 @@ void PrepareStartWindow::Configure(const engine::Json& v) {
       .Read("raceBtn", raceBtn_)
       .Read("exitBtn", exitBtn_)
       .Read("stickerX2", stickerX2_)
-      .Read("raceBtnAnimation", raceBtnAnimation_);
-  ReadRows(v, listItemPaths_);
+      .Read("raceBtnAnimation", raceBtnAnimation_)
+      .Read("listItems", listItemPaths_);
 }
 
 void PrepareStartWindow::BindButtons() {
@@ -63,7 +48,8 @@ void PrepareStartWindow::BindButtons() {
 void PrepareStartWindow::Init(Gameplay::GameplayManagerBase* manager) {
   BindButtons();
   gameplayManager = manager;
-  HideRows(listItems);
+  for (auto& r : listItems)
+    if (r) r->GetGameObject()->SetActive(false);
   SetActivePath(debugSkipRace_, GameSettings::isSkipMissionRace);
 }
 
@@ -116,7 +102,7 @@ void PrepareStartWindow::WaiterAds() {
   SetActivePath(rewardX2_, false);
   GaragePrepareMissionBase* mission = gameplayManager ? gameplayManager->GetGPM() : nullptr;
   const bool tournament = mission && mission->GetMissionPrepareType() == Menu::MissionPrepareType::Tournament;
-  const bool firstLevel = mission && mission->CompID() == kFirstCampaign && mission->VisualLevel() == 1;
+  const bool firstLevel = mission && mission->CompID() == kNoX2Campaign && mission->VisualLevel() == 1;
   if (tournament || firstLevel) return;
   StopRoutine(adsWaiter);
   adsWaiter = StartRoutine(RewardX2VideoWaiter());
@@ -186,34 +172,3 @@ void PrepareStartWindow::ClickDebugSkipRace() {
 }
 
 void PrepareStartWindow::OnDestroy() { StopRoutine(adsWaiter); }
-
-// ---------------------------------------------------------------- tutorial's window
-
-void TutorPrepareStartWindow::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "TutorPrepareStartWindow").Read("raceBtn", raceBtn_);
-  ReadRows(v, listItemPaths_);
-}
-
-void TutorPrepareStartWindow::Init(Gameplay::GameplayManagerBase* manager) {
-  if (!bound_) {
-    bound_ = true;
-    listItems = Gameplay::RaceWItem::FindRows(*this, listItemPaths_);
-    Menu::BindButton(*this, raceBtn_, [this] { ClickNext(); });
-  }
-  gameplayManager = dynamic_cast<Gameplay::GameplayManagerTutorial*>(manager);
-  HideRows(listItems);
-}
-
-void TutorPrepareStartWindow::Open(const std::vector<std::pair<int, Gameplay::CarStatus>>& leaderboard) {
-  Gameplay::RaceWItem::FillRows(listItems, leaderboard);
-  isLock = false;
-  GetGameObject()->SetActive(true);
-}
-
-void TutorPrepareStartWindow::Close() { GetGameObject()->SetActive(false); }
-
-void TutorPrepareStartWindow::ClickNext() {
-  if (isLock || !gameplayManager) return;
-  isLock = true;
-  gameplayManager->Stage2ToGo(false);
-}

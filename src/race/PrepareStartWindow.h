@@ -1,7 +1,7 @@
 #pragma once
 // The window before a race ("Windows/CompaignPrepareStartCanv"): the level title, a row for every
 // racer, the start button, the way back to the menu and, when a rewarded video is ready, the
-// offer to double the race's reward by watching it. The tutorial race has its own smaller one.
+// offer to double the race's reward by watching it.
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,30 +69,6 @@ class PrepareStartWindow : public engine::Component {
   std::vector<std::string> listItemPaths_;
   engine::Ref<Gameplay::GameplayManagerBase> gameplayManager;
   engine::RoutineHandle adsWaiter;
-  bool isLock = false;
-  bool bound_ = false;
-};
-
-/// The tutorial race's own window before the start ("Windows/TutorPrepareStartCanv"): the racers
-/// and one button that starts the countdown. The tutorial's coaching around it comes with the
-/// tutorial.
-class TutorPrepareStartWindow : public engine::Component {
- public:
-  /// {"listItems": [racer rows], "raceBtn": the start button's path}.
-  void Configure(const engine::Json& values) override;
-  /// Keeps the race manager when it is the tutorial race's; hides every row.
-  void Init(Gameplay::GameplayManagerBase* gameplayManager);
-  void Open(const std::vector<std::pair<int, Gameplay::CarStatus>>& leaderboard);
-  void Close();
-  /// The start button: the tutorial race's countdown.
-  void ClickNext();
-
-  std::vector<engine::Ref<Gameplay::RaceWItem>> listItems;
-
- private:
-  std::string raceBtn_ = "Panel/StartButton";
-  std::vector<std::string> listItemPaths_;
-  engine::Ref<Gameplay::GameplayManagerBase> gameplayManager;
   bool isLock = false;
   bool bound_ = false;
 };

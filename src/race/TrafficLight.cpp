@@ -8,6 +8,7 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Text.h"
 #include "race/GameplayManagerBase.h"
+#include "race/UIGameplayManager.h"
 
 // ---------------------------------------------------------------- counter
 
