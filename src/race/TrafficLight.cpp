@@ -5,6 +5,8 @@
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Text.h"
+#include "race/GameplayManagerBase.h"
+#include "race/UIGameplayManager.h"
 
 namespace Gameplay {
 
