@@ -12,6 +12,7 @@
 #include "core/GameCore.h"
 #include "core/GameSettings.h"
 #include "core/Logger.h"
+#include "core/ResourceController.h"
 #include "core/ScreenLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
@@ -21,6 +22,11 @@
 #include "engine/core/Json.h"
 #include "engine/render/Camera.h"
 #include "race/GaragePrepareMissionBase.h"
+#include "race/CarTitle.h"
+#include "race/Dashboard.h"
+#include "race/FinishWindow.h"
+#include "race/PrepareStartWindow.h"
+#include "race/TrafficLight.h"
 #include "race/UIGameplayManager.h"
 #include "core/TutorialBase.h"
 #include "track/MapsManager.h"
@@ -49,6 +55,12 @@ GaragePrepareMissionBase* GameplayManagerBase::GetGPM() const {
 }
 
 RaceUiEvents* GameplayManagerBase::GetUiManager() { return uiManager.Get(); }
+
+ICarTitle* GameplayManagerBase::GetInstCarTitle() {
+  auto* obj = ResourceController::Instantiate("race/CarTitle");
+  ResourceController::UnloadAllResource();
+  return obj ? obj->GetComponent<CarTitle>() : nullptr;
+}
 
 void GameplayManagerBase::SetUiScreenCanvParent(engine::GameObject* parent) { uiScreenCanvParent = parent; }
 
@@ -350,53 +362,55 @@ void GameplayManagerCompain::InitGame() {
 }
 
 UIGameplayManagerBase* GameplayManagerCompain::InstanceUiManager() {
-  auto* obj = engine::Templates::Instantiate("race/UICompaign",
-                                             uiScreenCanvParent ? &uiScreenCanvParent->GetTransform() : nullptr);
-  auto* ui = obj ? obj->GetComponent<UIGameplayManagerCompaign>() : nullptr;
-  if (!ui) {
-    Logger::LogError("The race display template has no display manager; the race runs without one");
-    if (obj) engine::GameObject::DestroyImmediate(obj);
-  }
-  return ui;
+  return GetGameObject()->AddComponent<UIGameplayManagerCompaign>();
+}
+
+UIGameplayManagerCompaign* GameplayManagerCompain::Ui() const {
+  return dynamic_cast<UIGameplayManagerCompaign*>(uiManager.Get());
 }
 
 void GameplayManagerCompain::Stage1PrepareStart() {
   GameplayManagerBase::Stage1PrepareStart();
   if (auto* sl = ScreenLoader::Instance()) sl->SetProgress(100);
-  if (!uiManager) return;
-  uiManager->OpenPrepareWindow(true);
-  uiManager->ShowPauseButton(false);
-  uiManager->ShowBottomPanel(false);
+  auto* ui = Ui();
+  if (!ui) return;
+  if (ui->prepareStartWindow) ui->prepareStartWindow->Open(mapCarsLiderboard);
+  ui->ActivePauseBtn(false);
+  if (ui->DashboardBase()) ui->DashboardBase()->SetActive(false);
+  ui->ActiveMapProgressScreen(false);
 }
 
 void GameplayManagerCompain::Stage2ToGo(bool showBanner) {
   GameplayManagerBase::Stage2ToGo(showBanner);
-  if (!uiManager) {
+  auto* ui = Ui();
+  TrafficLight* light = ui ? ui->GetTrafficLIght() : nullptr;
+  if (!light) {
     actionGo.Invoke();
     return;
   }
-  uiManager->ShowBottomPanel(true);
-  uiManager->OpenPrepareWindow(false);
-  engine::Ref<UIGameplayManagerBase> ui = uiManager;
+  if (ui->DashboardBase()) ui->DashboardBase()->SetActive(true);
+  ui->ActiveMapProgressScreen(true);
+  if (ui->prepareStartWindow) ui->prepareStartWindow->Close();
+  engine::Ref<UIGameplayManagerCompaign> uiRef(ui);
   engine::Ref<GameplayManagerBase> self(this);
-  auto& light = uiManager->trafficLight;
-  light.onStart = [ui] {
-    if (ui) ui->ShowTrafficLight(true);
+  light->onStart = [uiRef] {
+    if (uiRef) uiRef->ActiveTrafficLight(true);
   };
-  light.onStepChange = [ui](int n) {
-    if (ui) ui->ShowTrafficNumber(n);
+  light->onStepChange = [uiRef](int n) {
+    if (uiRef) uiRef->SetNumStepTrafficLight(n);
   };
-  light.onComplete = [ui, self] {
-    if (ui) {
-      ui->ShowPauseButton(true);
-      ui->ShowTrafficLight(false);
+  light->onComplete = [uiRef, self] {
+    if (uiRef) {
+      uiRef->ActivePauseBtn(true);
+      uiRef->ActiveTrafficLight(false);
     }
     if (self) self->actionGo.Invoke();
   };
-  light.StartTrafficLight(*uiManager, 3, 1.0);
+  light->StartTrafficLight(3, 1, true);
 }
 
 void GameplayManagerCompain::CarFinish(CarStatus& entry) {
+  if (auto* ui = Ui(); ui && ui->finishWindow) ui->finishWindow->AddCarToFinish(entry);
   if (!entry.isUser) return;
   WriteUserResult(entry);
   if (mapsManager) {
@@ -419,17 +433,20 @@ void GameplayManagerCompain::CarFinish(CarStatus& entry) {
 
 void GameplayManagerCompain::Stage3FinishRace() {
   GameplayManagerBase::Stage3FinishRace();
-  if (!uiManager) return;
-  uiManager->ShowPauseButton(false);
-  uiManager->ShowBottomPanel(false);
-  uiManager->OpenFinishWindow(UserEntry());
+  auto* ui = Ui();
+  if (!ui) return;
+  ui->ActivePauseBtn(false);
+  ui->ActiveMapProgressScreen(false);
+  if (ui->DashboardBase()) ui->DashboardBase()->SetActive(false);
+  if (ui->finishWindow && UserEntry()) ui->finishWindow->Open(*UserEntry());
 }
 
 void GameplayManagerCompain::Stage4FinalGame() {
   GameplayManagerBase::Stage4FinalGame();
-  if (!uiManager) return;
-  uiManager->CloseFinishWindow();
-  uiManager->ToMenu();
+  auto* ui = Ui();
+  if (!ui) return;
+  if (ui->finishWindow) ui->finishWindow->Close();
+  ui->ToMenu();
 }
 
 }  // namespace Gameplay
@@ -477,6 +494,7 @@ void Record(const RaceFinish& f, const RaceInfo& info) {
   j["place"] = f.rankFinish;
   j["timeMs"] = f.secontFinish;
   j["failStatus"] = f.isFuelEnd ? 1 : f.isExit ? 3 : 0;
+  j["boostUsed"] = f.isBoostTaked;
   j["samples"] = f.carStampBehaviurs ? f.carStampBehaviurs->size() : 0;
   j["resultSent"] = false;
   // The player's car as the race ran it.
