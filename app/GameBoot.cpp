@@ -67,7 +67,19 @@
 #include "race/DevRaceHost.h"
 #include "race/GameplayManagerBase.h"
 #include "race/RaceRequests.h"
+#include "race/BPMUiManager.h"
+#include "race/CarTitle.h"
+#include "race/Dashboard.h"
+#include "race/FinishWindow.h"
+#include "race/MapProgress.h"
+#include "race/MarathoneWindow.h"
+#include "race/PauseWindow.h"
+#include "race/PrepareStartWindow.h"
+#include "race/RaceWItem.h"
 #include "race/SkillBtn.h"
+#include "race/ToggleButton.h"
+#include "race/TrafficLight.h"
+#include "race/TutorPrepareStartWindow.h"
 #include "race/UIGameplayManager.h"
 #include "track/GroundDrawable.h"
 #include "track/InteractionItems.h"
@@ -154,7 +166,24 @@ void RegisterGameComponents() {
   // race
   Templates::RegisterComponent<GameplayService>("GameplayService");
   Templates::RegisterComponent<Gameplay::UIGameplayManagerCompaign>("Gameplay::UIGameplayManagerCompaign");
+  Templates::RegisterComponent<Gameplay::UIGameplayManagerEvent>("Gameplay::UIGameplayManagerEvent");
+  Templates::RegisterComponent<Gameplay::UIGameplayManagerTournament>("Gameplay::UIGameplayManagerTournament");
+  Templates::RegisterComponent<Gameplay::UIManagerMarathone>("Gameplay::UIManagerMarathone");
+  Templates::RegisterComponent<Gameplay::UIManagerTutorial>("Gameplay::UIManagerTutorial");
+  Templates::RegisterComponent<Gameplay::BPMUiManager>("BPMUiManager");
   Templates::RegisterComponent<Gameplay::SkillBtn>("Gameplay::SkillBtn");
+  Templates::RegisterComponent<Gameplay::BottomPanel>("Gameplay::BottomPanel");
+  Templates::RegisterComponent<Gameplay::TrafficLight>("TrafficLight");
+  Templates::RegisterComponent<Gameplay::RaceWItem>("Gameplay::RaceWItem");
+  Templates::RegisterComponent<Gameplay::PrepareStartWindow>("PrepareStartWindow");
+  Templates::RegisterComponent<Gameplay::TutorPrepareStartWindow>("TutorPrepareStartWindow");
+  Templates::RegisterComponent<Gameplay::FinishWindow>("FinishWindow");
+  Templates::RegisterComponent<Gameplay::PauseWindow>("Gameplay::PauseWindow");
+  Templates::RegisterComponent<Gameplay::ToggleButton>("Gameplay::ToggleButton");
+  Templates::RegisterComponent<Gameplay::MarathoneWindow>("MarathoneWindow");
+  Templates::RegisterComponent<Gameplay::TimerOut>("Gameplay::TimerOut");
+  Templates::RegisterComponent<Gameplay::MapProgress>("Gameplay::MapProgress");
+  Templates::RegisterComponent<Gameplay::CarTitle>("Gameplay::CarTitle");
   Templates::RegisterComponent<Gameplay::DevRaceHost>("DevRaceHost");
   // ui: the view framework, the overlay and the start-up popups
   Templates::RegisterComponent<Menu::UIManager>("Menu::UIManager");

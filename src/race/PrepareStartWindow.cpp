@@ -22,22 +22,26 @@ void PrepareStartWindow::Configure(const engine::Json& v) {
       .Read("exitBtn", exitBtnPath_);
 }
 
-void PrepareStartWindow::Awake() {
+void PrepareStartWindow::Awake() { Bind(); }
+
+void PrepareStartWindow::Bind() {
+  // It may sit in a window that is authored hidden: the parts are found before the first use
+  // rather than when the object first shows.
+  if (bound_) return;
+  bound_ = true;
   if (auto* t = GetTransform().Find(numRacePath_)) numRace = t->GetGameObject()->GetComponent<engine::Text>();
-  listItems.clear();
-  for (const auto& p : rowPaths_)
-    if (auto* t = GetTransform().Find(p)) listItems.emplace_back(t->GetGameObject()->GetComponent<RaceWItem>());
+  listItems = FindRows(*this, rowPaths_);
   Menu::BindButton(*this, raceBtnPath_, [this] { ClickNext(); });
   Menu::BindButton(*this, exitBtnPath_, [this] { ToMenu(); });
 }
 
 void PrepareStartWindow::Init(GameplayManagerBase* manager) {
+  Bind();
   gameplayManager = manager;
-  for (auto& row : listItems)
-    if (row) row->GetGameObject()->SetActive(false);
+  HideRows(listItems);
 }
 
-void PrepareStartWindow::Open(const std::vector<std::pair<int, CarStatus>>& leaderboard) {
+void PrepareStartWindow::Open(const CarsLiderboard& leaderboard) {
   auto* to = CrossSceneData::GetToGameplayData();
   GaragePrepareMissionBase* gpm = to ? to->GetGPM() : nullptr;
   if (numRace) {
@@ -46,17 +50,7 @@ void PrepareStartWindow::Open(const std::vector<std::pair<int, CarStatus>>& lead
     else
       numRace->SetText("Level " + std::to_string(gpm ? gpm->VisualLevel() : 0));
   }
-  size_t next = 1;
-  for (const auto& [id, st] : leaderboard) {
-    const size_t index = st.isUser ? 0 : next++;
-    RaceWItem* row = index < listItems.size() ? listItems[index].Get() : nullptr;
-    if (!row) continue;
-    row->InitElement(st, true);
-    if (st.isUser) row->SetUser(false);
-    row->SetNameColor(st.isUser ? 0 : 3);
-    row->SetPower(st.power);
-    row->GetGameObject()->SetActive(true);
-  }
+  FillLineUp(listItems, leaderboard, std::nullopt);
   isLock = false;
   GetGameObject()->SetActive(true);
 }

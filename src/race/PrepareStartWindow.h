@@ -25,7 +25,7 @@ class PrepareStartWindow : public engine::Component {
 
   void Init(GameplayManagerBase* manager);
   /// Fills a row for every racer (the player's in row 0) and shows the window.
-  void Open(const std::vector<std::pair<int, CarStatus>>& leaderboard);
+  void Open(const CarsLiderboard& leaderboard);
   void Close();
   void ClickNext();
   void ToMenu();
@@ -34,8 +34,11 @@ class PrepareStartWindow : public engine::Component {
 
  protected:
   void Awake() override;
+  /// Finds the parts by their paths (once).
+  void Bind();
 
  private:
+  bool bound_ = false;
   std::string numRacePath_ = "Panel/Title", raceBtnPath_ = "Panel/StartButton", exitBtnPath_ = "Panel/ExitButton";
   std::vector<std::string> rowPaths_;
   engine::Ref<engine::Text> numRace;

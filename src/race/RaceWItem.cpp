@@ -2,6 +2,7 @@
 
 #include "core/Logger.h"
 #include "core/Timer.h"
+#include "core/WidgetFind.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
@@ -13,11 +14,7 @@
 namespace Gameplay {
 
 namespace {
-template <class T>
-T* Part(const engine::Component& owner, const std::string& path) {
-  auto* t = path.empty() ? nullptr : owner.GetTransform().Find(path);
-  return t ? t->GetGameObject()->GetComponent<T>() : nullptr;
-}
+using Menu::FindWidget;
 void Show(engine::Component* c, bool on) {
   if (c) c->GetGameObject()->SetActive(on);
 }
@@ -41,21 +38,28 @@ void RaceWItem::Configure(const engine::Json& v) {
   }
 }
 
-void RaceWItem::Awake() {
-  nameTx = Part<engine::Text>(*this, settings_.nameTx);
-  pointsAndTimeTx = Part<engine::Text>(*this, settings_.pointsAndTimeTx);
-  countryTx = Part<engine::Text>(*this, settings_.countryTx);
-  pointsAndTimeContainer = Part<engine::RectTransform>(*this, settings_.pointsAndTimeContainer);
-  powerIcon = Part<engine::Image>(*this, settings_.powerIcon);
-  timeIcon = Part<engine::Image>(*this, settings_.timeIcon);
-  avaIcon = Part<engine::Image>(*this, settings_.avaIcon);
-  flagIcon = Part<engine::Image>(*this, settings_.flagIcon);
-  userBg = Part<engine::Image>(*this, settings_.userBg);
+void RaceWItem::Awake() { Bind(); }
+
+void RaceWItem::Bind() {
+  // It may sit in a window that is authored hidden: the parts are found before the first use
+  // rather than when the object first shows.
+  if (bound_) return;
+  bound_ = true;
+  nameTx = FindWidget<engine::Text>(*this, settings_.nameTx);
+  pointsAndTimeTx = FindWidget<engine::Text>(*this, settings_.pointsAndTimeTx);
+  countryTx = FindWidget<engine::Text>(*this, settings_.countryTx);
+  pointsAndTimeContainer = FindWidget<engine::RectTransform>(*this, settings_.pointsAndTimeContainer);
+  powerIcon = FindWidget<engine::Image>(*this, settings_.powerIcon);
+  timeIcon = FindWidget<engine::Image>(*this, settings_.timeIcon);
+  avaIcon = FindWidget<engine::Image>(*this, settings_.avaIcon);
+  flagIcon = FindWidget<engine::Image>(*this, settings_.flagIcon);
+  userBg = FindWidget<engine::Image>(*this, settings_.userBg);
 }
 
 std::string RaceWItem::TruncateUserName(const std::string& name) { return RaceText::TruncateUserName(name); }
 
 void RaceWItem::InitElement(const CarStatus& status, bool) {
+  Bind();
   carStatus = status;
   userNameCach = status.nikName;
   if (nameTx) nameTx->SetText(engine::Text::EscapeMarkup(TruncateUserName(status.nikName)));
@@ -63,17 +67,23 @@ void RaceWItem::InitElement(const CarStatus& status, bool) {
   Show(powerIcon.Get(), false);
   Show(timeIcon.Get(), false);
   if (countryTx) countryTx->SetText(engine::Text::EscapeMarkup(status.countryId));
-  if (flagIcon) flagIcon->SetSprite(status.flagIcon);
-  if (avaIcon) avaIcon->SetSprite(status.avaIcon);
+  // Without a flag nothing is shown; without an avatar the template's own picture stays.
+  if (flagIcon) {
+    flagIcon->SetSprite(status.flagIcon);
+    Show(flagIcon.Get(), !status.flagIcon.empty());
+  }
+  if (avaIcon && !status.avaIcon.empty()) avaIcon->SetSprite(status.avaIcon);
 }
 
 void RaceWItem::SetUser(bool isScale) {
+  Bind();
   Show(userBg.Get(), true);
   const float s = isScale ? 1.08f : 1.f;
   GetTransform().SetLocalScale({s, s});
 }
 
 void RaceWItem::SetNameColor(int i) {
+  Bind();
   if (!nameTx) return;
   if (i < 0 || i >= static_cast<int>(settings_.stageColors.size())) {
     Logger::LogWarning("The racer row has no name colour ", i);
@@ -83,19 +93,55 @@ void RaceWItem::SetNameColor(int i) {
 }
 
 void RaceWItem::SetPower(int power) {
+  Bind();
   if (pointsAndTimeContainer) pointsAndTimeContainer->SetAnchoredPosition({0, 0});
   if (pointsAndTimeTx) pointsAndTimeTx->SetText(std::to_string(power));
   Show(powerIcon.Get(), true);
 }
 
 void RaceWItem::SetTimeFinish(int ms) {
+  Bind();
   if (pointsAndTimeContainer) pointsAndTimeContainer->SetAnchoredPosition({26, 0});
   if (pointsAndTimeTx) pointsAndTimeTx->SetText(Timer::GetTimerFormatMS(ms));
   Show(timeIcon.Get(), true);
 }
 
 void RaceWItem::SetStage(int place) {
+  Bind();
   if (nameTx) nameTx->SetText(engine::Text::EscapeMarkup(TruncateUserName(std::to_string(place) + " - " + userNameCach)));
+}
+
+std::vector<engine::Ref<RaceWItem>> FindRows(const engine::Component& owner, const std::vector<std::string>& paths) {
+  std::vector<engine::Ref<RaceWItem>> rows;
+  for (const auto& p : paths) {
+    auto* row = FindWidget<RaceWItem>(owner, p);
+    if (row) rows.emplace_back(row);
+    else Logger::LogWarning(owner.GetGameObject()->Name(), " has no racer row ", p);
+  }
+  return rows;
+}
+
+void HideRows(const std::vector<engine::Ref<RaceWItem>>& rows) {
+  for (const auto& row : rows)
+    if (row) row->GetGameObject()->SetActive(false);
+}
+
+void FillLineUp(const std::vector<engine::Ref<RaceWItem>>& rows, const CarsLiderboard& board,
+                std::optional<int> power) {
+  size_t next = 1;
+  for (const auto& [id, st] : board) {
+    const size_t index = st.isUser ? 0 : next++;
+    RaceWItem* row = index < rows.size() ? rows[index].Get() : nullptr;
+    if (!row) {
+      Logger::LogWarning("The window has no row ", index, " for ", st.nikName);
+      continue;
+    }
+    row->InitElement(st, true);
+    if (st.isUser) row->SetUser(false);
+    row->SetNameColor(st.isUser ? 0 : 3);
+    row->SetPower(power.value_or(st.power));
+    row->GetGameObject()->SetActive(true);
+  }
 }
 
 std::string RaceWItem::NameText() const { return nameTx ? nameTx->GetText() : std::string(); }

@@ -49,8 +49,11 @@ class RaceWItem : public engine::Component {
 
  protected:
   void Awake() override;
+  /// Finds the parts by their paths (once).
+  void Bind();
 
  private:
+  bool bound_ = false;
   Settings settings_;
   engine::Ref<engine::Text> nameTx, pointsAndTimeTx, countryTx;
   engine::Ref<engine::RectTransform> pointsAndTimeContainer;
@@ -58,5 +61,15 @@ class RaceWItem : public engine::Component {
   std::optional<CarStatus> carStatus;
   std::string userNameCach;
 };
+
+/// The rows at these paths below owner (a missing path or row is left out with a log line).
+std::vector<engine::Ref<RaceWItem>> FindRows(const engine::Component& owner, const std::vector<std::string>& paths);
+void HideRows(const std::vector<engine::Ref<RaceWItem>>& rows);
+
+/// The line-up of the preparation and pause windows: the player's status in row 0, every rival
+/// in the next row from row 1 in the leaderboard's order, each with its power (or power, when
+/// given); rows beyond the racers stay as they are, racers beyond the rows are left out.
+void FillLineUp(const std::vector<engine::Ref<RaceWItem>>& rows, const CarsLiderboard& board,
+                std::optional<int> power);
 
 }  // namespace Gameplay
