@@ -14,7 +14,6 @@
 #include "engine/ui/Text.h"
 #include "race/GameplayManagerBase.h"
 
-namespace Gameplay {
 
 void BPMUiManager::Configure(const engine::Json& v) {
   engine::json::Reader(v, "BPMUiManager")
@@ -38,7 +37,7 @@ void BPMUiManager::Awake() {
 }
 
 void BPMUiManager::Init() {
-  gameplayManager = GetGameObject()->GetComponent<GameplayManagerBase>();
+  gameplayManager = GetGameObject()->GetComponent<Gameplay::GameplayManagerBase>();
   if (!gameplayManager) {
     Logger::LogError("The playback display finds no race manager on its object");
     return;
@@ -74,4 +73,3 @@ engine::Routine BPMUiManager::ProgressControl() {
   }
 }
 
-}  // namespace Gameplay

@@ -14,8 +14,8 @@ class Text;
 }  // namespace engine
 
 namespace Gameplay {
-
 class GameplayManagerBase;
+}
 
 class BPMUiManager : public engine::Component {
  public:
@@ -42,8 +42,7 @@ class BPMUiManager : public engine::Component {
   engine::Ref<engine::Slider> sliderTimeScale;
   engine::Ref<engine::Text> percent;
   engine::Ref<engine::RectTransform> botprogressPoint;
-  engine::Ref<GameplayManagerBase> gameplayManager;
+  engine::Ref<Gameplay::GameplayManagerBase> gameplayManager;
   engine::RoutineHandle progress_;
 };
 
-}  // namespace Gameplay

@@ -60,10 +60,10 @@ void BottomPanel::Awake() {
   numTrans = Part<engine::Text>(*this, settings_.numTrans);
   fuelLowIcon = Part<engine::Image>(*this, settings_.fuelLowIcon);
   surrendedFuelEnd = Part<engine::Button>(*this, settings_.surrendedFuelEnd);
-  tachometer = Part<RPMRotateUi>(*this, settings_.tachometer);
-  fuelmeter = Part<RPMRotateUi>(*this, settings_.fuelmeter);
-  speedmeter = Part<RPMRotateUi>(*this, settings_.speedmeter);
-  rpmBoostAnimation = Part<RPMBoostAnimation>(*this, settings_.rpmBoostAnimation);
+  tachometer = Part<::RPMRotateUi>(*this, settings_.tachometer);
+  fuelmeter = Part<::RPMRotateUi>(*this, settings_.fuelmeter);
+  speedmeter = Part<::RPMRotateUi>(*this, settings_.speedmeter);
+  rpmBoostAnimation = Part<::RPMBoostAnimation>(*this, settings_.rpmBoostAnimation);
   greenZomeTachometer = Part<engine::Image>(*this, settings_.greenZomeTachometer);
   if (auto* t = settings_.tutorBoostZone.empty() ? nullptr : GetTransform().Find(settings_.tutorBoostZone))
     tutorBoostZone = t->GetGameObject();

@@ -17,12 +17,12 @@ class Image;
 class RectTransform;
 class Text;
 }  // namespace engine
+class RPMBoostAnimation;
+class RPMRotateUi;
 
 namespace Gameplay {
 
 class GameplayManagerBase;
-class RPMBoostAnimation;
-class RPMRotateUi;
 class UIGameplayManagerBase;
 
 /// The dashboard of a race display.
@@ -63,8 +63,8 @@ class BottomPanel : public DashboardBase {
   const Settings& GetSettings() const { return settings_; }
 
   engine::Ref<engine::Text> timerTxt, speedTxt, numTrans;
-  engine::Ref<RPMRotateUi> tachometer, fuelmeter, speedmeter;
-  engine::Ref<RPMBoostAnimation> rpmBoostAnimation;
+  engine::Ref<::RPMRotateUi> tachometer, fuelmeter, speedmeter;
+  engine::Ref<::RPMBoostAnimation> rpmBoostAnimation;
   engine::Ref<engine::Image> greenZomeTachometer, fuelLowIcon;
   engine::Ref<engine::GameObject> tutorBoostZone;
   engine::Ref<engine::Button> surrendedFuelEnd;

@@ -5,7 +5,6 @@
 
 #include "engine/core/Math.h"
 
-namespace Gameplay {
 
 namespace {
 /// value / max; a dial without a maximum (or a value that is not a number) reads 0 rather than
@@ -95,4 +94,3 @@ float RaceFuelometer::GetCurrentFrameValue(float value, float dt) {
   return currentProgress;
 }
 
-}  // namespace Gameplay

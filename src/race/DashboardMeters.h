@@ -5,7 +5,6 @@
 // needle widgets that show the positions sit on the dashboard (see DashboardNeedles.h).
 #include "core/CarCurve.h"
 
-namespace Gameplay {
 
 class IMeter {
  public:
@@ -120,4 +119,3 @@ class RaceFuelometer : public IMeter {
   float maxParam = 0, currentProgress = 0, percentVal = 0, speed = 2;
 };
 
-}  // namespace Gameplay

@@ -2,7 +2,6 @@
 
 #include "core/Logger.h"
 
-namespace Gameplay {
 
 namespace {
 void NotDrawn(const char* what) {
@@ -19,4 +18,3 @@ void RPMBoostAnimation::Init(float, float, float, float, engine::Image*) { NotDr
 void RPMBoostAnimation::StartAnimate() { NotDrawn("RPMBoostAnimation::StartAnimate"); }
 void RPMBoostAnimation::SetShadowPos(float, int) { NotDrawn("RPMBoostAnimation::SetShadowPos"); }
 
-}  // namespace Gameplay

@@ -11,7 +11,6 @@ namespace engine {
 class Image;
 }
 
-namespace Gameplay {
 
 class RPMRotateUi : public engine::Component {
  public:
@@ -43,4 +42,3 @@ class RPMBoostAnimation : public engine::Component {
   void SetShadowPos(float angle, int mode);
 };
 
-}  // namespace Gameplay

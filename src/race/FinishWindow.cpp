@@ -18,7 +18,10 @@
 #include "race/GameplayManagerBase.h"
 #include "race/RaceWItem.h"
 
-namespace Gameplay {
+using Gameplay::CarStatus;
+using Gameplay::GameplayManagerBase;
+using Gameplay::RaceWItem;
+
 
 void FinishWindow::Configure(const engine::Json& v) {
   engine::json::Reader(v, "FinishWindow")
@@ -41,7 +44,7 @@ void FinishWindow::Bind() {
   if (auto* g = find(settings_.userTimeTx)) userTimeTx = g->GetComponent<engine::Text>();
   firstOpenGroupAnim = find(settings_.firstOpenGroupAnim);
   secondOpenGroupAnim = find(settings_.secondOpenGroupAnim);
-  listItems = FindRows(*this, settings_.listItems);
+  listItems = Gameplay::FindRows(*this, settings_.listItems);
   Menu::BindButton(*this, settings_.continueBtn, [this] { ClickNext(); });
   if (!settings_.restartBtn.empty()) Menu::BindButton(*this, settings_.restartBtn, [this] { Restart(); });
 }
@@ -49,7 +52,7 @@ void FinishWindow::Bind() {
 void FinishWindow::Init(GameplayManagerBase* manager) {
   Bind();
   gameplayManager = manager;
-  HideRows(listItems);
+  Gameplay::HideRows(listItems);
   iteratorFinish = 0;
   isUserFinished = false;
 }
@@ -135,4 +138,3 @@ void FinishWindow::Restart() {
 
 std::string FinishWindow::UserTimeText() const { return userTimeTx ? userTimeTx->GetText() : std::string(); }
 
-}  // namespace Gameplay

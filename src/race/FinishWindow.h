@@ -15,9 +15,9 @@ class Text;
 }
 
 namespace Gameplay {
-
 class GameplayManagerBase;
 class RaceWItem;
+}  // namespace Gameplay
 
 class FinishWindow : public engine::Component {
  public:
@@ -31,12 +31,12 @@ class FinishWindow : public engine::Component {
   ///  paths; "listItems": [row paths]}
   void Configure(const engine::Json& values) override;
 
-  std::vector<engine::Ref<RaceWItem>> listItems;
+  std::vector<engine::Ref<Gameplay::RaceWItem>> listItems;
 
-  void Init(GameplayManagerBase* manager);
+  void Init(Gameplay::GameplayManagerBase* manager);
   /// A car's race is over: the first free row takes it, and the rows are ordered by place.
-  void AddCarToFinish(const CarStatus& status);
-  void Open(const CarStatus& player);
+  void AddCarToFinish(const Gameplay::CarStatus& status);
+  void Open(const Gameplay::CarStatus& player);
   void Close();
   void ClickNext();
   void Restart();
@@ -44,7 +44,7 @@ class FinishWindow : public engine::Component {
   void SaveRaceTrack(bool) {}
 
   /// Rows by place; rows without a racer after all others.
-  static bool FinishCarsSort(const RaceWItem* a, const RaceWItem* b);
+  static bool FinishCarsSort(const Gameplay::RaceWItem* a, const Gameplay::RaceWItem* b);
   std::string UserTimeText() const;
   int CarsAdded() const { return iteratorFinish; }
   bool IsNextOpenSlow() const { return isNextOpenSlow; }
@@ -65,11 +65,10 @@ class FinishWindow : public engine::Component {
   Settings settings_;
   engine::Ref<engine::Text> userTimeTx;
   engine::Ref<engine::GameObject> firstOpenGroupAnim, secondOpenGroupAnim;
-  engine::Ref<GameplayManagerBase> gameplayManager;
+  engine::Ref<Gameplay::GameplayManagerBase> gameplayManager;
   bool isUserFinished = false;
   int iteratorFinish = 0;
   bool isNextOpenSlow = false;
   bool isLock = false;
 };
 
-}  // namespace Gameplay

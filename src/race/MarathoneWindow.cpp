@@ -14,8 +14,6 @@
 #include "race/GameplayManagerBase.h"
 #include "race/RaceWItem.h"
 
-namespace Gameplay {
-
 namespace {
 using Menu::FindObject;
 using Menu::FindWidget;
@@ -23,6 +21,10 @@ void Show(engine::Component* c, bool on) {
   if (c) c->GetGameObject()->SetActive(on);
 }
 }  // namespace
+
+using Gameplay::CarStatus;
+using Gameplay::GameplayManagerBase;
+using Gameplay::RaceWItem;
 
 // ---------------------------------------------------------------- window
 
@@ -140,6 +142,8 @@ engine::Color MarathoneWindow::FinishTimeColor() const {
 }
 
 // ---------------------------------------------------------------- timer
+
+namespace Gameplay {
 
 void TimerOut::Configure(const engine::Json& v) {
   engine::json::Reader(v, "TimerOut").Read("time", settings_.time).Read("lowTimeAnim", settings_.lowTimeAnim);

@@ -17,9 +17,9 @@ class Text;
 }  // namespace engine
 
 namespace Gameplay {
-
 class GameplayManagerBase;
 class RaceWItem;
+}  // namespace Gameplay
 
 class MarathoneWindow : public engine::Component {
  public:
@@ -36,9 +36,9 @@ class MarathoneWindow : public engine::Component {
   /// "continueBtn", "firstOpenGroupAnim", "secondOpenGroupAnim") and "winColor", "failColor".
   void Configure(const engine::Json& values) override;
 
-  void Init(GameplayManagerBase* manager);
+  void Init(Gameplay::GameplayManagerBase* manager);
   /// level: the level number; reqTime: the required time, milliseconds.
-  void Open(ModWindow mode, int level, float reqTime, const CarStatus& player);
+  void Open(ModWindow mode, int level, float reqTime, const Gameplay::CarStatus& player);
   void Close();
   /// The start button.
   void ClickStage2();
@@ -47,7 +47,7 @@ class MarathoneWindow : public engine::Component {
 
   /// A run counts as won when it finished within the required time (exactly on it included); a
   /// run that ran out of fuel, or never finished, is failed.
-  static bool IsWin(float reqTime, const CarStatus& player);
+  static bool IsWin(float reqTime, const Gameplay::CarStatus& player);
   std::string FinishTimeText() const;
   engine::Color FinishTimeColor() const;
   std::string TitleText(ModWindow mode) const;
@@ -65,12 +65,14 @@ class MarathoneWindow : public engine::Component {
 
   Settings settings_;
   engine::Ref<engine::Text> titleFinish, titleStart, reqTime, finishTime;
-  engine::Ref<RaceWItem> userItem;
+  engine::Ref<Gameplay::RaceWItem> userItem;
   engine::Ref<engine::GameObject> startBtn, continueBtn, firstOpenGroupAnim, secondOpenGroupAnim;
   std::string levelCach;
-  engine::Ref<GameplayManagerBase> gameplayManager;
+  engine::Ref<Gameplay::GameplayManagerBase> gameplayManager;
   bool isLock = false;
 };
+
+namespace Gameplay {
 
 class TimerOut : public engine::Component {
  public:

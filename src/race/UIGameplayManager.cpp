@@ -208,7 +208,7 @@ void UIGameplayManagerStandard::Init(GameplayManagerBase* manager, engine::GameO
   prepareStartWindow =
       ItemComponent<PrepareStartWindow>(InstanceUiResource("CompaignPrepareStartCanv", false), "CompaignPrepareStartCanv");
   if (prepareStartWindow) prepareStartWindow->Init(manager);
-  finishWindow = ItemComponent<FinishWindow>(InstanceUiResource("CompaignRaceFinishCanv", false), "CompaignRaceFinishCanv");
+  finishWindow = ItemComponent<::FinishWindow>(InstanceUiResource("CompaignRaceFinishCanv", false), "CompaignRaceFinishCanv");
   if (finishWindow) finishWindow->Init(manager);
   InitPauseAndProgress(true, kNoProgressReports);
   BindBottomPanel();
@@ -216,7 +216,7 @@ void UIGameplayManagerStandard::Init(GameplayManagerBase* manager, engine::GameO
 
 void UIManagerMarathone::Init(GameplayManagerBase* manager, engine::GameObject* screenCanvas) {
   UIGameplayManagerBase::Init(manager, screenCanvas);
-  marathoneWindow = ItemComponent<MarathoneWindow>(InstanceUiResource("MarathoneCanv", false), "MarathoneCanv");
+  marathoneWindow = ItemComponent<::MarathoneWindow>(InstanceUiResource("MarathoneCanv", false), "MarathoneCanv");
   if (marathoneWindow) marathoneWindow->Init(manager);
   InitPauseAndProgress(true, kNoProgressReports);
   timerOut = ItemComponent<TimerOut>(InstanceUiResource("TimerOut", true), "TimerOut");
@@ -244,7 +244,7 @@ void UIManagerTutorial::Init(GameplayManagerBase* manager, engine::GameObject* s
   prepareStartWindow =
       ItemComponent<TutorPrepareStartWindow>(InstanceUiResource("TutorPrepareStartCanv", false), "TutorPrepareStartCanv");
   if (prepareStartWindow) prepareStartWindow->Init(manager);
-  finishWindow = ItemComponent<FinishWindow>(InstanceUiResource("CompaignRaceFinishCanv", false), "CompaignRaceFinishCanv");
+  finishWindow = ItemComponent<::FinishWindow>(InstanceUiResource("CompaignRaceFinishCanv", false), "CompaignRaceFinishCanv");
   if (finishWindow) finishWindow->Init(manager);
   InitPauseAndProgress(false, kTutorialProgressStep);
   BindBottomPanel();

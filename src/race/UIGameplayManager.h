@@ -15,16 +15,16 @@ namespace engine {
 class Button;
 class GameObject;
 }  // namespace engine
+class FinishWindow;
+class MarathoneWindow;
 
 namespace Gameplay {
 
 class BottomPanel;
 class CarTitle;
 class DashboardBase;
-class FinishWindow;
 class GameplayManagerBase;
 class MapProgress;
-class MarathoneWindow;
 class PauseWindow;
 class PrepareStartWindow;
 class SkillBtn;
@@ -122,7 +122,7 @@ class UIGameplayManagerMode : public UIGameplayManagerBase {
 class UIGameplayManagerStandard : public UIGameplayManagerMode {
  public:
   engine::Ref<PrepareStartWindow> prepareStartWindow;
-  engine::Ref<FinishWindow> finishWindow;
+  engine::Ref<::FinishWindow> finishWindow;
   void Init(GameplayManagerBase* manager, engine::GameObject* screenCanvas) override;
 };
 
@@ -135,7 +135,7 @@ class UIGameplayManagerTournament : public UIGameplayManagerStandard {};
 
 class UIManagerMarathone : public UIGameplayManagerMode {
  public:
-  engine::Ref<MarathoneWindow> marathoneWindow;
+  engine::Ref<::MarathoneWindow> marathoneWindow;
   engine::Ref<TimerOut> timerOut;
   /// The marathon's required time, seconds.
   float maxTimeOut = 0;
@@ -150,7 +150,7 @@ class UIManagerMarathone : public UIGameplayManagerMode {
 class UIManagerTutorial : public UIGameplayManagerMode {
  public:
   engine::Ref<TutorPrepareStartWindow> prepareStartWindow;
-  engine::Ref<FinishWindow> finishWindow;
+  engine::Ref<::FinishWindow> finishWindow;
   /// Set by the tutorial race manager and shown by the balancing tutorial.
   engine::Ref<engine::GameObject> balancingPreview;
 

@@ -14,7 +14,6 @@
 #include "race/RaceText.h"
 #include "race/UIGameplayManager.h"
 
-namespace Gameplay {
 
 namespace {
 CarCurve CurveOrEmpty(const CarCurve* c) { return c ? *c : CarCurve(); }
@@ -27,11 +26,11 @@ float GearMaxRpm(const CarData& data) {
 }
 }  // namespace
 
-void UIParamsUpdater::Init(CarController* car, UIGameplayManagerBase* display) {
+void UIParamsUpdater::Init(CarController* car, Gameplay::UIGameplayManagerBase* display) {
   carController = car;
   carData = car ? car->carData.Get() : nullptr;
   uiGameplayManager = display;
-  bottomPanel = display ? dynamic_cast<BottomPanel*>(display->DashboardBase()) : nullptr;
+  bottomPanel = display ? dynamic_cast<Gameplay::BottomPanel*>(display->DashboardBase()) : nullptr;
   if (display) {
     gasHandler_ = engine::Action<bool>::Bind(this, &UIParamsUpdater::GazPress);
     brakeHandler_ = engine::Action<bool>::Bind(this, &UIParamsUpdater::BreakPress);
@@ -83,7 +82,7 @@ void UIParamsUpdater::Update() {
   CarData* d = carData.Get();
   if (!d || !d->isMine || !carTahometrRace) return;
   const float dt = engine::Time::DeltaTime();
-  BottomPanel* panel = bottomPanel.Get();
+  Gameplay::BottomPanel* panel = bottomPanel.Get();
   RPMRotateUi* needle = panel ? panel->tachometer.Get() : nullptr;
 
   // 1. Tachometer: before the go signal the pedal revs the simulated engine and the race needle
@@ -103,7 +102,7 @@ void UIParamsUpdater::Update() {
 
   // 2. Speed.
   const float speed = d->speed.Current();
-  if (panel && panel->speedTxt) panel->speedTxt->SetText(RaceText::General(speed));
+  if (panel && panel->speedTxt) panel->speedTxt->SetText(Gameplay::RaceText::General(speed));
   const float speedValue = carSpeedometerRace->GetCurrentFrameValue(speed, dt);
   if (panel && panel->speedmeter) panel->speedmeter->SetValue(speedValue);
 
@@ -115,4 +114,3 @@ void UIParamsUpdater::Update() {
   if (panel && panel->fuelmeter) panel->fuelmeter->SetValue(fuelValue);
 }
 
-}  // namespace Gameplay

@@ -14,13 +14,13 @@ class CarController;
 class CarData;
 
 namespace Gameplay {
-
 class BottomPanel;
 class UIGameplayManagerBase;
+}  // namespace Gameplay
 
-class UIParamsUpdater : public engine::Component, public IDashboardFeed {
+class UIParamsUpdater : public engine::Component, public Gameplay::IDashboardFeed {
  public:
-  void Init(CarController* car, UIGameplayManagerBase* display);
+  void Init(CarController* car, Gameplay::UIGameplayManagerBase* display);
 
   float GetRPMSimulateCurrentPos() const override;
   float GetRPMCurrentPos() const override;
@@ -42,10 +42,10 @@ class UIParamsUpdater : public engine::Component, public IDashboardFeed {
   void OnDestroy() override;
 
  private:
-  engine::Ref<BottomPanel> bottomPanel;
+  engine::Ref<Gameplay::BottomPanel> bottomPanel;
   engine::Ref<CarData> carData;
   engine::Ref<CarController> carController;
-  engine::Ref<UIGameplayManagerBase> uiGameplayManager;
+  engine::Ref<Gameplay::UIGameplayManagerBase> uiGameplayManager;
   bool isGazPress = false;
   std::unique_ptr<SimulateTahometr> carTahometrSimulate;
   std::unique_ptr<RaceTahometer> carTahometrRace;
@@ -54,4 +54,3 @@ class UIParamsUpdater : public engine::Component, public IDashboardFeed {
   engine::Action<bool> gasHandler_, brakeHandler_;
 };
 
-}  // namespace Gameplay
