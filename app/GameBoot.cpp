@@ -69,11 +69,20 @@
 #include "race/GameplayManagerBase.h"
 #include "race/GameplayManagerModes.h"
 #include "race/MissionOutcome.h"
+#include "race/RaceRequests.h"
+#include "race/BPMUiManager.h"
+#include "race/CarTitle.h"
+#include "race/Dashboard.h"
+#include "race/FinishWindow.h"
+#include "race/MapProgress.h"
+#include "race/MarathoneWindow.h"
+#include "race/PauseWindow.h"
 #include "race/PrepareStartWindow.h"
 #include "race/RaceWItem.h"
-#include "race/TrafficLight.h"
-#include "race/RaceRequests.h"
 #include "race/SkillBtn.h"
+#include "race/ToggleButton.h"
+#include "race/TrafficLight.h"
+#include "race/TutorPrepareStartWindow.h"
 #include "race/UIGameplayManager.h"
 #include "track/GroundDrawable.h"
 #include "track/InteractionItems.h"
@@ -161,11 +170,25 @@ void RegisterGameComponents() {
   // race
   Templates::RegisterComponent<GameplayService>("GameplayService");
   Templates::RegisterComponent<Gameplay::UIGameplayManagerCompaign>("Gameplay::UIGameplayManagerCompaign");
+  Templates::RegisterComponent<Gameplay::UIGameplayManagerEvent>("Gameplay::UIGameplayManagerEvent");
+  Templates::RegisterComponent<Gameplay::UIGameplayManagerTournament>("Gameplay::UIGameplayManagerTournament");
+  Templates::RegisterComponent<Gameplay::UIManagerMarathone>("Gameplay::UIManagerMarathone");
+  Templates::RegisterComponent<Gameplay::UIManagerTutorial>("Gameplay::UIManagerTutorial");
+  Templates::RegisterComponent<BPMUiManager>("BPMUiManager");
   Templates::RegisterComponent<Gameplay::SkillBtn>("Gameplay::SkillBtn");
-  Templates::RegisterComponent<Gameplay::DevRaceHost>("DevRaceHost");
+  Templates::RegisterComponent<Gameplay::BottomPanel>("Gameplay::BottomPanel");
   Templates::RegisterComponent<TrafficLight>("TrafficLight");
-  Templates::RegisterComponent<PrepareStartWindow>("PrepareStartWindow");
   Templates::RegisterComponent<Gameplay::RaceWItem>("Gameplay::RaceWItem");
+  Templates::RegisterComponent<PrepareStartWindow>("PrepareStartWindow");
+  Templates::RegisterComponent<Gameplay::TutorPrepareStartWindow>("TutorPrepareStartWindow");
+  Templates::RegisterComponent<FinishWindow>("FinishWindow");
+  Templates::RegisterComponent<Gameplay::PauseWindow>("Gameplay::PauseWindow");
+  Templates::RegisterComponent<Gameplay::ToggleButton>("Gameplay::ToggleButton");
+  Templates::RegisterComponent<MarathoneWindow>("MarathoneWindow");
+  Templates::RegisterComponent<Gameplay::TimerOut>("Gameplay::TimerOut");
+  Templates::RegisterComponent<Gameplay::MapProgress>("Gameplay::MapProgress");
+  Templates::RegisterComponent<Gameplay::CarTitle>("Gameplay::CarTitle");
+  Templates::RegisterComponent<Gameplay::DevRaceHost>("DevRaceHost");
   Templates::RegisterComponent<Gameplay::BalancingTutorial>("Gameplay::BalancingTutorial");
   // The sandbox race manager of a developer scene (the race service adds the others itself).
   Templates::RegisterComponent<Gameplay::GameplayManagerVurel>("Gameplay::GameplayManagerVurel");

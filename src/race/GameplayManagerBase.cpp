@@ -13,6 +13,7 @@
 #include "core/GameCore.h"
 #include "core/GameSettings.h"
 #include "core/Logger.h"
+#include "core/ResourceController.h"
 #include "core/ScreenLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
@@ -23,6 +24,7 @@
 #include "engine/render/Camera.h"
 #include "race/GaragePrepareMissionBase.h"
 #include "race/GameplayManagerModes.h"
+#include "race/CarTitle.h"
 #include "race/TrafficLight.h"
 #include "race/UIGameplayManager.h"
 #include "core/TutorialBase.h"
@@ -52,6 +54,12 @@ GaragePrepareMissionBase* GameplayManagerBase::GetGPM() const {
 }
 
 RaceUiEvents* GameplayManagerBase::GetUiManager() { return uiManager.Get(); }
+
+ICarTitle* GameplayManagerBase::GetInstCarTitle() {
+  auto* obj = ResourceController::Instantiate("race/CarTitle");
+  ResourceController::UnloadAllResource();
+  return obj ? obj->GetComponent<CarTitle>() : nullptr;
+}
 
 void GameplayManagerBase::SetUiScreenCanvParent(engine::GameObject* parent) { uiScreenCanvParent = parent; }
 
@@ -438,6 +446,7 @@ void Record(const RaceFinish& f, const RaceInfo& info) {
   j["place"] = f.rankFinish;
   j["timeMs"] = f.secontFinish;
   j["failStatus"] = f.isFuelEnd ? 1 : f.isExit ? 3 : 0;
+  j["boostUsed"] = f.isBoostTaked;
   j["samples"] = f.carStampBehaviurs ? f.carStampBehaviurs->size() : 0;
   j["resultSent"] = false;
   // The player's car as the race ran it.

@@ -26,6 +26,7 @@ namespace Gameplay {
 
 class MapsManager;
 class UIGameplayManagerBase;
+class UIGameplayManagerCompaign;
 
 class GameplayManagerBase : public engine::Component, public ICarRaceManager {
  public:
@@ -65,6 +66,8 @@ class GameplayManagerBase : public engine::Component, public ICarRaceManager {
   void UserFuelEnd() override;
   RaceUiEvents* GetUiManager() override;
   MapsManager* GetMapsManager() override { return mapsManager.Get(); }
+  /// A new title for a car, from the template "race/CarTitle".
+  ICarTitle* GetInstCarTitle() override;
 
   /// The player gave up after running out of fuel: place 4, time 0, then CarFinish (nothing
   /// when the player's car has crossed the line meanwhile: a race finishes once).

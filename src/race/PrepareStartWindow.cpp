@@ -38,7 +38,7 @@ void PrepareStartWindow::Configure(const engine::Json& v) {
 void PrepareStartWindow::BindButtons() {
   if (bound_) return;
   bound_ = true;
-  listItems = Gameplay::RaceWItem::FindRows(*this, listItemPaths_);
+  listItems = Gameplay::FindRows(*this, listItemPaths_);
   Menu::BindButton(*this, raceBtn_, [this] { ClickNext(); });
   Menu::BindButton(*this, rewardX2_, [this] { X2ForAdsClick(); });
   Menu::BindButton(*this, exitBtn_, [this] { ToMenu(); });
@@ -48,8 +48,7 @@ void PrepareStartWindow::BindButtons() {
 void PrepareStartWindow::Init(Gameplay::GameplayManagerBase* manager) {
   BindButtons();
   gameplayManager = manager;
-  for (auto& r : listItems)
-    if (r) r->GetGameObject()->SetActive(false);
+  Gameplay::HideRows(listItems);
   SetActivePath(debugSkipRace_, GameSettings::isSkipMissionRace);
 }
 
@@ -83,7 +82,7 @@ void PrepareStartWindow::Open(const std::vector<std::pair<int, Gameplay::CarStat
     else
       title->SetText("Level " + std::to_string(mission ? mission->VisualLevel() : 1));
   }
-  Gameplay::RaceWItem::FillRows(listItems, leaderboard);
+  Gameplay::FillLineUp(listItems, leaderboard, std::nullopt);
   isLock = false;
   GetGameObject()->SetActive(true);
   RaceButtonAnimation(false);

@@ -103,8 +103,7 @@ std::string RaceWItem::ValueText() const {
   return t ? t->GetText() : std::string();
 }
 
-std::vector<engine::Ref<RaceWItem>> RaceWItem::FindRows(const engine::Component& owner,
-                                                      const std::vector<std::string>& paths) {
+std::vector<engine::Ref<RaceWItem>> FindRows(const engine::Component& owner, const std::vector<std::string>& paths) {
   std::vector<engine::Ref<RaceWItem>> rows;
   for (const auto& p : paths) {
     auto* t = owner.GetTransform().Find(p);
@@ -115,10 +114,14 @@ std::vector<engine::Ref<RaceWItem>> RaceWItem::FindRows(const engine::Component&
   return rows;
 }
 
-void RaceWItem::FillRows(const std::vector<engine::Ref<RaceWItem>>& rows,
-                         const std::vector<std::pair<int, CarStatus>>& leaderboard) {
+void HideRows(const std::vector<engine::Ref<RaceWItem>>& rows) {
+  for (auto& r : rows)
+    if (r) r->GetGameObject()->SetActive(false);
+}
+
+void FillLineUp(const std::vector<engine::Ref<RaceWItem>>& rows, const CarsLiderboard& board, std::optional<int> power) {
   size_t next = 1;
-  for (const auto& [id, status] : leaderboard) {
+  for (const auto& [id, status] : board) {
     const size_t index = status.isUser ? 0 : next++;
     RaceWItem* row = index < rows.size() ? rows[index].Get() : nullptr;
     if (!row) {
@@ -128,7 +131,7 @@ void RaceWItem::FillRows(const std::vector<engine::Ref<RaceWItem>>& rows,
     row->InitElement(status, true);
     if (status.isUser) row->SetUser(false);
     row->SetNameColor(status.isUser ? 0 : 3);
-    row->SetPower(status.power);
+    row->SetPower(power.value_or(status.power));
     row->GetGameObject()->SetActive(true);
   }
 }

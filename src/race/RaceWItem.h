@@ -42,15 +42,6 @@ class RaceWItem : public engine::Component {
   /// The part of a racer name before its first "_", then at most 17 characters.
   static std::string TruncateUserName(const std::string& name);
 
-  /// The racers of a leaderboard in the rows as the preparation and pause windows list them: the
-  /// player in row 0 (name colour 0), each rival in the next row from row 1 in the leaderboard's
-  /// order (name colour 3), each with its power; rows left over stay as they are.
-  static void FillRows(const std::vector<engine::Ref<RaceWItem>>& rows,
-                       const std::vector<std::pair<int, CarStatus>>& leaderboard);
-  /// The rows at these paths below owner (a missing one is logged and left out).
-  static std::vector<engine::Ref<RaceWItem>> FindRows(const engine::Component& owner,
-                                                      const std::vector<std::string>& paths);
-
   /// The racer shown (none until the row is filled).
   const std::optional<CarStatus>& GetCarStatus() const { return carStatus; }
   const std::string& FullName() const { return userNameCach; }
@@ -69,5 +60,16 @@ class RaceWItem : public engine::Component {
   std::optional<CarStatus> carStatus;
   std::string userNameCach;
 };
+
+/// The rows at these paths below owner (a missing path or row is left out with a log line).
+std::vector<engine::Ref<RaceWItem>> FindRows(const engine::Component& owner, const std::vector<std::string>& paths);
+void HideRows(const std::vector<engine::Ref<RaceWItem>>& rows);
+
+/// The line-up of the preparation and pause windows: the player's status in row 0 (name colour
+/// 0), every rival in the next row from row 1 in the leaderboard's order (name colour 3), each
+/// with its power (or power, when given); rows beyond the racers stay as they are, racers beyond
+/// the rows are left out.
+void FillLineUp(const std::vector<engine::Ref<RaceWItem>>& rows, const CarsLiderboard& board,
+                std::optional<int> power);
 
 }  // namespace Gameplay
