@@ -63,9 +63,9 @@ class SoundEmitter : public engine::Component, public ISoundEmitter {
   /// The countdown began: the engine starts, and its idle follows half a second later.
   void OnTimerStart() override;
   /// The pause window's switches.
-  void SetMusicMute(bool mute);
+  void SetMusicMute(bool mute) override;
   /// The engine, idle and effect sources together.
-  void SetSoundMute(bool mute);
+  void SetSoundMute(bool mute) override;
 
   /// The engine source's pitch at a tachometer position.
   float EnginePitch(float tachometer) const { return 1.f + tachometer * pichMax; }
