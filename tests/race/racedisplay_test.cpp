@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/GameBoot.h"
+#include "core/GameCore.h"
 #include "core/GameSettings.h"
 #include "core/RaceSound.h"
 #include "engine/core/GameObject.h"
@@ -64,6 +65,10 @@ class FakeManager : public Gameplay::GameplayManagerBase {
   void CarFinish(CarStatus& entry) override { finished.push_back(entry); }
   UIGameplayManagerBase* InstanceUiManager() override { return make(*GetGameObject()); }
   void InitGame() override {}
+  std::function<void()> onStage4;
+  void Stage4FinalGame() override {
+    if (onStage4) onStage4();
+  }
   Gameplay::ISoundEmitter* GetSoundEmitter() override { return &sound; }
 };
 
@@ -286,6 +291,47 @@ TEST_F(RaceDisplay, TheSceneIsLeftOnce) {
   ASSERT_TRUE(Until([&] { return rt->Scenes().ActiveSceneIndex() == 1; }, 2));
   Frames(20);
   EXPECT_EQ(rt->Scenes().ActiveSceneIndex(), 1) << "the reload after leaving was refused";
+}
+
+// Early in the first-run tutorial a lost race (given up after the fuel ran out, or last) is run
+// again instead of ending in the menu; a placed race, or any race once the tutorial is done,
+// goes to the menu.
+TEST_F(RaceDisplay, ALostRaceEarlyInTheFirstRunTutorialIsRunAgain) {
+  std::vector<int> loads;
+  for (int i : {0, 1, 2}) rt->Scenes().RegisterBuilder(rt->Scenes().BuildList()[static_cast<size_t>(i)], [&loads, i] { loads.push_back(i); });
+  auto* coreObj = engine::GameObject::Create("GameCore");
+  auto* core = coreObj->AddComponent<GameCore>();
+  core->InitTutorial(0);
+  ASSERT_NE(core->GetTutorial(), nullptr);
+  ASSERT_LT(core->GetTutorial()->Stage(), 3);
+  struct Case {
+    const char* what;
+    bool tutorialDone, fuelEnd;
+    int rank;
+    bool again;
+  } cases[] = {
+      {"given up after the fuel ran out", false, true, 4, true},
+      {"last", false, false, 4, true},
+      {"placed", false, false, 2, false},
+      {"tutorial done", true, false, 4, false},
+  };
+  for (const auto& c : cases) {
+    GameSettings::gameSettingSaves = {};
+    GameSettings::gameSettingSaves.SetIsHardTutorialComplete(c.tutorialDone);
+    Build<Gameplay::UIGameplayManagerCompaign>();
+    CarStatus* user = manager->UserEntry();
+    user->isFuelEnd = c.fuelEnd;
+    user->finishRank = c.rank;
+    loads.clear();
+    int ended = 0;
+    manager->onStage4 = [&ended] { ++ended; };
+    manager->ClickNextRace();
+    Frames(20);
+    // Run again: the race scene loads anew; otherwise the race ends (stage 4, then the menu).
+    EXPECT_EQ(loads, c.again ? std::vector<int>{2} : std::vector<int>{}) << c.what;
+    EXPECT_EQ(ended, c.again ? 0 : 1) << c.what;
+  }
+  engine::GameObject::DestroyImmediate(coreObj);
 }
 
 // ---------------------------------------------------------------- pause
