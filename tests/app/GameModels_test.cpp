@@ -18,6 +18,7 @@
 #include "garage/CarDatabase.h"
 #include "garage/DataGarage.h"
 #include "garage/DataStarsUp.h"
+#include "race/RaceRequests.h"
 #include "shop/DataShopBuy.h"
 #include "support/net/TransportFixture.h"
 
@@ -95,9 +96,10 @@ TEST_F(GameModelsTest, CarFormulasReadTheFormulaTable) {
 
 TEST_F(GameModelsTest, EveryModelIsRegisteredInTheGamesOrder) {
   const std::vector<IData*> models = dm->Models();
-  // 19 request models of this build (the star-up, market and market-buy among them) and the 22
-  // table loaders.
+  // 19 request models of this build (the mission rating, the star-up, the market and the
+  // market purchase the latest) and the 22 table loaders.
   ASSERT_EQ(models.size(), 41u);
+  EXPECT_NE(dm->GetDataModel<DataMissionRating>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataStarsUp>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataShopBuy>(), nullptr);
   EXPECT_EQ(models.front(), dm->GetDataModel<DataPlayerInit>());
