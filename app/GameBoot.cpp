@@ -216,11 +216,11 @@ void InstallSectionReceivers() {
 
 // What the car catalogue reads of the static tables.
 void InstallCatalogueTables(CarDatabase& catalogue) {
-  catalogue.staticLookup = [](int carId) -> std::optional<CarStaticRow> {
+  catalogue.staticLookup = [](int carId) -> std::optional<CarStatic> {
     auto* dm = Registry();
     const CarStatic* row = dm && dm->carStaticDatabase ? dm->carStaticDatabase->GetCarStaticAtID(carId) : nullptr;
     if (!row) return std::nullopt;
-    return CarStaticRow{row->id, row->craftId, row->tier, row->minStarsToOpen};
+    return *row;
   };
   catalogue.partRecipe = [](int craftId, int set, int slot) -> std::optional<std::vector<Menu::Ingredient>> {
     auto* dm = Registry();
