@@ -2,6 +2,7 @@
 
 #include "core/Logger.h"
 #include "race/GameplayManagerBase.h"
+#include "race/RaceReward.h"
 #include "race/RaceRequests.h"
 #include "engine/core/Json.h"
 
@@ -69,6 +70,7 @@ void CompainGPM::FinishRequestToServer(std::function<void(bool)> callback) {
     if (model && model->loot) model->loot->isX2Reward = s->isRewardX2;
     if (model) Logger::Log("compaign", s->compaignId, "_raceFinish_", s->compaignLevel, "_", model->resultStars);
     LastRace::RecordAnswer(ok, model ? model->resultStars : 0);
+    if (ok) RaceReward::Hand(model->loot, model->lootChest);
     if (s->callbackToMenu) s->callbackToMenu(ok);
   };
   finish->LoadData(cb, {static_cast<int>(compaignId), static_cast<int>(compaignLevel), BuildResultJson(),
