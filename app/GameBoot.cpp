@@ -58,7 +58,7 @@
 #include "flow/MenuRaceReturn.h"
 #include "garage/CarDatabase.h"
 #include "garage/DataGarage.h"
-#include "modes/screens/CampaignQuickStart.h"
+#include "modes/screens/RaceQuickStart.h"
 #include "net/RequestController.h"
 #include "net/Retrayer.h"
 #include "net/TransportOverlay.h"
@@ -66,9 +66,24 @@
 #include "publisher/DarvExtra.h"
 #include "publisher/LogServer.h"
 #include "race/DevRaceHost.h"
+#include "race/BalancingTutorial.h"
 #include "race/GameplayManagerBase.h"
+#include "race/GameplayManagerModes.h"
+#include "race/MissionOutcome.h"
 #include "race/RaceRequests.h"
+#include "race/BPMUiManager.h"
+#include "race/CarTitle.h"
+#include "race/Dashboard.h"
+#include "race/FinishWindow.h"
+#include "race/MapProgress.h"
+#include "race/MarathoneWindow.h"
+#include "race/PauseWindow.h"
+#include "race/PrepareStartWindow.h"
+#include "race/RaceWItem.h"
 #include "race/SkillBtn.h"
+#include "race/ToggleButton.h"
+#include "race/TrafficLight.h"
+#include "race/TutorPrepareStartWindow.h"
 #include "race/UIGameplayManager.h"
 #include "track/GroundDrawable.h"
 #include "track/InteractionItems.h"
@@ -80,6 +95,7 @@
 #include "ui/LanguageLoaderPopup.h"
 #include "ui/LocalUIText.h"
 #include "ui/NotificationCanv.h"
+#include "ui/ParentView.h"
 #include "ui/PlaceholderView.h"
 #include "ui/SharedPopupInfos.h"
 #include "ui/TermsPolicyView.h"
@@ -155,8 +171,28 @@ void RegisterGameComponents() {
   // race
   Templates::RegisterComponent<GameplayService>("GameplayService");
   Templates::RegisterComponent<Gameplay::UIGameplayManagerCompaign>("Gameplay::UIGameplayManagerCompaign");
+  Templates::RegisterComponent<Gameplay::UIGameplayManagerEvent>("Gameplay::UIGameplayManagerEvent");
+  Templates::RegisterComponent<Gameplay::UIGameplayManagerTournament>("Gameplay::UIGameplayManagerTournament");
+  Templates::RegisterComponent<Gameplay::UIManagerMarathone>("Gameplay::UIManagerMarathone");
+  Templates::RegisterComponent<Gameplay::UIManagerTutorial>("Gameplay::UIManagerTutorial");
+  Templates::RegisterComponent<BPMUiManager>("BPMUiManager");
   Templates::RegisterComponent<Gameplay::SkillBtn>("Gameplay::SkillBtn");
+  Templates::RegisterComponent<Gameplay::BottomPanel>("Gameplay::BottomPanel");
+  Templates::RegisterComponent<TrafficLight>("TrafficLight");
+  Templates::RegisterComponent<Gameplay::RaceWItem>("Gameplay::RaceWItem");
+  Templates::RegisterComponent<PrepareStartWindow>("PrepareStartWindow");
+  Templates::RegisterComponent<TutorPrepareStartWindow>("TutorPrepareStartWindow");
+  Templates::RegisterComponent<FinishWindow>("FinishWindow");
+  Templates::RegisterComponent<Gameplay::PauseWindow>("Gameplay::PauseWindow");
+  Templates::RegisterComponent<Gameplay::ToggleButton>("Gameplay::ToggleButton");
+  Templates::RegisterComponent<MarathoneWindow>("MarathoneWindow");
+  Templates::RegisterComponent<Gameplay::TimerOut>("Gameplay::TimerOut");
+  Templates::RegisterComponent<Gameplay::MapProgress>("Gameplay::MapProgress");
+  Templates::RegisterComponent<Gameplay::CarTitle>("Gameplay::CarTitle");
   Templates::RegisterComponent<Gameplay::DevRaceHost>("DevRaceHost");
+  Templates::RegisterComponent<Gameplay::BalancingTutorial>("Gameplay::BalancingTutorial");
+  // The sandbox race manager of a developer scene (the race service adds the others itself).
+  Templates::RegisterComponent<Gameplay::GameplayManagerVurel>("Gameplay::GameplayManagerVurel");
   // ui: the view framework, the overlay and the start-up popups
   Templates::RegisterComponent<Menu::UIManager>("Menu::UIManager");
   Templates::RegisterComponent<Menu::PlaceholderView>("Menu::PlaceholderView");
@@ -171,7 +207,7 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::LangLoaderItem>("Menu::LangLoaderItem");
   Templates::RegisterComponent<LocalUIText>("LocalUIText");
   // feature screens
-  Templates::RegisterComponent<Menu::Race::CampaignQuickStart>("Menu::Race::CampaignQuickStart");
+  Templates::RegisterComponent<Menu::Race::RaceQuickStart>("Menu::Race::RaceQuickStart");
   // flow: the scene roots
   Templates::RegisterComponent<Loader>("Loader");
   Templates::RegisterComponent<Racing::MenuManager>("Racing::MenuManager");
@@ -253,6 +289,13 @@ void InstallMenuHooks() {
     info->reward = reward;
     return Menu::Waterfall{reward->viewType, info};
   });
+
+  // race ← ui: a mission reads which view started it (its analytics name the campaign or the
+  // loot search). Its outcome goes into the mode screens' open-infos and the win screen, which
+  // install their hooks with those screens; until then the race's logged defaults stand.
+  Menu::Race::MissionMenuHooks::Current().parentViewType = [](const ParentView& link) {
+    return static_cast<int>(link.viewType);
+  };
 
   auto& services = Racing::MenuManager::Services();
   services.sendPing = [] {
@@ -382,6 +425,7 @@ void RegisterGameDataModels(DataManager& dm) {
   Add<CDNDataCompaignBotTracks>(dm, "CDNDataCompaignBotTracks");
   Add<DataRaceStart>(dm, "DataRaceStart");
   Add<DataRaceFinish>(dm, "DataRaceFinish");
+  Add<DataMissionRating>(dm, "DataMissionRating");
   Add<DataPing>(dm, "DataPing");
   Add<DataRewardConfirm>(dm, "DataRewardConfirm");
   Add<CDNDataMarathonLoadBotsTrack>(dm, "CDNDataMarathonLoadBotsTrack");

@@ -94,7 +94,17 @@ class GameServer {
   int64_t CreatePlayer(const std::string& gaid);
   int UserLevelBenzMax(int level) const;
   const Json* Table(const std::string& key) const;
-  int MapOf(int64_t source, int64_t level, int& botCount, bool& campaign) const;
+  /// The kind of race a mission id names.
+  enum class RaceKind { Unknown, Campaign, Event, Marathon, Tournament };
+  int MapOf(int64_t source, int64_t level, int& botCount, RaceKind& kind) const;
+  /// The running tournament and the next one, as the game reads them ("Global").
+  Json TournamentGlobal() const;
+  /// The tournament object of a finish answer: timetable, leaderboard and the player's record.
+  Json TournamentState(int64_t aid, int64_t tournament);
+  /// The marathon state of a player ("MaratonData").
+  Json MarathonState(int64_t aid);
+  /// The required time of a marathon level, milliseconds (0 when the level is unknown).
+  int64_t MarathonRequiredTime(int64_t level) const;
 
   Answer UserInit(Call& c);
   Answer UserData(Call& c);
