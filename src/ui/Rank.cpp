@@ -18,6 +18,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "race/CrossSceneData.h"
 #include "race/RaceRequests.h"
 
 namespace Menu::Reward {
@@ -278,6 +279,25 @@ void Rank::OnOpen(int32_t compId, int32_t levelId, int32_t time) {
     rating->LoadData(DataCallback::Bind(this, &Rank::OnMissionRatingLoadCallback), DataArgs{compId, levelId});
   else
     Logger::LogError("The rank table has no mission rating model");
+}
+
+std::optional<int32_t> Rank::FinishedRaceTime() {
+  auto* from = CrossSceneData::GetFromGameplayData();
+  if (!from) return std::nullopt;
+  const RaceFinish& finish = from->GetRaceFinish();
+  // A race lost by fuel or skipped has no time to rank.
+  if (finish.secontFinish <= 0) return std::nullopt;
+  return finish.secontFinish;
+}
+
+bool Rank::OpenForFinishedRace(int32_t compId, int32_t levelId) {
+  auto time = FinishedRaceTime();
+  if (!time) {
+    Logger::LogWarning("The rank table of mission ", compId, " level ", levelId, " has no race time on record; it is not opened");
+    return false;
+  }
+  OnOpen(compId, levelId, *time);
+  return true;
 }
 
 void Rank::OnMissionRatingLoadCallback(IData*) {

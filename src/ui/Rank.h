@@ -137,6 +137,12 @@ class Rank : public engine::Component {
   /// Opens the table of a mission level with the player's race time (ms): the stored table, or
   /// a new one from the mission's rating on the server.
   void OnOpen(int32_t compId, int32_t levelId, int32_t time);
+  /// What the ranked win screen opens the table with: the mission's campaign id and level and
+  /// the player's time of the race that has just ended, from the race record; false (and a log
+  /// line, nothing opened) when no finished race is on record.
+  bool OpenForFinishedRace(int32_t compId, int32_t levelId);
+  /// The player's time (ms) of the race on record, if it has one.
+  static std::optional<int32_t> FinishedRaceTime();
   void OnMissionRatingLoadCallback(IData* answer);
   /// The screen's opening animation has ended.
   void OnOpenAnimationCallback();
