@@ -44,8 +44,8 @@ const ModeRun kModes[] = {
      "waittappable MarathoneCanv(Clone)/Panel/StartButton 30\n"
      "tap MarathoneCanv(Clone)/Panel/StartButton\n"
      "hold gas 75\n"
-     "waittappable MarathoneCanv(Clone)/Panel/NextButton 30\n"
-     "tap MarathoneCanv(Clone)/Panel/NextButton\n"
+     "waittappable MarathoneCanv(Clone)/Panel/Second/NextButton 30\n"
+     "tap MarathoneCanv(Clone)/Panel/Second/NextButton\n"
      "waittappable Lobby/RaceButton 30\n",
      "Marathon", 1, 1},
     {"Tutorial",
