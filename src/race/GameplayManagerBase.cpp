@@ -25,6 +25,7 @@
 #include "engine/render/Camera.h"
 #include "race/Achivments.h"
 #include "race/GaragePrepareMissionBase.h"
+#include "race/SoundEmitter.h"
 #include "race/GameplayManagerModes.h"
 #include "race/CarTitle.h"
 #include "race/TrafficLight.h"
@@ -57,6 +58,7 @@ GaragePrepareMissionBase* GameplayManagerBase::GetGPM() const {
 
 RaceUiEvents* GameplayManagerBase::GetUiManager() { return uiManager.Get(); }
 
+ISoundEmitter* GameplayManagerBase::GetSoundEmitter() { return soundEmitter.Get(); }
 ICarTitle* GameplayManagerBase::GetInstCarTitle() {
   auto* obj = ResourceController::Instantiate("race/CarTitle");
   ResourceController::UnloadAllResource();
@@ -72,6 +74,7 @@ void GameplayManagerBase::SetUiScreenCanvParent(engine::GameObject* parent) { ui
 void GameplayManagerBase::Start() {
   mapsManager = GetGameObject()->GetComponent<MapsManager>();
   if (!mapsManager) mapsManager = GetGameObject()->AddComponent<MapsManager>();
+  soundEmitter = GetGameObject()->GetComponent<SoundEmitter>();
   uiManager = InstanceUiManager();
   if (uiManager) uiManager->Init(this, uiScreenCanvParent.Get());
   actionGo.Add(engine::Action<>::Bind(this, &GameplayManagerBase::OnGo));
@@ -145,6 +148,10 @@ CarController* GameplayManagerBase::SpawnCar(const CarSetting& setting, CarSetti
   car->InitController(setting, up, this, record);
   if (up.isUser) {
     FollowUserCar(*car);
+    if (auto* sound = soundEmitter.Get()) {
+      sound->Init(*car);
+      sound->AddSound(up.engineCarSound);
+    }
     carControllerUser = car;
     idCarUser = setting.id();
     car->onCarBoostedMod.Add(engine::Action<int>::Bind(this, &GameplayManagerBase::OnCarBoosted));

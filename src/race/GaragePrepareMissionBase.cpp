@@ -10,6 +10,7 @@
 #include "core/ScreenLoader.h"
 #include "data/DataManager.h"
 #include "data/DataPlayerInit.h"
+#include "data/CarTables.h"
 #include "data/DataUserData.h"
 #include "data/LookupTables.h"
 #include "engine/core/Runtime.h"
@@ -19,6 +20,7 @@
 #include "engine/core/Json.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
+#include "race/CrossSceneData.h"
 #include "race/GameplayManagerBase.h"
 #include "race/MissionOutcome.h"
 #include "race/RaceRequests.h"
@@ -37,6 +39,11 @@ std::optional<std::string> MapNameFromPackage(int mapId) {
 std::string CountryFlag(const std::string& code) {
   auto* dm = DataManager::Instance();
   return dm && dm->resCountryDatabaseIcon ? dm->resCountryDatabaseIcon->GetFlagSpriteAtIdentity(code) : std::string();
+}
+
+const Menu::SoundCar* EngineSound(int blockId) {
+  auto* dm = DataManager::Instance();
+  return dm && dm->carSoundDatabase ? dm->carSoundDatabase->GetSaudCarAtId(blockId) : nullptr;
 }
 
 void SetLoaderProgress(int progress) {
@@ -134,6 +141,7 @@ void GaragePrepareMissionBase::RaceStart() {
     auto up = std::make_shared<CarSettingsUpgrade>();
     up->skinMod = userCar->unicSkinPuted;
     up->tierCar = userCar->tierCar();
+    if (const Menu::SoundCar* sound = EngineSound(userCar->soundBlockId)) up->engineCarSound = *sound;
     up->isUser = true;
     up->name = me ? me->NickName() : std::string();
     up->level = userCar->Level();
@@ -278,6 +286,9 @@ void GaragePrepareMissionBase::SendRaceFinish(int id, int level, Menu::MissionPr
 Menu::Race::OutcomeTarget ModeMission::DeliverOutcome(Menu::Race::RaceOutcome outcome) {
   if (!parentView) return Menu::Race::OutcomeTarget::None;
   outcome.GPM = shared_from_this();
+  // The race record goes once the menu has reopened its view; the time the win screen ranks
+  // travels with the outcome.
+  if (auto* from = CrossSceneData::GetFromGameplayData()) outcome.raceTime = from->GetRaceFinish().secontFinish;
   auto& hooks = Menu::Race::MissionMenuHooks::Current();
   if (!hooks.deliverOutcome) return Menu::Race::OutcomeTarget::None;
   auto [link, target] = hooks.deliverOutcome(parentView, outcome);

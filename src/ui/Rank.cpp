@@ -18,7 +18,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "race/CrossSceneData.h"
 #include "race/RaceRequests.h"
 
 namespace Menu::Reward {
@@ -201,6 +200,9 @@ void RankData::SaveData() {
   h.table.Sorting();
   engine::Prefs::SetString(h.key, h.table.ToJson().dump());
   engine::Prefs::Save();
+  const auto& rows = h.table.rankUserInfos;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].isMyself) Logger::Log("Rank table \"", h.key, "\" stored: the player at place ", i + 1, " of ", rows.size());
 }
 
 // ---------------------------------------------------------------- row
@@ -218,7 +220,12 @@ void RankItem::Configure(const engine::Json& v) {
       .Read("standartUserColor", standartUserColor);
 }
 
-void RankItem::Awake() {
+void RankItem::Awake() { Bind(); }
+
+void RankItem::Bind() {
+  // A row made under a hidden table wakes later than it is filled.
+  if (bound_) return;
+  bound_ = true;
   positionNumber = Menu::FindWidget<engine::Text>(*this, paths_.positionNumber);
   resultTime = Menu::FindWidget<engine::Text>(*this, paths_.resultTime);
   nickGlow = Menu::FindObject(*this, paths_.nickGlow);
@@ -229,6 +236,7 @@ void RankItem::Awake() {
 }
 
 void RankItem::OnOpen(const RankUserInfo& row) {
+  Bind();
   rankUserInfo = row;
   auto* dm = DataManager::Instance();
   if (resultTime) resultTime->SetText(Timer::GetTimerFormatMS(row.time));
@@ -245,6 +253,7 @@ void RankItem::OnOpen(const RankUserInfo& row) {
 }
 
 void RankItem::SetPosition(int n) {
+  Bind();
   if (positionNumber) positionNumber->SetText(std::to_string(n) + ".");
 }
 
@@ -258,7 +267,12 @@ void Rank::Configure(const engine::Json& v) {
   if (const engine::Json* c = r.Find("scrollCurve")) scrollCurve = CarCurve::FromJson(*c);
 }
 
-void Rank::Awake() {
+void Rank::Awake() { Bind(); }
+
+void Rank::Bind() {
+  // The win screen fills the table before its view (and so the table) has woken.
+  if (bound_) return;
+  bound_ = true;
   scroll = scrollPath_.empty() ? GetGameObject()->GetComponent<engine::ScrollRect>()
                                : Menu::FindWidget<engine::ScrollRect>(*this, scrollPath_);
   itemsRoot = itemsRootPath_.empty() ? GetGameObject() : Menu::FindObject(*this, itemsRootPath_);
@@ -266,11 +280,13 @@ void Rank::Awake() {
 }
 
 void Rank::OnOpen(int32_t compId, int32_t levelId, int32_t time) {
+  Bind();
   isPrefsDataReady = false;
   isAnimationOpenCallbackReady = false;
   myTime = time;
   if (auto rows = RankData::TryGetData(compId, levelId, time)) {
     rankLevelInfo = std::move(*rows);
+    Logger::Log("Rank table \"", RankData::Key(), "\" opened from the device with the time ", time, " ms");
     isPrefsDataReady = true;
     OpenRankItems();
     return;
@@ -281,28 +297,20 @@ void Rank::OnOpen(int32_t compId, int32_t levelId, int32_t time) {
     Logger::LogError("The rank table has no mission rating model");
 }
 
-std::optional<int32_t> Rank::FinishedRaceTime() {
-  auto* from = CrossSceneData::GetFromGameplayData();
-  if (!from) return std::nullopt;
-  const RaceFinish& finish = from->GetRaceFinish();
-  // A race lost by fuel or skipped has no time to rank.
-  if (finish.secontFinish <= 0) return std::nullopt;
-  return finish.secontFinish;
-}
-
-bool Rank::OpenForFinishedRace(int32_t compId, int32_t levelId) {
-  auto time = FinishedRaceTime();
-  if (!time) {
-    Logger::LogWarning("The rank table of mission ", compId, " level ", levelId, " has no race time on record; it is not opened");
+bool Rank::OpenForRace(int32_t compId, int32_t levelId, int32_t raceTime) {
+  if (raceTime <= 0) {
+    Logger::LogWarning("The rank table of mission ", compId, " level ", levelId, " has no race time to rank; it is not opened");
     return false;
   }
-  OnOpen(compId, levelId, *time);
+  OnOpen(compId, levelId, raceTime);
   return true;
 }
 
 void Rank::OnMissionRatingLoadCallback(IData*) {
   const auto* rating = RaceModels::Rating();
   rankLevelInfo = RankData::GenerateData(rating ? rating->minTime : 0, rating ? rating->maxTime : 0, myTime);
+  Logger::Log("Rank table \"", RankData::Key(), "\" made from the mission's times ", rating ? rating->minTime : 0, " to ",
+              rating ? rating->maxTime : 0, " ms");
   OpenRankItems();
   if (isAnimationOpenCallbackReady) StartScrollAnimation();
   else isPrefsDataReady = true;
@@ -384,5 +392,14 @@ engine::Routine Rank::RankAnimation() {
 }
 
 void Rank::OnFinishAnimation() { RankData::SaveData(); }
+
+void Rank::OnDisable() {
+  // Closed before the climb has ended (the reward taken at once): the new time is stored all
+  // the same, as the climb would have stored it.
+  if (!animation_.Valid()) return;
+  StopRoutine(animation_);
+  animation_ = {};
+  RankData::SaveData();
+}
 
 }  // namespace Menu::Reward

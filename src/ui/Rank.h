@@ -113,6 +113,8 @@ class RankItem : public engine::Component {
   void Awake() override;
 
  private:
+  void Bind();
+  bool bound_ = false;
   struct Paths {
     std::string positionNumber = "Position", resultTime = "Time", nickGlow = "Glow", nickNameTxt = "Name",
                 profileAvatar = "Avatar", flagImg = "Flag", countryTxt = "Country";
@@ -138,11 +140,9 @@ class Rank : public engine::Component {
   /// a new one from the mission's rating on the server.
   void OnOpen(int32_t compId, int32_t levelId, int32_t time);
   /// What the ranked win screen opens the table with: the mission's campaign id and level and
-  /// the player's time of the race that has just ended, from the race record; false (and a log
-  /// line, nothing opened) when no finished race is on record.
-  bool OpenForFinishedRace(int32_t compId, int32_t levelId);
-  /// The player's time (ms) of the race on record, if it has one.
-  static std::optional<int32_t> FinishedRaceTime();
+  /// the player's race time (ms) from the race record; false (a log line, nothing opened) for a
+  /// race without a time (lost by fuel, or skipped).
+  bool OpenForRace(int32_t compId, int32_t levelId, int32_t raceTime);
   void OnMissionRatingLoadCallback(IData* answer);
   /// The screen's opening animation has ended.
   void OnOpenAnimationCallback();
@@ -166,7 +166,10 @@ class Rank : public engine::Component {
   void Awake() override;
 
  private:
+  void OnDisable() override;
   engine::Routine RankAnimation();
+  void Bind();
+  bool bound_ = false;
 
   std::string scrollPath_, itemsRootPath_;
   engine::Ref<engine::ScrollRect> scroll;

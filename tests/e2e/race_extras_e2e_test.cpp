@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "Picture.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/io/Prefs.h"
 #include "support/e2e/GameRun.h"
 
 namespace fs = std::filesystem;
@@ -25,6 +27,7 @@ const Rgb kGhostMarker{0.92f, 0.2f, 0.2f};
 const Rgb kSliderFill{1.f, 0.62f, 0.05f};
 const Rgb kFeatTitle{1.f, 0.84f, 0.15f};
 const Rgb kShadowGreen{0.f, 1.f, 0.f};
+const Rgb kRankMine{1.f, 0.8f, 0.1f};
 
 std::string SecondRace(const fs::path& dir) {
   return "waitactive Lobby/RaceButton 30\n"
@@ -49,7 +52,14 @@ std::string SecondRace(const fs::path& dir) {
          "release gas\n"
          "wait 1\n"
          "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
-         "waitactive Lobby/RaceButton 30\n";
+         // The ranked win screen (the stand-in's players are in its A/B group) with the level's
+         // rank table, once the player's row has climbed.
+         "waittappable WinReward/Panel/TakeButton 30\n"
+         "expect active WinReward/Panel/Ranked/RankTable\n"
+         "wait 8\n"
+         "screenshot " + (dir / "win.png").string() + "\n"
+         "tap WinReward/Panel/TakeButton\n"
+         "waittappable Lobby/RaceButton 30\n";
 }
 
 std::string ReadAll(const fs::path& p) {
@@ -116,6 +126,23 @@ TEST(RaceExtrasE2E, NeedlesStripAndFeatsAsThePlayerSeesThem) {
 
   const std::string log = ReadAll(dir / "game.log");
   EXPECT_NE(log.find("Race feat shown: Boost success!"), std::string::npos);
+  // The rank table: a first ranked win of the level makes the table, climbs and stores it.
+  const size_t stored = log.find("Rank table \"Rank ");
+  ASSERT_NE(stored, std::string::npos);
+  EXPECT_NE(log.find(" of 25", stored), std::string::npos);
+  const size_t keyEnd = log.find('"', stored + 12);
+  const std::string key = log.substr(stored + 12, keyEnd - stored - 12);
+  ASSERT_TRUE(engine::Prefs::Open(dir / "data"));
+  auto table = engine::json::Parse(engine::Prefs::GetString(key));
+  engine::Prefs::Close();
+  ASSERT_TRUE(table) << key;
+  EXPECT_EQ((*table)["rankUserInfos"].size(), 25u) << key;
+  Picture win = Picture::Load((dir / "win.png").string());
+  ASSERT_TRUE(win.Ok());
+  // The table's rows on the panel's right, the player's in gold among them.
+  Picture::Blob mine = win.Find(kRankMine, 0.05f);
+  EXPECT_GT(mine.count, 60);
+  EXPECT_GT(mine.cx, win.width * 0.5f);
   const engine::Json& race = second.state["lastRace"];
   EXPECT_EQ(race.value("boostUsed", false), true) << race.dump();
 }

@@ -112,6 +112,9 @@ class GameServer {
   Answer Ping(Call& c);
   Answer RewardConfirm(Call& c);
   Answer MissionRating(Call& c);
+  Answer StarsUp(Call& c);
+  Answer MarketBuy(Call& c);
+  Json CarObject(int64_t aid, int64_t carId);
   Answer AnalyticEvents(Call& c);
   /// The publisher's report service (error and rating reports); no game login needed.
   Answer Report(const httplib::Request& req, const Form& form);
