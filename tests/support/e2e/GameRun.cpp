@@ -44,6 +44,11 @@ const char* const kLobbyRaceScript =
     "hold gas 75\n"
     "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n"
     "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
+    "waitactive Lobby/RaceButton 30\n"
+    // The result screens open over the lobby: the reward is taken (third place goes on to the
+    // lose screen), the lose screen is closed.
+    "tapif WinReward/Panel/TakeButton 3\n"
+    "tapif LooseReward/Panel/CloseButton 3\n"
     "waittappable Lobby/RaceButton 30\n";
 
 bool Control(const DevServerProcess& server, const engine::Json& body) {
