@@ -100,8 +100,8 @@ void CompaignLootOnceDatabase::ParseData(const engine::Json& rows) {
   constexpr const char* ctx = "one-time rewards";
   for (const auto& r : rows) {
     if (!r.is_object()) continue;
-    Menu::Loot loot = Menu::Loot::FromArray(J::GetArray(r, "Loot", ctx));
-    listCompaignLoots.emplace_back(Int(r, "CampaignID", ctx), Int(r, "Level", ctx), &loot);
+    const Menu::LootPtr loot = Menu::Loot::FromArray(J::GetArray(r, "Loot", ctx));
+    listCompaignLoots.emplace_back(Int(r, "CampaignID", ctx), Int(r, "Level", ctx), loot.get());
   }
 }
 

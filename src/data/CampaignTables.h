@@ -56,7 +56,7 @@ class CompaignReqDatabase : public KeyedDB<CompaignReq> {
 struct CompaignReward {
   int32_t compID = 0;
   int32_t level = 0;
-  Menu::Loot loot;
+  Menu::LootPtr loot = std::make_shared<Menu::Loot>();
 };
 
 class CompaignRewardsDatabase : public DB {
@@ -141,9 +141,9 @@ struct Quest7WeekInfo {
   std::string key;
   int32_t week = 0;
   int32_t day = 0;
-  Loot loot;
-  /// Set on the last day of a week only.
-  Loot bonusLoot;
+  LootPtr loot = std::make_shared<Loot>();
+  /// Set on the last day of a week only (an empty bundle on the other days).
+  LootPtr bonusLoot = std::make_shared<Loot>();
 };
 }  // namespace Menu::TextQuest
 

@@ -29,8 +29,13 @@ void CarStaticDatabase::ParseData(const engine::Json& rows) {
   constexpr const char* ctx = "car statics";
   for (const auto& r : rows) {
     if (!r.is_object()) continue;
-    listStaticSettings.push_back(
-        {Int(r, "ID", ctx), Int(r, "MinStars", ctx), Int(r, "CraftId", ctx), Int(r, "FormulaId", ctx), Int(r, "Tier", ctx)});
+    CarStatic row;
+    row.id = Int(r, "ID", ctx);
+    row.minStarsToOpen = Int(r, "MinStars", ctx);
+    row.craftId = Int(r, "CraftId", ctx);
+    row.formulaId = Int(r, "FormulaId", ctx);
+    row.tier = Int(r, "Tier", ctx);
+    listStaticSettings.push_back(row);
   }
 }
 

@@ -21,10 +21,17 @@
 /// One row of the car statics.
 struct CarStatic {
   int32_t id = 0;
+  /// The stars a car has once it is opened.
   int32_t minStarsToOpen = 0;
   int32_t craftId = 0;
+  /// The table names no class, power range: these stay at their defaults (the class is the
+  /// catalogue's, CarInfo::carType).
+  Menu::CarType carType = Menu::CarType::Non;
+  /// Row of the car parameter formulas.
   int32_t formulaId = 0;
   int32_t tier = 0;
+  int32_t minPower = 0;
+  int32_t maxPower = 0;
 };
 
 class CarStaticDatabase : public DB {

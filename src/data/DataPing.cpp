@@ -49,7 +49,7 @@ void DataPing::ParseRewards(const engine::Json& rewards) {
     auto entry = std::make_shared<RewardPoolOpenInfo>();
     entry->lootId = lootId;
     entry->viewType = static_cast<Menu::ViewType>(view);
-    entry->loot = std::make_shared<Menu::Loot>(Menu::Loot::FromArray(J::GetArray(r, "Loot", ctx)));
+    entry->loot = Menu::Loot::FromArray(J::GetArray(r, "Loot", ctx));
     if (auto info = r.find("Info"); info != r.end()) entry->extraData = *info;
     availableRewards.push_back(std::move(entry));
   }

@@ -18,6 +18,8 @@ struct SectionEntry {
   std::string name;
   bool wrapped;
   DataUserData::SectionReceiver receiver;
+  /// The section came without a model to take it, and that was logged (once a run).
+  bool missingLogged = false;
 };
 
 std::vector<SectionEntry>& Sections() {
@@ -266,7 +268,7 @@ void DataUserData::ParseAllUserData() {
   const engine::Json doc = std::move(*jObjectTmp);
   jObjectTmp.reset();
   for (const auto& [name, value] : doc.items()) {
-    const SectionEntry* entry = nullptr;
+    SectionEntry* entry = nullptr;
     for (auto& s : Sections())
       if (s.name == name) entry = &s;
     if (!entry) continue;  // GlobalVersions and names the game does not know
@@ -277,8 +279,11 @@ void DataUserData::ParseAllUserData() {
       Logger::Log("Loaded ", "Main");
       continue;
     }
+    // A player without events gets null; the events model has nothing to read then.
+    if (name == "Events" && value.is_null()) continue;
     if (!entry->receiver) {
-      Logger::Log("User data section \"", name, "\" has no model in this build; skipped");
+      if (!entry->missingLogged) Logger::Log("User data section \"", name, "\" has no model in this build; skipped");
+      entry->missingLogged = true;
       continue;
     }
     if (entry->wrapped) {
@@ -295,6 +300,8 @@ void DataUserData::ParseAllUserData() {
 bool DataUserData::ParseMyselfData(const engine::Json& main) {
   constexpr const char* ctx = "user data \"Main\"";
   bool complete = true;
+  // A "Main" answer that comes before the user data still has a profile to fill.
+  if (!myself) myself = std::make_unique<Menu::User::User>();
   const engine::Json* me = engine::json::GetObject(main, "Myself", ctx);
   if (!me) {
     Logger::LogError("\"Main\" without a \"Myself\" object; the profile keeps its values");
@@ -368,5 +375,6 @@ namespace {
 [[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
   for (auto& [name, wrapped] : DataUserData::SectionTable())
     if (name != "Main") DataUserData::RegisterSectionReceiver(name, nullptr);
+  for (auto& s : Sections()) s.missingLogged = false;
 });
 }  // namespace

@@ -11,16 +11,16 @@ Loot::Loot(LootElementPtr element) {
   if (element) resOnTypes.push_back(std::move(element));
 }
 
-Loot Loot::FromObject(const engine::Json* object) {
-  Loot l;
+LootPtr Loot::FromObject(const engine::Json* object) {
+  auto l = std::make_shared<Loot>();
   if (object && !object->is_null())
-    if (auto e = Parse(*object)) l.resOnTypes.push_back(std::move(e));
+    if (auto e = Parse(*object)) l->resOnTypes.push_back(std::move(e));
   return l;
 }
 
-Loot Loot::FromArray(const engine::Json* array) {
-  Loot l;
-  l.Parse(array);
+LootPtr Loot::FromArray(const engine::Json* array) {
+  auto l = std::make_shared<Loot>();
+  l->Parse(array);
   return l;
 }
 
@@ -84,7 +84,7 @@ void Loot::Add(const Loot& other) {
         match = mine.get();
         break;
       }
-    if (match) match->elCount += o->elCount;
+    if (match) match->elCount = AddCount(match->elCount, o->elCount);
     else resOnTypes.push_back(std::make_shared<LootElement>(*o));
   }
 }

@@ -21,6 +21,10 @@ struct LootElement {
 };
 
 using LootElementPtr = std::shared_ptr<LootElement>;
+class Loot;
+/// Bundles are shared, never copied: an offer without contents shows its table row's bundle, and
+/// a popup keeps the very bundle it was opened with.
+using LootPtr = std::shared_ptr<Loot>;
 
 class ILoot {
  public:
@@ -41,15 +45,17 @@ class Loot : public ILoot {
   Loot() = default;
   /// A bundle holding this element object.
   explicit Loot(LootElementPtr element);
-  /// A bundle of the one element read from a loot object (null gives an empty bundle).
-  static Loot FromObject(const engine::Json* object);
-  /// A bundle of the elements of a loot array (null gives an empty bundle).
-  static Loot FromArray(const engine::Json* array);
+  /// A new bundle of the one element read from a loot object (null, or an element that cannot
+  /// be read, gives an empty bundle).
+  static LootPtr FromObject(const engine::Json* object);
+  /// A new bundle of the elements of a loot array (null gives an empty bundle).
+  static LootPtr FromArray(const engine::Json* array);
 
   void Parse(const engine::Json* array) override;
   std::vector<LootElementPtr>& GetAvailableRes() override { return resOnTypes; }
-  /// One element from a loot object; null for a null object or one without "ID" or "Count"
-  /// (or without "SubID" where it is read), with a log line.
+  /// One element from a loot object; null for a null object. An element without a whole "ID"
+  /// or "Count" (or "SubID" where it is read) is null too, with a log line, so the caller skips
+  /// it and keeps the rest of the answer. An "ID" that names no kind is kept as its number.
   static LootElementPtr Parse(const engine::Json& object);
   /// Appends the given element object (no copy, no merge).
   void AddRes(LootElementPtr element);
@@ -78,7 +84,8 @@ inline int32_t AddCount(int32_t count, int32_t amount) {
   return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum);
 }
 
-/// Applies every element of a bundle locally through the model that claims its kind.
+/// Applies every element of a bundle locally, in order, through the model that claims its kind
+/// (DataManager::GetRewardApply); an element whose kind no model claims is skipped.
 void GrantLoot(ILoot& loot);
 
 }  // namespace Menu

@@ -17,7 +17,7 @@ int32_t Int(const engine::Json& o, const char* key, const char* ctx, int32_t def
 bool OneFlag(const engine::Json& o, const char* key, const char* ctx) { return o.contains(key) && Int(o, key, ctx) == 1; }
 
 std::shared_ptr<Menu::ILoot> LootOf(const engine::Json& r, const char* ctx) {
-  return std::make_shared<Menu::Loot>(Menu::Loot::FromArray(J::GetArray(r, "Loot", ctx)));
+  return Menu::Loot::FromArray(J::GetArray(r, "Loot", ctx));
 }
 
 }  // namespace
@@ -57,6 +57,7 @@ Proposal ShopStaticDatabase::GetProposalAtId(const std::string& marketID) const 
   Logger::LogError("Database don't find Proposal by marketID ", marketID);
   Proposal empty;
   empty.marketID = "Empty";
+  empty.loot = std::make_shared<Loot>();
   empty.staticOptions.modID = 0;
   return empty;
 }
@@ -71,7 +72,7 @@ std::vector<const Proposal*> ShopStaticDatabase::GetProposalsAtModID(int32_t mod
 // ---------------------------------------------------------------- events
 
 int32_t EvStatic::GetCarID() const {
-  auto shardIn = [](const std::optional<Loot>& loot) -> int32_t {
+  auto shardIn = [](const LootPtr& loot) -> int32_t {
     if (!loot) return -1;
     for (const auto& e : loot->resOnTypes)
       if (e && e->resType == ResType::Shard) return e->elId;
@@ -86,8 +87,8 @@ int32_t EvStatic::GetCarID() const {
 
 void EventsRewardsDatabase::ParseData(const engine::Json& rows) {
   constexpr const char* ctx = "event rewards";
-  auto bundle = [&](const engine::Json* loot, const char* key) -> std::optional<Loot> {
-    if (!loot || !loot->contains(key) || (*loot)[key].is_null()) return std::nullopt;
+  auto bundle = [&](const engine::Json* loot, const char* key) -> LootPtr {
+    if (!loot || !loot->contains(key) || (*loot)[key].is_null()) return nullptr;
     return Loot::FromArray(J::GetArray(*loot, key, ctx));
   };
   for (const auto& r : rows) {
@@ -214,7 +215,7 @@ void MarathoneDatabase::ParseData(const engine::Json& rows) {
   }
 }
 
-void MarathoneDatabase::SetmarathonItem(int32_t level, int32_t mapId, int32_t reqTime, Menu::Loot loot,
+void MarathoneDatabase::SetmarathonItem(int32_t level, int32_t mapId, int32_t reqTime, Menu::LootPtr loot,
                                         Menu::CarType carType, LootChest lootChest) {
   marathoneLevelsSettings.push_back({level, mapId, reqTime, std::move(loot), carType, lootChest});
 }

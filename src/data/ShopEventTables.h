@@ -34,7 +34,7 @@ struct StaticOptions {
 struct Proposal {
   std::string marketID;
   StaticOptions staticOptions;
-  Loot loot;
+  LootPtr loot = std::make_shared<Loot>();
 };
 
 /// The index key of a proposal.
@@ -63,8 +63,9 @@ struct EvMissionRquireCar {
 struct EvLevelsStatic {
   int32_t levelId = 0;
   int32_t mapId = 0;
-  std::optional<Loot> percentedLoot;
-  std::optional<Loot> randomLoot;
+  /// Either may be none.
+  LootPtr percentedLoot;
+  LootPtr randomLoot;
   EvMissionRquireCar missionRquireCars;
 };
 
@@ -186,7 +187,7 @@ struct MarathoneLevel {
   int32_t mapID = 0;
   /// milliseconds
   int32_t requirementTime = 0;
-  Menu::Loot loot;
+  Menu::LootPtr loot = std::make_shared<Menu::Loot>();
   Menu::CarType carType = Menu::CarType::Non;
   LootChest lootChest;
 };
@@ -197,7 +198,7 @@ class MarathoneDatabase : public DB {
   std::vector<MarathoneLevel> marathoneLevelsSettings;
   const MarathoneLevel* GetMarathoneLevelInfoAtLevel(int32_t level) const;
   int32_t GetMissionsCount() const { return static_cast<int32_t>(marathoneLevelsSettings.size()); }
-  void SetmarathonItem(int32_t level, int32_t mapId, int32_t reqTime, Menu::Loot loot, Menu::CarType carType,
+  void SetmarathonItem(int32_t level, int32_t mapId, int32_t reqTime, Menu::LootPtr loot, Menu::CarType carType,
                        LootChest lootChest);
   /// The requirement time the server gives the player for that stage.
   void SetNextTime(int32_t level, int32_t time);
@@ -210,9 +211,9 @@ class MarathoneDatabase : public DB {
 struct ShareLootInfo {
   int32_t levelActivate = 0;
   /// For the inviting player.
-  Menu::Loot mineLoot;
+  Menu::LootPtr mineLoot = std::make_shared<Menu::Loot>();
   /// For the invited friend.
-  Menu::Loot friendLoot;
+  Menu::LootPtr friendLoot = std::make_shared<Menu::Loot>();
 };
 
 class ShareInviteLootDatabase : public DB {

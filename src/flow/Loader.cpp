@@ -13,7 +13,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
-#include "engine/core/MainThread.h"
+#include "core/MainThreadDispatcher.h"
 #include "engine/core/StateReport.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
@@ -159,7 +159,7 @@ void Loader::InitGame() {
                std::string brand, std::string model, int lang, std::string referrer) {
           // The kit may answer on its own thread, or at once inside this call: either way the
           // answer is handled on the main thread after this step has finished.
-          engine::MainThread::Post([=] {
+          MainThreadDispatcher::Instance().Enqueue([=] {
             if (auto* l = self.Get())
               l->DarvDeviceDataCallback(pkg, id, rnd, sdk, store, os, type, brand, model, lang, referrer);
           });

@@ -12,7 +12,7 @@
 #include "data/DataManager.h"
 #include "data/DataPlayerInit.h"
 #include "data/DataUserData.h"
-#include "engine/core/MainThread.h"
+#include "core/MainThreadDispatcher.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Statics.h"
 #include "publisher/DarvAds.h"
@@ -108,7 +108,7 @@ void MenuManager::ShowInterstitialIfDue() {
   ::Menu::Analytics::Send(kInterOpenKey);
   // The ads kit may call back on its own thread.
   ads->InterstitialShow(Darv::Ads::dg_OnInterstitialClosed(
-      [] { engine::MainThread::Post([] { ::Menu::Analytics::Send(kInterCloseKey); }); }));
+      [] { MainThreadDispatcher::Instance().Enqueue([] { ::Menu::Analytics::Send(kInterCloseKey); }); }));
 }
 
 bool MenuManager::CheckNewCar(ParentViewPtr parentView) {
@@ -159,6 +159,9 @@ bool MenuManager::CheckNewCar(ParentViewPtr parentView) {
     return false;
   }
   offers.back()->isOpenWorkspace = true;
+  for (auto& info : offers)
+    Logger::Log("New car ", info->carId, " is ready to open at ", info->starsToOpen, " stars: its popup is queued",
+                info->isOpenWorkspace ? " (the last of this check)" : "");
   for (auto& info : offers) ui->OpenWindow(::Menu::ViewType::PopupNewcarOpen, info, parentView);
   return true;
 }

@@ -27,7 +27,7 @@ class CarDatabase {
 
   /// Static-table hooks, set by whoever owns those tables; without them a car has no static
   /// row (tier 1, craft id 0) and no part recipes.
-  std::function<std::optional<CarStaticRow>(int carId)> staticLookup;
+  std::function<std::optional<::CarStatic>(int carId)> staticLookup;
   std::function<std::optional<std::vector<Menu::Ingredient>>(int craftId, int set, int slot)> partRecipe;
 
   /// The catalogue in use for the run (set by its owner; null before).

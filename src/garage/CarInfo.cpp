@@ -26,7 +26,7 @@ void CarInfo::SetSet(int32_t v) {
   if (database_) database_->AddIngredientCars(*this);
 }
 
-std::optional<CarStaticRow> CarInfo::CarStatic() const {
+std::optional<::CarStatic> CarInfo::CarStatic() const {
   if (database_ && database_->staticLookup) return database_->staticLookup(Id());
   return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Action.h"
 #include "engine/core/JsonFwd.h"
 #include "engine/core/Math.h"
+#include "data/CarTables.h"
 #include "data/CarType.h"
 #include "data/PartData.h"
 
@@ -28,14 +29,6 @@ struct CarLightColor {
   ColorGradient carTopStandGradient, carDownStandGradient;
   ColorGradient carTopStandGradientDefault, carDownStandGradientDefault;
   engine::Color carLightColor = engine::Color::White();
-};
-
-/// The row of the car statics table that the catalogue reads (filled by that table's owner).
-struct CarStaticRow {
-  int32_t id = 0;
-  int32_t craftId = 0;
-  int32_t tier = 1;
-  int32_t minStarsToOpen = 1;
 };
 
 class CarInfo {
@@ -77,8 +70,8 @@ class CarInfo {
   /// Re-indexes the car's ingredient needs for the new set-up level.
   void SetSet(int32_t v);
 
-  /// The car's row of the statics table, if that table has one.
-  std::optional<CarStaticRow> CarStatic() const;
+  /// The car's row of the statics table; none (the table logs it) when it has none.
+  std::optional<::CarStatic> CarStatic() const;
   int32_t tierCar() const;
   int32_t MaxStars() const { return tierCar() + 2; }
   const std::string& DefaultIcon() const { return largeIcon; }

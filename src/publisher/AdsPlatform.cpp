@@ -2,7 +2,7 @@
 
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/MainThread.h"
+#include "core/MainThreadDispatcher.h"
 #include "publisher/AdsClientDummy.h"
 
 namespace Darv::Ads {
@@ -122,7 +122,7 @@ void Platform::AppQuit() {
 
 void Platform::OnStarting() {
   // The plugin reports from its own thread: the callback runs on the main thread, once.
-  engine::MainThread::Post([] {
+  MainThreadDispatcher::Instance().Enqueue([] {
     auto& p = Instance();
     auto cb = p.mDel_onStarting;
     p.mDel_onStarting = nullptr;

@@ -3,7 +3,7 @@
 #include "core/GameConfig.h"
 #include "core/Logger.h"
 #include "core/SystemLanguage.h"
-#include "engine/core/MainThread.h"
+#include "core/MainThreadDispatcher.h"
 #include "engine/platform/Application.h"
 #include "publisher/DarvAds.h"
 #include "publisher/DarvExtra.h"
@@ -56,7 +56,7 @@ std::string Platform::GetUrlRate() {
 }
 
 void Platform::OnRateDialogResult(int rateValue) {
-  engine::MainThread::Post([rateValue] {
+  MainThreadDispatcher::Instance().Enqueue([rateValue] {
     auto& p = Instance();
     if (rateValue <= 98) {
       p.Client()->SendRateDialogAnalitics();

@@ -73,7 +73,8 @@ class DataRaceFinish : public DataBase {
 
   int32_t resultStars = 0;
   bool isReward = false;
-  std::optional<Menu::Loot> loot, lootChest;
+  /// The answer's rewards; none when the answer carried none (or failed).
+  Menu::LootPtr loot, lootChest;
   int32_t sourceID = 0;
   int32_t level = 0;
   bool isLevelPassed = false;

@@ -87,8 +87,7 @@ TEST_F(DataFrameworkTest, RegistryHandsOutOneModelPerType) {
 
 TEST_F(DataFrameworkTest, GrantingAppliesOnlyClaimedKinds) {
   auto j = engine::Json::parse(R"([{"ID":18,"SubID":3,"Count":1},{"ID":2,"Count":100},{"ID":3,"Count":5}])");
-  Menu::Loot loot = Menu::Loot::FromArray(&j);
-  Menu::GrantLoot(loot);
+  Menu::GrantLoot(*Menu::Loot::FromArray(&j));
   EXPECT_EQ(money->silver, 100);
   EXPECT_EQ(money->gold, 5);
 }

@@ -14,7 +14,8 @@ struct E {
   ResType t;
   int id, count;
 };
-std::vector<E> Elements(Loot& l) {
+std::vector<E> Elements(const Menu::LootPtr& p) {
+  Loot& l = *p;
   std::vector<E> out;
   for (auto& e : l.GetAvailableRes()) out.push_back({e->resType, e->elId, e->elCount});
   return out;
@@ -32,42 +33,67 @@ TEST(LootTest, ParsesTheRewardForm) {
        {{ResType::CarSkin, 3, 1}, {ResType::GameProgress, 2, 1}}},
       {R"([{"ID":0,"SubID":4,"Count":2},{"ID":0,"SubID":4,"Count":3}])",
        {{ResType::Ingredient, 4, 2}, {ResType::Ingredient, 4, 3}}},  // parsing never merges
-      {R"([{"ID":11,"Count":5}])", {{static_cast<ResType>(11), 0, 5}}},  // unnamed kinds are kept as numbers
+      // Numbers that name no kind are kept as they are, without a sub-id; -1 is Free.
+      {R"([{"ID":11,"SubID":3,"Count":5}])", {{static_cast<ResType>(11), 0, 5}}},
+      {R"([{"ID":-2,"SubID":3,"Count":1},{"ID":21,"SubID":3,"Count":2}])",
+       {{static_cast<ResType>(-2), 0, 1}, {static_cast<ResType>(21), 0, 2}}},
+      {R"([{"ID":-1,"Count":1}])", {{ResType::Free, 0, 1}}},
       {R"([])", {}},
       {R"(null)", {}},
       // Malformed elements are skipped, the rest stays.
       {R"([{"ID":2},{"ID":0,"Count":1},{"ID":2,"Count":"x"},"junk",{"ID":2,"Count":9}])", {{ResType::Silver, 0, 9}}},
+      {R"([{"ID":1,"Count":4},{"ID":18,"SubID":null,"Count":1},{"SubID":1,"Count":2},{"ID":3,"Count":1.5},
+           {"ID":2,"Count":4294967296},{"ID":5,"Count":3}])", {{ResType::Benzin, 0, 3}}},
+      {R"({"ID":2,"Count":1})", {}},  // an object where an array belongs
   };
   for (auto& c : cases) {
     auto j = engine::Json::parse(c.json);
-    Loot l = Loot::FromArray(&j);
-    EXPECT_EQ(Elements(l), c.elements) << c.json;
+    EXPECT_EQ(Elements(Loot::FromArray(&j)), c.elements) << c.json;
   }
-  Loot none = Loot::FromArray(nullptr);
-  EXPECT_TRUE(none.GetAvailableRes().empty());
+  EXPECT_TRUE(Loot::FromArray(nullptr)->GetAvailableRes().empty());
 
-  auto one = engine::Json::parse(R"({"ID":1,"SubID":9,"Count":4})");
-  Loot single = Loot::FromObject(&one);
-  EXPECT_EQ(Elements(single), (std::vector<E>{{ResType::Shard, 9, 4}}));
+  // The single-object form.
+  struct One {
+    const char* json;
+    std::vector<E> elements;
+  } singles[] = {
+      {R"({"ID":1,"SubID":9,"Count":4})", {{ResType::Shard, 9, 4}}},
+      {R"(null)", {}},
+      {R"({"ID":1,"Count":4})", {}},
+  };
+  for (auto& c : singles) {
+    auto j = engine::Json::parse(c.json);
+    EXPECT_EQ(Elements(Loot::FromObject(&j)), c.elements) << c.json;
+  }
+  EXPECT_TRUE(Loot::FromObject(nullptr)->GetAvailableRes().empty());
 }
 
 TEST(LootTest, MergingSumsEqualKindsAndAppendsCopies) {
   auto j = engine::Json::parse(R"([{"ID":0,"SubID":4,"Count":2},{"ID":0,"SubID":4,"Count":3}])");
-  Loot parsed = Loot::FromArray(&j);
-  Loot merged;
-  merged.Add(parsed);
+  Menu::LootPtr parsed = Loot::FromArray(&j);
+  auto merged = std::make_shared<Loot>();
+  merged->Add(*parsed);
   EXPECT_EQ(Elements(merged), (std::vector<E>{{ResType::Ingredient, 4, 5}}));
   // The copy is new: the source bundle is unchanged.
-  EXPECT_EQ(parsed.resOnTypes[0]->elCount, 2);
+  EXPECT_EQ(parsed->resOnTypes[0]->elCount, 2);
+  EXPECT_NE(merged->resOnTypes[0], parsed->resOnTypes[0]);
 
   auto mine = engine::Json::parse(R"([{"ID":3,"Count":5},{"ID":2,"Count":1}])");
   auto gold = engine::Json::parse(R"([{"ID":3,"Count":10}])");
-  Loot a = Loot::FromArray(&mine), b = Loot::FromArray(&gold);
-  a.Add(b);
+  Menu::LootPtr a = Loot::FromArray(&mine), b = Loot::FromArray(&gold);
+  a->Add(*b);
   EXPECT_EQ(Elements(a), (std::vector<E>{{ResType::Gold, 0, 15}, {ResType::Silver, 0, 1}}));
 
-  a.Add(a);  // merging a bundle into itself doubles it without running away
+  a->Add(*a);  // merging a bundle into itself doubles it without running away
   EXPECT_EQ(Elements(a), (std::vector<E>{{ResType::Gold, 0, 30}, {ResType::Silver, 0, 2}}));
+
+  // Repeats already in a bundle stay apart; only the merged-in elements are summed.
+  auto twice = engine::Json::parse(R"([{"ID":2,"Count":1},{"ID":2,"Count":2}])");
+  auto more = engine::Json::parse(R"([{"ID":2,"Count":10},{"ID":1,"SubID":4,"Count":1},{"ID":1,"SubID":5,"Count":1}])");
+  Menu::LootPtr c = Loot::FromArray(&twice);
+  c->Add(*Loot::FromArray(&more));
+  EXPECT_EQ(Elements(c), (std::vector<E>{{ResType::Silver, 0, 11}, {ResType::Silver, 0, 2}, {ResType::Shard, 4, 1},
+                                         {ResType::Shard, 5, 1}}));
 }
 
 TEST(LootTest, ABundleHoldsItsElementObjects) {
@@ -79,6 +105,10 @@ TEST(LootTest, ABundleHoldsItsElementObjects) {
   EXPECT_EQ(l.GetAvailableRes()[0]->elCount, 11);
   l.AddRes(e);
   EXPECT_EQ(l.GetAvailableRes().size(), 2u);
+  EXPECT_EQ(l.GetAvailableRes()[1], e);  // the very object, not a copy
+  // The list handed out is the bundle's own.
+  l.GetAvailableRes().clear();
+  EXPECT_TRUE(l.resOnTypes.empty());
   LootElement fresh;
   EXPECT_EQ(static_cast<int>(fresh.resType), 0);
   EXPECT_EQ(fresh.elId, 0);

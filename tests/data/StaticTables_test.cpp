@@ -245,11 +245,11 @@ TEST(CampaignTables, KeyedRowsAndTheOneTimeWalk) {
                                "3":{"DayLoot":[],"BonusLoot":[{"ID":3,"Count":1}]}}})"));
   auto days = week.GetQuest7WeekAtWeek(2);
   ASSERT_EQ(days.size(), 2u);
-  EXPECT_TRUE(days[0]->bonusLoot.resOnTypes.empty());
-  ASSERT_EQ(days[1]->bonusLoot.resOnTypes.size(), 1u);  // the bonus rides on the week's last day
+  EXPECT_TRUE(days[0]->bonusLoot->resOnTypes.empty());
+  ASSERT_EQ(days[1]->bonusLoot->resOnTypes.size(), 1u);  // the bonus rides on the week's last day
   EXPECT_EQ(days[1]->key, "2^2");
   EXPECT_TRUE(week.GetQuest7WeekAtWeek(4).empty());
-  EXPECT_EQ(week.GetQuest7WeekAtID(2, 1)->loot.resOnTypes.at(0)->elCount, 5);
+  EXPECT_EQ(week.GetQuest7WeekAtID(2, 1)->loot->resOnTypes.at(0)->elCount, 5);
 }
 
 TEST(ShopEventTables, ProposalsEventsAndMarathon) {
@@ -269,7 +269,7 @@ TEST(ShopEventTables, ProposalsEventsAndMarathon) {
   auto empty = shop.GetProposalAtId("nope");
   EXPECT_EQ(empty.marketID, "Empty");
   EXPECT_EQ(empty.staticOptions.modID, 0);
-  EXPECT_TRUE(empty.loot.resOnTypes.empty());
+  EXPECT_TRUE(empty.loot->resOnTypes.empty());
   EXPECT_TRUE(log.Has("Database don't find Proposal by marketID nope"));
   EXPECT_EQ(shop.Rows().size(), 3u);  // the placeholder is not stored
 
@@ -286,7 +286,7 @@ TEST(ShopEventTables, ProposalsEventsAndMarathon) {
   EXPECT_EQ(e11->dailyTries, -1);
   EXPECT_EQ(e11->periodical, -1);
   EXPECT_EQ(e11->days, (std::vector<int32_t>{1, 7}));
-  EXPECT_FALSE(e11->evLevelsStatics[0].randomLoot.has_value());
+  EXPECT_EQ(e11->evLevelsStatics[0].randomLoot, nullptr);
   EXPECT_TRUE(e11->evLevelsStatics[0].missionRquireCars.listCarIds.empty());
   EXPECT_EQ(e11->evLevelsStatics[1].missionRquireCars.listCarIds, (std::vector<int32_t>{4, 5}));
   EXPECT_EQ(e11->GetCarID(), 42);

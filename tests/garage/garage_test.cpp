@@ -24,9 +24,14 @@ struct Catalogue : ::testing::Test {
       db.carInfos.push_back(CarInfo::FromJson(engine::Json{{"carType", id}, {"largeIcon", "big"}, {"skinsIcons", {"s1", "s2"}}}, &db));
       db.carInfos.back().carSetting = Setting(id, "Car" + std::to_string(id));
     }
-    db.staticLookup = [](int id) -> std::optional<CarStaticRow> {
+    db.staticLookup = [](int id) -> std::optional<CarStatic> {
       if (id == 3) return std::nullopt;
-      return CarStaticRow{id, 7, id == 2 ? 3 : 1, 1};
+      CarStatic row;
+      row.id = id;
+      row.craftId = 7;
+      row.tier = id == 2 ? 3 : 1;
+      row.minStarsToOpen = 1;
+      return row;
     };
     db.partRecipe = [](int craftId, int set, int slot) -> std::optional<std::vector<Menu::Ingredient>> {
       if (craftId != 7) return std::nullopt;

@@ -862,6 +862,46 @@ Json GameServer::CampaignsSection(int64_t aid) {
   return a;
 }
 
+void GameServer::AddFeatureSections(Json& body) const {
+  const int64_t now = Now();
+  const int64_t midnight = (now / 86400 + 1) * 86400;
+  const Json features = settings.value("Features", Json::object());
+  auto feature = [&](const char* key, Json fallback) { return features.contains(key) ? features[key] : fallback; };
+
+  // Every event of the event table runs this week; no level has stars yet.
+  Json events = Json::array();
+  if (const Json* t = Table("stat_loot_events"); t && (*t)["Data"].is_array())
+    for (auto& ev : (*t)["Data"]) {
+      Json levels = Json::array();
+      if (ev.contains("Levels") && ev["Levels"].is_array())
+        for (auto& lv : ev["Levels"]) levels.push_back(Json{{"ID", IntOf(lv, "ID")}, {"UserStars", 0}});
+      events.push_back(Json{{"ID", IntOf(ev, "ID")}, {"TimeStart", now / 604800 * 604800},
+                            {"TimeEnd", (now / 604800 + 1) * 604800}, {"Levels", levels}});
+    }
+  body["Chests"] = Json::array({Json{{"Type", "ChestVar_Benzin"}, {"CurrentStatus", 0}},
+                                Json{{"Type", "ChestVar_Diesel"}, {"CurrentStatus", 0}}});
+  body["Events"] = Json::array({Json{{"Location", 1}, {"Data", events}}});
+  int64_t firstStageMs = 0;
+  if (const Json* t = Table("stat_loot_maraton"); t && (*t)["Data"].is_object() && (*t)["Data"].contains("1"))
+    firstStageMs = IntOf((*t)["Data"]["1"], "BaseTimeMs");
+  body["MaratonData"] = Json{{"Completed", 0}, {"NextReset", midnight}, {"IsStarted", 0}, {"NextTime", firstStageMs}};
+  body["Quests"] = Json{{"ResetTime", midnight}, {"QuestData", feature("Quests", Json::array())}};
+  body["WeekQuest"] = Json{{"Day", 1}, {"Week", 1}, {"NextTime", now}, {"CompleteTime", 0}, {"IsComplete", 1}};
+  body["MarketAwake"] = feature("MarketAwake", Json::array());
+  body["AutoRace"] = Json{{"AdvTriesLeft", 3}, {"GoldTriesLeft", 3}, {"Data", Json::array()}};
+  body["VideoReward"] = Json{{"NextAvailable", now}};
+  // The fuel chest opens for two hours from noon (server time).
+  const int64_t noon = now / 86400 * 86400 + 12 * 3600;
+  body["EnergyChest"] = Json{{"Opens", noon}, {"Close", noon + 2 * 3600}};
+  body["FriendsAwake"] = Json{{"NewGift", false}, {"NewInvite", false}};
+  body["TournamentGlobal"] = TournamentGlobal();
+  body["UserData"] = Json{{"P", 0}, {"L", 1}, {"T", 0}, {"CI", 0}, {"CP", 0}};
+  Json achievements = Json::object();
+  if (const Json* t = Table("stat_achievements"); t && (*t)["Data"].is_array())
+    for (auto& a : (*t)["Data"]) achievements[std::to_string(IntOf(a, "ID"))] = Json{{"Progress", 0}, {"IsCollected", 0}};
+  body["Achievements"] = achievements;
+}
+
 // Grants reward elements {"ID" kind, "SubID", "Count"} to the player, `times` over.
 void GameServer::ApplyLoot(int64_t aid, const Json& loot, int times) {
   if (!loot.is_array()) return;
@@ -956,6 +996,7 @@ Answer GameServer::UserData(Call& c) {
   a.body["Ingredients"] = IngredientsSection(c.aid);
   a.body["Cars"] = CarsSection(c.aid);
   a.body["Campaigns"] = CampaignsSection(c.aid);
+  AddFeatureSections(a.body);
   return a;
 }
 

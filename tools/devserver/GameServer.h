@@ -87,6 +87,9 @@ class GameServer {
   Json IngredientsSection(int64_t aid);
   Json CarsSection(int64_t aid);
   Json CampaignsSection(int64_t aid);
+  /// The sections of the features this stand-in keeps no state for, as a new player has them
+  /// (made from the tables and player.json's "Features"), added to a user-data answer.
+  void AddFeatureSections(Json& body) const;
   void RecoverFuel(int64_t aid);
   void ApplyLoot(int64_t aid, const Json& loot, int times);
   void CheckLevelUp(int64_t aid);
