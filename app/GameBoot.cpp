@@ -4,6 +4,8 @@
 // higher one. A part that is not wired here is not in the game.
 #include "app/GameBoot.h"
 
+#include <algorithm>
+
 #include "app/ServiceAdapters.h"
 #include "car/CameraController.h"
 #include "car/CarController.h"
@@ -54,6 +56,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/ui/ObjectPath.h"
 #include "flow/Loader.h"
 #include "flow/MenuManager.h"
 #include "flow/MenuRaceReturn.h"
@@ -101,10 +104,16 @@
 #include "track/MapsManager.h"
 #include "track/Parallax.h"
 #include "track/Props.h"
+#include "core/FPSDisplay.h"
+#include "core/UIWidgets.h"
 #include "ui/BaseView.h"
+#include "ui/CurrencyPanel.h"
 #include "ui/FormatIntText.h"
+#include "ui/MenuChrome.h"
+#include "ui/PanelItems.h"
 #include "ui/RewardThings.h"
 #include "ui/StarsUI.h"
+#include "ui/Tabs.h"
 #include "ui/LanguageLoaderPopup.h"
 #include "ui/LocalUIText.h"
 #include "ui/NotificationCanv.h"
@@ -119,6 +128,11 @@
 #include "ui/UIManager.h"
 #include "ui/UIOpenCloseAnimator.h"
 #include "ui/ViewType.h"
+#if RACING_DEVELOPER
+#include "garage/dev/DataDebugSaveCar.h"
+#include "race/dev/DevRaceLaunchers.h"
+#include "ui/dev/DebugSaveCar.h"
+#endif
 
 void RegisterGameComponents() {
   using engine::Templates;
@@ -224,6 +238,43 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::Reward::RankItem>("Menu::Reward::RankItem");
   Templates::RegisterComponent<Menu::TopPanel>("Menu::TopPanel");
   Templates::RegisterComponent<Menu::BackPanelItem>("Menu::BackPanelItem");
+  Templates::RegisterComponent<Menu::GoldPanelItem>("Menu::GoldPanelItem");
+  Templates::RegisterComponent<Menu::SilverPanelItem>("Menu::SilverPanelItem");
+  Templates::RegisterComponent<Menu::PowderPanelItem>("Menu::PowderPanelItem");
+  Templates::RegisterComponent<Menu::MarathonPanelItem>("Menu::MarathonPanelItem");
+  Templates::RegisterComponent<Menu::FuelPanelItem>("Menu::FuelPanelItem");
+  Templates::RegisterComponent<Menu::QuestPanelItem>("Menu::QuestPanelItem");
+  Templates::RegisterComponent<Menu::ShopPanelItem>("Menu::ShopPanelItem");
+  Templates::RegisterComponent<Menu::GaragePanelItem>("Menu::GaragePanelItem");
+  Templates::RegisterComponent<Menu::SettingsPanelItem>("Menu::SettingsPanelItem");
+  Templates::RegisterComponent<Menu::SpecialOfferPanelItem>("Menu::SpecialOfferPanelItem");
+  Templates::RegisterComponent<Menu::SkinsPanelItem>("Menu::SkinsPanelItem");
+  Templates::RegisterComponent<Menu::PossibleRewardPanelItem>("Menu::PossibleRewardPanelItem");
+  Templates::RegisterComponent<BackButton>("BackButton");
+  Templates::RegisterComponent<TopInfoPanel>("TopInfoPanel");
+  Templates::RegisterComponent<Menu::Currency::CurrencyPanel>("Menu::Currency::CurrencyPanel");
+  Templates::RegisterComponent<Menu::Currency::MoneyItem>("Menu::Currency::MoneyItem");
+  Templates::RegisterComponent<Menu::Currency::EnergyItem>("Menu::Currency::EnergyItem");
+  Templates::RegisterComponent<Menu::Tabs>("Menu::Tabs");
+  Templates::RegisterComponent<Menu::ButtunTab>("Menu::ButtunTab");
+  Templates::RegisterComponent<Menu::TabsContent>("Menu::TabsContent");
+  Templates::RegisterComponent<Menu::PlainTab>("Menu::PlainTab");
+  Templates::RegisterComponent<Menu::TabsController>("Menu::TabsController");
+  // widgets and the frame counter
+  Templates::RegisterComponent<RedAlert>("RedAlert");
+  Templates::RegisterComponent<TakeAnimationEffect>("TakeAnimationEffect");
+  Templates::RegisterComponent<ActionController>("ActionController");
+  Templates::RegisterComponent<AnchorScaler>("AnchorScaler");
+  Templates::RegisterComponent<UISlider>("UISlider");
+  Templates::RegisterComponent<UIWaitServerMidnightBtn>("UIWaitServerMidnightBtn");
+  Templates::RegisterComponent<ScrollRectMultiTouchBlocker>("ScrollRectMultiTouchBlocker");
+  Templates::RegisterComponent<FPSDisplay>("FPSDisplay");
+#if RACING_DEVELOPER
+  // developer builds: the car panel and the launcher scenes
+  Templates::RegisterComponent<DebugSaveCar>("DebugSaveCar");
+  Templates::RegisterComponent<Racing::Menu>("Racing::Menu");
+  Templates::RegisterComponent<Racing::MenuBotsPlayback>("Racing::MenuBotsPlayback");
+#endif
   Templates::RegisterComponent<Menu::OpenCloseFaderAnimation>("OpenCloseFaderAnimation");
   Templates::RegisterComponent<Menu::NotificationCanv>("Menu::NotificationCanv");
   Templates::RegisterComponent<Menu::Notifications::Notifications>("Menu::Notifications::Notifications");
@@ -307,6 +358,36 @@ void InstallCatalogueTables(CarDatabase& catalogue) {
     return r->ingrs;
   };
 }
+
+// ui ← flow: the chrome's fuel counters follow the menu root's recovery countdown.
+void InstallChromeHooks() {
+  auto& chrome = Menu::Chrome();
+  chrome.subscribeFuelTimer = [](Menu::ResType type, const Menu::ChromeServices::FuelTimerCallback& cb) {
+    Racing::MenuManager::SubscribeOnEnergyTimerChange(type, cb);
+  };
+  chrome.unsubscribeFuelTimer = [](Menu::ResType type, const Menu::ChromeServices::FuelTimerCallback& cb) {
+    Racing::MenuManager::UnsubscribeOnEnergyTimerChange(type, cb);
+  };
+  // The fuel chest's purchase counter, the campaign progress and the quest model come with their
+  // screens; until then the chrome logs and counts no purchases, a locked marathon, no badge.
+}
+
+#if RACING_DEVELOPER
+// The developer car panel hangs from a button of the garage, added when the menu scene loads.
+void InstallDeveloperTools(engine::Runtime& runtime) {
+  engine::SceneManager* scenes = &runtime.Scenes();
+  scenes->sceneLoaded.Add(engine::Action<int>([scenes](int index) {
+    const auto& list = scenes->BuildList();
+    if (index < 0 || index >= static_cast<int>(list.size()) || list[static_cast<size_t>(index)] != "Menu") return;
+    engine::GameObject* garage = engine::FindByPath("Garage");
+    if (!garage) {
+      Logger::LogWarning("No garage to hang the developer car panel from");
+      return;
+    }
+    engine::Templates::Instantiate("dev/DebugSaveCar", &garage->GetTransform());
+  }));
+}
+#endif
 
 void InstallMenuHooks() {
   DataManager::SetNewCarCheck([] {
@@ -476,6 +557,10 @@ void RegisterGameDataModels(DataManager& dm) {
   Add<DataPing>(dm, "DataPing");
   Add<DataRewardConfirm>(dm, "DataRewardConfirm");
   Add<CDNDataMarathonLoadBotsTrack>(dm, "CDNDataMarathonLoadBotsTrack");
+#if RACING_DEVELOPER
+  // The developer builds' car editor, last of the request models as in the game's order.
+  dm.Register(std::make_unique<DataDebugSaveCar>(CarDatabase::Current()), "DataDebugSaveCar");
+#endif
   Add<Menu::Static::DataCompaignLootOnceSettings>(dm, "Menu::Static::DataCompaignLootOnceSettings");
   Add<DataCompaignGiftPassSettings>(dm, "DataCompaignGiftPassSettings");
   Add<DataCompaignPriceTriesResetSettings>(dm, "DataCompaignPriceTriesResetSettings");
@@ -505,6 +590,7 @@ void InstallGameDataModels(CarDatabase* catalogue) {
   InstallSectionReceivers();
   if (catalogue) InstallCatalogueTables(*catalogue);
   InstallMenuHooks();
+  InstallChromeHooks();
   InstallTableReaders();
   InstallPlayerReport();
 }
@@ -556,6 +642,31 @@ void GameBoot(engine::Runtime& runtime) {
     engine::Log::Error("assets/scenes/build.json lists no scenes");
     return;
   }
+  // A developer scene named on the command line starts the run instead of the loader.
+  const std::string& wanted = engine::LaunchOptions::Current().scene;
+#if RACING_DEVELOPER
+  if (auto dev = engine::Templates::LoadJson("scenes/developer.json"); dev && dev->is_array())
+    for (auto& s : *dev)
+      if (s.is_string()) scenes.push_back(s.get<std::string>());
+  InstallDeveloperTools(runtime);
+#endif
+  int start = 0;
+  if (!wanted.empty()) {
+    auto it = std::find(scenes.begin(), scenes.end(), wanted);
+#if RACING_DEVELOPER
+    if (it == scenes.end()) {
+      engine::Log::Error("--scene: no scene named ", wanted);
+      runtime.Quit(2);
+      return;
+    }
+    start = static_cast<int>(it - scenes.begin());
+#else
+    (void)it;
+    engine::Log::Error("--scene needs a developer build");
+    runtime.Quit(2);
+    return;
+#endif
+  }
   runtime.Scenes().SetBuildList(std::move(scenes));
-  runtime.Scenes().LoadSceneImmediate(0);
+  runtime.Scenes().LoadSceneImmediate(start);
 }
