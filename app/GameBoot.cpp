@@ -4,6 +4,8 @@
 // higher one. A part that is not wired here is not in the game.
 #include "app/GameBoot.h"
 
+#include <algorithm>
+
 #include "app/ServiceAdapters.h"
 #include "car/CameraController.h"
 #include "car/CarController.h"
@@ -52,12 +54,13 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/ui/ObjectPath.h"
 #include "flow/Loader.h"
 #include "flow/MenuManager.h"
 #include "flow/MenuRaceReturn.h"
 #include "garage/CarDatabase.h"
 #include "garage/DataGarage.h"
-#include "modes/screens/CampaignQuickStart.h"
+#include "modes/screens/RaceQuickStart.h"
 #include "net/RequestController.h"
 #include "net/Retrayer.h"
 #include "net/TransportOverlay.h"
@@ -65,9 +68,24 @@
 #include "publisher/DarvExtra.h"
 #include "publisher/LogServer.h"
 #include "race/DevRaceHost.h"
+#include "race/BalancingTutorial.h"
 #include "race/GameplayManagerBase.h"
+#include "race/GameplayManagerModes.h"
+#include "race/MissionOutcome.h"
 #include "race/RaceRequests.h"
+#include "race/BPMUiManager.h"
+#include "race/CarTitle.h"
+#include "race/Dashboard.h"
+#include "race/FinishWindow.h"
+#include "race/MapProgress.h"
+#include "race/MarathoneWindow.h"
+#include "race/PauseWindow.h"
+#include "race/PrepareStartWindow.h"
+#include "race/RaceWItem.h"
 #include "race/SkillBtn.h"
+#include "race/ToggleButton.h"
+#include "race/TrafficLight.h"
+#include "race/TutorPrepareStartWindow.h"
 #include "race/UIGameplayManager.h"
 #include "track/GroundDrawable.h"
 #include "track/InteractionItems.h"
@@ -75,10 +93,17 @@
 #include "track/MapsManager.h"
 #include "track/Parallax.h"
 #include "track/Props.h"
+#include "core/FPSDisplay.h"
+#include "core/UIWidgets.h"
 #include "ui/BaseView.h"
+#include "ui/CurrencyPanel.h"
+#include "ui/MenuChrome.h"
+#include "ui/PanelItems.h"
+#include "ui/Tabs.h"
 #include "ui/LanguageLoaderPopup.h"
 #include "ui/LocalUIText.h"
 #include "ui/NotificationCanv.h"
+#include "ui/ParentView.h"
 #include "ui/PlaceholderView.h"
 #include "ui/SharedPopupInfos.h"
 #include "ui/TermsPolicyView.h"
@@ -86,6 +111,11 @@
 #include "ui/UIManager.h"
 #include "ui/UIOpenCloseAnimator.h"
 #include "ui/ViewType.h"
+#if RACING_DEVELOPER
+#include "garage/dev/DataDebugSaveCar.h"
+#include "race/dev/DevRaceLaunchers.h"
+#include "ui/dev/DebugSaveCar.h"
+#endif
 
 void RegisterGameComponents() {
   using engine::Templates;
@@ -154,13 +184,70 @@ void RegisterGameComponents() {
   // race
   Templates::RegisterComponent<GameplayService>("GameplayService");
   Templates::RegisterComponent<Gameplay::UIGameplayManagerCompaign>("Gameplay::UIGameplayManagerCompaign");
+  Templates::RegisterComponent<Gameplay::UIGameplayManagerEvent>("Gameplay::UIGameplayManagerEvent");
+  Templates::RegisterComponent<Gameplay::UIGameplayManagerTournament>("Gameplay::UIGameplayManagerTournament");
+  Templates::RegisterComponent<Gameplay::UIManagerMarathone>("Gameplay::UIManagerMarathone");
+  Templates::RegisterComponent<Gameplay::UIManagerTutorial>("Gameplay::UIManagerTutorial");
+  Templates::RegisterComponent<BPMUiManager>("BPMUiManager");
   Templates::RegisterComponent<Gameplay::SkillBtn>("Gameplay::SkillBtn");
+  Templates::RegisterComponent<Gameplay::BottomPanel>("Gameplay::BottomPanel");
+  Templates::RegisterComponent<TrafficLight>("TrafficLight");
+  Templates::RegisterComponent<Gameplay::RaceWItem>("Gameplay::RaceWItem");
+  Templates::RegisterComponent<PrepareStartWindow>("PrepareStartWindow");
+  Templates::RegisterComponent<Gameplay::TutorPrepareStartWindow>("TutorPrepareStartWindow");
+  Templates::RegisterComponent<FinishWindow>("FinishWindow");
+  Templates::RegisterComponent<Gameplay::PauseWindow>("Gameplay::PauseWindow");
+  Templates::RegisterComponent<Gameplay::ToggleButton>("Gameplay::ToggleButton");
+  Templates::RegisterComponent<MarathoneWindow>("MarathoneWindow");
+  Templates::RegisterComponent<Gameplay::TimerOut>("Gameplay::TimerOut");
+  Templates::RegisterComponent<Gameplay::MapProgress>("Gameplay::MapProgress");
+  Templates::RegisterComponent<Gameplay::CarTitle>("Gameplay::CarTitle");
   Templates::RegisterComponent<Gameplay::DevRaceHost>("DevRaceHost");
+  Templates::RegisterComponent<Gameplay::BalancingTutorial>("Gameplay::BalancingTutorial");
+  // The sandbox race manager of a developer scene (the race service adds the others itself).
+  Templates::RegisterComponent<Gameplay::GameplayManagerVurel>("Gameplay::GameplayManagerVurel");
   // ui: the view framework, the overlay and the start-up popups
   Templates::RegisterComponent<Menu::UIManager>("Menu::UIManager");
   Templates::RegisterComponent<Menu::PlaceholderView>("Menu::PlaceholderView");
   Templates::RegisterComponent<Menu::TopPanel>("Menu::TopPanel");
   Templates::RegisterComponent<Menu::BackPanelItem>("Menu::BackPanelItem");
+  Templates::RegisterComponent<Menu::GoldPanelItem>("Menu::GoldPanelItem");
+  Templates::RegisterComponent<Menu::SilverPanelItem>("Menu::SilverPanelItem");
+  Templates::RegisterComponent<Menu::PowderPanelItem>("Menu::PowderPanelItem");
+  Templates::RegisterComponent<Menu::MarathonPanelItem>("Menu::MarathonPanelItem");
+  Templates::RegisterComponent<Menu::FuelPanelItem>("Menu::FuelPanelItem");
+  Templates::RegisterComponent<Menu::QuestPanelItem>("Menu::QuestPanelItem");
+  Templates::RegisterComponent<Menu::ShopPanelItem>("Menu::ShopPanelItem");
+  Templates::RegisterComponent<Menu::GaragePanelItem>("Menu::GaragePanelItem");
+  Templates::RegisterComponent<Menu::SettingsPanelItem>("Menu::SettingsPanelItem");
+  Templates::RegisterComponent<Menu::SpecialOfferPanelItem>("Menu::SpecialOfferPanelItem");
+  Templates::RegisterComponent<Menu::SkinsPanelItem>("Menu::SkinsPanelItem");
+  Templates::RegisterComponent<Menu::PossibleRewardPanelItem>("Menu::PossibleRewardPanelItem");
+  Templates::RegisterComponent<BackButton>("BackButton");
+  Templates::RegisterComponent<TopInfoPanel>("TopInfoPanel");
+  Templates::RegisterComponent<Menu::Currency::CurrencyPanel>("Menu::Currency::CurrencyPanel");
+  Templates::RegisterComponent<Menu::Currency::MoneyItem>("Menu::Currency::MoneyItem");
+  Templates::RegisterComponent<Menu::Currency::EnergyItem>("Menu::Currency::EnergyItem");
+  Templates::RegisterComponent<Menu::Tabs>("Menu::Tabs");
+  Templates::RegisterComponent<Menu::ButtunTab>("Menu::ButtunTab");
+  Templates::RegisterComponent<Menu::TabsContent>("Menu::TabsContent");
+  Templates::RegisterComponent<Menu::PlainTab>("Menu::PlainTab");
+  Templates::RegisterComponent<Menu::TabsController>("Menu::TabsController");
+  // widgets and the frame counter
+  Templates::RegisterComponent<RedAlert>("RedAlert");
+  Templates::RegisterComponent<TakeAnimationEffect>("TakeAnimationEffect");
+  Templates::RegisterComponent<ActionController>("ActionController");
+  Templates::RegisterComponent<AnchorScaler>("AnchorScaler");
+  Templates::RegisterComponent<UISlider>("UISlider");
+  Templates::RegisterComponent<UIWaitServerMidnightBtn>("UIWaitServerMidnightBtn");
+  Templates::RegisterComponent<ScrollRectMultiTouchBlocker>("ScrollRectMultiTouchBlocker");
+  Templates::RegisterComponent<FPSDisplay>("FPSDisplay");
+#if RACING_DEVELOPER
+  // developer builds: the car panel and the launcher scenes
+  Templates::RegisterComponent<DebugSaveCar>("DebugSaveCar");
+  Templates::RegisterComponent<Racing::Menu>("Racing::Menu");
+  Templates::RegisterComponent<Racing::MenuBotsPlayback>("Racing::MenuBotsPlayback");
+#endif
   Templates::RegisterComponent<Menu::OpenCloseFaderAnimation>("OpenCloseFaderAnimation");
   Templates::RegisterComponent<Menu::NotificationCanv>("Menu::NotificationCanv");
   Templates::RegisterComponent<Menu::Notifications::Notifications>("Menu::Notifications::Notifications");
@@ -170,7 +257,7 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::LangLoaderItem>("Menu::LangLoaderItem");
   Templates::RegisterComponent<LocalUIText>("LocalUIText");
   // feature screens
-  Templates::RegisterComponent<Menu::Race::CampaignQuickStart>("Menu::Race::CampaignQuickStart");
+  Templates::RegisterComponent<Menu::Race::RaceQuickStart>("Menu::Race::RaceQuickStart");
   // flow: the scene roots
   Templates::RegisterComponent<Loader>("Loader");
   Templates::RegisterComponent<Racing::MenuManager>("Racing::MenuManager");
@@ -230,6 +317,36 @@ void InstallCatalogueTables(CarDatabase& catalogue) {
   };
 }
 
+// ui ← flow: the chrome's fuel counters follow the menu root's recovery countdown.
+void InstallChromeHooks() {
+  auto& chrome = Menu::Chrome();
+  chrome.subscribeFuelTimer = [](Menu::ResType type, const Menu::ChromeServices::FuelTimerCallback& cb) {
+    Racing::MenuManager::SubscribeOnEnergyTimerChange(type, cb);
+  };
+  chrome.unsubscribeFuelTimer = [](Menu::ResType type, const Menu::ChromeServices::FuelTimerCallback& cb) {
+    Racing::MenuManager::UnsubscribeOnEnergyTimerChange(type, cb);
+  };
+  // The fuel chest's purchase counter, the campaign progress and the quest model come with their
+  // screens; until then the chrome logs and counts no purchases, a locked marathon, no badge.
+}
+
+#if RACING_DEVELOPER
+// The developer car panel hangs from a button of the garage, added when the menu scene loads.
+void InstallDeveloperTools(engine::Runtime& runtime) {
+  engine::SceneManager* scenes = &runtime.Scenes();
+  scenes->sceneLoaded.Add(engine::Action<int>([scenes](int index) {
+    const auto& list = scenes->BuildList();
+    if (index < 0 || index >= static_cast<int>(list.size()) || list[static_cast<size_t>(index)] != "Menu") return;
+    engine::GameObject* garage = engine::FindByPath("Garage");
+    if (!garage) {
+      Logger::LogWarning("No garage to hang the developer car panel from");
+      return;
+    }
+    engine::Templates::Instantiate("dev/DebugSaveCar", &garage->GetTransform());
+  }));
+}
+#endif
+
 void InstallMenuHooks() {
   DataManager::SetNewCarCheck([] {
     auto* menu = Racing::MenuManager::Instance();
@@ -252,6 +369,13 @@ void InstallMenuHooks() {
     info->reward = reward;
     return Menu::Waterfall{reward->viewType, info};
   });
+
+  // race ← ui: a mission reads which view started it (its analytics name the campaign or the
+  // loot search). Its outcome goes into the mode screens' open-infos and the win screen, which
+  // install their hooks with those screens; until then the race's logged defaults stand.
+  Menu::Race::MissionMenuHooks::Current().parentViewType = [](const ParentView& link) {
+    return static_cast<int>(link.viewType);
+  };
 
   auto& services = Racing::MenuManager::Services();
   services.sendPing = [] {
@@ -373,6 +497,7 @@ void RegisterGameDataModels(DataManager& dm) {
   Add<CDNDataCompaignBotTracks>(dm, "CDNDataCompaignBotTracks");
   Add<DataRaceStart>(dm, "DataRaceStart");
   Add<DataRaceFinish>(dm, "DataRaceFinish");
+  Add<DataMissionRating>(dm, "DataMissionRating");
   Add<DataPing>(dm, "DataPing");
   Add<DataRewardConfirm>(dm, "DataRewardConfirm");
   Add<CDNDataMarathonLoadBotsTrack>(dm, "CDNDataMarathonLoadBotsTrack");
@@ -398,6 +523,9 @@ void RegisterGameDataModels(DataManager& dm) {
   Add<DataMarathonSettings>(dm, "DataMarathonSettings");
   Add<Menu::Static::DataQuest7WeekSettings>(dm, "Menu::Static::DataQuest7WeekSettings");
   Add<Menu::Static::DataSkinsSettings>(dm, "Menu::Static::DataSkinsSettings");
+#if RACING_DEVELOPER
+  dm.Register(std::make_unique<DataDebugSaveCar>(CarDatabase::Current()), "DataDebugSaveCar");
+#endif
 }
 
 void InstallGameDataModels(CarDatabase* catalogue) {
@@ -405,6 +533,7 @@ void InstallGameDataModels(CarDatabase* catalogue) {
   InstallSectionReceivers();
   if (catalogue) InstallCatalogueTables(*catalogue);
   InstallMenuHooks();
+  InstallChromeHooks();
   InstallTableReaders();
   InstallPlayerReport();
 }
@@ -456,6 +585,31 @@ void GameBoot(engine::Runtime& runtime) {
     engine::Log::Error("assets/scenes/build.json lists no scenes");
     return;
   }
+  // A developer scene named on the command line starts the run instead of the loader.
+  const std::string& wanted = engine::LaunchOptions::Current().scene;
+#if RACING_DEVELOPER
+  if (auto dev = engine::Templates::LoadJson("scenes/developer.json"); dev && dev->is_array())
+    for (auto& s : *dev)
+      if (s.is_string()) scenes.push_back(s.get<std::string>());
+  InstallDeveloperTools(runtime);
+#endif
+  int start = 0;
+  if (!wanted.empty()) {
+    auto it = std::find(scenes.begin(), scenes.end(), wanted);
+#if RACING_DEVELOPER
+    if (it == scenes.end()) {
+      engine::Log::Error("--scene: no scene named ", wanted);
+      runtime.Quit(2);
+      return;
+    }
+    start = static_cast<int>(it - scenes.begin());
+#else
+    (void)it;
+    engine::Log::Error("--scene needs a developer build");
+    runtime.Quit(2);
+    return;
+#endif
+  }
   runtime.Scenes().SetBuildList(std::move(scenes));
-  runtime.Scenes().LoadSceneImmediate(0);
+  runtime.Scenes().LoadSceneImmediate(start);
 }

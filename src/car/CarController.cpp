@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "car/CarBehaviourRecord.h"
 #include "car/CarData.h"
@@ -82,6 +83,14 @@ void CarController::GatherParts() {
   isTrFrontWheel = true;
 }
 
+int CarController::NextOpponentRaceId() {
+  // Catalogue ids are positive; opponents count down from -1, so no opponent can take the
+  // player's id or another opponent's.
+  static int last = 0;
+  if (last == std::numeric_limits<int>::min()) last = 0;
+  return --last;
+}
+
 void CarController::InitController(const CarSetting& setting, CarSettingsUpgrade& upgrade,
                                    Gameplay::ICarRaceManager* manager, bool isNeedRecordRace) {
   gameplayManager = manager;
@@ -95,6 +104,7 @@ void CarController::InitController(const CarSetting& setting, CarSettingsUpgrade
   if (upgrade.isUser) {
     idCar = setting.id();
     currentInput = GetGameObject()->AddComponent<UIInput>();
+    uiParamsUpdater = ui ? ui->AddParamsUpdater(*this) : nullptr;
     GetGameObject()->AddComponent<CarFXController>()->Init(this, ui);
     if (carVisualize) carVisualize->SetSkinMod(upgrade.skinMod);
     GetGameObject()->AddComponent<SpeedUpSkill>()->Init(manager, this, upgrade.tierCar);
@@ -105,11 +115,12 @@ void CarController::InitController(const CarSetting& setting, CarSettingsUpgrade
       carVisualize->SetSkinMod(upgrade.skinMod);
     }
     currentInput = GetGameObject()->AddComponent<BotInput>();
-    // A number unique to this object among the race's cars.
-    idCar = std::abs(static_cast<int>(reinterpret_cast<uintptr_t>(GetGameObject()) & 0x3fffffff)) + 1;
+    idCar = NextOpponentRaceId();
   }
   ActivePhysics(upgrade.isUser);
   currentInput->Init(this, ui);
+  carTitle = manager ? manager->GetInstCarTitle() : nullptr;
+  if (auto* title = carTitle.Get()) title->Init(*this, *manager, upgrade.name, upgrade.countryIcon);
   defStartPos = GetTransform().Position();
   defStartRot = GetTransform().Rotation();
   InitEvent();
@@ -136,14 +147,20 @@ void CarController::InitEvent() {
   if (!m) return;
   goHandler_ = engine::Action<>::Bind(this, &CarController::OnGo);
   stopHandler_ = engine::Action<>::Bind(this, &CarController::OnGameStop);
+  stage1Handler_ = engine::Action<>::Bind(this, &CarController::OnStage1);
+  stage2Handler_ = engine::Action<>::Bind(this, &CarController::OnStage2);
   m->onGo.Add(goHandler_);
   m->onFinishGame.Add(stopHandler_);
+  m->onStage1.Add(stage1Handler_);
+  m->onStage2.Add(stage2Handler_);
 }
 
 void CarController::RemoveEvents() {
   if (auto* m = gameplayManager.Get()) {
     m->onGo.Remove(goHandler_);
     m->onFinishGame.Remove(stopHandler_);
+    m->onStage1.Remove(stage1Handler_);
+    m->onStage2.Remove(stage2Handler_);
   }
 }
 
@@ -234,6 +251,15 @@ void CarController::OnFinish() {
 
 void CarController::OnGameStop() { DeactivateCarModuls(); }
 
+void CarController::OnStage1() {
+  auto* m = gameplayManager.Get();
+  if (carTitle && m && !(carData && carData->isMine)) carTitle->StartWatchedTarget(m->UserCarId());
+}
+
+void CarController::OnStage2() {
+  if (carTitle && carData && carData->isMine) carTitle->SetAlpha(1);
+}
+
 void CarController::DeactivateCarModuls() {
   if (carData && carData->isMine) isGo = false;
   if (currentInput) currentInput->SetInputActive(false);
@@ -252,6 +278,7 @@ void CarController::ResetController(engine::Vector3 startPos, float startRotatio
     rdBody->SetPosition(startPos.XY());
     rdBody->SetRotation(startRotation);
   }
+  if (carTitle) carTitle->SetPosition(startPos.x, startPos.y + settings_.rectBodycar.yMax + 0.45f);
   for (auto* a : arrActersAvailable) a->Restart();
   if (currentInput) currentInput->Restart();
 }
@@ -288,11 +315,12 @@ bool CarController::IsOneWheelInAir() const {
 }
 
 int CarController::CreateStartModeBoost() {
-  float pos = GetTahometerPosition();
+  float pos = uiParamsUpdater ? uiParamsUpdater->GetRPMSimulateCurrentPos() : 0.f;
   engine::Vector2 zone = carData ? carData->GetTuhometerBoostZone() : engine::Vector2{};
   if (pos < zone.x) boostMod = 0;
   else if (pos > zone.x && pos < zone.y) boostMod = 1;
   else boostMod = 2;
+  engine::Log::Debug("start boost: needle ", pos, " against the zone ", zone.x, "..", zone.y, " gives mode ", boostMod);
   onCarBoostedMod.Invoke(boostMod);
   return boostMod;
 }

@@ -48,9 +48,13 @@ class CarController : public engine::Component {
   ///  "phisicsElementOnCar": ["path", ...]}
   void Configure(const engine::Json& values) override;
   const Settings& GetSettings() const { return settings_; }
+  /// A race id for an opponent: never a catalogue id (those are positive), never one given before.
+  static int NextOpponentRaceId();
 
   // --- the parts and the race, found when the car wakes and initialised for a race
   engine::Ref<engine::WheelJoint2D> rearWheel, frontWheel;
+  /// The car's race id: the catalogue id for the player's car, a negative number unique to
+  /// the run for each opponent (see NextOpponentRaceId).
   int idCar = 0;
   engine::Ref<Gameplay::ICarRaceManager> gameplayManager;
   engine::Ref<CarData> carData;
@@ -70,9 +74,11 @@ class CarController : public engine::Component {
   engine::Vector2 wheelCollisionTime{-1, -1};
   /// The start rotation in degrees.
   float defStartRot = 0;
-  /// The tachometer needle position (0..1) that the start boost reads; the dashboard supplies
-  /// it, without one the needle stands at 0.
-  std::function<float()> tahometerPosition;
+  /// The dashboard's feed (the player's car in a race with a dashboard): the start boost reads
+  /// its simulated needle; without one both needles stand at 0.
+  engine::Ref<Gameplay::IDashboardFeed> uiParamsUpdater;
+  /// The nickname and flag over the car (none when the race gives no title).
+  engine::Ref<Gameplay::ICarTitle> carTitle;
 
   /// The race is on for this car (between the go signal and its finish or stop).
   bool IsGo() const { return isGo; }
@@ -107,12 +113,17 @@ class CarController : public engine::Component {
   /// 0 below the tachometer's green zone, 1 inside, 2 above; raises onCarBoostedMod.
   int CreateStartModeBoost();
   bool IsEngineRpmSimulate() const;
-  float GetTahometerPosition() const { return tahometerPosition ? tahometerPosition() : 0.f; }
+  /// The dashboard's race needle, 0..1 (the engine sound follows it).
+  float GetTahometerPosition() const { return uiParamsUpdater ? uiParamsUpdater->GetRPMCurrentPos() : 0.f; }
 
   /// Race stage handlers (subscribed to the race manager's events).
   void OnGo();
   void OnGameStop();
   void OnFinish();
+  /// Preparation: an opponent's title starts fading with its distance to the player's car.
+  void OnStage1();
+  /// Countdown: the player's own title shows.
+  void OnStage2();
   /// The tip-over test (run every 0.1 s of frame time).
   void DieChecked();
   bool IsDying() const { return dying_; }
@@ -159,5 +170,5 @@ class CarController : public engine::Component {
   bool isGameplayManager = false;
   float startRot = 0;
   bool dying_ = false;
-  engine::Action<> goHandler_, stopHandler_;
+  engine::Action<> goHandler_, stopHandler_, stage1Handler_, stage2Handler_;
 };

@@ -9,10 +9,38 @@
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 
+class CarController;
+
 namespace Gameplay {
 
 class MapsManager;
 class ISoundEmitter;
+class ICarRaceManager;
+
+/// The dashboard's feed on the player's car: the two tachometer needles the car reads.
+class IDashboardFeed {
+ public:
+  virtual ~IDashboardFeed() = default;
+  /// The simulated pre-start needle, 0..1: the start boost compares it with the green zone.
+  virtual float GetRPMSimulateCurrentPos() const = 0;
+  /// The race needle, 0..1.
+  virtual float GetRPMCurrentPos() const = 0;
+};
+
+/// The title floating over a car: the driver's nickname and flag.
+class ICarTitle {
+ public:
+  virtual ~ICarTitle() = default;
+  /// country: the flag picture's path.
+  virtual void Init(CarController& car, ICarRaceManager& manager, const std::string& name,
+                    const std::string& country) = 0;
+  /// 0 transparent, 1 opaque.
+  virtual void SetAlpha(float alpha) = 0;
+  /// World position.
+  virtual void SetPosition(float x, float y) = 0;
+  /// Fades with the distance to that car (by its race id) from now on.
+  virtual void StartWatchedTarget(int targetCarId) = 0;
+};
 
 /// The race display's pedal and skill events (true on press, false on release).
 class RaceUiEvents {
@@ -23,6 +51,11 @@ class RaceUiEvents {
   engine::Event<> onSkillClick;
   /// Whether this is the campaign's race display (the hop and big-wheel skills follow only it).
   virtual bool IsCampaignUi() const { return false; }
+  /// Puts the dashboard's feed on the player's car (none without a dashboard).
+  virtual IDashboardFeed* AddParamsUpdater(CarController& car) {
+    (void)car;
+    return nullptr;
+  }
 };
 
 /// The race manager as the car sees it.
@@ -38,6 +71,10 @@ class ICarRaceManager {
   virtual MapsManager* GetMapsManager() = 0;
   /// The race's sound player (none while the race has none).
   virtual ISoundEmitter* GetSoundEmitter() { return nullptr; }
+  /// A new title for a car (none when the race shows no titles).
+  virtual ICarTitle* GetInstCarTitle() { return nullptr; }
+  /// The player's car's race id (0 when the race has no player car).
+  virtual int UserCarId() const { return 0; }
   /// Race stages: preparation, countdown, go, end of the race.
   engine::Event<> onStage1, onStage2, onGo, onFinishGame;
 };

@@ -30,6 +30,11 @@ class ISoundEmitter {
  public:
   virtual ~ISoundEmitter() = default;
   virtual void PlaySound(SoundType type) = 0;
+  /// The engine starts up as the start light begins its count.
+  virtual void OnTimerStart() {}
+  /// The pause window's switches: mute the race music, or the engine and the effects together.
+  virtual void SetMusicMute(bool mute) { (void)mute; }
+  virtual void SetSoundMute(bool mute) { (void)mute; }
 };
 
 }  // namespace Gameplay

@@ -6,11 +6,17 @@
 
 namespace Menu {
 
-template <class T>
-T* FindWidget(const engine::Component& owner, const std::string& path) {
+/// The object at path below owner's object; null when the path is empty or missing.
+inline engine::GameObject* FindObject(const engine::Component& owner, const std::string& path) {
   if (path.empty()) return nullptr;
   auto* t = owner.GetTransform().Find(path);
-  return t ? t->GetGameObject()->GetComponent<T>() : nullptr;
+  return t ? t->GetGameObject() : nullptr;
+}
+
+template <class T>
+T* FindWidget(const engine::Component& owner, const std::string& path) {
+  auto* g = FindObject(owner, path);
+  return g ? g->GetComponent<T>() : nullptr;
 }
 
 }  // namespace Menu

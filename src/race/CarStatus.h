@@ -3,6 +3,8 @@
 // data copied from the car's upgrade record.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Gameplay {
 
@@ -33,5 +35,9 @@ class CarStatus {
   /// Earlier finish first.
   bool operator<(const CarStatus& other) const { return timeFinish < other.timeFinish; }
 };
+
+/// The race's leaderboard: each car's race id with its status, in load order (the player's
+/// first).
+using CarsLiderboard = std::vector<std::pair<int, CarStatus>>;
 
 }  // namespace Gameplay

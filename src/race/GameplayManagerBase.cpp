@@ -9,9 +9,11 @@
 #include "car/CarSettingsUpgrade.h"
 #include "car/MapInteraction.h"
 #include "track/InteractionItems.h"
+#include "core/Analytics.h"
 #include "core/GameCore.h"
 #include "core/GameSettings.h"
 #include "core/Logger.h"
+#include "core/ResourceController.h"
 #include "core/ScreenLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
@@ -21,6 +23,9 @@
 #include "engine/core/Json.h"
 #include "engine/render/Camera.h"
 #include "race/GaragePrepareMissionBase.h"
+#include "race/GameplayManagerModes.h"
+#include "race/CarTitle.h"
+#include "race/TrafficLight.h"
 #include "race/UIGameplayManager.h"
 #include "core/TutorialBase.h"
 #include "track/MapsManager.h"
@@ -35,7 +40,7 @@ constexpr int kFirstOrder = 100;
 
 constexpr int kMenuScene = 1;
 
-void Report(const char* key) { Logger::Log("analytics ", key); }
+void Report(const char* key) { Menu::Analytics::Send(key); }
 
 std::function<void()>& RaceCancelledNotice() {
   static std::function<void()> notice;
@@ -49,6 +54,12 @@ GaragePrepareMissionBase* GameplayManagerBase::GetGPM() const {
 }
 
 RaceUiEvents* GameplayManagerBase::GetUiManager() { return uiManager.Get(); }
+
+ICarTitle* GameplayManagerBase::GetInstCarTitle() {
+  auto* obj = ResourceController::Instantiate("race/CarTitle");
+  ResourceController::UnloadAllResource();
+  return obj ? obj->GetComponent<CarTitle>() : nullptr;
+}
 
 void GameplayManagerBase::SetUiScreenCanvParent(engine::GameObject* parent) { uiScreenCanvParent = parent; }
 
@@ -245,12 +256,15 @@ void GameplayManagerBase::EventCarsState(int idCar, float currPos, const std::fu
 
 void GameplayManagerBase::UserFuelEnd() {
   OnGameFinish();
+  // The tank can run dry in the frame the car crosses the line: that race is already over.
+  if (CarStatus* e = UserEntry(); e && e->isFinish) return;
   if (uiManager) uiManager->UserFuelEnd();
 }
 
 void GameplayManagerBase::SurrendedFuelEnd() {
   CarStatus* e = UserEntry();
-  if (!e) return;
+  // A car that rolled over the line after its fuel ran out has finished; the race ends once.
+  if (!e || e->isFinish) return;
   e->isFuelEnd = true;
   e->isFinish = true;
   e->finishRank = 4;
@@ -340,70 +354,13 @@ void GameplayManagerBase::WriteUserResult(const CarStatus& entry) {
   LastRace::RecordOpponents(mapCarsLiderboard, GetStartLine());
 }
 
-// ---------------------------------------------------------------- campaign
-
-void GameplayManagerCompain::InitGame() {
-  GameplayManagerBase::InitGame();
-  if (IsRaceCancelled()) return;
-  if (CrossSceneData::crossGameplay) compainGPM = CrossSceneData::crossGameplay->garagePrepareMission;
-  Stage1PrepareStart();
-}
-
-UIGameplayManagerBase* GameplayManagerCompain::InstanceUiManager() {
-  auto* obj = engine::Templates::Instantiate("race/UICompaign",
-                                             uiScreenCanvParent ? &uiScreenCanvParent->GetTransform() : nullptr);
-  auto* ui = obj ? obj->GetComponent<UIGameplayManagerCompaign>() : nullptr;
-  if (!ui) {
-    Logger::LogError("The race display template has no display manager; the race runs without one");
-    if (obj) engine::GameObject::DestroyImmediate(obj);
-  }
-  return ui;
-}
-
-void GameplayManagerCompain::Stage1PrepareStart() {
-  GameplayManagerBase::Stage1PrepareStart();
-  if (auto* sl = ScreenLoader::Instance()) sl->SetProgress(100);
-  if (!uiManager) return;
-  uiManager->OpenPrepareWindow(true);
-  uiManager->ShowPauseButton(false);
-  uiManager->ShowBottomPanel(false);
-}
-
-void GameplayManagerCompain::Stage2ToGo(bool showBanner) {
-  GameplayManagerBase::Stage2ToGo(showBanner);
-  if (!uiManager) {
-    actionGo.Invoke();
-    return;
-  }
-  uiManager->ShowBottomPanel(true);
-  uiManager->OpenPrepareWindow(false);
-  engine::Ref<UIGameplayManagerBase> ui = uiManager;
-  engine::Ref<GameplayManagerBase> self(this);
-  auto& light = uiManager->trafficLight;
-  light.onStart = [ui] {
-    if (ui) ui->ShowTrafficLight(true);
-  };
-  light.onStepChange = [ui](int n) {
-    if (ui) ui->ShowTrafficNumber(n);
-  };
-  light.onComplete = [ui, self] {
-    if (ui) {
-      ui->ShowPauseButton(true);
-      ui->ShowTrafficLight(false);
-    }
-    if (self) self->actionGo.Invoke();
-  };
-  light.StartTrafficLight(*uiManager, 3, 1.0);
-}
-
-void GameplayManagerCompain::CarFinish(CarStatus& entry) {
-  if (!entry.isUser) return;
+void GameplayManagerBase::FinishUserRace(const CarStatus& entry, bool isTutorial) {
   WriteUserResult(entry);
   if (mapsManager) {
-    if (entry.finishRank == 1) mapsManager->PlayWinFx();
+    if (isTutorial || entry.finishRank == 1) mapsManager->PlayWinFx();
     else mapsManager->PlayPlayerFinishFx();
   }
-  if (entry.isFuelEnd) {
+  if (entry.isFuelEnd && !isTutorial) {
     if (auto* from = CrossSceneData::GetFromGameplayData()) {
       from->GetRaceFinish().isFuelEnd = true;
       if (auto* to = CrossSceneData::GetToGameplayData()) LastRace::Record(from->GetRaceFinish(), to->GetRaceInfo());
@@ -411,25 +368,34 @@ void GameplayManagerCompain::CarFinish(CarStatus& entry) {
     Stage3FinishRace();
     return;
   }
-  StartRoutine([](engine::Ref<GameplayManagerCompain> self) -> engine::Routine {
+  StartRoutine([](engine::Ref<GameplayManagerBase> self) -> engine::Routine {
     co_await engine::WaitSeconds{kFinishWindowDelay};
     if (self) self->Stage3FinishRace();
-  }(engine::Ref<GameplayManagerCompain>(this)));
+  }(engine::Ref<GameplayManagerBase>(this)));
 }
 
-void GameplayManagerCompain::Stage3FinishRace() {
-  GameplayManagerBase::Stage3FinishRace();
-  if (!uiManager) return;
-  uiManager->ShowPauseButton(false);
-  uiManager->ShowBottomPanel(false);
-  uiManager->OpenFinishWindow(UserEntry());
-}
-
-void GameplayManagerCompain::Stage4FinalGame() {
-  GameplayManagerBase::Stage4FinalGame();
-  if (!uiManager) return;
-  uiManager->CloseFinishWindow();
-  uiManager->ToMenu();
+void GameplayManagerBase::StartCountdown(std::function<void()> onComplete) {
+  ::TrafficLight* light = uiManager ? uiManager->GetTrafficLIght() : nullptr;
+  if (!light) {
+    Logger::LogWarning("The race display has no start light; the race goes at once");
+    if (onComplete) onComplete();
+    actionGo.Invoke();
+    return;
+  }
+  engine::Ref<UIGameplayManagerBase> ui = uiManager;
+  engine::Ref<GameplayManagerBase> self(this);
+  light->onStart = [ui] {
+    if (ui) ui->ActiveTrafficLight(true);
+  };
+  light->onStepChange = [ui](int n) {
+    if (ui) ui->SetNumStepTrafficLight(n);
+  };
+  light->onComplete = [ui, self, onComplete = std::move(onComplete)] {
+    if (ui) ui->ActiveTrafficLight(false);
+    if (onComplete) onComplete();
+    if (self) self->actionGo.Invoke();
+  };
+  light->StartTrafficLight(3, 1, true);
 }
 
 }  // namespace Gameplay
@@ -446,11 +412,14 @@ void GameplayService::Awake() {
     if (auto* t = GetTransform().Find(screenCanvPath_)) screenCanv = t->GetGameObject();
   auto* to = CrossSceneData::GetToGameplayData();
   if (!to) return;
+  auto* g = GetGameObject();
   switch (to->GetGameplayModeType()) {
-    default:
-      // The other modes' managers come with their modes; until then the campaign's runs them.
-      manager = GetGameObject()->AddComponent<Gameplay::GameplayManagerCompain>();
-      break;
+    case Menu::GameplayModType::BotPlayback: manager = g->AddComponent<Gameplay::GameplayManagerBotsPlayback>(); break;
+    case Menu::GameplayModType::Tutorial: manager = g->AddComponent<Gameplay::GameplayManagerTutorial>(); break;
+    case Menu::GameplayModType::Marathon: manager = g->AddComponent<Gameplay::GameplayManagerMarathone>(); break;
+    case Menu::GameplayModType::Event: manager = g->AddComponent<Gameplay::GameplayManagerEvent>(); break;
+    case Menu::GameplayModType::Tournament: manager = g->AddComponent<Gameplay::GameplayManagerTournament>(); break;
+    default: manager = g->AddComponent<Gameplay::GameplayManagerCompain>(); break;
   }
   InitScreenCanv();
 }
@@ -477,6 +446,7 @@ void Record(const RaceFinish& f, const RaceInfo& info) {
   j["place"] = f.rankFinish;
   j["timeMs"] = f.secontFinish;
   j["failStatus"] = f.isFuelEnd ? 1 : f.isExit ? 3 : 0;
+  j["boostUsed"] = f.isBoostTaked;
   j["samples"] = f.carStampBehaviurs ? f.carStampBehaviurs->size() : 0;
   j["resultSent"] = false;
   // The player's car as the race ran it.

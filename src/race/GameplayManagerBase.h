@@ -26,6 +26,7 @@ namespace Gameplay {
 
 class MapsManager;
 class UIGameplayManagerBase;
+class UIGameplayManagerCompaign;
 
 class GameplayManagerBase : public engine::Component, public ICarRaceManager {
  public:
@@ -65,8 +66,11 @@ class GameplayManagerBase : public engine::Component, public ICarRaceManager {
   void UserFuelEnd() override;
   RaceUiEvents* GetUiManager() override;
   MapsManager* GetMapsManager() override { return mapsManager.Get(); }
+  /// A new title for a car, from the template "race/CarTitle".
+  ICarTitle* GetInstCarTitle() override;
 
-  /// The player gave up after running out of fuel: place 4, time 0, then CarFinish.
+  /// The player gave up after running out of fuel: place 4, time 0, then CarFinish (nothing
+  /// when the player's car has crossed the line meanwhile: a race finishes once).
   void SurrendedFuelEnd();
   void SkipRaceForDebug();
   void ClickNextRace();
@@ -98,6 +102,17 @@ class GameplayManagerBase : public engine::Component, public ICarRaceManager {
   void OnDestroy() override;
   /// Fills the race result from the player's entry and car (every mode's CarFinish does this).
   void WriteUserResult(const CarStatus& entry);
+  /// The player's race is over: the result is written, the map plays its effect (the win effect
+  /// for place 1) and the finish stage follows at once after a fuel end (the result marked so),
+  /// else kFinishWindowDelay seconds later. The tutorial race always plays the win effect and
+  /// always waits.
+  void FinishUserRace(const CarStatus& entry, bool isTutorial = false);
+  /// The start countdown: the light shows its number from its first step and hides it at the
+  /// end, where onComplete runs and the go signal is raised; 3 steps 1 s apart, with sound.
+  /// Without a light the race goes at once.
+  void StartCountdown(std::function<void()> onComplete = {});
+  /// Seconds of game time between the player's finish and the finish window.
+  static constexpr double kFinishWindowDelay = 2.0;
   /// The player's car is set up: the race camera follows it and its interaction trigger watches
   /// the map's decorations.
   void FollowUserCar(CarController& car);
@@ -119,23 +134,6 @@ class GameplayManagerBase : public engine::Component, public ICarRaceManager {
   CarController* SpawnCar(const CarSetting& setting, CarSettingsUpgrade& upgrade, bool record);
   void AddToLeaderboard(const CarController& car, const CarSettingsUpgrade& upgrade);
   void OrderCarDrawing();
-};
-
-/// The campaign's race manager (also the default for modes without one of their own).
-class GameplayManagerCompain : public GameplayManagerBase {
- public:
-  std::shared_ptr<GaragePrepareMissionBase> compainGPM;
-
-  void CarFinish(CarStatus& entry) override;
-  void InitGame() override;
-  UIGameplayManagerBase* InstanceUiManager() override;
-  void Stage1PrepareStart() override;
-  void Stage2ToGo(bool showBanner) override;
-  void Stage3FinishRace() override;
-  void Stage4FinalGame() override;
-
-  /// Seconds of game time between the player's finish and the finish window.
-  static constexpr double kFinishWindowDelay = 2.0;
 };
 
 }  // namespace Gameplay

@@ -4,6 +4,7 @@
 
 #include "garage/CarSetting.h"
 #include "car/CarSettingsUpgrade.h"
+#include "core/Analytics.h"
 #include "core/GameCore.h"
 #include "core/Logger.h"
 #include "core/ScreenLoader.h"
@@ -18,6 +19,9 @@
 #include "engine/core/Json.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
+#include "race/GameplayManagerBase.h"
+#include "race/MissionOutcome.h"
+#include "race/RaceRequests.h"
 
 namespace {
 
@@ -79,7 +83,7 @@ void GaragePrepareMissionBase::StartNormalRaceCallback(bool isSuccess) {
     if (unlockCallback) unlockCallback();
     return;
   }
-  Logger::Log("startrace_serverconfirm");
+  Menu::Analytics::Send("startrace_serverconfirm");
   if (auto* core = GameCore::Instance()) {
     core->LoadScene(kRaceScene, ScreenLoader::SLType::ProgressBar, ScreenLoader::ScreenVariantType::ToGameplay);
   } else if (auto* rt = engine::Runtime::Current()) {
@@ -179,3 +183,113 @@ namespace {
   GaragePrepareMissionBase::ResetHooks();
 });
 }  // namespace
+
+// ---------------------------------------------------------------- the modes' requests
+
+void GaragePrepareMissionBase::SendRaceStart(int id, int level, std::function<void()> onSuccess,
+                                             std::function<void(bool)> done) {
+  auto* start = RaceModels::Start();
+  if (!start) {
+    Logger::LogError("No race-start model; the race cannot start");
+    if (done) done(false);
+    return;
+  }
+  std::weak_ptr<GaragePrepareMissionBase> self = weak_from_this();
+  start->LoadData(
+      [self, onSuccess = std::move(onSuccess), done = std::move(done)](IData* data) {
+        auto s = self.lock();
+        if (!s) return;
+        auto* model = dynamic_cast<DataRaceStart*>(data);
+        const bool ok = model && model->IsSuccess();
+        if (ok) {
+          // Every mode races the answer's first group (an answer without opponents has one empty group).
+          s->GetMission().prepareBotsForRace = model->prepareRaces.empty()
+                                                   ? std::vector<PrepareBotForRace>{}
+                                                   : model->prepareRaces.front().prepareBotForRaces;
+          if (onSuccess) onSuccess();
+        }
+        if (done) done(ok);
+      },
+      {id, level});
+}
+
+std::string GaragePrepareMissionBase::BuildResultJson(ResultFields fields) {
+  Menu::Race::RaceResultForJson r;
+  if (auto* record = CrossSceneData::crossGameplay.get()) {
+    const RaceInfo& info = *record->listRace;
+    const RaceFinish& fin = *record->raceComplete;
+    r.CarID = fin.carID;
+    r.MapID = info.mapID;
+    r.Place = fin.rankFinish;
+    r.Time = fin.secontFinish;
+    if (fields.boostAndFailure) {
+      r.IsBoostUsed = fin.isBoostTaked ? 1 : 0;
+      r.FailStatus = fin.isFuelEnd ? 1 : fin.isExit ? 3 : 0;
+      r.PercCompleted = fin.procTrackAccident;
+    }
+    const bool hasSamples = fin.carStampBehaviurs && !fin.carStampBehaviurs->empty();
+    if (!fields.trackWhenSaved || (fin.isSaveTrack && hasSamples)) {
+      static const std::vector<CarStampBehaviur> noSamples;
+      static const std::vector<CarStampControl> noControls;
+      r.Track = CrossSceneData::SerializeCarStampClassToBase64(fin.carStampBehaviurs ? *fin.carStampBehaviurs : noSamples,
+                                                               fin.carStampControls ? *fin.carStampControls : noControls);
+    }
+  }
+  if (fields.bots)
+    for (const auto& bot : GetMission().prepareBotsForRace)
+      r.Bots.push_back(bot.idBot);
+  return r.ToJson();
+}
+
+void GaragePrepareMissionBase::SendRaceFinish(int id, int level, Menu::MissionPrepareType type, bool video,
+                                              ResultFields fields, std::function<void(const FinishAnswer&)> onAnswer) {
+  auto* finish = RaceModels::Finish();
+  auto* record = CrossSceneData::crossGameplay.get();
+  if (!finish || !record) {
+    Logger::LogError("No race-finish model or race record; no result is sent");
+    if (onAnswer) onAnswer(FinishAnswer{});
+    return;
+  }
+  const int carId = record->raceComplete->carID;
+  std::weak_ptr<GaragePrepareMissionBase> self = weak_from_this();
+  finish->LoadData(
+      [self, onAnswer = std::move(onAnswer)](IData* data) {
+        auto s = self.lock();
+        if (!s) return;
+        auto* model = dynamic_cast<DataRaceFinish*>(data);
+        FinishAnswer a;
+        a.isSuccess = model && model->IsSuccess();
+        // A failed answer passes nothing on: no stars and no reward of an earlier race.
+        if (a.isSuccess) {
+          a.stars = model->resultStars;
+          a.loot = model->loot;
+          a.lootChest = model->lootChest;
+        }
+        if (model) {
+          a.level = model->level;
+          a.carId = model->carID;
+        }
+        LastRace::RecordAnswer(a.isSuccess, a.stars);
+        if (onAnswer) onAnswer(a);
+      },
+      {id, level, BuildResultJson(fields), type, video, carId});
+}
+
+Menu::Race::OutcomeTarget ModeMission::DeliverOutcome(Menu::Race::RaceOutcome outcome) {
+  if (!parentView) return Menu::Race::OutcomeTarget::None;
+  outcome.GPM = shared_from_this();
+  auto& hooks = Menu::Race::MissionMenuHooks::Current();
+  if (!hooks.deliverOutcome) return Menu::Race::OutcomeTarget::None;
+  auto [link, target] = hooks.deliverOutcome(parentView, outcome);
+  if (link) parentView = std::move(link);
+  return target;
+}
+
+void ModeMission::StartRequest(int id, int level, std::function<void(bool)> callback, std::function<void()> onSuccess) {
+  callbackStart = std::move(callback);
+  std::weak_ptr<GaragePrepareMissionBase> self = weak_from_this();
+  SendRaceStart(id, level, std::move(onSuccess), [self](bool ok) {
+    auto s = std::static_pointer_cast<ModeMission>(self.lock());
+    if (s && s->callbackStart) s->callbackStart(ok);
+  });
+}

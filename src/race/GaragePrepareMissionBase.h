@@ -10,8 +10,14 @@
 #include <vector>
 
 #include "data/CarType.h"
+#include "data/Loot.h"
 #include "race/CrossSceneData.h"
 #include "track/BotRout.h"
+
+namespace Menu::Race {
+struct RaceOutcome;
+enum class OutcomeTarget;
+}  // namespace Menu::Race
 
 /// One opponent of a race.
 class PrepareBotForRace {
@@ -57,6 +63,16 @@ class MissionInfo {
   std::vector<PrepareBotForRace> prepareBotsForRace;
 };
 }  // namespace Menu::Garage
+
+/// Which fields of the race result a mode fills from the pending record.
+struct RaceResultFields {
+  /// IsBoostUsed, FailStatus and PercCompleted (the event and tournament leave them at 0).
+  bool boostAndFailure = true;
+  /// The track only when the record keeps it (isSaveTrack) and it has a sample; else always.
+  bool trackWhenSaved = false;
+  /// The start answer's opponents in "Bots".
+  bool bots = true;
+};
 
 class GaragePrepareMissionBase : public std::enable_shared_from_this<GaragePrepareMissionBase> {
  public:
@@ -104,7 +120,62 @@ class GaragePrepareMissionBase : public std::enable_shared_from_this<GaragePrepa
   /// The hooks reading the package's data.
   static void ResetHooks();
 
+  using ResultFields = RaceResultFields;
+  /// What a finish answer gave: its success, the stars (0 unless successful) and the rewards
+  /// (none unless successful).
+  struct FinishAnswer {
+    bool isSuccess = false;
+    int32_t stars = 0;
+    int32_t level = 0;
+    int32_t carId = 0;
+    std::optional<Menu::Loot> loot, lootChest;
+  };
+  /// The result JSON of the pending record, with the fields a mode fills.
+  std::string BuildResultJson(ResultFields fields = {});
+
  protected:
   void StartNormalRaceCallback(bool isSuccess);
+
+  /// The race-start request of the server modes for (id, level): on a successful answer the
+  /// mission's opponents become the answer's first group and onSuccess runs; then done hears the
+  /// answer's success.
+  void SendRaceStart(int id, int level, std::function<void()> onSuccess, std::function<void(bool)> done);
+
+  /// Sends the pending record's result for (id, level); onAnswer runs with the answer (also when
+  /// there is no record or model to send with: a failed answer).
+  void SendRaceFinish(int id, int level, Menu::MissionPrepareType type, bool video, ResultFields fields,
+                      std::function<void(const FinishAnswer&)> onAnswer);
+};
+
+/// The fields and plain operations that every mode's mission object shares.
+class ModeMission : public GaragePrepareMissionBase {
+ public:
+  explicit ModeMission(Menu::GameplayModType mod) : gameplayMod(mod) {}
+
+  /// Set by the mode screens; not read.
+  int32_t countBots = 0;
+  std::shared_ptr<ParentView> parentView;
+  /// The start request's caller.
+  std::function<void(bool)> callbackStart;
+  Menu::Garage::MissionInfo missionInfo;
+  Menu::GameplayModType gameplayMod;
+
+  Menu::GameplayModType GetGameplayModType() const override { return gameplayMod; }
+  Menu::Garage::MissionInfo& GetMission() override { return missionInfo; }
+  void AddMisson(const Menu::Garage::MissionInfo& info) override { missionInfo = info; }
+  std::shared_ptr<ParentView> GetParentView() const override { return parentView; }
+  void SetParentView(std::shared_ptr<ParentView> view) override { parentView = std::move(view); }
+  bool IsRecordTrack() const override { return true; }
+  void SetLockCar(int) override {}
+  void ClearLockCars() override {}
+  std::optional<std::vector<int32_t>> GetLockCars() const override { return std::nullopt; }
+
+ protected:
+  /// Keeps callback as callbackStart and sends the race-start request for (id, level); onSuccess
+  /// runs on a successful answer, after the opponents were taken; then callbackStart.
+  void StartRequest(int id, int level, std::function<void(bool)> callback, std::function<void()> onSuccess = {});
+  /// Hands the outcome to the parent view through the menu's hooks (the link may be replaced);
+  /// what was written, or None without a parent view.
+  Menu::Race::OutcomeTarget DeliverOutcome(Menu::Race::RaceOutcome outcome);
 };
 

@@ -1,6 +1,8 @@
 #include "race/RaceRequests.h"
 
 #include "core/Logger.h"
+#include "data/CampaignTables.h"
+#include "engine/core/Statics.h"
 #include "data/DataArgs.h"
 #include "data/DataEnergy.h"
 #include "data/DataManager.h"
@@ -11,6 +13,35 @@
 #include "data/CdnBase.h"
 
 namespace J = engine::json;
+
+namespace {
+
+void ApplyHeroicData(int id, int level, const engine::Json& heroic, const char* context) {
+  auto& hooks = RaceModelHooks::Current();
+  if (hooks.updateHeroicData)
+    hooks.updateHeroicData(id, level, J::GetInt(heroic, "TriesLeft", 0, context), J::GetInt(heroic, "BuysToday", 0, context),
+                           J::GetInt64(heroic, "ResetTime", 0, context));
+}
+
+void QuestProgress(int questId, int amount = 1) {
+  if (auto& hook = RaceModelHooks::Current().setTextQuestProgress) hook(questId, amount);
+}
+
+// Daily quests the race advances.
+constexpr int kQuestCampaignWin = 2, kQuestHeroicWin = 19, kQuestCampaign8Fuel = 15;
+// A first place (two stars) advances these two, in this order.
+constexpr int kQuestsOfTwoStars[] = {4, 17};
+// The campaign whose fuel spent counts for a quest.
+constexpr int kFuelQuestCampaign = 8;
+
+// The fuel a campaign level costs (the campaign requirement table); 0 without a row.
+int LevelFuelCost(int compId, int level) {
+  auto* dm = DataManager::Instance();
+  const CompaignReq* req = dm && dm->compainsReqDatabase ? dm->compainsReqDatabase->GetCompRequareAtLevel(compId, level) : nullptr;
+  return req ? req->energy.elCount : 0;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- result record
 
@@ -52,8 +83,13 @@ void DataRaceStart::ParseJson(const engine::Json& json) {
       if (auto* energy = dm->GetDataModel<DataEnergy>()) energy->UserEnergyUpdate(json);
   const int id = J::GetInt(json, "CampaignID", 0, "race start");
   const int level = J::GetInt(json, "Level", 0, "race start");
-  if (level > 1000 && !json.contains("HeroicData"))
-    Logger::LogWarning("Heroic start answer for ", id, "/", level, " has no HeroicData");
+  // A heroic try (level above 1000) took one of the level's tries.
+  if (level > 1000) {
+    if (auto* heroic = json.contains("HeroicData") ? J::GetObject(json, "HeroicData", "race start") : nullptr)
+      ApplyHeroicData(id, level, *heroic, "race start");
+    else
+      Logger::LogWarning("Heroic start answer for ", id, "/", level, " has no HeroicData");
+  }
 
   prepareRaces.clear();
   const engine::Json* bots = json.contains("Bots") ? J::GetArray(json, "Bots", "race start") : nullptr;
@@ -191,7 +227,7 @@ void DataRaceFinish::LoadData(DataCallback callback, const DataArgs& args) {
 }
 
 void DataRaceFinish::ParseJson(const engine::Json& json) {
-  if (json.empty() || json.contains("error")) {
+  if (!json.is_object() || json.empty() || json.contains("error")) {
     isSuccess = false;
     DataBase::ParseJson(json);
     return;
@@ -200,13 +236,96 @@ void DataRaceFinish::ParseJson(const engine::Json& json) {
   if (auto* db = CarDatabase::Current())
     if (auto* car = db->GetCarInfoAtId(carID)) car->races += 1;
   resultStars = J::GetInt(json, "Stars", 0, "race finish");
-  if (missionPrepareType == Menu::MissionPrepareType::Compaign) onRaceFinishResult.Invoke(resultStars > 0);
+  auto& hooks = RaceModelHooks::Current();
+  switch (missionPrepareType) {
+    case Menu::MissionPrepareType::Compaign: {
+      isLevelPassed = hooks.updateMission ? hooks.updateMission(sourceID, level, resultStars) : false;
+      if (auto* heroic = json.contains("HeroicData") ? J::GetObject(json, "HeroicData", "race finish") : nullptr)
+        ApplyHeroicData(sourceID, level, *heroic, "race finish");
+      onRaceFinishResult.Invoke(resultStars > 0);
+      if (resultStars > 0) QuestProgress(level > 1000 ? kQuestHeroicWin : kQuestCampaignWin);
+      if (resultStars == 2)
+        for (int quest : kQuestsOfTwoStars) QuestProgress(quest);
+      if (sourceID == kFuelQuestCampaign)
+        if (const int fuel = LevelFuelCost(sourceID, level); fuel > 0) QuestProgress(kQuestCampaign8Fuel, fuel);
+      break;
+    }
+    case Menu::MissionPrepareType::Marathon:
+      if (json.contains("MaratonData") && hooks.marathonParse) hooks.marathonParse(json);
+      break;
+    case Menu::MissionPrepareType::Event:
+      if (hooks.raiseEventStars) hooks.raiseEventStars(sourceID, level, resultStars);
+      break;
+    case Menu::MissionPrepareType::Tournament:
+      if (hooks.tournamentParse) hooks.tournamentParse(json);
+      break;
+    default:
+      break;
+  }
   if (auto* a = json.contains("Loot") ? J::GetArray(json, "Loot", "race finish") : nullptr)
     loot = Menu::Loot::FromArray(a);
   if (auto* a = json.contains("LootChest") ? J::GetArray(json, "LootChest", "race finish") : nullptr)
     lootChest = Menu::Loot::FromArray(a);
   DataBase::ParseJson(json);
 }
+
+// ---------------------------------------------------------------- DataMissionRating
+
+void DataMissionRating::LoadData(DataCallback callback, const DataArgs& args) {
+  parametrsLoadData = {{"CampaignID", std::to_string(ArgOr<int>(args, 0, 0))},
+                       {"Level", std::to_string(ArgOr<int>(args, 1, 0))}};
+  DataBase::LoadData(callback, args);
+}
+
+void DataMissionRating::ParseJson(const engine::Json& json) {
+  isSuccess = json.is_object();
+  minTime = maxTime = 0;
+  const engine::Json* data = isSuccess && json.contains("Data") ? J::GetArray(json, "Data", "mission rating") : nullptr;
+  if (data && !data->empty()) {
+    const engine::Json& first = data->front();
+    const engine::Json& last = data->back();
+    minTime = first.is_object() ? J::GetInt(first, "T", 0, "mission rating") : 0;
+    maxTime = last.is_object() ? J::GetInt(last, "T", 0, "mission rating") : 0;
+  }
+  DataBase::ParseJson(json);
+}
+
+// ---------------------------------------------------------------- hooks
+
+namespace {
+RaceModelHooks DefaultModelHooks() {
+  RaceModelHooks h;
+  h.updateMission = [](int32_t comp, int32_t level, int32_t stars) {
+    Logger::Log("No campaign progress model: campaign ", comp, " level ", level, " with ", stars, " stars is not recorded");
+    return false;
+  };
+  h.updateHeroicData = [](int32_t comp, int32_t level, int32_t tries, int32_t, int64_t) {
+    Logger::Log("No campaign progress model: heroic tries of ", comp, "/", level, " (", tries, " left) are not kept");
+  };
+  h.setTextQuestProgress = [](int32_t quest, int32_t amount) {
+    Logger::Log("No daily-quest model: quest ", quest, " would advance by ", amount);
+  };
+  h.raiseEventStars = [](int32_t eventId, int32_t level, int32_t stars) {
+    Logger::Log("No events model: event ", eventId, " level ", level, " stars ", stars, " are not kept");
+  };
+  h.marathonParse = [](const engine::Json&) { Logger::Log("No marathon model: the marathon state of the answer is not kept"); };
+  h.tournamentParse = [](const engine::Json&) {
+    Logger::Log("No tournament model: the tournament state of the answer is not kept");
+  };
+  return h;
+}
+}  // namespace
+
+RaceModelHooks& RaceModelHooks::Current() {
+  static RaceModelHooks hooks = DefaultModelHooks();
+  return hooks;
+}
+
+void RaceModelHooks::Reset() { Current() = DefaultModelHooks(); }
+
+namespace {
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { RaceModelHooks::Reset(); });
+}  // namespace
 
 // ---------------------------------------------------------------- registry access
 
@@ -223,5 +342,6 @@ static T* Find() {
 DataRaceStart* Start() { return Find<DataRaceStart>(); }
 DataRaceFinish* Finish() { return Find<DataRaceFinish>(); }
 CDNDataCompaignBotTracks* Tracks() { return Find<CDNDataCompaignBotTracks>(); }
+DataMissionRating* Rating() { return Find<DataMissionRating>(); }
 
 }  // namespace RaceModels

@@ -3,6 +3,7 @@
 // opponent's recorded track before it reports back) and the race finish ("/mission/finish",
 // which sends the result JSON), and the result record itself.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,10 +83,45 @@ class DataRaceFinish : public DataBase {
   engine::Event<bool> onRaceFinishResult;
 };
 
+/// The fastest and slowest recorded times of a mission ("/auth/missionrating"), for the level
+/// rank table.
+class DataMissionRating : public DataBase {
+ public:
+  RequestController::Request GetRequestType() const override { return RequestController::Request::MissionRating; }
+  /// args: campaign id (int), level (int).
+  void LoadData(DataCallback callback, const DataArgs& args = {}) override;
+  void ParseJson(const engine::Json& json) override;
+
+  /// milliseconds
+  int32_t minTime = 0, maxTime = 0;
+};
+
+/// What the race's answers change in the mode models (campaign progress and heroic tries, daily
+/// quests, events, marathon, tournament). Each model's own issue installs its hook; until then
+/// each is a logged no-op.
+struct RaceModelHooks {
+  /// Records a campaign level's result; whether the level counts as passed.
+  std::function<bool(int32_t compId, int32_t level, int32_t stars)> updateMission;
+  std::function<void(int32_t compId, int32_t level, int32_t triesLeft, int32_t buysToday, int64_t resetTime)>
+      updateHeroicData;
+  /// Advances a daily quest by an amount.
+  std::function<void(int32_t questId, int32_t amount)> setTextQuestProgress;
+  /// Raises an event level's stars to these when they are higher.
+  std::function<void(int32_t eventId, int32_t level, int32_t stars)> raiseEventStars;
+  /// The whole finish answer of a marathon race that holds "MaratonData".
+  std::function<void(const engine::Json& answer)> marathonParse;
+  /// The whole finish answer of a tournament race.
+  std::function<void(const engine::Json& answer)> tournamentParse;
+
+  static RaceModelHooks& Current();
+  static void Reset();
+};
+
 /// The race models from the registry (registered there on first use when the registry does not
 /// list them yet).
 namespace RaceModels {
 DataRaceStart* Start();
 DataRaceFinish* Finish();
 CDNDataCompaignBotTracks* Tracks();
+DataMissionRating* Rating();
 }  // namespace RaceModels

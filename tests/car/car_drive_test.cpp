@@ -127,6 +127,14 @@ TEST(CarDrive, GearChangesCompareTheTruncatedSpeed) {
   EXPECT_EQ(r.car->carData->numTransmission.Current(), 0);
 }
 
+/// A dashboard feed whose simulated pre-start needle stands still.
+class NeedleAt : public engine::Component, public Gameplay::IDashboardFeed {
+ public:
+  float simulated = 0;
+  float GetRPMSimulateCurrentPos() const override { return simulated; }
+  float GetRPMCurrentPos() const override { return 0.f; }
+};
+
 TEST(CarDrive, StartBoostFollowsTheTachometerZone) {
   struct Case {
     float needle;
@@ -134,7 +142,9 @@ TEST(CarDrive, StartBoostFollowsTheTachometerZone) {
   } cases[] = {{0.1f, 0}, {0.7f, 1}, {0.9f, 2}, {0.62f, 2}};  // the zone's own start counts as above
   for (auto& c : cases) {
     Race r;
-    r.car->tahometerPosition = [&] { return c.needle; };
+    auto* feed = r.car->GetGameObject()->AddComponent<NeedleAt>();
+    feed->simulated = c.needle;
+    r.car->uiParamsUpdater = feed;
     int raised = -1;
     r.car->onCarBoostedMod.Add([&](int m) { raised = m; });
     size_t gearsBefore = r.car->carData->transmissions.size();

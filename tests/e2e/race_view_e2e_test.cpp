@@ -23,9 +23,9 @@ std::string RaceScript(const fs::path& dir, bool late, bool shots) {
       "waitactive Lobby/RaceButton 30\n"
       "wait 6\n"
       "tap Lobby/RaceButton\n"
-      "waitactive UICompaign(Clone)/PrepareWindow/Panel/StartButton 30\n"
+      "waitactive CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
       "wait 1\n"
-      "tap UICompaign(Clone)/PrepareWindow/Panel/StartButton\n";
+      "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n";
   // The go signal comes 4 s after the start button.
   s += late ? "wait 4.5\npress gas\nwait 4.5\n" : "press gas\nwait 9\n";
   if (shots) {
@@ -33,10 +33,10 @@ std::string RaceScript(const fs::path& dir, bool late, bool shots) {
     s += "wait 15\nscreenshot " + (dir / "race_20s.png").string() + "\n";
     s += "wait 20\nscreenshot " + (dir / "race_40s.png").string() + "\n";
   }
-  s += "waitactive UICompaign(Clone)/FinishWindow/Panel/NextButton 90\n"
+  s += "waitactive CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 90\n"
        "release gas\n"
        "wait 1\n"
-       "tap UICompaign(Clone)/FinishWindow/Panel/NextButton\n"
+       "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
        "waitactive Lobby/RaceButton 30\n"
        "wait 3\n";
   return s;

@@ -14,6 +14,9 @@
 #include "engine/core/Json.h"
 #include "race/CompainGPM.h"
 #include "race/GameplayManagerBase.h"
+#include "race/FinishWindow.h"
+#include "race/PauseWindow.h"
+#include "race/PrepareStartWindow.h"
 #include "race/UIGameplayManager.h"
 #include "track/MapsManager.h"
 #include "support/race/RaceFixture.h"
@@ -61,7 +64,9 @@ class RaceFlow : public racetest::RaceFixture {
       if (auto* s = root->GetComponent<GameplayService>()) return s->manager.Get();
     return nullptr;
   }
-  Gameplay::UIGameplayManagerBase* Ui() const { return Manager() ? Manager()->UIManagerBase() : nullptr; }
+  Gameplay::UIGameplayManagerCompaign* Ui() const {
+    return Manager() ? dynamic_cast<Gameplay::UIGameplayManagerCompaign*>(Manager()->UIManagerBase()) : nullptr;
+  }
 
   /// Starts the race and runs until the prepare window waits for the player.
   void StartToPrepareWindow() {
@@ -110,7 +115,7 @@ TEST_F(RaceFlow, AWholeRaceFromStartRequestToSentResult) {
   }
   EXPECT_EQ(m->Entry(user->idCar)->timeFinish, 0);
 
-  Ui()->ClickPrepareStart();
+  Ui()->prepareStartWindow->ClickNext();
   // One second, then three lights one second apart: the race goes after four seconds.
   Frames(static_cast<int>(3.9 / racetest::kFrame));
   EXPECT_FALSE(m->isRaceActive);
@@ -125,9 +130,9 @@ TEST_F(RaceFlow, AWholeRaceFromStartRequestToSentResult) {
 
   // The finish window opens two seconds later; its next button leaves for the menu.
   Frames(static_cast<int>(1.9 / racetest::kFrame));
-  EXPECT_FALSE(Ui()->GetTransform().Find("FinishWindow")->GetGameObject()->ActiveSelf());
-  ASSERT_TRUE(Until([&] { return Ui()->GetTransform().Find("FinishWindow")->GetGameObject()->ActiveSelf(); }, 0.3));
-  Ui()->ClickFinishNext();
+  EXPECT_FALSE(Ui()->finishWindow->GetGameObject()->ActiveSelf());
+  ASSERT_TRUE(Until([&] { return Ui()->finishWindow->GetGameObject()->ActiveSelf(); }, 0.3));
+  Ui()->finishWindow->ClickNext();
   ASSERT_TRUE(Until([&] { return rt->Scenes().ActiveSceneIndex() == 1; }, 5));
   EXPECT_EQ(CrossSceneData::GetFromGameplayData()->GetRaceFinish().carStatuses.size(), 2u);
 
@@ -150,7 +155,7 @@ TEST_F(RaceFlow, AWholeRaceFromStartRequestToSentResult) {
 
 TEST_F(RaceFlow, LeavingFromThePrepareWindowStillSendsALostResult) {
   StartToPrepareWindow();
-  Ui()->ClickPrepareExit();
+  Ui()->prepareStartWindow->ToMenu();
   ASSERT_TRUE(Until([&] { return rt->Scenes().ActiveSceneIndex() == 1; }, 5));
   bool ok = false;
   auto result = SendResult(&ok);
@@ -161,11 +166,11 @@ TEST_F(RaceFlow, LeavingFromThePrepareWindowStillSendsALostResult) {
 
 TEST_F(RaceFlow, LeavingFromThePauseWindowSendsNothing) {
   StartToPrepareWindow();
-  Ui()->ClickPrepareStart();
+  Ui()->prepareStartWindow->ClickNext();
   ASSERT_TRUE(Until([&] { return Manager()->isRaceActive; }, 6));
-  Ui()->ClickPause();
-  EXPECT_EQ(engine::Time::TimeScale(), 0.f);
-  Ui()->ClickPauseExit();
+  Ui()->PauseOpen(0);
+  ASSERT_TRUE(Until([&] { return engine::Time::TimeScale() == 0.f; }, 1));
+  Ui()->pausePanel->ExitClick();
   ASSERT_TRUE(Until([&] { return rt->Scenes().ActiveSceneIndex() == 1; }, 5));
   EXPECT_EQ(engine::Time::TimeScale(), 1.f);
   EXPECT_EQ(CrossSceneData::GetFromGameplayData(), nullptr);
@@ -202,7 +207,7 @@ TEST_F(RaceFlow, AnOpponentWithoutSamplesStandsAtTheStartAndItsTimeCounts) {
   Gameplay::CarStatus finished = *m->UserEntry();
   finished.timeFinish = 5000;
   EXPECT_EQ(m->CalcFinishPosition(finished, user->idCar), 2) << "the opponent's recorded second is ahead";
-  Ui()->ClickPrepareStart();
+  Ui()->prepareStartWindow->ClickNext();
   ASSERT_TRUE(Until([&] { return m->isRaceActive; }, 6));
   Frames(50);
   EXPECT_NEAR(ghost->GetTransform().Position().x, m->mapsManager->GetLineStartPont().x, 0.01) << "nothing to replay";
@@ -302,7 +307,7 @@ TEST_F(RaceFlow, TheSkillButtonFiresTheSpeedUpOnceItHasRefilled) {
   auto* button = Ui()->skillBtn.Get();
   ASSERT_NE(button, nullptr);
   EXPECT_FALSE(button->GetGameObject()->ActiveSelf()) << "hidden while the player gets ready";
-  Ui()->ClickPrepareStart();
+  Ui()->prepareStartWindow->ClickNext();
   Frames(1);
   EXPECT_TRUE(button->GetGameObject()->ActiveSelf()) << "shown with the countdown, which starts its refill";
   Engine* engine = m->carControllerUser->engine.Get();

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the game's authored race content under assets/: effect templates, the zone table, the
 map types' backgrounds, the maps' zones, props, pick-ups and decorations, the six cars' drawings,
-skins and rims, the race camera, and the skill button's pictures.
+skins and rims, the race camera, the skill button's pictures, and the race display's templates and
+pictures (dashboard, pedals, start light, race windows, car titles, flags).
 
 Everything is drawn here from simple shapes; run it again after changing it (it is idempotent:
 the maps' ground and the cars' physics are kept, only the parts written here are replaced).
@@ -732,6 +733,16 @@ def write_scene():
         {'type': 'CameraController', 'offset': [2.5, 1.0, -10], 'minZoom': -10, 'maxZoom': -14,
          'curveCameraZoom': [[0, 0], [40, 25], [80, 75], [120, 100]]}]}
     scene['objects'].insert(0, camera)
+    # The race display's screen items go below this canvas.
+    service = [c for c in gameplay['components'] if c['type'] == 'GameplayService'][0]
+    service['screenCanv'] = 'ScreenCanv'
+    gameplay['children'] = [c for c in gameplay.get('children', []) if c['name'] != 'ScreenCanv'] + [
+        {'name': 'ScreenCanv', 'components': [
+            {'type': 'RectTransform', 'anchorMin': [0, 0], 'anchorMax': [1, 1], 'anchoredPosition': [0, 0],
+             'sizeDelta': [0, 0], 'pivot': [0.5, 0.5]},
+            {'type': 'Canvas', 'sortingLayer': 'UI', 'sortingOrder': 10},
+            {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize', 'referenceResolution': [1280, 720],
+             'matchWidthOrHeight': 0.5}]}]
     write(path, scene)
 
 
@@ -788,7 +799,7 @@ def write_ui():
     full = {'type': 'RectTransform', 'anchorMin': [0, 0], 'anchorMax': [1, 1], 'anchoredPosition': [0, 0],
             'sizeDelta': [0, 0], 'pivot': [0.5, 0.5]}
     button = {'name': 'SkillBtn', 'active': False, 'components': [
-        {'type': 'RectTransform', 'anchorMin': [1, 0], 'anchorMax': [1, 0], 'anchoredPosition': [-110, 170],
+        {'type': 'RectTransform', 'anchorMin': [1, 0], 'anchorMax': [1, 0], 'anchoredPosition': [-110, 262],
          'sizeDelta': [140, 140], 'pivot': [0.5, 0.5]},
         {'type': 'Image', 'sprite': 'ui/skill_speedup_0'},
         {'type': 'Button'},
@@ -797,7 +808,373 @@ def write_ui():
         'children': [{'name': 'Ring', 'active': False, 'components': [
             full, {'type': 'Image', 'sprite': 'ui/skill_ring', 'color': [1, 0.8, 0.2, 1], 'imageType': 'Filled',
                    'fillMethod': 'Radial360', 'fillAmount': 0, 'raycastTarget': False}]}]}
-    write(os.path.join(T, 'race', 'SkillBtn.json'), button)
+    write(os.path.join(T, 'race', 'ScreenItems', 'SkillBtn.json'), button)
+
+
+# ------------------------------------------------------------------------------ race display
+# The race display's templates: screen items below the race scene's screen canvas, windows with
+# their own canvas at the scene root, the car title, and their pictures. Layout in the canvas
+# units of a 1280 x 720 screen.
+
+def rt(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5), anchor_max=None):
+    return {'type': 'RectTransform', 'anchorMin': list(anchor), 'anchorMax': list(anchor_max or anchor),
+            'anchoredPosition': list(pos), 'sizeDelta': list(size), 'pivot': list(pivot)}
+
+
+def full():
+    return rt((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))
+
+
+def ui(name, rect, *components, children=None, active=True):
+    n = {'name': name, 'components': [rect] + list(components)}
+    if not active:
+        n['active'] = False
+    if children:
+        n['children'] = children
+    return n
+
+
+def image(color=(1, 1, 1, 1), sprite=None, raycast=False, **kw):
+    c = {'type': 'Image', 'color': rgba(color), 'raycastTarget': raycast}
+    if sprite:
+        c['sprite'] = sprite
+    c.update(kw)
+    return c
+
+
+def text(value, size=28, color=(1, 1, 1, 1), align='MiddleCenter', bold=False, local=False):
+    c = {'type': 'LocalUIText' if local else 'Text', 'text': value, 'fontSize': size, 'color': rgba(color),
+         'alignment': align, 'raycastTarget': False}
+    if bold:
+        c['bold'] = True
+    return c
+
+
+def label(name, value, size=28, color=(1, 1, 1, 1), local=True, bold=True, rect=None, align='MiddleCenter'):
+    return ui(name, rect or full(), text(value, size, color, align, bold, local))
+
+
+def button(name, rect, key, color, size=30):
+    return ui(name, rect, image(color, 'ui/race/rounded', raycast=True), {'type': 'Button'},
+              children=[label('Label', key, size)])
+
+
+def canvas(order):
+    return [{'type': 'Canvas', 'sortingLayer': 'UI', 'sortingOrder': order},
+            {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize', 'referenceResolution': [1280, 720],
+             'matchWidthOrHeight': 0.5}]
+
+
+def window(name, order, component, panel_size, panel_children, extra=None, panel_color=(0.11, 0.13, 0.17, 0.96)):
+    # A dimmed screen that takes every touch, and the panel in its middle.
+    panel = ui('Panel', rt(size=panel_size), image(panel_color, raycast=True),
+               children=panel_children)
+    return {'name': name, 'active': False,
+            'components': [full()] + canvas(order) + [image((0, 0, 0, 0.55), raycast=True), component],
+            'children': [panel] + (extra or [])}
+
+
+RIVAL, PLAYER, GOLD, SILVER, BRONZE = (0.86, 0.88, 0.92), (1.0, 0.84, 0.25), (1.0, 0.8, 0.2), (0.8, 0.84, 0.9), (0.85, 0.55, 0.3)
+# Name colours by index: the finish window uses place - 1, the line-ups 0 (player) and 3 (rival).
+STAGE_COLORS = [rgba(PLAYER), rgba(SILVER), rgba(BRONZE), rgba(RIVAL)]
+
+
+def racer_row(name, y, width=660):
+    # One racer: background, avatar, flag, name, country and the power or time.
+    value = ui('Value', rt((1, 0.5), (-20, 0), (170, 44), (1, 0.5)), children=[
+        ui('PowerIcon', rt((0, 0.5), (0, 0), (30, 30), (0, 0.5)), image(sprite='ui/race/power'), active=False),
+        ui('TimeIcon', rt((0, 0.5), (0, 0), (30, 30), (0, 0.5)), image(sprite='ui/race/time'), active=False),
+        ui('Text', rt((1, 0.5), (0, 0), (134, 44), (1, 0.5)), text('0', 26, (1, 1, 1, 1), 'MiddleRight', True))])
+    return ui(name, rt((0.5, 1), (0, y), (width, 62), (0.5, 1)),
+              image((1, 1, 1, 0.06)),
+              {'type': 'Gameplay::RaceWItem', 'stageColors': STAGE_COLORS},
+              children=[
+                  ui('UserBg', full(), image((1, 0.84, 0.25, 0.22)), active=False),
+                  ui('Avatar', rt((0, 0.5), (10, 0), (50, 50), (0, 0.5)), image(sprite='ui/race/avatar')),
+                  ui('Flag', rt((0, 0.5), (70, 0), (40, 27), (0, 0.5)), image(sprite='icons/flags/gb')),
+                  ui('Name', rt((0, 0.5), (122, 9), (330, 34), (0, 0.5)), text('Racer', 26, RIVAL, 'MiddleLeft', True)),
+                  ui('Country', rt((0, 0.5), (122, -17), (200, 22), (0, 0.5)), text('', 16, (0.6, 0.64, 0.7), 'MiddleLeft')),
+                  value])
+
+
+def rows(count, top, step=70, width=660):
+    return ui('Rows', rt((0.5, 1), (0, top), (width, count * step), (0.5, 1)),
+              children=[racer_row('Row%d' % i, -i * step, width) for i in range(count)])
+
+
+ROW_PATHS = ['Panel/Rows/Row%d' % i for i in range(4)]
+
+
+def write_screen_items():
+    d = os.path.join(T, 'race', 'ScreenItems')
+    light = {'name': 'TrafficLight', 'components': [rt(pos=(0, 110), size=(220, 220)),
+                                                      {'type': 'TrafficLight', 'number': 'Number', 'numberText': 'Number/Value'}],
+             'children': [ui('Number', full(), image((0.08, 0.09, 0.11, 0.85), 'ui/race/circle'),
+                             children=[ui('Value', full(), text('3', 130, (1.0, 0.82, 0.2), bold=True))])]}
+    write(os.path.join(d, 'TrafficLight.json'), light)
+
+    caption = (0.62, 0.66, 0.72, 1)
+    dash = ui('Dashboard', rt((0.5, 0), (0, 14), (600, 112), (0.5, 0)),
+              image((0.07, 0.08, 0.1, 0.86)), children=[
+                  label('TimeCaption', 'gp_time', 18, caption, rect=rt(pos=(-190, 34), size=(200, 24))),
+                  ui('Time', rt(pos=(-190, -6), size=(210, 60)), text('0', 40, bold=True)),
+                  label('SpeedCaption', 'gp_speed', 18, caption, rect=rt(pos=(10, 34), size=(160, 24))),
+                  ui('Speed', rt(pos=(10, -6), size=(170, 60)), text('0', 46, bold=True)),
+                  label('GearCaption', 'gp_gear', 18, caption, rect=rt(pos=(170, 34), size=(100, 24))),
+                  ui('Gear', rt(pos=(170, -6), size=(100, 60)), text('1', 46, (1.0, 0.6, 0.15), bold=True)),
+                  ui('FuelLow', rt(pos=(258, 0), size=(52, 52)), image(sprite='ui/race/fuel_low'), active=False)])
+    panel = {'name': 'BottomPanel',
+             'components': [rt((0, 0), (0, 0), (0, 190), (0.5, 0), anchor_max=(1, 0)),
+                            {'type': 'Gameplay::BottomPanel', 'timerTxt': 'Dashboard/Time', 'speedTxt': 'Dashboard/Speed',
+                             'numTrans': 'Dashboard/Gear', 'fuelLowIcon': 'Dashboard/FuelLow',
+                             'tutorBoostZone': 'TutorBoostZone', 'surrendedFuelEnd': 'SurrenderButton',
+                             'dashboardTransform': 'Dashboard', 'gazTransform': 'Gas', 'breakTransform': 'Brake'}],
+             'children': [
+                 ui('Brake', rt((0, 0), (24, 20), (170, 150), (0, 0)), image(sprite='ui/race/pedal_brake', raycast=True),
+                    children=[label('Label', 'gp_brake', 24, rect=rt((0.5, 0), (0, 12), (160, 30), (0.5, 0)))]),
+                 ui('Gas', rt((1, 0), (-24, 20), (170, 150), (1, 0)), image(sprite='ui/race/pedal_gas', raycast=True),
+                    children=[label('Label', 'gp_gas', 24, rect=rt((0.5, 0), (0, 12), (160, 30), (0.5, 0)))]),
+                 dash,
+                 button('SurrenderButton', rt((0.5, 0), (0, 160), (280, 66), (0.5, 0)), 'gp_giveup', (0.8, 0.2, 0.18)),
+                 ui('TutorBoostZone', rt((0.5, 0), (0, 140), (10, 10)), active=False)]}
+    write(os.path.join(d, 'BottomPanel.json'), panel)
+
+    pause = ui('PauseBtn', rt((1, 1), (-24, -24), (84, 84), (1, 1)),
+               image((0.08, 0.09, 0.11, 0.8), 'ui/race/circle', raycast=True), {'type': 'Button'},
+               children=[ui('Label', full(), text('II', 38, bold=True))])
+    write(os.path.join(d, 'PauseBtn.json'), pause)
+    # The strip's markers and slider come with the strip itself.
+    write(os.path.join(d, 'MapProgress.json'),
+          ui('MapProgress', rt((0.5, 1), (0, -40), (768, 24), (0.5, 1)), {'type': 'Gameplay::MapProgress'}))
+    timer = ui('TimerOut', rt((0.5, 1), (0, -84), (320, 70), (0.5, 1)), {'type': 'Gameplay::TimerOut', 'time': 'Time'},
+               children=[ui('Time', full(), text('0.000', 52, bold=True))])
+    write(os.path.join(d, 'TimerOut.json'), timer)
+
+
+def write_windows():
+    d = os.path.join(T, 'race', 'Windows')
+    ok, leave, neutral = (0.2, 0.65, 0.3), (0.55, 0.2, 0.2), (0.3, 0.34, 0.4)
+    prepare = window('CompaignPrepareStartCanv', 30,
+                     {'type': 'PrepareStartWindow', 'numRace': 'Panel/Title', 'listItems': ROW_PATHS,
+                      'raceBtn': 'Panel/StartButton', 'exitBtn': 'Panel/ExitButton'},
+                     (760, 500), [
+                         label('Title', 'Level 1', 40, local=False, rect=rt((0.5, 1), (0, -22), (700, 56), (0.5, 1))),
+                         rows(4, -92),
+                         button('ExitButton', rt((0.5, 0), (-170, 26), (220, 70), (0.5, 0)), 'gp_exit', leave),
+                         button('StartButton', rt((0.5, 0), (130, 26), (300, 70), (0.5, 0)), 'gp_race', ok, 36)])
+    write(os.path.join(d, 'CompaignPrepareStartCanv.json'), prepare)
+
+    tutor = window('TutorPrepareStartCanv', 30,
+                   {'type': 'TutorPrepareStartWindow', 'listItems': ROW_PATHS, 'raceBtn': 'Panel/StartButton',
+                    'exitBtn': 'Panel/ExitButton'},
+                   (760, 500), [
+                       label('Title', 'gp_first_race', 40, rect=rt((0.5, 1), (0, -22), (700, 56), (0.5, 1))),
+                       rows(4, -92),
+                       button('ExitButton', rt((0.5, 0), (-170, 26), (220, 70), (0.5, 0)), 'gp_exit', leave),
+                       button('StartButton', rt((0.5, 0), (130, 26), (300, 70), (0.5, 0)), 'gp_race', ok, 36)])
+    write(os.path.join(d, 'TutorPrepareStartCanv.json'), tutor)
+
+    finish = window('CompaignRaceFinishCanv', 31,
+                    {'type': 'FinishWindow', 'userTimeTx': 'Panel/First/Time', 'firstOpenGroupAnim': 'Panel/First',
+                     'secondOpenGroupAnim': 'Panel/Second', 'continueBtn': 'Panel/Second/NextButton',
+                     'listItems': ['Panel/First/Rows/Row%d' % i for i in range(4)]},
+                    (760, 540), [
+                        ui('First', full(), children=[
+                            label('Title', 'gp_finish', 44, GOLD, rect=rt((0.5, 1), (0, -18), (700, 56), (0.5, 1))),
+                            ui('Time', rt((0.5, 1), (0, -76), (700, 64), (0.5, 1)),
+                               dict(text('', 34, bold=True), richText=True)),
+                            rows(4, -150)]),
+                        ui('Second', full(), children=[
+                            button('NextButton', rt((0.5, 0), (0, 24), (300, 72), (0.5, 0)), 'gp_next', ok, 36)])])
+    write(os.path.join(d, 'CompaignRaceFinishCanv.json'), finish)
+
+    def toggle(name, key, x):
+        return ui(name, rt((0.5, 0), (x, 118), (96, 46), (0.5, 0)),
+                  image((0.45, 0.45, 0.5, 1), 'ui/race/rounded', raycast=True), {'type': 'Button'},
+                  {'type': 'Gameplay::ToggleButton', 'shift': 24, 'enableColor': rgba((0.3, 0.75, 0.35)),
+                   'disableColor': rgba((0.45, 0.45, 0.5)), 'bgImage': '', 'tumblerImage': 'Knob', 'tumbler': 'Knob'},
+                  children=[ui('Knob', rt(pos=(-24, 0), size=(40, 40)), image(sprite='ui/race/circle')),
+                            label('Caption', key, 20, rect=rt((0.5, 1), (0, 30), (200, 26), (0.5, 0)))])
+    confirm = ui('Confirm', full(), image((0, 0, 0, 0.5), raycast=True), active=False, children=[
+        ui('Panel', rt(size=(520, 240)), image((0.14, 0.16, 0.2, 1), raycast=True),
+           children=[label('Text', 'gp_leave_ask', 30, rect=rt((0.5, 1), (0, -30), (480, 90), (0.5, 1))),
+                     button('NoButton', rt((0.5, 0), (-120, 28), (200, 66), (0.5, 0)), 'gp_no', neutral),
+                     button('YesButton', rt((0.5, 0), (120, 28), (200, 66), (0.5, 0)), 'gp_yes', leave)])])
+    pause = window('PausePanelCanv', 40,
+                   {'type': 'Gameplay::PauseWindow', 'soundToggle': 'Panel/Sound', 'musicToggle': 'Panel/Music',
+                    'ynDialog': 'Confirm', 'resumeBtn': 'Panel/ResumeButton', 'exitBtn': 'Panel/ExitButton',
+                    'yesBtn': 'Confirm/Panel/YesButton', 'noBtn': 'Confirm/Panel/NoButton', 'listItems': ROW_PATHS},
+                   (760, 560), [
+                       label('Title', 'gp_pause', 44, rect=rt((0.5, 1), (0, -18), (700, 56), (0.5, 1))),
+                       rows(4, -84),
+                       toggle('Music', 'gp_music', -90), toggle('Sound', 'gp_sound', 90),
+                       button('ExitButton', rt((0.5, 0), (-170, 24), (220, 70), (0.5, 0)), 'gp_exit', leave),
+                       button('ResumeButton', rt((0.5, 0), (130, 24), (300, 70), (0.5, 0)), 'gp_resume', ok, 36)],
+                   extra=[confirm])
+    write(os.path.join(d, 'PausePanelCanv.json'), pause)
+
+    caption = (0.62, 0.66, 0.72, 1)
+    marathon = window('MarathoneCanv', 30,
+                      {'type': 'MarathoneWindow', 'titleFinish': 'Panel/TitleFinish', 'titleStart': 'Panel/TitleStart',
+                       'reqTime': 'Panel/ReqTime/Value', 'finishTime': 'Panel/Second/FinishTime/Value',
+                       'userItem': 'Panel/User', 'startBtn': 'Panel/StartButton', 'continueBtn': 'Panel/Second/NextButton',
+                       'firstOpenGroupAnim': 'Panel/First', 'secondOpenGroupAnim': 'Panel/Second',
+                       'winColor': rgba((0.35, 0.9, 0.35)), 'failColor': rgba((1, 0.3, 0.3))},
+                      (720, 460), [
+                          # The start title's text is the key of the level title.
+                          label('TitleStart', 'gp_marathon_level', 40, local=False,
+                                rect=rt((0.5, 1), (0, -22), (680, 56), (0.5, 1))),
+                          label('TitleFinish', 'gp_marathon_level', 40, GOLD, local=False,
+                                rect=rt((0.5, 1), (0, -22), (680, 56), (0.5, 1))),
+                          ui('ReqTime', rt((0.5, 1), (0, -92), (660, 44), (0.5, 1)), children=[
+                              label('Caption', 'gp_req_time', 26, caption, rect=rt((0, 0.5), (0, 0), (360, 44), (0, 0.5)),
+                                    align='MiddleLeft'),
+                              ui('Value', rt((1, 0.5), (0, 0), (300, 44), (1, 0.5)), text('', 30, align='MiddleRight', bold=True))]),
+                          ui('User', rt((0.5, 1), (0, -150), (660, 62), (0.5, 1))),
+                          ui('First', full()),
+                          ui('Second', full(), children=[
+                              ui('FinishTime', rt((0.5, 1), (0, -232), (660, 44), (0.5, 1)), children=[
+                                  label('Caption', 'gp_your_time', 26, caption,
+                                        rect=rt((0, 0.5), (0, 0), (360, 44), (0, 0.5)), align='MiddleLeft'),
+                                  ui('Value', rt((1, 0.5), (0, 0), (300, 44), (1, 0.5)),
+                                     text('----', 30, align='MiddleRight', bold=True))]),
+                              button('NextButton', rt((0.5, 0), (0, 24), (300, 72), (0.5, 0)), 'gp_next', ok, 36)]),
+                          button('StartButton', rt((0.5, 0), (0, 24), (300, 72), (0.5, 0)), 'gp_race', ok, 36)])
+    # The player's row sits in the panel in place of the empty 'User' node.
+    row = racer_row('User', -150)
+    panel = marathon['children'][0]
+    panel['children'] = [row if c['name'] == 'User' else c for c in panel['children']]
+    write(os.path.join(d, 'MarathoneCanv.json'), marathon)
+
+
+def write_car_title():
+    title = {'name': 'CarTitle',
+             'components': [{'type': 'Gameplay::CarTitle', 'faderCurve': [[0, 1], [12, 1], [30, 0]],
+                             'nameUser': 'Canvas/Title/Name', 'flag': 'Canvas/Title/Flag', 'label': 'Canvas/Title'}],
+             'children': [{'name': 'Canvas',
+                           'components': [full(), {'type': 'Canvas', 'sortingLayer': 'UIDown', 'sortingOrder': 0},
+                                          {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize',
+                                           'referenceResolution': [1280, 720], 'matchWidthOrHeight': 0.5}],
+                           'children': [ui('Title', rt((0, 0), (0, 0), (260, 32), (0.5, 0)), children=[
+                               ui('Flag', rt((0.5, 0.5), (-4, 0), (30, 20), (1, 0.5)), image(sprite='icons/flags/gb')),
+                               ui('Name', rt((0.5, 0.5), (4, 0), (220, 32), (0, 0.5)),
+                                  text('', 22, (1, 1, 1, 1), 'MiddleLeft', True))])]}]}
+    write(os.path.join(T, 'race', 'CarTitle.json'), title)
+    # The playback scene's display manager (the other modes add theirs to the race manager).
+    write(os.path.join(T, 'race', 'UICompaign.json'),
+          {'name': 'UICompaign', 'components': [{'type': 'Gameplay::UIGameplayManagerCompaign'}]})
+
+
+# Flags of the countries the package names, simplified: stripes, a cross or a canton.
+FLAGS = {
+    'de': ('h', [(0, 0, 0), (0.87, 0, 0), (1, 0.8, 0)]),
+    'fr': ('v', [(0, 0.14, 0.58), (1, 1, 1), (0.93, 0.16, 0.22)]),
+    'it': ('v', [(0, 0.57, 0.27), (1, 1, 1), (0.8, 0.17, 0.2)]),
+    'ru': ('h', [(1, 1, 1), (0, 0.22, 0.65), (0.84, 0.17, 0.12)]),
+    'pl': ('h', [(1, 1, 1), (0.86, 0.08, 0.24)]),
+    'ua': ('h', [(0, 0.36, 0.73), (1, 0.84, 0)]),
+    'es': ('h', [(0.67, 0.08, 0.11), (0.95, 0.75, 0), (0.95, 0.75, 0), (0.67, 0.08, 0.11)]),
+    'gr': ('h', [(0.05, 0.37, 0.69), (1, 1, 1)] * 4 + [(0.05, 0.37, 0.69)]),
+    'us': ('h', [(0.7, 0.13, 0.2), (1, 1, 1)] * 3 + [(0.7, 0.13, 0.2)]),
+    'tr': ('h', [(0.89, 0.04, 0.09)]),
+    'br': ('h', [(0, 0.61, 0.23)]),
+    'gb': ('h', [(0, 0.14, 0.49)]),
+}
+
+
+def flag_pixel(code):
+    kind, stripes = FLAGS[code]
+    W, H = 60, 40
+
+    def pixel(x, y):
+        i = int((x / W if kind == 'v' else y / H) * len(stripes))
+        c = stripes[min(i, len(stripes) - 1)]
+        u, v = x / W, y / H
+        if code == 'gb':
+            if abs(v - 0.5) < 0.12 or abs(u - 0.5) < 0.08:
+                c = (0.8, 0.07, 0.18)
+            elif abs(v - 0.5) < 0.2 or abs(u - 0.5) < 0.13 or abs(v - u) < 0.07 or abs(v - (1 - u)) < 0.07:
+                c = (1, 1, 1)
+        elif code == 'br' and abs(u - 0.5) / 0.42 + abs(v - 0.5) / 0.4 < 1:
+            c = (1, 0.87, 0) if math.hypot(u - 0.5, (v - 0.5) * 0.66) > 0.15 else (0, 0.15, 0.46)
+        elif code == 'tr' and math.hypot(u - 0.38, (v - 0.5) * 0.66) < 0.17 and math.hypot(u - 0.43, (v - 0.5) * 0.66) > 0.14:
+            c = (1, 1, 1)
+        elif code == 'us' and u < 0.42 and v < 0.54:
+            c = (0.24, 0.23, 0.43)
+        elif code == 'gr' and u < 0.38 and v < 0.56:
+            c = (1, 1, 1) if abs(u - 0.19) < 0.05 or abs(v - 0.28) < 0.08 else (0.05, 0.37, 0.69)
+        return tuple(int(255 * k) for k in c) + (255,)
+    return W, H, pixel
+
+
+def rounded_pixel(r=0.22):
+    def pixel(x, y):
+        u, v = x / 64, y / 64
+        du, dv = max(r - u, 0, u - (1 - r)), max(r - v, 0, v - (1 - r))
+        return (255, 255, 255, 255 if math.hypot(du, dv) <= r else 0)
+    return pixel
+
+
+def pedal_pixel(color):
+    def pixel(x, y):
+        u, v = x / 170, y / 150
+        du, dv = max(0.1 - u, 0, u - 0.9), max(0.1 - v, 0, v - 0.9)
+        if math.hypot(du, dv) > 0.1:
+            return (0, 0, 0, 0)
+        ridge = 0.18 < v < 0.72 and (int(v * 30) % 3 == 0) and 0.16 < u < 0.84
+        k = 0.7 if ridge else 1.0
+        edge = u < 0.04 or u > 0.96 or v < 0.04 or v > 0.96
+        k = 0.55 if edge else k
+        return tuple(int(255 * c * k) for c in color) + (235,)
+    return pixel
+
+
+def write_race_display_pictures():
+    ui_dir = os.path.join(ASSETS, 'ui', 'race')
+    png(os.path.join(ui_dir, 'circle.png'), 128, 128,
+        lambda x, y: (255, 255, 255, 255) if math.hypot(x / 128 - 0.5, y / 128 - 0.5) <= 0.5 else (0, 0, 0, 0))
+    png(os.path.join(ui_dir, 'rounded.png'), 64, 64, rounded_pixel())
+    png(os.path.join(ui_dir, 'pedal_gas.png'), 170, 150, pedal_pixel((0.3, 0.72, 0.32)))
+    png(os.path.join(ui_dir, 'pedal_brake.png'), 170, 150, pedal_pixel((0.78, 0.26, 0.22)))
+
+    def fuel(x, y):
+        u, v = x / 64, y / 64
+        can = 0.2 < u < 0.72 and 0.22 < v < 0.92
+        spout = 0.6 < u < 0.86 and 0.1 < v < 0.3 and abs((v - 0.1) - (u - 0.6) * 0.8) < 0.08
+        hole = 0.34 < u < 0.58 and 0.4 < v < 0.64
+        if (can and not hole) or spout:
+            return (255, 150, 30, 255)
+        return (0, 0, 0, 0)
+    png(os.path.join(ui_dir, 'fuel_low.png'), 64, 64, fuel)
+    png(os.path.join(ui_dir, 'power.png'), 64, 64,
+        lambda x, y: (255, 205, 60, 255) if inside(x / 64, y / 64, BOLT) else (0, 0, 0, 0))
+
+    def clock(x, y):
+        d = math.hypot(x / 64 - 0.5, y / 64 - 0.5)
+        hand = (abs(x / 64 - 0.5) < 0.05 and 0.2 < y / 64 < 0.52) or (abs(y / 64 - 0.5) < 0.05 and 0.48 < x / 64 < 0.75)
+        if d <= 0.46 and (d > 0.38 or hand):
+            return (140, 210, 255, 255)
+        return (0, 0, 0, 0)
+    png(os.path.join(ui_dir, 'time.png'), 64, 64, clock)
+
+    def avatar(x, y):
+        u, v = x / 64, y / 64
+        if math.hypot(u - 0.5, v - 0.5) > 0.5:
+            return (0, 0, 0, 0)
+        if math.hypot(u - 0.5, v - 0.38) < 0.17 or (v > 0.62 and math.hypot((u - 0.5) * 0.8, v - 0.95) < 0.34):
+            return (210, 216, 226, 255)
+        return (70, 80, 96, 255)
+    png(os.path.join(ui_dir, 'avatar.png'), 64, 64, avatar)
+    for code in FLAGS:
+        w, h, pixel = flag_pixel(code)
+        png(os.path.join(ASSETS, 'icons', 'flags', code + '.png'), w, h, pixel)
+
+
+def write_race_display():
+    write_race_display_pictures()
+    write_screen_items()
+    write_windows()
+    write_car_title()
 
 
 if __name__ == '__main__':
@@ -807,4 +1184,5 @@ if __name__ == '__main__':
     write_cars()
     write_scene()
     write_ui()
+    write_race_display()
     print('content written under', os.path.abspath(ASSETS))

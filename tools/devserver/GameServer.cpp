@@ -21,6 +21,7 @@ constexpr size_t kMaxKeptEvents = 5000;   // analytics event ids kept for /__con
 constexpr size_t kMaxKeptReports = 200;   // error and rating reports kept for /__control
 constexpr size_t kWorkers = 128;
 constexpr time_t kKeepAliveSeconds = 2;
+constexpr int64_t kMarathonId = 30;      // the marathon's mission id in the race requests
 
 Json ReadJsonFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -152,6 +153,10 @@ CREATE TABLE IF NOT EXISTS ingredients(aid INTEGER NOT NULL REFERENCES players(a
 CREATE TABLE IF NOT EXISTS campaign_levels(aid INTEGER NOT NULL REFERENCES players(aid), comp INTEGER NOT NULL,
   level INTEGER NOT NULL, stars INTEGER NOT NULL, tries_left INTEGER NOT NULL, buys_today INTEGER NOT NULL,
   reset_time INTEGER NOT NULL, PRIMARY KEY(aid, comp, level));
+CREATE TABLE IF NOT EXISTS tournament_results(aid INTEGER NOT NULL REFERENCES players(aid), tournament INTEGER NOT NULL,
+  time_ms INTEGER NOT NULL, car_id INTEGER NOT NULL, car_power INTEGER NOT NULL, PRIMARY KEY(aid, tournament));
+CREATE TABLE IF NOT EXISTS marathon(aid INTEGER PRIMARY KEY REFERENCES players(aid), completed INTEGER NOT NULL,
+  next_reset INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS missions(id INTEGER PRIMARY KEY AUTOINCREMENT, aid INTEGER NOT NULL,
   source INTEGER NOT NULL, level INTEGER NOT NULL, map_id INTEGER NOT NULL, started INTEGER NOT NULL,
   finished INTEGER NOT NULL DEFAULT 0);
@@ -181,15 +186,16 @@ int GameServer::UserLevelBenzMax(int level) const {
   return 30;
 }
 
-// The map a mission races on: a campaign level's race row, an event level, or a marathon stage.
-int GameServer::MapOf(int64_t source, int64_t level, int& botCount, bool& campaign) const {
+// The map a mission races on: a campaign level's race row, an event level, a marathon stage or a
+// tournament of the settings' list.
+int GameServer::MapOf(int64_t source, int64_t level, int& botCount, RaceKind& kind) const {
   botCount = static_cast<int>(IntOf(settings, "DefaultBotCount", 3));
-  campaign = false;
+  kind = RaceKind::Unknown;
   std::string key = std::to_string(source) + ":" + std::to_string(level);
   if (const Json* t = Table("stat_races_v2"); t && (*t)["Data"].is_object() && (*t)["Data"].contains(key)) {
     const Json& row = (*t)["Data"][key];
     botCount = static_cast<int>(IntOf(row, "Botcount", botCount));
-    campaign = true;
+    kind = RaceKind::Campaign;
     return static_cast<int>(IntOf(row, "Mapid", 0));
   }
   if (const Json* t = Table("stat_loot_events"); t && (*t)["Data"].is_array())
@@ -198,14 +204,82 @@ int GameServer::MapOf(int64_t source, int64_t level, int& botCount, bool& campai
         for (auto& lv : ev["Levels"])
           if (IntOf(lv, "ID", -1) == level) {
             botCount = 1;
+            kind = RaceKind::Event;
             return static_cast<int>(IntOf(lv, "MapID", 0));
           }
-  if (source == 30)
+  if (source == kMarathonId) {
+    botCount = 0;
     if (const Json* t = Table("stat_loot_maraton"); t && (*t)["Data"].is_object()) {
       std::string k = std::to_string(level);
-      if ((*t)["Data"].contains(k)) return static_cast<int>(IntOf((*t)["Data"][k], "MapID", 0));
+      if ((*t)["Data"].contains(k)) {
+        kind = RaceKind::Marathon;
+        return static_cast<int>(IntOf((*t)["Data"][k], "MapID", 0));
+      }
     }
+    return 0;
+  }
+  if (settings.contains("Tournaments") && settings["Tournaments"].is_array())
+    for (auto& tour : settings["Tournaments"])
+      if (IntOf(tour, "Id", -1) == source) {
+        kind = RaceKind::Tournament;
+        return static_cast<int>(IntOf(tour, "MapId", 0));
+      }
   return 0;
+}
+
+Json GameServer::TournamentGlobal() const {
+  // Each listed tournament runs for its days from the start of the current week, the next one
+  // right after it.
+  Json global = Json::array();
+  const int64_t weekStart = Now() / 604800 * 604800;
+  int64_t start = weekStart;
+  if (settings.contains("Tournaments") && settings["Tournaments"].is_array())
+    for (auto& tour : settings["Tournaments"]) {
+      const int64_t end = start + IntOf(tour, "DurationDays", 7) * 86400;
+      global.push_back(Json{{"Id", IntOf(tour, "Id")}, {"Startunixtime", start}, {"Endunixtime", end},
+                            {"MapId", IntOf(tour, "MapId")}, {"BonusLoot", Json::object()}});
+      start = end;
+    }
+  return global;
+}
+
+Json GameServer::TournamentState(int64_t aid, int64_t tournament) {
+  Json board = Json::array();
+  auto q = db.Prepare(
+      "SELECT r.aid, r.time_ms, r.car_id, r.car_power, p.nickname, p.country FROM tournament_results r"
+      " JOIN players p ON p.aid = r.aid WHERE r.tournament=? ORDER BY r.time_ms ASC, r.aid ASC LIMIT 100");
+  q.Bind(1, tournament);
+  Json user{{"P", 0}, {"L", 1}, {"T", 0}, {"CI", 0}, {"CP", 0}};
+  int place = 0;
+  while (q.Step()) {
+    ++place;
+    board.push_back(Json{{"A", q.Int(0)}, {"P", place}, {"T", q.Int(1)}, {"CI", q.Int(2)}, {"S", 0},
+                         {"CP", q.Int(3)}, {"N", q.Text(4)}, {"C", q.Text(5)}});
+    if (q.Int(0) == aid) user = Json{{"P", place}, {"L", 1}, {"T", q.Int(1)}, {"CI", q.Int(2)}, {"CP", q.Int(3)}};
+  }
+  return Json{{"Global", TournamentGlobal()}, {"Leaderboard", board}, {"UserData", user}};
+}
+
+int64_t GameServer::MarathonRequiredTime(int64_t level) const {
+  if (const Json* t = Table("stat_loot_maraton"); t && (*t)["Data"].is_object()) {
+    const std::string k = std::to_string(level);
+    if ((*t)["Data"].contains(k)) return IntOf((*t)["Data"][k], "BaseTimeMs", 0);
+  }
+  return 0;
+}
+
+Json GameServer::MarathonState(int64_t aid) {
+  const int64_t nextReset = (Now() / 86400 + 1) * 86400;
+  db.Prepare("INSERT OR IGNORE INTO marathon(aid, completed, next_reset) VALUES(?,0,?)").Bind(1, aid).Bind(2, nextReset).Run();
+  // A new day starts the marathon again from its first level.
+  db.Prepare("UPDATE marathon SET completed=0, next_reset=? WHERE aid=? AND next_reset<=?")
+      .Bind(1, nextReset).Bind(2, aid).Bind(3, Now()).Run();
+  auto q = db.Prepare("SELECT completed, next_reset FROM marathon WHERE aid=?");
+  q.Bind(1, aid);
+  q.Step();
+  const int64_t completed = q.Int(0);
+  return Json{{"Completed", completed}, {"NextReset", q.Int(1)}, {"IsStarted", completed > 0 ? 1 : 0},
+              {"NextTime", MarathonRequiredTime(completed + 1)}};
 }
 
 // ---------------------------------------------------------------- routes
@@ -224,6 +298,7 @@ void GameServer::Routes() {
   routes["/userdata/redalert"] = {true, [this](Call& c) { return Ping(c); }};
   routes["/userdata/rewardsconfirm"] = {true, [this](Call& c) { return RewardConfirm(c); }};
   routes["/api/ev"] = {true, [this](Call& c) { return AnalyticEvents(c); }};
+  routes["/test/setcar"] = {true, [this](Call& c) { return DebugSetCar(c); }};
   for (auto& [path, key] : tablePaths) {
     std::string k = key;
     routes[path] = {true, [this, k](Call& c) { return StaticTable(c, k); }};
@@ -540,6 +615,39 @@ std::string GameServer::AddReward(const Json& r) {
       .Bind(4, r.value("Info", Json(nullptr)).dump()).Run();
   LogLine("control: a " + r["Type"].get<std::string>() + " reward waits for player " + std::to_string(r["aid"].get<int64_t>()));
   return {};
+}
+
+Answer GameServer::DebugSetCar(Call& c) {
+  // A player's cars change only through races and purchases, unless the server was started for
+  // developer builds.
+  if (!config.developer) {
+    LogLine("refused /test/setcar: the stand-in was not started with --developer", true);
+    return Answer{403, Json{{"error", "developer requests are off"}}};
+  }
+  auto number = [&](const char* key, long long& out) {
+    const std::string* v = c.form.Find(key);
+    if (!v) return false;
+    char* end = nullptr;
+    const double d = std::strtod(v->c_str(), &end);
+    if (end == v->c_str() || *end != '\0' || d < 0 || d > 1e6) return false;
+    out = static_cast<long long>(d);
+    return true;
+  };
+  long long id = 0, level = 0, stars = 0, set = 0, mask = 0;
+  if (!number("CarID", id) || !number("CarLevel", level) || !number("CarStars", stars) ||
+      !number("CarSetLevel", set) || !number("LootMask", mask))
+    return Answer{200, Json{{"error", "CarID, CarLevel, CarStars, CarSetLevel and LootMask must be numbers"}}};
+  db.Prepare("INSERT OR IGNORE INTO cars(aid, car_id, shards, level, stars, power, starts, skin, set_level, slot_mask)"
+             " VALUES(?,?,0,0,0,0,0,0,0,0)")
+      .Bind(1, c.aid).Bind(2, static_cast<int64_t>(id)).Run();
+  db.Prepare("UPDATE cars SET level=?, stars=?, set_level=?, slot_mask=? WHERE aid=? AND car_id=?")
+      .Bind(1, static_cast<int64_t>(level)).Bind(2, static_cast<int64_t>(stars)).Bind(3, static_cast<int64_t>(set))
+      .Bind(4, static_cast<int64_t>(mask)).Bind(5, c.aid).Bind(6, static_cast<int64_t>(id)).Run();
+  for (const Json& car : CarsSection(c.aid))
+    if (car["ID"] == id)
+      return Answer{200, Json{{"Car", {{"ID", car["ID"]}, {"SlotMask", car["SlotMask"]}, {"Bonus", car["Bonus"]},
+                                       {"Level", car["Level"]}, {"Stars", car["Stars"]}, {"Set", car["Set"]}}}}};
+  return Answer{200, Json::object()};
 }
 
 std::string GameServer::SetCar(const Json& c) {
@@ -960,9 +1068,18 @@ Answer GameServer::RaceStart(Call& c) {
   if (!c.form.GetInt("CampaignID", source) || !c.form.GetInt("Level", level))
     return Error(417, "CampaignID and Level required");
   int botCount = 0;
-  bool campaign = false;
-  int map = MapOf(source, level, botCount, campaign);
+  RaceKind kind = RaceKind::Unknown;
+  int map = MapOf(source, level, botCount, kind);
+  const bool campaign = kind == RaceKind::Campaign;
   const bool heroic = campaign && level > 1000;
+  if (kind == RaceKind::Marathon && level > IntOf(MarathonState(c.aid), "Completed") + 1)
+    return Error(417, "Marathon level is locked");
+  if (kind == RaceKind::Tournament) {
+    bool running = false;
+    for (auto& t : TournamentGlobal())
+      running = running || (IntOf(t, "Id") == source && IntOf(t, "Startunixtime") <= Now() && Now() < IntOf(t, "Endunixtime"));
+    if (!running) return Error(417, "Tournament is not running");
+  }
   Json heroicData;
   if (campaign) {
     // A level is open when it is the first of its track or the level before it has stars.
@@ -1053,14 +1170,28 @@ Answer GameServer::RaceFinish(Call& c) {
   db.Prepare("UPDATE missions SET finished=1 WHERE id=?").Bind(1, missionId).Run();
   db.Prepare("UPDATE cars SET starts = starts + 1 WHERE aid=? AND car_id=?").Bind(1, c.aid).Bind(2, carId).Run();
 
-  const int64_t stars = fail != 0 ? 0 : place == 1 ? 2 : place <= 3 ? 1 : 0;
-  const int times = c.form.Get("Video") == "1" ? 2 : 1;
   int botCount = 0;
-  bool campaign = false;
-  MapOf(source, level, botCount, campaign);
+  RaceKind kind = RaceKind::Unknown;
+  MapOf(source, level, botCount, kind);
+  const bool campaign = kind == RaceKind::Campaign;
+  // A marathon level is won within its required time (two stars), lost otherwise.
+  const int64_t required = kind == RaceKind::Marathon ? MarathonRequiredTime(level) : 0;
+  const bool marathonWin = kind == RaceKind::Marathon && fail == 0 && time > 0 && time <= required;
+  const int64_t stars = kind == RaceKind::Marathon ? (marathonWin ? 2 : 0)
+                        : fail != 0                ? 0
+                        : place == 1               ? 2
+                        : place <= 3               ? 1
+                                                   : 0;
+  const int times = c.form.Get("Video") == "1" ? 2 : 1;
 
-  Json loot = nullptr;
-  if (stars > 0) {
+  Json loot = nullptr, lootChest = nullptr;
+  if (kind == RaceKind::Marathon && marathonWin) {
+    if (const Json* t = Table("stat_loot_maraton"); t && (*t)["Data"].is_object() && (*t)["Data"].contains(std::to_string(level))) {
+      const Json& row = (*t)["Data"][std::to_string(level)];
+      loot = row.value("Loot", Json(nullptr));
+      lootChest = row.value("LootChest", Json(nullptr));
+    }
+  } else if (stars > 0 && kind != RaceKind::Tournament) {
     if (campaign) {
       if (const Json* t = Table("stat_loot_campaign"); t && (*t)["Data"].is_array())
         for (auto& row : (*t)["Data"])
@@ -1092,7 +1223,22 @@ Answer GameServer::RaceFinish(Call& c) {
   a.body["Level"] = level;
   a.body["Stars"] = stars;
   a.body["Loot"] = loot;
-  a.body["LootChest"] = nullptr;
+  a.body["LootChest"] = lootChest;
+  if (lootChest.is_array()) ApplyLoot(c.aid, lootChest, 1);
+  if (kind == RaceKind::Marathon) {
+    const int64_t completed = IntOf(MarathonState(c.aid), "Completed");
+    if (marathonWin && level == completed + 1)
+      db.Prepare("UPDATE marathon SET completed=? WHERE aid=?").Bind(1, level).Bind(2, c.aid).Run();
+    a.body["MaratonData"] = MarathonState(c.aid);
+  }
+  if (kind == RaceKind::Tournament) {
+    if (fail == 0 && time > 0)
+      db.Prepare("INSERT INTO tournament_results(aid, tournament, time_ms, car_id, car_power) VALUES(?,?,?,?,?)"
+                 " ON CONFLICT(aid, tournament) DO UPDATE SET time_ms=excluded.time_ms, car_id=excluded.car_id,"
+                 " car_power=excluded.car_power WHERE excluded.time_ms < tournament_results.time_ms")
+          .Bind(1, c.aid).Bind(2, source).Bind(3, time).Bind(4, carId).Bind(5, car.Int(3)).Run();
+    a.body["Tournament"] = TournamentState(c.aid, source);
+  }
   if (campaign) {
     auto q = db.Prepare("SELECT stars FROM campaign_levels WHERE aid=? AND comp=? AND level=?");
     q.Bind(1, c.aid).Bind(2, source).Bind(3, level);
@@ -1168,8 +1314,8 @@ Answer GameServer::MissionRating(Call& c) {
   if (!c.form.GetInt("CampaignID", source) || !c.form.GetInt("Level", level))
     return Error(417, "CampaignID and Level required");
   int botCount = 0;
-  bool campaign = false;
-  int map = MapOf(source, level, botCount, campaign);
+  RaceKind kind = RaceKind::Unknown;
+  int map = MapOf(source, level, botCount, kind);
   Json data = Json::array();
   auto q = db.Prepare("SELECT time_ms FROM tracks WHERE map_id=? ORDER BY time_ms ASC LIMIT 50");
   q.Bind(1, map);

@@ -34,6 +34,8 @@ struct Config {
   std::string portFile;     ///< where the bound port is written, when set
   std::vector<Fault> faults;
   bool verbose = false;
+  /// Serves the developer builds' "/test/setcar"; without it that request is refused.
+  bool developer = false;
 };
 
 /// True for 127.0.0.0/8, ::1 and "localhost".
@@ -94,7 +96,17 @@ class GameServer {
   int64_t CreatePlayer(const std::string& gaid);
   int UserLevelBenzMax(int level) const;
   const Json* Table(const std::string& key) const;
-  int MapOf(int64_t source, int64_t level, int& botCount, bool& campaign) const;
+  /// The kind of race a mission id names.
+  enum class RaceKind { Unknown, Campaign, Event, Marathon, Tournament };
+  int MapOf(int64_t source, int64_t level, int& botCount, RaceKind& kind) const;
+  /// The running tournament and the next one, as the game reads them ("Global").
+  Json TournamentGlobal() const;
+  /// The tournament object of a finish answer: timetable, leaderboard and the player's record.
+  Json TournamentState(int64_t aid, int64_t tournament);
+  /// The marathon state of a player ("MaratonData").
+  Json MarathonState(int64_t aid);
+  /// The required time of a marathon level, milliseconds (0 when the level is unknown).
+  int64_t MarathonRequiredTime(int64_t level) const;
 
   Answer UserInit(Call& c);
   Answer UserData(Call& c);
@@ -106,6 +118,8 @@ class GameServer {
   Answer RewardConfirm(Call& c);
   Answer MissionRating(Call& c);
   Answer AnalyticEvents(Call& c);
+  /// Developer builds' car editor: sets a car's level, stars, set-up level and slot mask.
+  Answer DebugSetCar(Call& c);
   /// The publisher's report service (error and rating reports); no game login needed.
   Answer Report(const httplib::Request& req, const Form& form);
 

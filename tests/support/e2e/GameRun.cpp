@@ -39,11 +39,11 @@ GameRun RunGame(const DevServerProcess& server, const fs::path& dir, const std::
 const char* const kLobbyRaceScript =
     "waittappable Lobby/RaceButton 30\n"
     "tap Lobby/RaceButton\n"
-    "waittappable UICompaign(Clone)/PrepareWindow/Panel/StartButton 30\n"
-    "tap UICompaign(Clone)/PrepareWindow/Panel/StartButton\n"
+    "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
+    "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"
     "hold gas 75\n"
-    "waittappable UICompaign(Clone)/FinishWindow/Panel/NextButton 30\n"
-    "tap UICompaign(Clone)/FinishWindow/Panel/NextButton\n"
+    "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n"
+    "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
     "waittappable Lobby/RaceButton 30\n";
 
 bool Control(const DevServerProcess& server, const engine::Json& body) {
