@@ -29,6 +29,7 @@
 #include "core/Localizer.h"
 #include "core/Logger.h"
 #include "core/ScreenLoader.h"
+#include "core/SoundController.h"
 #include "core/SplashScreen.h"
 #include "core/Timer.h"
 #include "core/TutorialBase.h"
@@ -83,6 +84,7 @@
 #include "race/PrepareStartWindow.h"
 #include "race/RaceWItem.h"
 #include "race/SkillBtn.h"
+#include "race/SoundEmitter.h"
 #include "race/ToggleButton.h"
 #include "race/TrafficLight.h"
 #include "race/TutorPrepareStartWindow.h"
@@ -100,12 +102,15 @@
 #include "ui/MenuChrome.h"
 #include "ui/PanelItems.h"
 #include "ui/Tabs.h"
+#include "ui/FormatIntText.h"
 #include "ui/LanguageLoaderPopup.h"
 #include "ui/LocalUIText.h"
 #include "ui/NotificationCanv.h"
 #include "ui/ParentView.h"
 #include "ui/PlaceholderView.h"
+#include "ui/Price.h"
 #include "ui/SharedPopupInfos.h"
+#include "ui/SharedPopups.h"
 #include "ui/TermsPolicyView.h"
 #include "ui/TopPanel.h"
 #include "ui/UIManager.h"
@@ -138,6 +143,7 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::Analytics>("Menu::Analytics");
   Templates::RegisterComponent<Timer>("Timer");
   Templates::RegisterComponent<RaduderaTutorial>("RaduderaTutorial");
+  Templates::RegisterComponent<Menu::SoundController>("Menu::SoundController");
   // net and data
   Templates::RegisterComponent<RequestController>("RequestController");
   Templates::RegisterComponent<DataManager>("DataManager");
@@ -190,6 +196,7 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Gameplay::UIManagerTutorial>("Gameplay::UIManagerTutorial");
   Templates::RegisterComponent<BPMUiManager>("BPMUiManager");
   Templates::RegisterComponent<Gameplay::SkillBtn>("Gameplay::SkillBtn");
+  Templates::RegisterComponent<Gameplay::SoundEmitter>("Gameplay::SoundEmitter");
   Templates::RegisterComponent<Gameplay::BottomPanel>("Gameplay::BottomPanel");
   Templates::RegisterComponent<TrafficLight>("TrafficLight");
   Templates::RegisterComponent<Gameplay::RaceWItem>("Gameplay::RaceWItem");
@@ -256,6 +263,12 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::LanguageLoaderPopup>("Menu::LanguageLoaderPopup");
   Templates::RegisterComponent<Menu::LangLoaderItem>("Menu::LangLoaderItem");
   Templates::RegisterComponent<LocalUIText>("LocalUIText");
+  Templates::RegisterComponent<KFormatIntText>("KFormatIntText");
+  Templates::RegisterComponent<SpacesFormatIntText>("SpacesFormatIntText");
+  Templates::RegisterComponent<DotFormatIntText>("DotFormatIntText");
+  Templates::RegisterComponent<Menu::Price>("Menu::Price");
+  Templates::RegisterComponent<PopupInfo>("PopupInfo");
+  Templates::RegisterComponent<PopupConfirmation>("PopupConfirmation");
   // feature screens
   Templates::RegisterComponent<Menu::Race::RaceQuickStart>("Menu::Race::RaceQuickStart");
   // flow: the scene roots
