@@ -21,7 +21,7 @@ struct RaceOutcome {
   bool isSuccess = false;
   /// The answer's stars (2 first place, 1 second; 0 lost or a failed answer).
   int32_t stars = 0;
-  std::optional<Menu::Loot> loot, lootChest;
+  Menu::LootPtr loot, lootChest;
   std::shared_ptr<GaragePrepareMissionBase> GPM;
   /// The answer's car and level.
   int32_t carId = 0;
