@@ -112,6 +112,7 @@
 #include "ui/RewardThings.h"
 #include "shop/screens/RewardPopups.h"
 #include "modes/screens/HalloweenBtnLB.h"
+#include "modes/screens/LobbyButtonBase.h"
 #include "modes/screens/LobbyTabs.h"
 #include "modes/screens/LobbyView.h"
 #include "ui/Price.h"
@@ -295,6 +296,7 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::Lobby::UserInfo>("Menu::Lobby::UserInfo");
   Templates::RegisterComponent<Menu::PopupNewVersionView>("Menu::PopupNewVersionView");
   Templates::RegisterComponent<HalloweenBtnLB>("HalloweenBtnLB");
+  Templates::RegisterComponent<Menu::Lobby::LobbyLinkButton>("Menu::Lobby::LobbyLinkButton");
   // flow: the scene roots
   Templates::RegisterComponent<Loader>("Loader");
   Templates::RegisterComponent<Racing::MenuManager>("Racing::MenuManager");

@@ -24,3 +24,25 @@ class LobbyButtonBase : public engine::Component {
 };
 
 }  // namespace Menu::Lobby
+
+namespace Menu::Lobby {
+
+/// A lobby button that opens one screen under the lobby's back-chain entry, closing the lobby,
+/// standing in for the mode buttons of the garage and the shop until they come.
+class LobbyLinkButton : public LobbyButtonBase {
+ public:
+  /// Authored values: "openViewType" (view name or number), "button" (path, "." by default).
+  void Configure(const engine::Json& values) override;
+  void Init(LobbyView* lobby, Menu::UIManager* uiManager, const std::string& grayscaleMaterial) override;
+  void Open() override {}
+  int GetRedAlert() override { return 0; }
+  /// Unless the lobby's buttons are locked: closes the lobby and opens the screen.
+  void Click();
+
+ private:
+  int openViewType_ = 0;
+  std::string buttonPath_ = ".";
+  LobbyView* lobby_ = nullptr;
+};
+
+}  // namespace Menu::Lobby

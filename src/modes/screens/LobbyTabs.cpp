@@ -20,7 +20,7 @@ engine::GameObject* Part(engine::Component& owner, const std::string& path) {
 
 void LobbyTab::Configure(const engine::Json& v) {
   engine::json::Reader(v, "Menu::Lobby::LobbyTab")
-      .Read("type", type)
+      .Read("tabType", type)
       .Read("isSelected", isSelected)
       .Read("selectedGO", selectedPath_)
       .Read("unselectedGO", unselectedPath_)

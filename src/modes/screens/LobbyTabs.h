@@ -20,7 +20,7 @@ namespace Menu::Lobby {
 
 class LobbyTab : public engine::Component {
  public:
-  /// Authored values: "type" (tab type), "isSelected" (start state), "selectedGO",
+  /// Authored values: "tabType" (the tab's type; "type" names the component), "isSelected" (start state), "selectedGO",
   /// "unselectedGO", "redAlertGO" (paths), "button" (path of the tab's button, "." by default).
   void Configure(const engine::Json& values) override;
   /// Sets the objects from the authored start state and keeps the click action.
