@@ -81,7 +81,7 @@ def tile(kind, small=False):
             'rankImage': 'Rank', 'rangText': 'Rank/Tier', 'iconShards': 'ShardBlock/Icon',
             'greenAlert': 'GreenAlert', 'button': '.'}
     children = [
-        node('Inner', [rect((0, 8), (w - 12, h - 40)), image('#263238', raycastTarget=False)]),
+        node('Inner', [rect((0, 14), (w - 12, h - 52)), image('#263238', raycastTarget=False)]),
         node('Icon', [rect((0, 12), (icon, icon)), image('#ECEFF1', raycastTarget=False, preserveAspect=True)]),
         node('ShardBlock', [rect((0, 12), (icon, icon)), image('#37474F', raycastTarget=False)], [
             node('Icon', [rect((0, 6), (icon - 16, icon - 30)), image('#B0BEC5', raycastTarget=False)]),
@@ -90,8 +90,9 @@ def tile(kind, small=False):
         node('Rank', [rect((8, -8), (34, 34), (0, 1), pivot=(0, 1)), image('#9E9E9E', raycastTarget=False)], [
             node('Tier', [fill(), text('1', 20, 'white', 'MiddleCenter', bold=True)]),
         ], active=False),
-        node('Count', [rect((0, 16), (w - 10, 30), (0.5, 0), pivot=(0.5, 0.5)),
-                       text('0', 22 if small else 26, 'white', 'MiddleCenter', bold=True)]),
+        node('Count', [rect((0, 18), (w - 8, 40), (0.5, 0), pivot=(0.5, 0.5)),
+                       text('0', 20 if small else 24, 'white', 'MiddleCenter', bold=True,
+                            horizontalOverflow='Overflow', verticalOverflow='Overflow')]),
         node('GreenAlert', [rect((-6, -6), (22, 22), (1, 1), pivot=(1, 1)), image('#43A047', raycastTarget=False)],
              active=False),
     ]
