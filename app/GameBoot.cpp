@@ -44,6 +44,7 @@
 #include "data/DataPlayerInit.h"
 #include "data/DataSaves.h"
 #include "data/DataUserData.h"
+#include "data/IngredientDatabase.h"
 #include "data/StaticLoaders.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
@@ -73,6 +74,12 @@
 #include "race/GameplayManagerBase.h"
 #include "race/GameplayManagerModes.h"
 #include "race/MissionOutcome.h"
+#include "modes/screens/LooseRewardView.h"
+#include "modes/screens/PostRaceScreens.h"
+#include "modes/screens/WinRewardView.h"
+#include "garage/DataStarsUp.h"
+#include "shop/DataShop.h"
+#include "shop/DataShopBuy.h"
 #include "race/RaceRequests.h"
 #include "race/BPMUiManager.h"
 #include "race/CarTitle.h"
@@ -103,6 +110,8 @@
 #include "ui/PanelItems.h"
 #include "ui/Tabs.h"
 #include "ui/FormatIntText.h"
+#include "ui/RewardThings.h"
+#include "ui/StarsUI.h"
 #include "ui/LanguageLoaderPopup.h"
 #include "ui/LocalUIText.h"
 #include "ui/NotificationCanv.h"
@@ -208,7 +217,7 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<TrafficLight>("TrafficLight");
   Templates::RegisterComponent<Gameplay::RaceWItem>("Gameplay::RaceWItem");
   Templates::RegisterComponent<PrepareStartWindow>("PrepareStartWindow");
-  Templates::RegisterComponent<Gameplay::TutorPrepareStartWindow>("TutorPrepareStartWindow");
+  Templates::RegisterComponent<TutorPrepareStartWindow>("TutorPrepareStartWindow");
   Templates::RegisterComponent<FinishWindow>("FinishWindow");
   Templates::RegisterComponent<Gameplay::PauseWindow>("Gameplay::PauseWindow");
   Templates::RegisterComponent<Gameplay::ToggleButton>("Gameplay::ToggleButton");
@@ -276,6 +285,11 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::Price>("Menu::Price");
   Templates::RegisterComponent<PopupInfo>("PopupInfo");
   Templates::RegisterComponent<PopupConfirmation>("PopupConfirmation");
+  Templates::RegisterComponent<ThingItem>("ThingItem");
+  Templates::RegisterComponent<ThingItemX2>("ThingItemX2");
+  Templates::RegisterComponent<Menu::Reward::DynamicX2BlockThings>("Menu::Reward::DynamicX2BlockThings");
+  Templates::RegisterComponent<Menu::Star::StarUI>("Menu::Star::StarUI");
+  Templates::RegisterComponent<Menu::Star::StarsUI>("Menu::Star::StarsUI");
   // feature screens
   Templates::RegisterComponent<Menu::Race::RaceQuickStart>("Menu::Race::RaceQuickStart");
   // the reward tiles, blocks and chest, the reward popups and the lobby
@@ -297,6 +311,10 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::PopupNewVersionView>("Menu::PopupNewVersionView");
   Templates::RegisterComponent<HalloweenBtnLB>("HalloweenBtnLB");
   Templates::RegisterComponent<Menu::Lobby::LobbyLinkButton>("Menu::Lobby::LobbyLinkButton");
+  Templates::RegisterComponent<Menu::Reward::WinRewardView>("Menu::Reward::WinRewardView");
+  Templates::RegisterComponent<Menu::Reward::WinRewardContent>("Menu::Reward::WinRewardContent");
+  Templates::RegisterComponent<Menu::Reward::WinRewardRankContent>("Menu::Reward::WinRewardRankContent");
+  Templates::RegisterComponent<Menu::Reward::LooseRewardView>("Menu::Reward::LooseRewardView");
   // flow: the scene roots
   Templates::RegisterComponent<Loader>("Loader");
   Templates::RegisterComponent<Racing::MenuManager>("Racing::MenuManager");
@@ -415,9 +433,12 @@ void InstallMenuHooks() {
   // race ← ui: a mission reads which view started it (its analytics name the campaign or the
   // loot search). Its outcome goes into the mode screens' open-infos and the win screen, which
   // install their hooks with those screens; until then the race's logged defaults stand.
-  Menu::Race::MissionMenuHooks::Current().parentViewType = [](const ParentView& link) {
-    return static_cast<int>(link.viewType);
-  };
+  auto& missionHooks = Menu::Race::MissionMenuHooks::Current();
+  missionHooks.parentViewType = [](const ParentView& link) { return static_cast<int>(link.viewType); };
+  // No mode screen takes an outcome into its open-info yet: the race's parent reopens as it was
+  // and the win or lose screen opens over it, as the mode screens would open them.
+  missionHooks.deliverOutcome = &Menu::Race::DeliverToPostRaceScreen;
+  missionHooks.openWinScreen = &Menu::Race::OpenWinScreen;
 
   auto& services = Racing::MenuManager::Services();
   services.sendPing = [] {
@@ -437,8 +458,9 @@ void InstallMenuHooks() {
     std::vector<Racing::CarUnlockRow> rows;
     if (auto* db = CarDatabase::Current())
       for (auto& car : db->carInfos) {
+        // A car without a static row (the table logs it) has no opening price: never offered.
         auto row = car.CarStatic();
-        rows.push_back({car.Id(), car.stars, car.Shards(), row ? row->minStarsToOpen : 1});
+        if (row) rows.push_back({car.Id(), car.stars, car.Shards(), row->minStarsToOpen});
       }
     return rows;
   };
@@ -465,6 +487,7 @@ void InstallPlayerReport() {
       j["silver"] = money->Silver();
       j["gold"] = money->Gold();
       j["xp"] = money->XpCurrent();
+      j["powder"] = money->Powder();
     }
     if (auto* energy = Model<DataEnergy>()) {
       j["fuel"] = energy->BenzCur();
@@ -479,6 +502,12 @@ void InstallPlayerReport() {
           cars.push_back({{"id", car.Id()}, {"stars", car.stars}, {"shards", car.Shards()}, {"level", car.Level()},
                           {"set", car.Set()}, {"power", car.Power()}});
     j["cars"] = cars;
+    // Held ingredients by id (those the player has none of are left out).
+    engine::Json ingredients = engine::Json::object();
+    if (auto* dm = Registry(); dm && dm->resIngrDatabase)
+      for (const auto& row : dm->resIngrDatabase->resComponents)
+        if (row.count != 0) ingredients[std::to_string(row.id)] = row.count;
+    j["ingredients"] = ingredients;
     return j;
   });
 }
@@ -540,6 +569,9 @@ void RegisterGameDataModels(DataManager& dm) {
   Add<DataRaceStart>(dm, "DataRaceStart");
   Add<DataRaceFinish>(dm, "DataRaceFinish");
   Add<DataMissionRating>(dm, "DataMissionRating");
+  dm.Register(std::make_unique<DataStarsUp>(CarDatabase::Current()), "DataStarsUp");
+  Add<DataShop>(dm, "DataShop");
+  Add<DataShopBuy>(dm, "DataShopBuy");
   Add<DataPing>(dm, "DataPing");
   Add<DataRewardConfirm>(dm, "DataRewardConfirm");
   Add<CDNDataMarathonLoadBotsTrack>(dm, "CDNDataMarathonLoadBotsTrack");

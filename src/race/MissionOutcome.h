@@ -32,7 +32,8 @@ struct RaceOutcome {
 
 /// Which open-info an outcome went into (the campaign and loot-search ones name their analytics
 /// events differently).
-enum class OutcomeTarget { None, Campaign, SearchLoot, Event, Tournament, Marathon };
+// ResultScreen: no mode screen took the outcome, the win or lose screen did (it grants on take).
+enum class OutcomeTarget { None, Campaign, SearchLoot, Event, Tournament, Marathon, ResultScreen };
 
 struct MissionMenuHooks {
   /// The view a back-chain link reopens, as its Menu::ViewType number (-1 without a link).
@@ -48,5 +49,9 @@ struct MissionMenuHooks {
   /// Logged no-ops: no view type, nothing written, no win screen.
   static void Reset();
 };
+
+/// Grants a race's reward that no screen took (once, when the finish answer has come); a chest
+/// reward is left to the chest-open popup, with a log line.
+void GrantUntakenReward(const RaceOutcome& outcome);
 
 }  // namespace Menu::Race
