@@ -125,6 +125,7 @@
 #include "modes/screens/LobbyButtonBase.h"
 #include "modes/screens/LobbyTabs.h"
 #include "modes/screens/LobbyView.h"
+#include "garage/screens/GarageView.h"
 #include "ui/Price.h"
 #include "ui/Rank.h"
 #include "ui/SharedPopupInfos.h"
@@ -320,7 +321,23 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::Lobby::UserInfo>("Menu::Lobby::UserInfo");
   Templates::RegisterComponent<Menu::PopupNewVersionView>("Menu::PopupNewVersionView");
   Templates::RegisterComponent<HalloweenBtnLB>("HalloweenBtnLB");
-  Templates::RegisterComponent<Menu::Lobby::LobbyLinkButton>("Menu::Lobby::LobbyLinkButton");
+  Templates::RegisterComponent<Menu::Lobby::AchievementLB>("Menu::Lobby::AchievementLB");
+  Templates::RegisterComponent<Menu::Lobby::AutoraceLB>("Menu::Lobby::AutoraceLB");
+  Templates::RegisterComponent<Menu::Lobby::CampaignLB>("Menu::Lobby::CampaignLB");
+  Templates::RegisterComponent<Menu::Lobby::ClosedLB>("Menu::Lobby::ClosedLB");
+  Templates::RegisterComponent<Menu::Lobby::Event1LB>("Menu::Lobby::Event1LB");
+  Templates::RegisterComponent<Menu::Lobby::Event2LB>("Menu::Lobby::Event2LB");
+  Templates::RegisterComponent<Menu::Lobby::FriendsLB>("Menu::Lobby::FriendsLB");
+  Templates::RegisterComponent<Menu::Lobby::GarageLB>("Menu::Lobby::GarageLB");
+  Templates::RegisterComponent<Menu::Lobby::HeroModeLB>("Menu::Lobby::HeroModeLB");
+  Templates::RegisterComponent<Menu::Lobby::MailLB>("Menu::Lobby::MailLB");
+  Templates::RegisterComponent<Menu::Lobby::MarathonLB>("Menu::Lobby::MarathonLB");
+  Templates::RegisterComponent<Menu::Lobby::QuestsLB>("Menu::Lobby::QuestsLB");
+  Templates::RegisterComponent<Menu::Lobby::QuickStartLB>("Menu::Lobby::QuickStartLB");
+  Templates::RegisterComponent<Menu::Lobby::ShopLB>("Menu::Lobby::ShopLB");
+  Templates::RegisterComponent<Menu::Lobby::TournamentLB>("Menu::Lobby::TournamentLB");
+  Templates::RegisterComponent<Menu::GarageView>("Menu::GarageView");
+  Templates::RegisterComponent<Menu::Garage::GarageItem>("Menu::Garage::GarageCarItem::GarageItem");
   Templates::RegisterComponent<Menu::Reward::WinRewardView>("Menu::Reward::WinRewardView");
   Templates::RegisterComponent<Menu::Reward::WinRewardContent>("Menu::Reward::WinRewardContent");
   Templates::RegisterComponent<Menu::Reward::WinRewardRankContent>("Menu::Reward::WinRewardRankContent");
