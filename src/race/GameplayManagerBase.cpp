@@ -16,6 +16,7 @@
 #include "core/ResourceController.h"
 #include "core/ScreenLoader.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StateReport.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
@@ -23,6 +24,7 @@
 #include "engine/core/Json.h"
 #include "engine/render/Camera.h"
 #include "race/GaragePrepareMissionBase.h"
+#include "race/SoundEmitter.h"
 #include "race/GameplayManagerModes.h"
 #include "race/CarTitle.h"
 #include "race/TrafficLight.h"
@@ -55,6 +57,7 @@ GaragePrepareMissionBase* GameplayManagerBase::GetGPM() const {
 
 RaceUiEvents* GameplayManagerBase::GetUiManager() { return uiManager.Get(); }
 
+ISoundEmitter* GameplayManagerBase::GetSoundEmitter() { return soundEmitter.Get(); }
 ICarTitle* GameplayManagerBase::GetInstCarTitle() {
   auto* obj = ResourceController::Instantiate("race/CarTitle");
   ResourceController::UnloadAllResource();
@@ -66,6 +69,7 @@ void GameplayManagerBase::SetUiScreenCanvParent(engine::GameObject* parent) { ui
 void GameplayManagerBase::Start() {
   mapsManager = GetGameObject()->GetComponent<MapsManager>();
   if (!mapsManager) mapsManager = GetGameObject()->AddComponent<MapsManager>();
+  soundEmitter = GetGameObject()->GetComponent<SoundEmitter>();
   uiManager = InstanceUiManager();
   if (uiManager) uiManager->Init(this, uiScreenCanvParent.Get());
   actionGo.Add(engine::Action<>::Bind(this, &GameplayManagerBase::OnGo));
@@ -139,6 +143,10 @@ CarController* GameplayManagerBase::SpawnCar(const CarSetting& setting, CarSetti
   car->InitController(setting, up, this, record);
   if (up.isUser) {
     FollowUserCar(*car);
+    if (auto* sound = soundEmitter.Get()) {
+      sound->Init(*car);
+      sound->AddSound(up.engineCarSound);
+    }
     carControllerUser = car;
     idCarUser = setting.id();
     car->onCarBoostedMod.Add(engine::Action<int>::Bind(this, &GameplayManagerBase::OnCarBoosted));
@@ -421,7 +429,37 @@ void GameplayService::Awake() {
     case Menu::GameplayModType::Tournament: manager = g->AddComponent<Gameplay::GameplayManagerTournament>(); break;
     default: manager = g->AddComponent<Gameplay::GameplayManagerCompain>(); break;
   }
+  const std::string mode = ModeName(to->GetGameplayModeType());
+  Logger::Log("The race runs in mode ", mode);
   InitScreenCanv();
+  // The running race for the automation state: its mode and where each car stands.
+  engine::Ref<GameplayService> self(this);
+  engine::StateReport::Set("race", [self, mode]() {
+    engine::Json j = engine::Json::object();
+    auto* m = self ? self->manager.Get() : nullptr;
+    if (!m) return j;
+    j["mode"] = mode;
+    j["active"] = m->isRaceActive;
+    engine::Json cars = engine::Json::array();
+    for (const auto& [id, st] : m->mapCarsLiderboard)
+      cars.push_back({{"isUser", st.isUser}, {"isFinish", st.isFinish}, {"travelled", st.currPosOnLine - m->GetStartLine()}});
+    j["cars"] = std::move(cars);
+    return j;
+  });
+}
+
+void GameplayService::OnDestroy() { engine::StateReport::Remove("race"); }
+
+std::string GameplayService::ModeName(Menu::GameplayModType mode) {
+  switch (mode) {
+    case Menu::GameplayModType::Compaign: return "Campaign";
+    case Menu::GameplayModType::Marathon: return "Marathon";
+    case Menu::GameplayModType::BotPlayback: return "Playback";
+    case Menu::GameplayModType::Tutorial: return "Tutorial";
+    case Menu::GameplayModType::Event: return "Event";
+    case Menu::GameplayModType::Tournament: return "Tournament";
+  }
+  return "Unknown";
 }
 
 void GameplayService::InitScreenCanv() {
@@ -449,6 +487,7 @@ void Record(const RaceFinish& f, const RaceInfo& info) {
   j["boostUsed"] = f.isBoostTaked;
   j["samples"] = f.carStampBehaviurs ? f.carStampBehaviurs->size() : 0;
   j["resultSent"] = false;
+  if (auto* to = CrossSceneData::GetToGameplayData()) j["mode"] = GameplayService::ModeName(to->GetGameplayModeType());
   // The player's car as the race ran it.
   for (const auto& up : info.carSettingsUpgrades)
     if (up && up->isUser) {
