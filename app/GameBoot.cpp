@@ -44,6 +44,7 @@
 #include "data/DataPlayerInit.h"
 #include "data/DataSaves.h"
 #include "data/DataUserData.h"
+#include "data/IngredientDatabase.h"
 #include "data/StaticLoaders.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
@@ -428,8 +429,9 @@ void InstallMenuHooks() {
     std::vector<Racing::CarUnlockRow> rows;
     if (auto* db = CarDatabase::Current())
       for (auto& car : db->carInfos) {
+        // A car without a static row (the table logs it) has no opening price: never offered.
         auto row = car.CarStatic();
-        rows.push_back({car.Id(), car.stars, car.Shards(), row ? row->minStarsToOpen : 1});
+        if (row) rows.push_back({car.Id(), car.stars, car.Shards(), row->minStarsToOpen});
       }
     return rows;
   };
@@ -456,6 +458,7 @@ void InstallPlayerReport() {
       j["silver"] = money->Silver();
       j["gold"] = money->Gold();
       j["xp"] = money->XpCurrent();
+      j["powder"] = money->Powder();
     }
     if (auto* energy = Model<DataEnergy>()) {
       j["fuel"] = energy->BenzCur();
@@ -470,6 +473,12 @@ void InstallPlayerReport() {
           cars.push_back({{"id", car.Id()}, {"stars", car.stars}, {"shards", car.Shards()}, {"level", car.Level()},
                           {"set", car.Set()}, {"power", car.Power()}});
     j["cars"] = cars;
+    // Held ingredients by id (those the player has none of are left out).
+    engine::Json ingredients = engine::Json::object();
+    if (auto* dm = Registry(); dm && dm->resIngrDatabase)
+      for (const auto& row : dm->resIngrDatabase->resComponents)
+        if (row.count != 0) ingredients[std::to_string(row.id)] = row.count;
+    j["ingredients"] = ingredients;
     return j;
   });
 }
