@@ -62,6 +62,7 @@
 #include "flow/MenuRaceReturn.h"
 #include "garage/CarDatabase.h"
 #include "garage/DataGarage.h"
+#include "modes/DataCompain.h"
 #include "modes/screens/RaceQuickStart.h"
 #include "net/RequestController.h"
 #include "net/Retrayer.h"
@@ -327,6 +328,7 @@ void InstallSectionReceivers() {
   RouteSection<DataGarage>("Cars");
   RouteSection<DataMoney>("Resources");
   RouteSection<DataEnergy>("Energy");
+  RouteSection<DataCompain>("Campaigns");
   DataUserData::RegisterSectionReceiver("Ingredients", [](const engine::Json& argument) {
     if (auto* m = Model<DataIngredients>()) m->ParseJson(argument, true);
   });
@@ -443,6 +445,18 @@ void InstallMenuHooks() {
   };
 }
 
+// race → modes: the race answers record campaign results and heroic tries in the campaign model.
+void InstallCampaignHooks() {
+  auto& hooks = RaceModelHooks::Current();
+  hooks.updateMission = [](int32_t comp, int32_t level, int32_t stars) {
+    auto* model = Model<DataCompain>();
+    return model ? model->UpdateMission(comp, level, stars) : false;
+  };
+  hooks.updateHeroicData = [](int32_t comp, int32_t level, int32_t tries, int32_t buys, int64_t reset) {
+    if (auto* model = Model<DataCompain>()) model->UpdateHeroicData(comp, level, tries, buys, reset);
+  };
+}
+
 void InstallTableReaders() {
   GameSettings::SetFormulaLookup([](int32_t id) -> const Database::CarFormulasInfo* {
     auto* dm = Registry();
@@ -543,6 +557,7 @@ void RegisterGameDataModels(DataManager& dm) {
   dm.Register(std::make_unique<DataStarsUp>(CarDatabase::Current()), "DataStarsUp");
   Add<DataShop>(dm, "DataShop");
   Add<DataShopBuy>(dm, "DataShopBuy");
+  Add<DataCompain>(dm, "DataCompain");
   Add<DataPing>(dm, "DataPing");
   Add<DataRewardConfirm>(dm, "DataRewardConfirm");
   Add<CDNDataMarathonLoadBotsTrack>(dm, "CDNDataMarathonLoadBotsTrack");
@@ -580,6 +595,7 @@ void InstallGameDataModels(CarDatabase* catalogue) {
   InstallMenuHooks();
   InstallChromeHooks();
   InstallTableReaders();
+  InstallCampaignHooks();
   InstallPlayerReport();
 }
 
