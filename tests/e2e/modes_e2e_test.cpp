@@ -23,6 +23,11 @@ struct ModeRun {
   int endScene;
 };
 
+// The result screens open over the lobby: the reward is taken, the lose screen is closed.
+#define RESULT_SCREENS                  \
+  "tapif WinReward/Panel/TakeButton 3\n" \
+  "tapif LooseReward/Panel/CloseButton 3\n"
+
 // A standard race: its lobby button, the preparation window's start, the gas held to the line,
 // the finish window's next button, back in the lobby.
 #define STANDARD_RACE(button)                                              \
@@ -33,6 +38,7 @@ struct ModeRun {
   "hold gas 75\n"                                                          \
   "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n" \
   "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"            \
+  RESULT_SCREENS                                                           \
   "waittappable Lobby/RaceButton 30\n"
 
 const ModeRun kModes[] = {
@@ -46,6 +52,7 @@ const ModeRun kModes[] = {
      "hold gas 75\n"
      "waittappable MarathoneCanv(Clone)/Panel/Second/NextButton 30\n"
      "tap MarathoneCanv(Clone)/Panel/Second/NextButton\n"
+     RESULT_SCREENS
      "waittappable Lobby/RaceButton 30\n",
      "Marathon", 1, 1},
     {"Tutorial",
@@ -56,6 +63,7 @@ const ModeRun kModes[] = {
      "hold gas 75\n"
      "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n"
      "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
+     RESULT_SCREENS
      "waittappable Lobby/RaceButton 30\n",
      "Tutorial", 0, 1},
     {"Playback",
