@@ -23,11 +23,6 @@ struct ModeRun {
   int endScene;
 };
 
-// The result screens open over the lobby: the reward is taken, the lose screen is closed.
-#define RESULT_SCREENS                  \
-  "tapif WinReward/Panel/TakeButton 3\n" \
-  "tapif LooseReward/Panel/CloseButton 3\n"
-
 // A standard race: its lobby button, the preparation window's start, the gas held to the line,
 // the finish window's next button, back in the lobby.
 #define STANDARD_RACE(button)                                              \
@@ -38,8 +33,7 @@ struct ModeRun {
   "hold gas 75\n"                                                          \
   "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n" \
   "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"            \
-  RESULT_SCREENS                                                           \
-  "waittappable Lobby/RaceButton 30\n"
+  RACING_BACK_TO_LOBBY
 
 const ModeRun kModes[] = {
     {"Event", STANDARD_RACE("EventButton"), "Event", 1, 1},
@@ -52,8 +46,7 @@ const ModeRun kModes[] = {
      "hold gas 75\n"
      "waittappable MarathoneCanv(Clone)/Panel/Second/NextButton 30\n"
      "tap MarathoneCanv(Clone)/Panel/Second/NextButton\n"
-     RESULT_SCREENS
-     "waittappable Lobby/RaceButton 30\n",
+     RACING_BACK_TO_LOBBY,
      "Marathon", 1, 1},
     {"Tutorial",
      "waittappable Lobby/TutorialRaceButton 30\n"
@@ -63,8 +56,7 @@ const ModeRun kModes[] = {
      "hold gas 75\n"
      "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n"
      "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
-     RESULT_SCREENS
-     "waittappable Lobby/RaceButton 30\n",
+     RACING_BACK_TO_LOBBY,
      "Tutorial", 0, 1},
     {"Playback",
      "waittappable Lobby/PlaybackButton 30\n"
