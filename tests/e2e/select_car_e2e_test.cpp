@@ -117,10 +117,10 @@ TEST(SelectCarE2E, CampaignLevelOneFromTheLobbyToTheRaceAndBack) {
   auto X = [&](int x) { return w / 2 + w * x / 1280; };
   auto Y = [&](int y) { return h * y / 720; };
   // The strip's centre is 20 units above the screen's; the centre stand's podium 163 below it,
-  // a side stand's (scaled to 0.62 and lifted) 101 below it.
+  // a side stand's, scaled to 0.62 and lifted, about 80 below it.
   EXPECT_GT(shot.RowShare(Y(503), X(-100), X(100), PodiumLit), 0.6) << "no lit podium in the centre";
-  EXPECT_GT(shot.RowShare(Y(441), X(280), X(400), PodiumDim), 0.6) << "no dim podium on the right";
-  EXPECT_LT(shot.RowShare(Y(441), 0, X(-450), PodiumDim), 0.05) << "a stand left of the first car";
+  EXPECT_GT(shot.RowShare(Y(402), X(280), X(400), PodiumDim), 0.6) << "no dim podium on the right";
+  EXPECT_LT(shot.RowShare(Y(402), 0, X(-450), PodiumDim), 0.05) << "a stand left of the first car";
   EXPECT_LT(shot.RowShare(Y(400), X(-80), X(80), Background), 0.7) << "no car on the centre stand";
   EXPECT_GT(shot.RowShare(Y(200), X(-300), X(300), Background), 0.8) << "no background above the strip";
 }
