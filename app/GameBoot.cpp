@@ -62,6 +62,10 @@
 #include "flow/MenuRaceReturn.h"
 #include "garage/CarDatabase.h"
 #include "garage/DataGarage.h"
+#include "garage/screens/SCCars.h"
+#include "garage/screens/SelectCarLauncher.h"
+#include "garage/screens/SelectCarView.h"
+#include "modes/DataCompain.h"
 #include "modes/screens/RaceQuickStart.h"
 #include "net/RequestController.h"
 #include "net/Retrayer.h"
@@ -303,6 +307,15 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::Star::StarsUI>("Menu::Star::StarsUI");
   // feature screens
   Templates::RegisterComponent<Menu::Race::RaceQuickStart>("Menu::Race::RaceQuickStart");
+  Templates::RegisterComponent<Menu::SelectCar::SelectCarView>("Menu::SelectCar::SelectCarView");
+  Templates::RegisterComponent<Menu::SelectCar::SCCars>("Menu::SelectCar::SCCars");
+  Templates::RegisterComponent<Menu::SelectCar::SCScrollController>("Menu::SelectCar::SCScrollController");
+  Templates::RegisterComponent<Menu::SelectCar::SCCarItem>("Menu::SelectCar::SCCarItem");
+  Templates::RegisterComponent<Menu::SelectCar::SelectCarItemScene>("Menu::SelectCar::SelectCarItemScene");
+  Templates::RegisterComponent<Menu::SelectCar::SCCarInfo>("Menu::SelectCar::SCCarInfo");
+  Templates::RegisterComponent<Menu::SelectCar::TriesVisual>("Menu::SelectCar::TriesVisual");
+  Templates::RegisterComponent<Menu::SelectCar::ParentWidthController>("Menu::SelectCar::ParentWidthController");
+  Templates::RegisterComponent<Menu::SelectCar::SelectCarLauncher>("Menu::SelectCar::SelectCarLauncher");
   // the reward tiles, blocks and chest, the reward popups and the lobby
   Templates::RegisterComponent<ThingItemSmall>("ThingItemSmall");
   Templates::RegisterComponent<Menu::Reward::StaticBlockThings>("Menu::Reward::StaticBlockThings");
@@ -380,6 +393,7 @@ void InstallSectionReceivers() {
   RouteSection<DataGarage>("Cars");
   RouteSection<DataMoney>("Resources");
   RouteSection<DataEnergy>("Energy");
+  RouteSection<DataCompain>("Campaigns");
   DataUserData::RegisterSectionReceiver("Ingredients", [](const engine::Json& argument) {
     if (auto* m = Model<DataIngredients>()) m->ParseJson(argument, true);
   });
@@ -432,6 +446,21 @@ void InstallDeveloperTools(engine::Runtime& runtime) {
 #endif
 
 void InstallMenuHooks() {
+  // The lobby's mode buttons read the campaign's progress; the screens and models behind the
+  // events, marathon and automatic-race buttons install theirs as they come.
+  Menu::Lobby::LobbyModels lobbyModels;
+  lobbyModels.lastRegularMission = []() -> std::optional<std::pair<int32_t, bool>> {
+    auto* progress = Model<DataCompain>();
+    auto* last = progress ? progress->GetLastMission(DataCompain::kMainCampaign, false) : nullptr;
+    if (!last) return std::nullopt;
+    return std::pair<int32_t, bool>{last->level, last->userStars > 0};
+  };
+  lobbyModels.completedPercent = [](bool heroic) {
+    auto* progress = Model<DataCompain>();
+    return progress ? progress->GetCompletedPercent(heroic) : 0;
+  };
+  Menu::Lobby::LobbyButtonBase::SetModels(std::move(lobbyModels));
+
   DataManager::SetNewCarCheck([] {
     auto* menu = Racing::MenuManager::Instance();
     if (!menu) {
@@ -499,6 +528,18 @@ void InstallMenuHooks() {
   };
 }
 
+// race → modes: the race answers record campaign results and heroic tries in the campaign model.
+void InstallCampaignHooks() {
+  auto& hooks = RaceModelHooks::Current();
+  hooks.updateMission = [](int32_t comp, int32_t level, int32_t stars) {
+    auto* model = Model<DataCompain>();
+    return model ? model->UpdateMission(comp, level, stars) : false;
+  };
+  hooks.updateHeroicData = [](int32_t comp, int32_t level, int32_t tries, int32_t buys, int64_t reset) {
+    if (auto* model = Model<DataCompain>()) model->UpdateHeroicData(comp, level, tries, buys, reset);
+  };
+}
+
 void InstallTableReaders() {
   GameSettings::SetFormulaLookup([](int32_t id) -> const Database::CarFormulasInfo* {
     auto* dm = Registry();
@@ -535,7 +576,23 @@ void InstallPlayerReport() {
       for (const auto& row : dm->resIngrDatabase->resComponents)
         if (row.count != 0) ingredients[std::to_string(row.id)] = row.count;
     j["ingredients"] = ingredients;
+    if (auto* progress = Model<DataCompain>()) {
+      auto* open = progress->GetLastMission(DataCompain::kMainCampaign, false);
+      j["campaignOpenLevel"] = open ? open->level : 0;
+    }
     return j;
+  });
+  // The garage while it is open: the shown tiles in order, the filter and the sort.
+  engine::StateReport::Set("garage", [] {
+    auto* ui = Menu::UIManager::Instance();
+    auto* view = ui ? dynamic_cast<Menu::GarageView*>(ui->GetViewController(Menu::ViewType::Garage)) : nullptr;
+    return view && view->IsOpened() ? view->StateJson() : engine::Json(nullptr);
+  });
+  // The select-car screen while it is open: its mode, title and stands.
+  engine::StateReport::Set("selectCar", [] {
+    auto* ui = Menu::UIManager::Instance();
+    auto* view = ui ? dynamic_cast<Menu::SelectCar::SelectCarView*>(ui->GetViewController(Menu::ViewType::SelectCar)) : nullptr;
+    return view && view->IsOpened() ? view->StateJson() : engine::Json(nullptr);
   });
 }
 
@@ -599,6 +656,7 @@ void RegisterGameDataModels(DataManager& dm) {
   dm.Register(std::make_unique<DataStarsUp>(CarDatabase::Current()), "DataStarsUp");
   Add<DataShop>(dm, "DataShop");
   Add<DataShopBuy>(dm, "DataShopBuy");
+  Add<DataCompain>(dm, "DataCompain");
   Add<DataPing>(dm, "DataPing");
   Add<DataRewardConfirm>(dm, "DataRewardConfirm");
   Add<CDNDataMarathonLoadBotsTrack>(dm, "CDNDataMarathonLoadBotsTrack");
@@ -637,6 +695,7 @@ void InstallGameDataModels(CarDatabase* catalogue) {
   InstallMenuHooks();
   InstallChromeHooks();
   InstallTableReaders();
+  InstallCampaignHooks();
   InstallPlayerReport();
 }
 

@@ -372,6 +372,16 @@ def lobby():
              active=False),
     ])
 
+    # The select-car launcher (straight to the select-car screen of the campaign's first level)
+    # sits with the developer launchers at the right.
+    launcher = kept.get('SelectCarButton')
+    if launcher is None:
+        launcher = next(c for c in old.get('children', []) if c['name'] == 'CampaignButton' and any(
+            x['type'] == 'Menu::SelectCar::SelectCarLauncher' for x in c['components']))
+    launcher['name'] = 'SelectCarButton'
+    launcher['components'][0] = rect((430, -240), (240, 60))
+    launcher['children'][0]['components'][1]['text'] = 'Select car'
+
     background = kept['Background']
     background['children'] = [
         # Orange in the seasonal week, white after it (the lobby tints it).
@@ -379,7 +389,7 @@ def lobby():
         node('Seasonal', [rect((560, -300), (120, 80)), image('#FF6F00', raycastTarget=False)]),
     ]
     order = [background, pages, kept['RaceButton']] + [mode_button(spec) for spec in SIDE_BUTTONS] + [kept['GarageButton'], kept['ShopButton'], kept['EventButton'],
-             kept['TournamentButton'], kept['MarathonButton'], kept['TutorialRaceButton'], kept['PlaybackButton'],
+             kept['TournamentButton'], kept['MarathonButton'], kept['TutorialRaceButton'], kept['PlaybackButton'], launcher,
              card, chests, tabs, kept['TopLeftPanel'], kept['TopRightPanel']]
     doc = {'name': 'Lobby', 'active': False, 'components': view_root('Lobby', comp), 'children': order}
     write(path, doc)

@@ -289,10 +289,15 @@ int GarageView::GetRedAlert() {
   return catalogue ? Menu::Garage::GarageRedAlert(*catalogue) : 0;
 }
 
-void GarageView::SetPower() {
+int64_t GarageView::TotalPower() const {
   int64_t total = 0;
   if (auto* catalogue = Catalogue())
     for (auto& car : catalogue->carInfos) total += car.Power();
+  return total;
+}
+
+void GarageView::SetPower() {
+  const int64_t total = TotalPower();
   if (powerPath_.empty()) return;
   if (auto* t = GetTransform().Find(powerPath_))
     if (auto* text = t->GetGameObject()->GetComponent<engine::Text>()) text->SetText(std::to_string(total));
@@ -335,6 +340,19 @@ void GarageView::SetSort(SortCarType key, bool reverse) {
   items_ = owned;
   items_.insert(items_.end(), notOwned.begin(), notOwned.end());
   for (size_t i = 0; i < items_.size(); ++i) items_[i]->GetTransform().SetSiblingIndex(static_cast<int>(i));
+}
+
+engine::Json GarageView::StateJson() const {
+  engine::Json j;
+  j["order"] = GetAvailableCarId();
+  j["filter"] = std::string(Garage::FilterElemItem::GetLocale(selectedCarType_));
+  j["sort"] = static_cast<int>(lastFilter_);
+  bool reverse = false;
+  for (const auto& e : sortElements_)
+    if (e.id == lastFilter_) reverse = e.isReverse;
+  j["reverse"] = reverse;
+  j["power"] = TotalPower();
+  return j;
 }
 
 std::vector<int> GarageView::GetAvailableCarId() const {

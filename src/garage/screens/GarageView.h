@@ -10,6 +10,7 @@
 #include "data/CarType.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
+#include "engine/core/Json.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "ui/BaseView.h"
@@ -121,6 +122,10 @@ class GarageView : public BaseView {
   const std::vector<Garage::SortElement>& SortElements() const { return sortElements_; }
   const std::vector<Garage::FilterElemItem>& FilterItems() const { return filterItems_; }
 
+  /// The shown tiles' car ids in display order, the filter's class, the last sort key and its
+  /// direction, the total power: what the run's state report shows of an open garage.
+  engine::Json StateJson() const;
+
   /// The workspace's open-info for a car; the workspace screen installs it.
   static void SetWorkspaceOpenInfo(std::function<OpenInfoPtr(int carId)> make);
 
@@ -130,6 +135,7 @@ class GarageView : public BaseView {
   void DrawSortElement(Garage::SortElement& e, bool active);
   void DrawFilter();
   CarDatabase* Catalogue() const;
+  int64_t TotalPower() const;
 
   std::vector<Garage::GarageItem*> items_;
   std::vector<engine::Ref<Garage::GarageItem>> itemRefs_;
