@@ -194,7 +194,7 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<TrafficLight>("TrafficLight");
   Templates::RegisterComponent<Gameplay::RaceWItem>("Gameplay::RaceWItem");
   Templates::RegisterComponent<PrepareStartWindow>("PrepareStartWindow");
-  Templates::RegisterComponent<Gameplay::TutorPrepareStartWindow>("TutorPrepareStartWindow");
+  Templates::RegisterComponent<TutorPrepareStartWindow>("TutorPrepareStartWindow");
   Templates::RegisterComponent<FinishWindow>("FinishWindow");
   Templates::RegisterComponent<Gameplay::PauseWindow>("Gameplay::PauseWindow");
   Templates::RegisterComponent<Gameplay::ToggleButton>("Gameplay::ToggleButton");

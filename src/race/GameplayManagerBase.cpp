@@ -16,6 +16,7 @@
 #include "core/ResourceController.h"
 #include "core/ScreenLoader.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StateReport.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
@@ -421,7 +422,37 @@ void GameplayService::Awake() {
     case Menu::GameplayModType::Tournament: manager = g->AddComponent<Gameplay::GameplayManagerTournament>(); break;
     default: manager = g->AddComponent<Gameplay::GameplayManagerCompain>(); break;
   }
+  const std::string mode = ModeName(to->GetGameplayModeType());
+  Logger::Log("The race runs in mode ", mode);
   InitScreenCanv();
+  // The running race for the automation state: its mode and where each car stands.
+  engine::Ref<GameplayService> self(this);
+  engine::StateReport::Set("race", [self, mode]() {
+    engine::Json j = engine::Json::object();
+    auto* m = self ? self->manager.Get() : nullptr;
+    if (!m) return j;
+    j["mode"] = mode;
+    j["active"] = m->isRaceActive;
+    engine::Json cars = engine::Json::array();
+    for (const auto& [id, st] : m->mapCarsLiderboard)
+      cars.push_back({{"isUser", st.isUser}, {"isFinish", st.isFinish}, {"travelled", st.currPosOnLine - m->GetStartLine()}});
+    j["cars"] = std::move(cars);
+    return j;
+  });
+}
+
+void GameplayService::OnDestroy() { engine::StateReport::Remove("race"); }
+
+std::string GameplayService::ModeName(Menu::GameplayModType mode) {
+  switch (mode) {
+    case Menu::GameplayModType::Compaign: return "Campaign";
+    case Menu::GameplayModType::Marathon: return "Marathon";
+    case Menu::GameplayModType::BotPlayback: return "Playback";
+    case Menu::GameplayModType::Tutorial: return "Tutorial";
+    case Menu::GameplayModType::Event: return "Event";
+    case Menu::GameplayModType::Tournament: return "Tournament";
+  }
+  return "Unknown";
 }
 
 void GameplayService::InitScreenCanv() {
@@ -449,6 +480,7 @@ void Record(const RaceFinish& f, const RaceInfo& info) {
   j["boostUsed"] = f.isBoostTaked;
   j["samples"] = f.carStampBehaviurs ? f.carStampBehaviurs->size() : 0;
   j["resultSent"] = false;
+  if (auto* to = CrossSceneData::GetToGameplayData()) j["mode"] = GameplayService::ModeName(to->GetGameplayModeType());
   // The player's car as the race ran it.
   for (const auto& up : info.carSettingsUpgrades)
     if (up && up->isUser) {

@@ -146,9 +146,12 @@ class GameplayService : public engine::Component {
   engine::Ref<engine::GameObject> screenCanv;
   engine::Ref<Gameplay::GameplayManagerBase> manager;
   void InitScreenCanv();
+  /// The mode's name in logs and the automation state ("Campaign", "Event", ...).
+  static std::string ModeName(Menu::GameplayModType mode);
 
  protected:
   void Awake() override;
+  void OnDestroy() override;
 
  private:
   std::string screenCanvPath_;

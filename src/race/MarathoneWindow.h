@@ -35,6 +35,7 @@ class MarathoneWindow : public engine::Component {
   /// Paths ("titleFinish", "titleStart", "reqTime", "finishTime", "userItem", "startBtn",
   /// "continueBtn", "firstOpenGroupAnim", "secondOpenGroupAnim") and "winColor", "failColor".
   void Configure(const engine::Json& values) override;
+  const Settings& GetSettings() const { return settings_; }
 
   void Init(Gameplay::GameplayManagerBase* manager);
   /// level: the level number; reqTime: the required time, milliseconds.

@@ -8,7 +8,8 @@
 #include "race/GameplayManagerBase.h"
 #include "race/RaceWItem.h"
 
-namespace Gameplay {
+using Gameplay::CarsLiderboard;
+using Gameplay::GameplayManagerBase;
 
 void TutorPrepareStartWindow::Configure(const engine::Json& v) {
   engine::json::Reader(v, "TutorPrepareStartWindow")
@@ -24,7 +25,7 @@ void TutorPrepareStartWindow::Bind() {
   // rather than when the object first shows.
   if (bound_) return;
   bound_ = true;
-  listItems = FindRows(*this, rowPaths_);
+  listItems = Gameplay::FindRows(*this, rowPaths_);
   Menu::BindButton(*this, raceBtnPath_, [this] { ClickNext(); });
   Menu::BindButton(*this, exitBtnPath_, [this] { ToMenu(); });
 }
@@ -32,11 +33,11 @@ void TutorPrepareStartWindow::Bind() {
 void TutorPrepareStartWindow::Init(GameplayManagerBase* manager) {
   Bind();
   gameplayManager = manager;
-  HideRows(listItems);
+  Gameplay::HideRows(listItems);
 }
 
 void TutorPrepareStartWindow::Open(const CarsLiderboard& cars) {
-  FillLineUp(listItems, cars, kShownPower);
+  Gameplay::FillLineUp(listItems, cars, kShownPower);
   isLock = false;
   GetGameObject()->SetActive(true);
 }
@@ -58,5 +59,3 @@ void TutorPrepareStartWindow::ToMenu() {
   }
   if (gameplayManager) gameplayManager->ToMenu();
 }
-
-}  // namespace Gameplay

@@ -9,19 +9,19 @@
 #include "race/CarStatus.h"
 
 namespace Gameplay {
-
 class GameplayManagerBase;
 class RaceWItem;
+}  // namespace Gameplay
 
 class TutorPrepareStartWindow : public engine::Component {
  public:
   /// {"listItems": [row paths], "raceBtn", "exitBtn": button paths}
   void Configure(const engine::Json& values) override;
 
-  std::vector<engine::Ref<RaceWItem>> listItems;
+  std::vector<engine::Ref<Gameplay::RaceWItem>> listItems;
 
-  void Init(GameplayManagerBase* manager);
-  void Open(const CarsLiderboard& cars);
+  void Init(Gameplay::GameplayManagerBase* manager);
+  void Open(const Gameplay::CarsLiderboard& cars);
   void Close();
   void ClickNext();
   void ToMenu();
@@ -38,8 +38,6 @@ class TutorPrepareStartWindow : public engine::Component {
   bool bound_ = false;
   std::vector<std::string> rowPaths_;
   std::string raceBtnPath_ = "Panel/StartButton", exitBtnPath_ = "Panel/ExitButton";
-  engine::Ref<GameplayManagerBase> gameplayManager;
+  engine::Ref<Gameplay::GameplayManagerBase> gameplayManager;
   bool isLock = false;
 };
-
-}  // namespace Gameplay

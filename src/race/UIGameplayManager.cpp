@@ -242,7 +242,7 @@ void UIManagerMarathone::ActiveTopScreenItems(bool active) {
 void UIManagerTutorial::Init(GameplayManagerBase* manager, engine::GameObject* screenCanvas) {
   UIGameplayManagerBase::Init(manager, screenCanvas);
   prepareStartWindow =
-      ItemComponent<TutorPrepareStartWindow>(InstanceUiResource("TutorPrepareStartCanv", false), "TutorPrepareStartCanv");
+      ItemComponent<::TutorPrepareStartWindow>(InstanceUiResource("TutorPrepareStartCanv", false), "TutorPrepareStartCanv");
   if (prepareStartWindow) prepareStartWindow->Init(manager);
   finishWindow = ItemComponent<::FinishWindow>(InstanceUiResource("CompaignRaceFinishCanv", false), "CompaignRaceFinishCanv");
   if (finishWindow) finishWindow->Init(manager);

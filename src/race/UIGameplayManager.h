@@ -19,6 +19,7 @@ class FinishWindow;
 class MarathoneWindow;
 class PrepareStartWindow;
 class TrafficLight;
+class TutorPrepareStartWindow;
 
 namespace Gameplay {
 
@@ -30,7 +31,6 @@ class MapProgress;
 class PauseWindow;
 class SkillBtn;
 class TimerOut;
-class TutorPrepareStartWindow;
 
 class UIGameplayManagerBase : public engine::Component, public RaceUiEvents {
  public:
@@ -149,7 +149,7 @@ class UIManagerMarathone : public UIGameplayManagerMode {
 
 class UIManagerTutorial : public UIGameplayManagerMode {
  public:
-  engine::Ref<TutorPrepareStartWindow> prepareStartWindow;
+  engine::Ref<::TutorPrepareStartWindow> prepareStartWindow;
   engine::Ref<::FinishWindow> finishWindow;
   /// Set by the tutorial race manager and shown by the balancing tutorial.
   engine::Ref<engine::GameObject> balancingPreview;

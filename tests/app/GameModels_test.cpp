@@ -17,6 +17,7 @@
 #include "engine/core/Json.h"
 #include "garage/CarDatabase.h"
 #include "garage/DataGarage.h"
+#include "race/RaceRequests.h"
 #include "support/net/TransportFixture.h"
 
 using testnet::Reply;
@@ -93,8 +94,9 @@ TEST_F(GameModelsTest, CarFormulasReadTheFormulaTable) {
 
 TEST_F(GameModelsTest, EveryModelIsRegisteredInTheGamesOrder) {
   const std::vector<IData*> models = dm->Models();
-  // 15 request models of this build and the 22 table loaders.
-  ASSERT_EQ(models.size(), 37u);
+  // 16 request models of this build (the mission rating the latest) and the 22 table loaders.
+  ASSERT_EQ(models.size(), 38u);
+  EXPECT_NE(dm->GetDataModel<DataMissionRating>(), nullptr);
   EXPECT_EQ(models.front(), dm->GetDataModel<DataPlayerInit>());
   // Rewards go to the first model that claims their kind, in registration order.
   EXPECT_EQ(dm->GetRewardApply(Menu::ResType::Shard), dm->GetDataModel<DataGarage>());

@@ -855,8 +855,16 @@ def label(name, value, size=28, color=(1, 1, 1, 1), local=True, bold=True, rect=
 
 
 def button(name, rect, key, color, size=30):
-    return ui(name, rect, image(color, 'ui/race/rounded', raycast=True), {'type': 'Button'},
+    return ui(name, rect, image(color, 'ui/race/button', raycast=True), {'type': 'Button'},
               children=[label('Label', key, size)])
+
+
+def corner_tag(name, value, color, right, clickable, size=34):
+    # A small hidden tag in a top corner of a panel; a button when it can be clicked.
+    x = 1 if right else 0
+    parts = [image(color, 'ui/race/rounded', raycast=clickable)] + ([{'type': 'Button'}] if clickable else [])
+    return ui(name, rt((x, 1), (-24 if right else 24, -20), (120, 64), (x, 1)), *parts, active=False,
+              children=[label('Label', value, size, local=False)])
 
 
 def canvas(order):
@@ -865,7 +873,7 @@ def canvas(order):
              'matchWidthOrHeight': 0.5}]
 
 
-def window(name, order, component, panel_size, panel_children, extra=None, panel_color=(0.11, 0.13, 0.17, 0.96)):
+def window(name, order, component, panel_size, panel_children, extra=None, panel_color=(0.11, 0.13, 0.17, 1)):
     # A dimmed screen that takes every touch, and the panel in its middle.
     panel = ui('Panel', rt(size=panel_size), image(panel_color, raycast=True),
                children=panel_children)
@@ -879,12 +887,12 @@ RIVAL, PLAYER, GOLD, SILVER, BRONZE = (0.86, 0.88, 0.92), (1.0, 0.84, 0.25), (1.
 STAGE_COLORS = [rgba(PLAYER), rgba(SILVER), rgba(BRONZE), rgba(RIVAL)]
 
 
-def racer_row(name, y, width=660):
+def racer_row(name, y, width=620):
     # One racer: background, avatar, flag, name, country and the power or time.
-    value = ui('Value', rt((1, 0.5), (-20, 0), (170, 44), (1, 0.5)), children=[
+    value = ui('Value', rt((0.7, 0.5), (0, 0), (150, 44), (0, 0.5)), children=[
         ui('PowerIcon', rt((0, 0.5), (0, 0), (30, 30), (0, 0.5)), image(sprite='ui/race/power'), active=False),
         ui('TimeIcon', rt((0, 0.5), (0, 0), (30, 30), (0, 0.5)), image(sprite='ui/race/time'), active=False),
-        ui('Text', rt((1, 0.5), (0, 0), (134, 44), (1, 0.5)), text('0', 26, (1, 1, 1, 1), 'MiddleRight', True))])
+        ui('Text', rt((1, 0.5), (0, 0), (114, 44), (1, 0.5)), text('0', 26, (1, 1, 1, 1), 'MiddleRight', True))])
     return ui(name, rt((0.5, 1), (0, y), (width, 62), (0.5, 1)),
               image((1, 1, 1, 0.06)),
               {'type': 'Gameplay::RaceWItem', 'stageColors': STAGE_COLORS},
@@ -897,7 +905,7 @@ def racer_row(name, y, width=660):
                   value])
 
 
-def rows(count, top, step=70, width=660):
+def rows(count, top, step=70, width=620):
     return ui('Rows', rt((0.5, 1), (0, top), (width, count * step), (0.5, 1)),
               children=[racer_row('Row%d' % i, -i * step, width) for i in range(count)])
 
@@ -956,12 +964,17 @@ def write_windows():
     ok, leave, neutral = (0.2, 0.65, 0.3), (0.55, 0.2, 0.2), (0.3, 0.34, 0.4)
     prepare = window('CompaignPrepareStartCanv', 30,
                      {'type': 'PrepareStartWindow', 'numRace': 'Panel/Title', 'listItems': ROW_PATHS,
-                      'raceBtn': 'Panel/StartButton', 'exitBtn': 'Panel/ExitButton'},
+                      'raceBtn': 'Panel/StartButton', 'exitBtn': 'Panel/ExitButton', 'rewardX2': 'Panel/X2Button',
+                      'stickerX2': 'Panel/X2Sticker', 'debugSkipRace': 'Panel/DebugSkipButton'},
                      (760, 500), [
                          label('Title', 'Level 1', 40, local=False, rect=rt((0.5, 1), (0, -22), (700, 56), (0.5, 1))),
                          rows(4, -92),
                          button('ExitButton', rt((0.5, 0), (-170, 26), (220, 70), (0.5, 0)), 'gp_exit', leave),
-                         button('StartButton', rt((0.5, 0), (130, 26), (300, 70), (0.5, 0)), 'gp_race', ok, 36)])
+                         button('StartButton', rt((0.5, 0), (130, 26), (300, 70), (0.5, 0)), 'gp_race', ok, 36),
+                         # The doubled-reward offer, the sticker once it is taken, and the developer's skip.
+                         corner_tag('X2Button', 'x2', (0.95, 0.65, 0.1), right=True, clickable=True),
+                         corner_tag('X2Sticker', 'x2', (0.25, 0.6, 0.2), right=True, clickable=False),
+                         corner_tag('DebugSkipButton', 'Skip', (0.4, 0.4, 0.45), right=False, clickable=True, size=26)])
     write(os.path.join(d, 'CompaignPrepareStartCanv.json'), prepare)
 
     tutor = window('TutorPrepareStartCanv', 30,
@@ -981,8 +994,8 @@ def write_windows():
                     (760, 540), [
                         ui('First', full(), children=[
                             label('Title', 'gp_finish', 44, GOLD, rect=rt((0.5, 1), (0, -18), (700, 56), (0.5, 1))),
-                            ui('Time', rt((0.5, 1), (0, -76), (700, 64), (0.5, 1)),
-                               dict(text('', 34, bold=True), richText=True)),
+                            ui('Time', rt((0.5, 1), (0, -70), (700, 76), (0.5, 1)),
+                               dict(text('', 34, bold=True), richText=True, verticalOverflow='Overflow')),
                             rows(4, -150)]),
                         ui('Second', full(), children=[
                             button('NextButton', rt((0.5, 0), (0, 24), (300, 72), (0.5, 0)), 'gp_next', ok, 36)])])
@@ -1115,6 +1128,16 @@ def rounded_pixel(r=0.22):
     return pixel
 
 
+def pill_pixel(w, h):
+    # A button: a rectangle with half-round ends, for widths near w at height h.
+    r = h / 2
+
+    def pixel(x, y):
+        dx = max(r - x, 0, x - (w - r))
+        return (255, 255, 255, 255 if math.hypot(dx, y - r) <= r else 0)
+    return pixel
+
+
 def pedal_pixel(color):
     def pixel(x, y):
         u, v = x / 170, y / 150
@@ -1134,6 +1157,7 @@ def write_race_display_pictures():
     png(os.path.join(ui_dir, 'circle.png'), 128, 128,
         lambda x, y: (255, 255, 255, 255) if math.hypot(x / 128 - 0.5, y / 128 - 0.5) <= 0.5 else (0, 0, 0, 0))
     png(os.path.join(ui_dir, 'rounded.png'), 64, 64, rounded_pixel())
+    png(os.path.join(ui_dir, 'button.png'), 300, 70, pill_pixel(300, 70))
     png(os.path.join(ui_dir, 'pedal_gas.png'), 170, 150, pedal_pixel((0.3, 0.72, 0.32)))
     png(os.path.join(ui_dir, 'pedal_brake.png'), 170, 150, pedal_pixel((0.78, 0.26, 0.22)))
 
