@@ -56,7 +56,7 @@ void TakeAnimationEffect::Configure(const engine::Json& v) {
 void TakeAnimationEffect::Awake() {
   if (!objectsToAnimate.empty()) return;
   for (auto& p : paths_)
-    if (auto* g = Menu::FindObject(*this, p)) objectsToAnimate.emplace_back(g);
+    if (auto* g = engine::FindRelative(*GetGameObject(), p)) objectsToAnimate.emplace_back(g);
 }
 
 void TakeAnimationEffect::Init(std::vector<engine::GameObject*> objects) {
