@@ -29,6 +29,7 @@
 #include "core/Localizer.h"
 #include "core/Logger.h"
 #include "core/ScreenLoader.h"
+#include "core/SoundController.h"
 #include "core/SplashScreen.h"
 #include "core/Timer.h"
 #include "core/TutorialBase.h"
@@ -72,6 +73,12 @@
 #include "race/GameplayManagerBase.h"
 #include "race/GameplayManagerModes.h"
 #include "race/MissionOutcome.h"
+#include "modes/screens/LooseRewardView.h"
+#include "modes/screens/PostRaceScreens.h"
+#include "modes/screens/WinRewardView.h"
+#include "garage/DataStarsUp.h"
+#include "shop/DataShop.h"
+#include "shop/DataShopBuy.h"
 #include "race/RaceRequests.h"
 #include "race/BPMUiManager.h"
 #include "race/CarTitle.h"
@@ -83,6 +90,7 @@
 #include "race/PrepareStartWindow.h"
 #include "race/RaceWItem.h"
 #include "race/SkillBtn.h"
+#include "race/SoundEmitter.h"
 #include "race/ToggleButton.h"
 #include "race/TrafficLight.h"
 #include "race/TutorPrepareStartWindow.h"
@@ -97,15 +105,20 @@
 #include "core/UIWidgets.h"
 #include "ui/BaseView.h"
 #include "ui/CurrencyPanel.h"
+#include "ui/FormatIntText.h"
 #include "ui/MenuChrome.h"
 #include "ui/PanelItems.h"
+#include "ui/RewardThings.h"
+#include "ui/StarsUI.h"
 #include "ui/Tabs.h"
 #include "ui/LanguageLoaderPopup.h"
 #include "ui/LocalUIText.h"
 #include "ui/NotificationCanv.h"
 #include "ui/ParentView.h"
 #include "ui/PlaceholderView.h"
+#include "ui/Price.h"
 #include "ui/SharedPopupInfos.h"
+#include "ui/SharedPopups.h"
 #include "ui/TermsPolicyView.h"
 #include "ui/TopPanel.h"
 #include "ui/UIManager.h"
@@ -138,6 +151,7 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::Analytics>("Menu::Analytics");
   Templates::RegisterComponent<Timer>("Timer");
   Templates::RegisterComponent<RaduderaTutorial>("RaduderaTutorial");
+  Templates::RegisterComponent<Menu::SoundController>("Menu::SoundController");
   // net and data
   Templates::RegisterComponent<RequestController>("RequestController");
   Templates::RegisterComponent<DataManager>("DataManager");
@@ -190,6 +204,7 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Gameplay::UIManagerTutorial>("Gameplay::UIManagerTutorial");
   Templates::RegisterComponent<BPMUiManager>("BPMUiManager");
   Templates::RegisterComponent<Gameplay::SkillBtn>("Gameplay::SkillBtn");
+  Templates::RegisterComponent<Gameplay::SoundEmitter>("Gameplay::SoundEmitter");
   Templates::RegisterComponent<Gameplay::BottomPanel>("Gameplay::BottomPanel");
   Templates::RegisterComponent<TrafficLight>("TrafficLight");
   Templates::RegisterComponent<Gameplay::RaceWItem>("Gameplay::RaceWItem");
@@ -256,8 +271,23 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::LanguageLoaderPopup>("Menu::LanguageLoaderPopup");
   Templates::RegisterComponent<Menu::LangLoaderItem>("Menu::LangLoaderItem");
   Templates::RegisterComponent<LocalUIText>("LocalUIText");
+  Templates::RegisterComponent<KFormatIntText>("KFormatIntText");
+  Templates::RegisterComponent<SpacesFormatIntText>("SpacesFormatIntText");
+  Templates::RegisterComponent<DotFormatIntText>("DotFormatIntText");
+  Templates::RegisterComponent<Menu::Price>("Menu::Price");
+  Templates::RegisterComponent<PopupInfo>("PopupInfo");
+  Templates::RegisterComponent<PopupConfirmation>("PopupConfirmation");
+  Templates::RegisterComponent<ThingItem>("ThingItem");
+  Templates::RegisterComponent<ThingItemX2>("ThingItemX2");
+  Templates::RegisterComponent<Menu::Reward::DynamicX2BlockThings>("Menu::Reward::DynamicX2BlockThings");
+  Templates::RegisterComponent<Menu::Star::StarUI>("Menu::Star::StarUI");
+  Templates::RegisterComponent<Menu::Star::StarsUI>("Menu::Star::StarsUI");
   // feature screens
   Templates::RegisterComponent<Menu::Race::RaceQuickStart>("Menu::Race::RaceQuickStart");
+  Templates::RegisterComponent<Menu::Reward::WinRewardView>("Menu::Reward::WinRewardView");
+  Templates::RegisterComponent<Menu::Reward::WinRewardContent>("Menu::Reward::WinRewardContent");
+  Templates::RegisterComponent<Menu::Reward::WinRewardRankContent>("Menu::Reward::WinRewardRankContent");
+  Templates::RegisterComponent<Menu::Reward::LooseRewardView>("Menu::Reward::LooseRewardView");
   // flow: the scene roots
   Templates::RegisterComponent<Loader>("Loader");
   Templates::RegisterComponent<Racing::MenuManager>("Racing::MenuManager");
@@ -373,9 +403,12 @@ void InstallMenuHooks() {
   // race ← ui: a mission reads which view started it (its analytics name the campaign or the
   // loot search). Its outcome goes into the mode screens' open-infos and the win screen, which
   // install their hooks with those screens; until then the race's logged defaults stand.
-  Menu::Race::MissionMenuHooks::Current().parentViewType = [](const ParentView& link) {
-    return static_cast<int>(link.viewType);
-  };
+  auto& missionHooks = Menu::Race::MissionMenuHooks::Current();
+  missionHooks.parentViewType = [](const ParentView& link) { return static_cast<int>(link.viewType); };
+  // No mode screen takes an outcome into its open-info yet: the race's parent reopens as it was
+  // and the win or lose screen opens over it, as the mode screens would open them.
+  missionHooks.deliverOutcome = &Menu::Race::DeliverToPostRaceScreen;
+  missionHooks.openWinScreen = &Menu::Race::OpenWinScreen;
 
   auto& services = Racing::MenuManager::Services();
   services.sendPing = [] {
@@ -498,6 +531,9 @@ void RegisterGameDataModels(DataManager& dm) {
   Add<DataRaceStart>(dm, "DataRaceStart");
   Add<DataRaceFinish>(dm, "DataRaceFinish");
   Add<DataMissionRating>(dm, "DataMissionRating");
+  dm.Register(std::make_unique<DataStarsUp>(CarDatabase::Current()), "DataStarsUp");
+  Add<DataShop>(dm, "DataShop");
+  Add<DataShopBuy>(dm, "DataShopBuy");
   Add<DataPing>(dm, "DataPing");
   Add<DataRewardConfirm>(dm, "DataRewardConfirm");
   Add<CDNDataMarathonLoadBotsTrack>(dm, "CDNDataMarathonLoadBotsTrack");

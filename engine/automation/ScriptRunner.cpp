@@ -87,7 +87,7 @@ struct Shape {
   size_t minArgs, maxArgs;
 };
 constexpr Shape kShapes[] = {
-    {"wait", 1, 1}, {"waitframes", 1, 1}, {"waitactive", 1, 2}, {"waittappable", 1, 2}, {"tap", 1, 1}, {"press", 1, 1},
+    {"wait", 1, 1}, {"waitframes", 1, 1}, {"waitactive", 1, 2}, {"waittappable", 1, 2}, {"tap", 1, 1}, {"tapif", 1, 2}, {"press", 1, 1},
     {"release", 1, 1}, {"key", 1, 1}, {"hold", 2, 2}, {"screenshot", 1, 1}, {"expect", 2, 1000}, {"quit", 0, 1},
 };
 
@@ -164,7 +164,8 @@ bool ScriptRunner::Load(const std::string& text, std::string& error) {
     double num = 0;
     KeyCode key;
     if ((c.verb == "wait" || c.verb == "waitframes") && !ParseNumber(c.args[0], num)) return fail("'" + c.args[0] + "' is not a number");
-    if ((c.verb == "waitactive" || c.verb == "waittappable") && c.args.size() == 2 && !ParseNumber(c.args[1], num))
+    if ((c.verb == "waitactive" || c.verb == "waittappable" || c.verb == "tapif") && c.args.size() == 2 &&
+        !ParseNumber(c.args[1], num))
       return fail("'" + c.args[1] + "' is not a number");
     if (c.verb == "hold" && !ParseNumber(c.args[1], num)) return fail("'" + c.args[1] + "' is not a number");
     if ((c.verb == "press" || c.verb == "release" || c.verb == "key" || c.verb == "hold") && !ParseKey(c.args[0], key))
@@ -253,7 +254,16 @@ bool ScriptRunner::Step(Command& c) {
     }
     return false;
   }
-  if (verb == "tap") {
+  if (verb == "tapif") {
+    // A screen that only some runs reach (a result that depends on the race): tapped when it
+    // comes within the limit, passed over otherwise.
+    double limit = 5;
+    if (c.args.size() == 2) ParseNumber(c.args[1], limit);
+    GameObject* g = FindByPath(c.args[0]);
+    const bool ready = g && g->ActiveInHierarchy() && Unreachable(*g).empty();
+    if (!ready) return Time::RealtimeSinceStartup() - startTime_ >= limit;
+  }
+  if (verb == "tap" || verb == "tapif") {
     GameObject* g = FindByPath(c.args[0]);
     if (!g || !g->ActiveInHierarchy()) {
       Fail(c, "tap " + c.args[0] + ": " + (g ? "the object is inactive" : "no such object"));
@@ -261,7 +271,7 @@ bool ScriptRunner::Step(Command& c) {
     }
     // A tap that something else would take is a script that does not see what a player sees.
     if (std::string why = Unreachable(*g); !why.empty()) {
-      Fail(c, "tap " + c.args[0] + ": " + why);
+      Fail(c, verb + " " + c.args[0] + ": " + why);
       return false;
     }
     Vector2 p;

@@ -15,6 +15,8 @@
 //   press Right / release Right     hold or let go a key (names of engine::KeyCode, any case;
 //                                   also back = Escape, gas = Right, brake = Left, enter = Return)
 //   key Escape                      press and release
+//   tapif Canvas/Win/Take 5         a tap as soon as the object is tappable; passed over when
+//                                   it is not within the limit (5 s if none)
 //   hold gas 2                      press, wait seconds, release
 //   screenshot shots/lobby.png      a PNG of the current frame
 //   expect active Canvas/Lobby      fails unless the object is active in the hierarchy

@@ -33,7 +33,8 @@ class Text : public Graphic {
   enum class VerticalOverflow { Truncate = 0, Overflow = 1 };
 
   const std::string& GetText() const { return text_; }
-  void SetText(std::string text) { text_ = std::move(text); }
+  /// Labels that format what they show (numbers, say) store their own form of it.
+  virtual void SetText(std::string text) { text_ = std::move(text); }
   /// Font size in canvas units.
   int FontSize() const { return fontSize_; }
   void SetFontSize(int s) { fontSize_ = std::max(1, s); }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/CarTables.h"
 #include "data/PartData.h"
 #include "track/BotRout.h"
 
@@ -21,6 +22,8 @@ class CarSettingsUpgrade {
   std::string carIcon, avaIcon, countryIcon;
   /// Part bonuses; motor is the progress 0..1 of every scaled setting, the others are carried.
   float motor = 0, turbine = 0, wheel = 0, transmission = 0, tank = 0, crashpower = 0;
+  /// The engine sounds of the player's car (an opponent's engine is not heard).
+  Menu::SoundCar engineCarSound;
   /// An opponent's input, the player's output.
   Gameplay::BotRout botRout;
 

@@ -2,6 +2,7 @@
 // The race's sound effects by type, and the player that the track and the car ask to play one.
 // The race scene's sound emitter implements it.
 #include <cstdint>
+#include <string_view>
 
 namespace Gameplay {
 
@@ -25,6 +26,9 @@ enum class SoundType : int32_t {
   BarrelsExplosion = 16,
   EngineNitro = 17
 };
+inline constexpr int kSoundTypeCount = 18;
+
+std::string_view ToString(SoundType type);
 
 class ISoundEmitter {
  public:

@@ -2,19 +2,35 @@
 
 #include <array>
 
+#include "core/GameSettings.h"
 #include "core/Logger.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+#include "engine/core/Statics.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/ui/ObjectPath.h"
 
 namespace Menu {
+
+engine::Ref<SoundController> SoundController::instance;
 
 namespace {
 std::shared_ptr<ISoundPlayer>& Player() {
   static std::shared_ptr<ISoundPlayer> p;
   return p;
 }
+
+engine::AudioSource* SourceAt(engine::GameObject& self, const std::string& path) {
+  engine::GameObject* g = path.empty() || path == "." ? &self : engine::FindRelative(self, path);
+  auto* source = g ? g->GetComponent<engine::AudioSource>() : nullptr;
+  if (!source) Logger::LogError("Sound controller has no audio source at ", path);
+  return source;
+}
 }  // namespace
 
 std::string_view ToString(SoundClipType type) {
-  static constexpr std::array<std::string_view, 27> names = {
+  static constexpr std::array<std::string_view, kSoundClipTypeCount> names = {
       "GoldGet",    "GoldSpend",   "SilverGet",   "SilverSpend", "CurrencySpend", "EnergyGet",  "OpenNewCar",
       "WinRace",    "LooseRace",   "ClickButton", "UpLevelUser", "UpLevelCar",    "PopupStatsUp", "OpenBanner",
       "TextPrint",  "OpenChest1",  "OpenChest2",  "CarPunch",    "UpStarsCar",    "UpCarSet",   "UpCarDetail",
@@ -23,14 +39,66 @@ std::string_view ToString(SoundClipType type) {
   return i < names.size() ? names[i] : std::string_view("Unknown");
 }
 
+void SoundController::Configure(const engine::Json& v) {
+  const engine::json::Reader r(v, "Menu::SoundController");
+  r.Read("audioSourceMusic", musicPath_).Read("audioSourceSounds", soundsPath_);
+  soundClips = Sound::ReadSoundList<SoundClipType>(r.Find("soundClips"), "Menu::SoundController",
+                                                   kSoundClipTypeCount, &ToString);
+}
+
+void SoundController::Awake() {
+  instance = this;
+  audioSourceMusic = SourceAt(*GetGameObject(), musicPath_);
+  audioSourceSounds = SourceAt(*GetGameObject(), soundsPath_);
+}
+
+void SoundController::Start() {
+  SetSoundFromSaves();
+  SetMusicFromSaves();
+}
+
+void SoundController::OnDestroy() {
+  if (instance.Get() == this) instance.Reset();
+}
+
+bool SoundController::IsMusicOn() { return GameSettings::gameSettingSaves.IsMusicOn(); }
+bool SoundController::IsSoundOn() { return GameSettings::gameSettingSaves.IsSoundOn(); }
+
+void SoundController::SetSoundFromSaves() {
+  if (auto* s = audioSourceSounds.Get()) s->SetMute(!IsSoundOn());
+}
+
+void SoundController::SetMusicFromSaves() {
+  if (auto* s = audioSourceMusic.Get()) s->SetMute(!IsMusicOn());
+}
+
+void SoundController::Play(SoundClipType type) {
+  auto* source = audioSourceSounds.Get();
+  if (!source) return;
+  for (auto& entry : soundClips) {
+    if (entry.clipType != type) continue;
+    // An entry of the type without clips ends the walk: the entries after it stay silent.
+    if (entry.clips.empty()) break;
+    source->PlayOneShot(Sound::PickClip(entry.clips, random_));
+  }
+}
+
 void SoundController::PlaySingle(SoundClipType type) {
   if (auto& p = Player()) {
     p->PlaySingle(type);
     return;
   }
-  Logger::Log("Sound ", ToString(type), " (no sound controller in this build)");
+  if (auto* c = getInstance()) {
+    c->Play(type);
+    return;
+  }
+  Logger::Log("Sound ", ToString(type), " not played: no menu sound controller");
 }
 
 void SoundController::SetPlayer(std::shared_ptr<ISoundPlayer> player) { Player() = std::move(player); }
 
 }  // namespace Menu
+
+namespace {
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { Menu::SoundController::SetPlayer(nullptr); });
+}  // namespace

@@ -1,9 +1,22 @@
 #pragma once
-// The menu's one-shot sound effects by clip type. Until the sound controller is in the game,
-// a play request is only logged; the sound controller installs itself as the player.
+// The menu scene's sound player: one-shot effects by clip type on its effects source and the
+// menu music on its music source, each muted by the player's settings record. Code all over the
+// menu asks for an effect through the static PlaySingle, which goes to the menu's controller
+// (and is only logged while there is none, outside the menu scene).
 #include <cstdint>
 #include <memory>
+#include <random>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/SoundClipList.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class AudioSource;
+}
 
 namespace Menu {
 
@@ -36,22 +49,60 @@ enum class SoundClipType : int32_t {
   CarStars = 25,
   AdsTimerReady = 26,
 };
+inline constexpr int kSoundClipTypeCount = 27;
 
 std::string_view ToString(SoundClipType type);
 
-/// What actually plays a menu effect.
+/// One entry of the menu's sound list.
+using SoundClip = Sound::SoundClipEntry<SoundClipType>;
+
+/// Something that takes the menu's play requests in place of the controller (tests record them).
 class ISoundPlayer {
  public:
   virtual ~ISoundPlayer() = default;
   virtual void PlaySingle(SoundClipType type) = 0;
 };
 
-class SoundController {
+class SoundController : public engine::Component {
  public:
-  /// Plays one effect of that type (logged only while no player is installed).
+  /// Authored values: "audioSourceMusic", "audioSourceSounds" (paths of the objects with the two
+  /// sources, "." for this one) and "soundClips" (the sound list, see Sound::ReadSoundList).
+  void Configure(const engine::Json& values) override;
+
+  /// The controller of the current menu scene, or null.
+  static SoundController* getInstance() { return instance.Get(); }
+
+  /// Plays every entry of that type: one random clip of each as a one-shot on the effects
+  /// source, up to the first entry of the type that has no clip. Without a controller (or with
+  /// a player installed) the request goes to the player, or only to the log.
   static void PlaySingle(SoundClipType type);
-  /// Installs the player (null: back to logging only).
+  /// Installs a player that takes every request instead (null: back to the controller).
   static void SetPlayer(std::shared_ptr<ISoundPlayer> player);
+
+  /// Mutes the effects source while the settings record has the sound off.
+  void SetSoundFromSaves();
+  /// Mutes the music source while the settings record has the music off.
+  void SetMusicFromSaves();
+  static bool IsMusicOn();
+  static bool IsSoundOn();
+
+  engine::AudioSource* AudioSourceMusic() const { return audioSourceMusic.Get(); }
+  engine::AudioSource* AudioSourceSounds() const { return audioSourceSounds.Get(); }
+  const std::vector<SoundClip>& SoundClips() const { return soundClips; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void Play(SoundClipType type);
+
+  static engine::Ref<SoundController> instance;
+  engine::Ref<engine::AudioSource> audioSourceMusic, audioSourceSounds;
+  std::vector<SoundClip> soundClips;
+  std::string musicPath_ = ".", soundsPath_ = ".";
+  std::mt19937 random_ = Sound::NewRandom();
 };
 
 }  // namespace Menu

@@ -25,6 +25,7 @@ std::string_view Menu::ToString(CurrencyType type) {
     case CurrencyType::MaraphonePoint: return "MaraphonePoint";
     case CurrencyType::Compaign3Point: return "Compaign3Point";
     case CurrencyType::BigChestPoint: return "BigChestPoint";
+    case CurrencyType::RealMoney: return "RealMoney";
   }
   return "Unknown";
 }

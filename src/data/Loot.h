@@ -74,6 +74,8 @@ enum class CurrencyType : int32_t {
   MaraphonePoint = 13,
   Compaign3Point = 14,
   BigChestPoint = 15,
+  /// A price in the store's real money (shown with its decimals, without an icon).
+  RealMoney = 16,
 };
 
 /// A count plus a reward's amount, kept within the 32-bit range whatever the amount says.

@@ -24,6 +24,7 @@
 #include "engine/core/Json.h"
 #include "engine/render/Camera.h"
 #include "race/GaragePrepareMissionBase.h"
+#include "race/SoundEmitter.h"
 #include "race/GameplayManagerModes.h"
 #include "race/CarTitle.h"
 #include "race/TrafficLight.h"
@@ -56,6 +57,7 @@ GaragePrepareMissionBase* GameplayManagerBase::GetGPM() const {
 
 RaceUiEvents* GameplayManagerBase::GetUiManager() { return uiManager.Get(); }
 
+ISoundEmitter* GameplayManagerBase::GetSoundEmitter() { return soundEmitter.Get(); }
 ICarTitle* GameplayManagerBase::GetInstCarTitle() {
   auto* obj = ResourceController::Instantiate("race/CarTitle");
   ResourceController::UnloadAllResource();
@@ -67,6 +69,7 @@ void GameplayManagerBase::SetUiScreenCanvParent(engine::GameObject* parent) { ui
 void GameplayManagerBase::Start() {
   mapsManager = GetGameObject()->GetComponent<MapsManager>();
   if (!mapsManager) mapsManager = GetGameObject()->AddComponent<MapsManager>();
+  soundEmitter = GetGameObject()->GetComponent<SoundEmitter>();
   uiManager = InstanceUiManager();
   if (uiManager) uiManager->Init(this, uiScreenCanvParent.Get());
   actionGo.Add(engine::Action<>::Bind(this, &GameplayManagerBase::OnGo));
@@ -140,6 +143,10 @@ CarController* GameplayManagerBase::SpawnCar(const CarSetting& setting, CarSetti
   car->InitController(setting, up, this, record);
   if (up.isUser) {
     FollowUserCar(*car);
+    if (auto* sound = soundEmitter.Get()) {
+      sound->Init(*car);
+      sound->AddSound(up.engineCarSound);
+    }
     carControllerUser = car;
     idCarUser = setting.id();
     car->onCarBoostedMod.Add(engine::Action<int>::Bind(this, &GameplayManagerBase::OnCarBoosted));

@@ -25,6 +25,7 @@ class Transform;
 namespace Gameplay {
 
 class MapsManager;
+class SoundEmitter;
 class UIGameplayManagerBase;
 class UIGameplayManagerCompaign;
 
@@ -35,6 +36,8 @@ class GameplayManagerBase : public engine::Component, public ICarRaceManager {
   std::vector<std::pair<int, CarStatus>> mapCarsLiderboard;
   engine::Ref<MapsManager> mapsManager;
   engine::Ref<UIGameplayManagerBase> uiManager;
+  /// The race's sound player on this object (null in a scene without one).
+  engine::Ref<SoundEmitter> soundEmitter;
   /// Game clock at the go signal, seconds.
   double startTime = 0;
   engine::Ref<CarController> carControllerUser;
@@ -66,6 +69,7 @@ class GameplayManagerBase : public engine::Component, public ICarRaceManager {
   void UserFuelEnd() override;
   RaceUiEvents* GetUiManager() override;
   MapsManager* GetMapsManager() override { return mapsManager.Get(); }
+  ISoundEmitter* GetSoundEmitter() override;
   /// A new title for a car, from the template "race/CarTitle".
   ICarTitle* GetInstCarTitle() override;
 

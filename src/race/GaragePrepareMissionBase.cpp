@@ -10,6 +10,7 @@
 #include "core/ScreenLoader.h"
 #include "data/DataManager.h"
 #include "data/DataPlayerInit.h"
+#include "data/CarTables.h"
 #include "data/DataUserData.h"
 #include "data/LookupTables.h"
 #include "engine/core/Runtime.h"
@@ -37,6 +38,11 @@ std::optional<std::string> MapNameFromPackage(int mapId) {
 std::string CountryFlag(const std::string& code) {
   auto* dm = DataManager::Instance();
   return dm && dm->resCountryDatabaseIcon ? dm->resCountryDatabaseIcon->GetFlagSpriteAtIdentity(code) : std::string();
+}
+
+const Menu::SoundCar* EngineSound(int blockId) {
+  auto* dm = DataManager::Instance();
+  return dm && dm->carSoundDatabase ? dm->carSoundDatabase->GetSaudCarAtId(blockId) : nullptr;
 }
 
 void SetLoaderProgress(int progress) {
@@ -134,6 +140,7 @@ void GaragePrepareMissionBase::RaceStart() {
     auto up = std::make_shared<CarSettingsUpgrade>();
     up->skinMod = userCar->unicSkinPuted;
     up->tierCar = userCar->tierCar();
+    if (const Menu::SoundCar* sound = EngineSound(userCar->soundBlockId)) up->engineCarSound = *sound;
     up->isUser = true;
     up->name = me ? me->NickName() : std::string();
     up->level = userCar->Level();

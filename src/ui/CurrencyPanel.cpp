@@ -225,7 +225,7 @@ void CurrencyPanel::Fill(const std::vector<ResType>& types) {
 }
 
 void CurrencyPanel::OpenShopGoldTab(bool isScrollDown) {
-  OpenShopFromCounter(UIManager::Instance(), baseView.Get(), ShopTab::Gold, isScrollDown, false,
+  OpenShopFromCounter(UIManager::Instance(), baseView.Get(), ShopTabType::Gold, isScrollDown, false,
                       "lobby_market_from_currencyPanel");
 }
 
@@ -239,7 +239,7 @@ void CurrencyPanel::OnSilverClick() {
 
 void CurrencyPanel::OnMarathonClick() {
   if (!isClickable) return;
-  OpenShopFromCounter(UIManager::Instance(), baseView.Get(), ShopTab::MarathonCoin, false, false,
+  OpenShopFromCounter(UIManager::Instance(), baseView.Get(), ShopTabType::MarathonCoin, false, false,
                       "lobby_marketMarathon_from_currencyPanel");
 }
 

@@ -7,6 +7,7 @@
 #include "data/DataManager.h"
 #include "engine/core/Statics.h"
 #include "ui/BaseView.h"
+#include "ui/FormatIntText.h"
 #include "ui/SharedPopupInfos.h"
 #include "ui/UIManager.h"
 
@@ -22,12 +23,7 @@ constexpr int32_t kMarathonUnlockSubId = 13;
 
 ChromeServices& Chrome() { return gChrome; }
 
-std::string ShortCount(int32_t value, int32_t numCount) {
-  // The short number form is shared with the prices and popups; until it is in the game the
-  // counters show the plain number.
-  (void)numCount;
-  return std::to_string(value);
-}
+std::string ShortCount(int32_t value, int32_t numCount) { return KFormatIntText::Parse(value, true, numCount); }
 
 bool FuelPurchasesLeft(DataManager* data, ResType type) {
   int32_t taken = 0;
@@ -74,7 +70,7 @@ void SwitchView(UIManager* ui, BaseView* owner, ViewType target, OpenInfoPtr inf
   if (openFirst) ui->CloseWindow(self, false);
 }
 
-void OpenShopFromCounter(UIManager* ui, BaseView* owner, int32_t tab, bool isScrollDown, bool skipOwner,
+void OpenShopFromCounter(UIManager* ui, BaseView* owner, ShopTabType tab, bool isScrollDown, bool skipOwner,
                          const std::string& analyticsKey) {
   if (!owner) return;
   Analytics::Send(analyticsKey);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/ResType.h"
+#include "shop/DataShop.h"
 #include "engine/core/Action.h"
 #include "ui/IOpenInfo.h"
 #include "ui/ParentView.h"
@@ -25,15 +26,12 @@ class UIManager;
 /// The shop's open-info: the tab it opens on and whether that tab scrolls to its end.
 class ShopOpenInfo : public IOpenInfo {
  public:
-  /// A shop tab value: Chest 2, RealMoney 3, Gold 4, MarathonCoin 6.
-  int32_t defoultTab = 0;
+  ShopTabType defoultTab = ShopTabType::Daily;
   bool isScrollDown = false;
 };
 
-/// The shop tab values the chrome opens.
-namespace ShopTab {
-inline constexpr int32_t Chest = 2, RealMoney = 3, Gold = 4, MarathonCoin = 6;
-}
+/// The real-money offers' tab, which the shop's tab list does not name.
+inline constexpr ShopTabType kShopTabRealMoney = static_cast<ShopTabType>(3);
 
 struct ChromeServices {
   using FuelTimerCallback = engine::Action<int, bool>;
@@ -74,7 +72,7 @@ void SwitchView(UIManager* ui, BaseView* owner, ViewType target, OpenInfoPtr inf
 /// The shop on a tab, opened from a counter: the owning view closes; the back link is the
 /// owner's own link (skipLink false) or, for the top-panel items, the link before it, passing
 /// over a shop link.
-void OpenShopFromCounter(UIManager* ui, BaseView* owner, int32_t tab, bool isScrollDown, bool skipOwner,
+void OpenShopFromCounter(UIManager* ui, BaseView* owner, ShopTabType tab, bool isScrollDown, bool skipOwner,
                          const std::string& analyticsKey);
 
 /// The buy-fuel popup over the owning view, when purchases are left.

@@ -73,7 +73,7 @@ void MoneyCountPanelItem::Close() {
 void MoneyCountPanelItem::ShowCount(int value) { SetLabel(count, std::to_string(value)); }
 
 void GoldPanelItem::Execute() {
-  OpenShopFromCounter(uIManager.Get(), baseView.Get(), ShopTab::Gold, false, true, kShopFromCurrencyKey);
+  OpenShopFromCounter(uIManager.Get(), baseView.Get(), ShopTabType::Gold, false, true, kShopFromCurrencyKey);
 }
 
 void SilverPanelItem::Configure(const engine::Json& v) {
@@ -82,7 +82,7 @@ void SilverPanelItem::Configure(const engine::Json& v) {
 }
 
 void SilverPanelItem::Execute() {
-  OpenShopFromCounter(uIManager.Get(), baseView.Get(), ShopTab::Gold, true, true, kShopFromCurrencyKey);
+  OpenShopFromCounter(uIManager.Get(), baseView.Get(), ShopTabType::Gold, true, true, kShopFromCurrencyKey);
 }
 
 void SilverPanelItem::ShowRightLine(bool show) { SetShown(FindObject(*this, rightLinePath_), show); }
@@ -209,7 +209,7 @@ void ShortcutPanelItem::OpenTarget(ViewType target, OpenInfoPtr info, bool openF
 
 void ShopPanelItem::Execute() {
   auto info = std::make_shared<ShopOpenInfo>();
-  info->defoultTab = ShopTab::Chest;
+  info->defoultTab = ShopTabType::Chest;
   OpenTarget(ViewType::Shop, info);
 }
 
@@ -219,7 +219,7 @@ void SettingsPanelItem::Execute() { OpenTarget(ViewType::Settings, nullptr, true
 
 void SpecialOfferPanelItem::Execute() {
   auto info = std::make_shared<ShopOpenInfo>();
-  info->defoultTab = ShopTab::RealMoney;
+  info->defoultTab = kShopTabRealMoney;
   OpenTarget(ViewType::Shop, info);
 }
 

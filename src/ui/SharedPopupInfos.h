@@ -42,6 +42,30 @@ class PopupRewardOpenInfo : public IOpenInfo {
   std::function<void()> onTakeCallback;
 };
 
+/// The chest-open popup: it shows the bundle and grants it as it opens.
+class PopupChestOpenInfo : public IOpenInfo {
+ public:
+  enum class ChestOpenType { PinkChest = 0, BlueChest = 1 };
+  /// Set by callers, not shown.
+  std::string title;
+  std::shared_ptr<Menu::ILoot> loot;
+  bool isShowAnimation = false;
+  ChestOpenType chestType = ChestOpenType::PinkChest;
+  /// Runs when the popup closes (may be empty).
+  std::function<void()> onCloseCallback;
+};
+
+namespace Menu::Shop {
+/// The big shop offer popup: it offers a currency the player lacks.
+class ShopBigBunnerOpenInfo : public IOpenInfo {
+ public:
+  Menu::ResType resType = Menu::ResType::Gold;
+  int32_t count = 0;
+  /// The analytics key sent when the offer is bought (may be empty).
+  std::string eventLog;
+};
+}  // namespace Menu::Shop
+
 /// A pending server reward (a level-up or an invitation reward) as its popup opens with it; the
 /// popup confirms it with the reward confirmation request.
 class RewardPoolPopupInfo : public IOpenInfo {

@@ -13,11 +13,13 @@
 #include "data/DataPlayerInit.h"
 #include "data/DataUserData.h"
 #include "data/IngredientDatabase.h"
-#include "engine/core/StateReport.h"
 #include "engine/core/Json.h"
+#include "engine/core/StateReport.h"
 #include "garage/CarDatabase.h"
 #include "garage/DataGarage.h"
+#include "garage/DataStarsUp.h"
 #include "race/RaceRequests.h"
+#include "shop/DataShopBuy.h"
 #include "support/net/TransportFixture.h"
 
 using testnet::Reply;
@@ -94,9 +96,12 @@ TEST_F(GameModelsTest, CarFormulasReadTheFormulaTable) {
 
 TEST_F(GameModelsTest, EveryModelIsRegisteredInTheGamesOrder) {
   const std::vector<IData*> models = dm->Models();
-  // 16 request models of this build (the mission rating the latest) and the 22 table loaders.
-  ASSERT_EQ(models.size(), 38u);
+  // 19 request models of this build (the mission rating, the star-up, the market and the
+  // market purchase the latest) and the 22 table loaders.
+  ASSERT_EQ(models.size(), 41u);
   EXPECT_NE(dm->GetDataModel<DataMissionRating>(), nullptr);
+  EXPECT_NE(dm->GetDataModel<DataStarsUp>(), nullptr);
+  EXPECT_NE(dm->GetDataModel<DataShopBuy>(), nullptr);
   EXPECT_EQ(models.front(), dm->GetDataModel<DataPlayerInit>());
   // Rewards go to the first model that claims their kind, in registration order.
   EXPECT_EQ(dm->GetRewardApply(Menu::ResType::Shard), dm->GetDataModel<DataGarage>());

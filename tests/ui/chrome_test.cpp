@@ -17,6 +17,7 @@
 #include "support/menu/MenuFixture.h"
 #include "core/Timer.h"
 #include "ui/CurrencyPanel.h"
+#include "ui/FormatIntText.h"
 #include "ui/MenuChrome.h"
 #include "ui/PanelItems.h"
 #include "ui/SharedPopupInfos.h"
@@ -123,12 +124,15 @@ TEST_F(ChromeTest, FuelItemShowsCountOverMaximumAndStandsOutAboveTheTank) {
   ui->OpenWindow(ViewType::Lobby);
   auto* fuel = Item<Menu::FuelPanelItem>("Lobby/TopRightPanel/FuelItem");
   ASSERT_NE(fuel, nullptr);
+  ASSERT_NE(KFormatIntText::Parse(9999, true, 4), "9999") << "the full form groups thousands";
   const int big = 30, normal = fuel->MaxLabel()->FontSize();  // the count's authored size, the maximum's
   struct Case {
     int value;
-    const char* shown;
+    std::string shown;
     bool bold;
-  } cases[] = {{7, "7", false}, {10, "10", false}, {12, "12", true}};
+  } cases[] = {{7, "7", false}, {10, "10", false}, {12, "12", true},
+               // the short form starts at 10^4: below it the full grouped number
+               {12345, "12k", true}, {9999, KFormatIntText::Parse(9999, true, 4), true}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.value);
     energy->SetBenzCur(c.value);
@@ -172,7 +176,7 @@ TEST_F(ChromeTest, GoldAndSilverOpenTheShopWithTheLinkBeforeTheirView) {
     EXPECT_FALSE(owner->IsOpened() && owner != shop);
     auto info = std::dynamic_pointer_cast<Menu::ShopOpenInfo>(shop->GetParamAvailable());
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->defoultTab, Menu::ShopTab::Gold);
+    EXPECT_EQ(info->defoultTab, Menu::ShopTabType::Gold);
     EXPECT_EQ(info->isScrollDown, std::string(c.item) == "SilverItem");
     auto back = shop->GetParentView()->previous;
     EXPECT_EQ(back ? std::optional<ViewType>(back->viewType) : std::nullopt, c.backTo);
@@ -340,7 +344,7 @@ TEST_F(ChromeTest, ABarThatIsNotClickableIgnoresEveryTap) {
   auto* shop = ui->GetViewController(ViewType::Shop);
   ASSERT_TRUE(shop->IsOpened());
   EXPECT_EQ(std::dynamic_pointer_cast<Menu::ShopOpenInfo>(shop->GetParamAvailable())->defoultTab,
-            Menu::ShopTab::MarathonCoin);
+            Menu::ShopTabType::MarathonCoin);
   EXPECT_EQ(shop->GetParentView()->previous->viewType, ViewType::Garage);
 }
 

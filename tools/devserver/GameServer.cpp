@@ -297,6 +297,8 @@ void GameServer::Routes() {
   routes["/auth/missionrating"] = {true, [this](Call& c) { return MissionRating(c); }};
   routes["/userdata/redalert"] = {true, [this](Call& c) { return Ping(c); }};
   routes["/userdata/rewardsconfirm"] = {true, [this](Call& c) { return RewardConfirm(c); }};
+  routes["/user/car/starsup"] = {true, [this](Call& c) { return StarsUp(c); }};
+  routes["/market/buy"] = {true, [this](Call& c) { return MarketBuy(c); }};
   routes["/api/ev"] = {true, [this](Call& c) { return AnalyticEvents(c); }};
   routes["/test/setcar"] = {true, [this](Call& c) { return DebugSetCar(c); }};
   for (auto& [path, key] : tablePaths) {
@@ -1180,7 +1182,8 @@ Answer GameServer::RaceFinish(Call& c) {
   const int64_t stars = kind == RaceKind::Marathon ? (marathonWin ? 2 : 0)
                         : fail != 0                ? 0
                         : place == 1               ? 2
-                        : place <= 3               ? 1
+                        : place == 2               ? 1
+                        : place == 3               ? -1
                                                    : 0;
   const int times = c.form.Get("Video") == "1" ? 2 : 1;
 
@@ -1191,7 +1194,7 @@ Answer GameServer::RaceFinish(Call& c) {
       loot = row.value("Loot", Json(nullptr));
       lootChest = row.value("LootChest", Json(nullptr));
     }
-  } else if (stars > 0 && kind != RaceKind::Tournament) {
+  } else if (stars != 0 && kind != RaceKind::Tournament) {
     if (campaign) {
       if (const Json* t = Table("stat_loot_campaign"); t && (*t)["Data"].is_array())
         for (auto& row : (*t)["Data"])
@@ -1322,6 +1325,101 @@ Answer GameServer::MissionRating(Call& c) {
   while (q.Step()) data.push_back(Json{{"T", q.Int(0)}});
   Answer a;
   a.body["Data"] = data;
+  return a;
+}
+
+// ---------------------------------------------------------------- star-up and market
+
+Json GameServer::CarObject(int64_t aid, int64_t carId) {
+  for (auto& car : CarsSection(aid))
+    if (IntOf(car, "ID", -1) == carId) return car;
+  return nullptr;
+}
+
+namespace {
+// The shards and silver of a star-up from the star-price table row of the car's stars.
+bool StarPrice(const Json* table, int64_t stars, int64_t& shards, int64_t& silver) {
+  if (!table || !(*table)["Data"].is_array() || stars < 0 || stars >= static_cast<int64_t>((*table)["Data"].size()))
+    return false;
+  shards = silver = 0;
+  for (auto& el : (*table)["Data"][static_cast<size_t>(stars)]) {
+    if (IntOf(el, "ID", -1) == 1) shards = IntOf(el, "Count");
+    if (IntOf(el, "ID", -1) == 2) silver = IntOf(el, "Count");
+  }
+  return true;
+}
+}  // namespace
+
+// Raises a car's stars by one for the shards and silver of its star-price row. A refusal is a
+// 200 answer with "error" and changes nothing.
+Answer GameServer::StarsUp(Call& c) {
+  long long carId = 0;
+  if (!c.form.GetInt("CarID", carId)) return Error(417, "CarID required");
+  auto car = db.Prepare("SELECT stars, shards FROM cars WHERE aid=? AND car_id=? AND stars>0");
+  car.Bind(1, c.aid).Bind(2, carId);
+  Answer a;
+  if (!car.Step()) {
+    a.body["error"] = "car is not opened";
+    return a;
+  }
+  const int64_t stars = car.Int(0), have = car.Int(1);
+  int64_t shards = 0, silver = 0;
+  const int64_t maxStars = settings.value("MaxStars", 6);
+  if (stars >= maxStars || !StarPrice(Table("stat_car_stars"), stars, shards, silver)) {
+    a.body["error"] = "no more stars";
+    return a;
+  }
+  const int64_t playerSilver = IntOf(ResourcesSection(c.aid), "Silver");
+  if (have < shards || playerSilver < silver) {
+    a.body["error"] = "not enough shards or silver";
+    return a;
+  }
+  db.Prepare("UPDATE cars SET stars = stars + 1, shards = shards - ? WHERE aid=? AND car_id=?")
+      .Bind(1, shards).Bind(2, c.aid).Bind(3, carId).Run();
+  db.Prepare("UPDATE players SET silver = silver - ? WHERE aid=?").Bind(1, silver).Bind(2, c.aid).Run();
+  a.body["Car"] = CarObject(c.aid, carId);
+  a.body["Silver"] = playerSilver - silver;
+  return a;
+}
+
+// The market's star products "STARS<n>:<car id>": for the gold price of star n they give the
+// shards the car still lacks for its next star-up. A refusal is a 200 answer with "error".
+Answer GameServer::MarketBuy(Call& c) {
+  const std::string id = c.form.Get("MarketID");
+  long long count = 1;
+  if (!c.form.GetInt("Count", count) || count < 1) count = 1;
+  Answer a;
+  long long star = 0, carId = 0;
+  char tail = 0;
+  if (id.rfind("STARS", 0) != 0 || std::sscanf(id.c_str(), "STARS%lld:%lld%c", &star, &carId, &tail) != 2) {
+    a.body["error"] = "no such product";
+    return a;
+  }
+  const Json prices = settings.value("FastStarGold", Json::array());
+  if (star < 1 || star > static_cast<long long>(prices.size()) || !prices[static_cast<size_t>(star - 1)].is_number_integer()) {
+    a.body["error"] = "no such product";
+    return a;
+  }
+  const int64_t price = prices[static_cast<size_t>(star - 1)].get<int64_t>() * count;
+  auto car = db.Prepare("SELECT stars, shards FROM cars WHERE aid=? AND car_id=? AND stars>0");
+  car.Bind(1, c.aid).Bind(2, carId);
+  if (!car.Step() || car.Int(0) + 1 != star) {
+    a.body["error"] = "the product does not fit the car";
+    return a;
+  }
+  const int64_t have = car.Int(1);
+  const int64_t gold = IntOf(ResourcesSection(c.aid), "Gold");
+  int64_t shards = 0, silver = 0;
+  if (gold < price || !StarPrice(Table("stat_car_stars"), star - 1, shards, silver)) {
+    a.body["error"] = "not enough gold";
+    return a;
+  }
+  db.Prepare("UPDATE players SET gold = gold - ? WHERE aid=?").Bind(1, price).Bind(2, c.aid).Run();
+  Json loot = Json::array();
+  if (shards > have) loot.push_back(Json{{"ID", 1}, {"SubID", carId}, {"Count", shards - have}});
+  ApplyLoot(c.aid, loot, 1);
+  a.body["Loot"] = loot;
+  a.body["Options"] = Json{{"Disabled", 0}};
   return a;
 }
 

@@ -117,6 +117,9 @@ class GameServer {
   Answer Ping(Call& c);
   Answer RewardConfirm(Call& c);
   Answer MissionRating(Call& c);
+  Answer StarsUp(Call& c);
+  Answer MarketBuy(Call& c);
+  Json CarObject(int64_t aid, int64_t carId);
   Answer AnalyticEvents(Call& c);
   /// Developer builds' car editor: sets a car's level, stars, set-up level and slot mask.
   Answer DebugSetCar(Call& c);

@@ -1,0 +1,169 @@
+#include "modes/screens/WinRewardView.h"
+
+#include "core/Analytics.h"
+#include "core/ButtonBinding.h"
+#include "core/GameCore.h"
+#include "core/Logger.h"
+#include "core/SoundController.h"
+#include "core/TutorialBase.h"
+#include "core/WidgetFind.h"
+#include "data/DataManager.h"
+#include "data/DataPlayerInit.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
+#include "race/GaragePrepareMissionBase.h"
+#include "ui/RewardThings.h"
+#include "ui/SharedPopupInfos.h"
+#include "ui/UIManager.h"
+
+namespace Menu::Reward {
+
+namespace {
+bool IsX2(const std::shared_ptr<Menu::ILoot>& loot) {
+  auto* bundle = dynamic_cast<const Menu::Loot*>(loot.get());
+  return bundle && bundle->isX2Reward;
+}
+
+void AdvanceFastRaceTutorial(int stage, int step) {
+  if (auto* core = GameCore::Instance()) core->NextStepTutorial(TutorialBase::TutorType::Radudera, stage, step);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- contents
+
+void WinRewardContent::Configure(const engine::Json& v) {
+  engine::json::Reader(v, "Menu::Reward::WinRewardContent")
+      .Read("rewardLoot", rewardPath_)
+      .Read("title1stGO", title1Path_)
+      .Read("title2ndGO", title2Path_)
+      .Read("title3rdGO", title3Path_);
+  bound_ = false;
+}
+
+void WinRewardContent::Bind() {
+  if (bound_) return;
+  bound_ = true;
+  rewardLoot = Menu::FindWidget<DynamicX2BlockThings>(*this, rewardPath_);
+  title1stGO = Menu::FindObject(*this, title1Path_);
+  title2ndGO = Menu::FindObject(*this, title2Path_);
+  title3rdGO = Menu::FindObject(*this, title3Path_);
+  if (!rewardLoot) Logger::LogError("Win screen content has no reward row at ", rewardPath_);
+}
+
+DynamicX2BlockThings* WinRewardContent::RewardLoot() {
+  Bind();
+  return rewardLoot.Get();
+}
+
+void WinRewardContent::OnOpen(const WinRewardOpen& open) {
+  Bind();
+  if (auto* g = title1stGO.Get()) g->SetActive(open.stars == 2);
+  if (auto* g = title2ndGO.Get()) g->SetActive(open.stars == 1);
+  if (auto* g = title3rdGO.Get()) g->SetActive(open.stars == -1);
+  if (auto* row = rewardLoot.Get()) {
+    if (open.loot) row->SetLoot(*open.loot, IsX2(open.loot));
+    else row->Clear();
+  }
+}
+
+void WinRewardRankContent::OnOpenAnimationCallback() {
+  Logger::Log("Win screen: the level's rank table is not in this build; the ranked content shows the simple one");
+}
+
+// ---------------------------------------------------------------- view
+
+void WinRewardView::Configure(const engine::Json& v) {
+  BaseView::Configure(v);
+  engine::json::Reader(v, "Menu::Reward::WinRewardView")
+      .Read("simpleContent", simplePath_)
+      .Read("rankedContent", rankedPath_)
+      .Read("x2GO", x2Path_)
+      .Read("takeButton", takePath_);
+}
+
+void WinRewardView::Init(Menu::UIManager* manager, DataManager* data) {
+  BaseView::Init(manager, data);
+  simpleContent = Menu::FindWidget<WinRewardContent>(*this, simplePath_);
+  if (!rankedPath_.empty()) rankedContent = Menu::FindWidget<WinRewardContent>(*this, rankedPath_);
+  x2GO = Menu::FindObject(*this, x2Path_);
+  if (!simpleContent) Logger::LogError("Win screen has no content at ", simplePath_);
+  Menu::BindButton(*this, takePath_, [this] { TakeClick(); });
+}
+
+bool WinRewardView::IsShowRank(const std::string& abTestId, const WinRewardOpen& open) {
+  return abTestId == kRankedGroup && open.GPM && open.GPM->CompID() != -1 && open.GPM->Level() != -1;
+}
+
+WinRewardContent* WinRewardView::ShownContent() const {
+  // Without an authored ranked content the simple one stands in for it.
+  if (isShowRank && rankedContent) return rankedContent.Get();
+  return simpleContent.Get();
+}
+
+void WinRewardView::Open(OpenInfoPtr info, ParentViewPtr parent) {
+  Menu::Analytics::Send("win_open");
+  Menu::SoundController::PlaySingle(Menu::SoundClipType::WinRace);
+  winRewardOpen = std::dynamic_pointer_cast<WinRewardOpen>(info);
+  if (!winRewardOpen) {
+    // Callers always give one; an empty one keeps the screen usable (nothing to grant).
+    Logger::LogError("Win screen opened without its open-info; it shows no reward");
+    winRewardOpen = std::make_shared<WinRewardOpen>();
+  }
+  loot = winRewardOpen->loot;
+  if (auto* g = x2GO.Get()) g->SetActive(IsX2(loot));
+
+  auto* dm = DataManager::Instance();
+  auto* init = dm ? dm->GetDataModel<DataPlayerInit>() : nullptr;
+  isShowRank = IsShowRank(init ? init->ABTestId() : std::string(), *winRewardOpen);
+  if (auto* simple = simpleContent.Get()) simple->GetGameObject()->SetActive(!isShowRank || !rankedContent);
+  if (auto* ranked = rankedContent.Get()) ranked->GetGameObject()->SetActive(isShowRank);
+  if (auto* content = ShownContent()) content->OnOpen(*winRewardOpen);
+
+  UnlockButtons();
+  BaseView::Open(std::move(info), std::move(parent));
+}
+
+void WinRewardView::OpenAnimationCallback() {
+  if (isShowRank)
+    if (auto* ranked = rankedContent.Get()) ranked->OnOpenAnimationCallback();
+  BaseView::OpenAnimationCallback();
+}
+
+void WinRewardView::TakeClick() {
+  if (isViewLock || !isOpened) return;
+  LockButtons();
+  // Granted once: the screen stays locked until it is opened again.
+  if (loot) Menu::GrantLoot(*loot);
+  std::shared_ptr<WinRewardOpen> open = winRewardOpen;
+  // The view the win screen was opened over (the link before its own).
+  const ParentViewPtr previous = parentView ? parentView->previous : nullptr;
+  engine::Ref<Menu::UIManager> manager = uiManager;
+  if (auto* m = manager.Get()) m->CloseWindow(GetViewType(), false);
+  else Close(false);
+  OnTakeReward.Invoke();
+
+  if (open && open->chestLoot) {
+    auto chest = std::make_shared<PopupChestOpenInfo>();
+    chest->isShowAnimation = true;
+    chest->chestType = PopupChestOpenInfo::ChestOpenType::BlueChest;
+    chest->loot = open->chestLoot;
+    chest->onCloseCallback = open->onCloseCallback;
+    if (auto* m = manager.Get()) m->OpenWindow(Menu::ViewType::PopupChestOpen, chest, nullptr);
+  } else if (open && open->onCloseCallback) {
+    open->onCloseCallback();
+  }
+
+  if (open && open->stars == -1) {
+    if (auto* m = manager.Get()) m->OpenWindow(Menu::ViewType::LooseReward, open, previous);
+  } else if (previous) {
+    if (auto* m = manager.Get())
+      if (auto* view = m->GetViewController(previous->viewType)) view->TakeBackControl();
+  }
+
+  AdvanceFastRaceTutorial(1, -1);
+  AdvanceFastRaceTutorial(2, 3);
+  AdvanceFastRaceTutorial(7, -1);
+}
+
+}  // namespace Menu::Reward

@@ -1,0 +1,124 @@
+#include "ui/Price.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "core/Logger.h"
+#include "data/DataManager.h"
+#include "data/LookupTables.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ObjectPath.h"
+#include "engine/ui/Text.h"
+#include "ui/FormatIntText.h"
+
+namespace Menu {
+
+void Price::Configure(const engine::Json& v) {
+  engine::json::Reader(v, "Menu::Price")
+      .Read("priceText", priceTextPath_)
+      .Read("currencyImage", currencyImagePath_)
+      .Read("isChangeColor", isChangeColor);
+  bound_ = false;
+}
+
+void Price::Bind() {
+  // Prices sit in views that are authored inactive and are filled before they first show, so
+  // the parts are found on first use rather than on waking.
+  if (bound_) return;
+  bound_ = true;
+  engine::GameObject& self = *GetGameObject();
+  auto find = [&](const std::string& path) { return path.empty() || path == "." ? &self : engine::FindRelative(self, path); };
+  engine::GameObject* label = find(priceTextPath_);
+  priceText = label ? label->GetComponent<engine::Text>() : nullptr;
+  if (!priceText) Logger::LogError(self.Name(), ": the price has no label at ", priceTextPath_);
+  else ownColor_ = priceText->GetColor();
+  if (!currencyImagePath_.empty()) {
+    engine::GameObject* icon = find(currencyImagePath_);
+    currencyImage = icon ? icon->GetComponent<engine::Image>() : nullptr;
+    if (!currencyImage) Logger::LogError(self.Name(), ": the price has no icon at ", currencyImagePath_);
+  }
+}
+
+engine::Text* Price::PriceText() {
+  Bind();
+  return priceText.Get();
+}
+
+engine::Image* Price::CurrencyImage() {
+  Bind();
+  return currencyImage.Get();
+}
+
+bool Price::CurrencyTint(CurrencyType currency, engine::Color& tint) {
+  switch (currency) {
+    case CurrencyType::Silver: tint = {0.714f, 0.863f, 0.925f, 1}; return true;
+    case CurrencyType::Gold: tint = {1, 0.87f, 0.176f, 1}; return true;
+    case CurrencyType::MaraphonePoint: tint = {1, 0.863f, 0.3f, 1}; return true;
+    default: return false;
+  }
+}
+
+std::string Price::RealMoneyText(float amount) {
+  const double value = static_cast<double>(amount);
+  if (!std::isfinite(value)) return "0";
+  const long long cents = std::llround(std::fabs(value) * 100.0);
+  std::string whole = std::to_string(cents / 100);
+  std::string out;
+  for (size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && (whole.size() - i) % 3 == 0) out += ' ';
+    out += whole[i];
+  }
+  if (const long long frac = cents % 100; frac != 0) {
+    out += '.';
+    out += static_cast<char>('0' + frac / 10);
+    if (frac % 10) out += static_cast<char>('0' + frac % 10);
+  }
+  return cents != 0 && value < 0 ? "-" + out : out;
+}
+
+void Price::SetCurrency(CurrencyType currency, float amount) {
+  Bind();
+  auto* dm = DataManager::Instance();
+  const CurrencyInfo* row = dm && dm->resourceDatabase ? dm->resourceDatabase->GetCurrencyInfoAtType(currency) : nullptr;
+  if (row && currency != CurrencyType::RealMoney)
+    if (auto* icon = currencyImage.Get()) icon->SetSprite(row->icon);
+  auto* label = priceText.Get();
+  if (!label) return;
+  if (isChangeColor) {
+    engine::Color tint = ownColor_;
+    CurrencyTint(currency, tint);
+    tint.a = label->GetColor().a;
+    label->SetColor(tint);
+  }
+  if (currency == CurrencyType::RealMoney) {
+    label->SetText(RealMoneyText(amount));
+    return;
+  }
+  // The whole part, kept within the 32-bit range.
+  const double whole = std::trunc(static_cast<double>(amount));
+  const int32_t count = !std::isfinite(whole) ? 0
+                        : whole > INT32_MAX   ? INT32_MAX
+                        : whole < INT32_MIN   ? INT32_MIN
+                                              : static_cast<int32_t>(whole);
+  label->SetText(KFormatIntText::Parse(count, true, 5));
+}
+
+void Price::SetFaded(bool faded) {
+  Bind();
+  const float alpha = faded ? 0.5f : 1.f;
+  if (auto* label = priceText.Get()) {
+    engine::Color c = label->GetColor();
+    c.a = alpha;
+    label->SetColor(c);
+  }
+  if (auto* icon = currencyImage.Get()) {
+    engine::Color c = icon->GetColor();
+    c.a = alpha;
+    icon->SetColor(c);
+  }
+}
+
+}  // namespace Menu

@@ -1,0 +1,84 @@
+#include "ui/SharedPopups.h"
+
+#include "core/ButtonBinding.h"
+#include "core/Localizer.h"
+#include "core/Logger.h"
+#include "core/WidgetFind.h"
+#include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextCase.h"
+#include "ui/UIManager.h"
+
+namespace {
+engine::Text* Label(const BaseView& view, const std::string& path) {
+  auto* label = Menu::FindWidget<engine::Text>(view, path);
+  if (!label) Logger::LogError(view.Name(), " has no label at ", path);
+  return label;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- information
+
+void PopupInfo::Configure(const engine::Json& v) {
+  BaseView::Configure(v);
+  engine::json::Reader(v, "PopupInfo").Read("titleTxt", titlePath_).Read("descTxt", descPath_);
+}
+
+void PopupInfo::Init(Menu::UIManager* manager, DataManager* data) {
+  BaseView::Init(manager, data);
+  titleTxt = Label(*this, titlePath_);
+  descTxt = Label(*this, descPath_);
+}
+
+void PopupInfo::Open(OpenInfoPtr info, ParentViewPtr parent) {
+  if (auto oi = std::dynamic_pointer_cast<PopupInfoOI>(info)) {
+    if (auto* t = titleTxt.Get()) t->SetText(engine::ToUpperUnicode(Localizer::GetTextLocalize(oi->titleKey)));
+    if (auto* d = descTxt.Get()) d->SetText(Localizer::GetTextLocalize(oi->descKey));
+  } else {
+    Logger::LogError("PopupInfo opened without its open-info; it shows what it showed before");
+  }
+  BaseView::Open(std::move(info), std::move(parent));
+}
+
+// ---------------------------------------------------------------- confirmation
+
+void PopupConfirmation::Configure(const engine::Json& v) {
+  BaseView::Configure(v);
+  engine::json::Reader(v, "PopupConfirmation")
+      .Read("questionTxt", questionPath_)
+      .Read("yesButton", yesPath_)
+      .Read("noButton", noPath_);
+}
+
+void PopupConfirmation::Init(Menu::UIManager* manager, DataManager* data) {
+  BaseView::Init(manager, data);
+  questionTxt = Label(*this, questionPath_);
+  Menu::BindButton(*this, yesPath_, [this] { OnYesClick(); });
+  Menu::BindButton(*this, noPath_, [this] { OnNoClick(); });
+}
+
+void PopupConfirmation::Open(OpenInfoPtr info, ParentViewPtr parent) {
+  confirmationOI = std::dynamic_pointer_cast<ConfirmationOI>(info);
+  if (!confirmationOI) Logger::LogError("PopupConfirmation opened without its open-info; its buttons only close it");
+  else if (auto* q = questionTxt.Get()) q->SetText(Localizer::GetTextLocalize(confirmationOI->questionKey));
+  BaseView::Open(std::move(info), std::move(parent));
+}
+
+void PopupConfirmation::OnYesClick() { Answer(true); }
+void PopupConfirmation::OnNoClick() { Answer(false); }
+
+void PopupConfirmation::Answer(bool yes) {
+  // One answer per opening: a second tap while the popup fades out does nothing.
+  if (!isOpened || isViewLock) return;
+  LockButtons();
+  std::shared_ptr<ConfirmationOI> oi = confirmationOI;
+  engine::Ref<PopupConfirmation> self(this);
+  if (oi) {
+    const auto& callback = yes ? oi->onYesClick : oi->onNoClick;
+    if (callback) callback();
+  }
+  if (!self) return;
+  if (auto* m = uiManager.Get()) m->CloseWindow(GetViewType(), false);
+  else Close(false);
+}

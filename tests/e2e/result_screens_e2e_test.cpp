@@ -1,0 +1,62 @@
+// After a race through the racing binary: the win screen over the lobby with the place title and
+// the reward of the finish answer, taken once, and the lobby back in control.
+#include <gtest/gtest.h>
+
+#include "engine/core/Json.h"
+#include "support/e2e/GameRun.h"
+
+namespace fs = std::filesystem;
+using namespace testsupport;
+
+TEST(ResultScreensE2E, AWonRaceShowsTheWinScreenAndItsRewardIsTakenOnce) {
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  fs::path dir = DevServerProcess::MakeTempDir();
+  ASSERT_TRUE(MakeReturningPlayer(server, dir));
+  const fs::path shot = dir / "win.png";
+  const std::string script = std::string(
+                                 "waittappable Lobby/RaceButton 30\n"
+                                 "tap Lobby/RaceButton\n"
+                                 "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
+                                 "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"
+                                 "hold gas 75\n"
+                                 "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n"
+                                 "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
+                                 // Alone on the track the player wins: first place.
+                                 "waittappable WinReward/Panel/TakeButton 30\n"
+                                 "expect active WinReward/Panel/Ranked/Title1st\n"
+                                 "expect inactive WinReward/Panel/Ranked/Title2nd\n"
+                                 "expect active WinReward/Panel/Ranked/Rewards/ThingItemX2(Clone)\n"
+                                 "screenshot ") +
+                             shot.string() +
+                             "\n"
+                             "tap WinReward/Panel/TakeButton\n"
+                             "waittappable Lobby/RaceButton 30\n"
+                             "wait 1\n"
+                             "expect inactive WinReward\n";
+  GameRun run = RunGame(server, dir, script, 3000, 0.1);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_EQ(run.state["lastRace"].value("place", 0), 1) << run.state["lastRace"].dump();
+  EXPECT_EQ(run.state["lastRace"].value("stars", 0), 2) << run.state["lastRace"].dump();
+
+  Screenshot picture;
+  ASSERT_TRUE(picture.Read(shot));
+  // The win panel's slate in the middle and its green take button below, over the shaded lobby.
+  const int cx = picture.width / 2, cy = picture.height / 2;
+  const double scale = picture.height / 720.0;
+  auto near = [](std::array<int, 3> p, std::array<int, 3> want) {
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(p[i] - want[i]) > 12) return false;
+    return true;
+  };
+  const int panelY = cy + static_cast<int>(60 * scale);
+  EXPECT_GT(picture.RowShare(panelY, cx - static_cast<int>(400 * scale), cx - static_cast<int>(380 * scale),
+                             [&](auto p) { return near(p, {0x26, 0x32, 0x38}); }),
+            0.9)
+      << "the win panel";
+  const int buttonY = cy + static_cast<int>(190 * scale);
+  EXPECT_GT(picture.RowShare(buttonY, cx - static_cast<int>(150 * scale), cx - static_cast<int>(100 * scale),
+                             [&](auto p) { return near(p, {0x2E, 0x7D, 0x32}); }),
+            0.9)
+      << "the take button";
+}
