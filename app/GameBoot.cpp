@@ -44,6 +44,7 @@
 #include "data/DataPlayerInit.h"
 #include "data/DataSaves.h"
 #include "data/DataUserData.h"
+#include "data/IngredientDatabase.h"
 #include "data/StaticLoaders.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
@@ -61,6 +62,7 @@
 #include "flow/MenuRaceReturn.h"
 #include "garage/CarDatabase.h"
 #include "garage/DataGarage.h"
+#include "modes/DataCompain.h"
 #include "modes/screens/RaceQuickStart.h"
 #include "modes/screens/Seasones.h"
 #include "net/RequestController.h"
@@ -338,6 +340,7 @@ void InstallSectionReceivers() {
   RouteSection<DataGarage>("Cars");
   RouteSection<DataMoney>("Resources");
   RouteSection<DataEnergy>("Energy");
+  RouteSection<DataCompain>("Campaigns");
   DataUserData::RegisterSectionReceiver("Ingredients", [](const engine::Json& argument) {
     if (auto* m = Model<DataIngredients>()) m->ParseJson(argument, true);
   });
@@ -446,8 +449,9 @@ void InstallMenuHooks() {
     std::vector<Racing::CarUnlockRow> rows;
     if (auto* db = CarDatabase::Current())
       for (auto& car : db->carInfos) {
+        // A car without a static row (the table logs it) has no opening price: never offered.
         auto row = car.CarStatic();
-        rows.push_back({car.Id(), car.stars, car.Shards(), row ? row->minStarsToOpen : 1});
+        if (row) rows.push_back({car.Id(), car.stars, car.Shards(), row->minStarsToOpen});
       }
     return rows;
   };
@@ -456,6 +460,18 @@ void InstallMenuHooks() {
     if (!dm || !dm->carStarsUpPriceDatabase || starLevel < 0 || starLevel >= dm->carStarsUpPriceDatabase->GetMaxStarsInBase())
       return std::nullopt;
     return dm->carStarsUpPriceDatabase->GetStarsUpPriceAtLevel(starLevel).shards;
+  };
+}
+
+// race → modes: the race answers record campaign results and heroic tries in the campaign model.
+void InstallCampaignHooks() {
+  auto& hooks = RaceModelHooks::Current();
+  hooks.updateMission = [](int32_t comp, int32_t level, int32_t stars) {
+    auto* model = Model<DataCompain>();
+    return model ? model->UpdateMission(comp, level, stars) : false;
+  };
+  hooks.updateHeroicData = [](int32_t comp, int32_t level, int32_t tries, int32_t buys, int64_t reset) {
+    if (auto* model = Model<DataCompain>()) model->UpdateHeroicData(comp, level, tries, buys, reset);
   };
 }
 
@@ -474,6 +490,7 @@ void InstallPlayerReport() {
       j["silver"] = money->Silver();
       j["gold"] = money->Gold();
       j["xp"] = money->XpCurrent();
+      j["powder"] = money->Powder();
     }
     if (auto* energy = Model<DataEnergy>()) {
       j["fuel"] = energy->BenzCur();
@@ -488,6 +505,12 @@ void InstallPlayerReport() {
           cars.push_back({{"id", car.Id()}, {"stars", car.stars}, {"shards", car.Shards()}, {"level", car.Level()},
                           {"set", car.Set()}, {"power", car.Power()}});
     j["cars"] = cars;
+    // Held ingredients by id (those the player has none of are left out).
+    engine::Json ingredients = engine::Json::object();
+    if (auto* dm = Registry(); dm && dm->resIngrDatabase)
+      for (const auto& row : dm->resIngrDatabase->resComponents)
+        if (row.count != 0) ingredients[std::to_string(row.id)] = row.count;
+    j["ingredients"] = ingredients;
     return j;
   });
 }
@@ -552,6 +575,7 @@ void RegisterGameDataModels(DataManager& dm) {
   dm.Register(std::make_unique<DataStarsUp>(CarDatabase::Current()), "DataStarsUp");
   Add<DataShop>(dm, "DataShop");
   Add<DataShopBuy>(dm, "DataShopBuy");
+  Add<DataCompain>(dm, "DataCompain");
   Add<DataPing>(dm, "DataPing");
   Add<DataRewardConfirm>(dm, "DataRewardConfirm");
   Add<CDNDataMarathonLoadBotsTrack>(dm, "CDNDataMarathonLoadBotsTrack");
@@ -589,6 +613,7 @@ void InstallGameDataModels(CarDatabase* catalogue) {
   InstallMenuHooks();
   InstallChromeHooks();
   InstallTableReaders();
+  InstallCampaignHooks();
   InstallPlayerReport();
 }
 

@@ -300,6 +300,8 @@ void DataUserData::ParseAllUserData() {
 bool DataUserData::ParseMyselfData(const engine::Json& main) {
   constexpr const char* ctx = "user data \"Main\"";
   bool complete = true;
+  // A "Main" answer that comes before the user data still has a profile to fill.
+  if (!myself) myself = std::make_unique<Menu::User::User>();
   const engine::Json* me = engine::json::GetObject(main, "Myself", ctx);
   if (!me) {
     Logger::LogError("\"Main\" without a \"Myself\" object; the profile keeps its values");

@@ -159,6 +159,9 @@ bool MenuManager::CheckNewCar(ParentViewPtr parentView) {
     return false;
   }
   offers.back()->isOpenWorkspace = true;
+  for (auto& info : offers)
+    Logger::Log("New car ", info->carId, " is ready to open at ", info->starsToOpen, " stars: its popup is queued",
+                info->isOpenWorkspace ? " (the last of this check)" : "");
   for (auto& info : offers) ui->OpenWindow(::Menu::ViewType::PopupNewcarOpen, info, parentView);
   return true;
 }

@@ -116,11 +116,12 @@ bool CheckPartBuild::IsAvailable(const CarInfo& car, int32_t idPart) {
     Logger::LogError("Part slot ", idPart, " of car ", car.Id(), " does not exist");
     return false;
   }
-  if (!car.CarStatic()) return false;
+  const auto row = car.CarStatic();
+  if (!row) return false;
   auto* dm = Tables();
   // The table logs a missing requirement; such a slot cannot be built.
   const PartCraftReq* req = dm && dm->carCraftPartsDatabase
-                                ? dm->carCraftPartsDatabase->GetPartReqAtID(car.craftId, car.Set(), idPart)
+                                ? dm->carCraftPartsDatabase->GetPartReqAtID(row->craftId, car.Set(), idPart)
                                 : nullptr;
   if (!req) return false;
   return std::all_of(req->ingrs.begin(), req->ingrs.end(),

@@ -283,12 +283,17 @@ void GaragePrepareMissionBase::SendRaceFinish(int id, int level, Menu::MissionPr
 }
 
 Menu::Race::OutcomeTarget ModeMission::DeliverOutcome(Menu::Race::RaceOutcome outcome) {
-  if (!parentView) return Menu::Race::OutcomeTarget::None;
   outcome.GPM = shared_from_this();
   auto& hooks = Menu::Race::MissionMenuHooks::Current();
-  if (!hooks.deliverOutcome) return Menu::Race::OutcomeTarget::None;
-  auto [link, target] = hooks.deliverOutcome(parentView, outcome);
-  if (link) parentView = std::move(link);
+  auto target = Menu::Race::OutcomeTarget::None;
+  if (parentView && hooks.deliverOutcome) {
+    auto [link, into] = hooks.deliverOutcome(parentView, outcome);
+    if (link) parentView = std::move(link);
+    target = into;
+  }
+  // A screen that took the outcome shows the reward and grants it when the player takes it;
+  // otherwise nothing ever would, so the server's reward is mirrored into the local state now.
+  if (target == Menu::Race::OutcomeTarget::None && outcome.isSuccess) Menu::Race::GrantUntakenReward(outcome);
   return target;
 }
 

@@ -128,7 +128,7 @@ class GaragePrepareMissionBase : public std::enable_shared_from_this<GaragePrepa
     int32_t stars = 0;
     int32_t level = 0;
     int32_t carId = 0;
-    std::optional<Menu::Loot> loot, lootChest;
+    Menu::LootPtr loot, lootChest;
   };
   /// The result JSON of the pending record, with the fields a mode fills.
   std::string BuildResultJson(ResultFields fields = {});

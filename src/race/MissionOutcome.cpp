@@ -28,6 +28,15 @@ MissionMenuHooks& MissionMenuHooks::Current() {
 
 void MissionMenuHooks::Reset() { Current() = Defaults(); }
 
+void GrantUntakenReward(const RaceOutcome& o) {
+  if (o.loot && !o.loot->resOnTypes.empty()) {
+    Logger::Log("Race reward of ", o.loot->resOnTypes.size(), " elements granted on arrival (no screen took it)");
+    GrantLoot(*o.loot);
+  }
+  if (o.lootChest && !o.lootChest->resOnTypes.empty())
+    Logger::Log("Race chest of ", o.lootChest->resOnTypes.size(), " elements waits for the chest-open popup");
+}
+
 namespace {
 [[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { MissionMenuHooks::Reset(); });
 }  // namespace

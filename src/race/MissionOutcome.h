@@ -21,7 +21,7 @@ struct RaceOutcome {
   bool isSuccess = false;
   /// The answer's stars (2 first place, 1 second; 0 lost or a failed answer).
   int32_t stars = 0;
-  std::optional<Menu::Loot> loot, lootChest;
+  Menu::LootPtr loot, lootChest;
   std::shared_ptr<GaragePrepareMissionBase> GPM;
   /// The answer's car and level.
   int32_t carId = 0;
@@ -48,5 +48,9 @@ struct MissionMenuHooks {
   /// Logged no-ops: no view type, nothing written, no win screen.
   static void Reset();
 };
+
+/// Grants a race's reward that no screen took (once, when the finish answer has come); a chest
+/// reward is left to the chest-open popup, with a log line.
+void GrantUntakenReward(const RaceOutcome& outcome);
 
 }  // namespace Menu::Race

@@ -17,7 +17,7 @@ void RaduderaGPM::FinishRequestToServer(std::function<void(bool)> callback) {
   element->resType = Menu::ResType::Ingredient;
   element->elId = kRewardIngredient;
   element->elCount = kRewardCount;
-  o.loot = Menu::Loot(element);
+  o.loot = std::make_shared<Menu::Loot>(element);
   o.GPM = shared_from_this();
   o.level = 1;
   if (callbackToMenu) callbackToMenu();

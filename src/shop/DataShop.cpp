@@ -31,7 +31,7 @@ std::shared_ptr<Menu::Shop::ShopProduct> DataShop::ParseShopProduct(const engine
     product->amount = J::GetInt(*price, "Amount", 0, ctx);
   }
   if (const engine::Json* loot = J::GetArray(entry, "Product", ctx); loot && !loot->empty())
-    *product->loot = Menu::Loot::FromArray(loot);
+    product->loot = Menu::Loot::FromArray(loot);
   return product;
 }
 

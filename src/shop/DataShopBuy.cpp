@@ -25,7 +25,7 @@ void DataShopBuy::ParseJson(const engine::Json& json) {
   isSucces = json.is_object() && !json.empty() && !json.contains("error");
   if (isSucces) {
     const engine::Json* rewards = J::GetArray(json, "Loot", ctx);
-    loot = std::make_shared<Menu::Loot>(Menu::Loot::FromArray(rewards));
+    loot = Menu::Loot::FromArray(rewards);
     if (const engine::Json* options = J::GetObject(json, "Options", ctx)) {
       isDisabled = J::GetInt(*options, "Disabled", 0, ctx);
       if (J::Has(*options, "NextAvailable")) nextAvailable = J::GetInt(*options, "NextAvailable", nextAvailable, ctx);

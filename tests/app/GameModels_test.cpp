@@ -20,31 +20,14 @@
 #include "garage/DataStarsUp.h"
 #include "race/RaceRequests.h"
 #include "shop/DataShopBuy.h"
+#include "support/app/GameModelsFixture.h"
 #include "support/net/TransportFixture.h"
 
 using testnet::Reply;
 
 namespace {
 
-class GameModelsTest : public testnet::TransportFixture {
- protected:
-  void SetUp() override {
-    TransportFixture::SetUp();
-    ASSERT_TRUE(catalogue.Load());
-    CarDatabase::SetCurrent(&catalogue);
-    InstallGameDataModels(&catalogue);
-    dm = engine::GameObject::Create("Core")->AddComponent<DataManager>();
-    dm->Init();
-    LogIn();
-  }
-  void TearDown() override {
-    DataManager::SetModelRegistration(nullptr);
-    CarDatabase::SetCurrent(nullptr);
-    TransportFixture::TearDown();
-  }
-  CarDatabase catalogue;
-  DataManager* dm = nullptr;
-};
+using GameModelsTest = GameModelsFixture;
 
 TEST_F(GameModelsTest, TheUserDataFillsEveryModelThatHasASection) {
   auto* money = dm->GetDataModel<DataMoney>();
@@ -82,6 +65,48 @@ TEST_F(GameModelsTest, TheUserDataFillsEveryModelThatHasASection) {
   engine::Json player = engine::StateReport::Collect()["player"];
   EXPECT_EQ(player["silver"], 900);
   EXPECT_EQ(player["fuel"], 7);
+}
+
+// One element of every kind, granted through the models that claim them.
+TEST_F(GameModelsTest, GrantingABundleReachesTheModelOfEachKind) {
+  auto* money = dm->GetDataModel<DataMoney>();
+  auto* energy = dm->GetDataModel<DataEnergy>();
+  auto* ingredients = dm->GetDataModel<DataIngredients>();
+  int newCarChecks = 0, ingredientEvents = 0;
+  DataManager::SetNewCarCheck([&] { return ++newCarChecks, false; });
+  engine::Action<> onIngredient([&] { ++ingredientEvents; });
+  ingredients->onIngredientChanged.Add(onIngredient);
+  money->SetCurrencyCount(Menu::ResType::Silver, 100);
+  money->SetCurrencyCount(Menu::ResType::Gold, 10);
+  const int fuel = energy->BenzCur(), xp = money->XpCurrent(), ingredient9 = dm->resIngrDatabase->GetIngredient(9)->count;
+  CarInfo* car3 = catalogue.GetCarInfoAtId(3);
+  ASSERT_NE(car3, nullptr);
+  const int shards3 = car3->Shards();
+
+  auto bundle = engine::Json::parse(R"([
+      {"ID":2,"SubID":0,"Count":60},{"ID":3,"SubID":0,"Count":2},{"ID":9,"SubID":0,"Count":15},
+      {"ID":10,"SubID":0,"Count":1},{"ID":13,"SubID":0,"Count":3},{"ID":14,"SubID":0,"Count":4},
+      {"ID":5,"SubID":0,"Count":2},{"ID":6,"SubID":0,"Count":9},{"ID":1,"SubID":3,"Count":7},
+      {"ID":0,"SubID":9,"Count":2},{"ID":18,"SubID":3,"Count":1},{"ID":20,"SubID":11,"Count":1},
+      {"ID":4,"SubID":0,"Count":1},{"ID":7,"SubID":0,"Count":1},{"ID":12,"SubID":0,"Count":1},
+      {"ID":11,"SubID":0,"Count":1},{"ID":-2,"SubID":0,"Count":1},{"ID":21,"SubID":0,"Count":1}])");
+  Menu::GrantLoot(*Menu::Loot::FromArray(&bundle));
+
+  EXPECT_EQ(money->Silver(), 160);
+  EXPECT_EQ(money->Gold(), 12);
+  EXPECT_EQ(money->XpCurrent(), xp + 15);
+  EXPECT_EQ(money->Powder(), 1);
+  EXPECT_EQ(money->MaraphoneCoin(), 3);
+  EXPECT_EQ(money->Compaign3Coin(), 4);  // the money model keeps campaign-3 points too
+  EXPECT_EQ(energy->BenzCur(), fuel + 2);  // diesel is claimed and changes nothing
+  EXPECT_EQ(car3->Shards(), shards3 + 7);
+  EXPECT_EQ(newCarChecks, 1);  // after the shards
+  EXPECT_EQ(dm->resIngrDatabase->GetIngredient(9)->count, ingredient9 + 2);
+  EXPECT_EQ(ingredientEvents, 1);
+  // Skins, unlocks, presents, chests, clan points and numbers that name no kind: no model.
+  for (int kind : {18, 20, 4, 7, 12, 11, -2, 21})
+    EXPECT_EQ(dm->GetRewardApply(static_cast<Menu::ResType>(kind)), nullptr) << kind;
+  DataManager::SetNewCarCheck(nullptr);
 }
 
 TEST_F(GameModelsTest, CarFormulasReadTheFormulaTable) {

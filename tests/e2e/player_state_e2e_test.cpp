@@ -158,3 +158,77 @@ TEST(PlayerStateE2E, ThePingsPendingRewardsReachThePopupQueue) {
       << menu.dump();
   EXPECT_EQ(run.state["player"].value("pendingRewards", 0), 2) << run.state["player"].dump();
 }
+
+// A campaign race's reward reaches the local state as the answer gives it, without a re-fetch:
+// currencies, experience, fuel, shards (which open a car here) and ingredients. The next start,
+// which reads everything from the server, shows the same amounts.
+TEST(PlayerStateE2E, ACampaignRacePaysItsRewardIntoTheLocalState) {
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  fs::path dir = DevServerProcess::MakeTempDir();
+  ASSERT_TRUE(MakeReturningPlayer(server, dir));
+  // The first level also pays the 6 shards that car 2 (4 held, 10 to open) still lacks.
+  engine::Json rewards = BuiltInTable("CompaignRewardsDatabase");
+  ASSERT_TRUE(rewards.is_object());
+  ASSERT_EQ(rewards["Data"][0]["Level"], 1);
+  rewards["Data"][0]["Loot"].push_back(engine::Json{{"ID", 1}, {"SubID", 2}, {"Count", 6}});
+  ASSERT_TRUE(Control(server, {{"table", {{"key", "stat_loot_campaign"}, {"doc", rewards}}}}));
+
+  // Race, then stay in the lobby (the new-car popup comes up over it).
+  std::string script = kLobbyRaceScript;
+  script = script.substr(0, script.rfind("waittappable Lobby/RaceButton")) + "waitactive Lobby/RaceButton 30\nwait 4\n";
+  GameRun race = RunGame(server, dir, script, 3000, 0.1);
+  ASSERT_EQ(race.exitCode, 0) << "see " << (dir / "game.log");
+  ASSERT_LE(race.state["lastRace"].value("place", 9), 3) << race.state["lastRace"].dump();
+  EXPECT_EQ(Requests(server).value("/userdata/all_gzip", 0), 1) << "the reward is mirrored, not fetched again";
+  const engine::Json& p = race.state["player"];
+  EXPECT_EQ(p["silver"], 1500 + 60) << p.dump();
+  EXPECT_EQ(p["xp"], 15) << p.dump();
+  EXPECT_EQ(p["fuel"], 30 - 4 + 2) << p.dump();  // the race's cost, then the reward's fuel
+  EXPECT_EQ(p["ingredients"].value("9", 0), 2 + 1) << p.dump();
+  auto shards = [](const engine::Json& player, int id) {
+    for (auto& car : player["cars"])
+      if (car["id"] == id) return car["shards"].get<int>();
+    return 0;
+  };
+  EXPECT_EQ(shards(p, 3), 2) << p.dump();
+  EXPECT_EQ(shards(p, 2), 10) << p.dump();
+  EXPECT_TRUE(NewCarOffered(race.state)) << race.state["menu"].dump();
+
+  // The server's own amounts, read afresh, are the same.
+  GameRun after = RunGame(server, dir, kToTheLobby, 900, 0.05);
+  ASSERT_EQ(after.exitCode, 0) << "see " << (dir / "game.log");
+  const engine::Json& q = after.state["player"];
+  for (const char* key : {"silver", "gold", "xp", "powder", "ingredients"}) EXPECT_EQ(q[key], p[key]) << key;
+  EXPECT_GE(q["fuel"].get<int>(), p["fuel"].get<int>());  // fuel may have grown back meanwhile
+  EXPECT_EQ(shards(q, 2), 10);
+  EXPECT_EQ(shards(q, 3), 2);
+}
+
+// Every section of a new player's user data is read: those whose model this build lacks are
+// logged once each and skipped.
+TEST(PlayerStateE2E, EveryUserDataSectionIsTakenOrLoggedOnce) {
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  fs::path dir = DevServerProcess::MakeTempDir();
+  ASSERT_TRUE(MakeReturningPlayer(server, dir));
+  GameRun run = RunGame(server, dir, kToTheLobby, 900, 0.05);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  std::ifstream in(dir / "game.log");
+  std::stringstream s;
+  s << in.rdbuf();
+  const std::string log = s.str();
+  auto count = [&](const std::string& text) {
+    int n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+  };
+  for (const char* section : {"Chests", "Campaigns", "Events", "MaratonData", "Quests", "WeekQuest", "MarketAwake",
+                              "AutoRace", "VideoReward", "EnergyChest", "FriendsAwake", "TournamentGlobal",
+                              "UserData", "Achievements"})
+    EXPECT_EQ(count(std::string("User data section \"") + section + "\" has no model in this build; skipped"), 1)
+        << section;
+  for (const char* section : {"Cars", "Resources", "Energy", "Ingredients"})
+    EXPECT_EQ(count(std::string("User data section \"") + section + "\""), 0) << section;
+  EXPECT_GT(run.state["player"].value("silver", 0), 0);
+}

@@ -846,6 +846,10 @@ Json GameServer::CarsSection(int64_t aid) {
 
 Json GameServer::CampaignsSection(int64_t aid) {
   Json a = Json::array();
+  // Heroic tries whose reset time has passed come back before they are reported.
+  const int64_t maxTries = IntOf(settings["Options"], "CampaignHeroicMaxTries", 5);
+  db.Prepare("UPDATE campaign_levels SET tries_left=?, buys_today=0, reset_time=? WHERE aid=? AND level>1000 AND reset_time<=?")
+      .Bind(1, maxTries).Bind(2, (Now() / 86400 + 1) * 86400).Bind(3, aid).Bind(4, Now()).Run();
   for (auto& c : settings.value("Campaigns", Json::array())) {
     if (!c.is_number_integer()) continue;
     Json levels = Json::array();
@@ -894,15 +898,7 @@ void GameServer::AddFeatureSections(Json& body) const {
   const int64_t noon = now / 86400 * 86400 + 12 * 3600;
   body["EnergyChest"] = Json{{"Opens", noon}, {"Close", noon + 2 * 3600}};
   body["FriendsAwake"] = Json{{"NewGift", false}, {"NewInvite", false}};
-  // This week's tournament and next week's, on the maps of player.json's "Features".
-  Json tournaments = Json::array();
-  const Json maps = feature("TournamentMaps", Json::array({1, 2}));
-  for (size_t k = 0; k < 2 && k < maps.size(); ++k) {
-    const int64_t start = (now / 604800 + static_cast<int64_t>(k)) * 604800;
-    tournaments.push_back(Json{{"Id", static_cast<int64_t>(k) + 1}, {"Startunixtime", start},
-                               {"Endunixtime", start + 604800}, {"MapId", maps[k]}, {"BonusLoot", Json::object()}});
-  }
-  body["TournamentGlobal"] = tournaments;
+  body["TournamentGlobal"] = TournamentGlobal();
   body["UserData"] = Json{{"P", 0}, {"L", 1}, {"T", 0}, {"CI", 0}, {"CP", 0}};
   Json achievements = Json::object();
   if (const Json* t = Table("stat_achievements"); t && (*t)["Data"].is_array())

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/LaunchOptions.h"
 
 namespace testio {
 
@@ -50,6 +51,13 @@ class LogCapture {
   engine::LogLevel oldLevel_;
   std::mutex mutex_;
   std::vector<Line> lines_;
+};
+
+/// A capture with the game's own log switched on (the game logs nothing without --log).
+class GameLogCapture : public LogCapture {
+ public:
+  GameLogCapture() { engine::LaunchOptions::Current().log = true; }
+  ~GameLogCapture() { engine::LaunchOptions::Current().log = false; }
 };
 
 }  // namespace testio
