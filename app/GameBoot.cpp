@@ -63,6 +63,7 @@
 #include "garage/CarDatabase.h"
 #include "garage/DataGarage.h"
 #include "modes/DataCompain.h"
+#include "garage/screens/SelectCarView.h"
 #include "modes/screens/RaceQuickStart.h"
 #include "modes/screens/Seasones.h"
 #include "net/RequestController.h"
@@ -430,6 +431,15 @@ void InstallMenuHooks() {
     return Menu::Race::DeliverToPostRaceScreen(std::move(parent), outcome);
   };
   missionHooks.openWinScreen = &Menu::Race::OpenWinScreen;
+
+  // modes/screens ← garage/screens: the campaign screen hands its mission to the select-car
+  // screen in that screen's own open-info.
+  Menu::Compain::CompainView::OpenSelectCar() = [](Menu::UIManager& ui, std::shared_ptr<GaragePrepareMissionBase> mission,
+                                                   ParentViewPtr parent) {
+    auto info = std::make_shared<Menu::SelectCar::SCOpenInfo>();
+    info->SCPM = std::move(mission);
+    ui.OpenWindow(Menu::ViewType::SelectCar, info, std::move(parent));
+  };
 
   auto& services = Racing::MenuManager::Services();
   services.sendPing = [] {

@@ -15,6 +15,7 @@
 #include "data/CarType.h"
 #include "engine/core/Action.h"
 #include "engine/core/Ref.h"
+#include "modes/DataCompain.h"
 #include "race/GaragePrepareMissionBase.h"
 #include "race/MissionOutcome.h"
 #include "ui/BaseView.h"
