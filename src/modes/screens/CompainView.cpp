@@ -13,6 +13,7 @@
 #include "data/DataPlayerInit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/io/Prefs.h"
@@ -45,13 +46,16 @@ void Show(const engine::Ref<engine::GameObject>& g, bool on) {
 }
 }  // namespace
 
-CompainView::SelectCarOpener& CompainView::OpenSelectCar() {
-  static SelectCarOpener opener = [](Menu::UIManager& ui, std::shared_ptr<GaragePrepareMissionBase>, ParentViewPtr parent) {
-    Logger::Log("The select-car screen's open-info is not wired; it opens without the mission");
-    ui.OpenWindow(Menu::ViewType::SelectCar, nullptr, std::move(parent));
-  };
-  return opener;
+namespace {
+void OpenSelectCarWithoutMission(Menu::UIManager& ui, std::shared_ptr<GaragePrepareMissionBase>, ParentViewPtr parent) {
+  Logger::Log("The select-car screen's open-info is not wired; it opens without the mission");
+  ui.OpenWindow(Menu::ViewType::SelectCar, nullptr, std::move(parent));
 }
+CompainView::SelectCarOpener gSelectCarOpener = &OpenSelectCarWithoutMission;
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { gSelectCarOpener = &OpenSelectCarWithoutMission; });
+}  // namespace
+
+CompainView::SelectCarOpener& CompainView::OpenSelectCar() { return gSelectCarOpener; }
 
 bool CompainView::DeliverOutcome(const std::shared_ptr<ParentView>& link, const Menu::Race::RaceOutcome& o) {
   auto info = link && link->viewType == Menu::ViewType::Compaingns ? std::dynamic_pointer_cast<CompaignOpenInfo>(link->openInfo) : nullptr;
