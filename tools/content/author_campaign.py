@@ -178,8 +178,10 @@ def screen():
                 'seasonBgHeroicNormal': [pic('season_regular'), pic('season_heroic')],
                 'bonusBgs': bonus_bgs(),
                 'levelItems': ['Scroll/' + p['name'] for p in pool],
-                'bgSeasons': '../Background', 'scrollItems': 'Scroll'}
-    path = ui('Path', ac.full(), seasones, children=[scroll])
+                'bgSeasons': 'Background', 'scrollItems': 'Scroll'}
+    # The background goes with the path, below everything else of the screen.
+    path = ui('Path', ac.full(), seasones,
+              children=[ui('Background', ac.full(), image(sprite=pic('season_regular'))), scroll])
     panel = lambda name, anchor, pivot, x, items, align: {
         'name': name, 'components': [
             rt(anchor, (x, -20), (760, 56), pivot),
@@ -191,9 +193,8 @@ def screen():
             'closeButton': 'CloseButton', 'continueButton': 'ContinueButton',
             'topLeftPanel': 'TopLeftPanel', 'topRightPanel': 'TopRightPanel'}
     children = [
-        ui('Background', ac.full(), image(sprite=pic('season_regular'))),
-        ui('Title', rt((0.5, 1), (0, -110), (600, 60)), ac.text('cml_campaign', 40, bold=True, local=True)),
         path,
+        ui('Title', rt((0.5, 1), (0, -110), (600, 60)), ac.text('cml_campaign', 40, bold=True, local=True)),
         ac.button('ContinueButton', rt((0.5, 0), (0, 70), (300, 80)), 'cml_continue', (0.94, 0.42, 0.0, 1)),
         ac.button('CloseButton', rt((0, 0), (110, 70), (160, 70)), 'cml_close', (0.3, 0.33, 0.4, 1), size=26),
         panel('TopLeftPanel', (0, 1), (0, 1), 20, ['GarageItem', 'QuestItem'], 'UpperLeft'),

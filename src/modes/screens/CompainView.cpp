@@ -62,8 +62,8 @@ bool CompainView::DeliverOutcome(const std::shared_ptr<ParentView>& link, const 
   if (!info) return false;
   info->stars = o.stars;
   // A lost race carries no reward, or an empty one: the lose screen follows.
-  info->loot = o.loot && !o.loot->resOnTypes.empty() ? std::make_shared<Menu::Loot>(*o.loot) : nullptr;
-  info->lootChest = o.lootChest && !o.lootChest->resOnTypes.empty() ? std::make_shared<Menu::Loot>(*o.lootChest) : nullptr;
+  info->loot = o.loot && !o.loot->resOnTypes.empty() ? o.loot : nullptr;
+  info->lootChest = o.lootChest && !o.lootChest->resOnTypes.empty() ? o.lootChest : nullptr;
   info->GPM = o.GPM;
   info->carId = o.carId;
   info->level = o.level;
