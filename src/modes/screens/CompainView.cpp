@@ -104,6 +104,10 @@ void CompainView::Open(OpenInfoPtr info, ParentViewPtr parent) {
   auto* ui = uiManager.Get();
   if (oi->isFromRace && ui) {
     oi->isFromRace = false;
+    // The mission holds this screen's link and so its open-info: the open-info lets go of the
+    // mission here, so the two never keep each other alive.
+    raceGPM_ = std::move(oi->GPM);
+    oi->GPM = nullptr;
     if (oi->loot) {
       LockButtons();
       auto win = std::make_shared<Menu::Reward::WinRewardOpen>();
@@ -111,7 +115,7 @@ void CompainView::Open(OpenInfoPtr info, ParentViewPtr parent) {
       win->chestLoot = oi->lootChest;
       win->lootChest = oi->lootChest;
       win->stars = oi->stars;
-      win->GPM = oi->GPM;
+      win->GPM = raceGPM_;
       win->isFromRace = true;
       win->onCloseCallback = [self = engine::Ref<CompainView>(this)] {
         if (auto* v = self.Get()) v->OnWinRewardClose();
@@ -119,8 +123,16 @@ void CompainView::Open(OpenInfoPtr info, ParentViewPtr parent) {
       ui->OpenWindow(Menu::ViewType::WinReward, win, GetParentView());
       oi->loot = nullptr;
     } else {
-      ui->OpenWindow(Menu::ViewType::LooseReward, oi, GetParentView());
+      // The lose screen gets the campaign open-info as it came back, with the mission.
+      auto lost = std::make_shared<CompaignOpenInfo>(*oi);
+      lost->GPM = raceGPM_;
+      lost->isFromRace = true;
+      ui->OpenWindow(Menu::ViewType::LooseReward, lost, GetParentView());
+      raceGPM_ = nullptr;
     }
+  } else {
+    // Reopened without a race: a mission it kept from an earlier race is over.
+    oi->GPM = nullptr;
   }
   if (oi->seasonMode != SeasonMode::Heroic) return;
   OnHeroOpened();
@@ -174,7 +186,6 @@ void CompainView::GoToRaceStart(int32_t compId, int32_t level) {
   mission->compaignLevel = level;
   mission->countBots = kBotsPerRace;
   mission->parentView = std::const_pointer_cast<ParentView>(GetParentView());
-  lastMission_ = mission;
   auto* dm = DataManager::Instance();
   std::vector<const CompaignLevelStat*> rows;
   if (dm && dm->compainsLevelsStatDatabase) rows = dm->compainsLevelsStatDatabase->GetAllCompLevelStatAtLevel(compId, level);
@@ -213,13 +224,15 @@ bool CompainView::IsNewContent(const Menu::Static::CompaignLootOnce* row) {
 void CompainView::OnWinRewardClose() {
   auto oi = Info();
   auto* ui = uiManager.Get();
-  if (oi && oi->GPM && ui) {
-    const int32_t level = oi->GPM->Level();
+  const std::shared_ptr<GaragePrepareMissionBase> gpm = raceGPM_ ? std::move(raceGPM_) : (oi ? oi->GPM : nullptr);
+  raceGPM_ = nullptr;
+  if (oi && gpm && ui) {
+    const int32_t level = gpm->Level();
     if (IsRatingDue(level, oi->stars)) ui->OpenWindow(Menu::ViewType::PopupRateGame, nullptr, GetParentView());
     auto* finish = Model<DataRaceFinish>();
     auto* dm = DataManager::Instance();
     if (finish && finish->isLevelPassed && dm && dm->compainsLootOnceDatabase) {
-      const auto* row = dm->compainsLootOnceDatabase->GetCompLootOnceAtLevel(oi->GPM->CompID(), level);
+      const auto* row = dm->compainsLootOnceDatabase->GetCompLootOnceAtLevel(gpm->CompID(), level);
       if (IsNewContent(row)) {
         if (auto* money = Model<DataMoney>()) money->LoadData(nullptr);
         auto popup = std::make_shared<Menu::NewContent::PopupOpenNewContentOpenInfo>();

@@ -92,8 +92,6 @@ class CompainView : public BaseView {
 
   Seasones* GetSeasones() const { return seasones.Get(); }
   engine::GameObject* HeroTutor() const { return heroTutor.Get(); }
-  /// The mission of the last level started (also when no select-car screen opened).
-  const std::shared_ptr<GaragePrepareMissionBase>& LastMission() const { return lastMission_; }
 
  private:
   std::shared_ptr<CompaignOpenInfo> Info() const;
@@ -102,7 +100,8 @@ class CompainView : public BaseView {
   engine::Ref<Seasones> seasones;
   engine::Ref<engine::GameObject> heroTutor;
   std::string seasonesPath_, closePath_, continuePath_;
-  std::shared_ptr<GaragePrepareMissionBase> lastMission_;
+  /// The mission of the race the screen came back from, until the win screen closes.
+  std::shared_ptr<GaragePrepareMissionBase> raceGPM_;
   engine::Action<Menu::ViewType> onLevelUpClosed_;
 };
 
