@@ -28,11 +28,14 @@ struct RaceOutcome {
   int32_t level = 0;
   /// Marathon: the run won its level (stars 2).
   bool isWin = false;
+  /// The player's race time in milliseconds from the race record (0 without one).
+  int32_t raceTime = 0;
 };
 
 /// Which open-info an outcome went into (the campaign and loot-search ones name their analytics
 /// events differently).
-enum class OutcomeTarget { None, Campaign, SearchLoot, Event, Tournament, Marathon };
+// ResultScreen: no mode screen took the outcome, the win or lose screen did (it grants on take).
+enum class OutcomeTarget { None, Campaign, SearchLoot, Event, Tournament, Marathon, ResultScreen };
 
 struct MissionMenuHooks {
   /// The view a back-chain link reopens, as its Menu::ViewType number (-1 without a link).
