@@ -62,6 +62,9 @@
 #include "flow/MenuRaceReturn.h"
 #include "garage/CarDatabase.h"
 #include "garage/DataGarage.h"
+#include "garage/screens/SCCars.h"
+#include "garage/screens/SelectCarLauncher.h"
+#include "garage/screens/SelectCarView.h"
 #include "modes/DataCompain.h"
 #include "garage/screens/SelectCarView.h"
 #include "modes/screens/RaceQuickStart.h"
@@ -301,6 +304,15 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::Star::StarsUI>("Menu::Star::StarsUI");
   // feature screens
   Templates::RegisterComponent<Menu::Race::RaceQuickStart>("Menu::Race::RaceQuickStart");
+  Templates::RegisterComponent<Menu::SelectCar::SelectCarView>("Menu::SelectCar::SelectCarView");
+  Templates::RegisterComponent<Menu::SelectCar::SCCars>("Menu::SelectCar::SCCars");
+  Templates::RegisterComponent<Menu::SelectCar::SCScrollController>("Menu::SelectCar::SCScrollController");
+  Templates::RegisterComponent<Menu::SelectCar::SCCarItem>("Menu::SelectCar::SCCarItem");
+  Templates::RegisterComponent<Menu::SelectCar::SelectCarItemScene>("Menu::SelectCar::SelectCarItemScene");
+  Templates::RegisterComponent<Menu::SelectCar::SCCarInfo>("Menu::SelectCar::SCCarInfo");
+  Templates::RegisterComponent<Menu::SelectCar::TriesVisual>("Menu::SelectCar::TriesVisual");
+  Templates::RegisterComponent<Menu::SelectCar::ParentWidthController>("Menu::SelectCar::ParentWidthController");
+  Templates::RegisterComponent<Menu::SelectCar::SelectCarLauncher>("Menu::SelectCar::SelectCarLauncher");
   Templates::RegisterComponent<Menu::Reward::WinRewardView>("Menu::Reward::WinRewardView");
   Templates::RegisterComponent<Menu::Reward::WinRewardContent>("Menu::Reward::WinRewardContent");
   Templates::RegisterComponent<Menu::Reward::WinRewardRankContent>("Menu::Reward::WinRewardRankContent");
@@ -532,7 +544,17 @@ void InstallPlayerReport() {
       for (const auto& row : dm->resIngrDatabase->resComponents)
         if (row.count != 0) ingredients[std::to_string(row.id)] = row.count;
     j["ingredients"] = ingredients;
+    if (auto* progress = Model<DataCompain>()) {
+      auto* open = progress->GetLastMission(DataCompain::kMainCampaign, false);
+      j["campaignOpenLevel"] = open ? open->level : 0;
+    }
     return j;
+  });
+  // The select-car screen while it is open: its mode, title and stands.
+  engine::StateReport::Set("selectCar", [] {
+    auto* ui = Menu::UIManager::Instance();
+    auto* view = ui ? dynamic_cast<Menu::SelectCar::SelectCarView*>(ui->GetViewController(Menu::ViewType::SelectCar)) : nullptr;
+    return view && view->IsOpened() ? view->StateJson() : engine::Json(nullptr);
   });
 }
 

@@ -20,6 +20,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "garage/CarInfo.h"
 #include "race/CompainGPM.h"
 #include "race/EventGPM.h"
@@ -202,9 +203,9 @@ void SelectCarView::Open(OpenInfoPtr info, ParentViewPtr parent) {
       bg->SetColor(mod == ModType::Heroic || mod == ModType::Marathon ? heroicModBGSprite : normalModBGSprite);
     if (auto* t = topTxt.Get()) t->GetGameObject()->SetActive(mod != ModType::AutoRace);
     UpdateGPMType();
-    // The stands take their sorting orders from the view's first canvas, so the view is laid out
-    // in the manager's order first.
-    if (auto* manager = uiManager.Get()) AssigneLayers(manager->GetMaxOrder());
+    // The strip measures its viewport: the view is shown and laid out before the stands are built.
+    GetGameObject()->SetActive(true);
+    if (auto* layout = engine::UiSystem::Find()) layout->Layout();
     if (auto* cars = scCars.Get()) {
       const int index = selectedCar->hoveredCarIndex;
       if (mod == ModType::Event && eventGPM) cars->Open(eventGPM->GetMission().carIds, this, index);
