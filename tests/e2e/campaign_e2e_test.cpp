@@ -1,7 +1,8 @@
 // The campaign screen through the racing binary against the stand-in: the lobby's campaign
 // button opens a new player's level path (level 1 open with its faint cup, the locked levels up
 // to the first skin reward and its banner), checked from the screenshot's pixels; tapping level 1
-// leaves the screen for the select-car screen; the heroic button opens the heroic track.
+// opens the select-car screen, the race is won and the path comes back with level 1 gold and level 2
+// open; the heroic button opens the heroic track and the close button goes back to the lobby.
 #include <gtest/gtest.h>
 
 #include "engine/core/Json.h"
@@ -23,10 +24,10 @@ TEST(CampaignE2E, ANewPlayersPathShowsLevelOneOpenAndTheLockedLevelsUpToTheFirst
   ASSERT_TRUE(server.Start());
   fs::path dir = DevServerProcess::MakeTempDir();
   ASSERT_TRUE(MakeReturningPlayer(server, dir));
-  const fs::path shot = dir / "path.png";
+  const fs::path shot = dir / "path.png", after = dir / "after.png";
   const std::string script = std::string(
-                                 "waittappable Lobby/CampaignButton 30\n"
-                                 "tap Lobby/CampaignButton\n"
+                                 "waittappable Lobby/SeasonsButton 30\n"
+                                 "tap Lobby/SeasonsButton\n"
                                  "waitactive Compaingns 10\n"
                                  "wait 0.5\n"
                                  "expect inactive Lobby\n"
@@ -44,9 +45,27 @@ TEST(CampaignE2E, ANewPlayersPathShowsLevelOneOpenAndTheLockedLevelsUpToTheFirst
                              "wait 0.3\n"
                              "expect active Compaingns\n"
                              "tap Compaingns/Path/Scroll/Level0/Bg\n"
-                             "wait 0.5\n"
-                             "expect inactive Compaingns\n";
-  GameRun run = RunGame(server, dir, script, 2000, 0.05);
+                             "waittappable SelectCar/StartButton 10\n"
+                             "wait 0.5\n"  // the path's fade-out
+                             "expect inactive Compaingns\n"
+                             "tap SelectCar/StartButton\n"
+                             "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
+                             "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"
+                             "hold gas 75\n"
+                             "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n"
+                             "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
+                             // Alone on the track the player wins: the win screen over the path.
+                             "waittappable WinReward/Panel/TakeButton 30\n"
+                             "expect active Compaingns\n"
+                             "tap WinReward/Panel/TakeButton\n"
+                             "wait 1\n"
+                             "expect inactive WinReward\n"
+                             "expect active Compaingns/Path/Scroll/Level0/PassedGold\n"
+                             "expect active Compaingns/Path/Scroll/Level1/Cup\n"  // level 2 open
+                             "expect inactive Compaingns/Path/Scroll/Level1/BigLock\n"
+                             "screenshot " +
+                             after.string() + "\n";
+  GameRun run = RunGame(server, dir, script, 5000, 0.1);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
 
   Screenshot picture;
@@ -70,6 +89,17 @@ TEST(CampaignE2E, ANewPlayersPathShowsLevelOneOpenAndTheLockedLevelsUpToTheFirst
   const double bannerX = first + 4 * pitch + 90 + 30 + 130;
   auto banner = at(bannerX - 100, tileY + 80);
   EXPECT_GT(banner[0] + banner[2], 2 * banner[1] + 60) << "a purple banner: " << banner[0] << "," << banner[1] << "," << banner[2];
+
+  // After the won race level 1 is gold and level 2 open (blue).
+  Screenshot won;
+  ASSERT_TRUE(won.Read(after));
+  auto at2 = [&](double x, double y) {
+    return won.At(static_cast<int>((640 + x) * sx), static_cast<int>((360 - y) * sy));
+  };
+  auto gold = at2(first - 60, tileY + 20);
+  EXPECT_TRUE(Near(gold, {182, 136, 34}, 30)) << "level 1 gold: " << gold[0] << "," << gold[1] << "," << gold[2];
+  EXPECT_TRUE(Near(at2(first + pitch - 60, tileY + 20), {36, 108, 180}, 24)) << "level 2 open";
+  EXPECT_EQ(run.state["player"].value("campaignOpenLevel", 0), 2) << run.state["player"].dump();
 }
 
 TEST(CampaignE2E, TheHeroicButtonOpensTheHeroicTrackAndItsTutorialIsAnnounced) {

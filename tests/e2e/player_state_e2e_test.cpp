@@ -223,7 +223,7 @@ TEST(PlayerStateE2E, EveryUserDataSectionIsTakenOrLoggedOnce) {
     for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
     return n;
   };
-  for (const char* section : {"Chests", "Campaigns", "Events", "MaratonData", "Quests", "WeekQuest", "MarketAwake",
+  for (const char* section : {"Chests", "Events", "MaratonData", "Quests", "WeekQuest", "MarketAwake",
                               "AutoRace", "VideoReward", "EnergyChest", "FriendsAwake", "TournamentGlobal",
                               "UserData", "Achievements"})
     EXPECT_EQ(count(std::string("User data section \"") + section + "\" has no model in this build; skipped"), 1)

@@ -57,7 +57,7 @@ TEST(SelectCarE2E, CampaignLevelOneFromTheLobbyToTheRaceAndBack) {
       "waittappable Lobby/CampaignButton 30\n"
       "tap Lobby/CampaignButton\n"
       "waittappable SelectCar/StartButton 10\n"
-      "expect text SelectCar/Title \"Level 1\"\n"
+      "expect text SelectCar/Title \"Poziom 1\"\n"  // the returning player plays in Polish
       "expect text SelectCar/Cars/CarInfo/CarName \"Car Snow01\"\n"
       "expect text SelectCar/Cars/CarInfo/Power \"150\"\n"
       "expect inactive SelectCar/LeftArrow\n"
@@ -88,7 +88,7 @@ TEST(SelectCarE2E, CampaignLevelOneFromTheLobbyToTheRaceAndBack) {
       "waittappable Lobby/CampaignButton 30\n"
       "tap Lobby/CampaignButton\n"
       "waittappable SelectCar/StartButton 10\n"
-      "expect text SelectCar/Title \"Level 2\"\n";
+      "expect text SelectCar/Title \"Poziom 2\"\n";
   GameRun run = RunGame(server, dir, script, 4000, 0.1);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["player"]["campaignOpenLevel"], 2) << run.state["player"].dump();

@@ -366,7 +366,7 @@ TEST_F(CampaignScreenTest, ContinueStartsTheOpenLevelAndCloseGoesBack) {
   progress->UpdateMission(8, 1, 2);
   auto* lobby = ui->OpenWindow(ViewType::Lobby);
   RunFor(0.3);
-  auto* campaignButton = lobby->GetTransform().Find("CampaignButton");
+  auto* campaignButton = lobby->GetTransform().Find("SeasonsButton");
   ASSERT_NE(campaignButton, nullptr);
   campaignButton->GetGameObject()->GetComponent<Menu::Compain::CampaignOpenButton>()->Open();
   RunFor(0.3);

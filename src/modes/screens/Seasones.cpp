@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/render/ImageAssets.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -346,6 +347,8 @@ void BannerItem::UpdateData(const ItemData& data, bool) {
       }
       CarInfo* info = carDatabase ? carDatabase->GetCarInfoAtId(carId) : nullptr;
       if (info) car->SetSprite(info->DefaultIcon());
+      // A car without its picture in the package shows no silhouette block.
+      Show(car, info && !engine::ImageAssets::Resolve(info->DefaultIcon()).empty());
     }
   }
   for (auto* img : {bgIm.Get(), titleIm.Get(), newLablImg.Get()})
