@@ -18,10 +18,11 @@
 #include "garage/CarDatabase.h"
 #include "garage/DataGarage.h"
 #include "garage/DataStarsUp.h"
+#include "modes/DataCompain.h"
 #include "race/RaceRequests.h"
 #include "shop/DataShopBuy.h"
-#include "support/app/GameModelsFixture.h"
 #include "support/net/TransportFixture.h"
+#include "support/app/GameModelsFixture.h"
 
 using testnet::Reply;
 
@@ -132,6 +133,7 @@ TEST_F(GameModelsTest, EveryModelIsRegisteredInTheGamesOrder) {
   // Developer builds add the car editor's model.
   ASSERT_EQ(models.size(), 42u + (kDeveloperBuild ? 1u : 0u));
   EXPECT_NE(dm->GetDataModel<DataMissionRating>(), nullptr);
+  EXPECT_NE(dm->GetDataModel<DataCompain>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataStarsUp>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataShopBuy>(), nullptr);
   EXPECT_EQ(models.front(), dm->GetDataModel<DataPlayerInit>());

@@ -228,7 +228,7 @@ TEST(PlayerStateE2E, EveryUserDataSectionIsTakenOrLoggedOnce) {
                               "UserData", "Achievements"})
     EXPECT_EQ(count(std::string("User data section \"") + section + "\" has no model in this build; skipped"), 1)
         << section;
-  for (const char* section : {"Cars", "Resources", "Energy", "Ingredients"})
+  for (const char* section : {"Cars", "Resources", "Energy", "Ingredients", "Campaigns"})
     EXPECT_EQ(count(std::string("User data section \"") + section + "\""), 0) << section;
   EXPECT_GT(run.state["player"].value("silver", 0), 0);
 }
