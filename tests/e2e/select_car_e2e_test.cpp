@@ -71,6 +71,8 @@ TEST(SelectCarE2E, CampaignLevelOneFromTheLobbyToTheRaceAndBack) {
       "expect active SelectCar/LeftArrow\n"
       // the possible-reward popup comes with the reward display: logged, the screen goes on
       "tap SelectCar/TopLeftPanel/PossibleRewardItem\n"
+      "waittappable PopupPossibleReward/Panel/CloseButton 10\n"
+      "tap PopupPossibleReward/Panel/CloseButton\n"
       "wait 1\n"
       // back to the lobby, and in again: the carousel is where it was
       "tap SelectCar/TopLeftPanel/BackItem\n"
@@ -107,7 +109,7 @@ TEST(SelectCarE2E, CampaignLevelOneFromTheLobbyToTheRaceAndBack) {
   std::ifstream log(dir / "game.log");
   std::stringstream logText;
   logText << log.rdbuf();
-  EXPECT_NE(logText.str().find("PopupPossibleReward popup is not in this build"), std::string::npos);
+  EXPECT_EQ(logText.str().find("PopupPossibleReward popup is not in this build"), std::string::npos);
 
   // What the player sees: the centred stand's lit podium in the middle, dimmer podiums either
   // side, the screen's background above them, and a car on the centre stand.
