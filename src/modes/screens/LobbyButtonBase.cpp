@@ -18,6 +18,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextCase.h"
+#include "modes/screens/CompainView.h"
 #include "modes/screens/LobbyView.h"
 #include "ui/UIManager.h"
 
@@ -39,6 +40,14 @@ std::string Formatted(const std::string& key, int32_t value) {
 }
 
 std::string Upper(const std::string& s) { return engine::ToUpperUnicode(s); }
+
+// The campaign screen on one track of the main campaign, not from a race.
+OpenInfoPtr CampaignOpenInfo(Menu::Compain::SeasonMode mode) {
+  auto info = std::make_shared<Menu::Compain::CompaignOpenInfo>();
+  info->isFromRace = false;
+  info->seasonMode = mode;
+  return info;
+}
 
 }  // namespace
 
@@ -246,8 +255,7 @@ void ClosedLB::OnOpen() {
 
 void QuickStartLB::OnClick() {
   Analytics::Send("lobby_quickstart");
-  const auto& make = Models().campaignOpenInfo;
-  OpenView(make ? make(false) : nullptr);
+  OpenView(CampaignOpenInfo(Menu::Compain::SeasonMode::Regular));
 }
 
 void CampaignLB::Configure(const engine::Json& v) {
@@ -269,8 +277,7 @@ void CampaignLB::OnOpen() {
 void CampaignLB::OnClick() {
   Analytics::Send("lobby_compaign");
   if (auto* core = GameCore::Instance()) core->NextStepTutorial(TutorialBase::TutorType::Radudera, 2, -1);
-  const auto& make = Models().campaignOpenInfo;
-  OpenView(make ? make(false) : nullptr);
+  OpenView(CampaignOpenInfo(Menu::Compain::SeasonMode::Regular));
 }
 
 void HeroModeLB::Configure(const engine::Json& v) {
@@ -290,8 +297,7 @@ void HeroModeLB::OnOpen() {
 
 void HeroModeLB::OnClick() {
   Analytics::Send("lobby_heromode");
-  const auto& make = Models().campaignOpenInfo;
-  OpenView(make ? make(true) : nullptr);
+  OpenView(CampaignOpenInfo(Menu::Compain::SeasonMode::Heroic));
 }
 
 void TournamentLB::Configure(const engine::Json& v) {

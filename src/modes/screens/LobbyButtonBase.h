@@ -41,8 +41,6 @@ struct LobbyModels {
   std::function<std::optional<std::pair<int32_t, bool>>()> lastRegularMission;
   /// Completion percent of the main campaign's regular or heroic track.
   std::function<int32_t(bool heroic)> completedPercent;
-  /// The campaign screen's open-info for the regular (false) or heroic (true) track.
-  std::function<OpenInfoPtr(bool heroic)> campaignOpenInfo;
   /// The events screen's open-info for a location.
   std::function<OpenInfoPtr(int32_t locationId)> eventOpenInfo;
   /// The marathon screen's open-info (not from a race).
