@@ -114,6 +114,7 @@ TEST(CampaignE2E, TheHeroicButtonOpensTheHeroicTrackAndItsTutorialIsAnnounced) {
   for (auto& row : once["Data"])
     for (auto& loot : row["Loot"])
       if (loot["ID"] == 20 && loot["SubID"] == 11) row["Level"] = 0;
+  once["Version"] = once["Version"].get<int>() + 1;  // so that the game takes it over its copy
   ASSERT_TRUE(Control(server, {{"table", {{"key", "stat_loot_campaign_once"}, {"doc", once}}}}));
   const std::string script =
       "waittappable Lobby/HeroicButton 30\n"

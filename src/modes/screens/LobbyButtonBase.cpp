@@ -41,6 +41,15 @@ std::string Formatted(const std::string& key, int32_t value) {
 
 std::string Upper(const std::string& s) { return engine::ToUpperUnicode(s); }
 
+// The menu's view of a type, without the error line of a missing one: a button whose screen has
+// not come yet is an expected state, reported once on a click.
+BaseView* ViewOf(Menu::UIManager* ui, ViewType type) {
+  if (!ui) return nullptr;
+  for (auto* v : ui->Views())
+    if (v->GetViewType() == type) return v;
+  return nullptr;
+}
+
 // The campaign screen on one track of the main campaign, not from a race.
 OpenInfoPtr CampaignOpenInfo(Menu::Compain::SeasonMode mode) {
   auto info = std::make_shared<Menu::Compain::CompaignOpenInfo>();
@@ -147,7 +156,7 @@ void LobbyButtonBase::ApplyGrey(bool grey) {
 
 int LobbyButtonBase::GetRedAlert() {
   auto* badge = redAlert.Get();
-  auto* view = uiManager ? uiManager->GetViewController(openViewType) : nullptr;
+  auto* view = ViewOf(uiManager, openViewType);
   if (!badge || !view) return 0;
   const bool shown = isOpened && view->GetRedAlert() > 0;
   badge->SetActive(shown);
@@ -157,7 +166,7 @@ int LobbyButtonBase::GetRedAlert() {
 void LobbyButtonBase::Click() {
   auto* lobby = lobbyView.Get();
   if (!isOpened || !lobby || lobby->IsViewLock() || !uiManager) return;
-  if (NeedsTargetView() && !uiManager->GetViewController(openViewType)) {
+  if (NeedsTargetView() && !ViewOf(uiManager, openViewType)) {
     Logger::LogWarning(Name(), ": the ", ToString(openViewType), " screen is not in the game yet");
     return;
   }
