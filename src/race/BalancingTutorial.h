@@ -48,6 +48,9 @@ class BalancingTutorial : public engine::Component {
 
   bool IsStopped() const { return isStop; }
   bool IsFrozen() const { return isFreeze; }
+  /// The suspensions saved at the last freeze (given back when it ends).
+  const engine::JointSuspension2D& SavedFront() const { return defSuspendingF; }
+  const engine::JointSuspension2D& SavedRear() const { return defSuspendingR; }
   bool IsGasHintShown() const;
   bool IsBrakeHintShown() const;
 

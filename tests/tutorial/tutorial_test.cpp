@@ -115,7 +115,9 @@ TEST_F(Tutorial, ResumesAfterTheLastSavedStageOnceThePlayersDataAreIn) {
     ASSERT_NE(restore, nullptr);
     // Nothing shows while the data are not in; the wait goes on.
     Seconds(1);
-    if (!c.complete) EXPECT_FALSE(StepObject(t, c.stage, 0)->ActiveSelf());
+    if (!c.complete) {
+      EXPECT_FALSE(StepObject(t, c.stage, 0)->ActiveSelf());
+    }
     backend->dataLoaded = true;
     Seconds(0.5);
     if (!c.complete) {
@@ -137,8 +139,8 @@ TEST_F(Tutorial, NextStepTutorialMatchesTypeStageAndStep) {
                {"stage 2 step 3 at 2/3", T::Radudera, 2, 3, 2, 3, true},
                {"stage 2 step 3 at 2/2", T::Radudera, 2, 3, 2, 2, false},
                {"stage 2 step 3 at 3/3", T::Radudera, 2, 3, 3, 3, false},
-               {"another type", T::Original, -1, -1, 1, 0, false},
-               {"the third type", T::Tamok, -1, -1, 1, 0, false}};
+               {"another type", T::Original, -1, -1, 3, 0, false},
+               {"the third type", T::Tamok, -1, -1, 3, 0, false}};
   auto* core = engine::GameObject::Create("Core")->AddComponent<GameCore>();
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);

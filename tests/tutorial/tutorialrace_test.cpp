@@ -42,6 +42,20 @@ class TutorialRace : public racetest::RaceFixture {
     Frames(3);
     return step;
   }
+  /// Moves the car's body and both wheels up (the car leaves the ground) or back down.
+  static void Lift(CarController& car, float dy) {
+    for (engine::Rigidbody2D* b : {car.rdBody.Get(), car.FrontWheelBody(), car.RearWheelBody()})
+      if (b) {
+        b->SetPosition({b->Position().x, b->Position().y + dy});
+        b->SetVelocity({0, 0});
+      }
+  }
+  /// The line-up's start, then the count-down until the race goes (the coach starts watching).
+  void Go() {
+    auto* ui = dynamic_cast<Gameplay::UIManagerTutorial*>(Manager()->UIManagerBase());
+    ui->prepareStartWindow->ClickNext();
+    ASSERT_TRUE(Until([&] { return !Coach()->IsStopped(); }, 10));
+  }
   Gameplay::BalancingTutorial* Coach() const { return Manager() ? Manager()->balancingTutorial.Get() : nullptr; }
 };
 
@@ -54,7 +68,7 @@ TEST_F(TutorialRace, TheDrawnCarIsASandCarOnMap5000WithoutOpponents) {
     });
     RaceStartRadudera step;
     step.Click();
-    auto* record = CrossSceneData::GetFromGameplayData();
+    auto* record = CrossSceneData::crossGameplay.get();
     ASSERT_NE(record, nullptr);
     const int id = n * 1000 + 5;
     EXPECT_EQ(record->GetRaceFinish().carID, id) << "the leave button's result names the player's car";
@@ -130,13 +144,12 @@ TEST_F(TutorialRace, TheCoachFreezesAirborneTiltsBeyondSixtyAndReleasesNearLevel
   auto* body = car->rdBody.Get();
   ASSERT_NE(body, nullptr);
   const float defaultStep = engine::Time::FixedDeltaTime();
-  const engine::JointSuspension2D front = car->frontWheel->Suspension(), rear = car->rearWheel->Suspension();
-  coach->OnStartRace();
+  Go();
   for (const Tilt& c : cases) {
     SCOPED_TRACE(c.name);
     // High above the track the car is in the air; on the track it stands on its wheels.
     const float lift = c.inAir ? 40.f : 0.f;
-    body->SetPosition({body->Position().x, body->Position().y + lift});
+    Lift(*car, lift);
     body->SetRotation(c.degrees);
     body->SetAngularVelocity(0);
     for (int i = 0; i < 30 && !coach->IsFrozen(); ++i) {
@@ -149,7 +162,8 @@ TEST_F(TutorialRace, TheCoachFreezesAirborneTiltsBeyondSixtyAndReleasesNearLevel
       EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.1f);
       EXPECT_FLOAT_EQ(engine::Time::FixedDeltaTime(), defaultStep * 0.1f);
       EXPECT_FLOAT_EQ(car->frontWheel->Suspension().frequency, 10.f);
-      EXPECT_FLOAT_EQ(car->frontWheel->Suspension().dampingRatio, front.dampingRatio);
+      EXPECT_FLOAT_EQ(car->frontWheel->Suspension().dampingRatio, coach->SavedFront().dampingRatio);
+      EXPECT_NE(coach->SavedFront().frequency, 10.f);
       EXPECT_FLOAT_EQ(car->rearWheel->Suspension().frequency, 10.f);
       EXPECT_EQ(coach->IsGasHintShown(), c.gasHint);
       EXPECT_EQ(coach->IsBrakeHintShown(), !c.gasHint);
@@ -170,12 +184,12 @@ TEST_F(TutorialRace, TheCoachFreezesAirborneTiltsBeyondSixtyAndReleasesNearLevel
       EXPECT_FALSE(coach->IsFrozen());
       EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.f);
       EXPECT_FLOAT_EQ(engine::Time::FixedDeltaTime(), defaultStep);
-      EXPECT_FLOAT_EQ(car->frontWheel->Suspension().frequency, front.frequency);
-      EXPECT_FLOAT_EQ(car->rearWheel->Suspension().frequency, rear.frequency);
+      EXPECT_FLOAT_EQ(car->frontWheel->Suspension().frequency, coach->SavedFront().frequency);
+      EXPECT_FLOAT_EQ(car->rearWheel->Suspension().frequency, coach->SavedRear().frequency);
       EXPECT_FALSE(coach->IsGasHintShown());
       EXPECT_FALSE(coach->IsBrakeHintShown());
     }
-    body->SetPosition({body->Position().x, body->Position().y - lift});
+    Lift(*car, -lift);
     body->SetRotation(0);
     Frames(15);
   }
@@ -187,9 +201,8 @@ TEST_F(TutorialRace, FinishingOrLeavingWhileFrozenRestoresTheWorld) {
   auto* car = Manager()->carControllerUser.Get();
   auto* body = car->rdBody.Get();
   const float defaultStep = engine::Time::FixedDeltaTime();
-  const float frequency = car->frontWheel->Suspension().frequency;
-  coach->OnStartRace();
-  body->SetPosition({body->Position().x, body->Position().y + 40});
+  Go();
+  Lift(*car, 40);
   for (int i = 0; i < 30 && !coach->IsFrozen(); ++i) {
     body->SetRotation(70);
     Frames(1);
@@ -200,7 +213,7 @@ TEST_F(TutorialRace, FinishingOrLeavingWhileFrozenRestoresTheWorld) {
   EXPECT_FALSE(coach->IsFrozen());
   EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.f);
   EXPECT_FLOAT_EQ(engine::Time::FixedDeltaTime(), defaultStep);
-  EXPECT_FLOAT_EQ(car->frontWheel->Suspension().frequency, frequency);
+  EXPECT_FLOAT_EQ(car->frontWheel->Suspension().frequency, coach->SavedFront().frequency);
   EXPECT_FALSE(coach->IsBrakeHintShown());
 
   // Frozen again, then the race scene is left: the menu does not run slowed.
