@@ -4,6 +4,8 @@
 // higher one. A part that is not wired here is not in the game.
 #include "app/GameBoot.h"
 
+#include <algorithm>
+
 #include "app/ServiceAdapters.h"
 #include "car/CameraController.h"
 #include "car/CarController.h"
@@ -54,6 +56,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/ui/ObjectPath.h"
 #include "flow/Loader.h"
 #include "flow/MenuManager.h"
 #include "flow/MenuRaceReturn.h"
@@ -78,9 +81,11 @@
 #include "shop/DataShop.h"
 #include "shop/DataShopBuy.h"
 #include "race/RaceRequests.h"
+#include "race/Achivments.h"
 #include "race/BPMUiManager.h"
 #include "race/CarTitle.h"
 #include "race/Dashboard.h"
+#include "race/DashboardNeedles.h"
 #include "race/FinishWindow.h"
 #include "race/MapProgress.h"
 #include "race/MarathoneWindow.h"
@@ -101,16 +106,29 @@
 #include "track/MapsManager.h"
 #include "track/Parallax.h"
 #include "track/Props.h"
+#include "core/FPSDisplay.h"
+#include "core/UIWidgets.h"
 #include "ui/BaseView.h"
+#include "ui/CurrencyPanel.h"
 #include "ui/FormatIntText.h"
+#include "ui/MenuChrome.h"
+#include "ui/PanelItems.h"
 #include "ui/RewardThings.h"
 #include "ui/StarsUI.h"
+#include "ui/Tabs.h"
 #include "ui/LanguageLoaderPopup.h"
 #include "ui/LocalUIText.h"
 #include "ui/NotificationCanv.h"
 #include "ui/ParentView.h"
 #include "ui/PlaceholderView.h"
+#include "ui/Chest.h"
+#include "shop/screens/RewardPopups.h"
+#include "modes/screens/HalloweenBtnLB.h"
+#include "modes/screens/LobbyButtonBase.h"
+#include "modes/screens/LobbyTabs.h"
+#include "modes/screens/LobbyView.h"
 #include "ui/Price.h"
+#include "ui/Rank.h"
 #include "ui/SharedPopupInfos.h"
 #include "ui/SharedPopups.h"
 #include "ui/TermsPolicyView.h"
@@ -118,6 +136,11 @@
 #include "ui/UIManager.h"
 #include "ui/UIOpenCloseAnimator.h"
 #include "ui/ViewType.h"
+#if RACING_DEVELOPER
+#include "garage/dev/DataDebugSaveCar.h"
+#include "race/dev/DevRaceLaunchers.h"
+#include "ui/dev/DebugSaveCar.h"
+#endif
 
 void RegisterGameComponents() {
   using engine::Templates;
@@ -224,6 +247,12 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<MarathoneWindow>("MarathoneWindow");
   Templates::RegisterComponent<Gameplay::TimerOut>("Gameplay::TimerOut");
   Templates::RegisterComponent<Gameplay::MapProgress>("Gameplay::MapProgress");
+  Templates::RegisterComponent<NameLiderbord>("NameLiderbord");
+  Templates::RegisterComponent<Gameplay::LevelAndRaceStatus>("Gameplay::LevelAndRaceStatus");
+  Templates::RegisterComponent<RPMRotateUi>("RPMRotateUi");
+  Templates::RegisterComponent<RPMBoostAnimation>("RPMBoostAnimation");
+  Templates::RegisterComponent<FuelRotateUi>("FuelRotateUi");
+  Templates::RegisterComponent<Gameplay::AchiveTitle>("Gameplay::AchiveTitle");
   Templates::RegisterComponent<Gameplay::CarTitle>("Gameplay::CarTitle");
   Templates::RegisterComponent<Gameplay::DevRaceHost>("DevRaceHost");
   Templates::RegisterComponent<Gameplay::BalancingTutorial>("Gameplay::BalancingTutorial");
@@ -232,8 +261,47 @@ void RegisterGameComponents() {
   // ui: the view framework, the overlay and the start-up popups
   Templates::RegisterComponent<Menu::UIManager>("Menu::UIManager");
   Templates::RegisterComponent<Menu::PlaceholderView>("Menu::PlaceholderView");
+  Templates::RegisterComponent<Menu::Reward::Rank>("Menu::Reward::Rank");
+  Templates::RegisterComponent<Menu::Reward::RankItem>("Menu::Reward::RankItem");
   Templates::RegisterComponent<Menu::TopPanel>("Menu::TopPanel");
   Templates::RegisterComponent<Menu::BackPanelItem>("Menu::BackPanelItem");
+  Templates::RegisterComponent<Menu::GoldPanelItem>("Menu::GoldPanelItem");
+  Templates::RegisterComponent<Menu::SilverPanelItem>("Menu::SilverPanelItem");
+  Templates::RegisterComponent<Menu::PowderPanelItem>("Menu::PowderPanelItem");
+  Templates::RegisterComponent<Menu::MarathonPanelItem>("Menu::MarathonPanelItem");
+  Templates::RegisterComponent<Menu::FuelPanelItem>("Menu::FuelPanelItem");
+  Templates::RegisterComponent<Menu::QuestPanelItem>("Menu::QuestPanelItem");
+  Templates::RegisterComponent<Menu::ShopPanelItem>("Menu::ShopPanelItem");
+  Templates::RegisterComponent<Menu::GaragePanelItem>("Menu::GaragePanelItem");
+  Templates::RegisterComponent<Menu::SettingsPanelItem>("Menu::SettingsPanelItem");
+  Templates::RegisterComponent<Menu::SpecialOfferPanelItem>("Menu::SpecialOfferPanelItem");
+  Templates::RegisterComponent<Menu::SkinsPanelItem>("Menu::SkinsPanelItem");
+  Templates::RegisterComponent<Menu::PossibleRewardPanelItem>("Menu::PossibleRewardPanelItem");
+  Templates::RegisterComponent<BackButton>("BackButton");
+  Templates::RegisterComponent<TopInfoPanel>("TopInfoPanel");
+  Templates::RegisterComponent<Menu::Currency::CurrencyPanel>("Menu::Currency::CurrencyPanel");
+  Templates::RegisterComponent<Menu::Currency::MoneyItem>("Menu::Currency::MoneyItem");
+  Templates::RegisterComponent<Menu::Currency::EnergyItem>("Menu::Currency::EnergyItem");
+  Templates::RegisterComponent<Menu::Tabs>("Menu::Tabs");
+  Templates::RegisterComponent<Menu::ButtunTab>("Menu::ButtunTab");
+  Templates::RegisterComponent<Menu::TabsContent>("Menu::TabsContent");
+  Templates::RegisterComponent<Menu::PlainTab>("Menu::PlainTab");
+  Templates::RegisterComponent<Menu::TabsController>("Menu::TabsController");
+  // widgets and the frame counter
+  Templates::RegisterComponent<RedAlert>("RedAlert");
+  Templates::RegisterComponent<TakeAnimationEffect>("TakeAnimationEffect");
+  Templates::RegisterComponent<ActionController>("ActionController");
+  Templates::RegisterComponent<AnchorScaler>("AnchorScaler");
+  Templates::RegisterComponent<UISlider>("UISlider");
+  Templates::RegisterComponent<UIWaitServerMidnightBtn>("UIWaitServerMidnightBtn");
+  Templates::RegisterComponent<ScrollRectMultiTouchBlocker>("ScrollRectMultiTouchBlocker");
+  Templates::RegisterComponent<FPSDisplay>("FPSDisplay");
+#if RACING_DEVELOPER
+  // developer builds: the car panel and the launcher scenes
+  Templates::RegisterComponent<DebugSaveCar>("DebugSaveCar");
+  Templates::RegisterComponent<Racing::Menu>("Racing::Menu");
+  Templates::RegisterComponent<Racing::MenuBotsPlayback>("Racing::MenuBotsPlayback");
+#endif
   Templates::RegisterComponent<Menu::OpenCloseFaderAnimation>("OpenCloseFaderAnimation");
   Templates::RegisterComponent<Menu::NotificationCanv>("Menu::NotificationCanv");
   Templates::RegisterComponent<Menu::Notifications::Notifications>("Menu::Notifications::Notifications");
@@ -255,6 +323,25 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::Star::StarsUI>("Menu::Star::StarsUI");
   // feature screens
   Templates::RegisterComponent<Menu::Race::RaceQuickStart>("Menu::Race::RaceQuickStart");
+  // the reward tiles, blocks and chest, the reward popups and the lobby
+  Templates::RegisterComponent<ThingItemSmall>("ThingItemSmall");
+  Templates::RegisterComponent<Menu::Reward::StaticBlockThings>("Menu::Reward::StaticBlockThings");
+  Templates::RegisterComponent<Menu::Reward::DynamicBlockThings>("Menu::Reward::DynamicBlockThings");
+  Templates::RegisterComponent<WithSelectDynamicBlockThings>("WithSelectDynamicBlockThings");
+  Templates::RegisterComponent<Menu::Chests::Chest>("Menu::Chests::Chest");
+  Templates::RegisterComponent<PopupChestOpen>("PopupChestOpen");
+  Templates::RegisterComponent<Menu::PopupReward::PopupReward>("Menu::PopupReward::PopupReward");
+  Templates::RegisterComponent<PopupPossibleReward>("PopupPossibleReward");
+  Templates::RegisterComponent<Menu::Lobby::LobbyView>("Menu::Lobby::LobbyView");
+  Templates::RegisterComponent<Menu::Lobby::LobbyTabs>("Menu::Lobby::LobbyTabs");
+  Templates::RegisterComponent<Menu::Lobby::LobbyTab>("Menu::Lobby::LobbyTab");
+  Templates::RegisterComponent<Menu::Lobby::LobbyContentSelector>("Menu::Lobby::LobbyContentSelector");
+  Templates::RegisterComponent<Menu::Lobby::LobbyTabContent>("Menu::Lobby::LobbyTabContent");
+  Templates::RegisterComponent<Menu::Lobby::ChestsBlock>("Menu::Lobby::ChestsBlock");
+  Templates::RegisterComponent<Menu::Lobby::UserInfo>("Menu::Lobby::UserInfo");
+  Templates::RegisterComponent<Menu::PopupNewVersionView>("Menu::PopupNewVersionView");
+  Templates::RegisterComponent<HalloweenBtnLB>("HalloweenBtnLB");
+  Templates::RegisterComponent<Menu::Lobby::LobbyLinkButton>("Menu::Lobby::LobbyLinkButton");
   Templates::RegisterComponent<Menu::Reward::WinRewardView>("Menu::Reward::WinRewardView");
   Templates::RegisterComponent<Menu::Reward::WinRewardContent>("Menu::Reward::WinRewardContent");
   Templates::RegisterComponent<Menu::Reward::WinRewardRankContent>("Menu::Reward::WinRewardRankContent");
@@ -318,6 +405,36 @@ void InstallCatalogueTables(CarDatabase& catalogue) {
   };
 }
 
+// ui ← flow: the chrome's fuel counters follow the menu root's recovery countdown.
+void InstallChromeHooks() {
+  auto& chrome = Menu::Chrome();
+  chrome.subscribeFuelTimer = [](Menu::ResType type, const Menu::ChromeServices::FuelTimerCallback& cb) {
+    Racing::MenuManager::SubscribeOnEnergyTimerChange(type, cb);
+  };
+  chrome.unsubscribeFuelTimer = [](Menu::ResType type, const Menu::ChromeServices::FuelTimerCallback& cb) {
+    Racing::MenuManager::UnsubscribeOnEnergyTimerChange(type, cb);
+  };
+  // The fuel chest's purchase counter, the campaign progress and the quest model come with their
+  // screens; until then the chrome logs and counts no purchases, a locked marathon, no badge.
+}
+
+#if RACING_DEVELOPER
+// The developer car panel hangs from a button of the garage, added when the menu scene loads.
+void InstallDeveloperTools(engine::Runtime& runtime) {
+  engine::SceneManager* scenes = &runtime.Scenes();
+  scenes->sceneLoaded.Add(engine::Action<int>([scenes](int index) {
+    const auto& list = scenes->BuildList();
+    if (index < 0 || index >= static_cast<int>(list.size()) || list[static_cast<size_t>(index)] != "Menu") return;
+    engine::GameObject* garage = engine::FindByPath("Garage");
+    if (!garage) {
+      Logger::LogWarning("No garage to hang the developer car panel from");
+      return;
+    }
+    engine::Templates::Instantiate("dev/DebugSaveCar", &garage->GetTransform());
+  }));
+}
+#endif
+
 void InstallMenuHooks() {
   DataManager::SetNewCarCheck([] {
     auto* menu = Racing::MenuManager::Instance();
@@ -327,6 +444,9 @@ void InstallMenuHooks() {
     }
     return menu->CheckNewCar(nullptr);
   });
+
+  // shop/screens → modes/screens: the chest-open popup lets the seasonal button offer its week.
+  PopupChestOpen::SetSeasonalOfferOpener(&HalloweenBtnLB::OpenHalloweenPopup);
 
   DataPing::Hooks().refreshRedAlerts = [] {
     if (auto* ui = Menu::UIManager::Instance())
@@ -486,6 +606,10 @@ void RegisterGameDataModels(DataManager& dm) {
   Add<DataPing>(dm, "DataPing");
   Add<DataRewardConfirm>(dm, "DataRewardConfirm");
   Add<CDNDataMarathonLoadBotsTrack>(dm, "CDNDataMarathonLoadBotsTrack");
+#if RACING_DEVELOPER
+  // The developer builds' car editor, last of the request models as in the game's order.
+  dm.Register(std::make_unique<DataDebugSaveCar>(CarDatabase::Current()), "DataDebugSaveCar");
+#endif
   Add<Menu::Static::DataCompaignLootOnceSettings>(dm, "Menu::Static::DataCompaignLootOnceSettings");
   Add<DataCompaignGiftPassSettings>(dm, "DataCompaignGiftPassSettings");
   Add<DataCompaignPriceTriesResetSettings>(dm, "DataCompaignPriceTriesResetSettings");
@@ -515,6 +639,7 @@ void InstallGameDataModels(CarDatabase* catalogue) {
   InstallSectionReceivers();
   if (catalogue) InstallCatalogueTables(*catalogue);
   InstallMenuHooks();
+  InstallChromeHooks();
   InstallTableReaders();
   InstallPlayerReport();
 }
@@ -566,6 +691,31 @@ void GameBoot(engine::Runtime& runtime) {
     engine::Log::Error("assets/scenes/build.json lists no scenes");
     return;
   }
+  // A developer scene named on the command line starts the run instead of the loader.
+  const std::string& wanted = engine::LaunchOptions::Current().scene;
+#if RACING_DEVELOPER
+  if (auto dev = engine::Templates::LoadJson("scenes/developer.json"); dev && dev->is_array())
+    for (auto& s : *dev)
+      if (s.is_string()) scenes.push_back(s.get<std::string>());
+  InstallDeveloperTools(runtime);
+#endif
+  int start = 0;
+  if (!wanted.empty()) {
+    auto it = std::find(scenes.begin(), scenes.end(), wanted);
+#if RACING_DEVELOPER
+    if (it == scenes.end()) {
+      engine::Log::Error("--scene: no scene named ", wanted);
+      runtime.Quit(2);
+      return;
+    }
+    start = static_cast<int>(it - scenes.begin());
+#else
+    (void)it;
+    engine::Log::Error("--scene needs a developer build");
+    runtime.Quit(2);
+    return;
+#endif
+  }
   runtime.Scenes().SetBuildList(std::move(scenes));
-  runtime.Scenes().LoadSceneImmediate(0);
+  runtime.Scenes().LoadSceneImmediate(start);
 }

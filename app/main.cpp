@@ -32,7 +32,8 @@ constexpr const char* kUsage =
     "  --script FILE       run a list of timed commands (taps, pedals, waits, checks)\n"
     "  --screenshot FILE   write a PNG of the last frame at exit\n"
     "  --state FILE        write the game's state as JSON at exit\n"
-    "  --log               print the log\n";
+    "  --log               print the log\n"
+    "  --scene NAME        start in a developer scene (RaceLauncher, PlaybackLauncher; developer builds)\n";
 
 std::string DefaultDataDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/racing";

@@ -45,6 +45,8 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
       if (!value(screenshotFile)) return false;
     } else if (a == "--state") {
       if (!value(stateFile)) return false;
+    } else if (a == "--scene") {
+      if (!value(scene)) return false;
     } else if (a == "--fixed-dt" || a == "--seconds" || a == "--frames") {
       if (!value(v)) return false;
       double d = 0;

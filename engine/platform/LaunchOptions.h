@@ -23,6 +23,8 @@ struct LaunchOptions {
   std::string screenshotFile;
   std::string stateFile;
   bool log = false;
+  /// Starts in this scene instead of the first one (developer builds).
+  std::string scene;
 
   /// Parses argv; on an error fills error and returns false.
   bool Parse(const std::vector<std::string>& args, std::string& error);

@@ -55,6 +55,12 @@ class PopupChestOpenInfo : public IOpenInfo {
   std::function<void()> onCloseCallback;
 };
 
+/// The list of what a mission may give.
+class PopupPossibleRewardOpenInfo : public IOpenInfo {
+ public:
+  std::shared_ptr<Menu::ILoot> loot;
+};
+
 namespace Menu::Shop {
 /// The big shop offer popup: it offers a currency the player lacks.
 class ShopBigBunnerOpenInfo : public IOpenInfo {

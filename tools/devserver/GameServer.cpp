@@ -120,6 +120,8 @@ void GameServer::LoadData() {
     if (!ok) throw std::runtime_error(std::string("host label '") + label + "' is not a DNS label");
   }
   minApk = static_cast<int>(IntOf(settings, "MinApk", 0));
+  showUpdate = static_cast<int>(IntOf(settings["Options"], "ShowUpdate", 0));
+  showInviteFriend = static_cast<int>(IntOf(settings["Options"], "ShowInviteFriend", 0));
   Json manifest = ReadJsonFile(dir + "/tables.json");
   if (!manifest.is_array()) throw std::runtime_error(dir + "/tables.json is not an array");
   for (auto& t : manifest) {
@@ -300,6 +302,7 @@ void GameServer::Routes() {
   routes["/user/car/starsup"] = {true, [this](Call& c) { return StarsUp(c); }};
   routes["/market/buy"] = {true, [this](Call& c) { return MarketBuy(c); }};
   routes["/api/ev"] = {true, [this](Call& c) { return AnalyticEvents(c); }};
+  routes["/test/setcar"] = {true, [this](Call& c) { return DebugSetCar(c); }};
   for (auto& [path, key] : tablePaths) {
     std::string k = key;
     routes[path] = {true, [this, k](Call& c) { return StaticTable(c, k); }};
@@ -545,6 +548,12 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
     if ((j.contains("clearFaults") && j["clearFaults"] == true) || j.contains("faults")) faults.Clear();
     for (auto& f : add) faults.Add(f);
     if (j.contains("minApk") && j["minApk"].is_number_integer()) minApk = j["minApk"].get<int>();
+    if (j.contains("options") && j["options"].is_object()) {
+      const Json& o = j["options"];
+      if (o.contains("ShowUpdate") && o["ShowUpdate"].is_number_integer()) showUpdate = o["ShowUpdate"].get<int>();
+      if (o.contains("ShowInviteFriend") && o["ShowInviteFriend"].is_number_integer())
+        showInviteFriend = o["ShowInviteFriend"].get<int>();
+    }
     if (j.contains("table")) {
       std::string error = ReplaceTable(j["table"]);
       if (!error.empty()) {
@@ -587,6 +596,7 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
     out["reports"] = reports;
   }
   out["minApk"] = minApk.load();
+  out["options"] = Json{{"ShowUpdate", showUpdate.load()}, {"ShowInviteFriend", showInviteFriend.load()}};
   out["clockOffset"] = clockOffset.load();
   res.set_content(out.dump(), "application/json");
 }
@@ -616,6 +626,39 @@ std::string GameServer::AddReward(const Json& r) {
       .Bind(4, r.value("Info", Json(nullptr)).dump()).Run();
   LogLine("control: a " + r["Type"].get<std::string>() + " reward waits for player " + std::to_string(r["aid"].get<int64_t>()));
   return {};
+}
+
+Answer GameServer::DebugSetCar(Call& c) {
+  // A player's cars change only through races and purchases, unless the server was started for
+  // developer builds.
+  if (!config.developer) {
+    LogLine("refused /test/setcar: the stand-in was not started with --developer", true);
+    return Answer{403, Json{{"error", "developer requests are off"}}};
+  }
+  auto number = [&](const char* key, long long& out) {
+    const std::string* v = c.form.Find(key);
+    if (!v) return false;
+    char* end = nullptr;
+    const double d = std::strtod(v->c_str(), &end);
+    if (end == v->c_str() || *end != '\0' || d < 0 || d > 1e6) return false;
+    out = static_cast<long long>(d);
+    return true;
+  };
+  long long id = 0, level = 0, stars = 0, set = 0, mask = 0;
+  if (!number("CarID", id) || !number("CarLevel", level) || !number("CarStars", stars) ||
+      !number("CarSetLevel", set) || !number("LootMask", mask))
+    return Answer{200, Json{{"error", "CarID, CarLevel, CarStars, CarSetLevel and LootMask must be numbers"}}};
+  db.Prepare("INSERT OR IGNORE INTO cars(aid, car_id, shards, level, stars, power, starts, skin, set_level, slot_mask)"
+             " VALUES(?,?,0,0,0,0,0,0,0,0)")
+      .Bind(1, c.aid).Bind(2, static_cast<int64_t>(id)).Run();
+  db.Prepare("UPDATE cars SET level=?, stars=?, set_level=?, slot_mask=? WHERE aid=? AND car_id=?")
+      .Bind(1, static_cast<int64_t>(level)).Bind(2, static_cast<int64_t>(stars)).Bind(3, static_cast<int64_t>(set))
+      .Bind(4, static_cast<int64_t>(mask)).Bind(5, c.aid).Bind(6, static_cast<int64_t>(id)).Run();
+  for (const Json& car : CarsSection(c.aid))
+    if (car["ID"] == id)
+      return Answer{200, Json{{"Car", {{"ID", car["ID"]}, {"SlotMask", car["SlotMask"]}, {"Bonus", car["Bonus"]},
+                                       {"Level", car["Level"]}, {"Stars", car["Stars"]}, {"Set", car["Set"]}}}}};
+  return Answer{200, Json::object()};
 }
 
 std::string GameServer::SetCar(const Json& c) {
@@ -760,9 +803,10 @@ Json GameServer::MainSection(int64_t aid) {
   const Json& o = settings["Options"];
   for (const char* k : {"BenzinRestoreSeconds", "CampaignHeroicMaxTries"}) options[k] = IntOf(o, k);
   options["ServerDT"] = Now();
-  for (const char* k : {"ShowInviteFriend", "ShowUpdate", "MaxFriends", "AutoRaceGoldPrice", "AutoRaceVideoHoursShift",
-                        "ShowI", "InterP"})
+  for (const char* k : {"MaxFriends", "AutoRaceGoldPrice", "AutoRaceVideoHoursShift", "ShowI", "InterP"})
     options[k] = IntOf(o, k);
+  options["ShowInviteFriend"] = showInviteFriend.load();
+  options["ShowUpdate"] = showUpdate.load();
   main["Options"] = options;
   for (const char* k : {"PrivacyPolicy", "Terms", "Y", "I", "W"}) main[k] = StrOf(settings["Links"], k);
   return main;

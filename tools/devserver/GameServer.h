@@ -34,6 +34,8 @@ struct Config {
   std::string portFile;     ///< where the bound port is written, when set
   std::vector<Fault> faults;
   bool verbose = false;
+  /// Serves the developer builds' "/test/setcar"; without it that request is refused.
+  bool developer = false;
 };
 
 /// True for 127.0.0.0/8, ::1 and "localhost".
@@ -119,6 +121,8 @@ class GameServer {
   Answer MarketBuy(Call& c);
   Json CarObject(int64_t aid, int64_t carId);
   Answer AnalyticEvents(Call& c);
+  /// Developer builds' car editor: sets a car's level, stars, set-up level and slot mask.
+  Answer DebugSetCar(Call& c);
   /// The publisher's report service (error and rating reports); no game login needed.
   Answer Report(const httplib::Request& req, const Form& form);
 
@@ -140,6 +144,9 @@ class GameServer {
   std::vector<std::string> analyticEvents;  // event ids received, oldest first
   std::vector<Json> reports;                // reports received, oldest first
   std::atomic<int> minApk{0};
+  // The two options a test switches through /__control ("options"): the lobby's update prompt
+  // and its invite button.
+  std::atomic<int> showUpdate{0}, showInviteFriend{0};
   std::atomic<int64_t> clockOffset{0};
 };
 

@@ -1,6 +1,6 @@
 // devserver: the stand-in game server and content server on a loopback port.
 //   devserver --host 127.0.0.1 --port 0 --db FILE --data DIR [--port-file FILE]
-//             [--fault PATH=KIND[:ARG][,status=N][,count=N][,after][,plain]]... [--log]
+//             [--fault PATH=KIND[:ARG][,status=N][,count=N][,after][,plain]]... [--log] [--developer]
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -17,9 +17,10 @@
 namespace {
 
 void Usage() {
-  std::cerr << "usage: devserver [--host ADDR] [--port N] [--db FILE] [--data DIR] [--port-file FILE]\n"
+  std::cerr << "usage: devserver [--host ADDR] [--port N] [--db FILE] [--data DIR] [--port-file FILE] [--developer]\n"
                "                 [--fault PATH=KIND[:ARG][,status=N][,count=N][,after][,plain]]... [--log]\n"
                "  ADDR must be a loopback address; port 0 picks a free port.\n"
+               "  --developer also serves the developer builds' \"/test/setcar\" (refused without it).\n"
                "  KIND: drop, delay:MS, status:CODE, truncate, malformed, deep:LEVELS, huge:BYTES, body:TEXT.\n";
 }
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
       else if (a == "--data") config.dataDir = value();
       else if (a == "--port-file") config.portFile = value();
       else if (a == "--log") config.verbose = true;
+      else if (a == "--developer") config.developer = true;
       else if (a == "--fault") {
         std::string error, text = value();
         auto f = devserver::Faults::FromText(text, error);

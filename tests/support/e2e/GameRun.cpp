@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace testsupport {
 
 GameRun RunGame(const DevServerProcess& server, const fs::path& dir, const std::string& script, int frames,
-                double frameSeconds, const std::string& locale) {
+                double frameSeconds, const std::string& locale, const std::string& extraArgs) {
   fs::path scriptFile = dir / "script.txt";
   std::ofstream(scriptFile) << script;
   fs::path stateFile = dir / "state.json";
@@ -24,7 +24,7 @@ GameRun RunGame(const DevServerProcess& server, const fs::path& dir, const std::
   // The system language is read from these, first set first; only LANG is given.
   std::string cmd = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=" + locale + " " + std::string(RACING_BIN_DIR) + "/racing --headless --fixed-dt " + std::to_string(frameSeconds) + " --frames " +
                     std::to_string(frames) + " --data-dir " + (dir / "data").string() + " --server " + server.Url() +
-                    " --script " + scriptFile.string() + " --state " + stateFile.string() + " --log >" +
+                    " --script " + scriptFile.string() + " --state " + stateFile.string() + " " + extraArgs + " --log >" +
                     (dir / "game.log").string() + " 2>&1";
   GameRun run;
   int rc = std::system(cmd.c_str());

@@ -19,9 +19,10 @@ struct GameRun {
 
 /// Runs the game with fixed frames (20 ms unless given) for at most `frames` frames, with the script given;
 /// the data directory is dir/data and the log goes to dir/game.log. `locale` is the system
-/// language the game sees (LANG).
+/// language the game sees (LANG); extraArgs go on the runner's command line as they are.
 GameRun RunGame(const DevServerProcess& server, const std::filesystem::path& dir, const std::string& script,
-                int frames, double frameSeconds = 0.02, const std::string& locale = "en_US.UTF-8");
+                int frames, double frameSeconds = 0.02, const std::string& locale = "en_US.UTF-8",
+                const std::string& extraArgs = "");
 
 /// What the stand-in reports of itself (GET /__control): "requests" by path, "analytics" (event
 /// ids received, in order), "reports"; an empty object when it does not answer.

@@ -1,0 +1,106 @@
+#include "ui/MenuChrome.h"
+
+#include "core/Analytics.h"
+#include "core/Logger.h"
+#include "data/CampaignTables.h"
+#include "data/CarTables.h"
+#include "data/DataManager.h"
+#include "engine/core/Statics.h"
+#include "ui/BaseView.h"
+#include "ui/FormatIntText.h"
+#include "ui/SharedPopupInfos.h"
+#include "ui/UIManager.h"
+
+namespace Menu {
+
+namespace {
+ChromeServices gChrome;
+
+// The campaign whose progress opens the marathon, and the marathon's unlock row.
+constexpr int32_t kMarathonCampaign = 8;
+constexpr int32_t kMarathonUnlockSubId = 13;
+}  // namespace
+
+ChromeServices& Chrome() { return gChrome; }
+
+std::string ShortCount(int32_t value, int32_t numCount) { return KFormatIntText::Parse(value, true, numCount); }
+
+bool FuelPurchasesLeft(DataManager* data, ResType type) {
+  int32_t taken = 0;
+  if (auto& f = gChrome.fuelPurchasesTaken) {
+    if (auto n = f(type)) taken = *n;
+  } else {
+    Logger::Log("No fuel purchase counter in the game; counting 0 purchases of ", ToString(type));
+  }
+  const int32_t rows = data && data->energyBuyPriceDatabase ? data->energyBuyPriceDatabase->GetCount(type) : 0;
+  return taken < rows;
+}
+
+bool IsMarathonUnlocked(DataManager* data) {
+  const auto* table = data ? data->compainsLootOnceDatabase.get() : nullptr;
+  const auto* row = table ? table->GetCompLootOnceAtTypeAndSubId(ResType::GameProgress, kMarathonUnlockSubId) : nullptr;
+  if (!row) return true;
+  int32_t last = 0;
+  if (auto& f = gChrome.lastCampaignLevel) {
+    if (auto v = f(kMarathonCampaign)) last = *v;
+  } else {
+    Logger::Log("No campaign progress in the game; the marathon counts as locked");
+  }
+  return row->level < last;
+}
+
+bool HasView(UIManager* ui, ViewType type) {
+  if (!ui) return false;
+  for (auto* v : ui->Views())
+    if (v->GetViewType() == type) return true;
+  return false;
+}
+
+void SwitchView(UIManager* ui, BaseView* owner, ViewType target, OpenInfoPtr info, ParentViewPtr parent,
+                bool openFirst) {
+  if (!ui || !owner) return;
+  if (!HasView(ui, target)) {
+    Logger::LogWarning("The ", ToString(target), " screen is not in the game yet; ", ToString(owner->GetViewType()),
+                       " stays open");
+    return;
+  }
+  const ViewType self = owner->GetViewType();
+  if (!openFirst) ui->CloseWindow(self, false);
+  ui->OpenWindow(target, std::move(info), std::move(parent));
+  if (openFirst) ui->CloseWindow(self, false);
+}
+
+void OpenShopFromCounter(UIManager* ui, BaseView* owner, ShopTabType tab, bool isScrollDown, bool skipOwner,
+                         const std::string& analyticsKey) {
+  if (!owner) return;
+  Analytics::Send(analyticsKey);
+  auto info = std::make_shared<ShopOpenInfo>();
+  info->defoultTab = tab;
+  info->isScrollDown = isScrollDown;
+  ParentViewPtr link = owner->GetParentView();
+  if (skipOwner && link) {
+    // Backing out of the shop skips the view the counter was tapped on, and never lands in a
+    // second shop.
+    ParentViewPtr chosen = link->previous ? link->previous : link;
+    if (chosen->viewType == ViewType::Shop) chosen = chosen->previous;
+    link = chosen;
+  }
+  SwitchView(ui, owner, ViewType::Shop, info, link);
+}
+
+void OpenFuelPopupFromCounter(UIManager* ui, DataManager* data, ResType type) {
+  if (!ui || !FuelPurchasesLeft(data, type)) return;
+  auto info = std::make_shared<PopupFuelEmptyOpenInfo>();
+  info->eventLog = "lobby_buyFuel";
+  if (!HasView(ui, ViewType::PopupFuelEmpty)) {
+    Logger::LogWarning("The buy-fuel popup is not in the game yet; asked for ", ToString(type));
+    return;
+  }
+  ui->OpenWindow(ViewType::PopupFuelEmpty, info, nullptr);
+}
+
+}  // namespace Menu
+
+namespace {
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { Menu::Chrome() = {}; });
+}  // namespace

@@ -1,0 +1,117 @@
+// The menu's chrome through the racing binary: the lobby's top strips and the garage's currency
+// bar show the player's money and fuel (with the recovery countdown while the tank is not full),
+// the device back key goes through the garage's back item, the gold item leads to the shop and
+// back, and shortcuts to screens that are not in the game yet leave the view usable.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Json.h"
+#include "support/e2e/GameRun.h"
+
+namespace fs = std::filesystem;
+using namespace testsupport;
+
+namespace {
+
+// A copy of the stand-in's data folder whose new players start with this much gold and fuel.
+fs::path DataWith(const fs::path& dir, int gold, int fuel) {
+  const fs::path src = fs::path(RACING_SOURCE_DIR) / "tools/devserver/data";
+  const fs::path dst = dir / "server-data";
+  fs::copy(src, dst, fs::copy_options::recursive);
+  std::ifstream in(dst / "player.json");
+  std::stringstream s;
+  s << in.rdbuf();
+  in.close();
+  engine::Json doc = engine::Json::parse(s.str());
+  doc["NewPlayer"]["Gold"] = gold;
+  doc["NewPlayer"]["BenzCur"] = fuel;
+  std::ofstream(dst / "player.json", std::ios::trunc) << doc.dump(1);
+  return dst;
+}
+
+bool Gold(const std::array<int, 3>& p) { return p[0] > 200 && p[1] > 170 && p[2] < 90; }
+bool FuelRed(const std::array<int, 3>& p) { return p[0] > 180 && p[1] < 90 && p[2] < 90; }
+bool Slate(const std::array<int, 3>& p, std::array<int, 3> c) {
+  return std::abs(p[0] - c[0]) < 12 && std::abs(p[1] - c[1]) < 12 && std::abs(p[2] - c[2]) < 12;
+}
+
+}  // namespace
+
+TEST(MenuChromeE2E, TopStripsAndCurrencyBarFollowThePlayerAndLeadWhereTheyShould) {
+  fs::path dir = DevServerProcess::MakeTempDir();
+  DevServerProcess server;
+  DevServerProcess::Options options;
+  options.dataDir = DataWith(dir, 12345, 7).string();
+  ASSERT_TRUE(server.Start(options));
+  ASSERT_TRUE(MakeReturningPlayer(server, dir));
+
+  const std::string lobbyShot = (dir / "lobby.png").string(), garageShot = (dir / "garage.png").string();
+  const std::string script =
+      "waitactive Lobby/RaceButton 30\n"
+      "wait 6\n"
+      "expect text Lobby/TopRightPanel/GoldItem/Count \"12345\"\n"
+      "expect text Lobby/TopRightPanel/SilverItem/Count \"1500\"\n"
+      "expect text Lobby/TopRightPanel/FuelItem/Count \"7\"\n"
+      "expect text Lobby/TopRightPanel/FuelItem/Max \"/30\"\n"
+      "expect inactive Lobby/TopLeftPanel/QuestItem/RedAlert\n"
+      "screenshot " + lobbyShot + "\n"
+      "tap Lobby/GarageButton\n"
+      "waitactive Garage/CurrencyBar/FuelCounter/Timer 10\n"
+      "expect text Garage/CurrencyBar/GoldCounter/Count \"12345\"\n"
+      "expect text Garage/CurrencyBar/FuelCounter/Count \"7/30\"\n"
+      "expect inactive Garage/CurrencyBar/MarathonCounter\n"
+      "wait 1\n"
+      "screenshot " + garageShot + "\n"
+      // the device back key closes the garage through its back item
+      "key back\n"
+      "wait 1\n"
+      "expect active Lobby/RaceButton\n"
+      "expect inactive Garage/InfoButton\n"
+      // gold leads to the shop, and backing out of it returns to the lobby
+      "tap Lobby/TopRightPanel/GoldItem\n"
+      "waitactive Shop/TopRightPanel/GoldItem 10\n"
+      "expect text Shop/TopRightPanel/GoldItem/Count \"12345\"\n"
+      "wait 1\n"
+      "expect inactive Lobby/RaceButton\n"
+      "key back\n"
+      "wait 1\n"
+      "expect active Lobby/RaceButton\n"
+      // the buy-fuel popup and the settings screen come later: the request is logged, the lobby stays
+      "tap Lobby/TopRightPanel/FuelItem\n"
+      "wait 1\n"
+      "expect active Lobby/RaceButton\n"
+      "tap Lobby/TopLeftPanel/SettingsItem\n"
+      "wait 1\n"
+      "expect active Lobby/RaceButton\n"
+      // the lobby is a root view without a back item: the back key leaves it open
+      "key back\n"
+      "wait 1\n"
+      "expect active Lobby/RaceButton\n";
+  GameRun run = RunGame(server, dir, script, 1500, 0.05);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_EQ(run.state["menu"]["openedView"], "Lobby") << run.state["menu"].dump();
+  EXPECT_EQ(run.state["player"]["fuel"], 7);
+  EXPECT_GT(run.state["player"].value("fuelSecondsToNext", 0), 0);
+
+  std::ifstream log(dir / "game.log");
+  std::stringstream logText;
+  logText << log.rdbuf();
+  EXPECT_NE(logText.str().find("buy-fuel popup is not in the game yet"), std::string::npos);
+  EXPECT_NE(logText.str().find("Settings screen is not in the game yet"), std::string::npos);
+
+  // What the player sees: the garage's counters along the top right (gold icon, fuel icon) and
+  // its back item at the top left; the lobby's strips on both sides.
+  Screenshot garage, lobby;
+  ASSERT_TRUE(garage.Read(garageShot));
+  ASSERT_TRUE(lobby.Read(lobbyShot));
+  const int w = garage.width, y = garage.height * 48 / 720;
+  EXPECT_GT(garage.RowShare(y, w * 1060 / 1280, w, Gold), 0.05) << "no gold counter at the top right";
+  EXPECT_GT(garage.RowShare(y, w * 600 / 1280, w * 880 / 1280, FuelRed), 0.05) << "no fuel counter";
+  EXPECT_GT(garage.RowShare(y, w * 20 / 1280, w * 140 / 1280, [](auto p) { return Slate(p, {69, 90, 100}); }), 0.3)
+      << "no back item at the top left";
+  EXPECT_GT(lobby.RowShare(y, w * 900 / 1280, w, Gold), 0.05) << "no gold item in the lobby's right strip";
+  EXPECT_GT(lobby.RowShare(y, w * 20 / 1280, w * 330 / 1280, [](auto p) { return Slate(p, {38, 50, 56}); }), 0.3)
+      << "no settings and quests items in the lobby's left strip";
+}
