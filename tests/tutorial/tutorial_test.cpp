@@ -181,6 +181,37 @@ TEST_F(Tutorial, ThePackagesTemplateHasNineStagesAndTheRaceFirst) {
   EXPECT_EQ(tutorials, 1);
 }
 
+TEST_F(Tutorial, ThePackagesStagesFollowTheScreensReportsToTheEnd) {
+  // Resumed after the first race: the reports the screens make, stage by stage, in order.
+  engine::Prefs::SetInt(kTutorialStagesKey, 0);
+  auto* core = engine::GameObject::Create("Core")->AddComponent<GameCore>();
+  core->InitTutorial(0);
+  auto* t = core->GetTutorial();
+  ASSERT_NE(t, nullptr);
+  runtime->RunFrames(2);
+  EXPECT_EQ(t->Stage(), 2) << "stage 1 resumed after a restart skips the take";
+  const std::vector<std::pair<int, int>> reports = {
+      {2, -1}, {2, -1}, {2, -1}, {2, 3},           // lobby, campaign choice, level start, take
+      {3, -1}, {3, -1}, {3, -1}, {3, -1},          // garage item, car tile, part slot, part built
+      {4, -1}, {4, -1}, {4, -1}, {4, -1},          // workspace, to campaign, choice, level start
+      {5, -1},                                     // the lose screen closed; the skipper ends 5
+      {6, -1}, {6, -1}, {6, -1}, {6, -1}, {6, -1}, {6, -1},
+      {7, -1}, {7, -1}, {7, 2},                    // take, new car, campaign choice
+      {8, -1}, {8, -1}, {8, 2}, {8, -1}};          // new car, wait, campaign choice, quests
+  for (auto [stage, step] : reports) {
+    SCOPED_TRACE(std::to_string(stage) + "/" + std::to_string(step));
+    ASSERT_EQ(t->Stage(), stage);
+    if (step != -1) {
+      ASSERT_EQ(t->Step(), step);
+    }
+    core->NextStepTutorial(T::Radudera, stage, step);
+    runtime->RunFrames(2);
+  }
+  EXPECT_TRUE(t->IsTutorialComplete());
+  EXPECT_TRUE(GameSettings::gameSettingSaves.IsHardTutorialComplete());
+  EXPECT_EQ(engine::Prefs::GetInt(kTutorialStagesKey, -1), 8);
+}
+
 TEST_F(Tutorial, TheLastStepOfTheLastStageSavesItAndFinishes) {
   auto* t = Make(Tree({1, 2}));
   Seconds(0.1);
