@@ -60,7 +60,7 @@ TEST_F(StartupE2E, NewPlayerPicksALanguageThatIsSavedAndIsNotAskedAgain) {
   EXPECT_FALSE(run.state.contains("menu"));
   Screenshot shot;
   ASSERT_TRUE(shot.Read(dir / "handoff.png"));
-  auto start = shot.At(770, 655);  // the line-up window's green start button
+  auto start = shot.At(650, 549);  // the line-up window's green start button
   EXPECT_TRUE(start[1] > 130 && start[1] > start[0] + 50 && start[1] > start[2] + 40)
       << start[0] << "," << start[1] << "," << start[2];
 

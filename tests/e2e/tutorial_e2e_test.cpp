@@ -36,7 +36,8 @@ TEST(TutorialE2E, ANewPlayerRacesFirstThenResumesInTheMenuAndCanSkip) {
                         "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
                         "waittappable WinReward/Panel/TakeButton 30\n"
                         "tap WinReward/Panel/TakeButton\n"
-                        "waittappable Lobby/RaceButton 30\n",
+                        "waittappable Lobby/RaceButton 30\n"
+                        "waitframes 60\n",  // the analytics go out once a second
                         6000, 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   // The race: map 5000, a sand car n x 1000 + 5, nobody else.
@@ -62,7 +63,7 @@ TEST(TutorialE2E, ANewPlayerRacesFirstThenResumesInTheMenuAndCanSkip) {
   // What the player saw first: the line-up window with its green start button.
   Screenshot shot;
   ASSERT_TRUE(shot.Read(dir / "lineup.png"));
-  auto c = shot.At(770, 655);
+  auto c = shot.At(650, 549);
   EXPECT_TRUE(c[1] > 130 && c[1] > c[0] + 50 && c[1] > c[2] + 40) << c[0] << "," << c[1] << "," << c[2];
 
   // A restart goes to the menu (no race) and resumes at stage 2; the skip button finishes the
