@@ -26,7 +26,14 @@ struct CarState {
 class GarageViewTest : public menutest::GameMenuFixture {
  protected:
   void Load() {
-    ASSERT_EQ(catalogue.carInfos.size(), 6u);
+    ASSERT_GE(catalogue.carInfos.size(), 6u);
+    // The cars after the first six: not owned, no shards, no power (they sort last).
+    for (size_t i = 6; i < catalogue.carInfos.size(); ++i) {
+      auto& car = catalogue.carInfos[i];
+      car.stars = 0;
+      car.SetShards(0);
+      car.SetPower(0);
+    }
     // c0..c2 share a maximum of 5 stars; c3, c4 are not owned (short of their opening price of
     // 30, so no new-car popup); c5 has a maximum of 7.
     const CarState states[6] = {{3, 3, 5, 100, 3, 0, 1}, {3, 3, 9, 300, 1, 2, 1}, {3, 2, 40, 200, 2, 0, 1},
@@ -89,8 +96,9 @@ class GarageViewTest : public menutest::GameMenuFixture {
 
 TEST_F(GarageViewTest, OneTilePerCarInCatalogueOrderWithItsNumbers) {
   Load();
-  ASSERT_EQ(garage->Items().size(), 6u);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(garage->Items()[static_cast<size_t>(i)]->carId, ids[i]) << "catalogue order";
+  ASSERT_EQ(garage->Items().size(), catalogue.carInfos.size());
+  for (size_t i = 0; i < catalogue.carInfos.size(); ++i)
+    EXPECT_EQ(garage->Items()[i]->carId, catalogue.carInfos[i].Id()) << "catalogue order";
   Open();
   // An owned car: level, set + 1, power and its stars (shown up to its maximum, lit below its stars).
   EXPECT_EQ(TileText(1, "Level"), "1");
@@ -167,7 +175,7 @@ TEST_F(GarageViewTest, ClassFilterHidesOthersWithoutReorderingAndReopeningResets
   EXPECT_EQ(garage->SelectedCarType(), CarType::Non);
   EXPECT_FALSE(garage->IsFilterOpened());
   EXPECT_TRUE(garage->SortElements()[2].isReverse);
-  EXPECT_EQ(Order().size(), 6u);
+  EXPECT_EQ(garage->GetAvailableCarId().size(), catalogue.carInfos.size());
   EXPECT_EQ(Order().front(), 2) << "ascending stars: the fewest stars of the lowest maximum first";
 }
 
