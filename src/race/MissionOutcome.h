@@ -32,7 +32,8 @@ struct RaceOutcome {
 
 /// Which open-info an outcome went into (the campaign and loot-search ones name their analytics
 /// events differently).
-enum class OutcomeTarget { None, Campaign, SearchLoot, Event, Tournament, Marathon };
+// ResultScreen: no mode screen took the outcome, the win or lose screen did (it grants on take).
+enum class OutcomeTarget { None, Campaign, SearchLoot, Event, Tournament, Marathon, ResultScreen };
 
 struct MissionMenuHooks {
   /// The view a back-chain link reopens, as its Menu::ViewType number (-1 without a link).

@@ -33,7 +33,7 @@ struct ModeRun {
   "hold gas 75\n"                                                          \
   "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n" \
   "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"            \
-  "waittappable Lobby/RaceButton 30\n"
+  RACING_BACK_TO_LOBBY
 
 const ModeRun kModes[] = {
     {"Event", STANDARD_RACE("EventButton"), "Event", 1, 1},
@@ -46,7 +46,7 @@ const ModeRun kModes[] = {
      "hold gas 75\n"
      "waittappable MarathoneCanv(Clone)/Panel/Second/NextButton 30\n"
      "tap MarathoneCanv(Clone)/Panel/Second/NextButton\n"
-     "waittappable Lobby/RaceButton 30\n",
+     RACING_BACK_TO_LOBBY,
      "Marathon", 1, 1},
     {"Tutorial",
      "waittappable Lobby/TutorialRaceButton 30\n"
@@ -56,7 +56,7 @@ const ModeRun kModes[] = {
      "hold gas 75\n"
      "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n"
      "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
-     "waittappable Lobby/RaceButton 30\n",
+     RACING_BACK_TO_LOBBY,
      "Tutorial", 0, 1},
     {"Playback",
      "waittappable Lobby/PlaybackButton 30\n"

@@ -27,7 +27,8 @@ bool HasReward(const RaceOutcome& o) { return o.loot && !o.loot->resOnTypes.empt
 void OpenPostRaceScreen(const RaceOutcome& o, Menu::ViewType reopenedView) {
   auto* ui = Menu::UIManager::Instance();
   if (!ui) {
-    Logger::LogError("No menu to show the race's outcome in");
+    Logger::LogError("No menu to show the race's outcome in: its reward is granted now");
+    if (o.isSuccess) GrantUntakenReward(o);
     return;
   }
   BaseView* view = ui->GetViewController(reopenedView);
@@ -42,7 +43,8 @@ std::pair<std::shared_ptr<ParentView>, OutcomeTarget> DeliverToPostRaceScreen(st
   // The menu root reopens the parent as soon as the finish callback returns; the screen goes
   // over it once that has happened.
   engine::MainThread::Post([outcome, type] { OpenPostRaceScreen(outcome, type); });
-  return {std::move(parent), OutcomeTarget::None};
+  // The result screen grants the reward when the player takes it, never the finish answer too.
+  return {std::move(parent), OutcomeTarget::ResultScreen};
 }
 
 void OpenWinScreen(const RaceOutcome& outcome, std::shared_ptr<ParentView> parent) {

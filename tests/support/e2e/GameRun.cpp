@@ -44,12 +44,7 @@ const char* const kLobbyRaceScript =
     "hold gas 75\n"
     "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n"
     "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
-    "waitactive Lobby/RaceButton 30\n"
-    // The result screens open over the lobby: the reward is taken (third place goes on to the
-    // lose screen), the lose screen is closed.
-    "tapif WinReward/Panel/TakeButton 3\n"
-    "tapif LooseReward/Panel/CloseButton 3\n"
-    "waittappable Lobby/RaceButton 30\n";
+    RACING_BACK_TO_LOBBY;
 
 bool Control(const DevServerProcess& server, const engine::Json& body) {
   httplib::Client http("127.0.0.1", server.Port());

@@ -57,6 +57,14 @@ bool Control(const DevServerProcess& server, const engine::Json& body);
 /// Requests the stand-in has answered, by path.
 engine::Json Requests(const DevServerProcess& server);
 
+/// After a race's finish window: the lobby again, with the result screen over it taken care of
+/// (the reward taken, third place's lose screen after it, or the lose screen closed).
+#define RACING_BACK_TO_LOBBY                        \
+  "waitactive Lobby/RaceButton 30\n"               \
+  "tapif WinReward/Panel/TakeButton 3\n"           \
+  "tapif LooseReward/Panel/CloseButton 3\n"        \
+  "waittappable Lobby/RaceButton 30\n"
+
 /// From the lobby: one campaign race on the gas pedal, its finish window, back to the lobby
 /// (frames of 0.1 s keep a minute of racing quick under the sanitizers).
 extern const char* const kLobbyRaceScript;
