@@ -85,9 +85,11 @@
 #include "shop/DataShop.h"
 #include "shop/DataShopBuy.h"
 #include "race/RaceRequests.h"
+#include "race/Achivments.h"
 #include "race/BPMUiManager.h"
 #include "race/CarTitle.h"
 #include "race/Dashboard.h"
+#include "race/DashboardNeedles.h"
 #include "race/FinishWindow.h"
 #include "race/MapProgress.h"
 #include "race/MarathoneWindow.h"
@@ -122,6 +124,7 @@
 #include "ui/ParentView.h"
 #include "ui/PlaceholderView.h"
 #include "ui/Price.h"
+#include "ui/Rank.h"
 #include "ui/SharedPopupInfos.h"
 #include "ui/SharedPopups.h"
 #include "ui/TermsPolicyView.h"
@@ -221,6 +224,12 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<MarathoneWindow>("MarathoneWindow");
   Templates::RegisterComponent<Gameplay::TimerOut>("Gameplay::TimerOut");
   Templates::RegisterComponent<Gameplay::MapProgress>("Gameplay::MapProgress");
+  Templates::RegisterComponent<NameLiderbord>("NameLiderbord");
+  Templates::RegisterComponent<Gameplay::LevelAndRaceStatus>("Gameplay::LevelAndRaceStatus");
+  Templates::RegisterComponent<RPMRotateUi>("RPMRotateUi");
+  Templates::RegisterComponent<RPMBoostAnimation>("RPMBoostAnimation");
+  Templates::RegisterComponent<FuelRotateUi>("FuelRotateUi");
+  Templates::RegisterComponent<Gameplay::AchiveTitle>("Gameplay::AchiveTitle");
   Templates::RegisterComponent<Gameplay::CarTitle>("Gameplay::CarTitle");
   Templates::RegisterComponent<Gameplay::DevRaceHost>("DevRaceHost");
   Templates::RegisterComponent<Gameplay::BalancingTutorial>("Gameplay::BalancingTutorial");
@@ -229,6 +238,8 @@ void RegisterGameComponents() {
   // ui: the view framework, the overlay and the start-up popups
   Templates::RegisterComponent<Menu::UIManager>("Menu::UIManager");
   Templates::RegisterComponent<Menu::PlaceholderView>("Menu::PlaceholderView");
+  Templates::RegisterComponent<Menu::Reward::Rank>("Menu::Reward::Rank");
+  Templates::RegisterComponent<Menu::Reward::RankItem>("Menu::Reward::RankItem");
   Templates::RegisterComponent<Menu::TopPanel>("Menu::TopPanel");
   Templates::RegisterComponent<Menu::BackPanelItem>("Menu::BackPanelItem");
   Templates::RegisterComponent<Menu::GoldPanelItem>("Menu::GoldPanelItem");

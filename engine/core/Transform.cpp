@@ -164,12 +164,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y};
   }
   ++poseVersion_;
+  ++positionVersion_;
   owner_.UpdateActiveInHierarchy(newParent ? newParent->ActiveInHierarchy() : true);
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
   localPosition_ = p;
   ++poseVersion_;
+  ++positionVersion_;
 }
 void Transform::SetLocalRotation(float degrees) {
   localRotation_ = degrees;

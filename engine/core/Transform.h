@@ -59,6 +59,9 @@ class Transform {
 
   /// Counts every change of this object's local pose; lets systems notice a moved object.
   uint64_t PoseVersion() const { return poseVersion_; }
+  /// Counts the changes of the local position alone (and of the parent), not of rotation or
+  /// scale: a turned or scaled UI element has not been moved.
+  uint64_t PositionVersion() const { return positionVersion_; }
 
  private:
   struct Affine {  // world = M * local + t
@@ -75,6 +78,7 @@ class Transform {
   float localRotation_ = 0;
   Vector2 localScale_{1, 1};
   uint64_t poseVersion_ = 0;
+  uint64_t positionVersion_ = 0;
 };
 
 }  // namespace engine

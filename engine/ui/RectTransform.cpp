@@ -33,13 +33,13 @@ void RectTransform::Configure(const Json& v) {
   if (r.Has("offsetMin")) SetOffsetMin(r.Vec2("offsetMin", {}));
   if (r.Has("offsetMax")) SetOffsetMax(r.Vec2("offsetMax", {}));
   // The anchored position is what a template means; a "position" on the object is not.
-  syncedPose_ = GetTransform().PoseVersion();
+  syncedPose_ = GetTransform().PositionVersion();
   synced_ = true;
 }
 
 void RectTransform::Awake() {
   if (!synced_) {
-    syncedPose_ = GetTransform().PoseVersion();
+    syncedPose_ = GetTransform().PositionVersion();
     synced_ = true;
   }
 }
@@ -47,7 +47,7 @@ void RectTransform::Awake() {
 void RectTransform::SetAnchoredPosition(Vector2 v) {
   anchoredPosition_ = v;
   if (!synced_) {
-    syncedPose_ = GetTransform().PoseVersion();
+    syncedPose_ = GetTransform().PositionVersion();
     synced_ = true;
   }
 }
@@ -82,15 +82,15 @@ Vector2 RectTransform::AnchorReference(const engine::Rect& pr) const {
 void RectTransform::SyncFromTransform(const engine::Rect& parentRect) {
   Transform& t = GetTransform();
   if (!synced_) {
-    syncedPose_ = t.PoseVersion();
+    syncedPose_ = t.PositionVersion();
     synced_ = true;
     return;
   }
-  if (t.PoseVersion() == syncedPose_) return;
+  if (t.PositionVersion() == syncedPose_) return;
   // Someone moved the object through its Transform (a tween, a re-parent): follow it.
   Vector3 lp = t.LocalPosition();
   anchoredPosition_ = Vector2{lp.x, lp.y} - AnchorReference(parentRect);
-  syncedPose_ = t.PoseVersion();
+  syncedPose_ = t.PositionVersion();
 }
 
 UiMatrix RectTransform::Place(const engine::Rect& pr) {
@@ -106,7 +106,7 @@ UiMatrix RectTransform::Place(const engine::Rect& pr) {
   Vector3 lp = t.LocalPosition();
   if (lp.x != p.x || lp.y != p.y) {
     t.SetLocalPosition({p.x, p.y, lp.z});
-    syncedPose_ = t.PoseVersion();
+    syncedPose_ = t.PositionVersion();
   }
   return UiMatrix::Pose(p, t.LocalRotation(), t.LocalScale());
 }

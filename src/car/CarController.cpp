@@ -108,6 +108,7 @@ void CarController::InitController(const CarSetting& setting, CarSettingsUpgrade
     GetGameObject()->AddComponent<CarFXController>()->Init(this, ui);
     if (carVisualize) carVisualize->SetSkinMod(upgrade.skinMod);
     GetGameObject()->AddComponent<SpeedUpSkill>()->Init(manager, this, upgrade.tierCar);
+    if (manager) manager->AddAchivments(*this);
     SetRecordRace(isNeedRecordRace);
   } else {
     if (carVisualize) {

@@ -75,6 +75,8 @@ class ICarRaceManager {
   virtual ICarTitle* GetInstCarTitle() { return nullptr; }
   /// The player's car's race id (0 when the race has no player car).
   virtual int UserCarId() const { return 0; }
+  /// Puts the race's feat pop-ups on the player's car (none without a race display).
+  virtual void AddAchivments(CarController& car) { (void)car; }
   /// Race stages: preparation, countdown, go, end of the race.
   engine::Event<> onStage1, onStage2, onGo, onFinishGame;
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/Logger.h"
+#include "data/AvatarImagesDatabase.h"
 #include "data/CampaignTables.h"
 #include "data/CarTables.h"
 #include "data/DataAnalyticServer.h"
@@ -131,6 +132,8 @@ void DataManager::LoadTables() {
     icons->Load();
   resIngrDatabase->SetIconSets(resIngrDatabaseIcon.get(), resRankIngrDatabaseIcon.get());
   resCountryDatabaseIcon->Load();
+  avatarImagesDatabase = std::make_unique<AvatarImagesDatabase>();
+  avatarImagesDatabase->Load();
 }
 
 std::vector<DB*> DataManager::StaticTables() const {

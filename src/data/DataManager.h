@@ -38,6 +38,7 @@ class IngredientDatabase;
 class IngredientTirDatabase;
 class GraphicsResourceDatabase;
 class FastStarsUpPricesDatabase;
+class AvatarImagesDatabase;
 namespace Menu::Static {
 class EventsDatabase;
 class EventsRewardsDatabase;
@@ -111,6 +112,7 @@ class DataManager : public engine::Component {
   std::unique_ptr<GraphicsResourceDatabase> resPartsDatabaseIcon, resIngrDatabaseIcon, resEventDatabaseIcon,
       resRankIngrDatabaseIcon;
   std::unique_ptr<Menu::Static::CountryIconDatabase> resCountryDatabaseIcon;
+  std::unique_ptr<AvatarImagesDatabase> avatarImagesDatabase;
 
   /// Every server-fed table, in field order.
   std::vector<DB*> StaticTables() const;

@@ -23,6 +23,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Json.h"
 #include "engine/render/Camera.h"
+#include "race/Achivments.h"
 #include "race/GaragePrepareMissionBase.h"
 #include "race/SoundEmitter.h"
 #include "race/GameplayManagerModes.h"
@@ -62,6 +63,10 @@ ICarTitle* GameplayManagerBase::GetInstCarTitle() {
   auto* obj = ResourceController::Instantiate("race/CarTitle");
   ResourceController::UnloadAllResource();
   return obj ? obj->GetComponent<CarTitle>() : nullptr;
+}
+
+void GameplayManagerBase::AddAchivments(CarController& car) {
+  car.GetGameObject()->AddComponent<Achivments>()->Init(this, &car);
 }
 
 void GameplayManagerBase::SetUiScreenCanvParent(engine::GameObject* parent) { uiScreenCanvParent = parent; }

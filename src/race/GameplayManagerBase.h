@@ -72,6 +72,8 @@ class GameplayManagerBase : public engine::Component, public ICarRaceManager {
   ISoundEmitter* GetSoundEmitter() override;
   /// A new title for a car, from the template "race/CarTitle".
   ICarTitle* GetInstCarTitle() override;
+  /// The feat pop-ups on the player's car.
+  void AddAchivments(CarController& car) override;
 
   /// The player gave up after running out of fuel: place 4, time 0, then CarFinish (nothing
   /// when the player's car has crossed the line meanwhile: a race finishes once).

@@ -20,6 +20,7 @@
 #include "engine/core/Json.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
+#include "race/CrossSceneData.h"
 #include "race/GameplayManagerBase.h"
 #include "race/MissionOutcome.h"
 #include "race/RaceRequests.h"
@@ -284,6 +285,9 @@ void GaragePrepareMissionBase::SendRaceFinish(int id, int level, Menu::MissionPr
 
 Menu::Race::OutcomeTarget ModeMission::DeliverOutcome(Menu::Race::RaceOutcome outcome) {
   outcome.GPM = shared_from_this();
+  // The race record goes once the menu has reopened its view; the time the win screen ranks
+  // travels with the outcome.
+  if (auto* from = CrossSceneData::GetFromGameplayData()) outcome.raceTime = from->GetRaceFinish().secontFinish;
   auto& hooks = Menu::Race::MissionMenuHooks::Current();
   auto target = Menu::Race::OutcomeTarget::None;
   if (parentView && hooks.deliverOutcome) {

@@ -28,6 +28,8 @@ struct RaceOutcome {
   int32_t level = 0;
   /// Marathon: the run won its level (stars 2).
   bool isWin = false;
+  /// The player's race time in milliseconds from the race record (0 without one).
+  int32_t raceTime = 0;
 };
 
 /// Which open-info an outcome went into (the campaign and loot-search ones name their analytics

@@ -38,6 +38,9 @@ class WinRewardOpen : public FromRaceOpenInfo {
   std::shared_ptr<Menu::ILoot> chestLoot;
   /// Runs when the reward has been taken (or when the chest popup closes); may be empty.
   std::function<void()> onCloseCallback;
+  /// The player's race time in milliseconds from the race record (0 without one); the ranked
+  /// content opens the level's rank table with it.
+  int32_t raceTime = 0;
 };
 
 }  // namespace Menu::Reward

@@ -49,7 +49,9 @@ TEST(ResultScreensE2E, AWonRaceShowsTheWinScreenAndItsRewardIsTakenOnce) {
       if (std::abs(p[i] - want[i]) > 12) return false;
     return true;
   };
-  const int panelY = cy + static_cast<int>(60 * scale);
+  // Below the reward row, above the take button (the ranked content puts its rank table on the
+  // panel's right).
+  const int panelY = cy + static_cast<int>(125 * scale);
   EXPECT_GT(picture.RowShare(panelY, cx - static_cast<int>(400 * scale), cx - static_cast<int>(380 * scale),
                              [&](auto p) { return near(p, {0x26, 0x32, 0x38}); }),
             0.9)

@@ -17,6 +17,7 @@ std::shared_ptr<Menu::Reward::WinRewardOpen> MakeWinRewardOpen(const RaceOutcome
   }
   open->isFromRace = true;
   open->GPM = o.GPM;
+  open->raceTime = o.raceTime;
   return open;
 }
 

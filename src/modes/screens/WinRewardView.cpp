@@ -1,4 +1,5 @@
 #include "modes/screens/WinRewardView.h"
+#include "ui/Rank.h"
 
 #include "core/Analytics.h"
 #include "core/ButtonBinding.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
 #include "race/GaragePrepareMissionBase.h"
+#include "ui/Rank.h"
 #include "ui/RewardThings.h"
 #include "ui/SharedPopupInfos.h"
 #include "ui/UIManager.h"
@@ -67,8 +69,29 @@ void WinRewardContent::OnOpen(const WinRewardOpen& open) {
   }
 }
 
+void WinRewardRankContent::Configure(const engine::Json& v) {
+  WinRewardContent::Configure(v);
+  engine::json::Reader(v, "Menu::Reward::WinRewardRankContent").Read("rank", rankPath_);
+}
+
+Rank* WinRewardRankContent::GetRank() {
+  if (!rank) rank = Menu::FindWidget<Rank>(*this, rankPath_);
+  return rank.Get();
+}
+
+void WinRewardRankContent::OnOpen(const WinRewardOpen& open) {
+  WinRewardContent::OnOpen(open);
+  Rank* table = GetRank();
+  if (!table) {
+    Logger::LogError("The ranked win content has no rank table at ", rankPath_);
+    return;
+  }
+  // The view shows this content only for a mission with a campaign id and a level.
+  if (open.GPM) table->OpenForRace(open.GPM->CompID(), open.GPM->Level(), open.raceTime);
+}
+
 void WinRewardRankContent::OnOpenAnimationCallback() {
-  Logger::Log("Win screen: the level's rank table is not in this build; the ranked content shows the simple one");
+  if (Rank* table = GetRank()) table->OnOpenAnimationCallback();
 }
 
 // ---------------------------------------------------------------- view

@@ -17,6 +17,7 @@ class GameObject;
 namespace Menu::Reward {
 
 class DynamicX2BlockThings;
+class Rank;
 
 /// What the win screen shows: one of the three place titles and the reward row.
 class WinRewardContent : public engine::Component {
@@ -42,11 +43,20 @@ class WinRewardContent : public engine::Component {
 };
 
 /// The ranked variant shown to one A/B group: the same title and reward, with the level's rank
-/// table beside them. The table comes with the race-display extras; until then its opening
-/// animation step is only logged.
+/// table beside them, opened with the mission's campaign id and level and the player's time of
+/// the race on record.
 class WinRewardRankContent : public WinRewardContent {
  public:
+  /// Besides the base's: "rank" (path of the rank table).
+  void Configure(const engine::Json& values) override;
+  void OnOpen(const WinRewardOpen& open) override;
+  /// The screen's opening animation has ended: the table may start its climb.
   void OnOpenAnimationCallback() override;
+  Rank* GetRank();
+
+ private:
+  engine::Ref<Rank> rank;
+  std::string rankPath_ = "RankTable";
 };
 
 class WinRewardView : public BaseView {
