@@ -594,6 +594,10 @@ void RegisterGameDataModels(DataManager& dm) {
   Add<DataPing>(dm, "DataPing");
   Add<DataRewardConfirm>(dm, "DataRewardConfirm");
   Add<CDNDataMarathonLoadBotsTrack>(dm, "CDNDataMarathonLoadBotsTrack");
+#if RACING_DEVELOPER
+  // The developer builds' car editor, last of the request models as in the game's order.
+  dm.Register(std::make_unique<DataDebugSaveCar>(CarDatabase::Current()), "DataDebugSaveCar");
+#endif
   Add<Menu::Static::DataCompaignLootOnceSettings>(dm, "Menu::Static::DataCompaignLootOnceSettings");
   Add<DataCompaignGiftPassSettings>(dm, "DataCompaignGiftPassSettings");
   Add<DataCompaignPriceTriesResetSettings>(dm, "DataCompaignPriceTriesResetSettings");
@@ -616,9 +620,6 @@ void RegisterGameDataModels(DataManager& dm) {
   Add<DataMarathonSettings>(dm, "DataMarathonSettings");
   Add<Menu::Static::DataQuest7WeekSettings>(dm, "Menu::Static::DataQuest7WeekSettings");
   Add<Menu::Static::DataSkinsSettings>(dm, "Menu::Static::DataSkinsSettings");
-#if RACING_DEVELOPER
-  dm.Register(std::make_unique<DataDebugSaveCar>(CarDatabase::Current()), "DataDebugSaveCar");
-#endif
 }
 
 void InstallGameDataModels(CarDatabase* catalogue) {

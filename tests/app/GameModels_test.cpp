@@ -119,11 +119,18 @@ TEST_F(GameModelsTest, CarFormulasReadTheFormulaTable) {
   EXPECT_EQ(GameSettings::CalcCarLevelValue(9999, 80), 0.f);  // no such formula
 }
 
+#if RACING_DEVELOPER
+constexpr bool kDeveloperBuild = true;
+#else
+constexpr bool kDeveloperBuild = false;
+#endif
+
 TEST_F(GameModelsTest, EveryModelIsRegisteredInTheGamesOrder) {
   const std::vector<IData*> models = dm->Models();
   // 19 request models of this build (the mission rating, the star-up, the market and the
   // market purchase the latest) and the 22 table loaders.
-  ASSERT_EQ(models.size(), 41u);
+  // Developer builds add the car editor's model.
+  ASSERT_EQ(models.size(), 41u + (kDeveloperBuild ? 1u : 0u));
   EXPECT_NE(dm->GetDataModel<DataMissionRating>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataStarsUp>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataShopBuy>(), nullptr);

@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "car/CarSettingsUpgrade.h"
+#include "core/CSVReader.h"
+#include "core/Localizer.h"
 #include "core/Logger.h"
 #include "data/DataManager.h"
 #include "data/LookupTables.h"
@@ -42,6 +44,14 @@ std::shared_ptr<CrossGameplayData> NewRecord(::Menu::GameplayModType mode) {
   finish->carID = 5;
   record->AddRaceFinish(finish);
   return record;
+}
+
+// A launcher scene starts without the loader: the localisation reader it carries fills the texts.
+void InitSceneLocalisation(engine::Component& launcher) {
+  if (Localizer::IsInitialized()) return;
+  if (auto* reader = launcher.GetGameObject()->GetComponent<CSVReader>()) reader->Init();
+  // No settings record has chosen a language yet: the texts' own default.
+  if (Localizer::currentLanguageType == Localizer::Lang::Non) Localizer::ChangeLanguage(Localizer::Lang::EN);
 }
 
 void LoadRaceScene() {
@@ -99,6 +109,7 @@ void Menu::Configure(const engine::Json& v) {
 }
 
 void Menu::Start() {
+  InitSceneLocalisation(*this);
   isInitGame = true;
   ClickOnMapV3(0);
 }
@@ -164,6 +175,11 @@ std::shared_ptr<CrossGameplayData> MenuBotsPlayback::BuildRecord() const {
     }
   record->AddRaceInfo(info);
   return record;
+}
+
+void MenuBotsPlayback::Start() {
+  InitSceneLocalisation(*this);
+  Load();
 }
 
 void MenuBotsPlayback::Load() {

@@ -75,7 +75,7 @@ class MenuBotsPlayback : public engine::Component {
   std::string botRecordBytes;
 
  protected:
-  void Start() override { Load(); }
+  void Start() override;
 };
 
 /// Scene names the launchers load.
