@@ -65,6 +65,9 @@
 #include "garage/screens/SCCars.h"
 #include "garage/screens/SelectCarLauncher.h"
 #include "garage/screens/SelectCarView.h"
+#include "garage/screens/CarUpgrade.h"
+#include "garage/screens/UpgradePanels.h"
+#include "garage/screens/WorkspaceView.h"
 #include "modes/DataCompain.h"
 #include "modes/screens/RaceQuickStart.h"
 #include "net/RequestController.h"
@@ -81,6 +84,7 @@
 #include "modes/screens/LooseRewardView.h"
 #include "modes/screens/PostRaceScreens.h"
 #include "modes/screens/WinRewardView.h"
+#include "garage/CarUpgradeRequests.h"
 #include "garage/DataStarsUp.h"
 #include "shop/DataShop.h"
 #include "shop/DataShopBuy.h"
@@ -308,6 +312,22 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::SelectCar::SCCarInfo>("Menu::SelectCar::SCCarInfo");
   Templates::RegisterComponent<Menu::SelectCar::TriesVisual>("Menu::SelectCar::TriesVisual");
   Templates::RegisterComponent<Menu::SelectCar::ParentWidthController>("Menu::SelectCar::ParentWidthController");
+  // The workspace: the view, its stand, the upgrade block and its widgets, the four panels.
+  Templates::RegisterComponent<WorkspaceView>("WorkspaceView");
+  Templates::RegisterComponent<WorkspaceCarScene>("WorkspaceCarScene");
+  Templates::RegisterComponent<WorkspaceLauncher>("WorkspaceLauncher");
+  Templates::RegisterComponent<Menu::Workspace::CarUpgrade>("Menu::Workspace::CarUpgrade");
+  Templates::RegisterComponent<Menu::Workspace::WorkButton>("WorkButton");
+  Templates::RegisterComponent<Menu::Workspace::FindShards>("Menu::Workspace::FindShards");
+  Templates::RegisterComponent<Menu::Workspace::Star>("Menu::Workspace::Star");
+  Templates::RegisterComponent<Menu::Workspace::PowerAnimation>("PowerAnimation");
+  Templates::RegisterComponent<Menu::Workspace::Parts>("Menu::Workspace::Parts");
+  Templates::RegisterComponent<Menu::Workspace::Part>("Part");
+  Templates::RegisterComponent<Menu::Workspace::PartStatItem>("Menu::Workspace::PartStatItem");
+  Templates::RegisterComponent<Menu::Workspace::LevelUpPanel>("Menu::Workspace::LevelUpPanel");
+  Templates::RegisterComponent<Menu::Workspace::StarsUpPanel>("Menu::Workspace::StarsUpPanel");
+  Templates::RegisterComponent<Menu::Workspace::SetUpPanel>("Menu::Workspace::SetUpPanel");
+  Templates::RegisterComponent<Menu::Workspace::PartCraftPanel>("Menu::Workspace::PartCraftPanel");
   Templates::RegisterComponent<Menu::SelectCar::SelectCarLauncher>("Menu::SelectCar::SelectCarLauncher");
   Templates::RegisterComponent<Menu::Reward::WinRewardView>("Menu::Reward::WinRewardView");
   Templates::RegisterComponent<Menu::Reward::WinRewardContent>("Menu::Reward::WinRewardContent");
@@ -588,6 +608,12 @@ void RegisterGameDataModels(DataManager& dm) {
   Add<DataRaceFinish>(dm, "DataRaceFinish");
   Add<DataMissionRating>(dm, "DataMissionRating");
   dm.Register(std::make_unique<DataStarsUp>(CarDatabase::Current()), "DataStarsUp");
+  // The workshop's car upgrades.
+  dm.Register(std::make_unique<DataLevelUp>(CarDatabase::Current()), "DataLevelUp");
+  dm.Register(std::make_unique<DataSetUp>(CarDatabase::Current()), "DataSetUp");
+  dm.Register(std::make_unique<DataSetFullUp>(CarDatabase::Current()), "DataSetFullUp");
+  dm.Register(std::make_unique<DataBuildPart>(CarDatabase::Current()), "DataBuildPart");
+  dm.Register(std::make_unique<DataSetSkin>(CarDatabase::Current()), "DataSetSkin");
   Add<DataShop>(dm, "DataShop");
   Add<DataShopBuy>(dm, "DataShopBuy");
   Add<DataCompain>(dm, "DataCompain");

@@ -127,10 +127,10 @@ constexpr bool kDeveloperBuild = false;
 
 TEST_F(GameModelsTest, EveryModelIsRegisteredInTheGamesOrder) {
   const std::vector<IData*> models = dm->Models();
-  // 19 request models of this build (the mission rating, the star-up, the market and the
-  // market purchase the latest) and the 22 table loaders.
+  // 25 request models of this build (the mission rating, the star-up, the market, the
+  // market purchase and the five car upgrades the latest) and the 22 table loaders.
   // Developer builds add the car editor's model.
-  ASSERT_EQ(models.size(), 41u + (kDeveloperBuild ? 1u : 0u));
+  ASSERT_EQ(models.size(), 47u + (kDeveloperBuild ? 1u : 0u));
   EXPECT_NE(dm->GetDataModel<DataMissionRating>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataStarsUp>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataShopBuy>(), nullptr);
