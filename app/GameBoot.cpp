@@ -548,6 +548,21 @@ void InstallPlayerReport() {
     auto* view = ui ? dynamic_cast<Menu::SelectCar::SelectCarView*>(ui->GetViewController(Menu::ViewType::SelectCar)) : nullptr;
     return view && view->IsOpened() ? view->StateJson() : engine::Json(nullptr);
   });
+  // The workshop: the camera and shown car while the workspace is open, and the owned cars' state.
+  engine::StateReport::Set("workshop", [] {
+    engine::Json j = engine::Json::object();
+    auto* ui = Menu::UIManager::Instance();
+    if (auto* view = ui ? dynamic_cast<WorkspaceView*>(ui->GetViewController(Menu::ViewType::Workspace)) : nullptr)
+      j["view"] = view->StateJson();
+    engine::Json cars = engine::Json::array();
+    if (auto* db = CarDatabase::Current())
+      for (auto& c : db->carInfos)
+        if (c.stars > 0)
+          cars.push_back(engine::Json{{"id", c.Id()}, {"level", c.Level()}, {"stars", c.stars}, {"set", c.Set()},
+                                      {"power", c.Power()}, {"slots", c.arrLoots}});
+    j["cars"] = cars;
+    return j;
+  });
 }
 
 // The player's settings record, the analytics batches and the error reports reach their servers

@@ -576,6 +576,14 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
         return;
       }
     }
+    if (j.contains("player")) {
+      std::string error = SetPlayer(j["player"]);
+      if (!error.empty()) {
+        res.status = 400;
+        res.set_content(Json{{"error", error}}.dump(), "application/json");
+        return;
+      }
+    }
     if (j.contains("clockOffset") && j["clockOffset"].is_number_integer()) clockOffset = j["clockOffset"].get<int64_t>();
     if (j.contains("resetCounts") && j["resetCounts"] == true) {
       std::lock_guard lock(statsMutex);
@@ -687,6 +695,31 @@ std::string GameServer::SetCar(const Json& c) {
   if (c.contains("Bonus"))
     db.Prepare("UPDATE cars SET bonus=? WHERE aid=? AND car_id=?").Bind(1, c["Bonus"].dump()).Bind(2, aid).Bind(3, id).Run();
   LogLine("control: car " + std::to_string(id) + " of player " + std::to_string(aid) + " set");
+  return {};
+}
+
+// A player's level, silver and ingredient holdings, for tests of what they allow.
+std::string GameServer::SetPlayer(const Json& c) {
+  if (!c.is_object() || !c.contains("aid") || !c["aid"].is_number_integer()) return "player must name an integer \"aid\"";
+  for (const char* k : {"Level", "Silver", "Gold"})
+    if (c.contains(k) && !c[k].is_number_integer()) return std::string("player \"") + k + "\" must be an integer";
+  if (c.contains("Ingredients") && !c["Ingredients"].is_array()) return "player \"Ingredients\" must be an array";
+  std::lock_guard lock(dbMutex);
+  const int64_t aid = c["aid"].get<int64_t>();
+  auto p = db.Prepare("SELECT aid FROM players WHERE aid=?");
+  p.Bind(1, aid);
+  if (!p.Step()) return "no player " + std::to_string(aid);
+  for (auto [key, column] : {std::pair{"Level", "level"}, std::pair{"Silver", "silver"}, std::pair{"Gold", "gold"}})
+    if (c.contains(key))
+      db.Prepare(std::string("UPDATE players SET ") + column + "=? WHERE aid=?").Bind(1, c[key].get<int64_t>()).Bind(2, aid).Run();
+  if (c.contains("Ingredients"))
+    for (auto& el : c["Ingredients"]) {
+      if (!el.is_object() || !el.contains("ID") || !el["ID"].is_number_integer() || !el.contains("Count") || !el["Count"].is_number_integer())
+        return "an ingredient needs integer \"ID\" and \"Count\"";
+      db.Prepare("INSERT INTO ingredients(aid, id, count) VALUES(?,?,?) ON CONFLICT(aid, id) DO UPDATE SET count=excluded.count")
+          .Bind(1, aid).Bind(2, el["ID"].get<int64_t>()).Bind(3, el["Count"].get<int64_t>()).Run();
+    }
+  LogLine("control: player " + std::to_string(aid) + " set");
   return {};
 }
 

@@ -75,6 +75,7 @@ class GameServer {
   // control switches; each gives an error text, empty when it was applied
   std::string ReplaceTable(const Json& table);
   std::string SetCar(const Json& car);
+  std::string SetPlayer(const Json& player);
   std::string AddReward(const Json& reward);
   void Count(const std::string& path);
 

@@ -53,7 +53,11 @@ void WorkButton::Configure(const engine::Json& values) {
                            ColourOf(c, "textColor", engine::Color::White())});
 }
 
-void WorkButton::Awake() {
+void WorkButton::Awake() { Resolve(); }
+
+void WorkButton::Resolve() {
+  if (resolved_) return;
+  resolved_ = true;
   auto find = [this](const std::vector<std::string>& paths, std::vector<engine::Ref<engine::Image>>& out) {
     for (auto& p : paths)
       if (auto* i = FindWidget<engine::Image>(*this, p)) out.emplace_back(i);
@@ -65,6 +69,7 @@ void WorkButton::Awake() {
 }
 
 void WorkButton::UpStatus(int status) {
+  Resolve();
   status_ = status;
   isActive = status == 1;
   if (status < 0 || status >= static_cast<int>(btnColors.size())) return;
@@ -81,6 +86,7 @@ void WorkButton::UpStatus(int status) {
 void WorkButton::SetValue(int value) { SetValue(std::to_string(value)); }
 
 void WorkButton::SetValue(const std::string& value) {
+  Resolve();
   if (auto* t = title.Get()) t->SetText(value);
 }
 

@@ -52,6 +52,9 @@ class WorkButton : public engine::Component {
   std::string Title() const;
 
  private:
+  /// Finds the images and the title once (the block may draw the button before it first wakes).
+  void Resolve();
+  bool resolved_ = false;
   std::vector<std::string> borderPaths_, bgPaths_, insidePaths_;
   std::string titlePath_ = "Title";
   std::vector<engine::Ref<engine::Image>> borders, bgs, insideItems;

@@ -116,7 +116,11 @@ void PartStatItem::Configure(const engine::Json& values) {
   idSlot = r.Int("idSlot", idSlot);
 }
 
-void PartStatItem::Awake() {
+void PartStatItem::Awake() { Resolve(); }
+
+void PartStatItem::Resolve() {
+  if (resolved_) return;
+  resolved_ = true;
   if (!iconPath_.empty()) icon = FindWidget<engine::Image>(*this, iconPath_);
   if (!nameCurrMaxPath_.empty()) nameAndcurrAndMaxValue = FindWidget<engine::Text>(*this, nameCurrMaxPath_);
   if (!currMaxPath_.empty()) currAndMaxValue = FindWidget<engine::Text>(*this, currMaxPath_);
@@ -124,6 +128,7 @@ void PartStatItem::Awake() {
 }
 
 void PartStatItem::UpdateData(const std::string& iconPath, const ParameterValues& values, const PartParameterBase& row) {
+  Resolve();
   if (auto* i = icon.Get(); i && !iconPath.empty()) i->SetSprite(iconPath);
   idParam = values.idParam;
   nameStat = Localizer::GetTextLocalize(row.namePar);
@@ -138,6 +143,7 @@ std::string PartStatItem::GainMark(float gain) {
 }
 
 void PartStatItem::UpdateValue(float value, float gain) {
+  Resolve();
   currentValue = value;
   additionalValue = gain;
   const std::string tail = NumberFormat::Write(value) + GainMark(gain) + " / <color=orange>" + NumberFormat::Write(maxValue) + "</color>";

@@ -74,6 +74,9 @@ class PartStatItem : public engine::Component {
   float MaxValue() const { return maxValue; }
 
  private:
+  /// Finds the labels once (a panel fills its rows before they first wake).
+  void Resolve();
+  bool resolved_ = false;
   engine::Ref<engine::Image> icon;
   engine::Ref<engine::Text> nameAndcurrAndMaxValue, currAndMaxValue, nameValue;
   std::string iconPath_, nameCurrMaxPath_, currMaxPath_, namePath_;

@@ -268,7 +268,11 @@ void WorkspaceView::GoToHome() {
   if (isViewLock) return;
   LockButtons();
   Analytics::Send("workSpace_btnHome");
-  if (auto* ui = GetUIManager()) ui->CloseWindow(Menu::ViewType::Workspace, false);
+  auto* ui = GetUIManager();
+  if (!ui) return;
+  ui->CloseWindow(Menu::ViewType::Workspace, false);
+  // Home is the lobby: the workspace was opened in its place, so it comes back.
+  ui->OpenWindow(Menu::ViewType::Lobby, nullptr, nullptr);
 }
 
 void WorkspaceView::OpenCompaignWindow() {
