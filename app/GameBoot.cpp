@@ -127,6 +127,12 @@
 #include "ui/NotificationCanv.h"
 #include "ui/ParentView.h"
 #include "ui/PlaceholderView.h"
+#include "ui/Chest.h"
+#include "shop/screens/RewardPopups.h"
+#include "modes/screens/HalloweenBtnLB.h"
+#include "modes/screens/LobbyButtonBase.h"
+#include "modes/screens/LobbyTabs.h"
+#include "modes/screens/LobbyView.h"
 #include "ui/Price.h"
 #include "ui/Rank.h"
 #include "ui/SharedPopupInfos.h"
@@ -329,6 +335,25 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::Workspace::SetUpPanel>("Menu::Workspace::SetUpPanel");
   Templates::RegisterComponent<Menu::Workspace::PartCraftPanel>("Menu::Workspace::PartCraftPanel");
   Templates::RegisterComponent<Menu::SelectCar::SelectCarLauncher>("Menu::SelectCar::SelectCarLauncher");
+  // the reward tiles, blocks and chest, the reward popups and the lobby
+  Templates::RegisterComponent<ThingItemSmall>("ThingItemSmall");
+  Templates::RegisterComponent<Menu::Reward::StaticBlockThings>("Menu::Reward::StaticBlockThings");
+  Templates::RegisterComponent<Menu::Reward::DynamicBlockThings>("Menu::Reward::DynamicBlockThings");
+  Templates::RegisterComponent<WithSelectDynamicBlockThings>("WithSelectDynamicBlockThings");
+  Templates::RegisterComponent<Menu::Chests::Chest>("Menu::Chests::Chest");
+  Templates::RegisterComponent<PopupChestOpen>("PopupChestOpen");
+  Templates::RegisterComponent<Menu::PopupReward::PopupReward>("Menu::PopupReward::PopupReward");
+  Templates::RegisterComponent<PopupPossibleReward>("PopupPossibleReward");
+  Templates::RegisterComponent<Menu::Lobby::LobbyView>("Menu::Lobby::LobbyView");
+  Templates::RegisterComponent<Menu::Lobby::LobbyTabs>("Menu::Lobby::LobbyTabs");
+  Templates::RegisterComponent<Menu::Lobby::LobbyTab>("Menu::Lobby::LobbyTab");
+  Templates::RegisterComponent<Menu::Lobby::LobbyContentSelector>("Menu::Lobby::LobbyContentSelector");
+  Templates::RegisterComponent<Menu::Lobby::LobbyTabContent>("Menu::Lobby::LobbyTabContent");
+  Templates::RegisterComponent<Menu::Lobby::ChestsBlock>("Menu::Lobby::ChestsBlock");
+  Templates::RegisterComponent<Menu::Lobby::UserInfo>("Menu::Lobby::UserInfo");
+  Templates::RegisterComponent<Menu::PopupNewVersionView>("Menu::PopupNewVersionView");
+  Templates::RegisterComponent<HalloweenBtnLB>("HalloweenBtnLB");
+  Templates::RegisterComponent<Menu::Lobby::LobbyLinkButton>("Menu::Lobby::LobbyLinkButton");
   Templates::RegisterComponent<Menu::Reward::WinRewardView>("Menu::Reward::WinRewardView");
   Templates::RegisterComponent<Menu::Reward::WinRewardContent>("Menu::Reward::WinRewardContent");
   Templates::RegisterComponent<Menu::Reward::WinRewardRankContent>("Menu::Reward::WinRewardRankContent");
@@ -432,6 +457,9 @@ void InstallMenuHooks() {
     }
     return menu->CheckNewCar(nullptr);
   });
+
+  // shop/screens → modes/screens: the chest-open popup lets the seasonal button offer its week.
+  PopupChestOpen::SetSeasonalOfferOpener(&HalloweenBtnLB::OpenHalloweenPopup);
 
   DataPing::Hooks().refreshRedAlerts = [] {
     if (auto* ui = Menu::UIManager::Instance())

@@ -1,5 +1,7 @@
 #include "ui/RewardThings.h"
 
+#include <algorithm>
+
 #include "core/Logger.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
@@ -7,10 +9,13 @@
 #include "data/LookupTables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ObjectPath.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
@@ -27,9 +32,30 @@ T* PartComponent(engine::GameObject& self, const std::string& path) {
   engine::GameObject* g = Part(self, path);
   return g ? g->GetComponent<T>() : nullptr;
 }
+
+ThingItem::SmallOfferOpener& SmallOffer() {
+  static ThingItem::SmallOfferOpener opener;
+  return opener;
+}
+
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { SmallOffer() = nullptr; });
+
+/// The tier's colour row; a tier without one takes the default row (tier -1).
+const IngredientTirDatabase::TirColors* TierColours(int32_t tier) {
+  auto* dm = DataManager::Instance();
+  auto* table = dm ? dm->tirColorsDatabase.get() : nullptr;
+  if (!table) return nullptr;
+  if (auto* row = table->GetTirColors(tier)) return row;
+  auto* fallback = table->GetTirColors(-1);
+  if (!fallback) Logger::LogWarning("The tier-colour table has neither tier ", tier, " nor the default tier -1");
+  else if (tier != -1) Logger::LogWarning("The tier-colour table has no tier ", tier, "; the default colours are used");
+  return fallback;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- tile
+
+void ThingItem::SetSmallOfferOpener(SmallOfferOpener opener) { SmallOffer() = std::move(opener); }
 
 void ThingItem::Configure(const engine::Json& v) {
   engine::json::Reader(v, "ThingItem")
@@ -37,8 +63,28 @@ void ThingItem::Configure(const engine::Json& v) {
       .Read("shardBlock", shardBlockPath_)
       .Read("countTxt", countPath_)
       .Read("frameImg", framePath_)
-      .Read("iconShards", iconShardsPath_);
+      .Read("rankImage", rankPath_)
+      .Read("rangText", rangPath_)
+      .Read("iconShards", iconShardsPath_)
+      .Read("greenAlert", greenAlertPath_)
+      .Read("button", buttonPath_);
   bound_ = false;
+}
+
+void ThingItem::Awake() {
+  Bind();
+  if (auto* b = PartComponent<engine::Button>(*GetGameObject(), buttonPath_)) {
+    engine::Ref<ThingItem> self(this);
+    click_ = engine::Action<>([self] {
+      if (auto* t = self.Get()) t->OnClick();
+    });
+    b->onClick.Add(click_);
+    button_ = b;
+  }
+}
+
+void ThingItem::OnDestroy() {
+  if (auto* b = button_.Get()) b->onClick.Remove(click_);
 }
 
 void ThingItem::Bind() {
@@ -47,9 +93,12 @@ void ThingItem::Bind() {
   engine::GameObject& self = *GetGameObject();
   iconRes = PartComponent<engine::Image>(self, iconPath_);
   frameImg = PartComponent<engine::Image>(self, framePath_);
+  rankImage = PartComponent<engine::Image>(self, rankPath_);
   iconShards = PartComponent<engine::Image>(self, iconShardsPath_);
   shardBlock = Part(self, shardBlockPath_);
+  greenAlert = Part(self, greenAlertPath_);
   countTxt = PartComponent<engine::Text>(self, countPath_);
+  rangText = PartComponent<engine::Text>(self, rangPath_);
 }
 
 engine::Text* ThingItem::CountTxt() {
@@ -60,6 +109,16 @@ engine::Text* ThingItem::CountTxt() {
 engine::Image* ThingItem::FrameImg() {
   Bind();
   return frameImg.Get();
+}
+
+engine::Image* ThingItem::RankImage() {
+  Bind();
+  return rankImage.Get();
+}
+
+bool ThingItem::IsGreenAlert() const {
+  auto* g = greenAlert.Get();
+  return g && g->ActiveSelf();
 }
 
 std::string ThingItem::GetCountString(Menu::ResType kind, int32_t n) {
@@ -89,19 +148,31 @@ void ThingItem::SetData(Menu::ResType kind, int32_t elementId, int32_t n, ThingT
   id = elementId;
   count = n;
   thingType = mode;
-  const bool shard = kind == Menu::ResType::Shard;
+  const bool shard = kind == Menu::ResType::Shard, ingredient = kind == Menu::ResType::Ingredient;
+  CarDatabase* cars = CarDatabase::Current();
+  if (auto* g = greenAlert.Get()) g->SetActive(ingredient && cars && cars->CheckNeedIngredient(elementId));
+  if (auto* plate = rankImage.Get()) plate->GetGameObject()->SetActive(ingredient);
   if (auto* icon = iconRes.Get()) icon->GetGameObject()->SetActive(!shard);
   if (auto* block = shardBlock.Get()) block->SetActive(shard);
 
   auto* dm = DataManager::Instance();
-  if (shard) {
-    CarDatabase* cars = CarDatabase::Current();
-    CarInfo* car = cars ? cars->GetCarInfoAtId(elementId) : nullptr;
-    if (car && iconShards) iconShards->SetSprite(car->shardIcon);
-  } else if (kind == Menu::ResType::Ingredient) {
-    if (dm && dm->resIngrDatabase && iconRes) iconRes->SetSprite(dm->resIngrDatabase->GetIngredientIcon(elementId).icon);
-  } else if (const Menu::ResInfo* row = dm && dm->resourceDatabase ? dm->resourceDatabase->GetResInfoAtType(kind) : nullptr) {
-    if (iconRes) iconRes->SetSprite(row->icon);
+  const IngredientTirDatabase::TirColors* colours = nullptr;
+  if (ingredient) {
+    if (dm && dm->resIngrDatabase) {
+      const auto record = dm->resIngrDatabase->GetIngredientIcon(elementId);
+      if (iconRes && !record.icon.empty()) iconRes->SetSprite(record.icon);
+      if (auto* label = rangText.Get()) label->SetText(std::to_string(record.tirNum));
+      colours = TierColours(record.tirNum);
+      if (auto* label = rangText.Get(); label && colours) label->SetColor(colours->textColor);
+    }
+  } else {
+    colours = TierColours(-1);
+    if (shard) {
+      CarInfo* car = cars ? cars->GetCarInfoAtId(elementId) : nullptr;
+      if (car && iconShards) iconShards->SetSprite(car->shardIcon);
+    } else if (const Menu::ResInfo* row = dm && dm->resourceDatabase ? dm->resourceDatabase->GetResInfoAtType(kind) : nullptr) {
+      if (iconRes) iconRes->SetSprite(row->icon);
+    }
   }
 
   if (auto* label = countTxt.Get()) {
@@ -110,6 +181,18 @@ void ThingItem::SetData(Menu::ResType kind, int32_t elementId, int32_t n, ThingT
       if (auto* money = dm ? dm->GetDataModel<DataMoney>() : nullptr) have = money->GetResCount(kind, elementId);
     label->SetText(CountText(kind, n, mode, have));
   }
+  if (colours) {
+    if (auto* frame = frameImg.Get()) frame->SetColor(colours->bgColor);
+    if (auto* plate = rankImage.Get()) plate->SetColor(colours->bgColor);
+  }
+}
+
+void ThingItem::OnClick() {
+  if (type != Menu::ResType::Ingredient && type != Menu::ResType::Shard) return;
+  Menu::LootElement element{type, id, count};
+  if (auto& opener = SmallOffer()) opener(element);
+  else Logger::Log("The small offer popup is not in the game yet; the tile of kind ", static_cast<int>(type), " id ", id,
+                   " opens nothing");
 }
 
 void ThingItemX2::Configure(const engine::Json& v) {
@@ -120,18 +203,15 @@ void ThingItemX2::Configure(const engine::Json& v) {
 }
 
 void ThingItemX2::SetData(const Menu::LootElement& e, ThingType mode, bool isX2) {
-  ThingItem::SetData(e, mode);
+  SetData(e.resType, e.elId, e.elCount, mode, isX2);
+}
+
+void ThingItemX2::SetData(Menu::ResType kind, int32_t elementId, int32_t n, ThingType mode, bool isX2) {
+  ThingItem::SetData(kind, elementId, n, mode);
   if (!x2GO && !x2Path_.empty()) x2GO = Part(*GetGameObject(), x2Path_);
-  const bool mark = isX2 && (e.resType == Menu::ResType::Silver || e.resType == Menu::ResType::Gold ||
-                             e.resType == Menu::ResType::UserXP);
+  const bool mark = isX2 && (kind == Menu::ResType::Silver || kind == Menu::ResType::Gold || kind == Menu::ResType::UserXP);
   if (auto* g = x2GO.Get()) g->SetActive(mark);
-  if (auto* frame = frameImg.Get()) {
-    if (!frameColorKept_) {
-      frameColor_ = frame->GetColor();
-      frameColorKept_ = true;
-    }
-    frame->SetColor(mark ? outlineColor : frameColor_);
-  }
+  if (auto* frame = frameImg.Get(); frame && mark) frame->SetColor(outlineColor);
 }
 
 bool ThingItemX2::IsX2Shown() const {
@@ -139,27 +219,78 @@ bool ThingItemX2::IsX2Shown() const {
   return g && g->ActiveSelf();
 }
 
-// ---------------------------------------------------------------- block
+// ---------------------------------------------------------------- blocks
 
-namespace Menu::Reward {
-
-void DynamicX2BlockThings::Configure(const engine::Json& v) {
-  const engine::json::Reader r(v, "Menu::Reward::DynamicX2BlockThings");
+void BlockThingsBase::Configure(const engine::Json& v) {
+  const engine::json::Reader r(v, "BlockThings");
   r.Read("instThingItem", instThingItem_).Read("containetParent", containerPath_).Read("thingType", thingType);
+  r.Read("rewardItems", itemPaths_);
   itemScale = r.Vec2("itemScale", itemScale);
+  authoredBound_ = false;
 }
 
-engine::Transform* DynamicX2BlockThings::Container() {
+void BlockThingsBase::Awake() { BindAuthored(); }
+
+void BlockThingsBase::BindAuthored() const {
+  if (authoredBound_) return;
+  authoredBound_ = true;
+  for (const auto& path : itemPaths_) {
+    auto* item = PartComponent<ThingItem>(*GetGameObject(), path);
+    if (!item) {
+      Logger::LogError(GetGameObject()->Name(), ": no reward tile at ", path);
+      continue;
+    }
+    rewardItems.emplace_back(item);
+  }
+}
+
+const std::vector<engine::Ref<ThingItem>>& BlockThingsBase::RewardItems() const {
+  BindAuthored();
+  return rewardItems;
+}
+
+void BlockThingsBase::Init() {
+  BindAuthored();
+  for (auto& item : rewardItems)
+    if (auto* t = item.Get()) t->GetTransform().SetLocalScale(itemScale);
+}
+
+engine::Transform* BlockThingsBase::Container() {
   engine::GameObject* g = Part(*GetGameObject(), containerPath_.empty() ? "." : containerPath_);
   return g ? &g->GetTransform() : &GetTransform();
 }
 
-void DynamicX2BlockThings::SpawnItem(size_t n) {
+void BlockThingsBase::Clear() {
+  BindAuthored();
+  for (auto& item : rewardItems)
+    if (auto* t = item.Get()) t->GetGameObject()->SetActive(false);
+}
+
+void BlockThingsBase::ToDefoultPosision() {
+  auto* rect = Container()->GetGameObject()->GetComponent<engine::RectTransform>();
+  if (!rect) return;
+  rect->SetAnchoredPosition({rect->AnchoredPosition().x, 0});
+}
+
+std::vector<ThingItem*> BlockThingsBase::ShownItems() const {
+  BindAuthored();
+  std::vector<ThingItem*> out;
+  for (auto& item : rewardItems)
+    if (auto* t = item.Get(); t && t->GetGameObject()->ActiveSelf()) out.push_back(t);
+  std::sort(out.begin(), out.end(), [](ThingItem* a, ThingItem* b) {
+    return a->GetTransform().GetSiblingIndex() < b->GetTransform().GetSiblingIndex();
+  });
+  return out;
+}
+
+template <class T>
+void BlockThingsBase::SpawnTiles(size_t n) {
+  BindAuthored();
   while (rewardItems.size() < n) {
     engine::GameObject* tile = engine::Templates::Instantiate(instThingItem_, Container());
-    auto* item = tile ? tile->GetComponent<ThingItemX2>() : nullptr;
+    auto* item = tile ? tile->GetComponent<T>() : nullptr;
     if (!item) {
-      Logger::LogError(GetGameObject()->Name(), ": the reward tile template ", instThingItem_, " has no ThingItemX2");
+      Logger::LogError(GetGameObject()->Name(), ": the reward tile template ", instThingItem_, " has no tile of the block's kind");
       if (tile) engine::GameObject::Destroy(tile);
       return;
     }
@@ -167,10 +298,44 @@ void DynamicX2BlockThings::SpawnItem(size_t n) {
   }
 }
 
-void DynamicX2BlockThings::Clear() {
-  for (auto& item : rewardItems)
-    if (auto* t = item.Get()) t->GetGameObject()->SetActive(false);
+namespace Menu::Reward {
+
+void StaticBlockThings::SetLoot(ILoot& loot) {
+  Clear();
+  const auto& elements = loot.GetAvailableRes();
+  if (rewardItems.size() < elements.size()) {
+    std::string kinds;
+    for (const auto& e : elements) kinds += " " + (e ? std::string(ToString(e->resType)) : std::string("null"));
+    Logger::LogWarning("items less than rewards, rewards is ", elements.size(), " (", kinds, ") and items is ",
+                       rewardItems.size());
+    return;
+  }
+  for (size_t i = 0; i < elements.size(); ++i) {
+    auto* tile = rewardItems[i].Get();
+    if (!tile || !elements[i]) continue;
+    tile->SetData(*elements[i], thingType);
+    if (tile->ResType() == ResType::Ingredient) tile->GetTransform().SetAsFirstSibling();
+    tile->GetGameObject()->SetActive(true);
+  }
 }
+
+void DynamicBlockThings::SpawnItem(size_t n) { SpawnTiles<ThingItem>(n); }
+
+void DynamicBlockThings::SetLoot(ILoot& loot) { SetLoot(loot.GetAvailableRes()); }
+
+void DynamicBlockThings::SetLoot(const std::vector<LootElementPtr>& elements) {
+  SpawnItem(elements.size());
+  Clear();
+  for (size_t i = 0; i < elements.size() && i < rewardItems.size(); ++i) {
+    auto* tile = rewardItems[i].Get();
+    if (!tile || !elements[i]) continue;
+    tile->GetTransform().SetLocalScale(itemScale);
+    tile->SetData(*elements[i], thingType);
+    tile->GetGameObject()->SetActive(true);
+  }
+}
+
+void DynamicX2BlockThings::SpawnItem(size_t n) { SpawnTiles<ThingItemX2>(n); }
 
 void DynamicX2BlockThings::SetLoot(ILoot& loot, bool isX2) { SetLoot(loot.GetAvailableRes(), isX2); }
 
@@ -178,7 +343,7 @@ void DynamicX2BlockThings::SetLoot(const std::vector<LootElementPtr>& elements, 
   SpawnItem(elements.size());
   Clear();
   for (size_t i = 0; i < elements.size() && i < rewardItems.size(); ++i) {
-    auto* tile = rewardItems[i].Get();
+    auto* tile = dynamic_cast<ThingItemX2*>(rewardItems[i].Get());
     if (!tile || !elements[i]) continue;
     tile->GetTransform().SetLocalScale(itemScale);
     tile->SetData(*elements[i], thingType, isX2);
@@ -186,11 +351,33 @@ void DynamicX2BlockThings::SetLoot(const std::vector<LootElementPtr>& elements, 
   }
 }
 
-std::vector<ThingItemX2*> DynamicX2BlockThings::ShownItems() const {
+std::vector<ThingItemX2*> DynamicX2BlockThings::ShownX2Items() const {
   std::vector<ThingItemX2*> out;
-  for (auto& item : rewardItems)
-    if (auto* t = item.Get(); t && t->GetGameObject()->ActiveSelf()) out.push_back(t);
+  for (auto* t : ShownItems())
+    if (auto* x2 = dynamic_cast<ThingItemX2*>(t)) out.push_back(x2);
   return out;
 }
 
 }  // namespace Menu::Reward
+
+void WithSelectDynamicBlockThings::SetLoot(Menu::ILoot& loot) {
+  const auto& elements = loot.GetAvailableRes();
+  SpawnTiles<ThingItemSmall>(elements.size());
+  for (auto& item : rewardItems)
+    if (auto* t = item.Get()) {
+      t->GetGameObject()->SetActive(false);
+      t->GetTransform().SetLocalScale(itemScale);
+    }
+  for (size_t i = 0; i < elements.size() && i < rewardItems.size(); ++i) {
+    auto* tile = rewardItems[i].Get();
+    if (!tile || !elements[i]) continue;
+    tile->SetData(*elements[i], thingType);
+    if (tile->IsGreenAlert()) tile->GetTransform().SetAsFirstSibling();
+    tile->GetGameObject()->SetActive(true);
+  }
+}
+
+void WithSelectDynamicBlockThings::SetSelectItem(Menu::ResType kind, int32_t selectedId) {
+  for (auto& item : rewardItems)
+    if (auto* t = item.Get(); t && t->ResType() == kind && t->ResId() == selectedId) t->GetTransform().SetAsFirstSibling();
+}

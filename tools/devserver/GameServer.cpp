@@ -122,6 +122,8 @@ void GameServer::LoadData() {
     if (!ok) throw std::runtime_error(std::string("host label '") + label + "' is not a DNS label");
   }
   minApk = static_cast<int>(IntOf(settings, "MinApk", 0));
+  showUpdate = static_cast<int>(IntOf(settings["Options"], "ShowUpdate", 0));
+  showInviteFriend = static_cast<int>(IntOf(settings["Options"], "ShowInviteFriend", 0));
   Json manifest = ReadJsonFile(dir + "/tables.json");
   if (!manifest.is_array()) throw std::runtime_error(dir + "/tables.json is not an array");
   for (auto& t : manifest) {
@@ -552,6 +554,12 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
     if ((j.contains("clearFaults") && j["clearFaults"] == true) || j.contains("faults")) faults.Clear();
     for (auto& f : add) faults.Add(f);
     if (j.contains("minApk") && j["minApk"].is_number_integer()) minApk = j["minApk"].get<int>();
+    if (j.contains("options") && j["options"].is_object()) {
+      const Json& o = j["options"];
+      if (o.contains("ShowUpdate") && o["ShowUpdate"].is_number_integer()) showUpdate = o["ShowUpdate"].get<int>();
+      if (o.contains("ShowInviteFriend") && o["ShowInviteFriend"].is_number_integer())
+        showInviteFriend = o["ShowInviteFriend"].get<int>();
+    }
     if (j.contains("table")) {
       std::string error = ReplaceTable(j["table"]);
       if (!error.empty()) {
@@ -602,6 +610,7 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
     out["reports"] = reports;
   }
   out["minApk"] = minApk.load();
+  out["options"] = Json{{"ShowUpdate", showUpdate.load()}, {"ShowInviteFriend", showInviteFriend.load()}};
   out["clockOffset"] = clockOffset.load();
   res.set_content(out.dump(), "application/json");
 }
@@ -833,9 +842,10 @@ Json GameServer::MainSection(int64_t aid) {
   const Json& o = settings["Options"];
   for (const char* k : {"BenzinRestoreSeconds", "CampaignHeroicMaxTries"}) options[k] = IntOf(o, k);
   options["ServerDT"] = Now();
-  for (const char* k : {"ShowInviteFriend", "ShowUpdate", "MaxFriends", "AutoRaceGoldPrice", "AutoRaceVideoHoursShift",
-                        "ShowI", "InterP"})
+  for (const char* k : {"MaxFriends", "AutoRaceGoldPrice", "AutoRaceVideoHoursShift", "ShowI", "InterP"})
     options[k] = IntOf(o, k);
+  options["ShowInviteFriend"] = showInviteFriend.load();
+  options["ShowUpdate"] = showUpdate.load();
   main["Options"] = options;
   for (const char* k : {"PrivacyPolicy", "Terms", "Y", "I", "W"}) main[k] = StrOf(settings["Links"], k);
   return main;

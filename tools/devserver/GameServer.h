@@ -155,6 +155,9 @@ class GameServer {
   std::vector<std::string> analyticEvents;  // event ids received, oldest first
   std::vector<Json> reports;                // reports received, oldest first
   std::atomic<int> minApk{0};
+  // The two options a test switches through /__control ("options"): the lobby's update prompt
+  // and its invite button.
+  std::atomic<int> showUpdate{0}, showInviteFriend{0};
   std::atomic<int64_t> clockOffset{0};
 };
 

@@ -1,0 +1,444 @@
+#include "modes/screens/LobbyView.h"
+
+#include <algorithm>
+
+#include "core/Analytics.h"
+#include "core/ButtonBinding.h"
+#include "core/GameSettings.h"
+#include "core/Logger.h"
+#include "core/Timer.h"
+#include "core/WidgetFind.h"
+#include "data/CarTables.h"
+#include "data/DataManager.h"
+#include "data/DataMoney.h"
+#include "data/DataPing.h"
+#include "data/DataPlayerInit.h"
+#include "data/DataUserData.h"
+#include "data/LookupTables.h"
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Templates.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/io/Prefs.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextCase.h"
+#include "modes/screens/HalloweenBtnLB.h"
+#include "modes/screens/LobbyButtonBase.h"
+#include "modes/screens/LobbyTabs.h"
+#include "ui/UIManager.h"
+
+namespace {
+void OpenStorePage() { engine::Application::OpenURL("market://details?id=" + engine::Application::Identifier()); }
+
+void ShowUpdatePrompt(std::function<void(Menu::NotificationCanv::NotifyType)> onStore) {
+  auto* overlay = Menu::NotificationCanv::Instance();
+  if (!overlay) {
+    Logger::LogError("No message overlay for the update prompt");
+    return;
+  }
+  overlay->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(
+      Menu::NotificationCanv::NotifyType::DownloadNewVersionSoft,
+      [onStore](Menu::NotificationCanv::NotifyType t) {
+        if (onStore) onStore(t);
+      },
+      std::nullopt, std::nullopt));
+}
+
+const Menu::User::Options* ServerOptions(const DataUserData* user) { return user ? &user->GetOptions() : nullptr; }
+
+Menu::Lobby::UserInfo::AvatarLookup& Avatars() {
+  static Menu::Lobby::UserInfo::AvatarLookup lookup;
+  return lookup;
+}
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { Avatars() = nullptr; });
+
+template <class V>
+std::function<void()> OnView(V* view, void (V::*method)()) {
+  engine::Ref<V> self(view);
+  return [self, method] {
+    if (auto* v = self.Get()) (v->*method)();
+  };
+}
+}  // namespace
+
+// ---------------------------------------------------------------- update popup
+
+namespace Menu {
+
+void PopupNewVersionView::Configure(const engine::Json& v) {
+  BaseView::Configure(v);
+  engine::json::Reader(v, "Menu::PopupNewVersionView").Read("closeButton", closePath_).Read("marketButton", marketPath_);
+}
+
+void PopupNewVersionView::Init(UIManager* manager, DataManager* data) {
+  BaseView::Init(manager, data);
+  if (!closePath_.empty()) BindButton(*this, closePath_, OnView(this, &PopupNewVersionView::CloseClick));
+  if (!marketPath_.empty()) BindButton(*this, marketPath_, OnView(this, &PopupNewVersionView::ClickGoMarket));
+}
+
+void PopupNewVersionView::Open(OpenInfoPtr info, ParentViewPtr parent) {
+  oi = std::dynamic_pointer_cast<PopupNewVersionOpenInfo>(info);
+  BaseView::Open(info, parent);
+}
+
+void PopupNewVersionView::Close(bool isPreviousOpen) { BaseView::Close(isPreviousOpen); }
+
+void PopupNewVersionView::CloseClick() {
+  if (!isOpened || isViewLock) return;
+  LockButtons();
+  engine::Ref<PopupNewVersionView> self(this);
+  if (oi && oi->onCloseCallback) {
+    auto run = oi->onCloseCallback;
+    run();
+  }
+  if (!self) return;
+  if (auto* m = uiManager.Get()) m->CloseWindow(GetViewType(), false);
+  else Close(false);
+}
+
+void PopupNewVersionView::ClickGoMarket() {
+  if (!isOpened || isViewLock) return;
+  CloseClick();
+  OpenStorePage();
+}
+
+}  // namespace Menu
+
+namespace Menu::Lobby {
+
+// ---------------------------------------------------------------- chests block
+
+void ChestsBlock::Configure(const engine::Json& v) {
+  engine::json::Reader(v, "Menu::Lobby::ChestsBlock").Read("shareInviteButton", invitePath_).Read("halloweenBtnLB", halloweenPath_);
+}
+
+void ChestsBlock::Bind() {
+  if (bound_) return;
+  bound_ = true;
+  shareInviteButton = FindObject(*this, invitePath_);
+  halloweenBtnLB = FindWidget<HalloweenBtnLB>(*this, halloweenPath_);
+}
+
+void ChestsBlock::OnOpen(int showInviteFriend) {
+  Bind();
+  if (auto* b = shareInviteButton.Get()) b->SetActive(showInviteFriend == 1);
+  if (auto* h = halloweenBtnLB.Get()) h->Open();
+}
+
+// ---------------------------------------------------------------- player card
+
+void UserInfo::SetAvatarLookup(AvatarLookup lookup) { Avatars() = std::move(lookup); }
+
+void UserInfo::Configure(const engine::Json& v) {
+  engine::json::Reader(v, "Menu::Lobby::UserInfo")
+      .Read("avatar", avatarPath_)
+      .Read("progressBar", barPath_)
+      .Read("flagImg", flagPath_)
+      .Read("nickName", nickPath_)
+      .Read("lvlValue", lvlPath_)
+      .Read("countryTxt", countryPath_)
+      .Read("userPowerTxt", powerPath_)
+      .Read("newVersionInfo", newVersionPath_)
+      .Read("newVersionButton", newVersionButtonPath_);
+}
+
+void UserInfo::Bind() {
+  if (bound_) return;
+  bound_ = true;
+  avatar = FindWidget<engine::Image>(*this, avatarPath_);
+  progressBar = FindWidget<engine::Image>(*this, barPath_);
+  flagImg = FindWidget<engine::Image>(*this, flagPath_);
+  nickName = FindWidget<engine::Text>(*this, nickPath_);
+  lvlValue = FindWidget<engine::Text>(*this, lvlPath_);
+  countryTxt = FindWidget<engine::Text>(*this, countryPath_);
+  userPowerTxt = FindWidget<engine::Text>(*this, powerPath_);
+  newVersionInfo = FindObject(*this, newVersionPath_);
+  if (!newVersionButtonPath_.empty()) BindButton(*this, newVersionButtonPath_, OnView(this, &UserInfo::OpendNewVersionPopup));
+}
+
+void UserInfo::Init(LobbyView* lobby) {
+  Bind();
+  baseViewLobby = lobby;
+  auto* dm = DataManager::Instance();
+  dataUserData = dm ? dm->GetDataModel<DataUserData>() : nullptr;
+  Menu::User::User* me = dataUserData ? dataUserData->Myself() : nullptr;
+  auto* money = dm ? dm->GetDataModel<DataMoney>() : nullptr;
+  engine::Ref<UserInfo> self(this);
+  if (!subscribed_) {
+    levelHandler_ = engine::Action<int>([self](int v) { if (auto* u = self.Get()) u->OnLevelChange(v); });
+    avatarHandler_ = engine::Action<int>([self](int v) { if (auto* u = self.Get()) u->OnAvatarChange(v); });
+    powerHandler_ = engine::Action<int>([self](int v) { if (auto* u = self.Get()) u->OnPowerChange(v); });
+    xpHandler_ = engine::Action<int>([self](int v) { if (auto* u = self.Get()) u->OnXpChange(v); });
+    nickHandler_ = engine::Action<const std::string&>([self](const std::string& v) { if (auto* u = self.Get()) u->OnNicknameChange(v); });
+    if (me) {
+      me->onLevelChange.Add(levelHandler_);
+      me->onAvatarChange.Add(avatarHandler_);
+      me->onPowerChange.Add(powerHandler_);
+      me->onNickNameChange.Add(nickHandler_);
+    }
+    if (money) money->SubscribeOnChange(Menu::ResType::UserXP, xpHandler_);
+    subscribed_ = true;
+  }
+  if (!me) {
+    Logger::LogWarning("The player card has no profile to show");
+    return;
+  }
+  OnLevelChange(me->Level());
+  OnNicknameChange(me->NickName());
+  OnAvatarChange(me->AvatarID());
+  OnPowerChange(me->Power());
+  if (auto* flag = flagImg.Get(); flag && dm && dm->resCountryDatabaseIcon) {
+    const std::string sprite = dm->resCountryDatabaseIcon->GetFlagSpriteAtIdentity(me->country);
+    if (!sprite.empty()) flag->SetSprite(sprite);
+  }
+  if (auto* t = countryTxt.Get()) t->SetText(engine::ToUpperUnicode(me->country));
+  NewVersionWidgetUpdate();
+}
+
+void UserInfo::Destroy() {
+  if (!subscribed_) return;
+  subscribed_ = false;
+  auto* dm = DataManager::Instance();
+  if (Menu::User::User* me = dataUserData ? dataUserData->Myself() : nullptr) {
+    me->onLevelChange.Remove(levelHandler_);
+    me->onAvatarChange.Remove(avatarHandler_);
+    me->onPowerChange.Remove(powerHandler_);
+    me->onNickNameChange.Remove(nickHandler_);
+  }
+  if (auto* money = dm ? dm->GetDataModel<DataMoney>() : nullptr) money->UnsubscribeOnChange(Menu::ResType::UserXP, xpHandler_);
+}
+
+void UserInfo::OnDestroy() { Destroy(); }
+
+void UserInfo::OnLevelChange(int level) {
+  if (auto* t = lvlValue.Get()) t->SetText(std::to_string(level));
+  UpdateProgressBar();
+}
+
+void UserInfo::OnNicknameChange(const std::string& nickname) {
+  if (auto* t = nickName.Get()) t->SetText(nickname);
+}
+
+void UserInfo::OnAvatarChange(int avatarId) {
+  auto& lookup = Avatars();
+  if (!lookup) {
+    Logger::Log("The avatar pictures are not in the game yet; avatar ", avatarId, " keeps the default picture");
+    return;
+  }
+  const std::string sprite = lookup(avatarId);
+  if (auto* a = avatar.Get(); a && !sprite.empty()) a->SetSprite(sprite);
+}
+
+void UserInfo::OnPowerChange(int power) {
+  if (auto* t = userPowerTxt.Get()) t->SetText(std::to_string(power));
+}
+
+void UserInfo::OnXpChange(int) { UpdateProgressBar(); }
+
+void UserInfo::UpdateProgressBar() {
+  auto* dm = DataManager::Instance();
+  Menu::User::User* me = dataUserData ? dataUserData->Myself() : nullptr;
+  auto* money = dm ? dm->GetDataModel<DataMoney>() : nullptr;
+  if (!me || !money) return;
+  const int32_t level = me->Level(), xp = money->XpCurrent();
+  const auto* table = dm->userUpDatabase.get();
+  const auto* row = table && level >= 1 && static_cast<size_t>(level) <= table->userUpDataSettings.size()
+                        ? &table->userUpDataSettings[static_cast<size_t>(level) - 1]
+                        : nullptr;
+  if (!row || row->xpMax <= 0) {
+    // Past the level table (or a level or requirement the table cannot mean): nothing to reach.
+    if (auto* bar = progressBar.Get()) bar->SetFillAmount(1);
+    return;
+  }
+  if (auto* bar = progressBar.Get()) bar->SetFillAmount(static_cast<float>(xp) / static_cast<float>(row->xpMax));
+  if (xp >= row->xpMax)
+    if (auto* ping = dm->GetDataModel<DataPing>()) ping->LoadData(nullptr);
+}
+
+void UserInfo::NewVersionWidgetUpdate() {
+  Bind();
+  const auto* options = ServerOptions(dataUserData);
+  if (auto* w = newVersionInfo.Get()) w->SetActive(options && options->showDownloadNewVersionSoft == 1);
+}
+
+void UserInfo::OpendNewVersionPopup() {
+  auto* lobby = baseViewLobby.Get();
+  if (isLock || !lobby || lobby->IsViewLock()) return;
+  auto* ui = lobby->GetUIManager();
+  if (!ui) return;
+  isLock = true;
+  auto info = std::make_shared<Menu::PopupNewVersionOpenInfo>();
+  engine::Ref<UserInfo> self(this);
+  info->onCloseCallback = [self] {
+    if (auto* u = self.Get()) u->UnlockView();
+  };
+  if (!ui->OpenWindow(ViewType::PopupSoftDownloadNewVersion, info, nullptr)) isLock = false;
+}
+
+// ---------------------------------------------------------------- lobby
+
+void LobbyView::Configure(const engine::Json& v) {
+  BaseView::Configure(v);
+  engine::json::Reader(v, "Menu::Lobby::LobbyView")
+      .Read("lobbyButtons", buttonPaths_)
+      .Read("lobbyTabs", tabsPath_)
+      .Read("lobbyContentSelector", selectorPath_)
+      .Read("chestsBlock", chestsPath_)
+      .Read("userInfo", userInfoPath_)
+      .Read("grayscaleMaterial", grayscaleMaterial)
+      .Read("objectsToDisable", disablePaths_)
+      .Read("objectsToWhiteColor", whitePaths_)
+      .Read("shareInviteButton", invitePath_)
+      .Read("settingsButton", settingsPath_);
+}
+
+void LobbyView::Init(UIManager* manager, DataManager* data) {
+  BaseView::Init(manager, data);
+  dataUserData = data ? data->GetDataModel<DataUserData>() : nullptr;
+  lobbyTabs = FindWidget<LobbyTabs>(*this, tabsPath_);
+  lobbyContentSelector = FindWidget<LobbyContentSelector>(*this, selectorPath_);
+  chestsBlock = FindWidget<ChestsBlock>(*this, chestsPath_);
+  userInfo = FindWidget<UserInfo>(*this, userInfoPath_);
+  if (!lobbyTabs || !lobbyContentSelector) Logger::LogError(Name(), " lacks its tabs or its pages");
+
+  engine::Ref<LobbyView> self(this);
+  if (auto* tabs = lobbyTabs.Get()) {
+    tabs->Init([self](LobbyTabType type) {
+      if (auto* lobby = self.Get(); lobby && lobby->lobbyContentSelector) lobby->lobbyContentSelector->ShowContent(type);
+    });
+    tabs->SelectTab(LobbyTabType::Home);
+  }
+
+  lobbyButtons.clear();
+  for (const auto& path : buttonPaths_) {
+    auto* button = FindWidget<LobbyButtonBase>(*this, path);
+    if (!button) {
+      Logger::LogError(Name(), " has no mode button at ", path);
+      continue;
+    }
+    lobbyButtons.emplace_back(button);
+    button->Init(this, manager, grayscaleMaterial);
+  }
+
+  const bool seasonal = engine::Prefs::GetInt(kHalloweenEnableKey, 1) == 1;
+  for (const auto& path : disablePaths_)
+    if (auto* g = FindObject(*this, path)) {
+      g->SetActive(seasonal);
+      objectsToDisable.emplace_back(g);
+    }
+  for (const auto& path : whitePaths_)
+    if (auto* img = FindWidget<engine::Image>(*this, path)) {
+      if (!seasonal) img->SetColor(engine::Color::White());
+      objectsToWhiteColor.emplace_back(img);
+    }
+
+  if (!invitePath_.empty()) BindButton(*this, invitePath_, OnView(this, &LobbyView::ShareInviteClick));
+  if (!settingsPath_.empty()) BindButton(*this, settingsPath_, OnView(this, &LobbyView::OpenSettings));
+
+  if (auto* card = userInfo.Get()) card->Init(this);
+
+  // The lobby part tutorial waits for a level-up popup that is open when the lobby opens.
+  levelUpClosed_ = engine::Action<ViewType>([self](ViewType closed) {
+    auto* lobby = self.Get();
+    if (!lobby || closed != ViewType::PopupLevelUp || !lobby->waitsForLevelUp_) return;
+    lobby->waitsForLevelUp_ = false;
+    lobby->ContinueTutor();
+  });
+  if (manager) manager->actionViewClose.Subscribe(levelUpClosed_);
+}
+
+void LobbyView::Open(OpenInfoPtr info, ParentViewPtr parent) {
+  UpdateLobby();
+  const auto* options = ServerOptions(dataUserData);
+  if (auto* block = chestsBlock.Get()) block->OnOpen(options ? options->showInviteFriend : 0);
+  for (auto& b : lobbyButtons)
+    if (auto* button = b.Get()) button->Open();
+  if (auto tab = std::dynamic_pointer_cast<LobbyOpen>(info)) {
+    if (auto* tabs = lobbyTabs.Get()) tabs->SelectTab(tab->lobbyTabType);
+    info = nullptr;
+  }
+  UnlockButtons();
+  engine::Ref<LobbyView> self(this);
+  if (!onOpened.Empty()) onOpened.Invoke();
+  if (!self) return;
+  Analytics::Send("lobby_open");
+
+  auto* dm = dataManager.Get();
+  auto* init = dm ? dm->GetDataModel<DataPlayerInit>() : nullptr;
+  if (!init || !init->IsMigrateUser()) {
+    auto* levelUp = uiManager ? uiManager->GetViewController(ViewType::PopupLevelUp) : nullptr;
+    if (levelUp && levelUp->IsOpened()) {
+      waitsForLevelUp_ = true;
+    } else {
+      ContinueTutor();
+    }
+  }
+  BaseView::Open(info, parent);
+}
+
+void LobbyView::UpdateLobby() {
+  if (auto* card = userInfo.Get()) card->NewVersionWidgetUpdate();
+  // The run's flag is asked first, so the first opening of a run uses it up even when the
+  // option is off.
+  if (GameSettings::gameSessionData.IsNewVersionPopupOpen()) return;
+  const auto* options = ServerOptions(dataUserData);
+  if (!options || options->showDownloadNewVersionSoft != 1) return;
+  const int64_t now = engine::Clock::Current().LocalMillisecondsSince2021() / 1000;
+  if (engine::Prefs::GetInt(kLastOpenNewVersionSoftKey, 0) >= now) return;
+  engine::Prefs::SetInt(kLastOpenNewVersionSoftKey, static_cast<int32_t>(std::min<int64_t>(now + kNewVersionPromptPeriodSeconds, INT32_MAX)));
+  engine::Prefs::Save();
+  engine::Ref<LobbyView> self(this);
+  ShowUpdatePrompt([self](NotificationCanv::NotifyType t) {
+    if (auto* lobby = self.Get()) lobby->OpenUrlDownloadNewVersion(t);
+    else OpenStorePage();
+  });
+  Analytics::Send("lobby_newversionsoft");
+}
+
+void LobbyView::OpenUrlDownloadNewVersion(NotificationCanv::NotifyType) { OpenStorePage(); }
+
+void LobbyView::ContinueTutor() {
+  if (engine::Prefs::HasKey(kHeroTutorKey) || heroTutor) return;
+  if (!engine::Templates::Exists(kHeroTutorTemplate)) {
+    Logger::Log("The lobby part tutorial is not in the game yet");
+    return;
+  }
+  heroTutor = engine::Templates::Instantiate(kHeroTutorTemplate, &GetTransform());
+  // The part-tutorial runner saves its progress under kHeroTutorKey once it exists.
+}
+
+void LobbyView::ShareInviteClick() {
+  if (isViewLock || !isOpened) return;
+  Analytics::Send("lobby_clickInvite");
+  if (auto* m = uiManager.Get()) m->OpenWindow(ViewType::PopupInviteFriend, nullptr, GetParentView());
+}
+
+void LobbyView::OpenSettings() {
+  if (isViewLock || !isOpened) return;
+  if (auto* m = uiManager.Get()) m->OpenWindow(ViewType::Settings, nullptr, nullptr);
+}
+
+int LobbyView::GetRedAlert() {
+  for (auto& b : lobbyButtons)
+    if (auto* button = b.Get()) button->GetRedAlert();
+  return 0;
+}
+
+void LobbyView::Close(bool isPreviousOpen) {
+  if (auto* tutor = heroTutor.Get()) engine::GameObject::Destroy(tutor);
+  heroTutor.Reset();
+  BaseView::Close(isPreviousOpen);
+}
+
+void LobbyView::Destroy() {
+  if (auto* card = userInfo.Get()) card->Destroy();
+  if (auto* m = uiManager.Get()) m->actionViewClose.Unsubscribe(levelUpClosed_);
+  waitsForLevelUp_ = false;
+  BaseView::Destroy();
+}
+
+}  // namespace Menu::Lobby

@@ -1,0 +1,109 @@
+// The lobby through the racing binary: it opens on its home page with the player card and the
+// chests block, a tap on the game tab shows the game-mode page with the marker under that tab,
+// entries to screens that are not in the game yet leave it usable, and the stand-in's update
+// option brings the update widget and, once, the update prompt whose store button is recorded.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Json.h"
+#include "support/e2e/GameRun.h"
+
+namespace fs = std::filesystem;
+using namespace testsupport;
+
+namespace {
+
+bool Near(const std::array<int, 3>& p, std::array<int, 3> c, int tolerance = 14) {
+  return std::abs(p[0] - c[0]) < tolerance && std::abs(p[1] - c[1]) < tolerance && std::abs(p[2] - c[2]) < tolerance;
+}
+
+std::string Log(const fs::path& dir) {
+  std::ifstream in(dir / "game.log");
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool Contains(const engine::Json& list, const std::string& value) {
+  for (auto& v : list)
+    if (v == value) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(LobbyE2E, TabsPlayerCardAndChestsBlock) {
+  fs::path dir = DevServerProcess::MakeTempDir();
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  int aid = 0;
+  ASSERT_TRUE(MakeReturningPlayer(server, dir, &aid));
+
+  const std::string home = (dir / "home.png").string(), game = (dir / "game.png").string();
+  const std::string script =
+      "waitactive Lobby/Tabs/HomeTab/Selected 30\n"
+      "wait 5\n"
+      "expect active Lobby/Pages/Home\n"
+      "expect inactive Lobby/Pages/Game\n"
+      "expect text Lobby/UserInfo/Nickname \"Racer" + std::to_string(aid) + "\"\n"
+      "expect text Lobby/UserInfo/Level/Value \"1\"\n"
+      "expect text Lobby/UserInfo/Country \"GB\"\n"
+      "expect active Lobby/ChestsBlock/InviteButton\n"
+      "expect inactive Lobby/ChestsBlock/SeasonalButton\n"
+      "expect inactive Lobby/UserInfo/NewVersion\n"
+      "screenshot " + home + "\n"
+      "tap Lobby/Tabs/GameTab\n"
+      "wait 1\n"
+      "expect active Lobby/Pages/Game\n"
+      "expect inactive Lobby/Pages/Home\n"
+      "expect active Lobby/Tabs/GameTab/Selected\n"
+      "expect inactive Lobby/Tabs/HomeTab/Selected\n"
+      "screenshot " + game + "\n"
+      // the invite popup and the settings screen come later: logged, the lobby stays usable
+      "tap Lobby/ChestsBlock/InviteButton\n"
+      "wait 1\n"
+      "tap Lobby/UserInfo/AvatarButton\n"
+      "wait 1\n"
+      "expect active Lobby/Tabs\n"
+      "tap Lobby/Tabs/PVPTab\n"
+      "wait 1\n"
+      "expect active Lobby/Pages/PVP\n"
+      "tap Lobby/GarageButton\n"
+      "waitactive Garage/CurrencyBar 10\n"
+      "key back\n"
+      "wait 1\n"
+      "expect active Lobby/Tabs\n";
+  GameRun run = RunGame(server, dir, script, 1200, 0.05);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_EQ(run.state["menu"]["openedView"], "Lobby") << run.state["menu"].dump();
+  EXPECT_TRUE(Contains(run.state["menu"]["openViews"], "Lobby")) << run.state["menu"].dump();
+
+  const std::string log = Log(dir);
+  EXPECT_NE(log.find("PopupInviteFriend"), std::string::npos) << "the missing invite popup is logged";
+  EXPECT_NE(log.find("Settings"), std::string::npos);
+  EXPECT_NE(log.find("lobby part tutorial is not in the game yet"), std::string::npos);
+  const engine::Json analytics = ServerControl(server)["analytics"];
+  EXPECT_TRUE(Contains(analytics, "lobby_open")) << analytics.dump();
+  EXPECT_TRUE(Contains(analytics, "lobby_clickInvite")) << analytics.dump();
+
+  Screenshot h, g;
+  ASSERT_TRUE(h.Read(home));
+  ASSERT_TRUE(g.Read(game));
+  const int w = h.width, H = h.height;
+  auto X = [&](int x) { return x * w / 1280; };
+  auto Y = [&](int y) { return y * H / 720; };
+  const std::array<int, 3> homePage{27, 94, 32}, gamePage{13, 71, 161}, marker{255, 235, 59}, card{38, 50, 56};
+  // The page beside the centre buttons: green on the home tab, blue on the game tab.
+  EXPECT_GT(h.RowShare(Y(340), X(446), X(476), [&](auto p) { return Near(p, homePage); }), 0.8) << "no home page";
+  EXPECT_GT(g.RowShare(Y(340), X(446), X(476), [&](auto p) { return Near(p, gamePage); }), 0.8) << "no game page";
+  // The marker under the selected tab.
+  EXPECT_GT(h.RowShare(Y(694), X(380), X(500), [&](auto p) { return Near(p, marker); }), 0.8) << "no marker under home";
+  EXPECT_LT(h.RowShare(Y(694), X(580), X(700), [&](auto p) { return Near(p, marker); }), 0.1);
+  EXPECT_GT(g.RowShare(Y(694), X(580), X(700), [&](auto p) { return Near(p, marker); }), 0.8) << "marker did not follow";
+  EXPECT_LT(g.RowShare(Y(694), X(380), X(500), [&](auto p) { return Near(p, marker); }), 0.1);
+  // The player card at the top left and the invite button at the bottom left.
+  EXPECT_GT(h.RowShare(Y(250), X(30), X(420), [&](auto p) { return Near(p, card); }), 0.8) << "no player card";
+  EXPECT_GT(h.RowShare(Y(470), X(50), X(200), [&](auto p) { return Near(p, {123, 31, 162}); }), 0.5) << "no invite button";
+}

@@ -1,0 +1,331 @@
+#!/usr/bin/env python3
+"""Writes the lobby's template and the reward display's templates under assets/templates/menu:
+the lobby (tabs, pages, player card, chests block; its race and screen buttons are kept from
+the file as it stands), the reward tiles, the two chests with their animations, the chest-open,
+reward, possible-reward and update popups.
+
+Everything is drawn from plain shapes; run it again after changing it (it is idempotent).
+
+    tools/content/author_lobby.py [ASSETS_DIR]
+"""
+import json
+import os
+import sys
+
+ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
+MENU = os.path.join(ASSETS, 'templates', 'menu')
+
+
+def write(path, doc):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'w') as f:
+        json.dump(doc, f, indent=1, ensure_ascii=False)
+        f.write('\n')
+
+
+def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
+    return {'type': 'RectTransform', 'anchorMin': list(anchor), 'anchorMax': list(anchor_max or anchor),
+            'anchoredPosition': list(pos), 'sizeDelta': list(size), 'pivot': list(pivot)}
+
+
+def fill():
+    return rect((0, 0), (0, 0), (0, 0), (1, 1))
+
+
+def image(color, **kw):
+    c = {'type': 'Image', 'color': color}
+    c.update(kw)
+    return c
+
+
+def text(value, size=24, color='white', align='MiddleCenter', local=False, **kw):
+    c = {'type': 'LocalUIText' if local else 'Text', 'text': value, 'fontSize': size, 'color': color,
+         'alignment': align, 'raycastTarget': False}
+    c.update(kw)
+    return c
+
+
+def node(name, components, children=None, active=True):
+    n = {'name': name}
+    if not active:
+        n['active'] = False
+    n['components'] = components
+    if children:
+        n['children'] = children
+    return n
+
+
+def label(name, value, pos, size, font=24, color='white', align='MiddleCenter', local=False, anchor=(0.5, 0.5)):
+    return node(name, [rect(pos, size, anchor), text(value, font, color, align, local)])
+
+
+def button(name, pos, size, color, caption, local=True, font=26, extra=None, anchor=(0.5, 0.5)):
+    comps = [rect(pos, size, anchor), image(color), {'type': 'Button'}]
+    comps += extra or []
+    return node(name, comps, [node('Label', [fill(), text(caption, font, 'white', 'MiddleCenter', local)])])
+
+
+def view_root(name, component, sorting_layer='UI'):
+    return [fill(), {'type': 'Canvas', 'sortingLayer': sorting_layer, 'sortingOrder': 0},
+            {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize', 'referenceResolution': [1280, 720],
+             'matchWidthOrHeight': 0.5},
+            {'type': 'CanvasGroup'}, {'type': 'OpenCloseFaderAnimation'}, component]
+
+
+# ---------------------------------------------------------------- reward tiles
+
+def tile(kind, small=False):
+    w, h = (110, 126) if small else (150, 170)
+    icon = 64 if small else 90
+    comp = {'type': kind, 'iconRes': 'Icon', 'shardBlock': 'ShardBlock', 'countTxt': 'Count', 'frameImg': '.',
+            'rankImage': 'Rank', 'rangText': 'Rank/Tier', 'iconShards': 'ShardBlock/Icon',
+            'greenAlert': 'GreenAlert', 'button': '.'}
+    children = [
+        node('Inner', [rect((0, 14), (w - 12, h - 52)), image('#263238', raycastTarget=False)]),
+        node('Icon', [rect((0, 12), (icon, icon)), image('#ECEFF1', raycastTarget=False, preserveAspect=True)]),
+        node('ShardBlock', [rect((0, 12), (icon, icon)), image('#37474F', raycastTarget=False)], [
+            node('Icon', [rect((0, 6), (icon - 16, icon - 30)), image('#B0BEC5', raycastTarget=False)]),
+            label('Label', 'SHARDS', (0, -icon // 2 + 10), (icon, 18), 14, '#FFD54F'),
+        ], active=False),
+        node('Rank', [rect((8, -8), (34, 34), (0, 1), pivot=(0, 1)), image('#9E9E9E', raycastTarget=False)], [
+            node('Tier', [fill(), text('1', 20, 'white', 'MiddleCenter', bold=True)]),
+        ], active=False),
+        node('Count', [rect((0, 18), (w - 8, 40), (0.5, 0), pivot=(0.5, 0.5)),
+                       text('0', 20 if small else 24, 'white', 'MiddleCenter', bold=True,
+                            horizontalOverflow='Overflow', verticalOverflow='Overflow')]),
+        node('GreenAlert', [rect((-6, -6), (22, 22), (1, 1), pivot=(1, 1)), image('#43A047', raycastTarget=False)],
+             active=False),
+    ]
+    return node('ThingItemSmall' if small else 'ThingItem',
+                [rect((0, 0), (w, h)), image('#9E9E9E'), {'type': 'Button'}, comp], children)
+
+
+# ---------------------------------------------------------------- chests
+
+def chest(name, body, lid, trim):
+    # Fall from above, land (the landed event), shake, spring open (the opened event); asked not
+    # to show the opening, it stands opened at once and raises the opened event.
+    states = [
+        {'name': 'Start', 'length': 0.01},
+        {'name': 'Fall', 'length': 0.45, 'next': 'Shake',
+         'tracks': [{'property': 'position.y', 'keys': [[0, 420], [0.35, 0], [0.4, 14], [0.45, 0]]}],
+         'events': [{'time': 0.45, 'name': 'OnChestFall'}]},
+        {'name': 'Shake', 'length': 0.6, 'next': 'Opening',
+         'tracks': [{'property': 'rotation', 'keys': [[0, 0], [0.15, -7], [0.3, 7], [0.45, -7], [0.6, 0]]}]},
+        {'name': 'Opening', 'length': 0.3, 'next': 'Opened',
+         'tracks': [{'property': 'scale', 'keys': [[0, 1], [0.15, 1.25], [0.3, 1]]}],
+         'events': [{'time': 0.3, 'name': 'OnStady1Finished'}]},
+        {'name': 'OpenedAtOnce', 'length': 0.05, 'next': 'Opened', 'events': [{'time': 0, 'name': 'OnStady1Finished'}]},
+        {'name': 'Opened', 'length': 1, 'loop': True},
+    ]
+    transitions = [
+        {'from': 'Start', 'to': 'Fall', 'bool': 'IsShowOpen', 'value': 1},
+        {'from': 'Start', 'to': 'OpenedAtOnce', 'bool': 'IsShowOpen', 'value': 0},
+    ]
+    return node(name, [rect((0, -10), (260, 200)),
+                       {'type': 'Animator', 'defaultState': 'Start', 'unscaledTime': True,
+                        'parameters': {'IsShowOpen': False}, 'states': states, 'transitions': transitions},
+                       {'type': 'Menu::Chests::Chest', 'animator': '.', 'startState': 'Start'}], [
+        node('Body', [rect((0, -30), (240, 130)), image(body, raycastTarget=False)]),
+        node('Lid', [rect((0, 55), (250, 60)), image(lid, raycastTarget=False)]),
+        node('Band', [rect((0, -10), (250, 16)), image(trim, raycastTarget=False)]),
+        node('Lock', [rect((0, 20), (44, 52)), image(trim, raycastTarget=False)]),
+    ], active=False)
+
+
+# ---------------------------------------------------------------- popups
+
+def dim():
+    return node('Dim', [fill(), image([0, 0, 0, 0.72])])
+
+
+def panel(size, color, children):
+    return node('Panel', [rect((0, 0), size), image(color)], children)
+
+
+def reward_list(name, pos, size, tile_template, thing_type=0, scale=(1, 1)):
+    # A horizontal list: the block lays its tiles out in the content of a scroll view.
+    return node(name, [rect(pos, size), image([0, 0, 0, 0.25]), {'type': 'Mask', 'showMaskGraphic': True},
+                       {'type': 'ScrollRect', 'content': 'Content', 'horizontal': True, 'vertical': False,
+                        'movementType': 'Elastic'}], [
+        node('Content', [rect((0, 0), (size[0], size[1]), (0.5, 0.5)),
+                         {'type': 'HorizontalLayoutGroup', 'spacing': 14, 'childAlignment': 'MiddleCenter',
+                          'childControlWidth': False, 'childControlHeight': False,
+                          'childForceExpandWidth': False, 'childForceExpandHeight': False},
+                         {'type': 'Menu::Reward::DynamicBlockThings', 'instThingItem': tile_template,
+                          'containetParent': '.', 'thingType': thing_type, 'itemScale': list(scale)}]),
+    ])
+
+
+def popup_chest_open():
+    comp = {'type': 'PopupChestOpen', 'canvases': ['.'], 'isWaterfall': False,
+            'study1': 'Panel/Study1', 'study2': 'Panel/Study2', 'rewardLoot': 'Panel/Study2/Rewards/Content',
+            'scrollView': 'Panel/Study2/Rewards', 'blueChest': 'Panel/Study1/BlueChest',
+            'pinkChest': 'Panel/Study1/PinkChest', 'closeButton': 'Panel/Study2/TakeButton'}
+    return node('PopupChestOpen', view_root('PopupChestOpen', comp), [
+        dim(),
+        panel((960, 560), '#283593', [
+            label('Title', 'popup_chest_title', (0, 236), (900, 60), 40, '#FFD54F', local=True),
+            node('Study1', [rect((0, -20), (900, 440))], [
+                node('Glow', [rect((0, 0), (380, 380)), image([1, 0.92, 0.5, 0.18], raycastTarget=False)]),
+                chest('PinkChest', '#D81B60', '#F06292', '#FFD54F'),
+                chest('BlueChest', '#1E88E5', '#64B5F6', '#FFD54F'),
+            ]),
+            node('Study2', [rect((0, -20), (900, 440))], [
+                reward_list('Rewards', (0, 40), (880, 200), 'menu/reward/ThingItem'),
+                button('TakeButton', (0, -150), (280, 80), '#43A047', 'popup_reward_take'),
+            ], active=False),
+        ]),
+    ], active=False)
+
+
+def popup_reward():
+    comp = {'type': 'Menu::PopupReward::PopupReward', 'canvases': ['.'], 'isWaterfall': False,
+            'dynamicBlockThings': 'Panel/Rewards/Content', 'titleTxt': 'Panel/Title', 'takeBtn': 'Panel/TakeButton'}
+    return node('PopupReward', view_root('PopupReward', comp), [
+        dim(),
+        panel((900, 480), '#37474F', [
+            label('Title', '', (0, 190), (860, 60), 36, '#FFD54F'),
+            reward_list('Rewards', (0, 20), (860, 200), 'menu/reward/ThingItem'),
+            button('TakeButton', (0, -170), (280, 80), '#43A047', 'popup_reward_take'),
+        ]),
+    ], active=False)
+
+
+def popup_possible_reward():
+    comp = {'type': 'PopupPossibleReward', 'canvases': ['.'], 'isWaterfall': False,
+            'dynamicBlockThings': 'Panel/Rewards/Content', 'closeButton': 'Panel/CloseButton'}
+    return node('PopupPossibleReward', view_root('PopupPossibleReward', comp), [
+        dim(),
+        panel((900, 440), '#37474F', [
+            label('Title', 'popup_possible_reward_title', (0, 170), (860, 60), 36, '#FFD54F', local=True),
+            reward_list('Rewards', (0, 0), (860, 170), 'menu/reward/ThingItemSmall', thing_type=1),
+            button('CloseButton', (0, -160), (240, 70), '#546E7A', 'popup_close'),
+        ]),
+    ], active=False)
+
+
+def popup_new_version():
+    comp = {'type': 'Menu::PopupNewVersionView', 'canvases': ['.'], 'isWaterfall': False,
+            'closeButton': 'Panel/CloseButton', 'marketButton': 'Panel/MarketButton'}
+    return node('PopupSoftDownloadNewVersion', view_root('PopupSoftDownloadNewVersion', comp), [
+        dim(),
+        panel((760, 400), '#37474F', [
+            label('Title', 'popup_new_version_title', (0, 140), (720, 60), 36, '#FFD54F', local=True),
+            label('Desc', 'popup_new_version_desc', (0, 30), (680, 120), 26, 'white', local=True),
+            button('MarketButton', (-150, -130), (260, 76), '#43A047', 'popup_new_version_go'),
+            button('CloseButton', (150, -130), (260, 76), '#546E7A', 'popup_close'),
+        ]),
+    ], active=False)
+
+
+# ---------------------------------------------------------------- lobby
+
+TABS = [(0, 'Home', 'lobby_tab_home', -200), (1, 'Game', 'lobby_tab_game', 0), (2, 'PVP', 'lobby_tab_pvp', 200)]
+PAGES = {0: '#1B5E20', 1: '#0D47A1', 2: '#880E4F'}
+
+
+def tab(kind, name, key, x):
+    comp = {'type': 'Menu::Lobby::LobbyTab', 'isSelected': kind == 0, 'selectedGO': 'Selected',
+            'unselectedGO': 'Unselected', 'redAlertGO': 'RedAlert', 'button': '.'}
+    # "type" names the component, so the tab's own type goes under "tabType".
+    comp['tabType'] = kind
+    return node(name + 'Tab', [rect((x, 0), (190, 60)), image([0, 0, 0, 0]), {'type': 'Button'}, comp], [
+        node('Selected', [fill(), image('#FFB300')], [node('Label', [fill(), text(key, 26, '#263238', local=True, bold=True)])],
+             active=kind == 0),
+        node('Unselected', [fill(), image('#455A64')], [node('Label', [fill(), text(key, 24, 'white', local=True)])],
+             active=kind != 0),
+        node('RedAlert', [rect((-4, -4), (18, 18), (1, 1), pivot=(1, 1)), image('#E53935', raycastTarget=False)],
+             active=False),
+    ])
+
+
+def lobby():
+    path = os.path.join(MENU, 'Lobby.json')
+    with open(path) as f:
+        old = json.load(f)
+    kept = {c['name']: c for c in old.get('children', [])}
+    for name, target in (('GarageButton', 'Garage'), ('ShopButton', 'Shop')):
+        b = kept[name]
+        b['components'] = [c for c in b['components'] if c['type'] != 'Menu::Lobby::LobbyLinkButton']
+        b['components'].append({'type': 'Menu::Lobby::LobbyLinkButton', 'openViewType': target, 'button': '.'})
+
+    comp = {'type': 'Menu::Lobby::LobbyView', 'canvases': ['.'], 'isWaterfall': False,
+            'topLeftPanel': 'TopLeftPanel', 'topRightPanel': 'TopRightPanel',
+            'lobbyButtons': ['GarageButton', 'ShopButton'], 'lobbyTabs': 'Tabs', 'lobbyContentSelector': 'Pages',
+            'chestsBlock': 'ChestsBlock', 'userInfo': 'UserInfo', 'grayscaleMaterial': 'UI/Grayscale',
+            'objectsToDisable': ['Background/Seasonal'], 'objectsToWhiteColor': ['Background/Trim'],
+            'shareInviteButton': 'ChestsBlock/InviteButton', 'settingsButton': 'UserInfo/AvatarButton'}
+
+    pages = node('Pages', [rect((0, 20), (400, 420)), {'type': 'Menu::Lobby::LobbyContentSelector',
+                                                      'contents': ['Home', 'Game', 'PVP']}],
+                 [node(n, [fill(), image(PAGES[k], raycastTarget=False), {'type': 'Menu::Lobby::LobbyTabContent', 'lobbyTabType': k}],
+                       [label('Header', key, (0, 185), (380, 40), 28, '#FFD54F', local=True)], active=k == 0)
+                  for k, n, key, _ in TABS])
+
+    tabs = node('Tabs', [rect((0, 24), (620, 80), (0.5, 0), pivot=(0.5, 0)),
+                         {'type': 'Menu::Lobby::LobbyTabs', 'lobbyTabs': [n + 'Tab' for _, n, _, _ in TABS],
+                          'arrowTransform': 'Arrow'}],
+                [tab(k, n, key, x) for k, n, key, x in TABS] +
+                [node('Arrow', [rect((-200, -38), (150, 10)), image('#FFEB3B', raycastTarget=False)])])
+
+    card = node('UserInfo', [rect((20, -92), (410, 170), (0, 1), pivot=(0, 1)), image('#263238'),
+                             {'type': 'Menu::Lobby::UserInfo', 'avatar': 'AvatarButton/Avatar',
+                              'progressBar': 'XpBar/Fill', 'flagImg': 'Flag', 'nickName': 'Nickname',
+                              'lvlValue': 'Level/Value', 'countryTxt': 'Country', 'userPowerTxt': 'Power/Value',
+                              'newVersionInfo': 'NewVersion', 'newVersionButton': 'NewVersion'}], [
+        node('AvatarButton', [rect((12, -12), (110, 110), (0, 1), pivot=(0, 1)), image('#546E7A'), {'type': 'Button'}], [
+            node('Avatar', [rect((0, 0), (96, 96)), image('#90A4AE', raycastTarget=False, preserveAspect=True)]),
+        ]),
+        node('Level', [rect((100, -100), (44, 44), (0, 1), pivot=(0.5, 0.5)), image('#FFB300', raycastTarget=False)], [
+            node('Value', [fill(), text('1', 22, '#263238', bold=True)]),
+        ]),
+        node('Nickname', [rect((136, -14), (260, 36), (0, 1), pivot=(0, 1)), text('', 28, 'white', 'MiddleLeft', bold=True)]),
+        node('Flag', [rect((136, -60), (42, 28), (0, 1), pivot=(0, 1)), image('#B0BEC5', raycastTarget=False)]),
+        node('Country', [rect((186, -58), (70, 32), (0, 1), pivot=(0, 1)), text('', 24, '#CFD8DC', 'MiddleLeft')]),
+        node('Power', [rect((260, -58), (140, 32), (0, 1), pivot=(0, 1))], [
+            node('Icon', [rect((0, 0), (26, 26), (0, 0.5), pivot=(0, 0.5)), image('#FFC107', raycastTarget=False)]),
+            node('Value', [rect((34, 0), (120, 32), (0, 0.5), pivot=(0, 0.5)), text('0', 24, '#FFC107', 'MiddleLeft', bold=True)]),
+        ]),
+        node('XpBar', [rect((136, -110), (260, 22), (0, 1), pivot=(0, 1)), image('#37474F', raycastTarget=False)], [
+            node('Fill', [fill(), image('#29B6F6', raycastTarget=False, imageType='Filled', fillMethod='Horizontal',
+                                        fillAmount=0)]),
+        ]),
+        node('NewVersion', [rect((136, -140), (200, 24), (0, 1), pivot=(0, 1)), image('#43A047'), {'type': 'Button'}], [
+            node('Label', [fill(), text('lobby_new_version', 18, 'white', local=True)]),
+        ], active=False),
+    ])
+
+    chests = node('ChestsBlock', [rect((20, 120), (410, 150), (0, 0), pivot=(0, 0)), image([0, 0, 0, 0.3]),
+                                  {'type': 'Menu::Lobby::ChestsBlock', 'shareInviteButton': 'InviteButton',
+                                   'halloweenBtnLB': 'SeasonalButton'}], [
+        button('InviteButton', (-100, 0), (200, 110), '#7B1FA2', 'lobby_invite', font=20),
+        node('SeasonalButton', [rect((105, 0), (190, 110)), image('#EF6C00'), {'type': 'Button'}, {'type': 'HalloweenBtnLB'}],
+             active=False),
+    ])
+
+    background = kept['Background']
+    background['children'] = [
+        # Orange in the seasonal week, white after it (the lobby tints it).
+        node('Trim', [rect((0, -90), (1280, 4), (0.5, 1)), image('#FF9800', raycastTarget=False)]),
+        node('Seasonal', [rect((560, -300), (120, 80)), image('#FF6F00', raycastTarget=False)]),
+    ]
+    order = [background, pages, kept['RaceButton'], kept['GarageButton'], kept['ShopButton'], kept['EventButton'],
+             kept['TournamentButton'], kept['MarathonButton'], kept['TutorialRaceButton'], kept['PlaybackButton'],
+             card, chests, tabs, kept['TopLeftPanel'], kept['TopRightPanel']]
+    doc = {'name': 'Lobby', 'active': False, 'components': view_root('Lobby', comp), 'children': order}
+    write(path, doc)
+
+
+def main():
+    write(os.path.join(MENU, 'reward', 'ThingItem.json'), tile('ThingItemSmall'))
+    write(os.path.join(MENU, 'reward', 'ThingItemSmall.json'), tile('ThingItemSmall', small=True))
+    write(os.path.join(MENU, 'PopupChestOpen.json'), popup_chest_open())
+    write(os.path.join(MENU, 'PopupReward.json'), popup_reward())
+    write(os.path.join(MENU, 'PopupPossibleReward.json'), popup_possible_reward())
+    write(os.path.join(MENU, 'PopupSoftDownloadNewVersion.json'), popup_new_version())
+    lobby()
+
+
+if __name__ == '__main__':
+    main()
