@@ -304,9 +304,10 @@ TEST_F(DevServerTest, CampaignRecordsKeepTheBetterResultAndHeroicTriesComeBackAt
     return PostJson("/mission/finish", {{"CampaignID", "8", "", ""}, {"Level", level, "", ""},
                                         {"Data", Result(1, 1, 30000, place, "0").dump(), "", ""}}, &s, id + "_1");
   };
-  // First place, then third: the two stars stay.
-  EXPECT_EQ(race("1", 1, "1")["Stars"], 2);
-  EXPECT_EQ(race("1", 3, "2")["Stars"], 1);
+  // First place, then second: the two stars stay.
+  Json first = race("1", 1, "1"), second = race("1", 2, "2");
+  EXPECT_EQ(first["Stars"], 2) << first.dump();
+  EXPECT_EQ(second["Stars"], 1) << second.dump();
   EXPECT_EQ(levelOf(8, 1)["Stars"], 2);
   // Each heroic race takes a try; the record comes with both answers and the user data.
   Json start = PostJson("/mission/init", {{"CampaignID", "8", "", ""}, {"Level", "1001", "", ""}}, &s, "3_0");

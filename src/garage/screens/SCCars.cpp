@@ -452,7 +452,7 @@ void SCCars::Bind() {
   if (bound_) return;
   bound_ = true;
   scrollController = FindWidget<SCScrollController>(*this, scrollPath_);
-  if (auto* g = FindObject(*this, itemsRootPath_)) carItemsRoot = &g->GetTransform();
+  carItemsRoot = FindObject(*this, itemsRootPath_);
   scCarInfo = FindWidget<SCCarInfo>(*this, infoPath_);
   if (!scrollController || !carItemsRoot) Logger::LogError("Select-car carousel lacks its strip or stand root");
 }
@@ -523,7 +523,7 @@ void SCCars::UpdateCars(int carIndex) {
   const int order = selectCarBase ? selectCarBase->GetOrder() + 1 : 1;
   std::vector<SCCarItem*> items;
   for (auto* car : cars) {
-    auto* obj = engine::Templates::Instantiate(carItemPrefab, carItemsRoot.Get());
+    auto* obj = engine::Templates::Instantiate(carItemPrefab, carItemsRoot ? &carItemsRoot->GetTransform() : nullptr);
     auto* item = obj ? obj->GetComponent<SCCarItem>() : nullptr;
     if (!item) {
       Logger::LogError("Select-car stand template ", carItemPrefab, " has no stand");

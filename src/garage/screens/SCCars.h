@@ -14,16 +14,15 @@
 #include "engine/core/Routine.h"
 #include "engine/io/Curve.h"
 
+#include "car/CarController.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+
 class CarInfo;
-class CarController;
-namespace engine {
-class GameObject;
-class Image;
-class RectTransform;
-class ScrollRect;
-class Text;
-class HorizontalLayoutGroup;
-}  // namespace engine
 
 namespace Menu::SelectCar {
 
@@ -218,7 +217,7 @@ class SCCars : public engine::Component {
   void UpdateCars(int carIndex);
 
   engine::Ref<SCScrollController> scrollController;
-  engine::Ref<engine::Transform> carItemsRoot;
+  engine::Ref<engine::GameObject> carItemsRoot;
   engine::Ref<SCCarInfo> scCarInfo;
   std::string carItemPrefab = "menu/SelectCarItem";
   std::string scrollPath_ = "Strip", itemsRootPath_ = "Strip/Viewport/Content", infoPath_ = "CarInfo";

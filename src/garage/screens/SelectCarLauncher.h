@@ -9,9 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
-namespace engine {
-class Button;
-}
+#include "engine/ui/Selectable.h"
 
 namespace Menu::SelectCar {
 

@@ -24,11 +24,9 @@ namespace Menu::Garage {
 class MarathonGPM;
 }
 class EventGPM;
-namespace engine {
-class Button;
-class Image;
-class Text;
-}  // namespace engine
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 
 namespace Menu::SelectCar {
 
