@@ -276,7 +276,7 @@ void UpgradePanelBase::OfferSilver(int32_t price, const std::string& eventName) 
   auto* ui = Menu::UIManager::Instance();
   // The shop's big offer popup comes with the shop screens; until then the offer is only logged.
   if (!ui || !ui->GetViewController(Menu::ViewType::PopupShopBigBunner)) {
-    Logger::Log("Workspace: silver short by ", price - PlayerSilver(), " (", eventName,
+    Logger::LogWarning("Workspace: silver short by ", price - PlayerSilver(), " (", eventName,
                 "); the big offer popup is not installed yet");
     return;
   }
@@ -409,7 +409,7 @@ void LevelUpPanel::LevelUpResult(IData* model) {
     SoundController::PlaySingle(SoundClipType::UpLevelCar);
     Analytics::Send("workSpace_levelup");
   } else {
-    Logger::LogWarning("levelup not accept");
+    Logger::LogAlert("levelup not accept");
   }
   isLock = false;
 }
@@ -505,7 +505,7 @@ void StarsUpPanel::StarsUpResult(IData* model) {
     isUped = true;
     SoundController::PlaySingle(SoundClipType::UpStarsCar);
   } else {
-    Logger::LogWarning("starsup not accept");
+    Logger::LogAlert("starsup not accept");
   }
   isLock = false;
 }
@@ -593,7 +593,7 @@ void SetUpPanel::SetUpResult(IData* model) {
     SoundController::PlaySingle(SoundClipType::UpCarSet);
     Analytics::Send("workSpace_setUp");
   } else {
-    Logger::LogWarning("setup not accept");
+    Logger::LogAlert("setup not accept");
   }
   isLock = false;
   answered_ = true;
@@ -748,7 +748,7 @@ void PartCraftPanel::PartBuildResult(IData* model) {
     if (part < carInfo->listPartsData.size())
       carInfo->listPartsData[part].partBonusValue += GameSettings::CalcCarSlotValue(FormulaId(*carInfo));
   } else {
-    Logger::LogWarning("part not build");
+    Logger::LogAlert("part not build");
   }
   isLock = false;
   answered_ = true;

@@ -289,7 +289,7 @@ void WorkspaceView::OpenCompaignWindow() {
   ui->CloseWindow(Menu::ViewType::Workspace, false);
   auto lobby = std::make_shared<const ParentView>(nullptr, Menu::ViewType::Lobby, nullptr);
   auto& make = CampaignOpenInfo();
-  if (!make) Logger::Log("Workspace: the campaign's open-info is not installed; the campaign opens without one");
+  if (!make) Logger::LogWarning("Workspace: the campaign's open-info is not installed; the campaign opens without one");
   ui->OpenWindow(Menu::ViewType::Compaingns, make ? make() : nullptr, lobby);
 }
 
@@ -299,7 +299,7 @@ void WorkspaceView::OpenSearchResWindow(OpenInfoPtr info) {
   auto* ui = GetUIManager();
   // Leave only for a loot search that exists, so the player is never left on nothing.
   if (!ui || !ui->GetViewController(Menu::ViewType::SearchLoot) || !info) {
-    Logger::Log("Workspace: the loot search is not installed yet; staying in the workspace");
+    Logger::LogWarning("Workspace: the loot search is not installed yet; staying in the workspace");
     UnlockButtons();
     return;
   }
@@ -314,12 +314,12 @@ void WorkspaceView::ImpulseToCar() {
   if (auto* s = carScene.Get()) s->Impuls();
 }
 
-void WorkspaceView::LockSkinsScroll() { Logger::Log("Workspace: the skins list is not installed; nothing to lock"); }
+void WorkspaceView::LockSkinsScroll() { Logger::LogWarning("Workspace: the skins list is not installed; nothing to lock"); }
 
 void WorkspaceView::OpenSkinsContent() {
   if (auto* g = workspaceContentGO.Get()) g->SetActive(false);
   if (auto* g = skins.Get()) g->SetActive(true);
-  Logger::Log("Workspace: the skins list opens with its own screen work; shown empty");
+  Logger::LogWarning("Workspace: the skins list opens with its own screen work; shown empty");
   skinsShown_ = true;
   if (auto* p = TopLeftPanel()) p->SetActiveItem(Menu::TopPanel::PanelItemType::Quests, false);
 }

@@ -108,6 +108,7 @@ class WorkspaceView : public BaseView {
   CarInfo* Car() const { return carInfo; }
   const std::vector<int32_t>& CarIds() const { return carIds; }
   bool SkinsShown() const { return skinsShown_; }
+  Menu::Workspace::WorkspaceOpenInfo* OpenInfo() const { return workspaceOpenInfo.get(); }
   engine::Json StateJson() const;
 
  protected:
