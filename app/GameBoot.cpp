@@ -69,7 +69,9 @@
 #include "garage/screens/UpgradePanels.h"
 #include "garage/screens/WorkspaceView.h"
 #include "modes/DataCompain.h"
+#include "garage/screens/SelectCarView.h"
 #include "modes/screens/RaceQuickStart.h"
+#include "modes/screens/Seasones.h"
 #include "net/RequestController.h"
 #include "net/Retrayer.h"
 #include "net/TransportOverlay.h"
@@ -81,6 +83,8 @@
 #include "race/GameplayManagerBase.h"
 #include "race/GameplayManagerModes.h"
 #include "race/MissionOutcome.h"
+#include "modes/screens/CompainView.h"
+#include "modes/screens/LevelPathScroll.h"
 #include "modes/screens/LooseRewardView.h"
 #include "modes/screens/PostRaceScreens.h"
 #include "modes/screens/WinRewardView.h"
@@ -358,6 +362,15 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::Reward::WinRewardContent>("Menu::Reward::WinRewardContent");
   Templates::RegisterComponent<Menu::Reward::WinRewardRankContent>("Menu::Reward::WinRewardRankContent");
   Templates::RegisterComponent<Menu::Reward::LooseRewardView>("Menu::Reward::LooseRewardView");
+  Templates::RegisterComponent<Menu::Compain::CompainView>("Menu::Compain::CompainView");
+  Templates::RegisterComponent<Menu::Compain::Seasones>("Menu::Compain::Seasones");
+  Templates::RegisterComponent<Menu::Compain::Scroll>("Menu::Compain::Scroll");
+  Templates::RegisterComponent<Menu::Compain::LevelItem>("Menu::Compain::LevelItem");
+  Templates::RegisterComponent<Menu::Compain::BannerItem>("Menu::Compain::BannerItem");
+  Templates::RegisterComponent<Menu::Compain::CompaignButtunTab>("Menu::Compain::CompaignButtunTab");
+  Templates::RegisterComponent<Menu::Compain::QuestButtunTab>("Menu::Compain::QuestButtunTab");
+  Templates::RegisterComponent<Menu::Compain::TabsCompaign>("Menu::Compain::TabsCompaign");
+  Templates::RegisterComponent<Menu::Compain::CampaignOpenButton>("Menu::Compain::CampaignOpenButton");
   // flow: the scene roots
   Templates::RegisterComponent<Loader>("Loader");
   Templates::RegisterComponent<Racing::MenuManager>("Racing::MenuManager");
@@ -481,8 +494,23 @@ void InstallMenuHooks() {
   missionHooks.parentViewType = [](const ParentView& link) { return static_cast<int>(link.viewType); };
   // No mode screen takes an outcome into its open-info yet: the race's parent reopens as it was
   // and the win or lose screen opens over it, as the mode screens would open them.
-  missionHooks.deliverOutcome = &Menu::Race::DeliverToPostRaceScreen;
+  // The campaign screen takes its outcome into its own open-info and opens the result screens
+  // itself when it is reopened.
+  missionHooks.deliverOutcome = [](std::shared_ptr<ParentView> parent, const Menu::Race::RaceOutcome& outcome)
+      -> std::pair<std::shared_ptr<ParentView>, Menu::Race::OutcomeTarget> {
+    if (Menu::Compain::CompainView::DeliverOutcome(parent, outcome)) return {std::move(parent), Menu::Race::OutcomeTarget::Campaign};
+    return Menu::Race::DeliverToPostRaceScreen(std::move(parent), outcome);
+  };
   missionHooks.openWinScreen = &Menu::Race::OpenWinScreen;
+
+  // modes/screens ← garage/screens: the campaign screen hands its mission to the select-car
+  // screen in that screen's own open-info.
+  Menu::Compain::CompainView::OpenSelectCar() = [](Menu::UIManager& ui, std::shared_ptr<GaragePrepareMissionBase> mission,
+                                                   ParentViewPtr parent) {
+    auto info = std::make_shared<Menu::SelectCar::SCOpenInfo>();
+    info->SCPM = std::move(mission);
+    ui.OpenWindow(Menu::ViewType::SelectCar, info, std::move(parent));
+  };
 
   auto& services = Racing::MenuManager::Services();
   services.sendPing = [] {

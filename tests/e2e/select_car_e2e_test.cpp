@@ -69,9 +69,11 @@ TEST(SelectCarE2E, CampaignLevelOneFromTheLobbyToTheRaceAndBack) {
       "wait 1\n"
       "expect text SelectCar/Cars/CarInfo/CarName \"Car Ram01\"\n"
       "expect active SelectCar/LeftArrow\n"
-      // the possible-reward popup comes with the reward display: logged, the screen goes on
+      // the level's possible reward opens over the screen and closes back to it
       "tap SelectCar/TopLeftPanel/PossibleRewardItem\n"
-      "wait 1\n"
+      "waittappable PopupPossibleReward/Panel/CloseButton 10\n"
+      "tap PopupPossibleReward/Panel/CloseButton\n"
+      "waittappable SelectCar/TopLeftPanel/BackItem 10\n"
       // back to the lobby, and in again: the carousel is where it was
       "tap SelectCar/TopLeftPanel/BackItem\n"
       "waittappable Lobby/CampaignButton 10\n"
@@ -102,12 +104,6 @@ TEST(SelectCarE2E, CampaignLevelOneFromTheLobbyToTheRaceAndBack) {
   // The menu scene was built anew after the race: the lobby's button starts from the first car.
   EXPECT_EQ(strip["hovered"], 0);
   EXPECT_EQ(Requests(server).value("/mission/init", 0), 1);
-
-  // The stand-in kept the level's result: the user data lists level 1 passed.
-  std::ifstream log(dir / "game.log");
-  std::stringstream logText;
-  logText << log.rdbuf();
-  EXPECT_NE(logText.str().find("PopupPossibleReward popup is not in this build"), std::string::npos);
 
   // What the player sees: the centred stand's lit podium in the middle, dimmer podiums either
   // side, the screen's background above them, and a car on the centre stand.
