@@ -741,6 +741,8 @@ void InstallGameServices() {
   });
   // core ← net, data, ui: start-up logs in through the transport and the two login models.
   SetStartupBackend(MakeTransportStartupBackend());
+  // garage/screens ← modes/screens: the workspace's quick start opens the campaign, not from a race.
+  WorkspaceView::CampaignOpenInfo() = [] { return std::make_shared<Menu::Compain::CompaignOpenInfo>(); };
   // core ← ui: the from-race splash asks whether the menu has come up.
   ScreenLoader::SetMenuPresentCheck([] { return Menu::UIManager::Instance() != nullptr; });
   // net ← ui: the retry policies' notices, waiters and messages go to the menu's overlay.

@@ -132,7 +132,14 @@ TEST(WorkspaceE2E, UpgradesACarThroughEveryPanel) {
       "expect inactive " + kBlock + "LevelUpButton\n"
       "screenshot " + lockedShot.string() + "\n"
       "tap Workspace/UI/HomeButton\n"
-      "waittappable Lobby/WorkshopButton 10\n";
+      "waittappable Lobby/WorkshopButton 10\n"
+      // the quick start goes to the campaign; the workspace reopens on the last car shown
+      "tap Lobby/WorkshopButton\n"
+      "waitactive " + kBlock + "FindShards 10\n"
+      "tap Workspace/UI/LeftArrow\n"
+      "waittappable " + kBlock + "QuickStart 5\n"
+      "tap " + kBlock + "QuickStart\n"
+      "waitactive Compaingns 10\n";
   GameRun run = RunGame(server, dir, script, 3000, 0.05);
   const std::string log = Slurp(dir / "game.log");
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
