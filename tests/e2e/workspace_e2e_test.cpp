@@ -131,6 +131,9 @@ TEST(WorkspaceE2E, UpgradesACarThroughEveryPanel) {
       "expect active " + kBlock + "FindShards\n"
       "expect inactive " + kBlock + "LevelUpButton\n"
       "screenshot " + lockedShot.string() + "\n"
+      // its shards are looked for in the loot search, which is not in this build: the workspace stays
+      "tap " + kBlock + "FindShards/FindButton\n"
+      "expect active " + kBlock + "FindShards\n"
       "tap Workspace/UI/HomeButton\n"
       "waittappable Lobby/WorkshopButton 10\n"
       // the quick start goes to the campaign; the workspace reopens on the last car shown

@@ -352,7 +352,7 @@ int Parts::GetCountPartsToUp() const {
 void CarUpgrade::Configure(const engine::Json& values) {
   const engine::json::Reader r(values, "CarUpgrade");
   for (const char* key : {"carName", "level", "set", "races", "shardsCount", "powerAnimation", "parts", "starsGO",
-                          "findShards", "quickStartBtn", "setUpBtn", "levelUpBtn", "starsUpBtn", "setUpRedAlert",
+                          "findShards", "findShardsBtn", "quickStartBtn", "setUpBtn", "levelUpBtn", "starsUpBtn", "setUpRedAlert",
                           "lvlUpRedAlert", "starsUpRedAlert", "partInfoPanel", "setUpPanel", "levelUpPanel", "starsUpPanel"})
     paths_[key] = r.String(key, "");
   r.Read("stars", starPaths_).Read("ownedOnly", ownedPaths_);
@@ -399,6 +399,8 @@ void CarUpgrade::Init(WorkspaceView* view, DataManager* data) {
   Bind(engine::Ref<engine::Button>(levelUpBtn ? levelUpBtn->GetGameObject()->GetComponent<engine::Button>() : nullptr), &CarUpgrade::ClickLevelUp);
   Bind(engine::Ref<engine::Button>(starsUpBtn ? starsUpBtn->GetGameObject()->GetComponent<engine::Button>() : nullptr), &CarUpgrade::ClickStarsUp);
   Bind(engine::Ref<engine::Button>(quickStartGO ? quickStartGO->GetComponent<engine::Button>() : nullptr), &CarUpgrade::QuickStartClick);
+  // A car not owned reaches the loot search for its shards through the shard progress's button.
+  Bind(engine::Ref<engine::Button>(FindWidget<engine::Button>(*this, paths_["findShardsBtn"])), &CarUpgrade::ClickStarsUp);
 }
 
 void CarUpgrade::Bind(const engine::Ref<engine::Button>& button, void (CarUpgrade::*method)()) {

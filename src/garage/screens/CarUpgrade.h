@@ -184,7 +184,7 @@ class Parts : public engine::Component {
 class CarUpgrade : public engine::Component {
  public:
   /// Authored paths: "carName", "level", "set", "races", "shardsCount", "powerAnimation", "parts",
-  /// "stars" (list), "starsGO", "findShards", "quickStartBtn", "setUpBtn", "levelUpBtn",
+  /// "stars" (list), "starsGO", "findShards", "findShardsBtn" (a car not owned: to the loot search), "quickStartBtn", "setUpBtn", "levelUpBtn",
   /// "starsUpBtn", "setUpRedAlert", "lvlUpRedAlert", "starsUpRedAlert", "partInfoPanel",
   /// "setUpPanel", "levelUpPanel", "starsUpPanel", "ownedOnly" (objects shown only for an owned car).
   void Configure(const engine::Json& values) override;
