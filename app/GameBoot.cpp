@@ -62,7 +62,13 @@
 #include "flow/MenuRaceReturn.h"
 #include "garage/CarDatabase.h"
 #include "garage/DataGarage.h"
+#include "garage/screens/SCCars.h"
+#include "garage/screens/SelectCarLauncher.h"
+#include "garage/screens/SelectCarView.h"
+#include "modes/DataCompain.h"
+#include "garage/screens/SelectCarView.h"
 #include "modes/screens/RaceQuickStart.h"
+#include "modes/screens/Seasones.h"
 #include "net/RequestController.h"
 #include "net/Retrayer.h"
 #include "net/TransportOverlay.h"
@@ -74,6 +80,8 @@
 #include "race/GameplayManagerBase.h"
 #include "race/GameplayManagerModes.h"
 #include "race/MissionOutcome.h"
+#include "modes/screens/CompainView.h"
+#include "modes/screens/LevelPathScroll.h"
 #include "modes/screens/LooseRewardView.h"
 #include "modes/screens/PostRaceScreens.h"
 #include "modes/screens/WinRewardView.h"
@@ -302,6 +310,15 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::Star::StarsUI>("Menu::Star::StarsUI");
   // feature screens
   Templates::RegisterComponent<Menu::Race::RaceQuickStart>("Menu::Race::RaceQuickStart");
+  Templates::RegisterComponent<Menu::SelectCar::SelectCarView>("Menu::SelectCar::SelectCarView");
+  Templates::RegisterComponent<Menu::SelectCar::SCCars>("Menu::SelectCar::SCCars");
+  Templates::RegisterComponent<Menu::SelectCar::SCScrollController>("Menu::SelectCar::SCScrollController");
+  Templates::RegisterComponent<Menu::SelectCar::SCCarItem>("Menu::SelectCar::SCCarItem");
+  Templates::RegisterComponent<Menu::SelectCar::SelectCarItemScene>("Menu::SelectCar::SelectCarItemScene");
+  Templates::RegisterComponent<Menu::SelectCar::SCCarInfo>("Menu::SelectCar::SCCarInfo");
+  Templates::RegisterComponent<Menu::SelectCar::TriesVisual>("Menu::SelectCar::TriesVisual");
+  Templates::RegisterComponent<Menu::SelectCar::ParentWidthController>("Menu::SelectCar::ParentWidthController");
+  Templates::RegisterComponent<Menu::SelectCar::SelectCarLauncher>("Menu::SelectCar::SelectCarLauncher");
   // the reward tiles, blocks and chest, the reward popups and the lobby
   Templates::RegisterComponent<ThingItemSmall>("ThingItemSmall");
   Templates::RegisterComponent<Menu::Reward::StaticBlockThings>("Menu::Reward::StaticBlockThings");
@@ -325,6 +342,15 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::Reward::WinRewardContent>("Menu::Reward::WinRewardContent");
   Templates::RegisterComponent<Menu::Reward::WinRewardRankContent>("Menu::Reward::WinRewardRankContent");
   Templates::RegisterComponent<Menu::Reward::LooseRewardView>("Menu::Reward::LooseRewardView");
+  Templates::RegisterComponent<Menu::Compain::CompainView>("Menu::Compain::CompainView");
+  Templates::RegisterComponent<Menu::Compain::Seasones>("Menu::Compain::Seasones");
+  Templates::RegisterComponent<Menu::Compain::Scroll>("Menu::Compain::Scroll");
+  Templates::RegisterComponent<Menu::Compain::LevelItem>("Menu::Compain::LevelItem");
+  Templates::RegisterComponent<Menu::Compain::BannerItem>("Menu::Compain::BannerItem");
+  Templates::RegisterComponent<Menu::Compain::CompaignButtunTab>("Menu::Compain::CompaignButtunTab");
+  Templates::RegisterComponent<Menu::Compain::QuestButtunTab>("Menu::Compain::QuestButtunTab");
+  Templates::RegisterComponent<Menu::Compain::TabsCompaign>("Menu::Compain::TabsCompaign");
+  Templates::RegisterComponent<Menu::Compain::CampaignOpenButton>("Menu::Compain::CampaignOpenButton");
   // flow: the scene roots
   Templates::RegisterComponent<Loader>("Loader");
   Templates::RegisterComponent<Racing::MenuManager>("Racing::MenuManager");
@@ -363,6 +389,7 @@ void InstallSectionReceivers() {
   RouteSection<DataGarage>("Cars");
   RouteSection<DataMoney>("Resources");
   RouteSection<DataEnergy>("Energy");
+  RouteSection<DataCompain>("Campaigns");
   DataUserData::RegisterSectionReceiver("Ingredients", [](const engine::Json& argument) {
     if (auto* m = Model<DataIngredients>()) m->ParseJson(argument, true);
   });
@@ -447,8 +474,23 @@ void InstallMenuHooks() {
   missionHooks.parentViewType = [](const ParentView& link) { return static_cast<int>(link.viewType); };
   // No mode screen takes an outcome into its open-info yet: the race's parent reopens as it was
   // and the win or lose screen opens over it, as the mode screens would open them.
-  missionHooks.deliverOutcome = &Menu::Race::DeliverToPostRaceScreen;
+  // The campaign screen takes its outcome into its own open-info and opens the result screens
+  // itself when it is reopened.
+  missionHooks.deliverOutcome = [](std::shared_ptr<ParentView> parent, const Menu::Race::RaceOutcome& outcome)
+      -> std::pair<std::shared_ptr<ParentView>, Menu::Race::OutcomeTarget> {
+    if (Menu::Compain::CompainView::DeliverOutcome(parent, outcome)) return {std::move(parent), Menu::Race::OutcomeTarget::Campaign};
+    return Menu::Race::DeliverToPostRaceScreen(std::move(parent), outcome);
+  };
   missionHooks.openWinScreen = &Menu::Race::OpenWinScreen;
+
+  // modes/screens ← garage/screens: the campaign screen hands its mission to the select-car
+  // screen in that screen's own open-info.
+  Menu::Compain::CompainView::OpenSelectCar() = [](Menu::UIManager& ui, std::shared_ptr<GaragePrepareMissionBase> mission,
+                                                   ParentViewPtr parent) {
+    auto info = std::make_shared<Menu::SelectCar::SCOpenInfo>();
+    info->SCPM = std::move(mission);
+    ui.OpenWindow(Menu::ViewType::SelectCar, info, std::move(parent));
+  };
 
   auto& services = Racing::MenuManager::Services();
   services.sendPing = [] {
@@ -479,6 +521,18 @@ void InstallMenuHooks() {
     if (!dm || !dm->carStarsUpPriceDatabase || starLevel < 0 || starLevel >= dm->carStarsUpPriceDatabase->GetMaxStarsInBase())
       return std::nullopt;
     return dm->carStarsUpPriceDatabase->GetStarsUpPriceAtLevel(starLevel).shards;
+  };
+}
+
+// race → modes: the race answers record campaign results and heroic tries in the campaign model.
+void InstallCampaignHooks() {
+  auto& hooks = RaceModelHooks::Current();
+  hooks.updateMission = [](int32_t comp, int32_t level, int32_t stars) {
+    auto* model = Model<DataCompain>();
+    return model ? model->UpdateMission(comp, level, stars) : false;
+  };
+  hooks.updateHeroicData = [](int32_t comp, int32_t level, int32_t tries, int32_t buys, int64_t reset) {
+    if (auto* model = Model<DataCompain>()) model->UpdateHeroicData(comp, level, tries, buys, reset);
   };
 }
 
@@ -518,7 +572,17 @@ void InstallPlayerReport() {
       for (const auto& row : dm->resIngrDatabase->resComponents)
         if (row.count != 0) ingredients[std::to_string(row.id)] = row.count;
     j["ingredients"] = ingredients;
+    if (auto* progress = Model<DataCompain>()) {
+      auto* open = progress->GetLastMission(DataCompain::kMainCampaign, false);
+      j["campaignOpenLevel"] = open ? open->level : 0;
+    }
     return j;
+  });
+  // The select-car screen while it is open: its mode, title and stands.
+  engine::StateReport::Set("selectCar", [] {
+    auto* ui = Menu::UIManager::Instance();
+    auto* view = ui ? dynamic_cast<Menu::SelectCar::SelectCarView*>(ui->GetViewController(Menu::ViewType::SelectCar)) : nullptr;
+    return view && view->IsOpened() ? view->StateJson() : engine::Json(nullptr);
   });
 }
 
@@ -582,6 +646,7 @@ void RegisterGameDataModels(DataManager& dm) {
   dm.Register(std::make_unique<DataStarsUp>(CarDatabase::Current()), "DataStarsUp");
   Add<DataShop>(dm, "DataShop");
   Add<DataShopBuy>(dm, "DataShopBuy");
+  Add<DataCompain>(dm, "DataCompain");
   Add<DataPing>(dm, "DataPing");
   Add<DataRewardConfirm>(dm, "DataRewardConfirm");
   Add<CDNDataMarathonLoadBotsTrack>(dm, "CDNDataMarathonLoadBotsTrack");
@@ -620,6 +685,7 @@ void InstallGameDataModels(CarDatabase* catalogue) {
   InstallMenuHooks();
   InstallChromeHooks();
   InstallTableReaders();
+  InstallCampaignHooks();
   InstallPlayerReport();
 }
 

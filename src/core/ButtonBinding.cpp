@@ -7,7 +7,8 @@
 namespace Menu {
 
 bool BindButton(engine::Component& owner, const std::string& path, std::function<void()> handler) {
-  auto* t = owner.GetTransform().Find(path);
+  // "." is the owner's own object.
+  auto* t = path == "." ? &owner.GetTransform() : owner.GetTransform().Find(path);
   auto* button = t ? t->GetGameObject()->GetComponent<engine::Button>() : nullptr;
   if (!button) {
     Logger::LogWarning(owner.Name(), " has no button at ", path);

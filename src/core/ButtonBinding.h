@@ -8,7 +8,7 @@
 
 namespace Menu {
 
-/// Binds the button at path (relative to the component's object); false and a log line when no
+/// Binds the button at path (relative to the component's object, "." for that object); false and a log line when no
 /// button is there.
 bool BindButton(engine::Component& owner, const std::string& path, std::function<void()> handler);
 

@@ -18,6 +18,7 @@
 #include "garage/CarDatabase.h"
 #include "garage/DataGarage.h"
 #include "garage/DataStarsUp.h"
+#include "modes/DataCompain.h"
 #include "race/RaceRequests.h"
 #include "shop/DataShopBuy.h"
 #include "support/net/TransportFixture.h"
@@ -127,11 +128,12 @@ constexpr bool kDeveloperBuild = false;
 
 TEST_F(GameModelsTest, EveryModelIsRegisteredInTheGamesOrder) {
   const std::vector<IData*> models = dm->Models();
-  // 19 request models of this build (the mission rating, the star-up, the market and the
-  // market purchase the latest) and the 22 table loaders.
+  // 20 request models of this build (the mission rating, the star-up, the market, the market
+  // purchase and the campaign progress the latest) and the 22 table loaders.
   // Developer builds add the car editor's model.
-  ASSERT_EQ(models.size(), 41u + (kDeveloperBuild ? 1u : 0u));
+  ASSERT_EQ(models.size(), 42u + (kDeveloperBuild ? 1u : 0u));
   EXPECT_NE(dm->GetDataModel<DataMissionRating>(), nullptr);
+  EXPECT_NE(dm->GetDataModel<DataCompain>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataStarsUp>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataShopBuy>(), nullptr);
   EXPECT_EQ(models.front(), dm->GetDataModel<DataPlayerInit>());

@@ -1,5 +1,7 @@
 // The stand-in server, run as its own process and spoken to over loopback HTTP.
 #include <gtest/gtest.h>
+
+#include <ctime>
 #include <httplib.h>
 #include <zlib.h>
 
@@ -285,6 +287,43 @@ TEST_F(DevServerTest, CampaignRulesHoldOnTheServer) {
   Json campaigns = PostJson("/userdata/all_gzip", {}, &s)["Campaigns"];
   EXPECT_EQ(campaigns[0]["Levels"][0]["Stars"], 2);
   PostJson("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "2", "", ""}}, &s, "1_5");
+}
+
+TEST_F(DevServerTest, CampaignRecordsKeepTheBetterResultAndHeroicTriesComeBackAtMidnight) {
+  Session s = Login();
+  auto levelOf = [&](int comp, int level) {
+    Json campaigns = PostJson("/userdata/all_gzip", {}, &s)["Campaigns"];
+    for (auto& c : campaigns)
+      if (c["ID"] == comp)
+        for (auto& l : c["Levels"])
+          if (l["Lev"] == level) return l;
+    return Json();
+  };
+  auto race = [&](const std::string& level, int place, const std::string& id) {
+    PostJson("/mission/init", {{"CampaignID", "8", "", ""}, {"Level", level, "", ""}}, &s, id + "_0");
+    return PostJson("/mission/finish", {{"CampaignID", "8", "", ""}, {"Level", level, "", ""},
+                                        {"Data", Result(1, 1, 30000, place, "0").dump(), "", ""}}, &s, id + "_1");
+  };
+  // First place, then second: the two stars stay.
+  Json first = race("1", 1, "1"), second = race("1", 2, "2");
+  EXPECT_EQ(first["Stars"], 2) << first.dump();
+  EXPECT_EQ(second["Stars"], 1) << second.dump();
+  EXPECT_EQ(levelOf(8, 1)["Stars"], 2);
+  // Each heroic race takes a try; the record comes with both answers and the user data.
+  Json start = PostJson("/mission/init", {{"CampaignID", "8", "", ""}, {"Level", "1001", "", ""}}, &s, "3_0");
+  EXPECT_EQ(start["HeroicData"]["TriesLeft"], 4);
+  race("1001", 4, "4");
+  Json heroic = levelOf(8, 1001);
+  EXPECT_EQ(heroic["Stars"], 0);
+  EXPECT_EQ(heroic["HeroicData"]["TriesLeft"], 3);
+  const int64_t reset = heroic["HeroicData"]["ResetTime"].get<int64_t>();
+  EXPECT_EQ(reset % 86400, 0);
+  // Past the server's midnight the tries are back before the level is reported again.
+  Control({{"clockOffset", reset - static_cast<int64_t>(std::time(nullptr)) + 10}});
+  Json after = levelOf(8, 1001);
+  EXPECT_EQ(after["HeroicData"]["TriesLeft"], 5);
+  EXPECT_EQ(after["HeroicData"]["ResetTime"], reset + 86400);
+  Control({{"clockOffset", 0}});
 }
 
 TEST_F(DevServerTest, SettingsRecordIsKeptAcrossRestarts) {

@@ -133,12 +133,13 @@ TEST_F(PostRaceScreensTest, FuelForAnotherTryOnlyInCampaignEightDoubledWhenHeroi
   Menu::LootElement fuel;
   fuel.resType = Menu::ResType::Benzin;
   fuel.elCount = 6;
-  dm->compainsReqDatabase->SetCompaignReq("8:3", fuel);
-  dm->compainsReqDatabase->SetCompaignReq("2:3", fuel);
-  EXPECT_EQ(LooseRewardView::FuelNeeded(8, 3, 3), 6);
-  EXPECT_EQ(LooseRewardView::FuelNeeded(8, 1003, 3), 12);
-  EXPECT_EQ(LooseRewardView::FuelNeeded(2, 3, 3), 0);
-  EXPECT_EQ(LooseRewardView::FuelNeeded(8, 4, 4), 0) << "a level without a requirement row costs nothing";
+  // Levels past the built-in table's rows.
+  dm->compainsReqDatabase->SetCompaignReq("8:30", fuel);
+  dm->compainsReqDatabase->SetCompaignReq("2:30", fuel);
+  EXPECT_EQ(LooseRewardView::FuelNeeded(8, 30, 30), 6);
+  EXPECT_EQ(LooseRewardView::FuelNeeded(8, 1030, 30), 12);
+  EXPECT_EQ(LooseRewardView::FuelNeeded(2, 30, 30), 0);
+  EXPECT_EQ(LooseRewardView::FuelNeeded(8, 40, 40), 0) << "a level without a requirement row costs nothing";
   EXPECT_EQ(LooseRewardView::StarsMarkerId(2, 12), "STARS3:12");
 }
 

@@ -267,13 +267,13 @@ TEST_F(Missions, CampaignFinishAdvancesQuestsAndProgress) {
     int comp, level, stars;
     std::vector<std::pair<int, int>> quests;
   };
-  dm->compainsReqDatabase->SetCompaignReq("8:3", Menu::LootElement{Menu::ResType::Benzin, 0, 6});
+  dm->compainsReqDatabase->SetCompaignReq("8:30", Menu::LootElement{Menu::ResType::Benzin, 0, 6});  // past the built-in rows
   const Case cases[] = {
       {1, 4, 2, {{2, 1}, {4, 1}, {17, 1}}},
       {1, 4, 1, {{2, 1}}},
       {1, 4, 0, {}},
       {1, 1004, 2, {{19, 1}, {4, 1}, {17, 1}}},
-      {8, 3, 0, {{15, 6}}},
+      {8, 30, 0, {{15, 6}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.comp << "/" << c.level << " stars " << c.stars);

@@ -856,6 +856,10 @@ Json GameServer::CarsSection(int64_t aid) {
 
 Json GameServer::CampaignsSection(int64_t aid) {
   Json a = Json::array();
+  // Heroic tries whose reset time has passed come back before they are reported.
+  const int64_t maxTries = IntOf(settings["Options"], "CampaignHeroicMaxTries", 5);
+  db.Prepare("UPDATE campaign_levels SET tries_left=?, buys_today=0, reset_time=? WHERE aid=? AND level>1000 AND reset_time<=?")
+      .Bind(1, maxTries).Bind(2, (Now() / 86400 + 1) * 86400).Bind(3, aid).Bind(4, Now()).Run();
   for (auto& c : settings.value("Campaigns", Json::array())) {
     if (!c.is_number_integer()) continue;
     Json levels = Json::array();

@@ -1,0 +1,184 @@
+#pragma once
+// The select-car screen: where the player picks the car for a race. A mode screen opens it with
+// its mission object; the screen shows the accepted owned cars in the carousel, checks the entry
+// cost, writes the chosen car into the mission and lets it start the race. Without a mission it
+// chooses a car for another purpose and hands the id to a callback.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/ResType.h"
+#include "engine/core/Action.h"
+#include "engine/core/Math.h"
+#include "garage/screens/SCCars.h"
+#include "modes/DataCompain.h"
+#include "race/GaragePrepareMissionBase.h"
+#include "ui/BaseView.h"
+#include "ui/IOpenInfo.h"
+
+namespace Menu::Race {
+class CompainGPM;
+}
+namespace Menu::Garage {
+class MarathonGPM;
+}
+class EventGPM;
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace Menu::SelectCar {
+
+/// The carousel position an opener keeps between openings.
+class SelectedCar {
+ public:
+  /// -1: none chosen yet.
+  int32_t selectedCarId = -1;
+  int32_t hoveredCarIndex = 0;
+};
+
+/// A car choice without a race.
+class SelectCar {
+ public:
+  /// Non: any class.
+  Menu::CarType carType = Menu::CarType::Non;
+  std::function<void(int carId)> selectCarCallback;
+  /// When the player backs out.
+  std::function<void()> onCloseCallback;
+};
+
+class SCOpenInfo : public IOpenInfo {
+ public:
+  /// The mission that will start the race; null in car-choice mode.
+  std::shared_ptr<GaragePrepareMissionBase> SCPM;
+  /// Created by the screen when null, and stored back here.
+  std::shared_ptr<SelectedCar> selectedCar;
+  std::shared_ptr<SelectCar> selectCar;
+  /// Has no effect.
+  void SetGPM(std::shared_ptr<GaragePrepareMissionBase>) {}
+};
+
+/// The filled and empty marks of a heroic level's tries.
+class TriesVisual : public engine::Component {
+ public:
+  /// {"emptyColor", "filledColor", "triesImgs": [paths]}
+  void Configure(const engine::Json& values) override;
+  void SetCount(int count);
+  int Count() const { return count_; }
+
+ private:
+  engine::Color emptyColor{0.3f, 0.3f, 0.3f, 1}, filledColor{1, 0.8f, 0.2f, 1};
+  std::vector<std::string> triesImgs;
+  int count_ = 0;
+};
+
+/// The base of the car-choosing views (the select-car screen and the tournament screen).
+class SelectCarBase : public BaseView {
+ public:
+  /// Authored paths: "scCars", "leftArrowBtnGO", "rightArrowBtnGO", "startBtnGO", "buyTriesBtnGO",
+  /// "triesVisual", besides the base's.
+  void Configure(const engine::Json& values) override;
+  void Init(Menu::UIManager* uiManager, DataManager* dataManager) override;
+
+  /// Refreshes the action buttons for the hovered car.
+  virtual void UpdateButtons() = 0;
+  /// The sorting order of the view's first canvas.
+  int GetOrder() const;
+  /// Stores the hovered index and shows the arrows that have a neighbour.
+  void OnHoverCarIndex(int index);
+  ModType Mod() const { return mod; }
+
+  SCCars* Cars() const { return scCars.Get(); }
+  engine::GameObject* LeftArrow() const { return leftArrowBtnGO.Get(); }
+  engine::GameObject* RightArrow() const { return rightArrowBtnGO.Get(); }
+  engine::GameObject* StartButton() const { return startBtnGO.Get(); }
+  engine::GameObject* BuyTriesButton() const { return buyTriesBtnGO.Get(); }
+  TriesVisual* Tries() const { return triesVisual.Get(); }
+  const Menu::Garage::MissionInfo& Mission() const { return mission; }
+  std::shared_ptr<SelectedCar> GetSelectedCar() const { return selectedCar; }
+
+ protected:
+  /// Binds a button below the view to a method, unbound again in Destroy.
+  void BindButton(const std::string& path, void (SelectCarBase::*method)());
+  void Destroy() override;
+  virtual void OnStartBtnClick() {}
+  virtual void OnInstantlyBtnClick() {}
+  virtual void OnBuyTriesBtnClick() {}
+  virtual void OnRightArrowClick();
+  virtual void OnLeftArrowClick();
+  /// Does nothing.
+  virtual void OnOpenBtnClick() {}
+
+  engine::Ref<SCCars> scCars;
+  engine::Ref<engine::GameObject> leftArrowBtnGO, rightArrowBtnGO, startBtnGO, buyTriesBtnGO;
+  engine::Ref<TriesVisual> triesVisual;
+  Menu::Garage::MissionInfo mission;
+  ModType mod = ModType::Normal;
+  std::shared_ptr<SelectedCar> selectedCar;
+  std::string scCarsPath_ = "Cars", leftPath_ = "LeftArrow", rightPath_ = "RightArrow", startPath_ = "StartButton",
+              buyTriesPath_ = "BuyTriesButton", triesPath_ = "Tries", instantlyPath_ = "InstantlyButton";
+
+ private:
+  struct Bound {
+    engine::Ref<engine::Button> button;
+    engine::Action<> handler;
+  };
+  std::vector<Bound> bound_;
+};
+
+class SelectCarView : public SelectCarBase {
+ public:
+  /// Authored, besides the base's: "topTxt", "backgroundImg", "instantlyBtnGO" (paths),
+  /// "normalModBGSprite", "heroicModBGSprite" (colours of the background).
+  void Configure(const engine::Json& values) override;
+  void Init(Menu::UIManager* uiManager, DataManager* dataManager) override;
+  Menu::ViewType GetViewType() const override { return Menu::ViewType::SelectCar; }
+  void Open(OpenInfoPtr openInfo, ParentViewPtr parentView) override;
+  void Close(bool isPreviousOpen) override;
+  void UpdateButtons() override;
+  void LeftTopPanelOnClick(Menu::PanelItemBase* item) override;
+
+  /// The entry cost: false for an instant race without powder, else whether the player has
+  /// fuelPrice of fuelType.
+  bool IsEnoughResources(bool isInstantly) const;
+
+  void OnStartBtnClick() override;
+  void OnInstantlyBtnClick() override;
+  void OnBuyTriesBtnClick() override;
+
+  Menu::MissionPrepareType GetMissionPrepareType() const { return missionPrepareType; }
+  Menu::ResType FuelType() const { return fuelType; }
+  int32_t FuelPrice() const { return fuelPrice; }
+  std::string Title() const;
+  engine::GameObject* InstantlyButton() const { return instantlyBtnGO.Get(); }
+  engine::Color BackgroundColour() const;
+  /// The view's state for the run's state report.
+  engine::Json StateJson() const;
+
+ private:
+  void UpdateGPMType();
+  void RaceStartRequest();
+  /// Opens a popup of a later screen; when it is missing, logs and runs onMissing so the view
+  /// never stays locked.
+  void OpenPopupOrContinue(Menu::ViewType type, OpenInfoPtr info, ParentViewPtr parent, const std::function<void()>& onMissing);
+  void OpenBuyFuel(std::function<void()> onClose);
+  /// The campaign level's progress entry (null when never played, or no campaign mission).
+  DataCompain::IMissionReadData* CampaignMission() const;
+  bool IsCarOwnedHovered() const;
+
+  engine::Ref<engine::Text> topTxt;
+  engine::Ref<engine::Image> backgroundImg;
+  engine::Ref<engine::GameObject> instantlyBtnGO;
+  engine::Color normalModBGSprite{0.12f, 0.2f, 0.32f, 1}, heroicModBGSprite{0.35f, 0.1f, 0.12f, 1};
+  std::string topPath_ = "Title", backgroundPath_ = "Background";
+  Menu::MissionPrepareType missionPrepareType = Menu::MissionPrepareType::None;
+  std::shared_ptr<Menu::Race::CompainGPM> campaignGPM;
+  std::shared_ptr<Menu::Garage::MarathonGPM> marathonGPM;
+  std::shared_ptr<EventGPM> eventGPM;
+  std::shared_ptr<SCOpenInfo> scOpenInfo;
+  Menu::ResType fuelType = Menu::ResType::Benzin;
+  int32_t fuelPrice = 0;
+};
+
+}  // namespace Menu::SelectCar
