@@ -105,6 +105,9 @@
 #include "race/ToggleButton.h"
 #include "race/TrafficLight.h"
 #include "race/TutorPrepareStartWindow.h"
+#include "tutorial/RaceStartRadudera.h"
+#include "tutorial/TutorialScreens.h"
+#include "tutorial/TutorialSteps.h"
 #include "race/UIGameplayManager.h"
 #include "track/GroundDrawable.h"
 #include "track/InteractionItems.h"
@@ -169,6 +172,25 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::Analytics>("Menu::Analytics");
   Templates::RegisterComponent<Timer>("Timer");
   Templates::RegisterComponent<RaduderaTutorial>("RaduderaTutorial");
+  // the hard tutorial's step kinds and stage restores
+  {
+    namespace T = Menu::Tutorial;
+    Templates::RegisterComponent<T::Radudera::RaceStartRadudera>("Menu::Tutorial::Radudera::RaceStartRadudera");
+    Templates::RegisterComponent<T::Radudera::RaduderaEmptyStep>("Menu::Tutorial::Radudera::RaduderaEmptyStep");
+    Templates::RegisterComponent<T::Radudera::LobbyCompanyStep>("Menu::Tutorial::Radudera::LobbyCompanyStep");
+    Templates::RegisterComponent<T::JustwaitStep>("Menu::Tutorial::JustwaitStep");
+    Templates::RegisterComponent<T::CloseBuildStep>("Menu::Tutorial::CloseBuildStep");
+    Templates::RegisterComponent<T::Tamok::WinRewardStep>("Menu::Tutorial::Tamok::WinRewardStep");
+    Templates::RegisterComponent<T::NewSkinStep>("Menu::Tutorial::NewSkinStep");
+    Templates::RegisterComponent<T::NewSwampCompanyStep>("Menu::Tutorial::NewSwampCompanyStep");
+    Templates::RegisterComponent<T::ToGarageStep>("Menu::Tutorial::ToGarageStep");
+    Templates::RegisterComponent<T::ToQuestStep>("Menu::Tutorial::ToQuestStep");
+    Templates::RegisterComponent<T::SelectSkinStep>("Menu::Tutorial::SelectSkinStep");
+    Templates::RegisterComponent<T::WorkspaceOpenRestoreStep>("WorkspaceOpenRestoreStep");
+    Templates::RegisterComponent<T::SkiperStageStep>("Menu::Tutorial::SkiperStageStep");
+    Templates::RegisterComponent<WinStepRestore>("WinStepRestore");
+    Templates::RegisterComponent<LearnNewCompanyStepRestore>("LearnNewCompanyStepRestore");
+  }
   Templates::RegisterComponent<Menu::SoundController>("Menu::SoundController");
   // net and data
   Templates::RegisterComponent<RequestController>("RequestController");
@@ -442,6 +464,19 @@ void InstallDeveloperTools(engine::Runtime& runtime) {
 #endif
 
 void InstallMenuHooks() {
+  // tutorial → modes/screens: the tutorial's steps open the campaign screen; the workspace, its
+  // part slots and skin list and the new-content popup are not in the game yet (logged no-ops).
+  {
+    Menu::Tutorial::TutorialScreens screens;
+    screens.openCampaign = [] {
+      auto* ui = Menu::UIManager::Instance();
+      if (!ui) return;
+      auto open = std::make_shared<Menu::Compain::CompaignOpenInfo>();
+      open->isFromRace = false;
+      ui->OpenWindow(Menu::ViewType::Compaingns, open);
+    };
+    Menu::Tutorial::TutorialScreens::Install(std::move(screens));
+  }
   DataManager::SetNewCarCheck([] {
     auto* menu = Racing::MenuManager::Instance();
     if (!menu) {

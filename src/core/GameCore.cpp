@@ -81,6 +81,11 @@ engine::Routine GameCore::SceneAsyncProgress() {
 
 void GameCore::InitTutorial(int index) {
   if (GameSettings::gameSettingSaves.IsHardTutorialComplete()) return;
+  if (tutorial) {
+    // The loader scene can load again (a reconnect): the running tutorial stays the only one.
+    Logger::Log("The tutorial is already running at stage ", tutorial->Stage());
+    return;
+  }
   const auto& list = TutorialTemplates();
   if (index < 0 || index >= static_cast<int>(list.size())) {
     Logger::LogError("Tutorial isn't find ", index);

@@ -1,53 +1,234 @@
 #include "core/TutorialBase.h"
 
+#include <algorithm>
+
 #include "core/Analytics.h"
+#include "core/ButtonBinding.h"
 #include "core/GameSettings.h"
 #include "core/Logger.h"
+#include "core/StartupBackend.h"
 #include "engine/core/GameObject.h"
-#include "engine/io/Prefs.h"
 #include "engine/core/Json.h"
+#include "engine/core/StateReport.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/io/Prefs.h"
+#include "engine/ui/ObjectPath.h"
+
+namespace Menu::Tutorial {
+
+// ---------------------------------------------------------------- step
+
+void TStep::Configure(const engine::Json& v) {
+  engine::json::Reader(v, "Menu::Tutorial::TStep")
+      .Read("isSkipAvailable", isSkipAvailable)
+      .Read("timeShow", timeShow)
+      .Read("activator", activatorPath_);
+}
+
+void TStep::Awake() {
+  if (!activatorPath_.empty()) {
+    activator = engine::FindRelative(*GetGameObject(), activatorPath_);
+    if (!activator) Logger::LogError("Tutorial step ", Name(), " has no activator at ", activatorPath_);
+  }
+}
+
+void TStep::Start() { OnFirstActive(); }
+
+void TStep::Init(TutorialBase* owner) { tutorialBase = owner; }
+
+void TStep::ShowGraphic(bool show) {
+  if (auto* a = activator.Get()) a->SetActive(show);
+}
+
+bool TStep::GraphicsAllowed() const {
+  auto* t = tutorialBase.Get();
+  return t && t->IsShowGraphic();
+}
+
+void TStep::ShowAsAllowed() { ShowGraphic(GraphicsAllowed()); }
+
+void TStep::OnFirstActive() {
+  if (!IsStepContainGraphic()) return;
+  ShowGraphic(false);
+  StartRoutine(Waiter());
+}
+
+engine::Routine TStep::Waiter() {
+  co_await engine::WaitSeconds{timeShow};
+  ShowAsAllowed();
+}
+
+// ---------------------------------------------------------------- stage
+
+void TStage::Init(TutorialBase* owner) {
+  for (auto& s : steps)
+    if (auto* step = s.Get()) step->Init(owner);
+}
+
+void TStage::ActiveStep(int i) {
+  if (!IsStepAvailable(i)) return;
+  if (auto* s = steps[static_cast<size_t>(i)].Get()) s->GetGameObject()->SetActive(true);
+}
+
+void TStage::DeactiveStep(int i) {
+  if (!IsStepAvailable(i)) return;
+  if (auto* s = steps[static_cast<size_t>(i)].Get()) s->GetGameObject()->SetActive(false);
+}
+
+bool TStage::IsSkip(int i) const {
+  if (!IsStepAvailable(i)) return false;
+  auto* s = steps[static_cast<size_t>(i)].Get();
+  return s && s->isSkipAvailable;
+}
+
+void TStage::Restore() {
+  if (auto* r = restore.Get()) r->RestoreStage();
+  // Step 0 becomes active after the restore, also when the restore already moved on.
+  ActiveStep(0);
+}
+
+}  // namespace Menu::Tutorial
+
+// ---------------------------------------------------------------- driver
 
 void TutorialBase::Configure(const engine::Json& v) {
-  stages.clear();
-  if (auto it = v.find("stages"); it != v.end() && it->is_array()) {
-    for (auto& s : *it) {
-      TStage st;
-      if (s.is_object()) {
-        auto n = s.find("steps");
-        if (n != s.end() && n->is_number_integer()) st.stepCount = std::max(0, n->get<int>());
-      }
-      stages.push_back(st);
-    }
+  stagePaths_.clear();
+  engine::json::Reader(v, "TutorialBase").Read("skipBtn", skipBtnPath_);
+  const engine::Json* list = engine::json::GetArray(v, "stages", "TutorialBase");
+  if (!list) return;
+  for (auto& s : *list) {
+    StagePaths paths;
+    if (s.is_object()) engine::json::Reader(s, "tutorial stage").Read("steps", paths.steps).Read("restore", paths.restore);
+    else Logger::LogError("A tutorial stage is not an object; it has no steps");
+    stagePaths_.push_back(std::move(paths));
   }
 }
 
 void TutorialBase::Awake() {
   // The tutorial runs through the loader, race and menu scenes.
   engine::GameObject::DontDestroyOnLoad(GetGameObject());
+  Bind();
+  engine::Ref<TutorialBase> self(this);
+  engine::StateReport::Set("tutorial", [self]() {
+    auto* t = self.Get();
+    if (!t) return engine::Json();
+    auto* step = t->CurrentStep();
+    return engine::Json{{"stage", t->Stage()},
+                        {"step", t->Step()},
+                        {"complete", t->IsTutorialComplete()},
+                        {"stepObject", step ? step->GetGameObject()->Name() : std::string()},
+                        {"saved", engine::Prefs::GetInt(kTutorialStagesKey, -1)}};
+  });
+}
+
+void TutorialBase::OnDestroy() { engine::StateReport::Remove("tutorial"); }
+
+void TutorialBase::Bind() {
+  if (bound_) return;
+  bound_ = true;
+  stages.clear();
+  for (auto& paths : stagePaths_) {
+    TStage stage;
+    for (auto& p : paths.steps) {
+      engine::GameObject* obj = engine::FindRelative(*GetGameObject(), p);
+      auto* step = obj ? obj->GetComponent<Menu::Tutorial::TStep>() : nullptr;
+      // A missing step object keeps its place, so the stage's step numbers stay as authored.
+      if (!step) Logger::LogError("Tutorial step ", p, " is missing; that step waits without graphics");
+      stage.steps.emplace_back(step);
+    }
+    if (!paths.restore.empty()) {
+      engine::GameObject* obj = engine::FindRelative(*GetGameObject(), paths.restore);
+      stage.restore = obj ? obj->GetComponent<Menu::Tutorial::TRestoreBase>() : nullptr;
+      if (!stage.restore) Logger::LogError("Tutorial restore ", paths.restore, " is missing");
+    }
+    stages.push_back(std::move(stage));
+  }
+  if (!skipBtnPath_.empty()) {
+    skipBtn = engine::FindRelative(*GetGameObject(), skipBtnPath_);
+    if (skipBtn) Menu::BindButton(*this, skipBtnPath_, [this] { SkipTutorial(); });
+    else Logger::LogError("The tutorial has no skip button at ", skipBtnPath_);
+  }
+  SetSkipVisible(false);
 }
 
 void TutorialBase::Init() {
+  Bind();
   int saved = engine::Prefs::GetInt(kTutorialStagesKey, -1);
-  for (int i = 0; i < static_cast<int>(stages.size()); ++i)
-    if (i <= saved) stages[static_cast<size_t>(i)].isComplete = true;
+  if (saved < -1) {
+    Logger::LogWarning("Saved tutorial stage ", saved, " is out of range; the tutorial starts over");
+    saved = -1;
+  }
+  for (int i = 0; i < static_cast<int>(stages.size()); ++i) {
+    auto& stage = stages[static_cast<size_t>(i)];
+    stage.Init(this);
+    if (i <= saved) stage.isComplete = true;
+  }
   stageIterator = saved + 1;
-  if (stageIterator < 0) stageIterator = 0;
   stepIterator = 0;
-  if (stageIterator >= static_cast<int>(stages.size())) FinishTutorial();
+  if (stageIterator < static_cast<int>(stages.size())) StartRoutine(LoadScreenWeiter());
+  else FinishTutorial();
+  ShowGraphic(true);
 }
+
+engine::Routine TutorialBase::LoadScreenWeiter() {
+  for (;;) {
+    auto* backend = StartupBackend();
+    if (backend && backend->IsStaticAndUserDataLoaded()) break;
+    co_await engine::WaitSeconds{0.3};
+  }
+  if (stageIterator >= 0 && stageIterator < static_cast<int>(stages.size()))
+    stages[static_cast<size_t>(stageIterator)].Restore();
+  auto* step = CurrentStep();
+  SetSkipVisible(step && step->isSkipAvailable);
+}
+
+Menu::Tutorial::TStep* TutorialBase::CurrentStep() const {
+  if (stageIterator < 0 || stageIterator >= static_cast<int>(stages.size())) return nullptr;
+  auto& stage = stages[static_cast<size_t>(stageIterator)];
+  return stage.IsStepAvailable(stepIterator) ? stage.steps[static_cast<size_t>(stepIterator)].Get() : nullptr;
+}
+
+void TutorialBase::SetSkipVisible(bool visible) {
+  if (auto* b = skipBtn.Get()) b->SetActive(visible);
+}
+
+void TutorialBase::ActivateStep() {
+  if (stageIterator < 0 || stageIterator >= static_cast<int>(stages.size())) return;
+  auto& stage = stages[static_cast<size_t>(stageIterator)];
+  stage.ActiveStep(stepIterator);
+  SetSkipVisible(stage.IsSkip(stepIterator));
+}
+
+void TutorialBase::DeactivateStep() {
+  if (stageIterator < 0 || stageIterator >= static_cast<int>(stages.size())) return;
+  stages[static_cast<size_t>(stageIterator)].DeactiveStep(stepIterator);
+  SetSkipVisible(false);
+}
+
+void TutorialBase::Restore() { ActivateStep(); }
 
 void TutorialBase::Next(TutorType type) {
   if (isTutorialComplete || type != GetTutorType()) return;
   if (stageIterator < 0 || stageIterator >= static_cast<int>(stages.size())) return;
+  if (stages[static_cast<size_t>(stageIterator)].IsStepAvailable(stepIterator)) DeactivateStep();
   ++stepIterator;
   auto& stage = stages[static_cast<size_t>(stageIterator)];
-  if (stepIterator >= stage.stepCount) {
+  if (!stage.IsStepAvailable(stepIterator)) {
     stage.isComplete = true;
     SaveStage(stageIterator);
     ++stageIterator;
     stepIterator = 0;
-    if (stageIterator >= static_cast<int>(stages.size())) FinishTutorial();
+    if (stageIterator >= static_cast<int>(stages.size())) {
+      FinishTutorial();
+      return;
+    }
   }
+  ActivateStep();
+}
+
+void TutorialBase::ShowGraphic(bool show) {
+  isShowGraphic = show;
+  if (auto* step = CurrentStep()) step->ShowGraphic(show);
 }
 
 void TutorialBase::SaveStage(int stage) {
@@ -61,4 +242,12 @@ void TutorialBase::FinishTutorial() {
   Menu::Analytics::Send("loader6_hardtutor_finish");
 }
 
-void TutorialBase::SkipTutorial() { FinishTutorial(); }
+void TutorialBase::SkipTutorial() {
+  DeactivateStep();
+  FinishTutorial();
+}
+
+void TutorialBase::ResetVerions() {
+  for (auto& s : stages) s.isComplete = false;
+  engine::Prefs::SetInt(kTutorialStagesKey, -1);
+}

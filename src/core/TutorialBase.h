@@ -1,45 +1,132 @@
 #pragma once
 // The first-run tutorial driver: a fixed sequence of stages made of steps, advanced by the
 // screens of the whole game, with progress saved per completed stage.
+//
+// The tutorial is one object built from an authored template. Each step is its own object under
+// the tutorial's canvas, inactive until its turn; a stage lists its steps (and an optional
+// restore) by their paths under the tutorial object.
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class TutorialBase;
+
+namespace Menu::Tutorial {
+
+/// One step: shown after its delay when it has graphics; the screen the player is meant to use
+/// reports the action that completes it.
+class TStep : public engine::Component {
+ public:
+  /// {"isSkipAvailable": bool, "timeShow": seconds, "activator": path under the step}
+  void Configure(const engine::Json& values) override;
+
+  void Init(TutorialBase* owner);
+  bool IsStepContainGraphic() const { return activator.Get() != nullptr; }
+  void ShowGraphic(bool show);
+
+  engine::Ref<TutorialBase> tutorialBase;
+  bool isSkipAvailable = false;
+  float timeShow = 1.f;
+  engine::Ref<engine::GameObject> activator;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  /// Runs once, when the step object first becomes active: a step with graphics hides them and
+  /// starts its waiting routine; one without does nothing.
+  virtual void OnFirstActive();
+  /// The base routine: the graphics appear after timeShow, when graphics may show then.
+  virtual engine::Routine Waiter();
+  /// Whether the tutorial lets graphics show now.
+  bool GraphicsAllowed() const;
+  /// Shows the activator (when there is one) as the tutorial allows.
+  void ShowAsAllowed();
+
+ private:
+  std::string activatorPath_;
+};
+
+/// Runs when the tutorial resumes at its stage; may advance at once when the player's state
+/// shows that the stage's first action already happened.
+class TRestoreBase : public engine::Component {
+ public:
+  virtual void RestoreStage() = 0;
+};
+
+/// One stage: its steps in order and its optional restore.
+struct TStage {
+  bool isComplete = false;
+  std::vector<engine::Ref<TStep>> steps;
+  engine::Ref<TRestoreBase> restore;
+
+  void Init(TutorialBase* owner);
+  void ActiveStep(int i);
+  void DeactiveStep(int i);
+  bool IsSkip(int i) const;
+  bool IsStepAvailable(int i) const { return i >= 0 && i < static_cast<int>(steps.size()); }
+  /// The restore first (when there is one), then step 0 becomes active.
+  void Restore();
+};
+
+}  // namespace Menu::Tutorial
 
 class TutorialBase : public engine::Component {
  public:
   enum class TutorType : int32_t { Tamok = 0, Original = 1, Radudera = 2 };
+  using TStage = Menu::Tutorial::TStage;
 
-  /// One stage: its step count (the step objects come with the tutorial's screens).
-  struct TStage {
-    bool isComplete = false;
-    int stepCount = 0;
-  };
-
+  /// {"stages": [{"steps": [step paths], "restore": path}], "skipBtn": path}
   void Configure(const engine::Json& values) override;
 
-  /// Reads the saved stage and starts from the stage after it.
+  /// Reads the saved stage and starts from the stage after it once the player's data are in.
   virtual void Init();
   /// Advances one step when the type is this tutorial's own and it is not complete.
   virtual void Next(TutorType type);
+  /// Activates the current step.
+  virtual void Restore();
   virtual TutorType GetTutorType() const = 0;
 
   int Stage() const { return stageIterator; }
   int Step() const { return stepIterator; }
   bool IsTutorialComplete() const { return isTutorialComplete; }
+  bool IsShowGraphic() const { return isShowGraphic; }
   const std::vector<TStage>& Stages() const { return stages; }
+  /// Whether the step of the current stage and step exists.
+  Menu::Tutorial::TStep* CurrentStep() const;
+  void ShowGraphic(bool show);
   void SkipTutorial();
+  /// Marks every stage not done and forgets the saved stage (a debugging aid).
+  void ResetVerions();
 
   int stageIterator = 0;
   int stepIterator = 0;
 
  protected:
   void Awake() override;
+  void OnDestroy() override;
   void FinishTutorial();
   void SaveStage(int stage);
+  void ActivateStep();
+  void DeactivateStep();
+  void SetSkipVisible(bool visible);
+  engine::Routine LoadScreenWeiter();
 
   std::vector<TStage> stages;
+  engine::Ref<engine::GameObject> skipBtn;
   bool isTutorialComplete = false;
+  bool isShowGraphic = true;
+
+ private:
+  void Bind();
+  struct StagePaths {
+    std::vector<std::string> steps;
+    std::string restore;
+  };
+  std::vector<StagePaths> stagePaths_;
+  std::string skipBtnPath_;
+  bool bound_ = false;
 };
 
 /// The only tutorial that ever runs.

@@ -189,7 +189,19 @@ std::shared_ptr<CarSetting> CarSetting::LoadAsset(std::string_view name) {
     engine::Log::Error("car settings asset ", name, " is missing");
     return nullptr;
   }
-  auto s = FromJson(*doc, std::string(name));
+  // A variant names the car it is made from ("base") and overrides some of its values.
+  engine::Json values = *doc;
+  if (auto b = doc->find("base"); b != doc->end() && b->is_string()) {
+    auto base = engine::Templates::LoadJson("cars/" + b->get<std::string>() + ".json");
+    if (base && base->is_object() && b->get<std::string>() != name) {
+      values = *base;
+      values.merge_patch(*doc);
+      values.erase("base");
+    } else {
+      engine::Log::Error("car settings asset ", name, " names a missing base ", b->get<std::string>());
+    }
+  }
+  auto s = FromJson(values, std::string(name));
   cache.emplace(std::string(name), s);
   return s;
 }

@@ -138,8 +138,9 @@ TEST_F(GameCoreTest, NextStepTutorialMatchesStageAndStep) {
     int stage, step;
     bool advances;
   } cases[] = {
-      {T::Radudera, -1, -1, true},  {T::Original, -1, -1, false}, {T::Radudera, 1, -1, false},
-      {T::Radudera, 0, 5, false},   {T::Radudera, 0, 1, true},    {T::Tamok, 0, 2, false},
+      {T::Original, -1, -1, false}, {T::Radudera, 1, -1, false}, {T::Radudera, 0, 5, false},
+      {T::Tamok, 0, 0, false},      {T::Radudera, 0, 0, true},    {T::Radudera, 0, -1, false},
+      {T::Radudera, -1, -1, true},
   };
   for (auto& c : cases) {
     int before = t->Stage() * 100 + t->Step();

@@ -46,26 +46,23 @@ TEST_F(StartupE2E, NewPlayerPicksALanguageThatIsSavedAndIsNotAskedAgain) {
                         "waittappable " + popup + "/Items/ItemDE/Flag 20\n"
                         "tap " + popup + "/Items/ItemDE/Flag\n"
                         "tap " + popup + "/AcceptButton\n"
-                        "waitframes 300\n"
+                        "waittappable TutorPrepareStartCanv(Clone)/Panel/StartButton 40\n"
                         "screenshot " + (dir / "handoff.png").string() + "\n",
                         2000, 0.02, "ja_JP.UTF-8");
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["network"]["loggedIn"], true);
 
-  // What the player sees: the first-run tutorial takes over the end of loading, and until its
-  // race exists the loading screen holds at the hand-off (40 %) and the menu never comes.
-  // Once the tutorial race lands, this run goes on into it.
-  EXPECT_EQ(run.state["scene"], 0);
-  EXPECT_EQ(run.state["startup"]["state"], "done");
-  EXPECT_EQ(run.state["loading"]["target"], 40);
-  EXPECT_LE(run.state["loading"]["progress"].get<int>(), 40);
+  // What the player sees: the first-run tutorial takes over the end of loading and puts the
+  // new player straight into its race, at the line-up window; the menu never comes.
+  EXPECT_EQ(run.state["scene"], 2);
+  EXPECT_EQ(run.state["race"]["mode"], "Tutorial");
+  EXPECT_EQ(run.state["tutorial"]["stage"], 0);
   EXPECT_FALSE(run.state.contains("menu"));
   Screenshot shot;
   ASSERT_TRUE(shot.Read(dir / "handoff.png"));
-  auto green = [](std::array<int, 3> c) { return c[1] > 150 && c[1] > c[0] + 40 && c[1] > c[2] + 40; };
-  // The bar runs from x 240 to 1040 at y 510: filled up to about 40 %, empty beyond.
-  EXPECT_GT(shot.RowShare(510, 250, 520, green), 0.95) << "the filled part of the loading bar";
-  EXPECT_LT(shot.RowShare(510, 600, 1030, green), 0.05) << "the empty part of the loading bar";
+  auto start = shot.At(650, 549);  // the line-up window's green start button
+  EXPECT_TRUE(start[1] > 130 && start[1] > start[0] + 50 && start[1] > start[2] + 40)
+      << start[0] << "," << start[1] << "," << start[2];
 
   // The stand-in got the record once and the start-up events in the order they happened.
   engine::Json control = ServerControl(server);

@@ -124,14 +124,14 @@ TEST_F(LoaderTest, FirstRunRaceTutorialAtStageZeroKeepsProgressAndSendsTheGameTo
   auto* tutorial = GameCore::Instance()->GetTutorial();
   ASSERT_NE(tutorial, nullptr);
   ASSERT_EQ(tutorial->Stage(), 0);
+  // Start-up holds at the hand-off; the tutorial's race start names the race scene and fills
+  // the bar to 51 itself, so the race scene, not the menu, is the first to load.
+  std::vector<int> loaded;
+  runtime->Scenes().sceneLoaded.Add([&](int index) { loaded.push_back(index); });
   backend->AnswerUserData();
-  runtime->RunFrames(30);
-  EXPECT_EQ(Target(), 40);
-  EXPECT_EQ(runtime->Scenes().ActiveSceneIndex(), 0);
-  // What the tutorial's race start does: it names the race and fills to 51.
-  GameCore::Instance()->InjectAnotherLoadScene(2);
-  ScreenLoader::Instance()->SetProgress(51);
-  ASSERT_TRUE(Until([&] { return runtime->Scenes().ActiveSceneIndex() == 2; }, 600));
+  ASSERT_TRUE(Until([&] { return !loaded.empty(); }, 600));
+  EXPECT_EQ(loaded.front(), 2);
+  EXPECT_TRUE(HasEventWithPrefix("loader6_hardtutorcar_"));
 }
 
 struct LanguageCase {

@@ -1,0 +1,143 @@
+#include "tutorial/TutorialSteps.h"
+
+#include <memory>
+
+#include "core/GameCore.h"
+#include "core/Logger.h"
+#include "core/ScreenLoader.h"
+#include "data/CarType.h"
+#include "data/Loot.h"
+#include "engine/core/Json.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Statics.h"
+#include "engine/io/JsonAccess.h"
+#include "garage/CarDatabase.h"
+#include "track/SkinsCarSave.h"
+#include "tutorial/TutorialScreens.h"
+#include "ui/BaseView.h"
+#include "ui/FromRaceOpenInfo.h"
+#include "ui/ParentView.h"
+#include "ui/UIManager.h"
+
+namespace Menu::Tutorial {
+
+namespace {
+constexpr const char* kMenuScene = "Menu";
+constexpr int kMenuReadyProgress = 98, kLoaderGoneProgress = 99;
+
+TutorialScreens gScreens;
+
+void Advance(int stage) {
+  if (auto* core = GameCore::Instance()) core->NextStepTutorial(TutorialBase::TutorType::Radudera, stage, -1);
+}
+
+bool IsViewOpen(Menu::ViewType type) {
+  auto* ui = UIManager::Instance();
+  auto* view = ui ? ui->GetViewController(type) : nullptr;
+  return view && view->IsOpened();
+}
+
+void OpenCampaignUnlessOpen() {
+  if (!IsViewOpen(Menu::ViewType::Compaingns)) CallScreen(gScreens.openCampaign, "the campaign screen");
+}
+
+void OpenWorkspaceUnlessOpen(int carId) {
+  if (!IsViewOpen(Menu::ViewType::Workspace)) CallScreen(gScreens.openWorkspace, "the workspace screen", carId);
+}
+
+[[maybe_unused]] const bool kReset = engine::Statics::OnReset([] { gScreens = {}; });
+}  // namespace
+
+TutorialScreens& TutorialScreens::Current() { return gScreens; }
+void TutorialScreens::Install(TutorialScreens screens) { gScreens = std::move(screens); }
+
+void LogMissingScreen(const char* what) {
+  Logger::LogWarning("Tutorial: ", what, " is not in the game yet; the step waits for the player's report");
+}
+
+bool IsMenuReady() {
+  auto* sl = ScreenLoader::Instance();
+  const int progress = sl ? sl->GetProgress() : 100;
+  auto* rt = engine::Runtime::Current();
+  return progress > kMenuReadyProgress && rt && rt->Scenes().ActiveScene().Name() == kMenuScene;
+}
+
+// ---------------------------------------------------------------- step kinds
+
+engine::Routine MenuReadyStep::Waiter() {
+  co_await engine::WaitUntil{[] { return IsMenuReady(); }};
+  if (ShowsOnMenuReady()) ShowAsAllowed();
+  WaitForLoadMenu();
+}
+
+engine::Routine Radudera::LobbyCompanyStep::Waiter() {
+  for (;;) {
+    auto* sl = ScreenLoader::Instance();
+    if (!sl || sl->CurrentActiveType() == ScreenLoader::SLType::None || sl->GetProgress() >= kLoaderGoneProgress) break;
+    co_await engine::WaitSeconds{timeShow};
+  }
+  ShowAsAllowed();
+}
+
+void CloseBuildStep::WaitForLoadMenu() {
+  if (IsViewOpen(Menu::ViewType::Workspace)) return;
+  CallScreen(gScreens.openWorkspace, "the workspace screen", 1);
+  CallScreen(gScreens.clickOnPart, "the car upgrade block", 1, std::string("Turbine"));
+}
+
+void Tamok::WinRewardStep::WaitForLoadMenu() {
+  auto* ui = UIManager::Instance();
+  if (!ui) {
+    Logger::LogError("Tutorial: no menu to open the win screen in");
+    return;
+  }
+  auto element = std::make_shared<Menu::LootElement>();
+  element->resType = Menu::ResType::Silver;
+  element->elCount = kSilver;
+  auto open = std::make_shared<Menu::Reward::WinRewardOpen>();
+  open->loot = std::make_shared<Menu::Loot>(element);
+  open->stars = kStars;
+  ui->OpenWindow(Menu::ViewType::WinReward, open);
+}
+
+engine::Routine NewSkinStep::Waiter() {
+  // No early show: the popup comes first, the pointer after the delay.
+  co_await engine::WaitUntil{[] { return IsMenuReady(); }};
+  Gameplay::SkinsCarSave::GetSave().SkinOpen(kCarId, kSkinId);
+  CallScreen(gScreens.openNewSkinContent, "the new-content popup", kSkinId);
+  co_await engine::WaitSeconds{timeShow};
+  ShowAsAllowed();
+}
+
+void NewSwampCompanyStep::WaitForLoadMenu() { OpenCampaignUnlessOpen(); }
+
+void SelectSkinStep::WaitForLoadMenu() { CallScreen(gScreens.lockSkinsScroll, "the workspace's skin list"); }
+
+void WorkspaceOpenRestoreStep::WaitForLoadMenu() {
+  OpenWorkspaceUnlessOpen(kCarId);
+  Advance(-1);
+}
+
+void SkiperStageStep::Configure(const engine::Json& v) {
+  TStep::Configure(v);
+  engine::json::Reader(v, "Menu::Tutorial::SkiperStageStep").Read("stageNum", stageNum);
+}
+
+void SkiperStageStep::OnFirstActive() { Advance(stageNum); }
+
+}  // namespace Menu::Tutorial
+
+// ---------------------------------------------------------------- restores
+
+void WinStepRestore::RestoreStage() { Menu::Tutorial::Advance(-1); }
+
+void LearnNewCompanyStepRestore::RestoreStage() {
+  CarDatabase* db = CarDatabase::Current();
+  if (!db) {
+    Logger::LogError("Tutorial restore: no car catalogue; the stage starts from its first step");
+    return;
+  }
+  if (db->IsCarTypeOpened(Menu::CarType::Swamp)) Menu::Tutorial::Advance(7);
+  if (db->IsCarTypeOpened(Menu::CarType::Snow)) Menu::Tutorial::Advance(8);
+}

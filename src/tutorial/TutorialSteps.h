@@ -1,0 +1,107 @@
+#pragma once
+// The step kinds the hard tutorial's template is built from, and its two stage restores. Most
+// steps wait until the menu is on screen, then show their graphics and, for some, open the
+// screen the player is to use next; that screen reports the player's action itself.
+#include "core/TutorialBase.h"
+
+namespace Menu::Tutorial {
+
+/// Whether the menu is on screen: the loading screen past 98 and the active scene "Menu".
+bool IsMenuReady();
+
+/// A step that waits for the menu, shows its graphics as allowed and runs its menu action.
+class MenuReadyStep : public TStep {
+ protected:
+  engine::Routine Waiter() override;
+  /// Runs once the menu is ready.
+  virtual void WaitForLoadMenu() {}
+  /// Whether the activator is shown when the menu is ready (false: the kind shows it itself).
+  virtual bool ShowsOnMenuReady() const { return true; }
+};
+
+namespace Radudera {
+class RaduderaEmptyStep : public TStep {};
+
+/// Graphics once the loading screen is gone or past 99, checked every timeShow seconds.
+class LobbyCompanyStep : public TStep {
+ protected:
+  engine::Routine Waiter() override;
+};
+}  // namespace Radudera
+
+class JustwaitStep : public TStep {};
+
+/// Opens the workspace on car 1 and clicks its "Turbine" slot, unless the workspace is open.
+class CloseBuildStep : public MenuReadyStep {
+ protected:
+  void WaitForLoadMenu() override;
+};
+
+namespace Tamok {
+/// Opens the win screen with 10000 silver and two stars.
+class WinRewardStep : public MenuReadyStep {
+ public:
+  static constexpr int kSilver = 10000, kStars = 2;
+
+ protected:
+  void WaitForLoadMenu() override;
+};
+}  // namespace Tamok
+
+/// Opens skin 1 of car 1 and shows it in the new-content popup; graphics after timeShow.
+class NewSkinStep : public MenuReadyStep {
+ public:
+  static constexpr int kCarId = 1, kSkinId = 1;
+
+ protected:
+  engine::Routine Waiter() override;
+};
+
+/// Opens the campaign screen unless it is open (the three kinds differ only in their graphics).
+class NewSwampCompanyStep : public MenuReadyStep {
+ protected:
+  void WaitForLoadMenu() override;
+};
+class ToGarageStep : public NewSwampCompanyStep {};
+class ToQuestStep : public NewSwampCompanyStep {};
+
+/// Locks the workspace's skin list.
+class SelectSkinStep : public MenuReadyStep {
+ protected:
+  void WaitForLoadMenu() override;
+};
+
+/// Opens the workspace on car 5001 unless it is open, then moves on at once.
+class WorkspaceOpenRestoreStep : public MenuReadyStep {
+ public:
+  static constexpr int kCarId = 5001;
+
+ protected:
+  void WaitForLoadMenu() override;
+  bool ShowsOnMenuReady() const override { return false; }
+};
+
+/// Completes its stage's current step as soon as it is active, when that stage is stageNum.
+class SkiperStageStep : public TStep {
+ public:
+  /// {"stageNum": int} besides the step's own values.
+  void Configure(const engine::Json& values) override;
+  int stageNum = 0;
+
+ protected:
+  void OnFirstActive() override;
+};
+
+}  // namespace Menu::Tutorial
+
+/// A stage resumed after a restart skips its first step.
+class WinStepRestore : public Menu::Tutorial::TRestoreBase {
+ public:
+  void RestoreStage() override;
+};
+
+/// Stages 7 and 8 ask for a swamp-class and a snow-class car: owning one already moves on.
+class LearnNewCompanyStepRestore : public Menu::Tutorial::TRestoreBase {
+ public:
+  void RestoreStage() override;
+};

@@ -1,0 +1,345 @@
+// The hard tutorial's driver and step kinds: where it resumes, what advances it, its skip, its
+// delayed graphics, its stage restores and the step kinds that open the menu's screens.
+#include <gtest/gtest.h>
+
+#include "core/GameCore.h"
+#include "core/GameSettings.h"
+#include "core/ScreenLoader.h"
+#include "core/TutorialBase.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Templates.h"
+#include "engine/io/Prefs.h"
+#include "garage/CarDatabase.h"
+#include "garage/CarInfo.h"
+#include "support/core/StartupFixture.h"
+#include "tutorial/TutorialScreens.h"
+#include "tutorial/TutorialSteps.h"
+#include "core/Analytics.h"
+
+namespace {
+
+using T = TutorialBase::TutorType;
+using engine::Json;
+
+/// A restore that only counts its runs (and the step that was current then).
+class CountingRestore : public Menu::Tutorial::TRestoreBase {
+ public:
+  void RestoreStage() override { ++runs; }
+  int runs = 0;
+};
+
+class Tutorial : public testsupport::StartupFixture {
+ protected:
+  void SetUp() override {
+    StartupFixture::SetUp();
+    engine::Templates::RegisterComponent<CountingRestore>("CountingRestore");
+    engine::Templates::SetAssetsRoot(RACING_ASSETS_DIR);
+    auto* a = engine::GameObject::Create("Analytics")->AddComponent<Menu::Analytics>();
+    a->Init();
+    backend->dataLoaded = true;
+  }
+
+  /// A tutorial whose stages hold that many steps of the given kind, each step with a "Hand"
+  /// activator; stage `restoreAt` gets a counting restore.
+  static Json Tree(const std::vector<int>& steps, int restoreAt = -1,
+                   const char* kind = "Menu::Tutorial::Radudera::RaduderaEmptyStep") {
+    Json stages = Json::array(), children = Json::array();
+    for (size_t s = 0; s < steps.size(); ++s) {
+      Json stepPaths = Json::array(), kids = Json::array();
+      for (int i = 0; i < steps[s]; ++i) {
+        std::string name = "Step" + std::to_string(i);
+        kids.push_back({{"name", name},
+                        {"active", false},
+                        {"components", Json::array({{{"type", kind}, {"activator", "Hand"}, {"isSkipAvailable", i == 0}}})},
+                        {"children", Json::array({{{"name", "Hand"}}})}});
+        stepPaths.push_back("Stage" + std::to_string(s) + "/" + name);
+      }
+      Json stage = {{"steps", stepPaths}};
+      if (static_cast<int>(s) == restoreAt) {
+        kids.push_back({{"name", "Restore"}, {"components", Json::array({{{"type", "CountingRestore"}}})}});
+        stage["restore"] = "Stage" + std::to_string(s) + "/Restore";
+      }
+      stages.push_back(stage);
+      children.push_back({{"name", "Stage" + std::to_string(s)}, {"children", kids}});
+    }
+    children.push_back({{"name", "Skip"}, {"components", Json::array({{{"type", "Button"}}})}});
+    return {{"name", "Tutorial"},
+            {"components", Json::array({{{"type", "RaduderaTutorial"}, {"stages", stages}, {"skipBtn", "Skip"}}})},
+            {"children", children}};
+  }
+  RaduderaTutorial* Make(const Json& tree) {
+    auto* obj = engine::Templates::Build(tree);
+    auto* t = obj ? obj->GetComponent<RaduderaTutorial>() : nullptr;
+    if (t) t->Init();
+    return t;
+  }
+  /// Makes the tree the package's tutorial and starts it through the game core.
+  TutorialBase* Run(GameCore* core, const Json& tree) {
+    engine::Templates::RegisterBuilder("tutorial/SkinTutorialCanv",
+                                       [tree](engine::Transform* parent) { return engine::Templates::Build(tree, parent); });
+    core->InitTutorial(0);
+    return core->GetTutorial();
+  }
+  static engine::GameObject* StepObject(TutorialBase* t, int stage, int step) {
+    return t->Stages()[static_cast<size_t>(stage)].steps[static_cast<size_t>(step)]->GetGameObject();
+  }
+  static bool HandShown(TutorialBase* t, int stage, int step) {
+    auto* s = t->Stages()[static_cast<size_t>(stage)].steps[static_cast<size_t>(step)].Get();
+    return s->activator && s->activator->ActiveInHierarchy();
+  }
+  void Seconds(double s) { runtime->RunFrames(static_cast<int>(s * 60) + 1); }
+};
+
+TEST_F(Tutorial, ResumesAfterTheLastSavedStageOnceThePlayersDataAreIn) {
+  struct Case {
+    int saved;  // -2: no key
+    int stage;
+    bool complete;
+  } cases[] = {{-2, 0, false}, {4, 5, false}, {8, 9, true}, {12, 13, true}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.saved);
+    engine::Prefs::DeleteAll();
+    GameSettings::gameSettingSaves.SetIsHardTutorialComplete(false);
+    backend->dataLoaded = false;
+    if (c.saved != -2) engine::Prefs::SetInt(kTutorialStagesKey, c.saved);
+    auto* t = Make(Tree({1, 1, 1, 1, 1, 2, 1, 1, 1}, 5));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Stage(), c.stage);
+    EXPECT_EQ(t->Step(), 0);
+    EXPECT_EQ(t->IsTutorialComplete(), c.complete);
+    EXPECT_EQ(GameSettings::gameSettingSaves.IsHardTutorialComplete(), c.complete);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(t->Stages()[i].isComplete, i <= c.saved) << "stage " << i;
+    auto* restore = dynamic_cast<CountingRestore*>(t->Stages()[5].restore.Get());
+    ASSERT_NE(restore, nullptr);
+    // Nothing shows while the data are not in; the wait goes on.
+    Seconds(1);
+    if (!c.complete) {
+      EXPECT_FALSE(StepObject(t, c.stage, 0)->ActiveSelf());
+    }
+    backend->dataLoaded = true;
+    Seconds(0.5);
+    if (!c.complete) {
+      EXPECT_TRUE(StepObject(t, c.stage, 0)->ActiveSelf());
+      EXPECT_EQ(restore->runs, c.stage == 5 ? 1 : 0);
+    }
+    engine::GameObject::DestroyImmediate(t->GetGameObject());
+  }
+}
+
+TEST_F(Tutorial, NextStepTutorialMatchesTypeStageAndStep) {
+  struct Case {
+    const char* name;
+    T type;
+    int stage, step;
+    int atStage, atStep;  // where the tutorial stands
+    bool advances;
+  } cases[] = {{"any, any", T::Radudera, -1, -1, 3, 2, true},
+               {"stage 2 step 3 at 2/3", T::Radudera, 2, 3, 2, 3, true},
+               {"stage 2 step 3 at 2/2", T::Radudera, 2, 3, 2, 2, false},
+               {"stage 2 step 3 at 3/3", T::Radudera, 2, 3, 3, 3, false},
+               {"another type", T::Original, -1, -1, 3, 0, false},
+               {"the third type", T::Tamok, -1, -1, 3, 0, false}};
+  auto* core = engine::GameObject::Create("Core")->AddComponent<GameCore>();
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Prefs::SetInt(kTutorialStagesKey, c.atStage - 1);
+    core->InitTutorial(0);  // the package's tutorial
+    auto* t = core->GetTutorial();
+    ASSERT_NE(t, nullptr);
+    for (int i = 0; i < c.atStep; ++i) t->Next(T::Radudera);
+    ASSERT_EQ(t->Stage(), c.atStage);
+    ASSERT_EQ(t->Step(), c.atStep);
+    core->NextStepTutorial(c.type, c.stage, c.step);
+    EXPECT_EQ(t->Step() != c.atStep || t->Stage() != c.atStage, c.advances);
+    engine::GameObject::DestroyImmediate(core->GetGameObject());
+    core = engine::GameObject::Create("Core")->AddComponent<GameCore>();
+  }
+  // No tutorial at all: nothing to advance, nothing breaks.
+  core->NextStepTutorial(T::Radudera, -1, -1);
+}
+
+TEST_F(Tutorial, ThePackagesTemplateHasNineStagesAndTheRaceFirst) {
+  auto* core = engine::GameObject::Create("Core")->AddComponent<GameCore>();
+  core->InitTutorial(0);
+  auto* t = core->GetTutorial();
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->Stages().size(), 9u);
+  EXPECT_EQ(t->Stages()[0].steps.size(), 1u);
+  EXPECT_EQ(t->Stages()[1].steps.size(), 1u);
+  for (auto& stage : t->Stages())
+    for (auto& step : stage.steps) EXPECT_NE(step.Get(), nullptr) << "every listed step exists";
+  EXPECT_NE(dynamic_cast<Menu::Tutorial::TStep*>(t->Stages()[0].steps[0].Get()), nullptr);
+  EXPECT_EQ(t->Stages()[0].steps[0]->GetGameObject()->Name(), "RaceStart");
+  // The loader scene loaded again asks once more: still one tutorial.
+  core->InitTutorial(0);
+  EXPECT_EQ(core->GetTutorial(), t);
+  int tutorials = 0;
+  for (auto* root : runtime->Scenes().PersistentScene().RootObjects())
+    if (root->GetComponent<TutorialBase>()) ++tutorials;
+  EXPECT_EQ(tutorials, 1);
+}
+
+TEST_F(Tutorial, ThePackagesStagesFollowTheScreensReportsToTheEnd) {
+  // Resumed after the first race: the reports the screens make, stage by stage, in order.
+  engine::Prefs::SetInt(kTutorialStagesKey, 0);
+  auto* core = engine::GameObject::Create("Core")->AddComponent<GameCore>();
+  core->InitTutorial(0);
+  auto* t = core->GetTutorial();
+  ASSERT_NE(t, nullptr);
+  runtime->RunFrames(2);
+  EXPECT_EQ(t->Stage(), 2) << "stage 1 resumed after a restart skips the take";
+  const std::vector<std::pair<int, int>> reports = {
+      {2, -1}, {2, -1}, {2, -1}, {2, 3},           // lobby, campaign choice, level start, take
+      {3, -1}, {3, -1}, {3, -1}, {3, -1},          // garage item, car tile, part slot, part built
+      {4, -1}, {4, -1}, {4, -1}, {4, -1},          // workspace, to campaign, choice, level start
+      {5, -1},                                     // the lose screen closed; the skipper ends 5
+      {6, -1}, {6, -1}, {6, -1}, {6, -1}, {6, -1}, {6, -1},
+      {7, -1}, {7, -1}, {7, 2},                    // take, new car, campaign choice
+      {8, -1}, {8, -1}, {8, 2}, {8, -1}};          // new car, wait, campaign choice, quests
+  for (auto [stage, step] : reports) {
+    SCOPED_TRACE(std::to_string(stage) + "/" + std::to_string(step));
+    ASSERT_EQ(t->Stage(), stage);
+    if (step != -1) {
+      ASSERT_EQ(t->Step(), step);
+    }
+    core->NextStepTutorial(T::Radudera, stage, step);
+    runtime->RunFrames(2);
+  }
+  EXPECT_TRUE(t->IsTutorialComplete());
+  EXPECT_TRUE(GameSettings::gameSettingSaves.IsHardTutorialComplete());
+  EXPECT_EQ(engine::Prefs::GetInt(kTutorialStagesKey, -1), 8);
+}
+
+TEST_F(Tutorial, TheLastStepOfTheLastStageSavesItAndFinishes) {
+  auto* t = Make(Tree({1, 2}));
+  Seconds(0.1);
+  t->Next(T::Radudera);
+  EXPECT_EQ(engine::Prefs::GetInt(kTutorialStagesKey, -1), 0);
+  EXPECT_TRUE(StepObject(t, 1, 0)->ActiveSelf());
+  t->Next(T::Radudera);
+  EXPECT_FALSE(StepObject(t, 1, 0)->ActiveSelf());
+  EXPECT_TRUE(StepObject(t, 1, 1)->ActiveSelf());
+  t->Next(T::Radudera);
+  EXPECT_TRUE(t->IsTutorialComplete());
+  EXPECT_EQ(engine::Prefs::GetInt(kTutorialStagesKey, -1), 1);
+  EXPECT_TRUE(GameSettings::gameSettingSaves.IsHardTutorialComplete());
+  EXPECT_FALSE(StepObject(t, 1, 1)->ActiveSelf()) << "no step is left active";
+  EXPECT_TRUE(HasEvent("loader6_hardtutor_stage1"));
+  EXPECT_TRUE(HasEvent("loader6_hardtutor_finish"));
+  t->Next(T::Radudera);
+  EXPECT_EQ(t->Stage(), 2);
+}
+
+TEST_F(Tutorial, SkipFinishesAtOnceAndHidesTheStep) {
+  auto* t = Make(Tree({3, 3}));
+  Seconds(0.1);
+  auto* skip = t->GetGameObject()->GetTransform().Find("Skip");
+  ASSERT_NE(skip, nullptr);
+  EXPECT_TRUE(skip->GetGameObject()->ActiveSelf()) << "step 0 allows the skip";
+  t->Next(T::Radudera);
+  EXPECT_FALSE(skip->GetGameObject()->ActiveSelf()) << "step 1 does not";
+  t->SkipTutorial();
+  EXPECT_TRUE(t->IsTutorialComplete());
+  EXPECT_FALSE(StepObject(t, 0, 1)->ActiveSelf());
+  t->Next(T::Radudera);
+  EXPECT_EQ(t->Step(), 1);
+  EXPECT_FALSE(engine::Prefs::HasKey(kTutorialStagesKey));
+  EXPECT_TRUE(GameSettings::gameSettingSaves.IsHardTutorialComplete());
+}
+
+TEST_F(Tutorial, HiddenGraphicsStayHiddenWhenTheDelayEnds) {
+  auto* t = Make(Tree({2}));
+  Seconds(0.1);
+  EXPECT_FALSE(HandShown(t, 0, 0)) << "the delay of one second";
+  t->ShowGraphic(false);  // a dialogue line is on screen
+  Seconds(1.2);
+  EXPECT_FALSE(HandShown(t, 0, 0));
+  t->ShowGraphic(true);
+  EXPECT_TRUE(HandShown(t, 0, 0));
+  // Unhidden, the next step's hand comes after its delay.
+  t->Next(T::Radudera);
+  Seconds(0.5);
+  EXPECT_FALSE(HandShown(t, 0, 1));
+  Seconds(0.7);
+  EXPECT_TRUE(HandShown(t, 0, 1));
+}
+
+TEST_F(Tutorial, SkiperStageStepMovesOnOnlyInItsOwnStage) {
+  for (int own : {5, 4}) {
+    SCOPED_TRACE(own);
+    engine::Prefs::SetInt(kTutorialStagesKey, 4);
+    GameSettings::gameSettingSaves.SetIsHardTutorialComplete(false);
+    Json tree = Tree({1, 1, 1, 1, 1, 2, 1});
+    // Stage 5's second step skips stage `own`.
+    auto& kids = tree["children"][5]["children"];
+    kids[1]["components"][0] = {{"type", "Menu::Tutorial::SkiperStageStep"}, {"stageNum", own}};
+    auto* core = engine::GameObject::Create("Core")->AddComponent<GameCore>();
+    auto* t = Run(core, tree);
+    ASSERT_NE(t, nullptr);
+    Seconds(0.1);
+    t->Next(T::Radudera);  // onto the skipper
+    Seconds(0.1);
+    EXPECT_EQ(t->Stage(), own == 5 ? 6 : 5);
+    engine::GameObject::DestroyImmediate(core->GetGameObject());
+  }
+}
+
+TEST_F(Tutorial, TheSwampAndSnowRestoreAdvanceStageByStage) {
+  CarDatabase db;
+  db.LoadFromJson(Json::parse(R"({"carInfos":[{"carType":6,"carSetting":"Car_Swamp01"},{"carType":2,"carSetting":"Car_Snow01"}]})"));
+  for (auto& c : db.carInfos) c.stars = 1;
+  CarDatabase::SetCurrent(&db);
+  struct Case {
+    int stage7Steps;
+    int stage, step;
+  } cases[] = {{3, 7, 1}, {1, 8, 1}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.stage7Steps);
+    engine::Prefs::SetInt(kTutorialStagesKey, 6);
+    Json tree = Tree({1, 1, 1, 1, 1, 1, 1, c.stage7Steps, 3});
+    tree["children"][7]["children"].push_back(
+        {{"name", "Restore"}, {"components", Json::array({{{"type", "LearnNewCompanyStepRestore"}}})}});
+    tree["components"][0]["stages"][7]["restore"] = "Stage7/Restore";
+    auto* core = engine::GameObject::Create("Core")->AddComponent<GameCore>();
+    auto* t = Run(core, tree);
+    ASSERT_NE(t, nullptr);
+    Seconds(0.5);
+    EXPECT_EQ(t->Stage(), c.stage);
+    EXPECT_EQ(t->Step(), c.step);
+    engine::GameObject::DestroyImmediate(core->GetGameObject());
+  }
+  CarDatabase::SetCurrent(nullptr);
+}
+
+TEST_F(Tutorial, MenuStepsWaitForTheMenuAndOpenOnlyWhatIsClosed) {
+  int workspaces = 0, parts = 0;
+  Menu::Tutorial::TutorialScreens screens;
+  screens.openWorkspace = [&](int car) {
+    EXPECT_EQ(car, 1);
+    ++workspaces;
+  };
+  screens.clickOnPart = [&](int slot, const std::string& part) {
+    EXPECT_EQ(slot, 1);
+    EXPECT_EQ(part, "Turbine");
+    ++parts;
+  };
+  Menu::Tutorial::TutorialScreens::Install(screens);
+  auto* t = Make(Tree({1}, -1, "Menu::Tutorial::CloseBuildStep"));
+  // In the race scene the step keeps waiting.
+  runtime->Scenes().SetBuildList({"Loader", "Menu", "Race"});
+  runtime->Scenes().RegisterBuilder("Race", [] {});
+  runtime->Scenes().RegisterBuilder("Menu", [] {});
+  runtime->Scenes().LoadSceneImmediate(2);
+  Seconds(2);
+  EXPECT_EQ(workspaces, 0);
+  EXPECT_FALSE(HandShown(t, 0, 0));
+  runtime->Scenes().LoadSceneImmediate(1);
+  Seconds(0.2);
+  EXPECT_EQ(workspaces, 1);
+  EXPECT_EQ(parts, 1);
+  EXPECT_TRUE(HandShown(t, 0, 0));
+}
+
+}  // namespace
