@@ -65,6 +65,9 @@
 #include "garage/screens/SCCars.h"
 #include "garage/screens/SelectCarLauncher.h"
 #include "garage/screens/SelectCarView.h"
+#include "garage/screens/CarUpgrade.h"
+#include "garage/screens/UpgradePanels.h"
+#include "garage/screens/WorkspaceView.h"
 #include "modes/DataCompain.h"
 #include "garage/screens/SelectCarView.h"
 #include "modes/screens/RaceQuickStart.h"
@@ -85,6 +88,7 @@
 #include "modes/screens/LooseRewardView.h"
 #include "modes/screens/PostRaceScreens.h"
 #include "modes/screens/WinRewardView.h"
+#include "garage/CarUpgradeRequests.h"
 #include "garage/DataStarsUp.h"
 #include "shop/DataShop.h"
 #include "shop/DataShopBuy.h"
@@ -341,6 +345,22 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::SelectCar::SCCarInfo>("Menu::SelectCar::SCCarInfo");
   Templates::RegisterComponent<Menu::SelectCar::TriesVisual>("Menu::SelectCar::TriesVisual");
   Templates::RegisterComponent<Menu::SelectCar::ParentWidthController>("Menu::SelectCar::ParentWidthController");
+  // The workspace: the view, its stand, the upgrade block and its widgets, the four panels.
+  Templates::RegisterComponent<WorkspaceView>("WorkspaceView");
+  Templates::RegisterComponent<WorkspaceCarScene>("WorkspaceCarScene");
+  Templates::RegisterComponent<WorkspaceLauncher>("WorkspaceLauncher");
+  Templates::RegisterComponent<Menu::Workspace::CarUpgrade>("Menu::Workspace::CarUpgrade");
+  Templates::RegisterComponent<Menu::Workspace::WorkButton>("WorkButton");
+  Templates::RegisterComponent<Menu::Workspace::FindShards>("Menu::Workspace::FindShards");
+  Templates::RegisterComponent<Menu::Workspace::Star>("Menu::Workspace::Star");
+  Templates::RegisterComponent<Menu::Workspace::PowerAnimation>("PowerAnimation");
+  Templates::RegisterComponent<Menu::Workspace::Parts>("Menu::Workspace::Parts");
+  Templates::RegisterComponent<Menu::Workspace::Part>("Part");
+  Templates::RegisterComponent<Menu::Workspace::PartStatItem>("Menu::Workspace::PartStatItem");
+  Templates::RegisterComponent<Menu::Workspace::LevelUpPanel>("Menu::Workspace::LevelUpPanel");
+  Templates::RegisterComponent<Menu::Workspace::StarsUpPanel>("Menu::Workspace::StarsUpPanel");
+  Templates::RegisterComponent<Menu::Workspace::SetUpPanel>("Menu::Workspace::SetUpPanel");
+  Templates::RegisterComponent<Menu::Workspace::PartCraftPanel>("Menu::Workspace::PartCraftPanel");
   Templates::RegisterComponent<Menu::SelectCar::SelectCarLauncher>("Menu::SelectCar::SelectCarLauncher");
   // the reward tiles, blocks and chest, the reward popups and the lobby
   Templates::RegisterComponent<ThingItemSmall>("ThingItemSmall");
@@ -657,6 +677,21 @@ void InstallPlayerReport() {
     auto* view = ui ? dynamic_cast<Menu::SelectCar::SelectCarView*>(ui->GetViewController(Menu::ViewType::SelectCar)) : nullptr;
     return view && view->IsOpened() ? view->StateJson() : engine::Json(nullptr);
   });
+  // The workshop: the camera and shown car while the workspace is open, and the owned cars' state.
+  engine::StateReport::Set("workshop", [] {
+    engine::Json j = engine::Json::object();
+    auto* ui = Menu::UIManager::Instance();
+    if (auto* view = ui ? dynamic_cast<WorkspaceView*>(ui->GetViewController(Menu::ViewType::Workspace)) : nullptr)
+      j["view"] = view->StateJson();
+    engine::Json cars = engine::Json::array();
+    if (auto* db = CarDatabase::Current())
+      for (auto& c : db->carInfos)
+        if (c.stars > 0)
+          cars.push_back(engine::Json{{"id", c.Id()}, {"level", c.Level()}, {"stars", c.stars}, {"set", c.Set()},
+                                      {"power", c.Power()}, {"slots", c.arrLoots}});
+    j["cars"] = cars;
+    return j;
+  });
 }
 
 // The player's settings record, the analytics batches and the error reports reach their servers
@@ -717,6 +752,12 @@ void RegisterGameDataModels(DataManager& dm) {
   Add<DataRaceFinish>(dm, "DataRaceFinish");
   Add<DataMissionRating>(dm, "DataMissionRating");
   dm.Register(std::make_unique<DataStarsUp>(CarDatabase::Current()), "DataStarsUp");
+  // The workshop's car upgrades.
+  dm.Register(std::make_unique<DataLevelUp>(CarDatabase::Current()), "DataLevelUp");
+  dm.Register(std::make_unique<DataSetUp>(CarDatabase::Current()), "DataSetUp");
+  dm.Register(std::make_unique<DataSetFullUp>(CarDatabase::Current()), "DataSetFullUp");
+  dm.Register(std::make_unique<DataBuildPart>(CarDatabase::Current()), "DataBuildPart");
+  dm.Register(std::make_unique<DataSetSkin>(CarDatabase::Current()), "DataSetSkin");
   Add<DataShop>(dm, "DataShop");
   Add<DataShopBuy>(dm, "DataShopBuy");
   Add<DataCompain>(dm, "DataCompain");
@@ -773,6 +814,8 @@ void InstallGameServices() {
   });
   // core ← net, data, ui: start-up logs in through the transport and the two login models.
   SetStartupBackend(MakeTransportStartupBackend());
+  // garage/screens ← modes/screens: the workspace's quick start opens the campaign, not from a race.
+  WorkspaceView::CampaignOpenInfo() = [] { return std::make_shared<Menu::Compain::CompaignOpenInfo>(); };
   // core ← ui: the from-race splash asks whether the menu has come up.
   ScreenLoader::SetMenuPresentCheck([] { return Menu::UIManager::Instance() != nullptr; });
   // net ← ui: the retry policies' notices, waiters and messages go to the menu's overlay.

@@ -97,6 +97,7 @@ bool ParseColour(std::string_view s, engine::Color& out) {
       {"green", {0, 1, 0, 1}},        {"blue", {0, 0, 1, 1}},         {"yellow", {1, 0.92f, 0.016f, 1}},
       {"cyan", {0, 1, 1, 1}},         {"magenta", {1, 0, 1, 1}},      {"grey", {0.5f, 0.5f, 0.5f, 1}},
       {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"orange", {1, 0.65f, 0, 1}}, {"clear", {0, 0, 0, 0}},
+      {"lime", {0, 1, 0, 1}},
   };
   for (auto& n : kNames)
     if (lower == n.name) {

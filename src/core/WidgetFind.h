@@ -6,9 +6,11 @@
 
 namespace Menu {
 
-/// The object at path below owner's object; null when the path is empty or missing.
+/// The object at path below owner's object ("." is owner's own object); null when the path is
+/// empty or missing.
 inline engine::GameObject* FindObject(const engine::Component& owner, const std::string& path) {
   if (path.empty()) return nullptr;
+  if (path == ".") return owner.GetGameObject();
   auto* t = owner.GetTransform().Find(path);
   return t ? t->GetGameObject() : nullptr;
 }

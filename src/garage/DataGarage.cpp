@@ -44,6 +44,10 @@ void DataGarage::ParseJson(const engine::Json& answer) {
         info->listPartsData.push_back(PartData{i, v ? static_cast<float>(*v / 1000.0) : 0.f});
         ++i;
       }
+    } else {
+      // An entry without bonuses still has a part entry per slot, so the workshop's parameter
+      // rows never index past the list.
+      for (int32_t i = 0; i < 6; ++i) info->listPartsData.push_back(PartData{i, 0.f});
     }
     info->SetShards(J::GetInt(car, "Shards", 0, ctx));
     info->SetLevel(J::GetInt(car, "Level", 0, ctx));

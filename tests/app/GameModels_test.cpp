@@ -21,8 +21,8 @@
 #include "modes/DataCompain.h"
 #include "race/RaceRequests.h"
 #include "shop/DataShopBuy.h"
-#include "support/net/TransportFixture.h"
 #include "support/app/GameModelsFixture.h"
+#include "support/net/TransportFixture.h"
 
 using testnet::Reply;
 
@@ -128,10 +128,10 @@ constexpr bool kDeveloperBuild = false;
 
 TEST_F(GameModelsTest, EveryModelIsRegisteredInTheGamesOrder) {
   const std::vector<IData*> models = dm->Models();
-  // 20 request models of this build (the mission rating, the star-up, the market, the market
-  // purchase and the campaign progress the latest) and the 22 table loaders.
+  // 25 request models of this build (the mission rating, the star-up, the market, the market
+  // purchase, the campaign progress and the five car upgrades the latest) and the 22 table loaders.
   // Developer builds add the car editor's model.
-  ASSERT_EQ(models.size(), 42u + (kDeveloperBuild ? 1u : 0u));
+  ASSERT_EQ(models.size(), 47u + (kDeveloperBuild ? 1u : 0u));
   EXPECT_NE(dm->GetDataModel<DataMissionRating>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataCompain>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataStarsUp>(), nullptr);

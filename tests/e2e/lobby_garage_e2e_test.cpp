@@ -1,28 +1,15 @@
 // The lobby's mode buttons and the garage through the racing binary against the stand-in: a
 // returning player (level 1 open) finds the campaign button open and the heroic one locked under
 // its marker's level; the garage button opens the garage, which sorts by power twice, filters by
-// a class and sends a tile's tap on to the workspace of that car.
+// a class and sends a tile's tap on to the workspace of that car (the order and direction of the
+// sorts are checked on the menu scene in tests/garage).
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Json.h"
 #include "support/e2e/GameRun.h"
 
 namespace fs = std::filesystem;
 using namespace testsupport;
-
-namespace {
-
-std::string Log(const fs::path& dir) {
-  std::ifstream in(dir / "game.log");
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-}  // namespace
 
 TEST(LobbyGarageE2E, LockedButtonsThenTheGarageSortedFilteredAndATileTapped) {
   fs::path dir = DevServerProcess::MakeTempDir();
@@ -37,7 +24,7 @@ TEST(LobbyGarageE2E, LockedButtonsThenTheGarageSortedFilteredAndATileTapped) {
   const std::string lobbyShot = (dir / "lobby.png").string(), garageShot = (dir / "garage.png").string(),
                     filteredShot = (dir / "garage_snow.png").string();
   const std::string tiles = "Garage/Cars/Viewport/Content/";
-  std::string script =
+  const std::string script =
       "waittappable Lobby/GarageButton 30\n"
       "wait 1\n"
       "expect active Lobby/HeroicButton/Lock\n"
@@ -69,26 +56,13 @@ TEST(LobbyGarageE2E, LockedButtonsThenTheGarageSortedFilteredAndATileTapped) {
       "wait 0.3\n"
       "screenshot " + filteredShot + "\n"
       "tap " + tiles + "Car2\n"
+      "waitactive Workspace 10\n"
       "wait 1\n";
-#if __has_include("garage/screens/WorkspaceView.h")
-  script += "waitactive Workspace 10\n";
-#endif
   GameRun run = RunGame(server, dir, script, 1500, 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
-
-#if __has_include("garage/screens/WorkspaceView.h")
   EXPECT_EQ(run.state["menu"]["openedView"], "Workspace") << run.state["menu"].dump();
-#else
-  // The workspace comes with its own screen: until then the tap logs and the garage stays.
-  EXPECT_EQ(run.state["menu"]["openedView"], "Garage") << run.state["menu"].dump();
-  EXPECT_NE(Log(dir).find("Workspace screen is not in the game yet"), std::string::npos);
-  const engine::Json& garage = run.state["garage"];
-  ASSERT_TRUE(garage.is_object()) << run.state.dump();
-  EXPECT_EQ(garage["filter"], "Snow");
-  EXPECT_EQ(garage["sort"], 0) << "power";
-  EXPECT_EQ(garage["reverse"], true) << "the second tap on power turned it";
-  EXPECT_EQ(garage["order"], engine::Json::array({2}));
-#endif
+  EXPECT_EQ(run.state["workshop"]["view"]["car"], 2) << "the workspace on the tapped car";
+  EXPECT_TRUE(run.state["garage"].is_null()) << "the garage closed behind it";
   const engine::Json analytics = ServerControl(server)["analytics"];
   bool garageClick = false, carClick = false;
   for (auto& v : analytics) {

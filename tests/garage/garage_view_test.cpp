@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "garage/CarInfo.h"
 #include "garage/screens/GarageView.h"
+#include "garage/screens/WorkspaceView.h"
 #include "support/io/LogCapture.h"
 #include "support/menu/GameMenuFixture.h"
 
@@ -179,25 +180,20 @@ TEST_F(GarageViewTest, ClassFilterHidesOthersWithoutReorderingAndReopeningResets
   EXPECT_EQ(Order().front(), 2) << "ascending stars: the fewest stars of the lowest maximum first";
 }
 
-TEST_F(GarageViewTest, TileTapGoesToTheWorkspaceOrLogsWhileItIsMissing) {
-  testio::GameLogCapture log;
+TEST_F(GarageViewTest, TileTapOpensTheWorkspaceOnThatCarUnderTheGaragesParent) {
   Load();
-  int asked = -1;
-  GarageView::SetWorkspaceOpenInfo([&](int id) {
-    asked = id;
-    return OpenInfoPtr{};
-  });
   Open();
-  garage->Items().front()->CarClick();
+  auto* tile = garage->Items()[1];
+  const int id = tile->carId;
+  tile->CarClick();
+  tile->CarClick();  // a second tap while the first is under way is ignored
   Frames(30);
-  if (ui->GetViewController(Menu::ViewType::Workspace)) {
-    EXPECT_EQ(asked, garage->Items().front()->carId);
-    EXPECT_FALSE(garage->IsOpened());
-    EXPECT_EQ(ui->OpenedView()->GetViewType(), Menu::ViewType::Workspace);
-  } else {
-    EXPECT_TRUE(garage->IsOpened());
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning, {"Workspace screen is not in the game yet"}), 1);
-  }
+  auto* workspace = dynamic_cast<Menu::Workspace::WorkspaceView*>(ui->GetViewController(Menu::ViewType::Workspace));
+  ASSERT_NE(workspace, nullptr);
+  EXPECT_TRUE(workspace->IsOpened());
+  EXPECT_FALSE(garage->IsOpened());
+  ASSERT_NE(workspace->OpenInfo(), nullptr);
+  EXPECT_EQ(workspace->OpenInfo()->clickCarId, id);
 }
 
 TEST_F(GarageViewTest, GridOnScreen) {

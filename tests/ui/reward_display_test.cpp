@@ -3,6 +3,8 @@
 // tile clicks, and the chest-open and reward popups' granting and callbacks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "data/DataMoney.h"
 #include "data/IngredientDatabase.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +13,7 @@
 #include "engine/platform/LaunchOptions.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "shop/screens/RewardPopups.h"
 #include "support/io/LogCapture.h"
@@ -271,9 +274,11 @@ TEST_F(RewardDisplayTest, ChestOpenPopupOnScreen) {
   info->loot = Bundle({{ResType::Silver, 0, 2500}, {ResType::Gold, 0, 30}, {ResType::Ingredient, 8 * 2 + 3, 2}});
   info->isShowAnimation = true;
   info->chestType = PopupChestOpenInfo::ChestOpenType::PinkChest;
-  ui->OpenWindow(Menu::ViewType::PopupChestOpen, info);
+  auto* chestPopup = ui->OpenWindow(Menu::ViewType::PopupChestOpen, info);
+  ASSERT_NE(chestPopup, nullptr);
   Frames(30);
   const std::string dir = std::getenv("RACING_TEST_TMP") ? std::getenv("RACING_TEST_TMP") : "/tmp";
+  std::filesystem::create_directories(dir);  // run alone, nothing else has made it yet
   ASSERT_TRUE(renderer.SaveScreenshot(dir + "/chest_open_chest.png"));
   engine::Color c;
   // The pink chest's body in the middle of the panel (y up from the bottom).
@@ -297,6 +302,26 @@ TEST_F(RewardDisplayTest, ChestOpenPopupOnScreen) {
     inTile = tile;
   }
   EXPECT_EQ(tiles, 3);
+  // The silver tile's icon is the coin picture, not the plain square its tint gives without one:
+  // the coin's dark rim and its light face both show inside the icon's box.
+  auto* content = chestPopup->GetTransform().Find("Panel/Study2/Rewards/Content");
+  ASSERT_NE(content, nullptr);
+  ASSERT_GE(content->ChildCount(), 1);
+  auto* icon = content->GetChild(0)->Find("Icon");
+  ASSERT_NE(icon, nullptr);
+  const engine::Rect box = icon->GetGameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
+  ASSERT_GT(box.width, 20.f);
+  int dark = 0, light = 0, samples = 0;
+  for (int y = static_cast<int>(box.y) + 2; y < static_cast<int>(box.YMax()) - 2; y += 3)
+    for (int x = static_cast<int>(box.x) + 2; x < static_cast<int>(box.XMax()) - 2; x += 3) {
+      ASSERT_TRUE(renderer.ReadPixel(x, y, c));
+      ++samples;
+      if (c.r < 0.25f && c.g < 0.25f && c.b < 0.3f) ++dark;
+      if (c.r > 0.6f && c.g > 0.6f && c.b > 0.6f) ++light;
+    }
+  EXPECT_GT(dark, samples / 20) << "no coin rim in the silver tile's icon";
+  EXPECT_GT(light, samples / 10) << "no coin face in the silver tile's icon";
+  EXPECT_LT(light, samples * 9 / 10) << "the silver tile's icon is a plain light square";
 }
 
 }  // namespace

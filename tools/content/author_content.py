@@ -12,9 +12,9 @@ the maps' ground and the cars' physics are kept, only the parts written here are
 import json
 import math
 import os
-import struct
 import sys
-import zlib
+
+from pngdraw import inside, png
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
 T = os.path.join(ASSETS, 'templates')
@@ -747,28 +747,6 @@ def write_scene():
 
 
 # ------------------------------------------------------------------------------- UI pictures
-
-def png(path, w, h, pixel):
-    raw = bytearray()
-    for y in range(h):
-        raw.append(0)
-        for x in range(w):
-            raw += bytes(pixel(x + 0.5, y + 0.5))
-    chunk = lambda tag, data: struct.pack('>I', len(data)) + tag + data + struct.pack('>I', zlib.crc32(tag + data))
-    data = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0)) + \
-        chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b'')
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'wb') as f:
-        f.write(data)
-
-
-def inside(px, py, polygon):
-    c = False
-    for (x0, y0), (x1, y1) in zip(polygon, polygon[1:] + polygon[:1]):
-        if (y0 > py) != (y1 > py) and px < (x1 - x0) * (py - y0) / (y1 - y0) + x0:
-            c = not c
-    return c
-
 
 BOLT = [(0.56, 0.12), (0.3, 0.54), (0.48, 0.54), (0.4, 0.88), (0.72, 0.42), (0.53, 0.42), (0.64, 0.12)]
 

@@ -379,8 +379,16 @@ def lobby():
         launcher = next(c for c in old.get('children', []) if c['name'] == 'CampaignButton' and any(
             x['type'] == 'Menu::SelectCar::SelectCarLauncher' for x in c['components']))
     launcher['name'] = 'SelectCarButton'
-    launcher['components'][0] = rect((430, -240), (240, 60))
+    launcher['components'][0] = rect((365, -240), (120, 56))
     launcher['children'][0]['components'][1]['text'] = 'Select car'
+    launcher['children'][0]['components'][1]['fontSize'] = 18
+    # Beside it the workshop launcher (the workspace on the player's first car).
+    workshop = kept['WorkshopButton']
+    workshop['components'][0] = rect((495, -240), (120, 56))
+    for child in workshop.get('children', []):
+        for c in child['components']:
+            if c['type'] in ('Text', 'LocalUIText'):
+                c['fontSize'] = 18
 
     background = kept['Background']
     background['children'] = [
@@ -389,7 +397,7 @@ def lobby():
         node('Seasonal', [rect((560, -300), (120, 80)), image('#FF6F00', raycastTarget=False)]),
     ]
     order = [background, pages, kept['RaceButton']] + [mode_button(spec) for spec in SIDE_BUTTONS] + [kept['GarageButton'], kept['ShopButton'], kept['EventButton'],
-             kept['TournamentButton'], kept['MarathonButton'], kept['TutorialRaceButton'], kept['PlaybackButton'], launcher,
+             kept['TournamentButton'], kept['MarathonButton'], kept['TutorialRaceButton'], kept['PlaybackButton'], launcher, workshop,
              card, chests, tabs, kept['TopLeftPanel'], kept['TopRightPanel']]
     doc = {'name': 'Lobby', 'active': False, 'components': view_root('Lobby', comp), 'children': order}
     write(path, doc)

@@ -4,7 +4,9 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -300,6 +302,10 @@ void GameServer::Routes() {
   routes["/userdata/redalert"] = {true, [this](Call& c) { return Ping(c); }};
   routes["/userdata/rewardsconfirm"] = {true, [this](Call& c) { return RewardConfirm(c); }};
   routes["/user/car/starsup"] = {true, [this](Call& c) { return StarsUp(c); }};
+  routes["/user/car/levelup"] = {true, [this](Call& c) { return LevelUp(c); }};
+  routes["/user/car/setfullup"] = {true, [this](Call& c) { return SetFullUp(c); }};
+  routes["/user/car/slotfill"] = {true, [this](Call& c) { return SlotFill(c); }};
+  routes["/user/car/setskin"] = {true, [this](Call& c) { return SetSkin(c); }};
   routes["/market/buy"] = {true, [this](Call& c) { return MarketBuy(c); }};
   routes["/api/ev"] = {true, [this](Call& c) { return AnalyticEvents(c); }};
   routes["/test/setcar"] = {true, [this](Call& c) { return DebugSetCar(c); }};
@@ -578,6 +584,14 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
         return;
       }
     }
+    if (j.contains("player")) {
+      std::string error = SetPlayer(j["player"]);
+      if (!error.empty()) {
+        res.status = 400;
+        res.set_content(Json{{"error", error}}.dump(), "application/json");
+        return;
+      }
+    }
     if (j.contains("clockOffset") && j["clockOffset"].is_number_integer()) clockOffset = j["clockOffset"].get<int64_t>();
     if (j.contains("resetCounts") && j["resetCounts"] == true) {
       std::lock_guard lock(statsMutex);
@@ -690,6 +704,31 @@ std::string GameServer::SetCar(const Json& c) {
   if (c.contains("Bonus"))
     db.Prepare("UPDATE cars SET bonus=? WHERE aid=? AND car_id=?").Bind(1, c["Bonus"].dump()).Bind(2, aid).Bind(3, id).Run();
   LogLine("control: car " + std::to_string(id) + " of player " + std::to_string(aid) + " set");
+  return {};
+}
+
+// A player's level, silver and ingredient holdings, for tests of what they allow.
+std::string GameServer::SetPlayer(const Json& c) {
+  if (!c.is_object() || !c.contains("aid") || !c["aid"].is_number_integer()) return "player must name an integer \"aid\"";
+  for (const char* k : {"Level", "Silver", "Gold"})
+    if (c.contains(k) && !c[k].is_number_integer()) return std::string("player \"") + k + "\" must be an integer";
+  if (c.contains("Ingredients") && !c["Ingredients"].is_array()) return "player \"Ingredients\" must be an array";
+  std::lock_guard lock(dbMutex);
+  const int64_t aid = c["aid"].get<int64_t>();
+  auto p = db.Prepare("SELECT aid FROM players WHERE aid=?");
+  p.Bind(1, aid);
+  if (!p.Step()) return "no player " + std::to_string(aid);
+  for (auto [key, column] : {std::pair{"Level", "level"}, std::pair{"Silver", "silver"}, std::pair{"Gold", "gold"}})
+    if (c.contains(key))
+      db.Prepare(std::string("UPDATE players SET ") + column + "=? WHERE aid=?").Bind(1, c[key].get<int64_t>()).Bind(2, aid).Run();
+  if (c.contains("Ingredients"))
+    for (auto& el : c["Ingredients"]) {
+      if (!el.is_object() || !el.contains("ID") || !el["ID"].is_number_integer() || !el.contains("Count") || !el["Count"].is_number_integer())
+        return "an ingredient needs integer \"ID\" and \"Count\"";
+      db.Prepare("INSERT INTO ingredients(aid, id, count) VALUES(?,?,?) ON CONFLICT(aid, id) DO UPDATE SET count=excluded.count")
+          .Bind(1, aid).Bind(2, el["ID"].get<int64_t>()).Bind(3, el["Count"].get<int64_t>()).Run();
+    }
+  LogLine("control: player " + std::to_string(aid) + " set");
   return {};
 }
 
@@ -1383,8 +1422,212 @@ Answer GameServer::StarsUp(Call& c) {
   db.Prepare("UPDATE cars SET stars = stars + 1, shards = shards - ? WHERE aid=? AND car_id=?")
       .Bind(1, shards).Bind(2, c.aid).Bind(3, carId).Run();
   db.Prepare("UPDATE players SET silver = silver - ? WHERE aid=?").Bind(1, silver).Bind(2, c.aid).Run();
+  RaiseCar(c.aid, carId, 30, 25);
   a.body["Car"] = CarObject(c.aid, carId);
   a.body["Silver"] = playerSilver - silver;
+  a.body["Power"] = PlayerPower(c.aid);
+  return a;
+}
+
+// ---------------------------------------------------------------- the workshop's upgrades
+
+int64_t GameServer::PlayerPower(int64_t aid) {
+  auto p = db.Prepare("SELECT COALESCE(SUM(power),0) FROM cars WHERE aid=? AND stars>0");
+  p.Bind(1, aid);
+  p.Step();
+  return p.Int(0);
+}
+
+void GameServer::RaiseCar(int64_t aid, int64_t carId, int64_t bonusStep, int64_t powerStep) {
+  Json bonus = Json::array();
+  for (auto& car : CarsSection(aid))
+    if (IntOf(car, "ID", -1) == carId) bonus = car["Bonus"];
+  Json raised = Json::array();
+  for (size_t i = 0; i < 6; ++i) {
+    const int64_t was = i < bonus.size() && bonus[i].is_number_integer() ? bonus[i].get<int64_t>() : 0;
+    raised.push_back(std::min<int64_t>(1000, was + bonusStep));
+  }
+  db.Prepare("UPDATE cars SET bonus=?, power = power + ? WHERE aid=? AND car_id=?")
+      .Bind(1, raised.dump()).Bind(2, powerStep).Bind(3, aid).Bind(4, carId).Run();
+}
+
+bool GameServer::PartRecipe(int64_t carId, int64_t set, int64_t slot, std::vector<std::pair<int64_t, int64_t>>& out) {
+  int64_t craftId = -1;
+  if (const Json* t = Table("stat_cars"); t && (*t)["Cars"].is_array())
+    for (auto& row : (*t)["Cars"])
+      if (IntOf(row, "ID", -1) == carId) craftId = IntOf(row, "CraftId", -1);
+  const Json* t = Table("stat_car_craft");
+  if (craftId < 0 || !t || !(*t)["Data"].is_array()) return false;
+  for (auto& row : (*t)["Data"])
+    if (IntOf(row, "CraftID", -1) == craftId && IntOf(row, "SetLevel", -1) == set && IntOf(row, "LootSlot", -1) == slot) {
+      out.clear();
+      if (row.contains("Loot") && row["Loot"].is_array())
+        for (auto& el : row["Loot"]) out.emplace_back(IntOf(el, "SubID"), IntOf(el, "Count"));
+      return true;
+    }
+  return false;
+}
+
+namespace {
+// The silver of a price-table row (rows of [{"ID": 2, "Count": n}]); false past the table.
+bool SilverRow(const Json* table, int64_t row, int64_t& silver) {
+  if (!table || !(*table)["Data"].is_array() || row < 0 || row >= static_cast<int64_t>((*table)["Data"].size()))
+    return false;
+  silver = 0;
+  for (auto& el : (*table)["Data"][static_cast<size_t>(row)])
+    if (IntOf(el, "ID", -1) == 2) silver = IntOf(el, "Count");
+  return true;
+}
+}  // namespace
+
+// Raises an owned car to "CarLevelTo" for the silver of the level-price rows it passes; the level
+// stays within the player's level and 80. A refusal is a 200 answer with "error".
+Answer GameServer::LevelUp(Call& c) {
+  long long carId = 0, to = 0;
+  if (!c.form.GetInt("CarID", carId) || !c.form.GetInt("CarLevelTo", to)) return Error(417, "CarID and CarLevelTo required");
+  auto car = db.Prepare("SELECT level FROM cars WHERE aid=? AND car_id=? AND stars>0");
+  car.Bind(1, c.aid).Bind(2, carId);
+  Answer a;
+  if (!car.Step()) {
+    a.body["error"] = "car is not opened";
+    return a;
+  }
+  const int64_t level = car.Int(0);
+  auto player = db.Prepare("SELECT level, silver FROM players WHERE aid=?");
+  player.Bind(1, c.aid);
+  player.Step();
+  const int64_t userLevel = player.Int(0), have = player.Int(1);
+  if (to <= level || to > std::min<int64_t>(userLevel, 80)) {
+    a.body["error"] = "level out of range";
+    return a;
+  }
+  int64_t price = 0;
+  for (int64_t l = level; l < to; ++l) {
+    int64_t row = 0;
+    if (!SilverRow(Table("stat_car_levelup"), l, row)) {
+      a.body["error"] = "no price for that level";
+      return a;
+    }
+    price += row;
+  }
+  if (have < price) {
+    a.body["error"] = "not enough silver";
+    return a;
+  }
+  db.Prepare("UPDATE cars SET level=? WHERE aid=? AND car_id=?").Bind(1, static_cast<int64_t>(to)).Bind(2, c.aid).Bind(3, carId).Run();
+  db.Prepare("UPDATE players SET silver = silver - ? WHERE aid=?").Bind(1, price).Bind(2, c.aid).Run();
+  RaiseCar(c.aid, carId, 10 * (to - level), 5 * (to - level));
+  a.body["Car"] = CarObject(c.aid, carId);
+  a.body["Silver"] = have - price;
+  a.body["Power"] = PlayerPower(c.aid);
+  return a;
+}
+
+// Builds every missing part of an owned car from the player's ingredients, takes the silver of
+// its set-price row and raises the set level; all six slots start empty again at the new set.
+Answer GameServer::SetFullUp(Call& c) {
+  long long carId = 0;
+  if (!c.form.GetInt("CarID", carId)) return Error(417, "CarID required");
+  auto car = db.Prepare("SELECT set_level, slot_mask FROM cars WHERE aid=? AND car_id=? AND stars>0");
+  car.Bind(1, c.aid).Bind(2, carId);
+  Answer a;
+  if (!car.Step()) {
+    a.body["error"] = "car is not opened";
+    return a;
+  }
+  const int64_t set = car.Int(0), mask = car.Int(1);
+  int64_t silver = 0;
+  if (set >= 9 || !SilverRow(Table("stat_car_set_levelup"), set, silver)) {
+    a.body["error"] = "no further set";
+    return a;
+  }
+  std::map<int64_t, int64_t> need;
+  for (int64_t slot = 1; slot <= 6; ++slot) {
+    if (mask & (1 << (slot - 1))) continue;
+    std::vector<std::pair<int64_t, int64_t>> recipe;
+    if (!PartRecipe(carId, set, slot, recipe)) {
+      a.body["error"] = "a part cannot be built";
+      return a;
+    }
+    for (auto& [id, count] : recipe) need[id] += count;
+  }
+  for (auto& [id, count] : need) {
+    auto q = db.Prepare("SELECT count FROM ingredients WHERE aid=? AND id=?");
+    q.Bind(1, c.aid).Bind(2, id);
+    if (!q.Step() || q.Int(0) < count) {
+      a.body["error"] = "not enough ingredients";
+      return a;
+    }
+  }
+  const int64_t have = IntOf(ResourcesSection(c.aid), "Silver");
+  if (have < silver) {
+    a.body["error"] = "not enough silver";
+    return a;
+  }
+  for (auto& [id, count] : need)
+    db.Prepare("UPDATE ingredients SET count = count - ? WHERE aid=? AND id=?").Bind(1, count).Bind(2, c.aid).Bind(3, id).Run();
+  db.Prepare("UPDATE players SET silver = silver - ? WHERE aid=?").Bind(1, silver).Bind(2, c.aid).Run();
+  db.Prepare("UPDATE cars SET set_level = set_level + 1, slot_mask = 0 WHERE aid=? AND car_id=?").Bind(1, c.aid).Bind(2, carId).Run();
+  RaiseCar(c.aid, carId, 50, 40);
+  a.body["Car"] = CarObject(c.aid, carId);
+  a.body["Silver"] = have - silver;
+  a.body["Power"] = PlayerPower(c.aid);
+  return a;
+}
+
+// Builds one part of an owned car from the player's ingredients.
+Answer GameServer::SlotFill(Call& c) {
+  long long carId = 0, slot = 0;
+  if (!c.form.GetInt("CarID", carId) || !c.form.GetInt("Slot", slot)) return Error(417, "CarID and Slot required");
+  Answer a;
+  if (slot < 1 || slot > 6) {
+    a.body["error"] = "no such slot";
+    return a;
+  }
+  auto car = db.Prepare("SELECT set_level, slot_mask FROM cars WHERE aid=? AND car_id=? AND stars>0");
+  car.Bind(1, c.aid).Bind(2, carId);
+  if (!car.Step()) {
+    a.body["error"] = "car is not opened";
+    return a;
+  }
+  const int64_t set = car.Int(0), mask = car.Int(1);
+  std::vector<std::pair<int64_t, int64_t>> recipe;
+  if ((mask & (1 << (slot - 1))) || !PartRecipe(carId, set, slot, recipe)) {
+    a.body["error"] = "the part cannot be built";
+    return a;
+  }
+  for (auto& [id, count] : recipe) {
+    auto q = db.Prepare("SELECT count FROM ingredients WHERE aid=? AND id=?");
+    q.Bind(1, c.aid).Bind(2, id);
+    if (!q.Step() || q.Int(0) < count) {
+      a.body["error"] = "not enough ingredients";
+      return a;
+    }
+  }
+  for (auto& [id, count] : recipe)
+    db.Prepare("UPDATE ingredients SET count = count - ? WHERE aid=? AND id=?").Bind(1, count).Bind(2, c.aid).Bind(3, id).Run();
+  db.Prepare("UPDATE cars SET slot_mask = slot_mask | ? WHERE aid=? AND car_id=?")
+      .Bind(1, static_cast<int64_t>(1 << (slot - 1))).Bind(2, c.aid).Bind(3, carId).Run();
+  RaiseCar(c.aid, carId, 0, 15);
+  a.body["Car"] = CarObject(c.aid, carId);
+  a.body["Power"] = PlayerPower(c.aid);
+  return a;
+}
+
+// Equips skin "SkinUqID" (0: the default) on an owned car.
+Answer GameServer::SetSkin(Call& c) {
+  long long carId = 0, skin = 0;
+  if (!c.form.GetInt("CarID", carId) || !c.form.GetInt("SkinUqID", skin)) return Error(417, "CarID and SkinUqID required");
+  Answer a;
+  auto car = db.Prepare("SELECT 1 FROM cars WHERE aid=? AND car_id=? AND stars>0");
+  car.Bind(1, c.aid).Bind(2, carId);
+  if (!car.Step() || skin < 0) {
+    a.body["error"] = "car is not opened";
+    return a;
+  }
+  db.Prepare("UPDATE cars SET skin=? WHERE aid=? AND car_id=?").Bind(1, static_cast<int64_t>(skin)).Bind(2, c.aid).Bind(3, carId).Run();
+  const Json full = CarObject(c.aid, carId);
+  a.body["Car"] = Json{{"ID", full["ID"]}, {"SkinUqID", full["SkinUqID"]}};
   return a;
 }
 

@@ -75,6 +75,7 @@ class GameServer {
   // control switches; each gives an error text, empty when it was applied
   std::string ReplaceTable(const Json& table);
   std::string SetCar(const Json& car);
+  std::string SetPlayer(const Json& player);
   std::string AddReward(const Json& reward);
   void Count(const std::string& path);
 
@@ -118,6 +119,16 @@ class GameServer {
   Answer RewardConfirm(Call& c);
   Answer MissionRating(Call& c);
   Answer StarsUp(Call& c);
+  Answer LevelUp(Call& c);
+  Answer SetFullUp(Call& c);
+  Answer SlotFill(Call& c);
+  Answer SetSkin(Call& c);
+  /// The player's total power: the sum of the owned cars' powers.
+  int64_t PlayerPower(int64_t aid);
+  /// Adds step thousandths to each of the car's six part bonuses (capped at 1000) and its power.
+  void RaiseCar(int64_t aid, int64_t carId, int64_t bonusStep, int64_t powerStep);
+  /// The ingredients of the car's part of slot at set level: (id, count); false without a row.
+  bool PartRecipe(int64_t carId, int64_t set, int64_t slot, std::vector<std::pair<int64_t, int64_t>>& out);
   Answer MarketBuy(Call& c);
   Json CarObject(int64_t aid, int64_t carId);
   Answer AnalyticEvents(Call& c);

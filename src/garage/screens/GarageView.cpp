@@ -9,7 +9,6 @@
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
-#include "engine/core/Statics.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Graphic.h"
@@ -19,14 +18,12 @@
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
 #include "garage/CarRules.h"
+#include "garage/screens/WorkspaceView.h"
 #include "ui/UIManager.h"
 
 namespace Menu {
 
 namespace {
-std::function<OpenInfoPtr(int)> gWorkspaceOpenInfo;
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { gWorkspaceOpenInfo = nullptr; });
-
 engine::Color ReadColour(const engine::json::Reader& r, const char* key, engine::Color def) { return r.Colour(key, def); }
 
 void Paint(engine::GameObject* g, engine::Color c) {
@@ -34,8 +31,6 @@ void Paint(engine::GameObject* g, engine::Color c) {
   if (auto* graphic = g->GetComponent<engine::Graphic>()) graphic->SetColor(c);
 }
 }  // namespace
-
-void GarageView::SetWorkspaceOpenInfo(std::function<OpenInfoPtr(int)> make) { gWorkspaceOpenInfo = std::move(make); }
 
 namespace Garage {
 
@@ -448,7 +443,9 @@ void GarageView::GoToWorkspace(int carId) {
     UnlockButtons();
     return;
   }
-  manager->OpenWindow(ViewType::Workspace, gWorkspaceOpenInfo ? gWorkspaceOpenInfo(carId) : nullptr, GetParentView());
+  auto info = std::make_shared<Menu::Workspace::WorkspaceOpenInfo>();
+  info->clickCarId = carId;
+  manager->OpenWindow(ViewType::Workspace, info, GetParentView());
   manager->CloseWindow(ViewType::Garage, false);
 }
 

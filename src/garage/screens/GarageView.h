@@ -126,9 +126,6 @@ class GarageView : public BaseView {
   /// direction, the total power: what the run's state report shows of an open garage.
   engine::Json StateJson() const;
 
-  /// The workspace's open-info for a car; the workspace screen installs it.
-  static void SetWorkspaceOpenInfo(std::function<OpenInfoPtr(int carId)> make);
-
  private:
   void SortClick(SortCarType key, bool r);
   bool FilterApplay(SortCarType key, bool turn);

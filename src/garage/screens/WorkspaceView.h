@@ -1,0 +1,159 @@
+#pragma once
+// The workspace: the screen on which the player looks at one car on a stand and upgrades it.
+// The car's own model stands on the stand behind the interface, with physics on, so an upgrade
+// bounces it; the arrows step through every car in power order; the quick-start button goes to
+// the campaign and the upgrade block sends the player to the loot search for what is missing.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Loot.h"
+#include "engine/core/Action.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "ui/BaseView.h"
+#include "ui/IOpenInfo.h"
+
+class CarController;
+class CarInfo;
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+
+namespace Menu::Workspace {
+
+class CarUpgrade;
+
+class WorkspaceOpenInfo : public IOpenInfo {
+ public:
+  /// The car to show (-1 until the opener sets it); the workspace writes the car it moves to back.
+  int32_t clickCarId = -1;
+  /// Nothing reads it.
+  int32_t selectPartId = -1;
+};
+
+}  // namespace Menu::Workspace
+
+/// The stand the car stands on: a floor below it and the car with physics on.
+class WorkspaceCarScene : public engine::Component {
+ public:
+  /// Authored: "offset" ([x, y]).
+  void Configure(const engine::Json& values) override;
+  /// Places the named car on the stand; without a loadable template the stand stays empty.
+  void InitStand(const std::string& carName, engine::Vector2 center = {});
+  void ChangeOrder(int minOrder);
+  void CloseStand();
+  void DestroyPrevCar();
+  void SetSkin(int skin);
+  void SetEnableCar(bool enabled);
+  /// Plays the car-punch sound and pushes the car body down by 450 (nothing without a car).
+  void Impuls();
+  /// Creates a car by name and returns its controller; null and a log line without a template.
+  CarController* LoadCar(const std::string& name);
+  int CarOrderMax() const { return carOrderMax; }
+  CarController* Controller() const { return carController.Get(); }
+  engine::Vector2 Offset() const { return offset; }
+  static constexpr float kImpulse = 450.f;
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  engine::Vector2 offset{1.f, 1.3f};
+  engine::Ref<engine::GameObject> carOnStand;
+  engine::Ref<CarController> carController;
+  int carOrderMax = 0;
+};
+
+class WorkspaceView : public BaseView {
+ public:
+  /// Authored, besides the base's: "carUpgrade", "workspaceContentGO", "skins", "trLeftBlock",
+  /// "leftArrowBtn", "rightArrowBtn", "quickStartBtn", "homeBtn" (paths), "carScenePrefab" (the
+  /// stand's template).
+  void Configure(const engine::Json& values) override;
+  void Init(Menu::UIManager* uiManager, DataManager* dataManager) override;
+  Menu::ViewType GetViewType() const override { return Menu::ViewType::Workspace; }
+  int CountLayers() override { return 0; }
+  void AssigneLayers(int startLayer) override;
+  void Open(OpenInfoPtr openInfo, ParentViewPtr parentView) override;
+  void Close(bool isPreviousOpen) override;
+  void LeftTopPanelOnClick(Menu::PanelItemBase* item) override;
+  void RightTopPanelOnClick(Menu::PanelItemBase* item) override;
+
+  void ClickArrow(int direction);
+  void GoToHome();
+  void OpenCompaignWindow();
+  void OpenSkinsContent();
+  void OpenWorkspaceContent();
+  /// Closes the workspace for the loot search only when the menu has that view; else logs and unlocks.
+  void OpenSearchResWindow(OpenInfoPtr info);
+  void ImpulseToCar();
+  void LockSkinsScroll();
+
+  /// The camera size of the workspace for a screen of w × h pixels.
+  static float CameraSizeFor(float w, float h);
+  static constexpr float kDefaultCameraSize = 3.28f;
+
+  /// Builds the campaign's open-info (not from a race); installed by the composition root.
+  static std::function<OpenInfoPtr()>& CampaignOpenInfo();
+  /// Builds the loot search's open-info for a missing element of the car; installed by the
+  /// composition root once the loot search exists.
+  static std::function<OpenInfoPtr(const Menu::LootElement&, int carId, int set, int partNum)>& SearchLootOpenInfo();
+
+  WorkspaceCarScene* CarScene() const { return carScene.Get(); }
+  Menu::Workspace::CarUpgrade* Upgrade() const { return carUpgrade.Get(); }
+  CarInfo* Car() const { return carInfo; }
+  const std::vector<int32_t>& CarIds() const { return carIds; }
+  bool SkinsShown() const { return skinsShown_; }
+  Menu::Workspace::WorkspaceOpenInfo* OpenInfo() const { return workspaceOpenInfo.get(); }
+  engine::Json StateJson() const;
+
+ protected:
+  void Destroy() override;
+
+ private:
+  void OpenStand();
+  void ClickLeft();
+  void ClickRight();
+  void BindButton(const std::string& path, void (WorkspaceView::*method)());
+  engine::Ref<Menu::Workspace::CarUpgrade> carUpgrade;
+  engine::Ref<engine::GameObject> workspaceContentGO, skins, trLeftBlock, leftArrowBtn, rightArrowBtn;
+  engine::Ref<WorkspaceCarScene> carScene;
+  std::string carUpgradePath_ = "Content/CarUpgrade", contentPath_ = "Content", skinsPath_ = "Skins",
+              leftBlockPath_ = "Content", leftPath_ = "LeftArrow", rightPath_ = "RightArrow",
+              quickPath_ = "Content/CarUpgrade/QuickStart", homePath_ = "HomeButton",
+              standPrefab_ = "menu/WorkspaceStand";
+  std::vector<int32_t> carIds;
+  CarInfo* carInfo = nullptr;
+  std::shared_ptr<Menu::Workspace::WorkspaceOpenInfo> workspaceOpenInfo;
+  bool skinsShown_ = false;
+  struct Bound {
+    engine::Ref<engine::Button> button;
+    engine::Action<> handler;
+  };
+  std::vector<Bound> bound_;
+};
+
+/// A lobby button that opens the workspace on the player's strongest car, standing in for the
+/// garage's car tiles until the garage screen exists. It keeps its open-info, so the workspace
+/// reopens on the last car shown.
+class WorkspaceLauncher : public engine::Component {
+ public:
+  /// {"button"}: the button's path below this object ("." for this object).
+  void Configure(const engine::Json& values) override;
+  void OpenWorkspace();
+  const std::shared_ptr<Menu::Workspace::WorkspaceOpenInfo>& OpenInfo() const { return openInfo_; }
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  std::string buttonPath_ = ".";
+  engine::Ref<engine::Button> button_;
+  engine::Action<> handler_;
+  std::shared_ptr<Menu::Workspace::WorkspaceOpenInfo> openInfo_;
+};

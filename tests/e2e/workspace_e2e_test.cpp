@@ -1,0 +1,182 @@
+// The workspace through the racing binary against the stand-in: the lobby's workshop button opens
+// it on the strongest car; a refused level-up (the stand-in answers 412) logs its alert and
+// unlocks; the player levels the car up, raises a star, builds a part and sets the car up, each
+// through its panel, and the stand-in's values come back; the arrows stop at the ends and show a
+// car not owned with its shard progress; home returns to the lobby. Screenshots of the block and
+// of each panel are checked by pixel.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Json.h"
+#include "support/e2e/GameRun.h"
+
+namespace fs = std::filesystem;
+using namespace testsupport;
+
+namespace {
+
+const std::string kBlock = "Workspace/UI/Content/CarUpgrade/";
+
+bool Near(const std::array<int, 3>& p, int r, int g, int b, int tol = 14) {
+  return std::abs(p[0] - r) < tol && std::abs(p[1] - g) < tol && std::abs(p[2] - b) < tol;
+}
+
+std::string Slurp(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+TEST(WorkspaceE2E, UpgradesACarThroughEveryPanel) {
+  fs::path dir = DevServerProcess::MakeTempDir();
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  int aid = 0;
+  ASSERT_TRUE(MakeReturningPlayer(server, dir, &aid));
+  // Car 1 at level 10 with shards for its second star; the player at level 16 with silver and the
+  // ingredients of every part of car 1's first set (slot 1: 65 x2; 2: 89 x2, 145; 3: 113 x2;
+  // 4: 137 x2, 17; 5: 161 x2; 6: 9 x2, 65).
+  ASSERT_TRUE(Control(server, {{"car", {{"aid", aid}, {"ID", 1}, {"Stars", 1}, {"Level", 10}, {"Shards", 25}, {"Power", 120}}}}));
+  ASSERT_TRUE(Control(server, {{"player", {{"aid", aid}, {"Level", 16}, {"Silver", 20000},
+      {"Ingredients", {{{"ID", 65}, {"Count", 3}}, {{"ID", 89}, {"Count", 2}}, {{"ID", 145}, {"Count", 1}},
+                       {{"ID", 113}, {"Count", 2}}, {{"ID", 137}, {"Count", 2}}, {{"ID", 17}, {"Count", 1}},
+                       {{"ID", 161}, {"Count", 2}}, {{"ID", 9}, {"Count", 2}}}}}}}));
+  // The second level-up is refused (the first takes a harmless switch).
+  ASSERT_TRUE(Control(server, {{"faults", {{{"path", "/user/car/levelup"}, {"kind", "delay"}, {"ms", 1}, {"count", 1}},
+                                           {{"path", "/user/car/levelup"}, {"kind", "status"}, {"status", 412}, {"count", 1}}}}}));
+
+  const fs::path blockShot = dir / "block.png", levelShot = dir / "level.png", starShot = dir / "star.png",
+                 partShot = dir / "part.png", setShot = dir / "set.png", lockedShot = dir / "locked.png";
+  const std::string P = kBlock + "Panels/";
+  const std::string script =
+      "waittappable Lobby/WorkshopButton 30\n"
+      "tap Lobby/WorkshopButton\n"
+      "waittappable " + kBlock + "LevelUpButton 10\n"
+      "expect text " + kBlock + "Stats/Level \"10\"\n"
+      "expect text " + kBlock + "Stats/Set \"1\"\n"
+      "expect active " + kBlock + "LevelUpButton/RedAlert\n"
+      "expect active " + kBlock + "StarsUpButton/RedAlert\n"
+      "expect active " + kBlock + "Parts/Part1/RedAlert\n"
+      "expect inactive " + kBlock + "FindShards\n"
+      "wait 1.5\n"
+      "screenshot " + blockShot.string() + "\n"
+      // the strongest car: left does nothing
+      "tap Workspace/UI/LeftArrow\n"
+      "expect text " + kBlock + "Stats/Level \"10\"\n"
+      // three levels: the slider runs 0 to 6 and starts at 1
+      "tap " + kBlock + "LevelUpButton\n"
+      "wait 0.3\n"
+      "waittappable " + P + "LevelUpPanel/UpButton 5\n"
+      "expect text " + P + "LevelUpPanel/Slider/Max \"6\"\n"
+      "expect text " + P + "LevelUpPanel/Slider/Levels \"1\"\n"
+      "tap " + P + "LevelUpPanel/Slider/Hand\n"
+      "wait 0.5\n"
+      "screenshot " + levelShot.string() + "\n"
+      "expect text " + P + "LevelUpPanel/Slider/Levels \"3\"\n"
+      "tap " + P + "LevelUpPanel/UpButton\n"
+      "wait 0.3\n"
+      "waittappable " + P + "LevelUpPanel/Close 5\n"
+      "wait 0.5\n"
+      // one more is refused: the transport shows its message, the alert is logged and the panel
+      // unlocks; the local level stays
+      "expect text " + P + "LevelUpPanel/Slider/Max \"3\"\n"
+      "tap " + P + "LevelUpPanel/UpButton\n"
+      "waitactive NotificationCanv(Clone)/Message/Panel/Action 10\n"
+      "tap NotificationCanv(Clone)/Message/Panel/Action\n"
+      "wait 0.3\n"
+      "waittappable " + P + "LevelUpPanel/Close 5\n"
+      "wait 0.5\n"
+      "tap " + P + "LevelUpPanel/Close\n"
+      "wait 0.3\n"
+      "expect text " + kBlock + "Stats/Level \"14\"\n"
+      // a star
+      "tap " + kBlock + "StarsUpButton\n"
+      "wait 0.3\n"
+      "waittappable " + P + "StarsUpPanel/UpButton 5\n"
+      "wait 0.5\n"
+      "screenshot " + starShot.string() + "\n"
+      "tap " + P + "StarsUpPanel/UpButton\n"
+      "wait 0.3\n"
+      "waittappable " + P + "StarsUpPanel/Close 5\n"
+      "wait 0.5\n"
+      "tap " + P + "StarsUpPanel/Close\n"
+      "wait 0.5\n"
+      // a part
+      "tap " + kBlock + "Parts/Part1\n"
+      "waittappable " + P + "PartCraftPanel/UpButton 5\n"
+      "wait 0.5\n"
+      "screenshot " + partShot.string() + "\n"
+      "tap " + P + "PartCraftPanel/UpButton\n"
+      "wait 2.5\n"
+      "expect inactive " + P + "PartCraftPanel\n"
+      "expect text " + kBlock + "SetUpButton/Title \"1 (5)\"\n"
+      // the set-up builds the other five and raises the set
+      "tap " + kBlock + "SetUpButton\n"
+      "wait 0.3\n"
+      "waittappable " + P + "SetUpPanel/UpButton 5\n"
+      "wait 0.5\n"
+      "screenshot " + setShot.string() + "\n"
+      "tap " + P + "SetUpPanel/UpButton\n"
+      "wait 2.5\n"
+      "expect inactive " + P + "SetUpPanel\n"
+      "expect text " + kBlock + "Stats/Set \"2\"\n"
+      // the next car is not owned: its shard progress only
+      "tap Workspace/UI/RightArrow\n"
+      "wait 0.5\n"
+      "expect active " + kBlock + "FindShards\n"
+      "expect inactive " + kBlock + "LevelUpButton\n"
+      "screenshot " + lockedShot.string() + "\n"
+      // its shards are looked for in the loot search, which is not in this build: the workspace stays
+      "tap " + kBlock + "FindShards/FindButton\n"
+      "expect active " + kBlock + "FindShards\n"
+      "tap Workspace/UI/HomeButton\n"
+      "waittappable Lobby/WorkshopButton 10\n"
+      // the quick start goes to the campaign; the workspace reopens on the last car shown
+      "tap Lobby/WorkshopButton\n"
+      "waitactive " + kBlock + "FindShards 10\n"
+      "tap Workspace/UI/LeftArrow\n"
+      "waittappable " + kBlock + "QuickStart 5\n"
+      "tap " + kBlock + "QuickStart\n"
+      "waitactive Compaingns 10\n";
+  GameRun run = RunGame(server, dir, script, 3000, 0.05);
+  const std::string log = Slurp(dir / "game.log");
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_NE(log.find("levelup not accept"), std::string::npos);
+
+  // The stand-in's values came back: level 13 (the star-up's answer replaced the refused local
+  // 14), two stars, set 2 with no parts built.
+  const engine::Json& cars = run.state["workshop"]["cars"];
+  ASSERT_TRUE(cars.is_array() && !cars.empty()) << run.state.dump();
+  const engine::Json& car = cars[0];
+  EXPECT_EQ(car["id"], 1);
+  EXPECT_EQ(car["level"], 13);
+  EXPECT_EQ(car["stars"], 2);
+  EXPECT_EQ(car["set"], 1);
+  EXPECT_EQ(car["slots"], engine::Json::array({0, 0, 0, 0, 0, 0}));
+  const engine::Json requests = ServerControl(server)["requests"];
+  EXPECT_EQ(requests.value("/user/car/levelup", 0), 2) << requests.dump();
+  EXPECT_EQ(requests.value("/user/car/starsup", 0), 1);
+  EXPECT_EQ(requests.value("/user/car/slotfill", 0), 1);
+  EXPECT_EQ(requests.value("/user/car/setfullup", 0), 1);
+
+  Screenshot shot;
+  ASSERT_TRUE(shot.Read(blockShot));
+  const int w = shot.width, h = shot.height;
+  auto X = [&](int x) { return w / 2 + w * x / 1280; };
+  auto Y = [&](int y) { return h / 2 - h * y / 720; };
+  // The block's level-up button is green (possible); the stand right of the block has a car on it.
+  EXPECT_GT(shot.RowShare(Y(-210), X(-400), X(-260), [](auto p) { return Near(p, 0x2E, 0x7D, 0x32, 30); }), 0.3) << "level-up button";
+  EXPECT_LT(shot.RowShare(Y(-40), X(100), X(560), [](auto p) { return Near(p, 0x1B, 0x28, 0x38); }), 0.9) << "no car on the stand";
+  for (const fs::path& panelShot : {levelShot, starShot, partShot, setShot}) {
+    Screenshot panel;
+    ASSERT_TRUE(panel.Read(panelShot));
+    // The panel's dark frame covers the stand, and its green upgrade button shows.
+    EXPECT_GT(panel.RowShare(Y(200), X(100), X(500), [](auto p) { return Near(p, 0x10, 0x20, 0x27, 20); }), 0.5) << panelShot;
+    EXPECT_GT(panel.RowShare(Y(-250), X(400), X(500), [](auto p) { return Near(p, 0x2E, 0x7D, 0x32, 30); }), 0.5) << panelShot;
+  }
+}

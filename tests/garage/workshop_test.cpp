@@ -1,0 +1,313 @@
+// The workspace screen over the game's registry and its real template: numbers, the camera, the
+// arrows, the upgrade block's buttons and stars, the level-up slider, a silver-short upgrade and a
+// car not owned.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/GameBoot.h"
+#include "data/CarTables.h"
+#include "data/DataManager.h"
+#include "data/DataMoney.h"
+#include "data/DataUserData.h"
+#include "data/IngredientDatabase.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/ObjectPath.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "garage/CarDatabase.h"
+#include "garage/CarInfo.h"
+#include "garage/CarSetting.h"
+#include "garage/CarUpgradeRequests.h"
+#include "garage/screens/CarUpgrade.h"
+#include "garage/screens/UpgradePanels.h"
+#include "garage/screens/WorkspaceView.h"
+#include "support/io/LogCapture.h"
+#include "support/menu/MenuFixture.h"
+#include "support/ui/UiFixture.h"
+
+using engine::Json;
+using namespace Menu::Workspace;
+
+namespace {
+
+// Lines at any level that contain the piece.
+int Logged(testio::LogCapture& logs, const std::string& piece) {
+  int n = 0;
+  for (auto& l : logs.Lines()) n += l.text.find(piece) != std::string::npos;
+  return n;
+}
+
+TEST(WorkshopNumbers, ShortestFormWithTheSeparatorSetting) {
+  struct Case {
+    float value;
+    std::string sep, text;
+  } cases[] = {{15.5f, ".", "15.5"}, {20.f, ".", "20"}, {15.56f, ".", "15.5"}, {-0.55f, ".", "-0.5"},
+               {0.f, ".", "0"},      {1760.3f, ",", "1760,3"}, {2.f, ",", "2"}};
+  for (auto& c : cases) {
+    NumberFormat::DecimalSeparator() = c.sep;
+    EXPECT_EQ(NumberFormat::Write(c.value), c.text) << c.value;
+  }
+  NumberFormat::DecimalSeparator() = ".";
+  struct Mark {
+    float gain;
+    std::string text;
+  } marks[] = {{0.04f, "<b><color=lime> +0.1</color></b>"}, {0.f, ""}, {-1.f, ""}, {2.f, "<b><color=lime> +2</color></b>"},
+               {1.5f, "<b><color=lime> +1.5</color></b>"}};
+  for (auto& m : marks) EXPECT_EQ(PartStatItem::GainMark(m.gain), m.text) << m.gain;
+}
+
+TEST(WorkshopCamera, SizeFollowsTheAspect) {
+  EXPECT_NEAR(WorkspaceView::CameraSizeFor(1920, 1080), 3.759f, 0.002f);
+  EXPECT_NEAR(WorkspaceView::CameraSizeFor(2165.3f, 1000), 3.28f, 0.001f);
+  EXPECT_FLOAT_EQ(WorkspaceView::CameraSizeFor(100, 0), WorkspaceView::kDefaultCameraSize);
+}
+
+class WorkshopScreen : public menutest::MenuFixture {
+ protected:
+  void SetUp() override {
+    MenuFixture::SetUp();
+    runtime->EnsureSubsystem<engine::UiSystem>();
+    RegisterGameComponents();
+    DataManager::SetModelRegistration(RegisterGameDataModels);
+    dm = engine::GameObject::Create("Data")->AddComponent<DataManager>();
+    dm->Init();
+    ASSERT_TRUE(catalogue.Load());
+    CarDatabase::SetCurrent(&catalogue);
+    InstallGameDataModels(&catalogue);
+    engine::Templates::Instantiate("menu/Workspace");
+    MakeManager();
+    view = dynamic_cast<WorkspaceView*>(ui->GetViewController(Menu::ViewType::Workspace));
+    ASSERT_NE(view, nullptr);
+    block = view->Upgrade();
+    ASSERT_NE(block, nullptr);
+    for (auto& c : catalogue.carInfos) {
+      c.stars = 0;
+      c.SetShards(0);
+      c.listPartsData.assign(6, PartData{});
+    }
+    car = catalogue.GetCarInfoAtId(1);
+    ASSERT_NE(car, nullptr);
+    car->stars = 1;
+    car->SetPower(500);
+    car->craftId = car->CarStatic() ? car->CarStatic()->craftId : 0;
+    // Level prices 50, 60, 70, ... from level 0.
+    Json prices = Json::array();
+    for (int l = 0; l < 80; ++l) prices.push_back(Json::array({Json{{"ID", 2}, {"SubID", 0}, {"Count", 50 + 10 * l}}}));
+    dm->carLevelUpPriceDatabase->ParseJson(Json{{"Data", prices}});
+    PlayerLevel(13);
+    Silver(100000);
+  }
+  void TearDown() override {
+    CarDatabase::SetCurrent(nullptr);
+    MenuFixture::TearDown();
+  }
+  void PlayerLevel(int level) {
+    dm->GetDataModel<DataUserData>()->ParseMyselfData(Json{{"Myself", {{"Aid", 42}, {"Level", level}, {"Userlevel", level}}}});
+  }
+  void Silver(int silver) { dm->GetDataModel<DataMoney>()->SetCurrencyCount(Menu::ResType::Silver, silver); }
+  void Open(int carId) {
+    auto info = std::make_shared<WorkspaceOpenInfo>();
+    info->clickCarId = carId;
+    ui->OpenWindow(Menu::ViewType::Workspace, info, nullptr);
+    Frames(2);
+  }
+  std::string Text(const std::string& path) const {
+    auto* g = engine::FindRelative(*view->GetGameObject(), path);
+    auto* t = g ? g->GetComponent<engine::Text>() : nullptr;
+    return t ? t->GetText() : "<none>";
+  }
+  bool Active(const std::string& path) const {
+    auto* g = engine::FindRelative(*view->GetGameObject(), path);
+    return g && g->ActiveInHierarchy();
+  }
+  const std::string B = "UI/Content/CarUpgrade/";
+  DataManager* dm = nullptr;
+  CarDatabase catalogue;
+  WorkspaceView* view = nullptr;
+  CarUpgrade* block = nullptr;
+  CarInfo* car = nullptr;
+};
+
+TEST_F(WorkshopScreen, ArrowsWalkThePowerOrderAndStopAtBothEnds) {
+  catalogue.GetCarInfoAtId(2)->stars = 1;
+  catalogue.GetCarInfoAtId(2)->SetPower(100);
+  Open(1);
+  const std::vector<int32_t> ids = view->CarIds();
+  ASSERT_GE(ids.size(), 3u);
+  EXPECT_EQ(ids[0], 1);
+  EXPECT_EQ(ids[1], 2);
+  view->ClickArrow(-1);
+  EXPECT_EQ(view->Car()->Id(), 1) << "left of the strongest car";
+  for (size_t i = 1; i < ids.size(); ++i) {
+    view->ClickArrow(1);
+    EXPECT_EQ(view->Car()->Id(), ids[i]);
+  }
+  view->ClickArrow(1);
+  EXPECT_EQ(view->Car()->Id(), ids.back()) << "right of the last car";
+  EXPECT_EQ(view->OpenInfo()->clickCarId, ids.back());
+  // The last car is not owned: only its shard progress shows.
+  EXPECT_TRUE(Active(B + "FindShards"));
+  EXPECT_FALSE(Active(B + "LevelUpButton"));
+}
+
+TEST_F(WorkshopScreen, AnUnknownCarOpensTheFirstOfThePowerOrder) {
+  testio::LogCapture logs;
+  Open(987654);
+  ASSERT_NE(view->Car(), nullptr);
+  EXPECT_EQ(view->Car()->Id(), view->CarIds().front());
+  EXPECT_EQ(Logged(logs, "987654"), 1);
+}
+
+TEST_F(WorkshopScreen, LevelUpSliderRunsToThePlayersLevelAndNeverPast80) {
+  struct Case {
+    int carLevel, playerLevel, max;
+    bool notice, capNotice;
+  } cases[] = {{10, 13, 3, false, false}, {78, 90, 2, false, false}, {13, 13, 0, true, false}, {80, 90, 0, false, true},
+               {15, 13, 0, true, false}};
+  for (auto& c : cases) {
+    car->SetLevel(c.carLevel);
+    PlayerLevel(c.playerLevel);
+    Open(1);
+    block->ClickLevelUp();
+    LevelUpPanel* panel = block->LevelPanel();
+    ASSERT_TRUE(panel->IsOpen());
+    const std::string what = std::to_string(c.carLevel) + " at " + std::to_string(c.playerLevel);
+    EXPECT_EQ(panel->MaxLevel(), c.max) << what;
+    EXPECT_EQ(Active(B + "Panels/LevelUpPanel/NotEnough"), c.notice) << what;
+    EXPECT_EQ(Active(B + "Panels/LevelUpPanel/MaxLevel"), c.capNotice) << what;
+    EXPECT_EQ(Active(B + "Panels/LevelUpPanel/UpButton"), c.max > 0) << what;
+    if (c.notice) {
+      EXPECT_NE(Text(B + "Panels/LevelUpPanel/NotEnough/Desc").find("<b><color=yellow>" + std::to_string(c.playerLevel + 1)),
+                std::string::npos) << what;
+    }
+    if (c.max > 0) {
+      EXPECT_FLOAT_EQ(panel->Hand()->Value(), 1.f);
+      panel->Hand()->SetValue(0);
+      EXPECT_FLOAT_EQ(panel->Hand()->Value(), 1.f) << "0 snaps back to 1";
+      panel->Hand()->SetValue(static_cast<float>(c.max));
+      int sum = 0;
+      for (int l = c.carLevel; l < c.carLevel + c.max; ++l) sum += dm->carLevelUpPriceDatabase->GetPriceAtId(l);
+      EXPECT_EQ(panel->SilverPrice(), sum) << what;
+      EXPECT_EQ(panel->TargetLevel(), std::min(c.playerLevel, 80)) << what;
+    }
+    panel->Close();
+    ui->CloseWindow(Menu::ViewType::Workspace, false);
+    Frames(1);
+  }
+}
+
+TEST_F(WorkshopScreen, SilverShortOffersSilverSendsNothingAndCountsDownOnce) {
+  car->SetLevel(10);
+  Silver(0);
+  Open(1);
+  block->ClickLevelUp();
+  LevelUpPanel* panel = block->LevelPanel();
+  ASSERT_GT(panel->SilverPrice(), 0);
+  panel->LevelUpClick();
+  EXPECT_TRUE(panel->IsAnimationLock());
+  EXPECT_FALSE(panel->IsLock());
+  EXPECT_EQ(car->Level(), 10) << "no local change";
+  EXPECT_TRUE(dm->GetDataModel<DataLevelUp>()->ParametrsLoadData().empty()) << "no request";
+  panel->LevelUpClick();  // ignored while the count-down runs
+  EXPECT_TRUE(dm->GetDataModel<DataLevelUp>()->ParametrsLoadData().empty());
+  Frames(120, 1.0 / 30);
+  EXPECT_FALSE(panel->IsAnimationLock());
+  EXPECT_EQ(car->Level(), 10);
+  panel->Close();
+  EXPECT_FALSE(panel->IsOpen());
+}
+
+TEST_F(WorkshopScreen, ButtonsDotsAndStars) {
+  // Car statics: car 1 is tier 1 (three stars at most).
+  struct Case {
+    int stars, shards, set, mask;
+    bool ingredients;
+    int setStatus;
+    std::string setTitle;
+    int starStatus;
+    bool starDot, shardCounter;
+  } cases[] = {
+      {1, 0, 3, 0b101101, true, 1, "4 (2)", 0, false, true},   // slots 2 and 5 missing, ingredients held
+      {1, 0, 3, 0b101101, false, 0, "4", 0, false, true},      // ... not held
+      {1, 0, 9, 0b111111, false, 0, "10", 0, false, true},     // the last set
+      {1, 0, 2, 0b111111, false, 1, "3", 0, false, true},      // every part built
+      {3, 999, 0, 0, false, 0, "1", 2, false, false},          // at the maximum stars
+      {1, 999, 0, 0, false, 0, "1", 1, true, true},            // a star-up possible
+  };
+  for (auto& c : cases) {
+    car->stars = c.stars;
+    car->SetShards(c.shards);
+    car->SetSet(c.set);
+    car->arrLoots = CarDatabase::SerealizeBitMask(c.mask);
+    for (int slot = 1; slot <= 6; ++slot)
+      if (const PartCraftReq* req = dm->carCraftPartsDatabase->GetPartReqAtID(car->craftId, c.set, slot))
+        for (auto& i : req->ingrs)
+          if (auto* row = dm->resIngrDatabase->GetIngredient(i.ingrId)) row->count = c.ingredients ? 99 : 0;
+    Open(1);
+    const std::string what = "stars " + std::to_string(c.stars) + " set " + std::to_string(c.set);
+    EXPECT_EQ(block->SetUpButton()->Status(), c.setStatus) << what;
+    EXPECT_EQ(block->SetUpButton()->Title(), c.setTitle) << what;
+    EXPECT_EQ(Active(B + "SetUpButton/RedAlert"), c.setStatus == 1) << what;
+    EXPECT_EQ(block->StarsUpButton()->Status(), c.starStatus) << what;
+    EXPECT_EQ(Active(B + "StarsUpButton/RedAlert"), c.starDot) << what;
+    EXPECT_EQ(Active(B + "ShardsCount"), c.shardCounter) << what;
+    if (c.set == 9) {
+      block->ClickSetUp();
+      EXPECT_FALSE(block->SetPanel()->IsOpen()) << "no set-up past the last set";
+    }
+    if (c.starStatus == 2) {
+      block->ClickStarsUp();
+      EXPECT_FALSE(block->StarsPanel()->IsOpen()) << "finished: not clickable";
+    }
+    ui->CloseWindow(Menu::ViewType::Workspace, false);
+    Frames(1);
+  }
+}
+
+TEST_F(WorkshopScreen, ANewStarLightsUpAfterItsDelay) {
+  car->stars = 1;
+  car->SetShards(999);
+  Open(1);
+  const auto& stars = block->StarList();
+  ASSERT_GE(stars.size(), 3u);
+  EXPECT_EQ(stars[1]->Status(), Star::StarStatus::Candidate);
+  car->stars = 2;
+  block->UpdateData(false);
+  EXPECT_EQ(stars[1]->Status(), Star::StarStatus::Crafted);
+  EXPECT_FALSE(stars[1]->Lit()) << "waits 0.1 s";
+  EXPECT_EQ(stars[2]->Status(), Star::StarStatus::Candidate);
+  Frames(12, 1.0 / 60);
+  EXPECT_TRUE(stars[1]->Lit());
+}
+
+TEST_F(WorkshopScreen, ALockedCarsStarsUpGoesToTheLootSearchWhichIsNotThereYet) {
+  car->stars = 0;
+  car->SetShards(3);
+  Open(1);
+  EXPECT_TRUE(Active(B + "FindShards"));
+  ASSERT_FALSE(view->IsViewLock());
+  ASSERT_EQ(block->Car(), car);
+  block->ClickStarsUp();
+
+  EXPECT_FALSE(view->IsViewLock()) << "the workspace stays usable";
+  EXPECT_TRUE(view->IsOpened());
+}
+
+TEST_F(WorkshopScreen, ParameterRowsShowTheCarsRangeAndBonus) {
+  const auto range = car->carSetting->GetPartParameterValue(2);
+  ASSERT_TRUE(range.has_value());
+  car->listPartsData[1].partBonusValue = 0.55f;
+  const ParameterValues v = ParametersCalculator::CalculateParameters(*car, 0.1f, 2, 2);
+  const float lo = range->valMin, hi = range->valMax;
+  EXPECT_FLOAT_EQ(v.current, std::trunc((lo + (hi - lo) * 0.55f) * 10.f) / 10.f);
+  EXPECT_FLOAT_EQ(v.max, std::trunc(hi * 10.f) / 10.f);
+  EXPECT_FLOAT_EQ(v.bonus, std::trunc((hi - lo) * 0.1f * 10.f) / 10.f);
+  // A slot past the part list counts bonus 0.
+  car->listPartsData.resize(1);
+  EXPECT_FLOAT_EQ(ParametersCalculator::CalculateParameters(*car, 0, 2, 2).current, std::trunc(lo * 10.f) / 10.f);
+}
+
+}  // namespace
