@@ -188,7 +188,7 @@ TEST_F(GarageViewTest, TileTapOpensTheWorkspaceOnThatCarUnderTheGaragesParent) {
   tile->CarClick();
   tile->CarClick();  // a second tap while the first is under way is ignored
   Frames(30);
-  auto* workspace = dynamic_cast<Menu::Workspace::WorkspaceView*>(ui->GetViewController(Menu::ViewType::Workspace));
+  auto* workspace = dynamic_cast<WorkspaceView*>(ui->GetViewController(Menu::ViewType::Workspace));
   ASSERT_NE(workspace, nullptr);
   EXPECT_TRUE(workspace->IsOpened());
   EXPECT_FALSE(garage->IsOpened());
