@@ -516,8 +516,9 @@ void InstallMenuHooks() {
   };
   Menu::Lobby::LobbyButtonBase::SetModels(std::move(lobbyModels));
 
-  // tutorial → modes/screens: the tutorial's steps open the campaign screen; the workspace, its
-  // part slots and skin list and the new-content popup are not in the game yet (logged no-ops).
+  // tutorial → modes/screens, garage/screens: the tutorial's steps open the campaign screen and
+  // the workspace and click its part slots; the skin list and the new-content popup are not in
+  // the game yet (logged no-ops).
   {
     Menu::Tutorial::TutorialScreens screens;
     screens.openCampaign = [] {
@@ -526,6 +527,23 @@ void InstallMenuHooks() {
       auto open = std::make_shared<Menu::Compain::CompaignOpenInfo>();
       open->isFromRace = false;
       ui->OpenWindow(Menu::ViewType::Compaingns, open);
+    };
+    screens.openWorkspace = [](int clickCarId) {
+      auto* ui = Menu::UIManager::Instance();
+      if (!ui) return;
+      auto open = std::make_shared<Menu::Workspace::WorkspaceOpenInfo>();
+      open->clickCarId = clickCarId;
+      ui->OpenWindow(Menu::ViewType::Workspace, open);
+    };
+    screens.clickOnPart = [](int slot, const std::string& part) {
+      auto* ui = Menu::UIManager::Instance();
+      auto* view = ui ? dynamic_cast<WorkspaceView*>(ui->GetViewController(Menu::ViewType::Workspace)) : nullptr;
+      auto* upgrade = view && view->IsOpened() ? view->Upgrade() : nullptr;
+      if (!upgrade) {
+        Logger::LogWarning("The tutorial clicks a part slot while the workspace is not open");
+        return;
+      }
+      upgrade->ClickOnPart(slot, part);
     };
     Menu::Tutorial::TutorialScreens::Install(std::move(screens));
   }
