@@ -140,6 +140,7 @@
 #include "modes/screens/LobbyButtonBase.h"
 #include "modes/screens/LobbyTabs.h"
 #include "modes/screens/LobbyView.h"
+#include "garage/screens/GarageView.h"
 #include "ui/Price.h"
 #include "ui/Rank.h"
 #include "ui/SharedPopupInfos.h"
@@ -379,7 +380,23 @@ void RegisterGameComponents() {
   Templates::RegisterComponent<Menu::Lobby::UserInfo>("Menu::Lobby::UserInfo");
   Templates::RegisterComponent<Menu::PopupNewVersionView>("Menu::PopupNewVersionView");
   Templates::RegisterComponent<HalloweenBtnLB>("HalloweenBtnLB");
-  Templates::RegisterComponent<Menu::Lobby::LobbyLinkButton>("Menu::Lobby::LobbyLinkButton");
+  Templates::RegisterComponent<Menu::Lobby::AchievementLB>("Menu::Lobby::AchievementLB");
+  Templates::RegisterComponent<Menu::Lobby::AutoraceLB>("Menu::Lobby::AutoraceLB");
+  Templates::RegisterComponent<Menu::Lobby::CampaignLB>("Menu::Lobby::CampaignLB");
+  Templates::RegisterComponent<Menu::Lobby::ClosedLB>("Menu::Lobby::ClosedLB");
+  Templates::RegisterComponent<Menu::Lobby::Event1LB>("Menu::Lobby::Event1LB");
+  Templates::RegisterComponent<Menu::Lobby::Event2LB>("Menu::Lobby::Event2LB");
+  Templates::RegisterComponent<Menu::Lobby::FriendsLB>("Menu::Lobby::FriendsLB");
+  Templates::RegisterComponent<Menu::Lobby::GarageLB>("Menu::Lobby::GarageLB");
+  Templates::RegisterComponent<Menu::Lobby::HeroModeLB>("Menu::Lobby::HeroModeLB");
+  Templates::RegisterComponent<Menu::Lobby::MailLB>("Menu::Lobby::MailLB");
+  Templates::RegisterComponent<Menu::Lobby::MarathonLB>("Menu::Lobby::MarathonLB");
+  Templates::RegisterComponent<Menu::Lobby::QuestsLB>("Menu::Lobby::QuestsLB");
+  Templates::RegisterComponent<Menu::Lobby::QuickStartLB>("Menu::Lobby::QuickStartLB");
+  Templates::RegisterComponent<Menu::Lobby::ShopLB>("Menu::Lobby::ShopLB");
+  Templates::RegisterComponent<Menu::Lobby::TournamentLB>("Menu::Lobby::TournamentLB");
+  Templates::RegisterComponent<Menu::GarageView>("Menu::GarageView");
+  Templates::RegisterComponent<Menu::Garage::GarageItem>("Menu::Garage::GarageCarItem::GarageItem");
   Templates::RegisterComponent<Menu::Reward::WinRewardView>("Menu::Reward::WinRewardView");
   Templates::RegisterComponent<Menu::Reward::WinRewardContent>("Menu::Reward::WinRewardContent");
   Templates::RegisterComponent<Menu::Reward::WinRewardRankContent>("Menu::Reward::WinRewardRankContent");
@@ -484,6 +501,21 @@ void InstallDeveloperTools(engine::Runtime& runtime) {
 #endif
 
 void InstallMenuHooks() {
+  // The lobby's mode buttons read the campaign's progress; the screens and models behind the
+  // events, marathon and automatic-race buttons install theirs as they come.
+  Menu::Lobby::LobbyModels lobbyModels;
+  lobbyModels.lastRegularMission = []() -> std::optional<std::pair<int32_t, bool>> {
+    auto* progress = Model<DataCompain>();
+    auto* last = progress ? progress->GetLastMission(DataCompain::kMainCampaign, false) : nullptr;
+    if (!last) return std::nullopt;
+    return std::pair<int32_t, bool>{last->level, last->userStars > 0};
+  };
+  lobbyModels.completedPercent = [](bool heroic) {
+    auto* progress = Model<DataCompain>();
+    return progress ? progress->GetCompletedPercent(heroic) : 0;
+  };
+  Menu::Lobby::LobbyButtonBase::SetModels(std::move(lobbyModels));
+
   // tutorial → modes/screens, garage/screens: the tutorial's steps open the campaign screen and
   // the workspace and click its part slots; the skin list and the new-content popup are not in
   // the game yet (logged no-ops).
@@ -650,6 +682,12 @@ void InstallPlayerReport() {
       j["campaignOpenLevel"] = open ? open->level : 0;
     }
     return j;
+  });
+  // The garage while it is open: the shown tiles in order, the filter and the sort.
+  engine::StateReport::Set("garage", [] {
+    auto* ui = Menu::UIManager::Instance();
+    auto* view = ui ? dynamic_cast<Menu::GarageView*>(ui->GetViewController(Menu::ViewType::Garage)) : nullptr;
+    return view && view->IsOpened() ? view->StateJson() : engine::Json(nullptr);
   });
   // The select-car screen while it is open: its mode, title and stands.
   engine::StateReport::Set("selectCar", [] {

@@ -26,8 +26,8 @@ TEST(CampaignE2E, ANewPlayersPathShowsLevelOneOpenAndTheLockedLevelsUpToTheFirst
   ASSERT_TRUE(MakeReturningPlayer(server, dir));
   const fs::path shot = dir / "path.png", after = dir / "after.png";
   const std::string script = std::string(
-                                 "waittappable Lobby/SeasonsButton 30\n"
-                                 "tap Lobby/SeasonsButton\n"
+                                 "waittappable Lobby/CampaignButton 30\n"
+                                 "tap Lobby/CampaignButton\n"
                                  "waitactive Compaingns 10\n"
                                  "wait 0.5\n"
                                  "expect inactive Lobby\n"
@@ -107,6 +107,15 @@ TEST(CampaignE2E, TheHeroicButtonOpensTheHeroicTrackAndItsTutorialIsAnnounced) {
   ASSERT_TRUE(server.Start());
   fs::path dir = DevServerProcess::MakeTempDir();
   ASSERT_TRUE(MakeReturningPlayer(server, dir));
+  // The heroic button unlocks once its progress marker's level is passed; this run moves the
+  // marker to level 0, so the returning player (level 1 open) finds it open.
+  engine::Json once = BuiltInTable("CompaignLootOnceDatabase");
+  ASSERT_TRUE(once.is_object());
+  for (auto& row : once["Data"])
+    for (auto& loot : row["Loot"])
+      if (loot["ID"] == 20 && loot["SubID"] == 11) row["Level"] = 0;
+  once["Version"] = once["Version"].get<int>() + 1;  // so that the game takes it over its copy
+  ASSERT_TRUE(Control(server, {{"table", {{"key", "stat_loot_campaign_once"}, {"doc", once}}}}));
   const std::string script =
       "waittappable Lobby/HeroicButton 30\n"
       "tap Lobby/HeroicButton\n"

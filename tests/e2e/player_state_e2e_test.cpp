@@ -20,13 +20,6 @@ const char* kToTheLobby =
     "waitactive Lobby/RaceButton 30\n"
     "wait 6\n";
 
-engine::Json BuiltInTable(const std::string& asset) {
-  std::ifstream in(fs::path(RACING_SOURCE_DIR) / "assets/tables" / (asset + ".json"));
-  std::stringstream s;
-  s << in.rdbuf();
-  return engine::Json::parse(s.str(), nullptr, false);
-}
-
 // The new-car popup is open or waits in the popup queue.
 bool NewCarOffered(const engine::Json& state) {
   if (!state.contains("menu")) return false;

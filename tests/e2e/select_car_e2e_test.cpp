@@ -54,8 +54,8 @@ TEST(SelectCarE2E, CampaignLevelOneFromTheLobbyToTheRaceAndBack) {
 
   const std::string stripShot = (dir / "strip.png").string();
   const std::string script =
-      "waittappable Lobby/CampaignButton 30\n"
-      "tap Lobby/CampaignButton\n"
+      "waittappable Lobby/SelectCarButton 30\n"
+      "tap Lobby/SelectCarButton\n"
       "waittappable SelectCar/StartButton 10\n"
       // a returning player of these tests plays in Polish
       "expect text SelectCar/Title \"Poziom 1\"\n"
@@ -76,8 +76,8 @@ TEST(SelectCarE2E, CampaignLevelOneFromTheLobbyToTheRaceAndBack) {
       "waittappable SelectCar/TopLeftPanel/BackItem 10\n"
       // back to the lobby, and in again: the carousel is where it was
       "tap SelectCar/TopLeftPanel/BackItem\n"
-      "waittappable Lobby/CampaignButton 10\n"
-      "tap Lobby/CampaignButton\n"
+      "waittappable Lobby/SelectCarButton 10\n"
+      "tap Lobby/SelectCarButton\n"
       "waittappable SelectCar/StartButton 10\n"
       "expect text SelectCar/Cars/CarInfo/CarName \"Car Ram01\"\n"
       "tap SelectCar/StartButton\n"
@@ -88,8 +88,8 @@ TEST(SelectCarE2E, CampaignLevelOneFromTheLobbyToTheRaceAndBack) {
       "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
       "tapif WinReward/Panel/TakeButton 5\n"
       "tapif LooseReward/Panel/CloseButton 3\n"
-      "waittappable Lobby/CampaignButton 30\n"
-      "tap Lobby/CampaignButton\n"
+      "waittappable Lobby/SelectCarButton 30\n"
+      "tap Lobby/SelectCarButton\n"
       "waittappable SelectCar/StartButton 10\n"
       "expect text SelectCar/Title \"Poziom 2\"\n";
   GameRun run = RunGame(server, dir, script, 4000, 0.1);

@@ -21,6 +21,7 @@
 #include "garage/CarDatabase.h"
 #include "modes/DataCompain.h"
 #include "modes/screens/CompainView.h"
+#include "modes/screens/LobbyButtonBase.h"
 #include "modes/screens/Seasones.h"
 #include "race/CompainGPM.h"
 #include "race/RaceRequests.h"
@@ -366,9 +367,9 @@ TEST_F(CampaignScreenTest, ContinueStartsTheOpenLevelAndCloseGoesBack) {
   progress->UpdateMission(8, 1, 2);
   auto* lobby = ui->OpenWindow(ViewType::Lobby);
   RunFor(0.3);
-  auto* campaignButton = lobby->GetTransform().Find("SeasonsButton");
+  auto* campaignButton = lobby->GetTransform().Find("CampaignButton");
   ASSERT_NE(campaignButton, nullptr);
-  campaignButton->GetGameObject()->GetComponent<Menu::Compain::CampaignOpenButton>()->Open();
+  campaignButton->GetGameObject()->GetComponent<Menu::Lobby::CampaignLB>()->Click();
   RunFor(0.3);
   auto* view = dynamic_cast<CompainView*>(ui->GetViewController(ViewType::Compaingns));
   ASSERT_TRUE(view->IsOpened());
@@ -381,7 +382,7 @@ TEST_F(CampaignScreenTest, ContinueStartsTheOpenLevelAndCloseGoesBack) {
   EXPECT_FALSE(view->IsOpened());
   EXPECT_TRUE(lobby->IsOpened()) << "back to the lobby";
 
-  campaignButton->GetGameObject()->GetComponent<Menu::Compain::CampaignOpenButton>()->Open();
+  campaignButton->GetGameObject()->GetComponent<Menu::Lobby::CampaignLB>()->Click();
   RunFor(0.3);
   view->GetSeasones()->ClickOnContinueBtn();
   ASSERT_NE(selectCarMission, nullptr);

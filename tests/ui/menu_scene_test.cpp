@@ -38,22 +38,22 @@ TEST_F(MenuSceneTest, ScriptOpensAViewAndAPopupThenBacksOutWithScreenshots) {
       "waitactive Lobby 5\n"
       "waitframes 20\n"
       "screenshot " + (dir / "lobby.png").string() + "\n"
-      "tap Lobby/GarageButton\n"
-      "waitactive Garage 5\n"
+      "tap Lobby/ShopButton\n"
+      "waitactive Shop 5\n"
       "waitframes 20\n"
       "expect inactive Lobby\n"
-      "tap Garage/InfoButton\n"
+      "tap Shop/InfoButton\n"
       "waitactive PopupInfo 5\n"
       "waitframes 20\n"
       "screenshot " + (dir / "popup.png").string() + "\n"
       "key back\n"
       "waitframes 20\n"
       "expect inactive PopupInfo\n"
-      "expect active Garage\n"
-      "screenshot " + (dir / "garage.png").string() + "\n"
+      "expect active Shop\n"
+      "screenshot " + (dir / "shop.png").string() + "\n"
       "key back\n"
       "waitframes 20\n"
-      "expect inactive Garage\n"
+      "expect inactive Shop\n"
       "expect active Lobby\n";
   std::string error;
   ASSERT_TRUE(script.Load(text, error)) << error;
@@ -62,7 +62,7 @@ TEST_F(MenuSceneTest, ScriptOpensAViewAndAPopupThenBacksOutWithScreenshots) {
   ASSERT_NE(Menu::UIManager::Instance(), nullptr);
   ASSERT_TRUE(Until([&] { return script.Finished() || script.Failed(); }, 1200));
   EXPECT_FALSE(script.Failed()) << failures;
-  for (const char* shot : {"lobby.png", "popup.png", "garage.png"}) {
+  for (const char* shot : {"lobby.png", "popup.png", "shop.png"}) {
     EXPECT_TRUE(fs::exists(dir / shot)) << shot;
     if (fs::exists(dir / shot)) {
       EXPECT_GT(fs::file_size(dir / shot), 1000u) << shot;

@@ -240,19 +240,86 @@ def tab(kind, name, key, x):
     ])
 
 
+# The mode buttons: (name, component, target view, unlock marker, position, size, colour, title key,
+# extra values). The marker numbers are the progress markers of the one-time campaign rewards.
+SIDE_BUTTONS = [
+    ('CampaignButton', 'CampaignLB', 'Compaingns', 0, (-420, 60), (260, 70), '#1565C0', 'lb_company_low',
+     {'completedPercentTxt': 'Percent', 'titleTxt': 'Label'}),
+    ('HeroicButton', 'HeroModeLB', 'Compaingns', 11, (-420, -30), (260, 70), '#B71C1C', 'lb_starmode',
+     {'completedPercentTxt': 'Descriptions/Percent', 'titleTxt': 'Label', 'descriptionsGO': 'Descriptions'}),
+]
+PAGE_BUTTONS = {
+    'Home': [('QuickStartButton', 'QuickStartLB', 'Compaingns', 0, (0, -180), (180, 50), '#EF6C00', 'lb_quickstart', {})],
+    'Game': [
+        ('Event1Button', 'Event1LB', 'Events', 15, (-130, -180), (120, 50), '#6A1B9A', 'lb_event1',
+         {'locationID': 1, 'littleDescTxt': 'Desc'}),
+        ('Event2Button', 'Event2LB', 'Events', 17, (0, -180), (120, 50), '#4A148C', 'lb_event2',
+         {'locationID': 2, 'littleDescTxt': 'Desc'}),
+        ('MarathonButton', 'MarathonLB', 'Marathon', 13, (130, -180), (120, 50), '#00838F', 'lb_marathon',
+         {'littleDescTxt': 'Desc', 'timerTxt': 'Timer'}),
+    ],
+    'PVP': [
+        ('TournamentButton', 'TournamentLB', 'Tournament', 18, (-130, -180), (120, 50), '#AD1457', 'lb_tournament',
+         {'titleTxt': 'Label', 'isPVPTab': True}),
+        ('FriendsButton', 'FriendsLB', 'Friends', 12, (0, -180), (120, 50), '#283593', 'lb_friends', {}),
+        ('AutoraceButton', 'AutoraceLB', 'AutoRace', 14, (130, -180), (120, 50), '#2E7D32', 'lb_autorace',
+         {'littleDescTxt': 'Desc', 'timerTxt': 'Timer'}),
+    ],
+}
+MODE_BUTTONS = [(b[0], b) for b in SIDE_BUTTONS] + [
+    ('Pages/%s/%s' % (page, b[0]), b) for page, specs in PAGE_BUTTONS.items() for b in specs]
+
+
+def red_alert():
+    return node('RedAlert', [rect((-4, -4), (20, 20), (1, 1), pivot=(1, 1)), image('#E53935', raycastTarget=False)],
+                active=False)
+
+
+def mode_button(spec):
+    name, kind, target, marker, pos, size, color, title, extra = spec
+    comp = {'type': 'Menu::Lobby::' + kind, 'openViewType': target, 'buildId': marker, 'button': '.',
+            'redAlert': 'RedAlert', 'lockGO': 'Lock', 'lockTxt': 'Lock/Text'}
+    comp.update(extra)
+    w, h = size
+    small = w < 200
+    # A title the button sets itself is plain text; the others localise their key.
+    titled = 'titleTxt' in extra
+    children = [node('Label', [rect((0, 10), (w - 8, 30)),
+                               text('' if titled else title, 16 if small else 24, 'white', local=not titled, bold=True)])]
+    if 'completedPercentTxt' in extra:
+        percent = node('Percent', [rect((0, -18), (w - 8, 24)), text('0%', 18, '#FFD54F')])
+        if 'descriptionsGO' in extra:
+            children.append(node('Descriptions', [rect((0, 0), (w, h))], [percent]))
+        else:
+            children.append(percent)
+    if 'littleDescTxt' in extra:
+        children.append(node('Desc', [rect((0, -18), (w - 8, 22)), text('', 13 if small else 18, '#E0E0E0')]))
+    if 'timerTxt' in extra:
+        children.append(node('Timer', [rect((0, -18), (w - 8, 22)), text('', 14, '#FFD54F')]))
+    children.append(node('Lock', [rect((0, 0), (0, 0), (0, 0), (1, 1)), image([0, 0, 0, 0.45], raycastTarget=False)], [
+        node('Icon', [rect((6, 0), (18, 22), (0, 0.5), pivot=(0, 0.5)), image('#CFD8DC', raycastTarget=False)]),
+        node('Text', [rect((12, -22), (w - 30, 22)), text('', 14 if small else 18, 'white')]),
+    ], active=False))
+    children.append(red_alert())
+    return node(name, [rect(pos, size), image(color), {'type': 'Button'}, comp], children)
+
+
 def lobby():
     path = os.path.join(MENU, 'Lobby.json')
     with open(path) as f:
         old = json.load(f)
     kept = {c['name']: c for c in old.get('children', [])}
-    for name, target in (('GarageButton', 'Garage'), ('ShopButton', 'Shop')):
+    # The garage and shop buttons keep their place and look; they become mode buttons.
+    for name, kind, target in (('GarageButton', 'GarageLB', 'Garage'), ('ShopButton', 'ShopLB', 'Shop')):
         b = kept[name]
-        b['components'] = [c for c in b['components'] if c['type'] != 'Menu::Lobby::LobbyLinkButton']
-        b['components'].append({'type': 'Menu::Lobby::LobbyLinkButton', 'openViewType': target, 'button': '.'})
+        b['components'] = [c for c in b['components'] if not c['type'].startswith('Menu::Lobby::')]
+        b['components'].append({'type': 'Menu::Lobby::' + kind, 'openViewType': target, 'button': '.',
+                                'redAlert': 'RedAlert'})
+        b['children'] = [c for c in b.get('children', []) if c['name'] != 'RedAlert'] + [red_alert()]
 
     comp = {'type': 'Menu::Lobby::LobbyView', 'canvases': ['.'], 'isWaterfall': False,
             'topLeftPanel': 'TopLeftPanel', 'topRightPanel': 'TopRightPanel',
-            'lobbyButtons': ['GarageButton', 'ShopButton'], 'lobbyTabs': 'Tabs', 'lobbyContentSelector': 'Pages',
+            'lobbyButtons': ['GarageButton', 'ShopButton'] + [path for path, _ in MODE_BUTTONS], 'lobbyTabs': 'Tabs', 'lobbyContentSelector': 'Pages',
             'chestsBlock': 'ChestsBlock', 'userInfo': 'UserInfo', 'grayscaleMaterial': 'UI/Grayscale',
             'objectsToDisable': ['Background/Seasonal'], 'objectsToWhiteColor': ['Background/Trim'],
             'shareInviteButton': 'ChestsBlock/InviteButton', 'settingsButton': 'UserInfo/AvatarButton'}
@@ -260,7 +327,8 @@ def lobby():
     pages = node('Pages', [rect((0, 20), (400, 420)), {'type': 'Menu::Lobby::LobbyContentSelector',
                                                       'contents': ['Home', 'Game', 'PVP']}],
                  [node(n, [fill(), image(PAGES[k], raycastTarget=False), {'type': 'Menu::Lobby::LobbyTabContent', 'lobbyTabType': k}],
-                       [label('Header', key, (0, 185), (380, 40), 28, '#FFD54F', local=True)], active=k == 0)
+                       [label('Header', key, (0, 185), (380, 40), 28, '#FFD54F', local=True)] +
+                       [mode_button(spec) for spec in PAGE_BUTTONS[n]], active=k == 0)
                   for k, n, key, _ in TABS])
 
     tabs = node('Tabs', [rect((0, 24), (620, 80), (0.5, 0), pivot=(0.5, 0)),
@@ -304,14 +372,32 @@ def lobby():
              active=False),
     ])
 
+    # The select-car launcher (straight to the select-car screen of the campaign's first level)
+    # sits with the developer launchers at the right.
+    launcher = kept.get('SelectCarButton')
+    if launcher is None:
+        launcher = next(c for c in old.get('children', []) if c['name'] == 'CampaignButton' and any(
+            x['type'] == 'Menu::SelectCar::SelectCarLauncher' for x in c['components']))
+    launcher['name'] = 'SelectCarButton'
+    launcher['components'][0] = rect((365, -240), (120, 56))
+    launcher['children'][0]['components'][1]['text'] = 'Select car'
+    launcher['children'][0]['components'][1]['fontSize'] = 18
+    # Beside it the workshop launcher (the workspace on the player's first car).
+    workshop = kept['WorkshopButton']
+    workshop['components'][0] = rect((495, -240), (120, 56))
+    for child in workshop.get('children', []):
+        for c in child['components']:
+            if c['type'] in ('Text', 'LocalUIText'):
+                c['fontSize'] = 18
+
     background = kept['Background']
     background['children'] = [
         # Orange in the seasonal week, white after it (the lobby tints it).
         node('Trim', [rect((0, -90), (1280, 4), (0.5, 1)), image('#FF9800', raycastTarget=False)]),
         node('Seasonal', [rect((560, -300), (120, 80)), image('#FF6F00', raycastTarget=False)]),
     ]
-    order = [background, pages, kept['RaceButton'], kept['GarageButton'], kept['ShopButton'], kept['EventButton'],
-             kept['TournamentButton'], kept['MarathonButton'], kept['TutorialRaceButton'], kept['PlaybackButton'],
+    order = [background, pages, kept['RaceButton']] + [mode_button(spec) for spec in SIDE_BUTTONS] + [kept['GarageButton'], kept['ShopButton'], kept['EventButton'],
+             kept['TournamentButton'], kept['MarathonButton'], kept['TutorialRaceButton'], kept['PlaybackButton'], launcher, workshop,
              card, chests, tabs, kept['TopLeftPanel'], kept['TopRightPanel']]
     doc = {'name': 'Lobby', 'active': False, 'components': view_root('Lobby', comp), 'children': order}
     write(path, doc)

@@ -1,51 +1,398 @@
 #include "modes/screens/LobbyButtonBase.h"
 
+#include <algorithm>
+
+#include "core/Analytics.h"
 #include "core/ButtonBinding.h"
+#include "core/GameCore.h"
+#include "core/Localizer.h"
 #include "core/Logger.h"
+#include "core/Timer.h"
+#include "data/CampaignTables.h"
+#include "data/DataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
-#include "engine/core/Ref.h"
+#include "engine/core/Statics.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextCase.h"
+#include "modes/screens/CompainView.h"
 #include "modes/screens/LobbyView.h"
 #include "ui/UIManager.h"
-#include "ui/ViewType.h"
 
 namespace Menu::Lobby {
 
-void LobbyLinkButton::Configure(const engine::Json& v) {
-  if (auto it = v.find("openViewType"); it != v.end()) {
-    std::optional<ViewType> t;
-    if (it->is_string()) t = ViewTypeFromString(it->get<std::string>());
-    else if (it->is_number_integer()) t = ViewTypeFromString(std::to_string(it->get<int>()));
-    if (t) openViewType_ = static_cast<int>(*t);
-    else Logger::LogError("Lobby link button with an unknown view type ", it->dump());
-  }
-  if (auto it = v.find("button"); it != v.end() && it->is_string()) buttonPath_ = it->get<std::string>();
+namespace {
+
+LobbyModels gModels;
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { gModels = LobbyModels{}; });
+
+LobbyModels& ModelsSlot() { return gModels; }
+
+// A localised text with its "{0}" replaced by a number (appended when the text has none).
+std::string Formatted(const std::string& key, int32_t value) {
+  std::string s = Localizer::GetTextLocalize(key);
+  const auto at = s.find("{0}");
+  if (at == std::string::npos) return s + " " + std::to_string(value);
+  return s.replace(at, 3, std::to_string(value));
 }
 
-void LobbyLinkButton::Init(LobbyView* lobby, Menu::UIManager*, const std::string&) {
-  lobby_ = lobby;
-  engine::Ref<LobbyLinkButton> self(this);
-  const std::string path = buttonPath_ == "." ? std::string() : buttonPath_;
-  auto handler = [self] {
-    if (auto* b = self.Get()) b->Click();
+std::string Upper(const std::string& s) { return engine::ToUpperUnicode(s); }
+
+// The menu's view of a type, without the error line of a missing one: a button whose screen has
+// not come yet is an expected state, reported once on a click.
+BaseView* ViewOf(Menu::UIManager* ui, ViewType type) {
+  if (!ui) return nullptr;
+  for (auto* v : ui->Views())
+    if (v->GetViewType() == type) return v;
+  return nullptr;
+}
+
+// The campaign screen on one track of the main campaign, not from a race.
+OpenInfoPtr CampaignOpenInfo(Menu::Compain::SeasonMode mode) {
+  auto info = std::make_shared<Menu::Compain::CompaignOpenInfo>();
+  info->isFromRace = false;
+  info->seasonMode = mode;
+  return info;
+}
+
+}  // namespace
+
+int32_t OpenLevel(const std::optional<std::pair<int32_t, bool>>& lastMission) {
+  if (!lastMission) return 1;
+  // The last mission is the first without stars, or the track's end once every level has some.
+  return lastMission->second ? lastMission->first + 1 : lastMission->first;
+}
+
+void LobbyButtonBase::SetModels(LobbyModels models) { ModelsSlot() = std::move(models); }
+const LobbyModels& LobbyButtonBase::Models() { return ModelsSlot(); }
+
+void LobbyButtonBase::Configure(const engine::Json& v) {
+  const engine::json::Reader r(v, Name());
+  if (auto* t = r.Find("openViewType")) {
+    std::optional<ViewType> type;
+    if (t->is_string()) type = ViewTypeFromString(t->get<std::string>());
+    else if (t->is_number_integer()) type = ViewTypeFromString(std::to_string(t->get<int>()));
+    if (type) openViewType = *type;
+    else Logger::LogError(Name(), " has an unknown view type ", t->dump());
+  }
+  buttonPath_ = r.String("button", buttonPath_);
+  redAlertPath_ = r.String("redAlert", redAlertPath_);
+  lockGOPath_ = r.String("lockGO", lockGOPath_);
+  lockTxtPath_ = r.String("lockTxt", lockTxtPath_);
+  buildId = r.Int("buildId", buildId);
+}
+
+void LobbyButtonBase::Init(LobbyView* lobby, Menu::UIManager* manager, const std::string&) {
+  lobbyView = engine::Ref<LobbyView>(lobby);
+  uiManager = manager;
+  auto& self = GetTransform();
+  auto find = [&](const std::string& path) -> engine::GameObject* {
+    if (path.empty()) return nullptr;
+    if (path == ".") return GetGameObject();
+    auto* t = self.Find(path);
+    if (!t) Logger::LogError(Name(), " has nothing at ", path);
+    return t ? t->GetGameObject() : nullptr;
   };
-  if (path.empty()) {
-    if (auto* button = GetGameObject()->GetComponent<engine::Button>()) button->onClick.Add(engine::Action<>(handler));
-    else Logger::LogError(Name(), " has no button");
+  redAlert = engine::Ref<engine::GameObject>(find(redAlertPath_));
+  lockGO = engine::Ref<engine::GameObject>(find(lockGOPath_));
+  if (auto* g = find(lockTxtPath_)) lockTxt = engine::Ref<engine::Text>(g->GetComponent<engine::Text>());
+  graphics.clear();
+  for (auto* g : GetGameObject()->GetComponentsInChildren<engine::Graphic>(true))
+    graphics.push_back({engine::Ref<engine::Graphic>(g), g->GetColor()});
+  grey_ = false;
+
+  engine::Ref<LobbyButtonBase> ref(this);
+  auto handler = [ref] {
+    if (auto* b = ref.Get()) b->Click();
+  };
+  if (auto* g = find(buttonPath_)) {
+    button = engine::Ref<engine::Selectable>(g->GetComponent<engine::Selectable>());
+    if (auto* b = g->GetComponent<engine::Button>()) b->onClick.Add(engine::Action<>(handler));
+    else Logger::LogError(Name(), " has no button at ", buttonPath_);
+  }
+  OnInit();
+}
+
+void LobbyButtonBase::Open() {
+  auto* dm = DataManager::Instance();
+  const Menu::Static::CompaignLootOnce* row = nullptr;
+  if (buildId != 0 && dm && dm->compainsLootOnceDatabase)
+    row = dm->compainsLootOnceDatabase->GetCompLootOnceAtTypeAndSubId(ResType::GameProgress, buildId);
+  unlockLevel_ = row ? row->level : 0;
+  if (row) {
+    const auto& last = Models().lastRegularMission;
+    const int32_t openLevel = OpenLevel(last ? last() : std::nullopt);
+    isOpened = row->level < openLevel;
+    if (!isOpened) SetLockText(Localizer::GetTextLocalize("lb_level") + " " + std::to_string(row->level));
   } else {
-    BindButton(*this, path, handler);
+    isOpened = true;
+  }
+  OnOpen();
+  SetInteractable(isOpened);
+  if (auto* g = lockGO.Get()) g->SetActive(!isOpened);
+  ApplyGrey(!isOpened);
+  if (isOpened) GetRedAlert();
+  else if (auto* g = redAlert.Get()) g->SetActive(false);
+}
+
+void LobbyButtonBase::ApplyGrey(bool grey) {
+  if (grey == grey_) return;
+  grey_ = grey;
+  for (auto& t : graphics) {
+    auto* g = t.graphic.Get();
+    if (!g) continue;
+    if (!grey) {
+      g->SetColor(t.original);
+      continue;
+    }
+    const auto c = t.original;
+    const float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    g->SetColor(engine::Color{l, l, l, c.a});
   }
 }
 
-void LobbyLinkButton::Click() {
-  auto* lobby = lobby_;
-  if (!lobby || !lobby->IsOpened() || lobby->IsViewLock()) return;
-  auto* ui = lobby->GetUIManager();
-  if (!ui) return;
-  ParentViewPtr own = lobby->GetParentView();
-  ui->CloseWindow(ViewType::Lobby, false);
-  ui->OpenWindow(static_cast<ViewType>(openViewType_), nullptr, own);
+int LobbyButtonBase::GetRedAlert() {
+  auto* badge = redAlert.Get();
+  auto* view = ViewOf(uiManager, openViewType);
+  if (!badge || !view) return 0;
+  const bool shown = isOpened && view->GetRedAlert() > 0;
+  badge->SetActive(shown);
+  return shown ? 1 : 0;
+}
+
+void LobbyButtonBase::Click() {
+  auto* lobby = lobbyView.Get();
+  if (!isOpened || !lobby || lobby->IsViewLock() || !uiManager) return;
+  if (NeedsTargetView() && !ViewOf(uiManager, openViewType)) {
+    Logger::LogWarning(Name(), ": the ", ToString(openViewType), " screen is not in the game yet");
+    return;
+  }
+  engine::Ref<LobbyButtonBase> self(this);
+  uiManager->CloseWindow(ViewType::Lobby, false);
+  if (self) OnClick();
+}
+
+void LobbyButtonBase::OpenView(OpenInfoPtr info) {
+  auto* lobby = lobbyView.Get();
+  if (!uiManager) return;
+  uiManager->OpenWindow(openViewType, std::move(info), lobby ? lobby->GetParentView() : nullptr);
+}
+
+LobbyView* LobbyButtonBase::Lobby() const { return lobbyView.Get(); }
+
+void LobbyButtonBase::SetText(const std::string& path, const std::string& value) {
+  if (path.empty()) return;
+  auto* t = path == "." ? &GetTransform() : GetTransform().Find(path);
+  if (auto* text = t ? t->GetGameObject()->GetComponent<engine::Text>() : nullptr) text->SetText(value);
+}
+
+void LobbyButtonBase::SetLockText(const std::string& value) {
+  if (auto* t = lockTxt.Get()) t->SetText(value);
+}
+
+void LobbyButtonBase::SetActivePath(const std::string& path, bool active) {
+  if (path.empty()) return;
+  if (auto* t = GetTransform().Find(path)) t->GetGameObject()->SetActive(active);
+}
+
+void LobbyButtonBase::SetInteractable(bool interactable) {
+  if (auto* b = button.Get()) b->SetInteractable(interactable);
+}
+
+// ---------------------------------------------------------------- countdown
+
+void LobbyButtonTimeredBase::OnEnable() {
+  if (!subscribed_) {
+    tick_ = engine::Action<>::Bind(this, &LobbyButtonTimeredBase::Tick);
+    Timer::onTick.Subscribe(tick_);
+    subscribed_ = true;
+  }
+  Tick();
+}
+
+void LobbyButtonTimeredBase::OnDisable() {
+  if (subscribed_) Timer::onTick.Unsubscribe(tick_);
+  subscribed_ = false;
+}
+
+void LobbyButtonTimeredBase::Tick() {
+  if (!isOpened) return;
+  timeToFinish = finishTime - Timer::ServerTimeNow();
+  OnTick();
+}
+
+void LobbyButtonTimeredBase::ShowCountdown(const std::string& path) {
+  if (finishTime < 0) return;
+  SetText(path, timeToFinish < 0 ? Localizer::GetTextLocalize("lb_chest_ready")
+                                 : Timer::GetTimerFormat(static_cast<int32_t>(timeToFinish)));
+}
+
+// ---------------------------------------------------------------- the buttons
+
+void AchievementLB::OnClick() {
+  Analytics::Send("lobby_achievement");
+  OpenView(nullptr);
+}
+void FriendsLB::OnClick() {
+  Analytics::Send("lobby_friends");
+  OpenView(nullptr);
+}
+void GarageLB::OnClick() {
+  Analytics::Send("lobby_garage");
+  OpenView(nullptr);
+}
+void MailLB::OnClick() {
+  Analytics::Send("lobby_mail");
+  OpenView(nullptr);
+}
+void QuestsLB::OnClick() {
+  Analytics::Send("lobby_quest");
+  OpenView(nullptr);
+}
+void ShopLB::OnClick() {
+  Analytics::Send("lobby_market");
+  OpenView(nullptr);
+}
+
+void ClosedLB::OnOpen() {
+  isOpened = false;
+  SetLockText(Localizer::GetTextLocalize("lb_closed"));
+}
+
+void QuickStartLB::OnClick() {
+  Analytics::Send("lobby_quickstart");
+  OpenView(CampaignOpenInfo(Menu::Compain::SeasonMode::Regular));
+}
+
+void CampaignLB::Configure(const engine::Json& v) {
+  LobbyButtonBase::Configure(v);
+  const engine::json::Reader r(v, Name());
+  completedPath_ = r.String("completedPercentTxt", completedPath_);
+  titlePath_ = r.String("titleTxt", titlePath_);
+}
+
+void CampaignLB::OnInit() { SetText(titlePath_, Upper(Localizer::GetTextLocalize("lb_company_low"))); }
+
+void CampaignLB::OnOpen() {
+  // The title again on every opening: the language may have changed since the set-up.
+  OnInit();
+  const auto& percent = Models().completedPercent;
+  SetText(completedPath_, std::to_string(percent ? percent(false) : 0) + "%");
+}
+
+void CampaignLB::OnClick() {
+  Analytics::Send("lobby_compaign");
+  if (auto* core = GameCore::Instance()) core->NextStepTutorial(TutorialBase::TutorType::Radudera, 2, -1);
+  OpenView(CampaignOpenInfo(Menu::Compain::SeasonMode::Regular));
+}
+
+void HeroModeLB::Configure(const engine::Json& v) {
+  CampaignLB::Configure(v);
+  descriptionsPath_ = engine::json::Reader(v, Name()).String("descriptionsGO", descriptionsPath_);
+}
+
+void HeroModeLB::OnInit() { SetText(titlePath_, Upper(Localizer::GetTextLocalize("lb_starmode"))); }
+
+void HeroModeLB::OnOpen() {
+  OnInit();
+  SetActivePath(descriptionsPath_, isOpened);
+  if (!isOpened) return;
+  const auto& percent = Models().completedPercent;
+  SetText(completedPath_, std::to_string(percent ? percent(true) : 0) + "%");
+}
+
+void HeroModeLB::OnClick() {
+  Analytics::Send("lobby_heromode");
+  OpenView(CampaignOpenInfo(Menu::Compain::SeasonMode::Heroic));
+}
+
+void TournamentLB::Configure(const engine::Json& v) {
+  LobbyButtonBase::Configure(v);
+  const engine::json::Reader r(v, Name());
+  titlePath_ = r.String("titleTxt", titlePath_);
+  isPVPTab = r.Bool("isPVPTab", isPVPTab);
+}
+
+void TournamentLB::OnInit() { SetText(titlePath_, Upper(Localizer::GetTextLocalize("lb_tournament"))); }
+
+void TournamentLB::OnOpen() { OnInit(); }
+
+void TournamentLB::OnClick() {
+  Analytics::Send(isPVPTab ? "lobby_tournament_PVP" : "lobby_tournament");
+  OpenView(nullptr);
+}
+
+void EventLBBase::Configure(const engine::Json& v) {
+  LobbyButtonBase::Configure(v);
+  const engine::json::Reader r(v, Name());
+  locationID = r.Int("locationID", locationID);
+  littleDescPath_ = r.String("littleDescTxt", littleDescPath_);
+}
+
+void EventLBBase::OnOpen() {
+  SetText(littleDescPath_, isOpened ? std::string() : Formatted("lb_openlvl", UnlockLevel()));
+}
+
+int EventLBBase::GetRedAlert() {
+  auto* badge = RedAlertObject();
+  if (!badge) return 0;
+  const auto& news = Models().eventNews;
+  const bool shown = isOpened && news && news(locationID) > 0;
+  badge->SetActive(shown);
+  return shown ? 1 : 0;
+}
+
+void EventLBBase::OnClick() {
+  Analytics::Send("lobby_carevent");
+  const auto& make = Models().eventOpenInfo;
+  OpenView(make ? make(locationID) : nullptr);
+}
+
+void AutoraceLB::Configure(const engine::Json& v) {
+  LobbyButtonTimeredBase::Configure(v);
+  const engine::json::Reader r(v, Name());
+  littleDescPath_ = r.String("littleDescTxt", littleDescPath_);
+  timerPath_ = r.String("timerTxt", timerPath_);
+}
+
+void AutoraceLB::OnOpen() {
+  const auto& finish = Models().autoRaceFinishTime;
+  const auto end = finish ? finish() : std::nullopt;
+  finishTime = end ? *end : -1;
+  if (isOpened) {
+    SetText(littleDescPath_, "");
+    Tick();
+  } else {
+    SetText(littleDescPath_, Formatted("lb_openlvl", UnlockLevel()));
+  }
+}
+
+void AutoraceLB::OnTick() { ShowCountdown(timerPath_); }
+
+void AutoraceLB::OnClick() {
+  Analytics::Send("lobby_autorace");
+  OpenView(nullptr);
+}
+
+void MarathonLB::OnOpen() {
+  const auto& finish = Models().marathonFinishTime;
+  const auto end = finish ? finish() : std::nullopt;
+  finishTime = end ? *end : -1;
+  if (isOpened) {
+    SetText(littleDescPath_, "");
+    Tick();
+  } else {
+    SetText(littleDescPath_, Formatted("lb_lock_marthone", UnlockLevel()));
+  }
+}
+
+void MarathonLB::OnClick() {
+  Analytics::Send("lobby_marathon");
+  const auto& make = Models().marathonOpenInfo;
+  OpenView(make ? make() : nullptr);
 }
 
 }  // namespace Menu::Lobby

@@ -123,4 +123,11 @@ bool MakeReturningPlayer(const DevServerProcess& server, const fs::path& dir, in
   return true;
 }
 
+engine::Json BuiltInTable(const std::string& asset) {
+  std::ifstream in(std::filesystem::path(RACING_SOURCE_DIR) / "assets/tables" / (asset + ".json"));
+  std::stringstream s;
+  s << in.rdbuf();
+  return engine::Json::parse(s.str(), nullptr, false);
+}
+
 }  // namespace testsupport

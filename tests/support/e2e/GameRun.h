@@ -54,6 +54,8 @@ bool MakeReturningPlayer(const DevServerProcess& server, const std::filesystem::
 /// Posts a control request to the stand-in ({"faults": ...}, {"table": ...}, {"car": ...});
 /// false (with a test failure) when it was refused.
 bool Control(const DevServerProcess& server, const engine::Json& body);
+/// A table as the game ships it (assets/tables/<asset>.json); discarded JSON when unreadable.
+engine::Json BuiltInTable(const std::string& asset);
 /// Requests the stand-in has answered, by path.
 engine::Json Requests(const DevServerProcess& server);
 

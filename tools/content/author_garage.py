@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""Writes the garage's templates under assets/templates/menu: the garage (the sort buttons, the
+class filter with its list of classes, the grid the view fills with one tile per catalogue car;
+its back item and currency bar are kept from the file as it stands), the car tile and the
+filter's choice.
+
+    tools/content/author_garage.py [ASSETS_DIR]
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from author_lobby import fill, image, label, node, rect, text, view_root, write  # noqa: E402
+
+ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
+MENU = os.path.join(ASSETS, 'templates', 'menu')
+
+# The classes the filter offers, in order (0 is "All").
+FILTER_CAR_TYPES = [0, 1, 2, 3, 4, 5, 6]
+SELECTED, UNSELECTED = '#FFD54F', '#FFFFFF'
+
+
+def tile():
+    comp = {'type': 'Menu::Garage::GarageCarItem::GarageItem', 'carImg': 'Car', 'carNameTxt': 'Name',
+            'lockBlockGO': 'LockBlock', 'lkCarOnShardImage': 'LockBlock/Shard',
+            'lkCarShardsCountTxt': 'LockBlock/Count', 'openBlockBGGO': 'OpenBG', 'openBlockBGShineGO': 'Shine',
+            'openBlockGO': 'OpenBlock', 'redAlert': 'RedAlert', 'powerTx': 'Power', 'levelTxt': 'Level',
+            'levelLight': 'LevelLight', 'setTxt': 'Set', 'setLight': 'SetLight', 'stars': 'Stars',
+            'lockFadeGO': 'LockFade', 'button': '.', 'ready': '#FFCA28', 'shadow': '#424242',
+            'notEnoughColor': '#E53935'}
+    stars = [node('Star%d' % i, [rect((-48 + 16 * i, 0), (14, 14)), image('#FFCA28', raycastTarget=False)])
+             for i in range(7)]
+    return node('GarageItem', [rect((0, 0), (200, 150)), image('#37474F'), {'type': 'Button'}, comp], [
+        node('Shine', [fill(), image('#FFF59D', raycastTarget=False)], active=False),
+        node('OpenBG', [rect((0, 0), (188, 138)), image('#455A64', raycastTarget=False)]),
+        node('Car', [rect((0, 10), (150, 80)), image('#90A4AE', raycastTarget=False, preserveAspect=True)]),
+        node('Name', [rect((0, -44), (190, 24)), text('', 16, 'white')]),
+        node('OpenBlock', [rect((0, 56), (190, 24))], [
+            node('Icon', [rect((-80, 0), (18, 18)), image('#FFC107', raycastTarget=False)]),
+        ]),
+        node('Power', [rect((-14, 56), (100, 24)), text('0', 18, '#FFC107', 'MiddleLeft', bold=True)]),
+        node('LevelLight', [rect((58, 56), (30, 26)), image('#66BB6A', raycastTarget=False)], active=False),
+        node('Level', [rect((58, 56), (30, 24)), text('1', 18, 'white', bold=True)]),
+        node('SetLight', [rect((84, 56), (26, 26)), image('#42A5F5', raycastTarget=False)], active=False),
+        node('Set', [rect((84, 56), (26, 24)), text('1', 18, 'white', bold=True)]),
+        node('Stars', [rect((0, -62), (120, 16))], stars),
+        node('LockFade', [fill(), image([0, 0, 0, 0.55], raycastTarget=False)], active=False),
+        node('LockBlock', [rect((0, -8), (180, 40))], [
+            node('Shard', [rect((-60, 0), (28, 28)), image('#B0BEC5', raycastTarget=False)]),
+            node('Count', [rect((16, 0), (130, 30)), text('0/0', 20, '#FFD54F', bold=True)]),
+        ], active=False),
+        node('RedAlert', [rect((-4, -4), (20, 20), (1, 1), pivot=(1, 1)), image('#E53935', raycastTarget=False)],
+             active=False),
+    ])
+
+
+def filter_item():
+    return node('FilterItem', [rect((0, 0), (180, 44)), image('#263238'), {'type': 'Button'}], [
+        node('Label', [fill(), text('', 20, UNSELECTED)]),
+    ])
+
+
+def sort_button(name, x, caption):
+    return node(name, [rect((x, 0), (150, 56)), image('#263238'), {'type': 'Button'}], [
+        node('Label', [rect((-14, 0), (110, 50)), text(caption, 20, UNSELECTED, local=True)]),
+        node('Arrow', [rect((54, 0), (22, 22)), image(UNSELECTED, raycastTarget=False)]),
+    ])
+
+
+def garage():
+    path = os.path.join(MENU, 'Garage.json')
+    with open(path) as f:
+        old = json.load(f)
+    kept = {c['name']: c for c in old.get('children', [])}
+    comp = {'type': 'Menu::GarageView', 'canvases': ['.'], 'isWaterfall': False, 'topLeftPanel': 'TopLeftPanel',
+            'grid': 'Cars/Viewport/Content', 'tileTemplate': 'menu/garage/GarageItem', 'powerTxt': 'PowerObj/Value',
+            'sortPower': 'Sortings/Power', 'sortLevel': 'Sortings/Level', 'sortStars': 'Sortings/Stars',
+            'filterButton': 'Sortings/Filter', 'filterMainText': 'Sortings/Filter/Label',
+            'filterArrow': 'Sortings/Filter/Arrow', 'filterList': 'Sortings/Filter/List',
+            'filterItemTemplate': 'menu/garage/FilterItem', 'filterCarTypes': FILTER_CAR_TYPES,
+            'selectedColor': SELECTED, 'unselectedColor': UNSELECTED}
+    cars = node('Cars', [rect((0, -60), (1240, 520)),
+                         {'type': 'ScrollRect', 'content': 'Viewport/Content', 'horizontal': False, 'vertical': True,
+                          'movementType': 'Elastic'}], [
+        node('Viewport', [fill(), image([0, 0, 0, 0.2]), {'type': 'Mask', 'showMaskGraphic': True}], [
+            node('Content', [rect((0, 0), (1240, 520), (0.5, 1), pivot=(0.5, 1)),
+                             {'type': 'GridLayoutGroup', 'cellSize': [196, 150], 'spacing': [8, 8],
+                              'constraint': 'FixedColumnCount', 'constraintCount': 6,
+                              'padding': {'left': 6, 'right': 6, 'top': 10, 'bottom': 10},
+                              'childAlignment': 'UpperCenter'},
+                             {'type': 'ContentSizeFitter', 'verticalFit': 'PreferredSize'}]),
+        ]),
+    ])
+    sortings = node('Sortings', [rect((120, 250), (900, 60))], [
+        sort_button('Power', -300, 'garage_sort_power'),
+        sort_button('Level', -140, 'garage_sort_level'),
+        sort_button('Stars', 20, 'garage_sort_stars'),
+        node('Filter', [rect((250, 0), (200, 56)), image('#263238'), {'type': 'Button'}], [
+            node('Label', [rect((-14, 0), (160, 50)), text('All', 22, UNSELECTED)]),
+            node('Arrow', [rect((84, 0), (22, 22)), image(UNSELECTED, raycastTarget=False)]),
+            node('List', [rect((0, -28), (190, 340), (0.5, 0), pivot=(0.5, 1)), image('#102027'),
+                          {'type': 'VerticalLayoutGroup', 'spacing': 4, 'childAlignment': 'UpperCenter',
+                           'childControlWidth': False, 'childControlHeight': False,
+                           'childForceExpandWidth': False, 'childForceExpandHeight': False,
+                           'padding': {'left': 4, 'right': 4, 'top': 4, 'bottom': 4}}], active=False),
+        ]),
+    ])
+    power = node('PowerObj', [rect((-470, 230), (200, 50))], [
+        node('Icon', [rect((-80, 0), (28, 28)), image('#FFC107', raycastTarget=False)]),
+        node('Value', [rect((20, 0), (150, 40)), text('0', 26, '#FFC107', 'MiddleLeft', bold=True)]),
+    ])
+    background = kept.get('Background') or node('Background', [fill(), image('#1A237E', raycastTarget=False)])
+    children = [background, cars, power, sortings]
+    for name in ('TopLeftPanel', 'CurrencyBar'):
+        if name in kept:
+            children.append(kept[name])
+    write(path, {'name': 'Garage', 'active': False, 'components': view_root('Garage', comp), 'children': children})
+
+
+def main():
+    write(os.path.join(MENU, 'garage', 'GarageItem.json'), tile())
+    write(os.path.join(MENU, 'garage', 'FilterItem.json'), filter_item())
+    garage()
+
+
+if __name__ == '__main__':
+    main()
