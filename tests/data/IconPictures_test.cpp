@@ -49,7 +49,7 @@ TEST(IconPictures, EveryNamedIconExistsAndIsADrawing) {
   const auto names = NamedIcons();
   // The tables are read at all: a few names every build has.
   for (const char* known : {"icons/res/silver", "icons/res/gold", "icons/res/benzin", "icons/ingredients/kind0",
-                            "icons/parts/part5_set9", "icons/classes/ram", "icons/flags/gb"})
+                            "icons/parts/slot5_set9", "icons/classes/ram", "icons/flags/gb"})
     EXPECT_TRUE(names.count(known)) << known << " is no longer named anywhere";
 
   for (const auto& [name, file] : names) {

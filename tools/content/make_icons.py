@@ -529,7 +529,7 @@ def drawing(name):
     m = re.fullmatch(r'tier(\d+)', leaf)
     if folder == 'ingredients' and m:
         return SMALL, ingredient_tier(int(m.group(1)))
-    m = re.fullmatch(r'part(\d+)_set(\d+)', leaf)
+    m = re.fullmatch(r'slot(\d+)_set(\d+)', leaf)
     if folder == 'parts' and m:
         return SMALL, part(int(m.group(1)), int(m.group(2)))
     if folder == 'classes' and leaf in CLASS_COLOURS:
