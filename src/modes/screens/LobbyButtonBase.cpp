@@ -175,6 +175,11 @@ void LobbyButtonBase::Click() {
   if (self) OnClick();
 }
 
+void LobbyButtonBase::OpenViewReporting(const char* event) {
+  Analytics::Send(event);
+  OpenView(nullptr);
+}
+
 void LobbyButtonBase::OpenView(OpenInfoPtr info) {
   auto* lobby = lobbyView.Get();
   if (!uiManager) return;
@@ -232,30 +237,12 @@ void LobbyButtonTimeredBase::ShowCountdown(const std::string& path) {
 
 // ---------------------------------------------------------------- the buttons
 
-void AchievementLB::OnClick() {
-  Analytics::Send("lobby_achievement");
-  OpenView(nullptr);
-}
-void FriendsLB::OnClick() {
-  Analytics::Send("lobby_friends");
-  OpenView(nullptr);
-}
-void GarageLB::OnClick() {
-  Analytics::Send("lobby_garage");
-  OpenView(nullptr);
-}
-void MailLB::OnClick() {
-  Analytics::Send("lobby_mail");
-  OpenView(nullptr);
-}
-void QuestsLB::OnClick() {
-  Analytics::Send("lobby_quest");
-  OpenView(nullptr);
-}
-void ShopLB::OnClick() {
-  Analytics::Send("lobby_market");
-  OpenView(nullptr);
-}
+void AchievementLB::OnClick() { OpenViewReporting("lobby_achievement"); }
+void FriendsLB::OnClick() { OpenViewReporting("lobby_friends"); }
+void GarageLB::OnClick() { OpenViewReporting("lobby_garage"); }
+void MailLB::OnClick() { OpenViewReporting("lobby_mail"); }
+void QuestsLB::OnClick() { OpenViewReporting("lobby_quest"); }
+void ShopLB::OnClick() { OpenViewReporting("lobby_market"); }
 
 void ClosedLB::OnOpen() {
   isOpened = false;
@@ -372,10 +359,7 @@ void AutoraceLB::OnOpen() {
 
 void AutoraceLB::OnTick() { ShowCountdown(timerPath_); }
 
-void AutoraceLB::OnClick() {
-  Analytics::Send("lobby_autorace");
-  OpenView(nullptr);
-}
+void AutoraceLB::OnClick() { OpenViewReporting("lobby_autorace"); }
 
 void MarathonLB::OnOpen() {
   const auto& finish = Models().marathonFinishTime;

@@ -79,6 +79,8 @@ class LobbyButtonBase : public engine::Component {
   void Click();
   /// Opens the target view with the open-info under the lobby's back-chain entry.
   void OpenView(OpenInfoPtr openInfo);
+  /// Reports the click to analytics, then opens the target view without an open-info.
+  void OpenViewReporting(const char* event);
 
   bool IsOpened() const { return isOpened; }
   int32_t BuildId() const { return buildId; }
