@@ -520,20 +520,30 @@ void InstallMenuHooks() {
   // the workspace and click its part slots; the skin list and the new-content popup are not in
   // the game yet (logged no-ops).
   {
-    Menu::Tutorial::TutorialScreens screens;
-    screens.openCampaign = [] {
+    // A screen the tutorial opens takes the place of the one on display, as that screen's own
+    // button would: left open underneath, the lobby would be drawn over the workspace's stand.
+    auto openInPlace = [](Menu::ViewType target, OpenInfoPtr info) {
       auto* ui = Menu::UIManager::Instance();
       if (!ui) return;
+      BaseView* current = ui->OpenedView();
+      if (current && current->IsOpened() && !current->IsWaterfall() && current->GetViewType() != target) {
+        ParentViewPtr back = current->GetParentView();
+        ui->CloseWindow(current->GetViewType(), false);
+        ui->OpenWindow(target, std::move(info), std::move(back));
+        return;
+      }
+      ui->OpenWindow(target, std::move(info));
+    };
+    Menu::Tutorial::TutorialScreens screens;
+    screens.openCampaign = [openInPlace] {
       auto open = std::make_shared<Menu::Compain::CompaignOpenInfo>();
       open->isFromRace = false;
-      ui->OpenWindow(Menu::ViewType::Compaingns, open);
+      openInPlace(Menu::ViewType::Compaingns, open);
     };
-    screens.openWorkspace = [](int clickCarId) {
-      auto* ui = Menu::UIManager::Instance();
-      if (!ui) return;
+    screens.openWorkspace = [openInPlace](int clickCarId) {
       auto open = std::make_shared<Menu::Workspace::WorkspaceOpenInfo>();
       open->clickCarId = clickCarId;
-      ui->OpenWindow(Menu::ViewType::Workspace, open);
+      openInPlace(Menu::ViewType::Workspace, open);
     };
     screens.clickOnPart = [](int slot, const std::string& part) {
       auto* ui = Menu::UIManager::Instance();

@@ -181,32 +181,74 @@ TEST_F(Tutorial, ThePackagesTemplateHasNineStagesAndTheRaceFirst) {
   EXPECT_EQ(tutorials, 1);
 }
 
-TEST_F(Tutorial, ThePackagesStagesFollowTheScreensReportsToTheEnd) {
-  // Resumed after the first race: the reports the screens make, stage by stage, in order.
+TEST_F(Tutorial, ThePackagesStagesFollowThePlayersActionsToTheEnd) {
+  // Resumed after the first race, in the menu: the player's actions, each with every report its
+  // screen makes in that screen's order, carry the package's tutorial through all its stages.
+  using Reports = std::vector<std::pair<int, int>>;
+  const Reports lobbyCampaign = {{2, -1}}, levelStart = {{2, -1}, {4, -1}, {6, -1}},
+                selectCarStart = {{2, -1}, {4, -1}, {6, -1}}, winTake = {{1, -1}, {2, 3}, {7, -1}},
+                garageItem = {{3, -1}}, carTile = {{3, -1}}, partSlot = {{3, -1}}, partBuilt = {{3, -1}},
+                quickStart = {{4, -1}, {6, -1}}, loseClosed = {{5, -1}}, popupOpenSkin = {{6, -1}},
+                skinsItem = {{6, -1}}, skinSelected = {{6, -1}}, skinEquipped = {{6, -1}},
+                newCarTake = {{7, -1}, {8, -1}}, campaignChoice = {{2, -1}, {7, 2}, {8, 2}, {4, -1}, {6, -1}},
+                questsItem = {{8, -1}};
+  struct Action {
+    const char* what;
+    const Reports& reports;
+    int stage, step;  // where the tutorial is after it
+  };
+  const std::vector<Action> actions = {
+      {"lobby campaign button", lobbyCampaign, 2, 1},
+      {"level start", levelStart, 2, 2},
+      {"select-car start", selectCarStart, 2, 3},
+      {"win take", winTake, 3, 0},
+      {"campaign garage item", garageItem, 3, 1},
+      {"garage car tile", carTile, 3, 2},
+      {"part slot", partSlot, 3, 3},
+      {"part built (the workspace step moves on by itself)", partBuilt, 4, 1},
+      {"workspace quick start", quickStart, 4, 2},
+      {"level start", levelStart, 4, 3},
+      {"select-car start (the race is lost)", selectCarStart, 5, 0},
+      {"lose screen closed (the skipper ends stage 5)", loseClosed, 6, 0},
+      {"new-content popup opens the skin", popupOpenSkin, 6, 1},
+      {"workspace skins item", skinsItem, 6, 2},
+      {"skin selected", skinSelected, 6, 3},
+      {"skin equipped", skinEquipped, 6, 4},
+      {"workspace quick start", quickStart, 6, 5},
+      {"level start", levelStart, 6, 6},
+      {"select-car start", selectCarStart, 7, 0},
+      {"win take", winTake, 7, 1},
+      {"new swamp car taken", newCarTake, 7, 2},
+      {"swamp campaign chosen", campaignChoice, 8, 0},
+      {"new snow car taken (the skipper passes step 1)", newCarTake, 8, 2},
+      {"snow campaign chosen", campaignChoice, 8, 3},
+  };
+  int campaigns = 0, workspaces = 0;
+  Menu::Tutorial::TutorialScreens screens;
+  screens.openCampaign = [&] { ++campaigns; };
+  screens.openWorkspace = [&](int) { ++workspaces; };
+  Menu::Tutorial::TutorialScreens::Install(screens);
+  runtime->Scenes().SetBuildList({"Loader", "Menu", "Race"});
+  runtime->Scenes().RegisterBuilder("Menu", [] {});
+  runtime->Scenes().LoadSceneImmediate(1);
   engine::Prefs::SetInt(kTutorialStagesKey, 0);
   auto* core = engine::GameObject::Create("Core")->AddComponent<GameCore>();
   core->InitTutorial(0);
   auto* t = core->GetTutorial();
   ASSERT_NE(t, nullptr);
-  runtime->RunFrames(2);
-  EXPECT_EQ(t->Stage(), 2) << "stage 1 resumed after a restart skips the take";
-  const std::vector<std::pair<int, int>> reports = {
-      {2, -1}, {2, -1}, {2, -1}, {2, 3},           // lobby, campaign choice, level start, take
-      {3, -1}, {3, -1}, {3, -1}, {3, -1},          // garage item, car tile, part slot, part built
-      {4, -1}, {4, -1}, {4, -1}, {4, -1},          // workspace, to campaign, choice, level start
-      {5, -1},                                     // the lose screen closed; the skipper ends 5
-      {6, -1}, {6, -1}, {6, -1}, {6, -1}, {6, -1}, {6, -1},
-      {7, -1}, {7, -1}, {7, 2},                    // take, new car, campaign choice
-      {8, -1}, {8, -1}, {8, 2}, {8, -1}};          // new car, wait, campaign choice, quests
-  for (auto [stage, step] : reports) {
-    SCOPED_TRACE(std::to_string(stage) + "/" + std::to_string(step));
-    ASSERT_EQ(t->Stage(), stage);
-    if (step != -1) {
-      ASSERT_EQ(t->Step(), step);
-    }
-    core->NextStepTutorial(T::Radudera, stage, step);
-    runtime->RunFrames(2);
+  Seconds(0.5);
+  ASSERT_EQ(t->Stage(), 2) << "stage 1 resumed after a restart skips the take";
+  for (const auto& a : actions) {
+    SCOPED_TRACE(a.what);
+    for (auto [stage, step] : a.reports) core->NextStepTutorial(T::Radudera, stage, step);
+    Seconds(0.2);
+    ASSERT_EQ(t->Stage(), a.stage);
+    ASSERT_EQ(t->Step(), a.step);
   }
+  EXPECT_GE(campaigns, 1) << "the garage step opens the campaign screen when it is not open";
+  // No workspace is open here, so the part-slot step and stage 4's first step each open one.
+  EXPECT_EQ(workspaces, 2);
+  core->NextStepTutorial(T::Radudera, 8, -1);  // the campaign screen's quests item
   EXPECT_TRUE(t->IsTutorialComplete());
   EXPECT_TRUE(GameSettings::gameSettingSaves.IsHardTutorialComplete());
   EXPECT_EQ(engine::Prefs::GetInt(kTutorialStagesKey, -1), 8);

@@ -518,9 +518,27 @@ def event(n, search):
 
 # ------------------------------------------------------------------------------------ names
 
+# ------------------------------------------------------------------------------ tutorial
+
+POINTER_TURNS = {'down': 0.0, 'left': math.pi / 2, 'up': math.pi, 'right': -math.pi / 2}
+
+
+def pointer(way):
+    """The tutorial's arrow, its tip at the picture's edge in the direction it points."""
+    def arrow(grow):
+        shaft = box(0.34 - grow, 0.02 - grow, 0.66 + grow, 0.56 + grow, 0.06)
+        head = polygon([(0.06 - grow * 1.6, 0.46 - grow), (0.94 + grow * 1.6, 0.46 - grow), (0.5, 0.985 + grow * 0.4)])
+        return [rotated(shaft, 0.5, 0.5, POINTER_TURNS[way]), rotated(head, 0.5, 0.5, POINTER_TURNS[way])]
+    fill = vertical((255, 236, 120), (255, 170, 20))
+    return [(s, OUTLINE) for s in arrow(0.045)] + [(s, fill) for s in arrow(0)]
+
+
 def drawing(name):
     """(size, layers) for a sprite name, or None when it is not one of ours."""
     folder, _, leaf = name[len('icons/'):].partition('/')
+    m = re.fullmatch(r'pointer_(down|up|left|right)', leaf)
+    if folder == 'tutorial' and m:
+        return SMALL, pointer(m.group(1))
     if folder == 'res' and leaf in RESOURCES:
         return SMALL, RESOURCES[leaf]()
     m = re.fullmatch(r'kind(\d+)', leaf)
