@@ -1,5 +1,6 @@
 #include "race/BalancingTutorial.h"
 
+#include <utility>
 #include <cmath>
 
 #include "car/CarController.h"
@@ -149,11 +150,26 @@ void BalancingTutorial::UnFreezWorld() {
 }
 
 void BalancingTutorial::FixedUpdate() {
+  if (isFreeze) HoldStiff();
   if (!isSlowTutorRotation) return;
   auto* body = rd2D.Get();
   if (!body) return;
   const float input = isGazPress ? 1.f : (isBackPress ? -1.f : 0.f);
   body->SetRotation(body->Rotation() + input * engine::Time::FixedDeltaTime() * kTurnDegreesPerSecond);
+}
+
+void BalancingTutorial::HoldStiff() {
+  // A wheel on the ground sets its joint's spring from the car's curves every frame; while the
+  // world is slowed the coach keeps both springs stiff, as the freeze set them.
+  const std::pair<engine::WheelJoint2D*, const engine::JointSuspension2D*> joints[] = {
+      {wheelJ2Df.Get(), &defSuspendingF}, {wheelJ2Dr.Get(), &defSuspendingR}};
+  for (auto [joint, saved] : joints) {
+    if (!joint) continue;
+    const engine::JointSuspension2D stiff = Stiff(*saved);
+    const engine::JointSuspension2D now = joint->Suspension();
+    if (now.frequency != stiff.frequency || now.dampingRatio != stiff.dampingRatio || now.angle != stiff.angle)
+      joint->SetSuspension(stiff);
+  }
 }
 
 void BalancingTutorial::GazPress(bool pressed) {

@@ -61,6 +61,8 @@ class BalancingTutorial : public engine::Component {
 
   void FreezWorld(bool gas);
   void UnFreezWorld();
+  /// While frozen: both wheel joints back on the stiff spring if something else changed them.
+  void HoldStiff();
 
   std::string pressGazInstance = "tutorial/PressPedalHint";
   engine::Ref<CarController> userCarController;

@@ -1,9 +1,12 @@
 // The hard tutorial through the racing binary against the stand-in: a new player goes straight
 // into the tutorial race, its finish and the win screen's take complete the first two stages,
-// a restart resumes at stage 2 in the menu, and skipping finishes the tutorial on the server.
+// a restart resumes at stage 2 in the menu, and skipping finishes the tutorial on the server;
+// and a new player led by the pointers through the campaign, the garage, a first part, a lost
+// race and on to the skins.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 #include "engine/core/Json.h"
@@ -82,6 +85,113 @@ TEST(TutorialE2E, ANewPlayerRacesFirstThenResumesInTheMenuAndCanSkip) {
       << StoredSettings(server, clientId);
   events = ServerControl(server)["analytics"];
   EXPECT_TRUE(Has(events, "loader6_hardtutor_finish"));
+}
+
+/// The tutorial's arrow: bright yellow to orange, nothing blue in it.
+bool IsPointer(const std::array<int, 3>& c) { return c[0] > 220 && c[1] > 150 && c[2] < 150 && c[0] - c[2] > 100; }
+
+TEST(TutorialE2E, TheArrowsLeadANewPlayerThroughTheMenusScreensToTheSkins) {
+  fs::path dir = DevServerProcess::MakeTempDir();
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  auto shot = [&](const char* name) { return "wait 1.5\nscreenshot " + (dir / name).string() + "\n"; };
+  const std::string finish = "CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton";
+  const std::string skip = "SkinTutorialCanv(Clone)/SkipButton";
+  const std::string block = "Workspace/UI/Content/CarUpgrade/";
+  GameRun run = RunGame(
+      server, dir,
+      "waitactive TermsOfUse(Clone)/Panel/OkButton 5\n"
+      "tap TermsOfUse(Clone)/Panel/OkButton\n"
+      "waittappable TutorPrepareStartCanv(Clone)/Panel/StartButton 40\n"
+      "tap TutorPrepareStartCanv(Clone)/Panel/StartButton\n"
+      "hold gas 75\n"
+      "waittappable " + finish + " 30\n"
+      "tap " + finish + "\n"
+      "waittappable WinReward/Panel/TakeButton 30\n"
+      "tap WinReward/Panel/TakeButton\n"
+      // stage 2: the first campaign race
+      "waittappable Lobby/CampaignButton 30\n" + shot("lobby.png") +
+      "tap Lobby/CampaignButton\n"
+      "waittappable Compaingns/ContinueButton 10\n" + shot("path.png") +
+      "tap Compaingns/ContinueButton\n"
+      "waittappable SelectCar/StartButton 10\n" + shot("selectcar.png") +
+      "tap SelectCar/StartButton\n"
+      "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
+      "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"
+      "wait 2\n"
+      "expect inactive " + skip + "\n"  // nothing of the tutorial over the race's controls
+      "hold gas 75\n"
+      "waittappable " + finish + " 30\n"
+      "tap " + finish + "\n"
+      "waittappable WinReward/Panel/TakeButton 30\n"
+      "tap WinReward/Panel/TakeButton\n"
+      // stage 3: the garage from the campaign, the car, its first part
+      "waittappable Compaingns/TopLeftPanel/GarageItem 10\n" + shot("campaign.png") +
+      "expect active " + skip + "\n"
+      "tap Compaingns/TopLeftPanel/GarageItem\n"
+      "waittappable Garage/Cars/Viewport/Content/Car1 10\n" + shot("garage.png") +
+      "tap Garage/Cars/Viewport/Content/Car1\n"
+      "waittappable " + block + "Parts/Part1 10\n" + shot("workspace.png") +
+      "tap " + block + "Parts/Part1\n"
+      "waittappable " + block + "Panels/PartCraftPanel/UpButton 5\n" + shot("part.png") +
+      "tap " + block + "Panels/PartCraftPanel/UpButton\n"
+      // stage 4: back into the campaign from the workspace
+      "wait 2\n"
+      "waittappable " + block + "QuickStart 10\n" + shot("quickstart.png") +
+      "tap " + block + "QuickStart\n"
+      "waittappable Compaingns/ContinueButton 10\n"
+      "wait 0.5\n"
+      "tap Compaingns/ContinueButton\n"
+      "waittappable SelectCar/StartButton 10\n"
+      "wait 0.5\n"
+      "tap SelectCar/StartButton\n"
+      // stage 5: this race is lost (the car stands until its fuel is gone and it gives up)
+      "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
+      "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"
+      "waittappable " + finish + " 300\n"
+      "tap " + finish + "\n"
+      "waittappable LooseReward/Panel/CloseButton 30\n"
+      "wait 0.5\n"
+      "tap LooseReward/Panel/CloseButton\n"
+      // stage 6: the skins, reached through the workspace while the new-content popup is missing
+      "waittappable Compaingns/TopLeftPanel/GarageItem 10\n"
+      "wait 0.5\n"
+      "tap Compaingns/TopLeftPanel/GarageItem\n"
+      "waittappable Garage/Cars/Viewport/Content/Car1 10\n"
+      "wait 0.5\n"
+      "tap Garage/Cars/Viewport/Content/Car1\n"
+      "waittappable Workspace/UI/TopRightPanel/SkinsItem 10\n"
+      "wait 0.5\n"
+      "tap Workspace/UI/TopRightPanel/SkinsItem\n"
+      "waitframes 60\n",
+      30000, 0.05);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_EQ(run.state["tutorial"]["stage"], 6);
+  EXPECT_EQ(run.state["tutorial"]["step"], 1);
+  EXPECT_EQ(run.state["tutorial"]["saved"], 5);
+  EXPECT_EQ(run.state["tutorial"]["complete"], false);
+  engine::Json events = ServerControl(server)["analytics"];
+  for (int stage = 2; stage <= 5; ++stage)
+    EXPECT_TRUE(Has(events, "loader6_hardtutor_stage" + std::to_string(stage))) << stage;
+  EXPECT_TRUE(Has(events, "workspace_craftpart")) << "a new player can build the first part";
+  // Each arrow touches the button that the player pressed next (screen pixels, y down).
+  struct Arrow {
+    const char* shot;
+    int x, y;
+  };
+  for (const Arrow& a : {Arrow{"lobby.png", 395, 300}, Arrow{"path.png", 640, 565}, Arrow{"selectcar.png", 1100, 535},
+                         Arrow{"campaign.png", 85, 120}, Arrow{"garage.png", 130, 205}, Arrow{"workspace.png", 160, 295},
+                         Arrow{"part.png", 1090, 530}, Arrow{"quickstart.png", 500, 650}}) {
+    Screenshot picture;
+    ASSERT_TRUE(picture.Read(dir / a.shot)) << a.shot;
+    auto c = picture.At(a.x, a.y);
+    EXPECT_TRUE(IsPointer(c)) << a.shot << ": " << c[0] << "," << c[1] << "," << c[2];
+  }
+  // The skip button is drawn low on the right, clear of the currency bar at the top.
+  Screenshot lobby;
+  ASSERT_TRUE(lobby.Read(dir / "lobby.png"));
+  auto gold = lobby.At(1120, 48);
+  EXPECT_TRUE(gold[0] > 200 && gold[1] > 180 && gold[2] < 90) << "the gold icon is uncovered";
 }
 
 }  // namespace

@@ -42,14 +42,16 @@ class TutorialRace : public racetest::RaceFixture {
     Frames(3);
     return step;
   }
-  /// Moves the car's body and both wheels up (the car leaves the ground) or back down.
-  static void Lift(CarController& car, float dy) {
+  /// Moves the car's body and both wheels, at rest, by (dx, dy).
+  static void Move(CarController& car, float dx, float dy) {
     for (engine::Rigidbody2D* b : {car.rdBody.Get(), car.FrontWheelBody(), car.RearWheelBody()})
       if (b) {
-        b->SetPosition({b->Position().x, b->Position().y + dy});
+        b->SetPosition({b->Position().x + dx, b->Position().y + dy});
         b->SetVelocity({0, 0});
       }
   }
+  /// Up (the car leaves the ground) or back down.
+  static void Lift(CarController& car, float dy) { Move(car, 0, dy); }
   /// The line-up's start, then the count-down until the race goes (the coach starts watching).
   void Go() {
     auto* ui = dynamic_cast<Gameplay::UIManagerTutorial*>(Manager()->UIManagerBase());
@@ -129,13 +131,16 @@ struct Tilt {
   bool inAir;
   bool freezes;
   bool gasHint;  // when frozen: the pedal that rights it
+  float along;   // share of the track covered (the preview shows only below 90 %)
+  bool preview;
 };
 
 TEST_F(TutorialRace, TheCoachFreezesAirborneTiltsBeyondSixtyAndReleasesNearLevel) {
-  const Tilt cases[] = {{"+61 in the air", 61, true, true, false},
-                        {"-65 in the air", -65, true, true, true},
-                        {"80 on the ground", 80, false, false, false},
-                        {"+59 in the air", 59, true, false, false}};
+  const Tilt cases[] = {{"+61 in the air", 61, true, true, false, 0, true},
+                        {"-65 in the air", -65, true, true, true, 0, true},
+                        {"80 on the ground", 80, false, false, false, 0, false},
+                        {"+59 in the air", 59, true, false, false, 0, false},
+                        {"-65 in the air at 95 %", -65, true, true, true, 0.955f, false}};
   StartRace(3);
   auto* coach = Coach();
   ASSERT_NE(coach, nullptr);
@@ -144,9 +149,23 @@ TEST_F(TutorialRace, TheCoachFreezesAirborneTiltsBeyondSixtyAndReleasesNearLevel
   auto* body = car->rdBody.Get();
   ASSERT_NE(body, nullptr);
   const float defaultStep = engine::Time::FixedDeltaTime();
+  auto* ui = dynamic_cast<Gameplay::UIManagerTutorial*>(Manager()->UIManagerBase());
+  ASSERT_NE(ui, nullptr);
+  auto* preview = ui->balancingPreview.Get();
+  ASSERT_NE(preview, nullptr);
+  const float start = Manager()->GetStartLine(), length = Manager()->GetFinishLine() - start;
+  ASSERT_GT(length, 0);
+  const float home = body->Position().x;
   Go();
   for (const Tilt& c : cases) {
     SCOPED_TRACE(c.name);
+    preview->SetActive(false);
+    const float shift = c.along > 0 ? start + c.along * length - home : 0.f;
+    Move(*car, shift, 0);
+    Frames(2);  // the progress strip reads the new place
+    if (c.along > 0) {
+      EXPECT_EQ(ui->MapProgress(), 95);
+    }
     // High above the track the car is in the air; on the track it stands on its wheels.
     const float lift = c.inAir ? 40.f : 0.f;
     Lift(*car, lift);
@@ -158,6 +177,7 @@ TEST_F(TutorialRace, TheCoachFreezesAirborneTiltsBeyondSixtyAndReleasesNearLevel
       if (!c.inAir) body->SetVelocity({0, 0});
     }
     EXPECT_EQ(coach->IsFrozen(), c.freezes);
+    EXPECT_EQ(preview->ActiveSelf(), c.preview);
     if (c.freezes) {
       EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.1f);
       EXPECT_FLOAT_EQ(engine::Time::FixedDeltaTime(), defaultStep * 0.1f);
@@ -165,6 +185,12 @@ TEST_F(TutorialRace, TheCoachFreezesAirborneTiltsBeyondSixtyAndReleasesNearLevel
       EXPECT_FLOAT_EQ(car->frontWheel->Suspension().dampingRatio, coach->SavedFront().dampingRatio);
       EXPECT_NE(coach->SavedFront().frequency, 10.f);
       EXPECT_FLOAT_EQ(car->rearWheel->Suspension().frequency, 10.f);
+      // A wheel's spring curve writing its joint (as on the ground) does not undo the freeze.
+      auto soft = car->frontWheel->Suspension();
+      soft.frequency = 3.f;
+      car->frontWheel->SetSuspension(soft);
+      Frames(1);
+      EXPECT_FLOAT_EQ(car->frontWheel->Suspension().frequency, 10.f);
       EXPECT_EQ(coach->IsGasHintShown(), c.gasHint);
       EXPECT_EQ(coach->IsBrakeHintShown(), !c.gasHint);
       // The pedal that rights the car turns it at 400 degrees a game second.
@@ -190,6 +216,7 @@ TEST_F(TutorialRace, TheCoachFreezesAirborneTiltsBeyondSixtyAndReleasesNearLevel
       EXPECT_FALSE(coach->IsBrakeHintShown());
     }
     Lift(*car, -lift);
+    Move(*car, -shift, 0);
     body->SetRotation(0);
     Frames(15);
   }
