@@ -125,8 +125,17 @@ TEST(TutorialE2E, TheArrowsLeadANewPlayerThroughTheMenusScreensToTheSkins) {
       "tap " + finish + "\n"
       "waittappable WinReward/Panel/TakeButton 30\n"
       "tap WinReward/Panel/TakeButton\n"
-      // stage 3: the garage from the campaign, the car, its first part
+      "waitactive Compaingns 10\n"
+      "waitframes 30\n",
+      20000, 0.05);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_EQ(run.state["tutorial"]["saved"], 2);
+  // Started again at stage 3: its first step opens the campaign screen in place of the lobby.
+  run = RunGame(
+      server, dir,
+      "waitactive Compaingns 30\n"
       "waittappable Compaingns/TopLeftPanel/GarageItem 10\n" + shot("campaign.png") +
+      "expect inactive Lobby\n"
       "expect active " + skip + "\n"
       "tap Compaingns/TopLeftPanel/GarageItem\n"
       "waittappable Garage/Cars/Viewport/Content/Car1 10\n" + shot("garage.png") +
