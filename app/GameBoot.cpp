@@ -193,6 +193,7 @@ void RegisterGameComponents() {
     Templates::RegisterComponent<T::SelectSkinStep>("Menu::Tutorial::SelectSkinStep");
     Templates::RegisterComponent<T::WorkspaceOpenRestoreStep>("WorkspaceOpenRestoreStep");
     Templates::RegisterComponent<T::SkiperStageStep>("Menu::Tutorial::SkiperStageStep");
+    Templates::RegisterComponent<T::PointerOnView>("Menu::Tutorial::PointerOnView");
     Templates::RegisterComponent<WinStepRestore>("WinStepRestore");
     Templates::RegisterComponent<LearnNewCompanyStepRestore>("LearnNewCompanyStepRestore");
   }

@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/ui/Canvas.h"
 #include "garage/CarDatabase.h"
 #include "track/SkinsCarSave.h"
 #include "tutorial/TutorialScreens.h"
@@ -125,6 +126,42 @@ void SkiperStageStep::Configure(const engine::Json& v) {
 }
 
 void SkiperStageStep::OnFirstActive() { Advance(stageNum); }
+
+// ---------------------------------------------------------------- pointers
+
+void PointerOnView::Configure(const engine::Json& v) {
+  std::string name;
+  engine::json::Reader(v, "Menu::Tutorial::PointerOnView").Read("view", name);
+  view_ = ViewTypeFromString(name);
+  if (!view_) Logger::LogError("Tutorial pointer: \"", name, "\" is no screen; the arrow always shows");
+}
+
+bool PointerOnView::IsOnDisplay(Menu::ViewType view) {
+  // The screen on display is the open one drawn on top: the last one opened, as each opening
+  // takes the next sorting orders (queued popups, drawn on their own layer, do not count).
+  auto* ui = UIManager::Instance();
+  if (!ui) return false;
+  BaseView* top = nullptr;
+  int topOrder = 0;
+  for (auto* v : ui->Views()) {
+    if (!v->IsOpened() || v->IsWaterfall()) continue;
+    auto canvases = v->Canvases();
+    const int order = canvases.empty() ? 0 : canvases.front()->SortingOrder();
+    if (!top || order > topOrder) {
+      top = v;
+      topOrder = order;
+    }
+  }
+  return top && top->GetViewType() == view;
+}
+
+void PointerOnView::Update() {
+  auto& t = GetTransform();
+  if (t.ChildCount() == 0) return;
+  const bool show = !view_ || IsOnDisplay(*view_);
+  engine::GameObject* arrow = t.GetChild(0)->GetGameObject();
+  if (arrow->ActiveSelf() != show) arrow->SetActive(show);
+}
 
 }  // namespace Menu::Tutorial
 

@@ -2,7 +2,10 @@
 // The step kinds the hard tutorial's template is built from, and its two stage restores. Most
 // steps wait until the menu is on screen, then show their graphics and, for some, open the
 // screen the player is to use next; that screen reports the player's action itself.
+#include <optional>
+
 #include "core/TutorialBase.h"
+#include "ui/ViewType.h"
 
 namespace Menu::Tutorial {
 
@@ -105,3 +108,23 @@ class LearnNewCompanyStepRestore : public Menu::Tutorial::TRestoreBase {
  public:
   void RestoreStage() override;
 };
+
+namespace Menu::Tutorial {
+
+/// On a step's pointer: shows its arrow (the first child) only while the screen the arrow points
+/// into is the one on display, so that a player who wanders off is not shown a button that is
+/// not there. Authored: {"view": a Menu::ViewType name}.
+class PointerOnView : public engine::Component {
+ public:
+  void Configure(const engine::Json& values) override;
+  /// Whether the arrow shows now.
+  static bool IsOnDisplay(Menu::ViewType view);
+
+ protected:
+  void Update() override;
+
+ private:
+  std::optional<Menu::ViewType> view_;
+};
+
+}  // namespace Menu::Tutorial

@@ -5,6 +5,8 @@
 // sorts are checked on the menu scene in tests/garage).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Json.h"
 #include "support/e2e/GameRun.h"
 
@@ -96,6 +98,19 @@ TEST(LobbyGarageE2E, LockedButtonsThenTheGarageSortedFilteredAndATileTapped) {
   }
   EXPECT_EQ(owned, 3) << "the three owned cars";
   EXPECT_EQ(notOwned, 3);
+  // Each owned car's tile shows its car: strong colour across the middle of the tile (the
+  // plain tile and its texts are greys and a pale yellow).
+  auto paint = [](const std::array<int, 3>& p) {
+    return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 60;
+  };
+  int pictured = 0;
+  for (int i = 0; i < 6; ++i) {
+    bool seen = false;
+    for (int y = 200; y < 245 && !seen; y += 3)
+      seen = all.RowShare(Y(all, y), X(all, 85 + 204 * i), X(all, 175 + 204 * i), paint) > 0.1;
+    pictured += seen;
+  }
+  EXPECT_GE(pictured, 3) << "car pictures on the owned cars' tiles";
   EXPECT_TRUE(tile(snow.At(X(snow, 640 - 85), Y(snow, 220))));
   for (int x : {45, 249, 1000}) {
     auto p = snow.At(X(snow, x), Y(snow, 220));

@@ -70,4 +70,28 @@ TEST_F(TutorialMenu, StepsOpenTheirScreenOnlyWhenItIsNotOnDisplay) {
   }
 }
 
+TEST_F(TutorialMenu, APointerShowsItsArrowOnlyOverItsOwnScreen) {
+  AddView({ViewType::Lobby});
+  AddView({ViewType::Compaingns});
+  auto* pointer = engine::Templates::Build(Json::parse(R"({"name": "Pointer",
+      "components": [{"type": "Menu::Tutorial::PointerOnView", "view": "Lobby"}],
+      "children": [{"name": "Arrow"}]})"));
+  ASSERT_NE(pointer, nullptr);
+  engine::GameObject* arrow = pointer->GetTransform().GetChild(0)->GetGameObject();
+  Frames(1);
+  EXPECT_FALSE(arrow->ActiveSelf()) << "no menu (the race scene): no arrow";
+  MakeManager();
+  ui->OpenWindow(ViewType::Lobby);
+  Frames(1);
+  EXPECT_TRUE(arrow->ActiveSelf());
+  ui->CloseWindow(ViewType::Lobby, false);
+  ui->OpenWindow(ViewType::Compaingns);
+  Frames(1);
+  EXPECT_FALSE(arrow->ActiveSelf()) << "the player went elsewhere";
+  ui->CloseWindow(ViewType::Compaingns, false);
+  ui->OpenWindow(ViewType::Lobby);
+  Frames(1);
+  EXPECT_TRUE(arrow->ActiveSelf()) << "and back";
+}
+
 }  // namespace

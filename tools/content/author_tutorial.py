@@ -21,23 +21,24 @@ OUT = os.path.join(ASSETS, 'templates', 'tutorial', 'SkinTutorialCanv.json')
 W, H = 1280, 720
 POINTER = 64  # the arrow's size on screen
 
-# The buttons the pointers show, by screen: the arrow's tip, the way it points, and the screen
-# corner (or centre) the button is anchored to, so that the arrow follows it on any aspect ratio.
+# The buttons the pointers show: the screen they are on (the arrow shows only while that screen
+# is the one on display), the arrow's tip, the way it points, and the screen corner (or centre)
+# the button is anchored to, so that the arrow follows it on any aspect ratio.
 TARGETS = {
-    'lobby_campaign': ((354, 420), 'left', 'centre'),       # Lobby/CampaignButton
-    'campaign_continue': ((640, 114), 'down', 'bottom'),    # Compaingns/ContinueButton
-    'campaign_garage': ((85, 640), 'up', 'top_left'),       # Compaingns/TopLeftPanel/GarageItem
-    'campaign_quests': ((235, 640), 'up', 'top_left'),      # Compaingns/TopLeftPanel/QuestItem
-    'campaign_title': ((640, 578), 'down', 'centre'),       # the campaign choice above the level path
-    'selectcar_start': ((1100, 144), 'down', 'bottom_right'),  # SelectCar/StartButton
-    'garage_first_car': ((130, 470), 'down', 'centre'),     # the garage's first tile (the player's car)
-    'workspace_part1': ((160, 380), 'down', 'centre'),      # Workspace/.../CarUpgrade/Parts/Part1
-    'workspace_build': ((1090, 144), 'down', 'centre'),     # Workspace/.../Panels/PartCraftPanel/UpButton
-    'workspace_quickstart': ((462, 70), 'left', 'centre'),  # Workspace/.../CarUpgrade/QuickStart
-    'workspace_skins': ((810, 618), 'up', 'top_right'),     # Workspace/UI/TopRightPanel/SkinsItem
-    'skins_list': ((940, 400), 'down', 'centre'),           # the workspace's skin list
-    'skins_equip': ((940, 150), 'down', 'centre'),          # the skin list's equip button
-    'popup_button': ((640, 230), 'down', 'centre'),         # a popup's main button (new content, new car)
+    'lobby_campaign': ('Lobby', (354, 420), 'left', 'centre'),            # Lobby/CampaignButton
+    'campaign_continue': ('Compaingns', (640, 114), 'down', 'bottom'),    # Compaingns/ContinueButton
+    'campaign_garage': ('Compaingns', (85, 640), 'up', 'top_left'),       # .../TopLeftPanel/GarageItem
+    'campaign_quests': ('Compaingns', (235, 640), 'up', 'top_left'),      # .../TopLeftPanel/QuestItem
+    'campaign_title': ('Compaingns', (640, 578), 'down', 'centre'),       # the campaign choice
+    'selectcar_start': ('SelectCar', (1100, 144), 'down', 'bottom_right'),  # SelectCar/StartButton
+    'garage_first_car': ('Garage', (130, 470), 'down', 'centre'),         # the first tile (the player's car)
+    'workspace_part1': ('Workspace', (160, 380), 'down', 'centre'),       # .../CarUpgrade/Parts/Part1
+    'workspace_build': ('Workspace', (1090, 144), 'down', 'centre'),      # .../PartCraftPanel/UpButton
+    'workspace_quickstart': ('Workspace', (462, 70), 'left', 'centre'),   # .../CarUpgrade/QuickStart
+    'workspace_skins': ('Workspace', (810, 618), 'up', 'top_right'),      # .../TopRightPanel/SkinsItem
+    'skins_list': ('Workspace', (940, 400), 'down', 'centre'),            # the workspace's skin list
+    'skins_equip': ('Workspace', (940, 150), 'down', 'centre'),           # the skin list's equip button
+    'new_car_take': ('PopupNewcarOpen', (640, 230), 'down', 'centre'),    # the new-car popup's take
 }
 ANCHORS = {'centre': (0.5, 0.5), 'bottom': (0.5, 0), 'bottom_right': (1, 0), 'top_left': (0, 1),
            'top_right': (1, 1)}
@@ -52,17 +53,18 @@ def fill():
 
 
 def pointer(target):
-    (x, y), way, corner = TARGETS[target]
+    view, (x, y), way, corner = TARGETS[target]
     ax, ay = ANCHORS[corner]
-    return {'name': 'Pointer', 'active': False, 'components': [
+    arrow = {'name': 'Arrow', 'components': [
         {'type': 'RectTransform', 'anchorMin': [ax, ay], 'anchorMax': [ax, ay],
-         'anchoredPosition': [x - ax * W, y - ay * H],
-         'sizeDelta': [POINTER, POINTER], 'pivot': list(PIVOTS[way])},
+         'anchoredPosition': [x - ax * W, y - ay * H], 'sizeDelta': [POINTER, POINTER], 'pivot': list(PIVOTS[way])},
         {'type': 'Image', 'sprite': 'icons/tutorial/pointer_' + way, 'color': [1, 1, 1, 1], 'raycastTarget': False},
         # A slow pulse about the tip; unscaled, so it keeps its pace however the game's clock runs.
         {'type': 'Animator', 'defaultState': 'Pulse', 'unscaledTime': True, 'states': [
             {'name': 'Pulse', 'length': 0.9, 'loop': True,
              'tracks': [{'property': 'scale', 'keys': [[0, 1], [0.45, 1.18], [0.9, 1]]}]}]}]}
+    return {'name': 'Pointer', 'active': False,
+            'components': [fill(), {'type': 'Menu::Tutorial::PointerOnView', 'view': view}], 'children': [arrow]}
 
 
 def step(name, kind, target=None, skip=True, hidden_activator=False, **values):
@@ -123,10 +125,10 @@ STAGES = [
       step('SelectCarStart', EMPTY, 'selectcar_start')], None),
     # 7: a swamp car: the take (during the race), the new car, the swamp campaign.
     ([step('TakeReward', EMPTY, skip=False),
-      step('TakeCar', EMPTY, 'popup_button'),
+      step('TakeCar', EMPTY, 'new_car_take'),
       step('SwampCampaign', CAMPAIGN, 'campaign_title')], 'LearnNewCompanyStepRestore'),
     # 8: a snow car, the snow campaign (chosen at the stage's third step) and the quests.
-    ([step('TakeCar', EMPTY, 'popup_button'),
+    ([step('TakeCar', EMPTY, 'new_car_take'),
       step('Skip', SKIPPER, stageNum=8),
       step('SnowCampaign', CAMPAIGN, 'campaign_title'),
       step('Quests', 'Menu::Tutorial::ToQuestStep', 'campaign_quests')], 'LearnNewCompanyStepRestore'),

@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Draws the car pictures of the menus from the cars' own shapes: every "largeIcon" that the car
+catalogue (assets/cars/catalogue.json) names gets a side view of its car (assets/cars/Car_X.png,
+the wheels, body and details of assets/templates/cars/Car_X.json, the standard look), and every
+"shardIcon" the same car inside a shard (assets/cars/Car_X_shard.png).
+
+    tools/content/make_car_pictures.py [ASSETS_DIR]
+"""
+import json
+import os
+import sys
+
+from pngdraw import draw, ellipse, polygon, stroke
+
+ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
+OUTLINE = (30, 34, 44)
+SHARD = [(0.5, 0.03), (0.93, 0.34), (0.8, 0.95), (0.2, 0.95), (0.07, 0.34)]
+
+
+def shapes_of(template):
+    """(sorting order, [(kind, data, colour)]) of the car's standard look, in car units (y up)."""
+    parts = []
+
+    def sprite(node, ox, oy):
+        for comp in node.get('components', []):
+            if comp.get('type') != 'VectorSprite':
+                continue
+            tint = comp.get('color', [1, 1, 1, 1])
+            order = comp.get('sortingOrder', 0)
+            for s in comp.get('shapes', []):
+                c = tuple(int(round(255 * min(1, max(0, a * b)))) for a, b in zip(s.get('color', [1, 1, 1, 1]), tint))
+                if 'points' in s:
+                    parts.append((order, 'poly', [(x + ox, y + oy) for x, y in s['points']], c))
+                elif 'circle' in s:
+                    (x, y), r = s['circle'], s.get('radius', 0.1)
+                    parts.append((order, 'circle', (x + ox, y + oy, r), c))
+                elif 'line' in s:
+                    parts.append((order, 'line', ([(x + ox, y + oy) for x, y in s['line']], s.get('width', 0.05)), c))
+            if comp.get('picture', '').startswith('rims/'):
+                # The rim pictures are drawn in the race; here a plain hub stands for them.
+                parts.append((order, 'circle', (ox, oy, 0.2), (190, 194, 200, 255)))
+                parts.append((order, 'circle', (ox, oy, 0.07), (70, 74, 84, 255)))
+
+    for child in template.get('children', []):
+        name = child.get('name', '')
+        x, y = (child.get('position') or [0, 0])[:2]
+        if name == 'Body':
+            for part in child.get('children', []):
+                px, py = (part.get('position') or [0, 0])[:2]
+                sprite(part, x + px, y + py)
+        elif name.startswith('wheel_') or name.startswith('Rim_'):
+            sprite(child, x, y)
+    parts.sort(key=lambda p: p[0])
+    return parts
+
+
+def bounds(parts):
+    xs, ys = [], []
+    for _, kind, data, _ in parts:
+        if kind == 'poly':
+            xs += [p[0] for p in data]
+            ys += [p[1] for p in data]
+        elif kind == 'circle':
+            x, y, r = data
+            xs += [x - r, x + r]
+            ys += [y - r, y + r]
+        else:
+            pts, w = data
+            xs += [p[0] - w for p in pts] + [p[0] + w for p in pts]
+            ys += [p[1] - w for p in pts] + [p[1] + w for p in pts]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def layers(parts, box, aspect):
+    """The shapes fitted into the unit box (u0, v0, u1, v1) of a picture w/h = aspect."""
+    x0, y0, x1, y1 = bounds(parts)
+    bu0, bv0, bu1, bv1 = box
+    # One car unit in u and in v, keeping the car's proportions on a picture of that aspect.
+    su = min((bu1 - bu0) / (x1 - x0), (bv1 - bv0) / aspect / (y1 - y0))
+    sv = su * aspect
+    cu = (bu0 + bu1) / 2 - (x0 + x1) / 2 * su
+    cv = (bv0 + bv1) / 2 + (y0 + y1) / 2 * sv
+    to = lambda x, y: (cu + x * su, cv - y * sv)
+    out = []
+    for _, kind, data, colour in parts:
+        if kind == 'poly':
+            out.append((polygon([to(x, y) for x, y in data]), colour))
+        elif kind == 'circle':
+            x, y, r = data
+            u, v = to(x, y)
+            out.append((ellipse(u, v, r * su, r * sv), colour))
+        else:
+            pts, w = data
+            out.append((stroke([to(x, y) for x, y in pts], w * su), colour))
+    return out
+
+
+def main():
+    with open(os.path.join(ASSETS, 'cars', 'catalogue.json')) as f:
+        cars = json.load(f)['carInfos']
+    done = set()
+    for car in cars:
+        icon, shard = car.get('largeIcon', ''), car.get('shardIcon', '')
+        if not icon or icon in done:
+            continue
+        done.add(icon)
+        name = os.path.basename(icon)
+        path = os.path.join(ASSETS, 'templates', 'cars', name + '.json')
+        if not os.path.isfile(path):
+            sys.exit('no car template for ' + icon)
+        with open(path) as f:
+            parts = shapes_of(json.load(f))
+        if not parts:
+            sys.exit('no shapes in ' + path)
+        w, h = 256, 128
+        draw(os.path.join(ASSETS, icon + '.png'), w, h, layers(parts, (0.04, 0.06, 0.96, 0.94), w / h))
+        print('drew', icon)
+        if shard:
+            size = 96
+            crystal = [(polygon([(0.5 + (u - 0.5) * 1.08, 0.5 + (v - 0.5) * 1.08) for u, v in SHARD]), OUTLINE),
+                       (polygon(SHARD), (120, 200, 235, 255)),
+                       (polygon([(0.5, 0.03), (0.93, 0.34), (0.5, 0.5)]), (170, 225, 250, 255))]
+            draw(os.path.join(ASSETS, shard + '.png'), size, size,
+                 crystal + layers(parts, (0.14, 0.36, 0.86, 0.8), 1.0))
+            print('drew', shard)
+
+
+if __name__ == '__main__':
+    main()
