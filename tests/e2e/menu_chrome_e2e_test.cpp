@@ -107,11 +107,12 @@ TEST(MenuChromeE2E, TopStripsAndCurrencyBarFollowThePlayerAndLeadWhereTheyShould
   ASSERT_TRUE(garage.Read(garageShot));
   ASSERT_TRUE(lobby.Read(lobbyShot));
   const int w = garage.width, y = garage.height * 48 / 720;
-  EXPECT_GT(garage.RowShare(y, w * 1060 / 1280, w, Gold), 0.05) << "no gold counter at the top right";
+  EXPECT_GT(garage.RowShare(y, w * 1075 / 1280, w * 1130 / 1280, Gold), 0.08) << "no gold counter at the top right";
   EXPECT_GT(garage.RowShare(y, w * 600 / 1280, w * 880 / 1280, FuelRed), 0.05) << "no fuel counter";
   EXPECT_GT(garage.RowShare(y, w * 20 / 1280, w * 140 / 1280, [](auto p) { return Slate(p, {69, 90, 100}); }), 0.3)
       << "no back item at the top left";
-  EXPECT_GT(lobby.RowShare(y, w * 900 / 1280, w, Gold), 0.05) << "no gold item in the lobby's right strip";
+  // The lobby's gold item leads with its gem picture.
+  EXPECT_GT(lobby.RowShare(y, w * 1095 / 1280, w * 1150 / 1280, Gold), 0.08) << "no gold item in the lobby's right strip";
   EXPECT_GT(lobby.RowShare(y, w * 20 / 1280, w * 330 / 1280, [](auto p) { return Slate(p, {38, 50, 56}); }), 0.3)
       << "no settings and quests items in the lobby's left strip";
 }

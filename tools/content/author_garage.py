@@ -37,7 +37,7 @@ def tile():
         node('Car', [rect((0, 10), (150, 80)), image('#90A4AE', raycastTarget=False, preserveAspect=True)]),
         node('Name', [rect((0, -44), (190, 24)), text('', 16, 'white')]),
         node('OpenBlock', [rect((0, 56), (190, 24))], [
-            node('Icon', [rect((-80, 0), (18, 18)), image('#FFC107', raycastTarget=False)]),
+            node('Icon', [rect((-80, 0), (18, 18)), image('#FFFFFF', sprite='ui/race/power', raycastTarget=False)]),
         ]),
         node('Power', [rect((-14, 56), (100, 24)), text('0', 18, '#FFC107', 'MiddleLeft', bold=True)]),
         node('LevelLight', [rect((58, 56), (30, 26)), image('#66BB6A', raycastTarget=False)], active=False),
@@ -107,7 +107,7 @@ def garage():
         ]),
     ])
     power = node('PowerObj', [rect((-470, 230), (200, 50))], [
-        node('Icon', [rect((-80, 0), (28, 28)), image('#FFC107', raycastTarget=False)]),
+        node('Icon', [rect((-80, 0), (28, 28)), image('#FFFFFF', sprite='ui/race/power', raycastTarget=False)]),
         node('Value', [rect((20, 0), (150, 40)), text('0', 26, '#FFC107', 'MiddleLeft', bold=True)]),
     ])
     background = kept.get('Background') or node('Background', [fill(), image('#1A237E', raycastTarget=False)])

@@ -352,7 +352,8 @@ def lobby():
         node('Flag', [rect((136, -60), (42, 28), (0, 1), pivot=(0, 1)), image('#B0BEC5', raycastTarget=False)]),
         node('Country', [rect((186, -58), (70, 32), (0, 1), pivot=(0, 1)), text('', 24, '#CFD8DC', 'MiddleLeft')]),
         node('Power', [rect((260, -58), (140, 32), (0, 1), pivot=(0, 1))], [
-            node('Icon', [rect((0, 0), (26, 26), (0, 0.5), pivot=(0, 0.5)), image('#FFC107', raycastTarget=False)]),
+            node('Icon', [rect((0, 0), (26, 26), (0, 0.5), pivot=(0, 0.5)),
+                          image('#FFFFFF', sprite='ui/race/power', raycastTarget=False)]),
             node('Value', [rect((34, 0), (120, 32), (0, 0.5), pivot=(0, 0.5)), text('0', 24, '#FFC107', 'MiddleLeft', bold=True)]),
         ]),
         node('XpBar', [rect((136, -110), (260, 22), (0, 1), pivot=(0, 1)), image('#37474F', raycastTarget=False)], [
