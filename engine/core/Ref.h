@@ -2,6 +2,7 @@
 // Object: what scene objects and components share (a name and a life token).
 // Ref<T>: a weak handle that reads as null once its object has been destroyed; hold other
 // objects through it rather than through raw pointers that could dangle.
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -68,5 +69,14 @@ class Ref {
   T* ptr_ = nullptr;
   std::weak_ptr<bool> life_;
 };
+
+/// A callback that runs obj's method while obj lives and does nothing once it is destroyed.
+template <class T>
+std::function<void()> WhileAlive(T* obj, void (T::*method)()) {
+  Ref<T> self(obj);
+  return [self, method] {
+    if (auto* o = self.Get()) (o->*method)();
+  };
+}
 
 }  // namespace engine

@@ -12,7 +12,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
 #include "engine/io/JsonAccess.h"
-#include "engine/ui/Canvas.h"
 #include "garage/CarDatabase.h"
 #include "track/SkinsCarSave.h"
 #include "tutorial/TutorialScreens.h"
@@ -137,21 +136,8 @@ void PointerOnView::Configure(const engine::Json& v) {
 }
 
 bool PointerOnView::IsOnDisplay(Menu::ViewType view) {
-  // The screen on display is the open one drawn on top: the last one opened, as each opening
-  // takes the next sorting orders (queued popups, drawn on their own layer, do not count).
   auto* ui = UIManager::Instance();
-  if (!ui) return false;
-  BaseView* top = nullptr;
-  int topOrder = 0;
-  for (auto* v : ui->Views()) {
-    if (!v->IsOpened() || v->IsWaterfall()) continue;
-    auto canvases = v->Canvases();
-    const int order = canvases.empty() ? 0 : canvases.front()->SortingOrder();
-    if (!top || order > topOrder) {
-      top = v;
-      topOrder = order;
-    }
-  }
+  auto* top = ui ? ui->TopView() : nullptr;
   return top && top->GetViewType() == view;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/StateReport.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ObjectPath.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/core/Statics.h"
@@ -138,6 +139,21 @@ void UIManager::CloseAllWindows() {
   for (auto* view : Views())
     if (view->IsOpened()) view->Close(false);
   maxLayerIterator = 0;
+}
+
+BaseView* UIManager::TopView() const {
+  BaseView* top = nullptr;
+  int topOrder = 0;
+  for (auto* v : Views()) {
+    if (!v->IsOpened() || v->IsWaterfall()) continue;
+    auto canvases = v->Canvases();
+    const int order = canvases.empty() ? 0 : canvases.front()->SortingOrder();
+    if (!top || order > topOrder) {
+      top = v;
+      topOrder = order;
+    }
+  }
+  return top;
 }
 
 ParentViewPtr UIManager::GetParentView() const {

@@ -81,6 +81,9 @@ class UIManager : public engine::Component {
 
   /// The view most recently opened (or asked for while open) through OpenWindow.
   BaseView* OpenedView() const { return openedView.Get(); }
+  /// The open view drawn on top (each opening takes the next sorting orders); queued popups,
+  /// drawn on their own layer, do not count. Null when no view is open.
+  BaseView* TopView() const;
   /// Every view of the scene, in lookup order.
   std::vector<BaseView*> Views() const;
   /// Every view initialised; the per-frame pump runs only from then on.

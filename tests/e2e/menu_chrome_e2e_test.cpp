@@ -17,18 +17,10 @@ namespace {
 
 // A copy of the stand-in's data folder whose new players start with this much gold and fuel.
 fs::path DataWith(const fs::path& dir, int gold, int fuel) {
-  const fs::path src = fs::path(RACING_SOURCE_DIR) / "tools/devserver/data";
-  const fs::path dst = dir / "server-data";
-  fs::copy(src, dst, fs::copy_options::recursive);
-  std::ifstream in(dst / "player.json");
-  std::stringstream s;
-  s << in.rdbuf();
-  in.close();
-  engine::Json doc = engine::Json::parse(s.str());
-  doc["NewPlayer"]["Gold"] = gold;
-  doc["NewPlayer"]["BenzCur"] = fuel;
-  std::ofstream(dst / "player.json", std::ios::trunc) << doc.dump(1);
-  return dst;
+  return ServerDataWith(dir, [&](engine::Json& doc) {
+    doc["NewPlayer"]["Gold"] = gold;
+    doc["NewPlayer"]["BenzCur"] = fuel;
+  });
 }
 
 bool Gold(const std::array<int, 3>& p) { return p[0] > 200 && p[1] > 170 && p[2] < 90; }

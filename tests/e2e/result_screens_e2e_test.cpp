@@ -14,14 +14,7 @@ TEST(ResultScreensE2E, AWonRaceShowsTheWinScreenAndItsRewardIsTakenOnce) {
   fs::path dir = DevServerProcess::MakeTempDir();
   ASSERT_TRUE(MakeReturningPlayer(server, dir));
   const fs::path shot = dir / "win.png";
-  const std::string script = std::string(
-                                 "waittappable Lobby/RaceButton 30\n"
-                                 "tap Lobby/RaceButton\n"
-                                 "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
-                                 "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"
-                                 "hold gas 75\n"
-                                 "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n"
-                                 "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
+  const std::string script = std::string(RACING_LOBBY_RACE
                                  // Alone on the track the player wins: first place.
                                  "waittappable WinReward/Panel/TakeButton 30\n"
                                  "expect active WinReward/Panel/Ranked/Title1st\n"

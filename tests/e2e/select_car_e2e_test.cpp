@@ -5,8 +5,6 @@
 // has level 2 open. The strip's screenshot shows the centred car on a lit podium.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Json.h"
 #include "support/e2e/GameRun.h"
@@ -17,17 +15,7 @@ using namespace testsupport;
 namespace {
 
 fs::path DataWithAnyCarGroup(const fs::path& dir) {
-  const fs::path src = fs::path(RACING_SOURCE_DIR) / "tools/devserver/data";
-  const fs::path dst = dir / "server-data";
-  fs::copy(src, dst, fs::copy_options::recursive);
-  std::ifstream in(dst / "player.json");
-  std::stringstream s;
-  s << in.rdbuf();
-  in.close();
-  engine::Json doc = engine::Json::parse(s.str());
-  doc["ABTestId"] = "03_01";
-  std::ofstream(dst / "player.json", std::ios::trunc) << doc.dump(1);
-  return dst;
+  return ServerDataWith(dir, [](engine::Json& doc) { doc["ABTestId"] = "03_01"; });
 }
 
 bool PodiumLit(const std::array<int, 3>& p) { return p[0] > 220 && p[1] > 170 && p[1] < 230 && p[2] < 110; }

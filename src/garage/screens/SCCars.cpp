@@ -98,10 +98,7 @@ void SelectCarItemScene::InitStand(const std::string& carName) {
 }
 
 void SelectCarItemScene::ChangeOrder(int minOrder) {
-  auto* c = carController.Get();
-  if (!c || !c->carVisualize) return;
-  c->carVisualize->ChangeOrderCar(minOrder);
-  carOrderMax = c->carVisualize->GetMaxOrder();
+  if (auto* c = carController.Get(); c && c->carVisualize) carOrderMax = c->AddOrder(minOrder);
 }
 
 void SelectCarItemScene::CloseStand() {

@@ -88,10 +88,7 @@ void WorkspaceCarScene::InitStand(const std::string& carName, engine::Vector2) {
 }
 
 void WorkspaceCarScene::ChangeOrder(int minOrder) {
-  auto* c = carController.Get();
-  if (!c || !c->carVisualize) return;
-  c->carVisualize->ChangeOrderCar(minOrder);
-  carOrderMax = c->carVisualize->GetMaxOrder();
+  if (auto* c = carController.Get(); c && c->carVisualize) carOrderMax = c->AddOrder(minOrder);
 }
 
 void WorkspaceCarScene::DestroyPrevCar() {

@@ -56,13 +56,6 @@ Menu::Lobby::UserInfo::AvatarLookup& Avatars() {
 }
 [[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { Avatars() = nullptr; });
 
-template <class V>
-std::function<void()> OnView(V* view, void (V::*method)()) {
-  engine::Ref<V> self(view);
-  return [self, method] {
-    if (auto* v = self.Get()) (v->*method)();
-  };
-}
 }  // namespace
 
 // ---------------------------------------------------------------- update popup
@@ -76,8 +69,8 @@ void PopupNewVersionView::Configure(const engine::Json& v) {
 
 void PopupNewVersionView::Init(UIManager* manager, DataManager* data) {
   BaseView::Init(manager, data);
-  if (!closePath_.empty()) BindButton(*this, closePath_, OnView(this, &PopupNewVersionView::CloseClick));
-  if (!marketPath_.empty()) BindButton(*this, marketPath_, OnView(this, &PopupNewVersionView::ClickGoMarket));
+  if (!closePath_.empty()) BindButton(*this, closePath_, engine::WhileAlive(this, &PopupNewVersionView::CloseClick));
+  if (!marketPath_.empty()) BindButton(*this, marketPath_, engine::WhileAlive(this, &PopupNewVersionView::ClickGoMarket));
 }
 
 void PopupNewVersionView::Open(OpenInfoPtr info, ParentViewPtr parent) {
@@ -157,7 +150,7 @@ void UserInfo::Bind() {
   countryTxt = FindWidget<engine::Text>(*this, countryPath_);
   userPowerTxt = FindWidget<engine::Text>(*this, powerPath_);
   newVersionInfo = FindObject(*this, newVersionPath_);
-  if (!newVersionButtonPath_.empty()) BindButton(*this, newVersionButtonPath_, OnView(this, &UserInfo::OpendNewVersionPopup));
+  if (!newVersionButtonPath_.empty()) BindButton(*this, newVersionButtonPath_, engine::WhileAlive(this, &UserInfo::OpendNewVersionPopup));
 }
 
 void UserInfo::Init(LobbyView* lobby) {
@@ -336,8 +329,8 @@ void LobbyView::Init(UIManager* manager, DataManager* data) {
       objectsToWhiteColor.emplace_back(img);
     }
 
-  if (!invitePath_.empty()) BindButton(*this, invitePath_, OnView(this, &LobbyView::ShareInviteClick));
-  if (!settingsPath_.empty()) BindButton(*this, settingsPath_, OnView(this, &LobbyView::OpenSettings));
+  if (!invitePath_.empty()) BindButton(*this, invitePath_, engine::WhileAlive(this, &LobbyView::ShareInviteClick));
+  if (!settingsPath_.empty()) BindButton(*this, settingsPath_, engine::WhileAlive(this, &LobbyView::OpenSettings));
 
   if (auto* card = userInfo.Get()) card->Init(this);
 

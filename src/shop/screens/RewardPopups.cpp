@@ -21,14 +21,6 @@ std::function<void()>& SeasonalOffer() {
 }
 [[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { SeasonalOffer() = nullptr; });
 
-/// A handler that does nothing once its view is gone.
-template <class V>
-std::function<void()> OnView(V* view, void (V::*method)()) {
-  engine::Ref<V> self(view);
-  return [self, method] {
-    if (auto* v = self.Get()) (v->*method)();
-  };
-}
 }  // namespace
 
 // ---------------------------------------------------------------- chest-open popup
@@ -61,7 +53,7 @@ void PopupChestOpen::BindParts() {
 void PopupChestOpen::Init(Menu::UIManager* manager, DataManager* data) {
   BaseView::Init(manager, data);
   BindParts();
-  if (!closePath_.empty()) Menu::BindButton(*this, closePath_, OnView(this, &PopupChestOpen::OnCloseClick));
+  if (!closePath_.empty()) Menu::BindButton(*this, closePath_, engine::WhileAlive(this, &PopupChestOpen::OnCloseClick));
 }
 
 Menu::Chests::Chest* PopupChestOpen::ChestOf(PopupChestOpenInfo::ChestOpenType type) const {
@@ -149,7 +141,7 @@ void PopupReward::Init(Menu::UIManager* manager, DataManager* data) {
   titleTxt = Menu::FindWidget<engine::Text>(*this, titlePath_);
   takeBtn = Menu::FindObject(*this, takePath_);
   if (!dynamicBlockThings) Logger::LogError(Name(), " has no reward list at ", blockPath_);
-  if (takeBtn) Menu::BindButton(*this, takePath_, OnView(this, &PopupReward::OnTakeBtnClick));
+  if (takeBtn) Menu::BindButton(*this, takePath_, engine::WhileAlive(this, &PopupReward::OnTakeBtnClick));
 }
 
 void PopupReward::Open(OpenInfoPtr info, ParentViewPtr parent) {

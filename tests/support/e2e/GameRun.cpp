@@ -36,15 +36,21 @@ GameRun RunGame(const DevServerProcess& server, const fs::path& dir, const std::
   return run;
 }
 
-const char* const kLobbyRaceScript =
-    "waittappable Lobby/RaceButton 30\n"
-    "tap Lobby/RaceButton\n"
-    "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
-    "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"
-    "hold gas 75\n"
-    "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n"
-    "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
-    RACING_BACK_TO_LOBBY;
+const char* const kLobbyRaceScript = RACING_LOBBY_RACE RACING_BACK_TO_LOBBY;
+
+fs::path ServerDataWith(const fs::path& dir, const std::function<void(engine::Json&)>& edit) {
+  const fs::path src = fs::path(RACING_SOURCE_DIR) / "tools/devserver/data";
+  const fs::path dst = dir / "server-data";
+  fs::copy(src, dst, fs::copy_options::recursive);
+  std::ifstream in(dst / "player.json");
+  std::stringstream s;
+  s << in.rdbuf();
+  in.close();
+  engine::Json doc = engine::Json::parse(s.str());
+  edit(doc);
+  std::ofstream(dst / "player.json", std::ios::trunc) << doc.dump(1);
+  return dst;
+}
 
 bool Control(const DevServerProcess& server, const engine::Json& body) {
   httplib::Client http("127.0.0.1", server.Port());

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ bool Control(const DevServerProcess& server, const engine::Json& body);
 engine::Json BuiltInTable(const std::string& asset);
 /// Requests the stand-in has answered, by path.
 engine::Json Requests(const DevServerProcess& server);
+/// A copy of the stand-in's data folder (dir/server-data) whose player settings (player.json)
+/// the edit has changed; give it to the stand-in as its data folder.
+std::filesystem::path ServerDataWith(const std::filesystem::path& dir, const std::function<void(engine::Json&)>& edit);
 
 /// After a race's finish window: the lobby again, with the result screen over it taken care of
 /// (the reward taken, third place's lose screen after it, or the lose screen closed).
@@ -66,6 +70,16 @@ engine::Json Requests(const DevServerProcess& server);
   "tapif WinReward/Panel/TakeButton 3\n"           \
   "tapif LooseReward/Panel/CloseButton 3\n"        \
   "waittappable Lobby/RaceButton 30\n"
+
+/// From the lobby: one campaign race on the gas pedal, up to its finish window's next.
+#define RACING_LOBBY_RACE                                                  \
+  "waittappable Lobby/RaceButton 30\n"                                    \
+  "tap Lobby/RaceButton\n"                                                \
+  "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"   \
+  "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"               \
+  "hold gas 75\n"                                                         \
+  "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n" \
+  "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
 
 /// From the lobby: one campaign race on the gas pedal, its finish window, back to the lobby
 /// (frames of 0.1 s keep a minute of racing quick under the sanitizers).
