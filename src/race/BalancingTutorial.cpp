@@ -1,6 +1,5 @@
 #include "race/BalancingTutorial.h"
 
-#include <utility>
 #include <cmath>
 
 #include "car/CarController.h"
@@ -161,15 +160,8 @@ void BalancingTutorial::FixedUpdate() {
 void BalancingTutorial::HoldStiff() {
   // A wheel on the ground sets its joint's spring from the car's curves every frame; while the
   // world is slowed the coach keeps both springs stiff, as the freeze set them.
-  const std::pair<engine::WheelJoint2D*, const engine::JointSuspension2D*> joints[] = {
-      {wheelJ2Df.Get(), &defSuspendingF}, {wheelJ2Dr.Get(), &defSuspendingR}};
-  for (auto [joint, saved] : joints) {
-    if (!joint) continue;
-    const engine::JointSuspension2D stiff = Stiff(*saved);
-    const engine::JointSuspension2D now = joint->Suspension();
-    if (now.frequency != stiff.frequency || now.dampingRatio != stiff.dampingRatio || now.angle != stiff.angle)
-      joint->SetSuspension(stiff);
-  }
+  if (auto* f = wheelJ2Df.Get()) f->SetSuspension(Stiff(defSuspendingF));
+  if (auto* r = wheelJ2Dr.Get()) r->SetSuspension(Stiff(defSuspendingR));
 }
 
 void BalancingTutorial::GazPress(bool pressed) {
