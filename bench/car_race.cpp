@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Log.h"
-#include "race/CrossSceneData.h"
+#include "race/missions/CrossSceneData.h"
 #include "tests/support/car/CarTestWorld.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "flow/MenuRaceReturn.h"
 
-#include "race/CrossSceneData.h"
+#include "race/missions/CrossSceneData.h"
 #include "ui/ParentView.h"
 
 namespace Menu::Race {

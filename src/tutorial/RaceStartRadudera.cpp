@@ -9,8 +9,8 @@
 #include "core/ScreenLoader.h"
 #include "data/CarType.h"
 #include "engine/core/Statics.h"
-#include "race/CrossSceneData.h"
-#include "race/RaduderaGPM.h"
+#include "race/missions/CrossSceneData.h"
+#include "race/missions/RaduderaGPM.h"
 #include "ui/ParentView.h"
 
 namespace Menu::Tutorial::Radudera {

@@ -18,7 +18,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "race/RaceRequests.h"
+#include "race/missions/RaceRequests.h"
 
 namespace Menu::Reward {
 

@@ -19,7 +19,7 @@
 #include "garage/DataGarage.h"
 #include "garage/DataStarsUp.h"
 #include "modes/DataCompain.h"
-#include "race/RaceRequests.h"
+#include "race/missions/RaceRequests.h"
 #include "shop/DataShopBuy.h"
 #include "support/app/GameModelsFixture.h"
 #include "support/net/TransportFixture.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "race/CrossSceneData.h"
+#include "race/missions/CrossSceneData.h"
 #include "support/car/CarTestWorld.h"
 #include "engine/io/Base64.h"
 

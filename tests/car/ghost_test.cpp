@@ -6,7 +6,7 @@
 
 #include "car/CarInputs.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "race/CrossSceneData.h"
+#include "race/missions/CrossSceneData.h"
 #include "support/car/CarTestWorld.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "garage/CarDatabase.h"
 #include "garage/CarSetting.h"
 #include "garage/dev/DataDebugSaveCar.h"
-#include "race/CrossSceneData.h"
+#include "race/missions/CrossSceneData.h"
 #include "race/dev/DevRaceLaunchers.h"
 #include "support/core/StartupFixture.h"
 #include "ui/dev/DebugSaveCar.h"
@@ -166,8 +166,8 @@ TEST_F(DeveloperToolsTest, TheRaceLauncherBuildsARaceAgainstItsRecordedOpponent)
   g->SetActive(true);
   runtime->RunFrames(1);
   EXPECT_TRUE(Racing::Menu::isInitGame);
-  ASSERT_TRUE(CrossSceneData::crossGameplay);
-  EXPECT_EQ(CrossSceneData::crossGameplay->GetRaceInfo().carsSettings.size(), 2u);
+  ASSERT_TRUE(CrossSceneData::GetCrossGameplayData());
+  EXPECT_EQ(CrossSceneData::GetCrossGameplayData()->GetRaceInfo().carsSettings.size(), 2u);
 }
 
 TEST_F(DeveloperToolsTest, ThePlaybackLauncherReplaysOneTrackWithoutAPlayerCar) {

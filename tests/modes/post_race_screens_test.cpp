@@ -16,7 +16,7 @@
 #include "modes/screens/LooseRewardView.h"
 #include "modes/screens/PostRaceScreens.h"
 #include "modes/screens/WinRewardView.h"
-#include "race/CompainGPM.h"
+#include "race/missions/CompainGPM.h"
 #include "support/net/TransportFixture.h"
 #include "ui/UIManager.h"
 

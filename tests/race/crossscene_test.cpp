@@ -2,9 +2,9 @@
 
 #include "engine/io/Base64.h"
 #include "engine/core/Json.h"
-#include "race/CompainGPM.h"
-#include "race/CrossSceneData.h"
-#include "race/RaceRequests.h"
+#include "race/missions/CompainGPM.h"
+#include "race/missions/CrossSceneData.h"
+#include "race/missions/RaceRequests.h"
 
 namespace {
 

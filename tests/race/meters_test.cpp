@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "race/DashboardMeters.h"
+#include "race/hud/DashboardMeters.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // transport against the stand-in: the fuel is taken, so the race must start without that opponent.
 #include <gtest/gtest.h>
 
-#include "race/RaceRequests.h"
+#include "race/missions/RaceRequests.h"
 #include "support/net/StandInTransport.h"
 #include "engine/core/Json.h"
 

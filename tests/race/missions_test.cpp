@@ -6,11 +6,11 @@
 #include "data/CampaignTables.h"
 #include "engine/core/Json.h"
 #include "engine/io/Prefs.h"
-#include "race/CompainGPM.h"
-#include "race/EventGPM.h"
-#include "race/MarathonGPM.h"
-#include "race/MissionOutcome.h"
-#include "race/RaduderaGPM.h"
+#include "race/missions/CompainGPM.h"
+#include "race/missions/EventGPM.h"
+#include "race/missions/MarathonGPM.h"
+#include "race/missions/MissionOutcome.h"
+#include "race/missions/RaduderaGPM.h"
 #include "support/race/RaceFixture.h"
 #include "ui/ParentView.h"
 
@@ -184,8 +184,8 @@ TEST_F(Missions, MarathonKeepsNoTrackWhenTheRecordDropsIt) {
   m->levelId = 2;
   m->parentView = Lobby();
   Record(m);
-  CrossSceneData::crossGameplay->raceComplete->isSaveTrack = false;
-  CrossSceneData::crossGameplay->raceComplete->rankFinish = 2;
+  CrossSceneData::GetCrossGameplayData()->raceComplete->isSaveTrack = false;
+  CrossSceneData::GetCrossGameplayData()->raceComplete->rankFinish = 2;
   auto sent = Finish(*m, R"({"Stars":2,"Level":2,"MaratonData":{"Completed":2}})");
   ASSERT_NE(sent, nullptr);
   EXPECT_EQ(Data(*sent)["Track"], "0");
@@ -203,7 +203,7 @@ TEST_F(Missions, CampaignOutcomeCarriesTheDoubledRewardAndAFailedAnswerNothing) 
   m->parentView = Lobby();
   EXPECT_EQ(m->VisualLevel(), 3);
   Record(m);
-  CrossSceneData::crossGameplay->SetX2Reward(true);
+  CrossSceneData::GetCrossGameplayData()->SetX2Reward(true);
   bool ok = false;
   auto sent = Finish(*m, R"({"Stars":2,"Loot":[{"ID":2,"SubID":0,"Count":300}]})", &ok);
   ASSERT_NE(sent, nullptr);

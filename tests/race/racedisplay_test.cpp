@@ -22,20 +22,20 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "race/CrossSceneData.h"
-#include "race/Dashboard.h"
-#include "race/FinishWindow.h"
-#include "race/GameplayManagerBase.h"
-#include "race/MapProgress.h"
-#include "race/MarathoneWindow.h"
-#include "race/PauseWindow.h"
-#include "race/PrepareStartWindow.h"
-#include "race/RaceWItem.h"
-#include "race/SkillBtn.h"
-#include "race/ToggleButton.h"
-#include "race/TrafficLight.h"
-#include "race/TutorPrepareStartWindow.h"
-#include "race/UIGameplayManager.h"
+#include "race/missions/CrossSceneData.h"
+#include "race/hud/Dashboard.h"
+#include "race/windows/FinishWindow.h"
+#include "race/managers/GameplayManagerBase.h"
+#include "race/hud/MapProgress.h"
+#include "race/windows/MarathoneWindow.h"
+#include "race/windows/PauseWindow.h"
+#include "race/windows/PrepareStartWindow.h"
+#include "race/windows/RaceWItem.h"
+#include "race/hud/SkillBtn.h"
+#include "race/windows/ToggleButton.h"
+#include "race/hud/TrafficLight.h"
+#include "race/windows/TutorPrepareStartWindow.h"
+#include "race/hud/UIGameplayManager.h"
 
 namespace {
 
@@ -396,23 +396,23 @@ TEST_F(RaceDisplay, ThePendingPauseStepIsCancelledOnCloseExitAndDestroy) {
 TEST_F(RaceDisplay, LeavingFromPauseDropsTheRecordOnceAndRunsAtNormalSpeed) {
   auto* ui = Build<Gameplay::UIGameplayManagerCompaign>();
   auto* pause = ui->pausePanel.Get();
-  CrossSceneData::crossGameplay = std::make_shared<CrossGameplayData>();
+  CrossSceneData::CreateGameplayData(std::make_shared<CrossGameplayData>());
   ui->PauseOpen(0);
   ASSERT_TRUE(Until([&] { return engine::Time::TimeScale() == 0.f; }, 0.3));
   pause->YNDialogOpen();
   EXPECT_TRUE(pause->ynDialog->ActiveSelf());
   pause->YNDialogClick(false);
   EXPECT_FALSE(pause->ynDialog->ActiveSelf());
-  EXPECT_NE(CrossSceneData::crossGameplay, nullptr);
+  EXPECT_NE(CrossSceneData::GetCrossGameplayData(), nullptr);
   pause->YNDialogOpen();
   pause->YNDialogClick(true);
   EXPECT_EQ(engine::Time::TimeScale(), 1.f) << "before the scene changes";
-  EXPECT_EQ(CrossSceneData::crossGameplay, nullptr);
+  EXPECT_EQ(CrossSceneData::GetCrossGameplayData(), nullptr);
   EXPECT_TRUE(ui->IsLock());
   // A second tap (the menu may already hold a new race's record) drops nothing.
-  CrossSceneData::crossGameplay = std::make_shared<CrossGameplayData>();
+  CrossSceneData::CreateGameplayData(std::make_shared<CrossGameplayData>());
   pause->ExitClick();
-  EXPECT_NE(CrossSceneData::crossGameplay, nullptr);
+  EXPECT_NE(CrossSceneData::GetCrossGameplayData(), nullptr);
   ASSERT_TRUE(Until([&] { return rt->Scenes().ActiveSceneIndex() == 1; }, 2));
 }
 
@@ -493,7 +493,7 @@ TEST_F(RaceDisplay, TheFinishWindowListsTheRacersByPlace) {
 
 TEST_F(RaceDisplay, TheFinishWindowsNextHandsTheLeaderboardToTheMenu) {
   auto* ui = Build<Gameplay::UIGameplayManagerCompaign>();
-  CrossSceneData::crossGameplay = std::make_shared<CrossGameplayData>();
+  CrossSceneData::CreateGameplayData(std::make_shared<CrossGameplayData>());
   manager->Entry(100)->timeFinish = 40000;
   manager->Entry(101)->timeFinish = 30000;
   ui->finishWindow->ClickNext();

@@ -22,12 +22,12 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "race/Achivments.h"
-#include "race/Dashboard.h"
-#include "race/DashboardNeedles.h"
-#include "race/GameplayManagerBase.h"
-#include "race/MapProgress.h"
-#include "race/UIGameplayManager.h"
+#include "race/managers/Achivments.h"
+#include "race/hud/Dashboard.h"
+#include "race/hud/DashboardNeedles.h"
+#include "race/managers/GameplayManagerBase.h"
+#include "race/hud/MapProgress.h"
+#include "race/hud/UIGameplayManager.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "garage/CarInfo.h"
 #include "data/CdnBase.h"
-#include "race/CompainGPM.h"
+#include "race/missions/CompainGPM.h"
 #include "support/race/RaceFixture.h"
 #include "engine/core/Json.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "race/GameplayManagerBase.h"
+#include "race/managers/GameplayManagerBase.h"
 #include "track/MapsManager.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
-#include "race/SoundEmitter.h"
+#include "race/managers/SoundEmitter.h"
 
 namespace {
 

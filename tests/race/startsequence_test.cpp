@@ -13,12 +13,12 @@
 #include "publisher/AdsClientDummy.h"
 #include "publisher/AdsPlatform.h"
 #include "publisher/DarvAds.h"
-#include "race/CompainGPM.h"
-#include "race/EventGPM.h"
-#include "race/GameplayManagerBase.h"
-#include "race/PrepareStartWindow.h"
-#include "race/RaceWItem.h"
-#include "race/TrafficLight.h"
+#include "race/missions/CompainGPM.h"
+#include "race/missions/EventGPM.h"
+#include "race/managers/GameplayManagerBase.h"
+#include "race/windows/PrepareStartWindow.h"
+#include "race/windows/RaceWItem.h"
+#include "race/hud/TrafficLight.h"
 #include "support/core/StartupFixture.h"
 
 namespace {

@@ -15,10 +15,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// One folder prefix of src/ and the line of its layer (higher is further up).
+/// One folder prefix of src/ and the line of its layer (higher is further up). Folders joined
+/// by "+" on a line form one group whose files may include each other; group names it.
 struct Folder {
   std::string prefix;
   int layer = 0;
+  std::string group;
 };
 
 constexpr int kEngine = -1;
@@ -44,7 +46,10 @@ struct Layers {
       std::string word;
       bool any = false;
       while (words >> word) {
-        l.folders.push_back({word, layer});
+        std::istringstream parts(word);
+        std::string part;
+        while (std::getline(parts, part, '+'))
+          if (!part.empty()) l.folders.push_back({part, layer, word});
         any = true;
       }
       if (any) ++layer;
@@ -63,17 +68,19 @@ struct Layers {
   }
 };
 
-/// Where an included or including file sits: its layer and the folder entry that placed it.
+/// Where an included or including file sits: its layer, the folder entry that placed it and
+/// that entry's group.
 struct Place {
   int layer = kUnknown;
   std::string folder;
+  std::string group;
 };
 
 Place PlaceOf(const Layers& layers, const std::string& path) {
-  if (path.rfind("engine/", 0) == 0) return {kEngine, "engine"};
-  if (path.rfind("app/", 0) == 0) return {kApp, "app"};
+  if (path.rfind("engine/", 0) == 0) return {kEngine, "engine", "engine"};
+  if (path.rfind("app/", 0) == 0) return {kApp, "app", "app"};
   std::string inSrc = path.rfind("src/", 0) == 0 ? path.substr(4) : path;
-  if (const Folder* f = layers.Find(inSrc)) return {f->layer, f->prefix};
+  if (const Folder* f = layers.Find(inSrc)) return {f->layer, f->prefix, f->group};
   return {};
 }
 
@@ -141,7 +148,7 @@ std::vector<std::string> Violations(const fs::path& root) {
           continue;  // not ours (a system or library header written with quotes)
         }
         bool below = to.layer < self.layer;
-        bool sameFolder = to.folder == self.folder;
+        bool sameFolder = to.group == self.group;
         if (!below && !sameFolder)
           out.push_back(where + ": " + LayerName(self) + " includes " + target + " of " + LayerName(to) +
                         ", which is not below it");
@@ -173,7 +180,7 @@ TEST(Layers, EveryIncludeOfTheTreeFollowsTheWrittenOrder) {
 TEST(Layers, TheCheckNamesTheFileAndTheLineOfEachWrongInclude) {
   testio::TempDir dir;
   fs::path root = dir.Path();
-  Write(root / "src/layers.txt", "# bottom\ncore\nnet data\nui\nshop/screens\n");
+  Write(root / "src/layers.txt", "# bottom\ncore\nnet data\nui\nshop/screens\nrace/a+race/b race/c\n");
   Write(root / "src/core/Ok.h", "#include \"engine/core/Log.h\"\n#include \"core/Other.h\"\n#include <vector>\n");
   Write(root / "src/core/Up.cpp", "#include \"core/Up.h\"\n\n#include \"ui/View.h\"\n");
   Write(root / "src/net/Peer.cpp", "#include \"data/Model.h\"\n#include \"core/Ok.h\"\n");
@@ -181,6 +188,8 @@ TEST(Layers, TheCheckNamesTheFileAndTheLineOfEachWrongInclude) {
   Write(root / "src/shop/screens/Tile.cpp", "#include \"ui/View.h\"\n#include \"app/GameBoot.h\"\n");
   Write(root / "src/stray/Lost.cpp", "\n");
   Write(root / "engine/core/Log.cpp", "#include \"core/Ok.h\"\n#include <SDL2/SDL.h>\n");
+  Write(root / "src/race/a/One.cpp", "#include \"race/b/Two.h\"\n#include \"race/c/Three.h\"\n");
+  Write(root / "src/race/b/Two.cpp", "#include \"race/a/One.h\"\n#include \"shop/screens/Tile.h\"\n");
   Write(root / "app/GameBoot.cpp", "#include \"shop/screens/Tile.h\"\n#include \"engine/core/Log.h\"\n");
 
   auto v = Violations(root);
@@ -189,6 +198,7 @@ TEST(Layers, TheCheckNamesTheFileAndTheLineOfEachWrongInclude) {
       "engine/core/Log.cpp:1: the engine includes core/Ok.h of core, which is not below it",
       "src/core/Up.cpp:3: core includes ui/View.h of ui, which is not below it",
       "src/net/Peer.cpp:1: net includes data/Model.h of data, which is not below it",
+      "src/race/a/One.cpp:2: race/a includes race/c/Three.h of race/c, which is not below it",
       "src/shop/screens/Tile.cpp:2: shop/screens includes app/GameBoot.h of app, which is not below it",
       "src/stray/Lost.cpp: its folder is not listed in src/layers.txt",
       "src/ui/Sdl.cpp:1: only the engine includes the platform libraries: #include <SDL2/SDL.h>",

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/nrbf/Nrbf.h"
-#include "race/CrossSceneData.h"
+#include "race/missions/CrossSceneData.h"
 #include "support/io/TrackGraph.h"
 #include "engine/io/Base64.h"
 

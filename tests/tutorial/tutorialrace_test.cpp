@@ -10,13 +10,13 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/WheelJoint2D.h"
-#include "race/BalancingTutorial.h"
-#include "race/CrossSceneData.h"
-#include "race/GameplayManagerModes.h"
-#include "race/RaduderaGPM.h"
-#include "race/RaceWItem.h"
-#include "race/TutorPrepareStartWindow.h"
-#include "race/UIGameplayManager.h"
+#include "race/managers/BalancingTutorial.h"
+#include "race/missions/CrossSceneData.h"
+#include "race/managers/GameplayManagerModes.h"
+#include "race/missions/RaduderaGPM.h"
+#include "race/windows/RaceWItem.h"
+#include "race/windows/TutorPrepareStartWindow.h"
+#include "race/hud/UIGameplayManager.h"
 #include "support/race/RaceFixture.h"
 #include "tutorial/RaceStartRadudera.h"
 
@@ -70,7 +70,7 @@ TEST_F(TutorialRace, TheDrawnCarIsASandCarOnMap5000WithoutOpponents) {
     });
     RaceStartRadudera step;
     step.Click();
-    auto* record = CrossSceneData::crossGameplay.get();
+    auto* record = CrossSceneData::GetCrossGameplayData();
     ASSERT_NE(record, nullptr);
     const int id = n * 1000 + 5;
     EXPECT_EQ(record->GetRaceFinish().carID, id) << "the leave button's result names the player's car";

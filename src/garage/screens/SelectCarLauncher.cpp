@@ -10,7 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "garage/screens/SelectCarView.h"
 #include "modes/DataCompain.h"
-#include "race/CompainGPM.h"
+#include "race/missions/CompainGPM.h"
 #include "ui/BaseView.h"
 #include "ui/UIManager.h"
 

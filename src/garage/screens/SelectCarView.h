@@ -13,7 +13,7 @@
 #include "engine/core/Math.h"
 #include "garage/screens/SCCars.h"
 #include "modes/DataCompain.h"
-#include "race/GaragePrepareMissionBase.h"
+#include "race/missions/GaragePrepareMissionBase.h"
 #include "ui/BaseView.h"
 #include "ui/IOpenInfo.h"
 

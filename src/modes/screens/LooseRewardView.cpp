@@ -24,7 +24,7 @@
 #include "garage/CarInfo.h"
 #include "garage/DataStarsUp.h"
 #include "garage/StarsUp.h"
-#include "race/GaragePrepareMissionBase.h"
+#include "race/missions/GaragePrepareMissionBase.h"
 #include "shop/DataShop.h"
 #include "shop/DataShopBuy.h"
 #include "ui/SharedPopupInfos.h"

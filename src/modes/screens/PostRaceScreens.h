@@ -5,7 +5,7 @@
 // again.
 #include <memory>
 
-#include "race/MissionOutcome.h"
+#include "race/missions/MissionOutcome.h"
 #include "ui/FromRaceOpenInfo.h"
 #include "ui/ParentView.h"
 

@@ -18,10 +18,10 @@
 #include "engine/ui/Selectable.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
-#include "race/CompainGPM.h"
-#include "race/EventGPM.h"
-#include "race/MarathonGPM.h"
-#include "race/RaduderaGPM.h"
+#include "race/missions/CompainGPM.h"
+#include "race/missions/EventGPM.h"
+#include "race/missions/MarathonGPM.h"
+#include "race/missions/RaduderaGPM.h"
 #include "ui/ParentView.h"
 
 namespace Menu::Race {
@@ -211,7 +211,7 @@ bool RaceQuickStart::BuildPlaybackRecord() {
   race->qualityMap = 0;
   race->carsSettings.push_back(info->carSetting);
   race->carSettingsUpgrades.push_back(up);
-  CrossSceneData::crossGameplay->AddRaceInfo(race);
+  CrossSceneData::GetToGameplayData()->AddRaceInfo(race);
   return true;
 }
 

@@ -13,7 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
-#include "race/GaragePrepareMissionBase.h"
+#include "race/missions/GaragePrepareMissionBase.h"
 #include "ui/Rank.h"
 #include "ui/RewardThings.h"
 #include "ui/SharedPopupInfos.h"

@@ -14,8 +14,8 @@
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
 #include "garage/CarDatabase.h"
-#include "race/CompainGPM.h"
-#include "race/CrossSceneData.h"
+#include "race/missions/CompainGPM.h"
+#include "race/missions/CrossSceneData.h"
 
 namespace Racing {
 

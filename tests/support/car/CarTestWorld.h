@@ -11,7 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
-#include "race/DevRaceHost.h"
+#include "race/sandbox/DevRaceHost.h"
 
 namespace cartest {
 

@@ -14,11 +14,11 @@
 #include "engine/io/Base64.h"
 #include "engine/io/Gzip.h"
 #include "engine/core/Json.h"
-#include "race/CrossSceneData.h"
-#include "race/GaragePrepareMissionBase.h"
-#include "race/RaceRequests.h"
+#include "race/missions/CrossSceneData.h"
+#include "race/missions/GaragePrepareMissionBase.h"
+#include "race/missions/RaceRequests.h"
 #include "support/net/TransportFixture.h"
-#include "race/DevRaceHost.h"
+#include "race/sandbox/DevRaceHost.h"
 
 namespace racetest {
 

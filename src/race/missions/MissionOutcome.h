@@ -1,0 +1,59 @@
+#pragma once
+// How a finished race's outcome reaches the menu view that started it. The mission objects live
+// below the menu's views: the composition root installs how a back-chain link is read and how
+// the outcome is written into its open-info (the mode screens' and the result screens' types).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "data/Loot.h"
+#include "race/missions/CrossSceneData.h"
+
+class GaragePrepareMissionBase;
+
+namespace Menu::Race {
+
+/// What a mission hands its parent view after the finish answer.
+struct RaceOutcome {
+  Menu::MissionPrepareType mode = Menu::MissionPrepareType::None;
+  bool isSuccess = false;
+  /// The answer's stars (2 first place, 1 second; 0 lost or a failed answer).
+  int32_t stars = 0;
+  Menu::LootPtr loot, lootChest;
+  std::shared_ptr<GaragePrepareMissionBase> GPM;
+  /// The answer's car and level.
+  int32_t carId = 0;
+  int32_t level = 0;
+  /// Marathon: the run won its level (stars 2).
+  bool isWin = false;
+  /// The player's race time in milliseconds from the race record (0 without one).
+  int32_t raceTime = 0;
+};
+
+/// Which open-info an outcome went into (the campaign and loot-search ones name their analytics
+/// events differently).
+// ResultScreen: no mode screen took the outcome, the win or lose screen did (it grants on take).
+enum class OutcomeTarget { None, Campaign, SearchLoot, Event, Tournament, Marathon, ResultScreen };
+
+struct MissionMenuHooks {
+  /// The view a back-chain link reopens, as its Menu::ViewType number (-1 without a link).
+  std::function<int(const ParentView&)> parentViewType;
+  /// Writes the outcome into the link's open-info (the mode's own kind); returns the link to
+  /// reopen (the tournament puts a new open-info in a new link) and what was written.
+  std::function<std::pair<std::shared_ptr<ParentView>, OutcomeTarget>(std::shared_ptr<ParentView>, const RaceOutcome&)>
+      deliverOutcome;
+  /// Opens the win screen with the outcome (its loot, stars and mission), going back to parent.
+  std::function<void(const RaceOutcome&, std::shared_ptr<ParentView> parent)> openWinScreen;
+
+  static MissionMenuHooks& Current();
+  /// Logged no-ops: no view type, nothing written, no win screen.
+  static void Reset();
+};
+
+/// Grants a race's reward that no screen took (once, when the finish answer has come); a chest
+/// reward is left to the chest-open popup, with a log line.
+void GrantUntakenReward(const RaceOutcome& outcome);
+
+}  // namespace Menu::Race

@@ -1,0 +1,347 @@
+#include "race/missions/RaceRequests.h"
+
+#include "core/Logger.h"
+#include "data/CampaignTables.h"
+#include "engine/core/Statics.h"
+#include "data/DataArgs.h"
+#include "data/DataEnergy.h"
+#include "data/DataManager.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
+#include "garage/CarDatabase.h"
+#include "garage/CarInfo.h"
+#include "data/CdnBase.h"
+
+namespace J = engine::json;
+
+namespace {
+
+void ApplyHeroicData(int id, int level, const engine::Json& heroic, const char* context) {
+  auto& hooks = RaceModelHooks::Current();
+  if (hooks.updateHeroicData)
+    hooks.updateHeroicData(id, level, J::GetInt(heroic, "TriesLeft", 0, context), J::GetInt(heroic, "BuysToday", 0, context),
+                           J::GetInt64(heroic, "ResetTime", 0, context));
+}
+
+void QuestProgress(int questId, int amount = 1) {
+  if (auto& hook = RaceModelHooks::Current().setTextQuestProgress) hook(questId, amount);
+}
+
+// Daily quests the race advances.
+constexpr int kQuestCampaignWin = 2, kQuestHeroicWin = 19, kQuestCampaign8Fuel = 15;
+// A first place (two stars) advances these two, in this order.
+constexpr int kQuestsOfTwoStars[] = {4, 17};
+// The campaign whose fuel spent counts for a quest.
+constexpr int kFuelQuestCampaign = 8;
+
+// The fuel a campaign level costs (the campaign requirement table); 0 without a row.
+int LevelFuelCost(int compId, int level) {
+  auto* dm = DataManager::Instance();
+  const CompaignReq* req = dm && dm->compainsReqDatabase ? dm->compainsReqDatabase->GetCompRequareAtLevel(compId, level) : nullptr;
+  return req ? req->energy.elCount : 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- result record
+
+std::string Menu::Race::RaceResultForJson::ToJson() const {
+  nlohmann::ordered_json j;
+  j["MapID"] = MapID;
+  j["CarID"] = CarID;
+  j["Time"] = Time;
+  j["Place"] = Place;
+  j["Track"] = Track;
+  j["IsBoostUsed"] = IsBoostUsed;
+  j["FailStatus"] = FailStatus;
+  j["PercCompleted"] = PercCompleted;
+  j["Bots"] = Bots;
+  return j.dump();
+}
+
+// ---------------------------------------------------------------- DataRaceStart
+
+void DataRaceStart::LoadData(DataCallback callback, const DataArgs& args) {
+  parametrsLoadData = {{"CampaignID", std::to_string(ArgOr<int>(args, 0, 0))},
+                       {"Level", std::to_string(ArgOr<int>(args, 1, 0))}};
+  DataBase::LoadData(callback, args);
+}
+
+void DataRaceStart::ParseJson(const engine::Json& json) {
+  ++generation_;
+  pendingCallback_ = nullptr;
+  pendingGroup_ = pendingBot_ = -1;
+  if (json.contains("error")) {
+    isSuccess = false;
+    DataBase::ParseJson(json);
+    return;
+  }
+  isSuccess = true;
+  // The start took the race's fuel: the answer carries the fuel state.
+  if (json.contains("Energy"))
+    if (auto* dm = DataManager::Instance())
+      if (auto* energy = dm->GetDataModel<DataEnergy>()) energy->UserEnergyUpdate(json);
+  const int id = J::GetInt(json, "CampaignID", 0, "race start");
+  const int level = J::GetInt(json, "Level", 0, "race start");
+  // A heroic try (level above 1000) took one of the level's tries.
+  if (level > 1000) {
+    if (auto* heroic = json.contains("HeroicData") ? J::GetObject(json, "HeroicData", "race start") : nullptr)
+      ApplyHeroicData(id, level, *heroic, "race start");
+    else
+      Logger::LogWarning("Heroic start answer for ", id, "/", level, " has no HeroicData");
+  }
+
+  prepareRaces.clear();
+  const engine::Json* bots = json.contains("Bots") ? J::GetArray(json, "Bots", "race start") : nullptr;
+  // Without opponents (no "Bots", or not a list) the race still runs: one empty group, so every
+  // mode finds the group it reads and the player races alone.
+  PrepareRace group;
+  if (bots) {
+    for (const auto& b : *bots) {
+      if (!b.is_object()) {
+        Logger::LogWarning("Race start opponent is not an object; skipped");
+        continue;
+      }
+      PrepareBotForRace bot;
+      bot.idBot = J::GetInt(b, "ID", 0, "race start bot");
+      bot.carPower = J::GetInt(b, "CarPower", 0, "race start bot");
+      if (auto* info = J::GetObject(b, "BotInfo", "race start bot")) {
+        bot.cdnUrl = J::GetString(*info, "Fn", "", "race start bot");
+        bot.nameBot = J::GetString(*info, "Nickname", "", "race start bot");
+        bot.country = J::GetString(*info, "Country", "", "race start bot");
+        bot.finishTime = J::GetInt(*info, "TimerSec", 0, "race start bot");
+      }
+      if (auto* car = J::GetObject(b, "Car", "race start bot")) {
+        bot.idCarBot = J::GetInt(*car, "ID", 0, "race start bot");
+        bot.idAvatar = bot.idCarBot;
+        bot.carLevel = J::GetInt(*car, "Level", 0, "race start bot");
+        bot.carSet = J::GetInt(*car, "Set", 0, "race start bot");
+        bot.carStars = J::GetInt(*car, "Stars", 0, "race start bot");
+      }
+      group.prepareBotForRaces.push_back(std::move(bot));
+    }
+  } else {
+    Logger::LogWarning("Race start answer has no opponents; the race runs without them");
+  }
+  prepareRaces.push_back(std::move(group));
+
+  // The caller hears back once every track is in.
+  pendingCallback_ = callbackLoadData;
+  callbackLoadData = nullptr;
+  NextTrack();
+}
+
+CDNDataCompaignBotTracks* DataRaceStart::TrackSource() {
+  if (trackSource_) return trackSource_;
+  if (auto* t = RaceModels::Tracks()) return t;
+  if (!ownSource_) ownSource_ = std::make_unique<CDNDataCompaignBotTracks>();
+  return ownSource_.get();
+}
+
+void DataRaceStart::NextTrack() {
+  for (size_t g = 0; g < prepareRaces.size(); ++g) {
+    auto& bots = prepareRaces[g].prepareBotForRaces;
+    for (size_t i = 0; i < bots.size(); ++i) {
+      if (bots[i].botRout || bots[i].isTrackDropped) continue;
+      pendingGroup_ = static_cast<int>(g);
+      pendingBot_ = static_cast<int>(i);
+      const uint64_t gen = generation_;
+      DataCallback cb = [this, gen](IData* d) {
+        if (gen != generation_) return;  // an answer of an earlier start
+        OnTrack(d);
+      };
+      TrackSource()->LoadData(cb, {bots[i].cdnUrl, static_cast<int>(g)});
+      return;
+    }
+  }
+  Finish();
+}
+
+void DataRaceStart::OnTrack(IData* data) {
+  auto* model = dynamic_cast<CDNDataCompaignBotTracks*>(data);
+  const auto* enemy = model ? model->GetEnemy() : nullptr;
+  PrepareBotForRace* target = nullptr;
+  if (pendingGroup_ >= 0 && pendingGroup_ < static_cast<int>(prepareRaces.size())) {
+    auto& bots = prepareRaces[static_cast<size_t>(pendingGroup_)].prepareBotForRaces;
+    if (enemy) {
+      for (auto& b : bots)
+        if (b.idBot == enemy->enemyID && !b.botRout) {
+          target = &b;
+          break;
+        }
+    }
+    // Whatever happens to this file, the opponent it was fetched for is settled: a file that
+    // cannot be used is dropped once, never fetched again.
+    PrepareBotForRace& asked = bots[static_cast<size_t>(pendingBot_)];
+    if (!enemy) {
+      // A file refused by name or size, or not a track file at all: the opponent leaves its
+      // group, so the race neither waits for it nor fetches it again.
+      Logger::LogError("Track of opponent ", asked.idBot, " could not be read; the opponent leaves the race");
+      bots.erase(bots.begin() + pendingBot_);
+    } else if (!target) {
+      Logger::LogError("Downloaded track ", enemy->enemyID, " matches no opponent; dropped");
+      asked.isTrackDropped = true;
+    } else {
+      auto track = CrossSceneData::DeserializeCarStampBase64ToClass(enemy->trackBase64);
+      if (!track || track->carBehaviur->empty()) {
+        Logger::LogError("Track of opponent ", target->idBot, " does not decode; it races without a ghost");
+        target->isTrackDropped = true;
+      } else {
+        Logger::Log("Opponent ", target->idBot, " track samples: ", track->carBehaviur->size());
+        target->botRout = std::move(track);
+      }
+      if (target != &asked && !asked.botRout) asked.isTrackDropped = true;
+    }
+  }
+  pendingGroup_ = pendingBot_ = -1;
+  NextTrack();
+}
+
+void DataRaceStart::Finish() {
+  callbackLoadData = pendingCallback_;
+  pendingCallback_ = nullptr;
+  DataBase::ParseJson(engine::Json::object());
+  callbackLoadData = nullptr;
+}
+
+// ---------------------------------------------------------------- DataRaceFinish
+
+void DataRaceFinish::LoadData(DataCallback callback, const DataArgs& args) {
+  sourceID = ArgOr<int>(args, 0, 0);
+  level = ArgOr<int>(args, 1, 0);
+  const std::string result = ArgOr<std::string>(args, 2, std::string());
+  missionPrepareType = ArgOr<Menu::MissionPrepareType>(args, 3, Menu::MissionPrepareType::None);
+  const bool video = ArgOr<bool>(args, 4, false);
+  carID = ArgOr<int>(args, 5, 0);
+  // A failed answer must not leave the last race's stars and rewards for this race to show or
+  // grant again.
+  resultStars = 0;
+  loot.reset();
+  lootChest.reset();
+  isLevelPassed = false;
+  parametrsLoadData = {{"CampaignID", std::to_string(sourceID)},
+                       {"Level", std::to_string(level)},
+                       {"Data", result},
+                       {"Video", video ? "1" : "0"}};
+  DataBase::LoadData(callback, args);
+}
+
+void DataRaceFinish::ParseJson(const engine::Json& json) {
+  if (!json.is_object() || json.empty() || json.contains("error")) {
+    isSuccess = false;
+    DataBase::ParseJson(json);
+    return;
+  }
+  isSuccess = true;
+  if (auto* db = CarDatabase::Current())
+    if (auto* car = db->GetCarInfoAtId(carID)) car->races += 1;
+  resultStars = J::GetInt(json, "Stars", 0, "race finish");
+  auto& hooks = RaceModelHooks::Current();
+  switch (missionPrepareType) {
+    case Menu::MissionPrepareType::Compaign: {
+      isLevelPassed = hooks.updateMission ? hooks.updateMission(sourceID, level, resultStars) : false;
+      if (auto* heroic = json.contains("HeroicData") ? J::GetObject(json, "HeroicData", "race finish") : nullptr)
+        ApplyHeroicData(sourceID, level, *heroic, "race finish");
+      onRaceFinishResult.Invoke(resultStars > 0);
+      if (resultStars > 0) QuestProgress(level > 1000 ? kQuestHeroicWin : kQuestCampaignWin);
+      if (resultStars == 2)
+        for (int quest : kQuestsOfTwoStars) QuestProgress(quest);
+      if (sourceID == kFuelQuestCampaign)
+        if (const int fuel = LevelFuelCost(sourceID, level); fuel > 0) QuestProgress(kQuestCampaign8Fuel, fuel);
+      break;
+    }
+    case Menu::MissionPrepareType::Marathon:
+      if (json.contains("MaratonData") && hooks.marathonParse) hooks.marathonParse(json);
+      break;
+    case Menu::MissionPrepareType::Event:
+      if (hooks.raiseEventStars) hooks.raiseEventStars(sourceID, level, resultStars);
+      break;
+    case Menu::MissionPrepareType::Tournament:
+      if (hooks.tournamentParse) hooks.tournamentParse(json);
+      break;
+    default:
+      break;
+  }
+  if (auto* a = json.contains("Loot") ? J::GetArray(json, "Loot", "race finish") : nullptr)
+    loot = Menu::Loot::FromArray(a);
+  if (auto* a = json.contains("LootChest") ? J::GetArray(json, "LootChest", "race finish") : nullptr)
+    lootChest = Menu::Loot::FromArray(a);
+  DataBase::ParseJson(json);
+}
+
+// ---------------------------------------------------------------- DataMissionRating
+
+void DataMissionRating::LoadData(DataCallback callback, const DataArgs& args) {
+  parametrsLoadData = {{"CampaignID", std::to_string(ArgOr<int>(args, 0, 0))},
+                       {"Level", std::to_string(ArgOr<int>(args, 1, 0))}};
+  DataBase::LoadData(callback, args);
+}
+
+void DataMissionRating::ParseJson(const engine::Json& json) {
+  isSuccess = json.is_object();
+  minTime = maxTime = 0;
+  const engine::Json* data = isSuccess && json.contains("Data") ? J::GetArray(json, "Data", "mission rating") : nullptr;
+  if (data && !data->empty()) {
+    const engine::Json& first = data->front();
+    const engine::Json& last = data->back();
+    minTime = first.is_object() ? J::GetInt(first, "T", 0, "mission rating") : 0;
+    maxTime = last.is_object() ? J::GetInt(last, "T", 0, "mission rating") : 0;
+  }
+  DataBase::ParseJson(json);
+}
+
+// ---------------------------------------------------------------- hooks
+
+namespace {
+RaceModelHooks DefaultModelHooks() {
+  RaceModelHooks h;
+  h.updateMission = [](int32_t comp, int32_t level, int32_t stars) {
+    Logger::Log("No campaign progress model: campaign ", comp, " level ", level, " with ", stars, " stars is not recorded");
+    return false;
+  };
+  h.updateHeroicData = [](int32_t comp, int32_t level, int32_t tries, int32_t, int64_t) {
+    Logger::Log("No campaign progress model: heroic tries of ", comp, "/", level, " (", tries, " left) are not kept");
+  };
+  h.setTextQuestProgress = [](int32_t quest, int32_t amount) {
+    Logger::Log("No daily-quest model: quest ", quest, " would advance by ", amount);
+  };
+  h.raiseEventStars = [](int32_t eventId, int32_t level, int32_t stars) {
+    Logger::Log("No events model: event ", eventId, " level ", level, " stars ", stars, " are not kept");
+  };
+  h.marathonParse = [](const engine::Json&) { Logger::Log("No marathon model: the marathon state of the answer is not kept"); };
+  h.tournamentParse = [](const engine::Json&) {
+    Logger::Log("No tournament model: the tournament state of the answer is not kept");
+  };
+  return h;
+}
+}  // namespace
+
+RaceModelHooks& RaceModelHooks::Current() {
+  static RaceModelHooks hooks = DefaultModelHooks();
+  return hooks;
+}
+
+void RaceModelHooks::Reset() { Current() = DefaultModelHooks(); }
+
+namespace {
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { RaceModelHooks::Reset(); });
+}  // namespace
+
+// ---------------------------------------------------------------- registry access
+
+namespace RaceModels {
+
+// The composition root registers the race's models with the others; a registry without them
+// is logged by GetDataModel.
+template <class T>
+static T* Find() {
+  auto* dm = DataManager::Instance();
+  return dm ? dm->GetDataModel<T>() : nullptr;
+}
+
+DataRaceStart* Start() { return Find<DataRaceStart>(); }
+DataRaceFinish* Finish() { return Find<DataRaceFinish>(); }
+CDNDataCompaignBotTracks* Tracks() { return Find<CDNDataCompaignBotTracks>(); }
+DataMissionRating* Rating() { return Find<DataMissionRating>(); }
+
+}  // namespace RaceModels

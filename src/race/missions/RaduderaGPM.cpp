@@ -1,0 +1,27 @@
+#include "race/missions/RaduderaGPM.h"
+
+#include "race/missions/MissionOutcome.h"
+
+namespace Menu::Tutorial::Radudera {
+
+void RaduderaGPM::StartRequestToServer(std::function<void(bool)> callback) { callbackStart = std::move(callback); }
+
+void RaduderaGPM::FinishRequestToServer(std::function<void(bool)> callback) {
+  // First, so the menu root reopens the parent view and clears the record.
+  if (callback) callback(true);
+  Menu::Race::RaceOutcome o;
+  o.mode = Menu::MissionPrepareType::None;
+  o.isSuccess = true;
+  o.stars = 2;
+  auto element = std::make_shared<Menu::LootElement>();
+  element->resType = Menu::ResType::Ingredient;
+  element->elId = kRewardIngredient;
+  element->elCount = kRewardCount;
+  o.loot = std::make_shared<Menu::Loot>(element);
+  o.GPM = shared_from_this();
+  o.level = 1;
+  if (callbackToMenu) callbackToMenu();
+  if (auto& open = Menu::Race::MissionMenuHooks::Current().openWinScreen) open(o, parentView);
+}
+
+}  // namespace Menu::Tutorial::Radudera

@@ -1,0 +1,74 @@
+#pragma once
+// The finish window of the campaign, event, tournament and tutorial races: it fills with the
+// racers as they cross the line, listed by place, and opens with the player's time when the
+// race manager ends the player's race.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "race/missions/CarStatus.h"
+
+namespace engine {
+class Text;
+}
+
+namespace Gameplay {
+class GameplayManagerBase;
+class RaceWItem;
+}  // namespace Gameplay
+
+class FinishWindow : public engine::Component {
+ public:
+  /// Paths below the window's object, authored with the template.
+  struct Settings {
+    std::string userTimeTx = "Panel/Time", firstOpenGroupAnim = "Panel/First", secondOpenGroupAnim = "Panel/Second",
+                continueBtn = "Panel/Second/NextButton", restartBtn;
+    std::vector<std::string> listItems;
+  };
+  /// {"userTimeTx", "firstOpenGroupAnim", "secondOpenGroupAnim", "continueBtn", "restartBtn":
+  ///  paths; "listItems": [row paths]}
+  void Configure(const engine::Json& values) override;
+
+  std::vector<engine::Ref<Gameplay::RaceWItem>> listItems;
+
+  void Init(Gameplay::GameplayManagerBase* manager);
+  /// A car's race is over: the first free row takes it, and the rows are ordered by place.
+  void AddCarToFinish(const Gameplay::CarStatus& status);
+  void Open(const Gameplay::CarStatus& player);
+  void Close();
+  void ClickNext();
+  void Restart();
+  void NextBtnAnimation() {}
+  void SaveRaceTrack(bool) {}
+
+  /// Rows by place; rows without a racer after all others.
+  static bool FinishCarsSort(const Gameplay::RaceWItem* a, const Gameplay::RaceWItem* b);
+  std::string UserTimeText() const;
+  int CarsAdded() const { return iteratorFinish; }
+  bool IsNextOpenSlow() const { return isNextOpenSlow; }
+
+  /// Seconds of game time before the window's second part shows.
+  static constexpr double kSecondGroupDelay = 1.25;
+  static constexpr double kNextButtonDelay = 1.5;
+
+ protected:
+  void Awake() override;
+  /// Finds the parts by their paths (once).
+  void Bind();
+
+ private:
+  bool bound_ = false;
+  engine::Routine OpenSteps();
+
+  Settings settings_;
+  engine::Ref<engine::Text> userTimeTx;
+  engine::Ref<engine::GameObject> firstOpenGroupAnim, secondOpenGroupAnim;
+  engine::Ref<Gameplay::GameplayManagerBase> gameplayManager;
+  bool isUserFinished = false;
+  int iteratorFinish = 0;
+  bool isNextOpenSlow = false;
+  bool isLock = false;
+};
+
