@@ -1,5 +1,10 @@
 #pragma once
-// The game's entry into a running engine and its composition root (see GameBoot.cpp).
+// The game's entry into a running engine and its composition root (see GameBoot.cpp). Each stage
+// below applies every feature module's part of that kind; tests that assemble parts of the game
+// call the stages they need.
+#include <string>
+#include <vector>
+
 class CarDatabase;
 class DataManager;
 namespace engine {
@@ -11,10 +16,16 @@ class Runtime;
 void GameBoot(engine::Runtime& runtime);
 /// Registers the game's component types by name and its sorting layers for templates and scenes.
 void RegisterGameComponents();
-/// Creates and registers every data model of the game, in the game's order.
+/// Creates and registers every data model that the features declare, in the game's model order.
 void RegisterGameDataModels(DataManager& dm);
-/// Installs the model registration, the user-data sections' receivers and the hooks the models
-/// and tables serve (once, at boot, after the catalogue is loaded).
+/// Installs the model registration, the user-data sections' receivers, every hook and the state
+/// report's parts (once, at boot, after the catalogue is loaded). The garage reaches the current
+/// catalogue (CarDatabase::Current).
 void InstallGameDataModels(CarDatabase* catalogue);
-/// Installs every hook, backend and service that a lower layer leaves to a higher one.
+/// Installs every hook and state-report part that the features implement for lower layers.
 void InstallGameServices();
+/// The game's one creation order of its data models, by registry name (models of features not in
+/// the game yet keep their places).
+const std::vector<std::string>& GameModelOrder();
+/// The registry names of the models that the features declare, in module order.
+std::vector<std::string> DeclaredGameModels();

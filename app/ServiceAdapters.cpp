@@ -2,124 +2,64 @@
 
 #include <memory>
 
+#include "core/GameFeatures.h"
 #include "core/Logger.h"
-#include "core/StartupBackend.h"
-#include "data/DataManager.h"
-#include "data/DataPlayerInit.h"
-#include "data/DataUserData.h"
-#include "net/RequestController.h"
-#include "ui/NotificationCanv.h"
+#include "garage/screens/CarUpgrade.h"
+#include "garage/screens/SelectCarView.h"
+#include "garage/screens/WorkspaceView.h"
+#include "modes/screens/CompainView.h"
+#include "modes/screens/HalloweenBtnLB.h"
+#include "shop/screens/RewardPopups.h"
+#include "tutorial/TutorialScreens.h"
+#include "ui/UIManager.h"
 
 namespace {
 
-DataManager* Models() { return DataManager::Instance(); }
-
-template <class T>
-T* Model() {
-  auto* dm = Models();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
-
-// What start-up needs of the server side, served by the transport and the two login models.
-class TransportStartupBackend : public IStartupBackend {
- public:
-  void ReinitGame() override {
-    if (auto* rc = RequestController::Instance()) rc->ReinitGame();
-    else Logger::LogError("No transport to start a request numbering");
-  }
-
-  void PlayerInit(const std::vector<std::string>& values,
-                  std::function<void(const PlayerInitResult&)> callback) override {
-    auto* model = Model<DataPlayerInit>();
-    if (!model) return;
-    DataArgs args(values.begin(), values.end());
-    model->LoadData(
-        [callback](IData* data) {
-          auto* m = dynamic_cast<DataPlayerInit*>(data);
-          PlayerInitResult r;
-          if (m) {
-            r.isVersionInvalid = m->IsVersionInvalid();
-            r.abTestId = m->ABTestId();
-            r.isMigrateUser = m->IsMigrateUser();
-          }
-          if (callback) callback(r);
-        },
-        args);
-  }
-
-  void LoadUserData(std::function<void()> callback) override {
-    auto* model = Model<DataUserData>();
-    if (!model) return;
-    model->LoadData([callback](IData*) {
-      if (callback) callback();
-    });
-  }
-
-  bool IsStaticAndUserDataLoaded() override {
-    auto* model = Model<DataUserData>();
-    return model && model->IsStaticAndUserDataLoaded();
-  }
-
-  int InterPeriod() override {
-    auto* model = Model<DataUserData>();
-    return model ? model->GetOptions().interPeriod : 0;
-  }
-
-  std::string AccountId() override {
-    auto* rc = RequestController::Instance();
-    return rc && rc->IsLoggedIn() ? std::to_string(rc->Aid()) : std::string();
-  }
-
-  void OpenNewVersionMessage(std::function<void()> openStore) override {
-    auto* overlay = Menu::NotificationCanv::Instance();
-    if (!overlay) {
-      Logger::LogError("No overlay for the new-version message");
+// The tutorial's steps open the campaign screen and the workspace and click its part slots, as
+// their own buttons would; the skin list and the new-content popup are not in the game yet
+// (logged no-ops).
+void InstallTutorialScreens() {
+  Menu::Tutorial::TutorialScreens screens;
+  screens.openCampaign = [] {
+    auto open = std::make_shared<Menu::Compain::CompaignOpenInfo>();
+    open->isFromRace = false;
+    if (auto* ui = Menu::UIManager::Instance()) ui->OpenInPlace(Menu::ViewType::Compaingns, open);
+  };
+  screens.openWorkspace = [](int clickCarId) {
+    auto open = std::make_shared<Menu::Workspace::WorkspaceOpenInfo>();
+    open->clickCarId = clickCarId;
+    if (auto* ui = Menu::UIManager::Instance()) ui->OpenInPlace(Menu::ViewType::Workspace, open);
+  };
+  screens.clickOnPart = [](int slot, const std::string& part) {
+    auto* ui = Menu::UIManager::Instance();
+    auto* view = ui ? dynamic_cast<WorkspaceView*>(ui->GetViewController(Menu::ViewType::Workspace)) : nullptr;
+    auto* upgrade = view && view->IsOpened() ? view->Upgrade() : nullptr;
+    if (!upgrade) {
+      Logger::LogWarning("The tutorial clicks a part slot while the workspace is not open");
       return;
     }
-    overlay->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(
-        Menu::NotificationCanv::NotifyType::DownloadNewVersion,
-        [openStore](Menu::NotificationCanv::NotifyType) {
-          if (openStore) openStore();
-        },
-        std::nullopt, std::nullopt));
-  }
-};
-
-// The menu's overlay-message layer behind the transport's interface. The overlay is a
-// persistent object that a reload of scene 0 replaces, so it is looked up on every call.
-class MenuTransportOverlay : public ITransportOverlay {
- public:
-  void OpenNotify(const std::string& text) override {
-    if (auto* o = Menu::NotificationCanv::Instance()) o->OpenNotify(text);
-  }
-  void CloseNotify() override {
-    if (auto* o = Menu::NotificationCanv::Instance()) o->CloseNotify();
-  }
-  void OpenWaiter(engine::Color color) override {
-    if (auto* o = Menu::NotificationCanv::Instance()) o->OpenWaiter("", color);
-  }
-  void CloseWaiter() override {
-    if (auto* o = Menu::NotificationCanv::Instance()) o->CloseWaiter();
-  }
-  void OpenError(const std::string& title, const std::string& description) override {
-    if (auto* o = Menu::NotificationCanv::Instance())
-      o->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(Menu::NotificationCanv::NotifyType::Error, nullptr,
-                                                                 title, description));
-  }
-  bool OpenReconnect(const std::string& title, const std::string& description,
-                     std::function<void()> onReconnect) override {
-    auto* o = Menu::NotificationCanv::Instance();
-    if (!o) return false;
-    using Type = Menu::NotificationCanv::NotifyType;
-    engine::Action<Type> action = [onReconnect = std::move(onReconnect)](Type t) {
-      if (t == Type::Reconnect && onReconnect) onReconnect();
-    };
-    o->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(Type::Reconnect, action, title, description));
-    return true;
-  }
-};
+    upgrade->ClickOnPart(slot, part);
+  };
+  Menu::Tutorial::TutorialScreens::Install(std::move(screens));
+}
 
 }  // namespace
 
-std::shared_ptr<IStartupBackend> MakeTransportStartupBackend() { return std::make_shared<TransportStartupBackend>(); }
-std::shared_ptr<ITransportOverlay> MakeMenuTransportOverlay() { return std::make_shared<MenuTransportOverlay>(); }
+void RegisterPeerHooks(GameFeatures& f) {
+  f.Hook([] {
+    // modes/screens → garage/screens: the campaign screen hands its mission to the select-car
+    // screen in that screen's own open-info.
+    Menu::Compain::CompainView::OpenSelectCar() = [](Menu::UIManager& ui, std::shared_ptr<GaragePrepareMissionBase> mission,
+                                                     ParentViewPtr parent) {
+      auto info = std::make_shared<Menu::SelectCar::SCOpenInfo>();
+      info->SCPM = std::move(mission);
+      ui.OpenWindow(Menu::ViewType::SelectCar, info, std::move(parent));
+    };
+    // garage/screens → modes/screens: the workspace's quick start opens the campaign, not from a race.
+    WorkspaceView::CampaignOpenInfo() = [] { return std::make_shared<Menu::Compain::CompaignOpenInfo>(); };
+    // shop/screens → modes/screens: the chest-open popup lets the seasonal button offer its week.
+    PopupChestOpen::SetSeasonalOfferOpener(&HalloweenBtnLB::OpenHalloweenPopup);
+    // tutorial → modes/screens, garage/screens
+    InstallTutorialScreens();
+  });
+}

@@ -1,11 +1,8 @@
 #pragma once
-// The higher layers' implementations of interfaces that lower layers own, for the composition
-// root (app/GameBoot.cpp) to install: start-up's login served by the transport and the login
-// models, and the transport's overlay served by the menu's overlay-message layer.
-#include <memory>
+// The hooks between peer feature screens, which may not include each other: the campaign hands
+// its mission to the select-car screen, the workspace opens the campaign, the chest-open popup
+// lets the seasonal button offer its week, and the tutorial's steps open the screens it leads
+// through.
+class GameFeatures;
 
-#include "core/StartupBackend.h"
-#include "net/TransportOverlay.h"
-
-std::shared_ptr<IStartupBackend> MakeTransportStartupBackend();
-std::shared_ptr<ITransportOverlay> MakeMenuTransportOverlay();
+void RegisterPeerHooks(GameFeatures& features);

@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/core/Routine.h"
 #include "engine/io/Curve.h"
 

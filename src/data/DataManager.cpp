@@ -195,6 +195,12 @@ IDataStaticSettings* DataManager::GetStaticSettingsModel(const std::string& serv
   return nullptr;
 }
 
+std::vector<std::string> DataManager::ModelNames() const {
+  std::vector<std::string> names;
+  for (auto& e : models_) names.push_back(e.name);
+  return names;
+}
+
 std::vector<IData*> DataManager::Models() const {
   std::vector<IData*> out;
   for (auto& e : models_) out.push_back(e.model.get());

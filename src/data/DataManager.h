@@ -134,6 +134,8 @@ class DataManager : public engine::Component {
   const std::vector<IDataStaticSettings*>& StaticModels() const { return dataStaticModels; }
   /// Every model in registration order.
   std::vector<IData*> Models() const;
+  /// Every model's registry name in registration order.
+  std::vector<std::string> ModelNames() const;
   size_t ModelCount() const { return models_.size(); }
 
   /// Adds a model of type T (one per type; a second registration is ignored with a log line).

@@ -108,6 +108,18 @@ BaseView* UIManager::FindView(ViewType type, const char* notFoundMessage) {
 
 BaseView* UIManager::GetViewController(ViewType type) { return FindView(type, "Vew controller not found 1:"); }
 
+BaseView* UIManager::OpenInPlace(ViewType type, OpenInfoPtr openInfo) {
+  // Left open underneath, the screen on display would still be drawn (the lobby over the
+  // workspace's stand).
+  BaseView* current = OpenedView();
+  if (current && current->IsOpened() && !current->IsWaterfall() && current->GetViewType() != type) {
+    ParentViewPtr back = current->GetParentView();
+    CloseWindow(current->GetViewType(), false);
+    return OpenWindow(type, std::move(openInfo), std::move(back));
+  }
+  return OpenWindow(type, std::move(openInfo));
+}
+
 BaseView* UIManager::OpenWindow(ViewType type, OpenInfoPtr openInfo, ParentViewPtr parent) {
   BaseView* view = FindView(type, "Vew controller not found 2:");
   if (!view) return nullptr;

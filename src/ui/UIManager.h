@@ -45,6 +45,10 @@ class UIManager : public engine::Component {
   /// view (queued views open without a parent). Returns the view found, also when it was only
   /// queued or was already open; null when there is none.
   BaseView* OpenWindow(ViewType type, OpenInfoPtr openInfo = nullptr, ParentViewPtr parent = nullptr);
+  /// Opens the view in the place of the screen on display, as that screen's own button would:
+  /// the screen on display closes and the new one takes over its back link. A popup on display,
+  /// or the same view, is not replaced: the view then opens over it as OpenWindow does.
+  BaseView* OpenInPlace(ViewType type, OpenInfoPtr openInfo = nullptr);
   /// Closes the first view of that type, open or not.
   void CloseWindow(ViewType type, bool isPreviousOpen);
   /// Closes every open view without reopening anything and restarts the sorting orders at 0;

@@ -3,6 +3,8 @@
 // static tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/GameBoot.h"
 #include "core/GameSettings.h"
 #include "data/CarTables.h"
@@ -143,6 +145,30 @@ TEST_F(GameModelsTest, EveryModelIsRegisteredInTheGamesOrder) {
   EXPECT_EQ(dm->StaticModels().size(), 22u);
   EXPECT_EQ(dm->StaticModels().front()->GetVersionServerKey(), "stat_loot_campaign_once");
   EXPECT_EQ(dm->StaticModels().back()->GetVersionServerKey(), "stat_skins");
+}
+
+TEST_F(GameModelsTest, TheRegistryFollowsTheOneModelOrderAndEveryDeclaredModelIsInIt) {
+  const auto& order = GameModelOrder();
+  ASSERT_EQ(order.size(), 91u);
+  // No model is listed twice.
+  std::vector<std::string> sorted = order;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+  // Every model a feature declares has its place in the order.
+  for (const auto& name : DeclaredGameModels())
+    EXPECT_NE(std::find(order.begin(), order.end(), name), order.end()) << name << " is not in the model order";
+  // The registry holds them in that order: its names are the order with the models of features
+  // not yet in the game left out.
+  std::vector<std::string> expected;
+  const auto declared = DeclaredGameModels();
+  for (const auto& name : order)
+    if (std::find(declared.begin(), declared.end(), name) != declared.end()) expected.push_back(name);
+  EXPECT_EQ(dm->ModelNames(), expected);
+  // Two places that once were wrong: the mission rating comes right after the settings record, and
+  // the skin before the full set-up.
+  auto at = [&](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+  EXPECT_EQ(at("DataMissionRating"), at("DataSaves") + 1);
+  EXPECT_LT(at("DataSetSkin"), at("DataSetFullUp"));
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+#include "race/RaceModule.h"
+
+#include "core/GameFeatures.h"
+#include "data/CdnBase.h"
+#include "data/FeatureModels.h"
+#include "modes/DataCompain.h"
+#include "race/hud/BPMUiManager.h"
+#include "race/hud/CarTitle.h"
+#include "race/hud/Dashboard.h"
+#include "race/hud/DashboardNeedles.h"
+#include "race/hud/MapProgress.h"
+#include "race/hud/SkillBtn.h"
+#include "race/hud/TrafficLight.h"
+#include "race/hud/UIGameplayManager.h"
+#include "race/managers/Achivments.h"
+#include "race/managers/BalancingTutorial.h"
+#include "race/managers/GameplayManagerBase.h"
+#include "race/managers/GameplayManagerModes.h"
+#include "race/managers/SoundEmitter.h"
+#include "race/missions/LastRace.h"
+#include "race/missions/RaceRequests.h"
+#include "race/sandbox/DevRaceHost.h"
+#include "race/windows/FinishWindow.h"
+#include "race/windows/MarathoneWindow.h"
+#include "race/windows/PauseWindow.h"
+#include "race/windows/PrepareStartWindow.h"
+#include "race/windows/RaceWItem.h"
+#include "race/windows/ToggleButton.h"
+#include "race/windows/TutorPrepareStartWindow.h"
+#if RACING_DEVELOPER
+#include "race/dev/DevRaceLaunchers.h"
+#endif
+
+void RegisterRaceFeature(GameFeatures& f) {
+  f.Component<GameplayService>("GameplayService");
+  f.Component<Gameplay::UIGameplayManagerCompaign>("Gameplay::UIGameplayManagerCompaign");
+  f.Component<Gameplay::UIGameplayManagerEvent>("Gameplay::UIGameplayManagerEvent");
+  f.Component<Gameplay::UIGameplayManagerTournament>("Gameplay::UIGameplayManagerTournament");
+  f.Component<Gameplay::UIManagerMarathone>("Gameplay::UIManagerMarathone");
+  f.Component<Gameplay::UIManagerTutorial>("Gameplay::UIManagerTutorial");
+  f.Component<BPMUiManager>("BPMUiManager");
+  f.Component<Gameplay::SkillBtn>("Gameplay::SkillBtn");
+  f.Component<Gameplay::SoundEmitter>("Gameplay::SoundEmitter");
+  f.Component<Gameplay::BottomPanel>("Gameplay::BottomPanel");
+  f.Component<TrafficLight>("TrafficLight");
+  f.Component<Gameplay::RaceWItem>("Gameplay::RaceWItem");
+  f.Component<PrepareStartWindow>("PrepareStartWindow");
+  f.Component<TutorPrepareStartWindow>("TutorPrepareStartWindow");
+  f.Component<FinishWindow>("FinishWindow");
+  f.Component<Gameplay::PauseWindow>("Gameplay::PauseWindow");
+  f.Component<Gameplay::ToggleButton>("Gameplay::ToggleButton");
+  f.Component<MarathoneWindow>("MarathoneWindow");
+  f.Component<Gameplay::TimerOut>("Gameplay::TimerOut");
+  f.Component<Gameplay::MapProgress>("Gameplay::MapProgress");
+  f.Component<NameLiderbord>("NameLiderbord");
+  f.Component<Gameplay::LevelAndRaceStatus>("Gameplay::LevelAndRaceStatus");
+  f.Component<RPMRotateUi>("RPMRotateUi");
+  f.Component<RPMBoostAnimation>("RPMBoostAnimation");
+  f.Component<FuelRotateUi>("FuelRotateUi");
+  f.Component<Gameplay::AchiveTitle>("Gameplay::AchiveTitle");
+  f.Component<Gameplay::CarTitle>("Gameplay::CarTitle");
+  f.Component<Gameplay::DevRaceHost>("DevRaceHost");
+  f.Component<Gameplay::BalancingTutorial>("Gameplay::BalancingTutorial");
+  // The sandbox race manager of a developer scene (the race service adds the others itself).
+  f.Component<Gameplay::GameplayManagerVurel>("Gameplay::GameplayManagerVurel");
+#if RACING_DEVELOPER
+  // the developer launcher scenes
+  f.Component<Racing::Menu>("Racing::Menu");
+  f.Component<Racing::MenuBotsPlayback>("Racing::MenuBotsPlayback");
+#endif
+
+  f.Model<CDNDataCompaignBotTracks>("CDNDataCompaignBotTracks");
+  f.Model<DataRaceStart>("DataRaceStart");
+  f.Model<DataRaceFinish>("DataRaceFinish");
+  f.Model<DataMissionRating>("DataMissionRating");
+  f.Model<CDNDataMarathonLoadBotsTrack>("CDNDataMarathonLoadBotsTrack");
+
+  f.Report("lastRace", [] { return LastRace::Report(); });
+  // The race answers record campaign results and heroic tries in the campaign model.
+  f.Hook([] {
+    auto& hooks = RaceModelHooks::Current();
+    hooks.updateMission = [](int32_t comp, int32_t level, int32_t stars) {
+      auto* dm = DataManager::Instance();
+      auto* model = dm ? dm->GetDataModel<DataCompain>() : nullptr;
+      return model ? model->UpdateMission(comp, level, stars) : false;
+    };
+    hooks.updateHeroicData = [](int32_t comp, int32_t level, int32_t tries, int32_t buys, int64_t reset) {
+      auto* dm = DataManager::Instance();
+      if (auto* model = dm ? dm->GetDataModel<DataCompain>() : nullptr)
+        model->UpdateHeroicData(comp, level, tries, buys, reset);
+    };
+  });
+}

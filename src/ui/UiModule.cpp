@@ -1,0 +1,254 @@
+#include "ui/UiModule.h"
+
+#include <memory>
+
+#include "core/GameFeatures.h"
+#include "core/Localizer.h"
+#include "core/Logger.h"
+#include "core/ScreenLoader.h"
+#include "core/StartupBackend.h"
+#include "data/DataManager.h"
+#include "data/DataPing.h"
+#include "data/DataPlayerInit.h"
+#include "data/DataUserData.h"
+#include "net/RequestController.h"
+#include "net/TransportOverlay.h"
+#include "race/managers/GameplayManagerBase.h"
+#include "race/missions/MissionOutcome.h"
+#include "ui/BaseView.h"
+#include "ui/Chest.h"
+#include "ui/CurrencyPanel.h"
+#include "ui/FormatIntText.h"
+#include "ui/LanguageLoaderPopup.h"
+#include "ui/LocalUIText.h"
+#include "ui/NotificationCanv.h"
+#include "ui/PanelItems.h"
+#include "ui/PlaceholderView.h"
+#include "ui/Price.h"
+#include "ui/Rank.h"
+#include "ui/RewardThings.h"
+#include "ui/SharedPopupInfos.h"
+#include "ui/SharedPopups.h"
+#include "ui/StarsUI.h"
+#include "ui/Tabs.h"
+#include "ui/TermsPolicyView.h"
+#include "ui/TopPanel.h"
+#include "ui/UIManager.h"
+#include "ui/UIOpenCloseAnimator.h"
+#include "ui/ViewType.h"
+#if RACING_DEVELOPER
+#include "ui/dev/DebugSaveCar.h"
+#endif
+
+namespace {
+
+DataManager* Models() { return DataManager::Instance(); }
+
+template <class T>
+T* Model() {
+  auto* dm = Models();
+  return dm ? dm->GetDataModel<T>() : nullptr;
+}
+
+// The pending rewards name their popups by number, below the menu's layer.
+static_assert(DataPing::kPopupLevelUp == static_cast<int>(Menu::ViewType::PopupLevelUp));
+static_assert(DataPing::kPopupShareReward == static_cast<int>(Menu::ViewType::PopupShareReward));
+
+// What start-up needs of the server side, served by the transport and the two login models.
+class TransportStartupBackend : public IStartupBackend {
+ public:
+  void ReinitGame() override {
+    if (auto* rc = RequestController::Instance()) rc->ReinitGame();
+    else Logger::LogError("No transport to start a request numbering");
+  }
+
+  void PlayerInit(const std::vector<std::string>& values,
+                  std::function<void(const PlayerInitResult&)> callback) override {
+    auto* model = Model<DataPlayerInit>();
+    if (!model) return;
+    DataArgs args(values.begin(), values.end());
+    model->LoadData(
+        [callback](IData* data) {
+          auto* m = dynamic_cast<DataPlayerInit*>(data);
+          PlayerInitResult r;
+          if (m) {
+            r.isVersionInvalid = m->IsVersionInvalid();
+            r.abTestId = m->ABTestId();
+            r.isMigrateUser = m->IsMigrateUser();
+          }
+          if (callback) callback(r);
+        },
+        args);
+  }
+
+  void LoadUserData(std::function<void()> callback) override {
+    auto* model = Model<DataUserData>();
+    if (!model) return;
+    model->LoadData([callback](IData*) {
+      if (callback) callback();
+    });
+  }
+
+  bool IsStaticAndUserDataLoaded() override {
+    auto* model = Model<DataUserData>();
+    return model && model->IsStaticAndUserDataLoaded();
+  }
+
+  int InterPeriod() override {
+    auto* model = Model<DataUserData>();
+    return model ? model->GetOptions().interPeriod : 0;
+  }
+
+  std::string AccountId() override {
+    auto* rc = RequestController::Instance();
+    return rc && rc->IsLoggedIn() ? std::to_string(rc->Aid()) : std::string();
+  }
+
+  void OpenNewVersionMessage(std::function<void()> openStore) override {
+    auto* overlay = Menu::NotificationCanv::Instance();
+    if (!overlay) {
+      Logger::LogError("No overlay for the new-version message");
+      return;
+    }
+    overlay->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(
+        Menu::NotificationCanv::NotifyType::DownloadNewVersion,
+        [openStore](Menu::NotificationCanv::NotifyType) {
+          if (openStore) openStore();
+        },
+        std::nullopt, std::nullopt));
+  }
+};
+
+// The menu's overlay-message layer behind the transport's interface. The overlay is a
+// persistent object that a reload of scene 0 replaces, so it is looked up on every call.
+class MenuTransportOverlay : public ITransportOverlay {
+ public:
+  void OpenNotify(const std::string& text) override {
+    if (auto* o = Menu::NotificationCanv::Instance()) o->OpenNotify(text);
+  }
+  void CloseNotify() override {
+    if (auto* o = Menu::NotificationCanv::Instance()) o->CloseNotify();
+  }
+  void OpenWaiter(engine::Color color) override {
+    if (auto* o = Menu::NotificationCanv::Instance()) o->OpenWaiter("", color);
+  }
+  void CloseWaiter() override {
+    if (auto* o = Menu::NotificationCanv::Instance()) o->CloseWaiter();
+  }
+  void OpenError(const std::string& title, const std::string& description) override {
+    if (auto* o = Menu::NotificationCanv::Instance())
+      o->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(Menu::NotificationCanv::NotifyType::Error, nullptr,
+                                                                 title, description));
+  }
+  bool OpenReconnect(const std::string& title, const std::string& description,
+                     std::function<void()> onReconnect) override {
+    auto* o = Menu::NotificationCanv::Instance();
+    if (!o) return false;
+    using Type = Menu::NotificationCanv::NotifyType;
+    engine::Action<Type> action = [onReconnect = std::move(onReconnect)](Type t) {
+      if (t == Type::Reconnect && onReconnect) onReconnect();
+    };
+    o->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(Type::Reconnect, action, title, description));
+    return true;
+  }
+};
+
+}  // namespace
+
+void RegisterUiFeature(GameFeatures& f) {
+  f.Component<Menu::UIManager>("Menu::UIManager");
+  f.Component<Menu::PlaceholderView>("Menu::PlaceholderView");
+  f.Component<Menu::Reward::Rank>("Menu::Reward::Rank");
+  f.Component<Menu::Reward::RankItem>("Menu::Reward::RankItem");
+  // the top panels and their items
+  f.Component<Menu::TopPanel>("Menu::TopPanel");
+  f.Component<Menu::BackPanelItem>("Menu::BackPanelItem");
+  f.Component<Menu::GoldPanelItem>("Menu::GoldPanelItem");
+  f.Component<Menu::SilverPanelItem>("Menu::SilverPanelItem");
+  f.Component<Menu::PowderPanelItem>("Menu::PowderPanelItem");
+  f.Component<Menu::MarathonPanelItem>("Menu::MarathonPanelItem");
+  f.Component<Menu::FuelPanelItem>("Menu::FuelPanelItem");
+  f.Component<Menu::QuestPanelItem>("Menu::QuestPanelItem");
+  f.Component<Menu::ShopPanelItem>("Menu::ShopPanelItem");
+  f.Component<Menu::GaragePanelItem>("Menu::GaragePanelItem");
+  f.Component<Menu::SettingsPanelItem>("Menu::SettingsPanelItem");
+  f.Component<Menu::SpecialOfferPanelItem>("Menu::SpecialOfferPanelItem");
+  f.Component<Menu::SkinsPanelItem>("Menu::SkinsPanelItem");
+  f.Component<Menu::PossibleRewardPanelItem>("Menu::PossibleRewardPanelItem");
+  f.Component<BackButton>("BackButton");
+  f.Component<TopInfoPanel>("TopInfoPanel");
+  // the currency bar and the tabs
+  f.Component<Menu::Currency::CurrencyPanel>("Menu::Currency::CurrencyPanel");
+  f.Component<Menu::Currency::MoneyItem>("Menu::Currency::MoneyItem");
+  f.Component<Menu::Currency::EnergyItem>("Menu::Currency::EnergyItem");
+  f.Component<Menu::Tabs>("Menu::Tabs");
+  f.Component<Menu::ButtunTab>("Menu::ButtunTab");
+  f.Component<Menu::TabsContent>("Menu::TabsContent");
+  f.Component<Menu::PlainTab>("Menu::PlainTab");
+  f.Component<Menu::TabsController>("Menu::TabsController");
+  // the overlay, the start-up popups, texts, prices and the shared popups
+  f.Component<Menu::OpenCloseFaderAnimation>("OpenCloseFaderAnimation");
+  f.Component<Menu::NotificationCanv>("Menu::NotificationCanv");
+  f.Component<Menu::Notifications::Notifications>("Menu::Notifications::Notifications");
+  f.Component<Menu::Notifications::NotifyAchievement>("Menu::Notifications::NotifyAchievement");
+  f.Component<Menu::TermsPolicyView>("Menu::TermsPolicyView");
+  f.Component<Menu::LanguageLoaderPopup>("Menu::LanguageLoaderPopup");
+  f.Component<Menu::LangLoaderItem>("Menu::LangLoaderItem");
+  f.Component<LocalUIText>("LocalUIText");
+  f.Component<KFormatIntText>("KFormatIntText");
+  f.Component<SpacesFormatIntText>("SpacesFormatIntText");
+  f.Component<DotFormatIntText>("DotFormatIntText");
+  f.Component<Menu::Price>("Menu::Price");
+  f.Component<PopupInfo>("PopupInfo");
+  f.Component<PopupConfirmation>("PopupConfirmation");
+  // reward tiles and blocks, stars and the chest
+  f.Component<ThingItem>("ThingItem");
+  f.Component<ThingItemX2>("ThingItemX2");
+  f.Component<ThingItemSmall>("ThingItemSmall");
+  f.Component<Menu::Reward::DynamicX2BlockThings>("Menu::Reward::DynamicX2BlockThings");
+  f.Component<Menu::Reward::StaticBlockThings>("Menu::Reward::StaticBlockThings");
+  f.Component<Menu::Reward::DynamicBlockThings>("Menu::Reward::DynamicBlockThings");
+  f.Component<WithSelectDynamicBlockThings>("WithSelectDynamicBlockThings");
+  f.Component<Menu::Star::StarUI>("Menu::Star::StarUI");
+  f.Component<Menu::Star::StarsUI>("Menu::Star::StarsUI");
+  f.Component<Menu::Chests::Chest>("Menu::Chests::Chest");
+#if RACING_DEVELOPER
+  // developer builds: the car panel
+  f.Component<DebugSaveCar>("DebugSaveCar");
+#endif
+
+  f.Hook([] {
+    // core ← net, data, ui: start-up logs in through the transport and the two login models.
+    SetStartupBackend(std::make_shared<TransportStartupBackend>());
+    // core ← ui: the from-race splash asks whether the menu has come up.
+    ScreenLoader::SetMenuPresentCheck([] { return Menu::UIManager::Instance() != nullptr; });
+    // net ← ui: the retry policies' notices, waiters and messages go to the menu's overlay.
+    ITransportOverlay::Install(std::make_shared<MenuTransportOverlay>());
+    // race ← ui: a race that cannot start is explained on the overlay, which stays up over the menu.
+    Gameplay::GameplayManagerBase::SetRaceCancelledNotice([] {
+      auto* overlay = Menu::NotificationCanv::Instance();
+      if (!overlay) return;
+      overlay->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(
+          Menu::NotificationCanv::NotifyType::Error, nullptr, Localizer::GetTextLocalize("race_cannot_start_title"),
+          Localizer::GetTextLocalize("race_cannot_start_desc")));
+    });
+    // race ← ui: a mission reads which view started it (its analytics name the campaign or the
+    // loot search).
+    Menu::Race::MissionMenuHooks::Current().parentViewType = [](const ParentView& link) {
+      return static_cast<int>(link.viewType);
+    };
+    // data ← ui: the ping's news refresh the lobby's badges.
+    DataPing::Hooks().refreshRedAlerts = [] {
+      if (auto* ui = Menu::UIManager::Instance())
+        if (auto* lobby = ui->GetViewController(Menu::ViewType::Lobby)) lobby->GetRedAlert();
+    };
+    Menu::UIManager::SetPendingRewardSource([]() -> std::optional<Menu::Waterfall> {
+      auto* ping = Model<DataPing>();
+      auto reward = ping ? ping->PullAwailableReward() : nullptr;
+      if (!reward) return std::nullopt;
+      auto info = std::make_shared<RewardPoolPopupInfo>();
+      info->reward = reward;
+      return Menu::Waterfall{reward->viewType, info};
+    });
+  });
+}
