@@ -4,6 +4,7 @@
 
 #include "core/GameFeatures.h"
 #include "core/Logger.h"
+#include "engine/core/Hook.h"
 #include "garage/screens/CarUpgrade.h"
 #include "garage/screens/SelectCarView.h"
 #include "garage/screens/WorkspaceView.h"
@@ -15,22 +16,46 @@
 
 namespace {
 
-// The tutorial's steps open the campaign screen and the workspace and click its part slots, as
-// their own buttons would; the skin list and the new-content popup are not in the game yet
-// (logged no-ops).
-void InstallTutorialScreens() {
-  Menu::Tutorial::TutorialScreens screens;
-  screens.openCampaign = [] {
+// modes/screens → garage/screens: the campaign screen hands its mission to the select-car screen
+// in that screen's own open-info.
+class CampaignToSelectCar : public Menu::Compain::ISelectCarOpener {
+ public:
+  void Open(Menu::UIManager& ui, std::shared_ptr<GaragePrepareMissionBase> mission, ParentViewPtr parent) override {
+    auto info = std::make_shared<Menu::SelectCar::SCOpenInfo>();
+    info->SCPM = std::move(mission);
+    ui.OpenWindow(Menu::ViewType::SelectCar, info, std::move(parent));
+  }
+};
+
+// garage/screens → modes/screens: the workspace's quick start opens the campaign, not from a
+// race; the loot search is not in the game yet.
+class WorkspaceToModes : public IWorkspaceLinks {
+ public:
+  OpenInfoPtr CampaignOpenInfo() override { return std::make_shared<Menu::Compain::CompaignOpenInfo>(); }
+};
+
+// shop/screens → modes/screens: the chest-open popup lets the seasonal button offer its week.
+class ChestToSeasonalOffer : public ISeasonalOfferOpener {
+ public:
+  void Open() override { HalloweenBtnLB::OpenHalloweenPopup(); }
+};
+
+// tutorial → modes/screens, garage/screens: the tutorial's steps open the campaign screen and
+// the workspace in the place of the screen on display and click the workspace's part slots, as
+// their own buttons would; the skin list and the new-content popup are not in the game yet.
+class TutorialToScreens : public Menu::Tutorial::TutorialScreens {
+ public:
+  void OpenCampaign() override {
     auto open = std::make_shared<Menu::Compain::CompaignOpenInfo>();
     open->isFromRace = false;
     if (auto* ui = Menu::UIManager::Instance()) ui->OpenInPlace(Menu::ViewType::Compaingns, open);
-  };
-  screens.openWorkspace = [](int clickCarId) {
+  }
+  void OpenWorkspace(int clickCarId) override {
     auto open = std::make_shared<Menu::Workspace::WorkspaceOpenInfo>();
     open->clickCarId = clickCarId;
     if (auto* ui = Menu::UIManager::Instance()) ui->OpenInPlace(Menu::ViewType::Workspace, open);
-  };
-  screens.clickOnPart = [](int slot, const std::string& part) {
+  }
+  void ClickOnPart(int slot, const std::string& part) override {
     auto* ui = Menu::UIManager::Instance();
     auto* view = ui ? dynamic_cast<WorkspaceView*>(ui->GetViewController(Menu::ViewType::Workspace)) : nullptr;
     auto* upgrade = view && view->IsOpened() ? view->Upgrade() : nullptr;
@@ -39,27 +64,16 @@ void InstallTutorialScreens() {
       return;
     }
     upgrade->ClickOnPart(slot, part);
-  };
-  Menu::Tutorial::TutorialScreens::Install(std::move(screens));
-}
+  }
+};
 
 }  // namespace
 
 void RegisterPeerHooks(GameFeatures& f) {
   f.Hook([] {
-    // modes/screens → garage/screens: the campaign screen hands its mission to the select-car
-    // screen in that screen's own open-info.
-    Menu::Compain::CompainView::OpenSelectCar() = [](Menu::UIManager& ui, std::shared_ptr<GaragePrepareMissionBase> mission,
-                                                     ParentViewPtr parent) {
-      auto info = std::make_shared<Menu::SelectCar::SCOpenInfo>();
-      info->SCPM = std::move(mission);
-      ui.OpenWindow(Menu::ViewType::SelectCar, info, std::move(parent));
-    };
-    // garage/screens → modes/screens: the workspace's quick start opens the campaign, not from a race.
-    WorkspaceView::CampaignOpenInfo() = [] { return std::make_shared<Menu::Compain::CompaignOpenInfo>(); };
-    // shop/screens → modes/screens: the chest-open popup lets the seasonal button offer its week.
-    PopupChestOpen::SetSeasonalOfferOpener(&HalloweenBtnLB::OpenHalloweenPopup);
-    // tutorial → modes/screens, garage/screens
-    InstallTutorialScreens();
+    engine::Hook<Menu::Compain::ISelectCarOpener>::Install(std::make_shared<CampaignToSelectCar>());
+    engine::Hook<IWorkspaceLinks>::Install(std::make_shared<WorkspaceToModes>());
+    engine::Hook<ISeasonalOfferOpener>::Install(std::make_shared<ChestToSeasonalOffer>());
+    engine::Hook<Menu::Tutorial::TutorialScreens>::Install(std::make_shared<TutorialToScreens>());
   });
 }

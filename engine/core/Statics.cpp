@@ -16,7 +16,12 @@ bool Statics::OnReset(std::function<void()> reset) {
 }
 
 void Statics::ResetAll() {
-  for (auto& r : Resets()) r();
+  // By index: a reset may register another (a hook first touched while resetting).
+  auto& resets = Resets();
+  for (size_t i = 0; i < resets.size(); ++i) {
+    auto reset = resets[i];
+    reset();
+  }
 }
 
 }  // namespace engine

@@ -3,11 +3,7 @@
 #include "core/Logger.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Json.h"
-#include "engine/core/Statics.h"
-
-namespace {
-std::shared_ptr<AnalyticsUploader> gUploader;
-}
+#include "engine/core/Hook.h"
 
 void AnalyticBase::KeyEvent(const std::string& key) {
   if (analiticBase) analiticBase->KeyEvent(key);
@@ -46,22 +42,13 @@ bool ServerAnalytic::SendPending() {
   if (isStop) return false;
   if (logs.empty()) return true;
   if (!isServerUrlAccess) {
-    if (!gUploader || !gUploader->isReady || !gUploader->isReady()) return true;
+    if (!engine::Hook<IAnalyticsUploader>::Get().IsReady()) return true;
     SetServerReady();
   }
-  if (!gUploader || !gUploader->upload) return true;
   std::string batch = QueueJson();
   logs.clear();
-  gUploader->upload(batch);
+  engine::Hook<IAnalyticsUploader>::Get().Upload(batch);
   return true;
 }
 
-void ServerAnalytic::SetUploader(std::shared_ptr<AnalyticsUploader> uploader) { gUploader = std::move(uploader); }
-std::shared_ptr<AnalyticsUploader> ServerAnalytic::Uploader() { return gUploader; }
-
-namespace {
-// Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  ServerAnalytic::SetUploader(nullptr);
-});
-}  // namespace
+void IAnalyticsUploader::Upload(const std::string&) { Logger::LogError("No server link; a batch of events is lost"); }

@@ -23,12 +23,15 @@ class AnalyticBase {
 /// The head of the chain; passes every event on unchanged.
 class AppsFlaerAnalytic : public AnalyticBase {};
 
-/// Where the server link sends its batches: the transport registers this once it exists.
-struct AnalyticsUploader {
+/// Where the server link sends its batches (engine::Hook<IAnalyticsUploader>, installed by the
+/// server data layer); until then the events stay queued.
+class IAnalyticsUploader {
+ public:
+  virtual ~IAnalyticsUploader() = default;
   /// True once the transport exists and knows the analytics host.
-  std::function<bool()> isReady;
+  virtual bool IsReady() { return false; }
   /// Posts one batch (a JSON array) to the game server; no answer is awaited.
-  std::function<void(const std::string&)> upload;
+  virtual void Upload(const std::string& batch);
 };
 
 /// Queues each event with its time and hands the queue to the uploader once a second.
@@ -57,8 +60,6 @@ class ServerAnalytic : public AnalyticBase {
   bool IsStopped() const { return isStop; }
   size_t Dropped() const { return dropped; }
 
-  static void SetUploader(std::shared_ptr<AnalyticsUploader> uploader);
-  static std::shared_ptr<AnalyticsUploader> Uploader();
 
  private:
   std::deque<Log> logs;

@@ -6,18 +6,10 @@
 #include "core/Logger.h"
 #include "core/ResourceController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
 
 engine::Ref<GameCore> GameCore::instance_;
-
-namespace {
-std::function<void(GameCore&)> gDataManagerInit;
-GameCore::StoryHooks gStoryHooks;
-}  // namespace
-
-void GameCore::SetDataManagerInit(std::function<void(GameCore&)> init) { gDataManagerInit = std::move(init); }
-void GameCore::SetStoryHooks(StoryHooks hooks) { gStoryHooks = std::move(hooks); }
 
 const std::vector<std::string>& GameCore::TutorialTemplates() {
   static const std::vector<std::string> list = {"tutorial/SkinTutorialCanv"};
@@ -31,7 +23,7 @@ const std::vector<std::string>& GameCore::StoryTemplates() {
 void GameCore::Awake() {
   instance_ = this;
   engine::GameObject::DontDestroyOnLoad(GetGameObject());
-  if (gDataManagerInit) gDataManagerInit(*this);
+  engine::Hook<IGameCoreData>::Get().InitDataManager(*this);
   if (auto* a = GetGameObject()->GetComponent<Menu::Analytics>()) a->Init();
   else Logger::LogError("Game core has no analytics component");
   if (auto* r = GetGameObject()->GetComponent<CSVReader>()) {
@@ -116,12 +108,13 @@ void GameCore::InitStory(int index) {
     return;
   }
   engine::GameObject* obj = tmpl.Instantiate();
-  engine::Component* s = obj && gStoryHooks.find ? gStoryHooks.find(*obj) : nullptr;
+  auto& host = engine::Hook<IStoryHost>::Get();
+  engine::Component* s = obj ? host.Find(*obj) : nullptr;
   story = s;
   if (!s) return;
-  int campaign = gStoryHooks.campaign ? gStoryHooks.campaign(*s) : 0;
+  int campaign = host.Campaign(*s);
   Menu::Analytics::Send("story_" + std::to_string(campaign) + "_start");
-  if (gStoryHooks.init) gStoryHooks.init(*s);
+  host.Init(*s);
 }
 
 void GameCore::NextStepTutorial(TutorialBase::TutorType type, int stage, int step) {
@@ -131,11 +124,3 @@ void GameCore::NextStepTutorial(TutorialBase::TutorType type, int stage, int ste
   if (step != -1 && step != t->stepIterator) return;
   t->Next(type);
 }
-
-namespace {
-// Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  GameCore::SetDataManagerInit(nullptr);
-  GameCore::SetStoryHooks({});
-});
-}  // namespace

@@ -14,6 +14,34 @@ namespace Menu::Story {
 class Story;
 }
 
+class GameCore;
+
+/// What the game core's creation asks of the server data layer: the data-model registry goes on
+/// the core's object, right before the analytics chain starts (engine::Hook<IGameCoreData>).
+class IGameCoreData {
+ public:
+  virtual ~IGameCoreData() = default;
+  /// Adds and starts the registry (a bare core has none).
+  virtual void InitDataManager(GameCore& core) { (void)core; }
+};
+
+/// How the story object is found on the story template's root and started
+/// (engine::Hook<IStoryHost>; without the story, none is found).
+class IStoryHost {
+ public:
+  virtual ~IStoryHost() = default;
+  virtual engine::Component* Find(engine::GameObject& root) {
+    (void)root;
+    return nullptr;
+  }
+  /// The story's campaign number, for its start event.
+  virtual int Campaign(engine::Component& story) {
+    (void)story;
+    return 0;
+  }
+  virtual void Init(engine::Component& story) { (void)story; }
+};
+
 class GameCore : public engine::Component {
  public:
   static GameCore* Instance() { return instance_.Get(); }
@@ -38,17 +66,6 @@ class GameCore : public engine::Component {
   TutorialBase* GetTutorial() const { return tutorial.Get(); }
   engine::Component* Story() const { return story.Get(); }
 
-  /// Work that other parts add to the game core's creation, run right after the analytics
-  /// chain's place in the order: the data-model registry registers itself here.
-  static void SetDataManagerInit(std::function<void(GameCore&)> init);
-  /// How the story object is found on the story template's root and started (the story
-  /// subsystem registers it): returns the component and its campaign number.
-  struct StoryHooks {
-    std::function<engine::Component*(engine::GameObject&)> find;
-    std::function<int(engine::Component&)> campaign;
-    std::function<void(engine::Component&)> init;
-  };
-  static void SetStoryHooks(StoryHooks hooks);
 
   static const std::vector<std::string>& TutorialTemplates();
   static const std::vector<std::string>& StoryTemplates();

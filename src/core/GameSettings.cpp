@@ -5,6 +5,7 @@
 #include "core/Logger.h"
 #include "core/SystemLanguage.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Json.h"
 
@@ -15,11 +16,9 @@ const std::array<int, 19> GameSettings::buildsOpenLevel = {1, 1, 1, 4, 60, 65, 3
                                                              9, 15, 14, 2, 2, 70, 3, 0, 5};
 
 namespace {
-std::function<void(const std::string&)> gSaveHandler;
-std::function<const Database::CarFormulasInfo*(int32_t)> gFormulaLookup;
 
 const Database::CarFormulasInfo* FindFormula(int32_t id) {
-  const Database::CarFormulasInfo* row = gFormulaLookup ? gFormulaLookup(id) : nullptr;
+  const Database::CarFormulasInfo* row = engine::Hook<IGameSettingsStore>::Get().FindFormula(id);
   if (!row) Logger::LogError("Database don't find car formula ", id);
   return row;
 }
@@ -102,8 +101,7 @@ void GameSettings::InitSettings() {
 
 void GameSettings::SaveSettings() {
   std::string json = gameSettingSaves.ToJson();
-  if (gSaveHandler) gSaveHandler(json);
-  else Logger::LogWarning("Settings not sent: no server connection yet");
+  engine::Hook<IGameSettingsStore>::Get().SaveRecord(json);
 }
 
 void GameSettings::ReadServerRecord(std::string_view extraText) {
@@ -118,10 +116,7 @@ void GameSettings::ReadServerRecord(std::string_view extraText) {
   Localizer::currentLanguageType = gameSettingSaves.Language();
 }
 
-void GameSettings::SetSaveHandler(std::function<void(const std::string&)> handler) { gSaveHandler = std::move(handler); }
-void GameSettings::SetFormulaLookup(std::function<const Database::CarFormulasInfo*(int32_t)> lookup) {
-  gFormulaLookup = std::move(lookup);
-}
+void IGameSettingsStore::SaveRecord(const std::string&) { Logger::LogWarning("Settings not sent: no server connection yet"); }
 
 float GameSettings::CalcCarLevelValue(int32_t id, int32_t level) {
   if (level > 80 || level < 1) return 0;
@@ -178,7 +173,5 @@ namespace {
 // Back to the start state (tests run every reset before each case).
 [[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
   GameSettings::InitSettings();
-  GameSettings::SetSaveHandler(nullptr);
-  GameSettings::SetFormulaLookup(nullptr);
 });
 }  // namespace

@@ -61,6 +61,20 @@ class GameSettingSaves {
   void Save(const T& value, T& field);
 };
 
+/// What the settings need of the server data layer (engine::Hook<IGameSettingsStore>): where the
+/// record goes and where the car-parameter formulas are.
+class IGameSettingsStore {
+ public:
+  virtual ~IGameSettingsStore() = default;
+  /// Sends the record's JSON with the server's settings request.
+  virtual void SaveRecord(const std::string& json);
+  /// A formula row by id (the car-formula static table); null when there is none.
+  virtual const Database::CarFormulasInfo* FindFormula(int32_t id) {
+    (void)id;
+    return nullptr;
+  }
+};
+
 class GameSettings {
  public:
   static GameSettingSaves gameSettingSaves;
@@ -78,10 +92,6 @@ class GameSettings {
   /// stored language of Non is resolved from the system language and saved back.
   static void ReadServerRecord(std::string_view extraText);
 
-  /// Where SaveSettings sends the record's JSON (the server's settings request).
-  static void SetSaveHandler(std::function<void(const std::string&)> handler);
-  /// How a formula row is found by id (the car-formula static table).
-  static void SetFormulaLookup(std::function<const Database::CarFormulasInfo*(int32_t)> lookup);
 
   /// Share of a car's level 1..80 (0 at level 1, the full rate at 80; 0 outside).
   static float CalcCarLevelValue(int32_t formulaId, int32_t level);

@@ -4,6 +4,8 @@
 #include "core/Logger.h"
 #include "core/SplashScreen.h"
 #include "core/Timer.h"
+#include "core/StartupBackend.h"
+#include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StateReport.h"
 #include "engine/io/Prefs.h"
@@ -15,11 +17,9 @@
 engine::Ref<ScreenLoader> ScreenLoader::instance_;
 
 namespace {
-std::function<bool()> gMenuPresent;
 
 }  // namespace
 
-void ScreenLoader::SetMenuPresentCheck(std::function<bool()> check) { gMenuPresent = std::move(check); }
 
 void ScreenLoader::Configure(const engine::Json& v) {
   disablePaths_.clear();
@@ -121,13 +121,12 @@ void ScreenLoader::FinishScreenLoader() {
   Which finished = active_;
   if (screen) screen->DeActive();
   if (finished == Which::Start) onGameLoaded.Invoke();
-  else if (finished == Which::FromGameplay) onFromGameplayLoaded.Invoke(gMenuPresent ? gMenuPresent() : false);
+  else if (finished == Which::FromGameplay) onFromGameplayLoaded.Invoke(engine::Hook<IStartupBackend>::Get().IsMenuPresent());
   currentActiveType = SLType::None;
 }
 
 namespace {
 // Back to the start state (tests run every reset before each case).
 [[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  ScreenLoader::SetMenuPresentCheck(nullptr);
 });
 }  // namespace

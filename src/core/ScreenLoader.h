@@ -54,8 +54,6 @@ class ScreenLoader : public engine::Component {
   SafeAction<> onGameLoaded;
   /// Raised when the from-race splash finishes: true when the menu's UI manager exists.
   SafeAction<bool> onFromGameplayLoaded;
-  /// Whether the menu's UI manager exists (set by the menu framework).
-  static void SetMenuPresentCheck(std::function<bool()> check);
 
   SplashScreen* StartScreen() const { return startProgressScreen.Get(); }
   SplashScreenFromGameplay* FromGameplayScreen() const { return fromGameplayProgressScreen.Get(); }

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "core/StartupBackend.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Graphic.h"
@@ -40,7 +41,7 @@ void SplashScreen::SetFill(float fill) {
 }
 
 void SplashScreen::RefreshAid() {
-  std::string id = StartupBackend() ? StartupBackend()->AccountId() : std::string();
+  std::string id = engine::Hook<IStartupBackend>::Get().AccountId();
   aid_ = "aid:" + id + " beta:" + engine::Application::Version();
   FindWidgets();
   if (auto* t = aidLabel.Get()) t->SetText(aid_);

@@ -1,15 +1,17 @@
 #include "core/StartupBackend.h"
-#include "engine/core/Statics.h"
 
-namespace {
-std::shared_ptr<IStartupBackend> gBackend;
+#include "core/Logger.h"
+
+void IStartupBackend::ReinitGame() { Logger::LogError("No transport to start a request numbering"); }
+
+void IStartupBackend::PlayerInit(const std::vector<std::string>&, std::function<void(const PlayerInitResult&)>) {
+  Logger::LogError("No game server connection: the login waits");
 }
-void SetStartupBackend(std::shared_ptr<IStartupBackend> backend) { gBackend = std::move(backend); }
-IStartupBackend* StartupBackend() { return gBackend.get(); }
 
-namespace {
-// Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  SetStartupBackend(nullptr);
-});
-}  // namespace
+void IStartupBackend::LoadUserData(std::function<void()>) {
+  Logger::LogError("No game server connection: the user data waits");
+}
+
+void IStartupBackend::OpenNewVersionMessage(std::function<void()>) {
+  Logger::LogError("No overlay for the new-version message");
+}

@@ -1,9 +1,9 @@
 #pragma once
-// What start-up needs of the game server's side: the transport's login state and the two
-// data models of the login (player init and user data). The transport registers its
-// implementation with SetStartupBackend; until then start-up waits before logging in.
+// What start-up and the scene switches need of the layers above the core: the transport's login
+// state, the two data models of the login (player init and user data), the new-version message
+// and whether the menu has come up. Installed once through engine::Hook<IStartupBackend>; until
+// then every operation is a logged no-op, so start-up waits before logging in.
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,22 +20,20 @@ class IStartupBackend {
  public:
   virtual ~IStartupBackend() = default;
   /// New request numbering and an empty login state.
-  virtual void ReinitGame() = 0;
+  virtual void ReinitGame();
   /// Sends the player-init request with [client id, local-time text, device record JSON]; the
   /// callback runs on the main thread with the answer's fields (also after a server-error answer).
-  virtual void PlayerInit(const std::vector<std::string>& values, std::function<void(const PlayerInitResult&)> callback) = 0;
+  virtual void PlayerInit(const std::vector<std::string>& values, std::function<void(const PlayerInitResult&)> callback);
   /// Sends the user-data request; the callback runs on the main thread once it is parsed.
-  virtual void LoadUserData(std::function<void()> callback) = 0;
+  virtual void LoadUserData(std::function<void()> callback);
   /// User data parsed and every static table current.
-  virtual bool IsStaticAndUserDataLoaded() = 0;
+  virtual bool IsStaticAndUserDataLoaded() { return false; }
   /// The server's interstitial period (user options "interPeriod").
-  virtual int InterPeriod() = 0;
+  virtual int InterPeriod() { return 0; }
   /// The player's account id, once logged in ("" before).
-  virtual std::string AccountId() = 0;
+  virtual std::string AccountId() { return {}; }
   /// Shows the new-version message; its button runs openStore.
-  virtual void OpenNewVersionMessage(std::function<void()> openStore) = 0;
+  virtual void OpenNewVersionMessage(std::function<void()> openStore);
+  /// Whether the menu has come up (the splash after a race tells its listeners).
+  virtual bool IsMenuPresent() { return false; }
 };
-
-void SetStartupBackend(std::shared_ptr<IStartupBackend> backend);
-/// The registered backend, or null.
-IStartupBackend* StartupBackend();

@@ -7,6 +7,7 @@
 #include "core/GameSettings.h"
 #include "core/Logger.h"
 #include "core/StartupBackend.h"
+#include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/StateReport.h"
@@ -172,8 +173,7 @@ void TutorialBase::Init() {
 
 engine::Routine TutorialBase::LoadScreenWeiter() {
   for (;;) {
-    auto* backend = StartupBackend();
-    if (backend && backend->IsStaticAndUserDataLoaded()) break;
+    if (engine::Hook<IStartupBackend>::Get().IsStaticAndUserDataLoaded()) break;
     co_await engine::WaitSeconds{0.3};
   }
   if (stageIterator >= 0 && stageIterator < static_cast<int>(stages.size()))

@@ -16,6 +16,7 @@
 #include "data/LookupTables.h"
 #include "data/ShopEventTables.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Statics.h"
 #include "engine/core/StateReport.h"
 #include "engine/core/Json.h"
@@ -23,19 +24,9 @@
 engine::Ref<DataManager> DataManager::instance;
 
 namespace {
-std::function<void(int32_t)>& AchievementHandler() {
-  static std::function<void(int32_t)> h;
-  return h;
-}
-
 DataManager::ModelRegistration& Registration() {
   static DataManager::ModelRegistration r;
   return r;
-}
-
-std::function<bool()>& NewCarCheck() {
-  static std::function<bool()> c;
-  return c;
 }
 
 std::string Demangle(const char* name) {
@@ -62,13 +53,12 @@ void DataManager::OnDestroy() {
 
 void DataManager::SetModelRegistration(ModelRegistration registration) { Registration() = std::move(registration); }
 
-void DataManager::SetNewCarCheck(std::function<bool()> check) { NewCarCheck() = std::move(check); }
-
-bool DataManager::CheckNewCar() {
-  if (NewCarCheck()) return NewCarCheck()();
+bool INewCarCheck::CheckNewCar() {
   Logger::Log("New-car check asked for; no menu root in this build");
   return false;
 }
+
+bool DataManager::CheckNewCar() { return engine::Hook<INewCarCheck>::Get().CheckNewCar(); }
 
 void DataManager::LoadTables() {
   carStaticDatabase = std::make_unique<CarStaticDatabase>();
@@ -215,20 +205,15 @@ void DataManager::DuplicateModel(const char* name) {
   Logger::LogError("Model ", name, " is registered twice; the first one stays");
 }
 
-void DataManager::SetAchievementHandler(std::function<void(int32_t)> handler) {
-  AchievementHandler() = std::move(handler);
+void IAchievementHandler::Reached(int32_t achievementId) {
+  Logger::Log("Achievement ", achievementId, " reached (no achievement feature in this build)");
 }
 
-void DataManager::AchievementReached(int32_t achievementId) {
-  if (AchievementHandler()) AchievementHandler()(achievementId);
-  else Logger::Log("Achievement ", achievementId, " reached (no achievement feature in this build)");
-}
+void DataManager::AchievementReached(int32_t achievementId) { engine::Hook<IAchievementHandler>::Get().Reached(achievementId); }
 
 namespace {
 // Back to the start state (tests run every reset before each case).
 [[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  DataManager::SetAchievementHandler(nullptr);
   DataManager::SetModelRegistration(nullptr);
-  DataManager::SetNewCarCheck(nullptr);
 });
 }  // namespace

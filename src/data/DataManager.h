@@ -53,6 +53,23 @@ class CarParameterFormulasDatabase;
 class MarathoneDatabase;
 }  // namespace Database
 
+/// The menu root's check for cars that have become unlockable, which the garage and the reward
+/// models ask for (engine::Hook<INewCarCheck>, installed by the menu root's feature).
+class INewCarCheck {
+ public:
+  virtual ~INewCarCheck() = default;
+  /// True when a new-car popup was queued.
+  virtual bool CheckNewCar();
+};
+
+/// How an achievement that an answer reports as reached is shown and recorded
+/// (engine::Hook<IAchievementHandler>, installed by the achievement feature).
+class IAchievementHandler {
+ public:
+  virtual ~IAchievementHandler() = default;
+  virtual void Reached(int32_t achievementId);
+};
+
 class DataManager : public engine::Component {
  public:
   DataManager();
@@ -69,9 +86,7 @@ class DataManager : public engine::Component {
   using ModelRegistration = std::function<void(DataManager&)>;
   static void SetModelRegistration(ModelRegistration registration);
 
-  /// The menu root's check for cars that have become unlockable (installed by the composition
-  /// root; without one the request is logged).
-  static void SetNewCarCheck(std::function<bool()> check);
+  /// The menu root's check for cars that have become unlockable (through INewCarCheck).
   static bool CheckNewCar();
 
   // --- the tables, for the whole run (server-fed ones start with their built-in rows)
@@ -151,9 +166,8 @@ class DataManager : public engine::Component {
     return raw;
   }
 
-  /// How an achievement that an answer reports as reached is shown and recorded (the
-  /// achievement feature installs it).
-  static void SetAchievementHandler(std::function<void(int32_t achievementId)> handler);
+  /// An achievement that an answer reports as reached is shown and recorded (through
+  /// IAchievementHandler).
   static void AchievementReached(int32_t achievementId);
 
  protected:

@@ -16,7 +16,50 @@
 #include "data/DataUserData.h"
 #include "data/FeatureModels.h"
 #include "data/StaticLoaders.h"
+#include "engine/core/Hook.h"
 #include "net/RequestController.h"
+
+namespace {
+
+// core ← data: the registry of data models lives on the game core's object, next to the
+// analytics and the localisation.
+class CoreDataRegistry : public IGameCoreData {
+ public:
+  void InitDataManager(GameCore& core) override {
+    auto* g = core.GetGameObject();
+    auto* dm = g->GetComponent<DataManager>();
+    if (!dm) dm = g->AddComponent<DataManager>();
+    dm->Init();  // creates the models in the game's order
+  }
+};
+
+// core ← data: the player's settings record goes to the server through its model, and the car
+// formulas come from their static table.
+class ServerSettingsStore : public IGameSettingsStore {
+ public:
+  void SaveRecord(const std::string& json) override { DataSaves::SaveRecord(json); }
+  const Database::CarFormulasInfo* FindFormula(int32_t id) override {
+    auto* dm = DataManager::Instance();
+    return dm && dm->carParameterFormulaDatabase ? dm->carParameterFormulaDatabase->Find(id) : nullptr;
+  }
+};
+
+// core ← net, data: the analytics batches reach the server through the transport and their model.
+class ServerAnalyticsUploader : public IAnalyticsUploader {
+ public:
+  bool IsReady() override {
+    auto* rc = RequestController::Instance();
+    return rc && !rc->HostPrefixAnalitic().empty() && DataManager::Instance();
+  }
+  void Upload(const std::string& batch) override {
+    auto* dm = DataManager::Instance();
+    auto* model = dm ? dm->GetDataModel<DataAnalyticServer>() : nullptr;
+    if (model) model->LoadData(nullptr, {batch});
+    else Logger::LogError("No analytics model; a batch of events is lost");
+  }
+};
+
+}  // namespace
 
 void RegisterDataFeature(GameFeatures& f) {
   f.Component<RequestController>("RequestController");
@@ -64,32 +107,8 @@ void RegisterDataFeature(GameFeatures& f) {
   });
 
   f.Hook([] {
-    // core ← data: the registry of data models lives on the game core's object, next to the
-    // analytics and the localisation.
-    GameCore::SetDataManagerInit([](GameCore& core) {
-      auto* g = core.GetGameObject();
-      auto* dm = g->GetComponent<DataManager>();
-      if (!dm) dm = g->AddComponent<DataManager>();
-      dm->Init();  // creates the models in the game's order
-    });
-    // The player's settings record and the analytics batches reach the server through the
-    // transport and their models.
-    GameSettings::SetSaveHandler(&DataSaves::SaveRecord);
-    GameSettings::SetFormulaLookup([](int32_t id) -> const Database::CarFormulasInfo* {
-      auto* dm = DataManager::Instance();
-      return dm && dm->carParameterFormulaDatabase ? dm->carParameterFormulaDatabase->Find(id) : nullptr;
-    });
-    auto uploader = std::make_shared<AnalyticsUploader>();
-    uploader->isReady = [] {
-      auto* rc = RequestController::Instance();
-      return rc && !rc->HostPrefixAnalitic().empty() && DataManager::Instance();
-    };
-    uploader->upload = [](const std::string& batch) {
-      auto* dm = DataManager::Instance();
-      auto* model = dm ? dm->GetDataModel<DataAnalyticServer>() : nullptr;
-      if (model) model->LoadData(nullptr, {batch});
-      else Logger::LogError("No analytics model; a batch of events is lost");
-    };
-    ServerAnalytic::SetUploader(std::move(uploader));
+    engine::Hook<IGameCoreData>::Install(std::make_shared<CoreDataRegistry>());
+    engine::Hook<IGameSettingsStore>::Install(std::make_shared<ServerSettingsStore>());
+    engine::Hook<IAnalyticsUploader>::Install(std::make_shared<ServerAnalyticsUploader>());
   });
 }

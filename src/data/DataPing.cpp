@@ -5,31 +5,28 @@
 #include "core/Logger.h"
 #include "data/DataArgs.h"
 #include "data/DataManager.h"
+#include "engine/core/Hook.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
 
 namespace J = engine::json;
 
-DataPing::Receivers& DataPing::Hooks() {
-  static Receivers r;
-  return r;
+void IPingNews::Mail(const engine::Json& letters) {
+  Logger::Log("Ping mail (", letters.size(), " letters) has no mail model in this build");
 }
+
+void IPingNews::FriendsAwake(const engine::Json&) { Logger::Log("Ping friend news has no friends model in this build"); }
 
 void DataPing::ParseJson(const engine::Json& json) {
   constexpr const char* ctx = "/userdata/redalert";
   isSuccess = json.is_object();
   if (const engine::Json* rewards = json.contains("Rewards") ? J::GetArray(json, "Rewards", ctx) : nullptr)
     ParseRewards(*rewards);
-  auto& hooks = Hooks();
-  if (const engine::Json* mail = json.contains("Mail") ? J::GetArray(json, "Mail", ctx) : nullptr) {
-    if (hooks.mail) hooks.mail(*mail);
-    else Logger::Log("Ping mail (", mail->size(), " letters) has no mail model in this build");
-  }
-  if (const engine::Json* friends = json.contains("FriendsAwake") ? J::GetObject(json, "FriendsAwake", ctx) : nullptr) {
-    if (hooks.friendsAwake) hooks.friendsAwake(*friends);
-    else Logger::Log("Ping friend news has no friends model in this build");
-  }
-  if (hooks.refreshRedAlerts) hooks.refreshRedAlerts();
+  auto& news = engine::Hook<IPingNews>::Get();
+  if (const engine::Json* mail = json.contains("Mail") ? J::GetArray(json, "Mail", ctx) : nullptr) news.Mail(*mail);
+  if (const engine::Json* friends = json.contains("FriendsAwake") ? J::GetObject(json, "FriendsAwake", ctx) : nullptr)
+    news.FriendsAwake(*friends);
+  news.RefreshRedAlerts();
   DataBase::ParseJson(json);
 }
 

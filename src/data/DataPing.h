@@ -31,6 +31,17 @@ class RewardPoolOpenInfo {
   std::shared_ptr<Menu::ILoot> loot;
 };
 
+/// Where the ping's news go (engine::Hook<IPingNews>, installed by the menu): the letters, the
+/// friends' news, and the lobby's badges refreshed after every answer.
+class IPingNews {
+ public:
+  virtual ~IPingNews() = default;
+  virtual void Mail(const engine::Json& letters);
+  virtual void FriendsAwake(const engine::Json& news);
+  /// Has the lobby refresh its red alerts.
+  virtual void RefreshRedAlerts() {}
+};
+
 class DataPing : public DataBase {
  public:
   /// The popups of the two reward kinds (values of Menu::ViewType).
@@ -47,13 +58,6 @@ class DataPing : public DataBase {
 
   /// What the answer's other parts reach, installed by the composition root; without one the
   /// part is logged and skipped.
-  struct Receivers {
-    std::function<void(const engine::Json& mail)> mail;
-    std::function<void(const engine::Json& friendsAwake)> friendsAwake;
-    /// Has the lobby refresh its red alerts.
-    std::function<void()> refreshRedAlerts;
-  };
-  static Receivers& Hooks();
 
  private:
   void ParseRewards(const engine::Json& rewards);

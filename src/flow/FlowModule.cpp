@@ -2,15 +2,14 @@
 
 #include "core/GameFeatures.h"
 #include "core/Logger.h"
-#include "data/CarTables.h"
 #include "data/DataEnergy.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
 #include "data/DataPing.h"
 #include "data/IngredientDatabase.h"
+#include "engine/core/Hook.h"
 #include "flow/Loader.h"
 #include "flow/MenuManager.h"
-#include "flow/MenuRaceReturn.h"
 #include "garage/CarDatabase.h"
 #include "modes/DataCompain.h"
 #include "ui/MenuChrome.h"
@@ -25,40 +24,29 @@ T* Model() {
   return dm ? dm->GetDataModel<T>() : nullptr;
 }
 
-void InstallMenuServices() {
-  auto& services = Racing::MenuManager::Services();
-  // The menu root sends a just-ended race's result through the race's record.
-  services.raceReturn = std::make_shared<Menu::Race::MenuRaceReturn>();
-  services.sendPing = [] {
-    if (auto* ping = Model<DataPing>()) ping->LoadData(nullptr);
-  };
-  services.energy = []() -> std::optional<Racing::EnergyReading> {
-    auto* energy = Model<DataEnergy>();
-    if (!energy) return std::nullopt;
-    Racing::EnergyReading r;
-    r.benzCur = energy->BenzCur();
-    r.benzMax = energy->BenzMax();
-    // Only read while the tank is not full: the getter asks the server once the moment passed.
-    r.benzAddDatetime = r.benzCur < r.benzMax ? energy->BenzAddDatetime() : energy->PeekBenzAddDatetime();
-    return r;
-  };
-  services.carCatalogue = [] {
-    std::vector<Racing::CarUnlockRow> rows;
-    if (auto* db = CarDatabase::Current())
-      for (auto& car : db->carInfos) {
-        // A car without a static row (the table logs it) has no opening price: never offered.
-        auto row = car.CarStatic();
-        if (row) rows.push_back({car.Id(), car.stars, car.Shards(), row->minStarsToOpen});
-      }
-    return rows;
-  };
-  services.starShardPrice = [](int32_t starLevel) -> std::optional<int32_t> {
-    auto* dm = Registry();
-    if (!dm || !dm->carStarsUpPriceDatabase || starLevel < 0 || starLevel >= dm->carStarsUpPriceDatabase->GetMaxStarsInBase())
-      return std::nullopt;
-    return dm->carStarsUpPriceDatabase->GetStarsUpPriceAtLevel(starLevel).shards;
-  };
-}
+// ui ← flow: the chrome's fuel counters follow the menu root's recovery countdown.
+class MenuRootChrome : public Menu::ChromeServices {
+ public:
+  void SubscribeFuelTimer(Menu::ResType type, const FuelTimerCallback& callback) override {
+    Racing::MenuManager::SubscribeOnEnergyTimerChange(type, callback);
+  }
+  void UnsubscribeFuelTimer(Menu::ResType type, const FuelTimerCallback& callback) override {
+    Racing::MenuManager::UnsubscribeOnEnergyTimerChange(type, callback);
+  }
+};
+
+// data ← flow: the models ask the menu root for cars that have become unlockable.
+class MenuRootNewCarCheck : public INewCarCheck {
+ public:
+  bool CheckNewCar() override {
+    auto* menu = Racing::MenuManager::Instance();
+    if (!menu) {
+      Logger::Log("New-car check outside the menu; it runs when the menu opens");
+      return false;
+    }
+    return menu->CheckNewCar(nullptr);
+  }
+};
 
 // The player's money, fuel and cars, for the runner's state report.
 engine::Json PlayerReport() {
@@ -102,24 +90,8 @@ void RegisterFlowFeature(GameFeatures& f) {
   f.Component<Racing::MenuManager>("Racing::MenuManager");
 
   f.Hook([] {
-    InstallMenuServices();
-    // data ← flow: the models ask the menu root for cars that have become unlockable.
-    DataManager::SetNewCarCheck([] {
-      auto* menu = Racing::MenuManager::Instance();
-      if (!menu) {
-        Logger::Log("New-car check outside the menu; it runs when the menu opens");
-        return false;
-      }
-      return menu->CheckNewCar(nullptr);
-    });
-    // ui ← flow: the chrome's fuel counters follow the menu root's recovery countdown.
-    auto& chrome = Menu::Chrome();
-    chrome.subscribeFuelTimer = [](Menu::ResType type, const Menu::ChromeServices::FuelTimerCallback& cb) {
-      Racing::MenuManager::SubscribeOnEnergyTimerChange(type, cb);
-    };
-    chrome.unsubscribeFuelTimer = [](Menu::ResType type, const Menu::ChromeServices::FuelTimerCallback& cb) {
-      Racing::MenuManager::UnsubscribeOnEnergyTimerChange(type, cb);
-    };
+    engine::Hook<Menu::ChromeServices>::Install(std::make_shared<MenuRootChrome>());
+    engine::Hook<INewCarCheck>::Install(std::make_shared<MenuRootNewCarCheck>());
   });
   f.Report("player", &PlayerReport);
 }

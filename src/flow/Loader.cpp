@@ -10,6 +10,8 @@
 #include "core/Logger.h"
 #include "core/ResourceController.h"
 #include "core/ScreenLoader.h"
+#include "core/StartupBackend.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
@@ -151,7 +153,7 @@ void Loader::InitGame() {
   if (auto* core = GameCore::Instance())
     core->LoadScene(1, ScreenLoader::SLType::ProgressBar, ScreenLoader::ScreenVariantType::LoaderGame);
   else Logger::LogError("No game core: the next scene cannot be armed");
-  if (auto* backend = StartupBackend()) backend->ReinitGame();
+  engine::Hook<IStartupBackend>::Get().ReinitGame();
   engine::Ref<Loader> self(this);
   if (auto* extra = DarvExtra::get()) {
     extra->GetData(Darv::Extra::dg_OnData(
@@ -196,23 +198,17 @@ void Loader::DarvDeviceDataCallback(const std::string& packageName, const std::s
   }
   Event("loader4_darvinitok");
   state_ = State::PlayerInitPending;
-  auto* backend = StartupBackend();
-  if (!backend) {
-    Logger::LogError("No game server connection: the login waits");
-    return;
-  }
   engine::Ref<Loader> self(this);
-  backend->PlayerInit({clientId, TimeZoneUtc(), lastRecord_}, [self](const PlayerInitResult& r) {
+  engine::Hook<IStartupBackend>::Get().PlayerInit({clientId, TimeZoneUtc(), lastRecord_}, [self](const PlayerInitResult& r) {
     if (auto* l = self.Get()) l->WebInitCallback(r);
   });
 }
 
 void Loader::WebInitCallback(const PlayerInitResult& result) {
-  auto* backend = StartupBackend();
   if (result.isVersionInvalid) {
     state_ = State::Stopped;
     auto openStore = [] { engine::Application::OpenURL("market://details?id=" + engine::Application::Identifier()); };
-    if (backend) backend->OpenNewVersionMessage(openStore);
+    engine::Hook<IStartupBackend>::Get().OpenNewVersionMessage(openStore);
     Event("loader5_oldversiondetected");
     return;
   }
@@ -228,10 +224,9 @@ void Loader::WebInitCallback(const PlayerInitResult& result) {
   state_ = State::UserDataPending;
   Event("loader8_userdata");
   engine::Ref<Loader> self(this);
-  if (backend)
-    backend->LoadUserData([self] {
-      if (auto* l = self.Get()) l->WebUserDataCallback();
-    });
+  engine::Hook<IStartupBackend>::Get().LoadUserData([self] {
+    if (auto* l = self.Get()) l->WebUserDataCallback();
+  });
   Progress(40);
 }
 
@@ -271,8 +266,7 @@ void Loader::WebUserDataCallback() {
 
 engine::Routine Loader::WaitForUserDataAndStaticLoaded() {
   co_await engine::WaitUntil{[this] {
-    auto* backend = StartupBackend();
-    return backend && backend->IsStaticAndUserDataLoaded() && isLangSelected;
+    return engine::Hook<IStartupBackend>::Get().IsStaticAndUserDataLoaded() && isLangSelected;
   }};
   EndOfLoading();
 }
@@ -285,7 +279,7 @@ void Loader::EndOfLoading() {
   if (!GameSettings::gameSettingSaves.IsHardTutorialComplete() && tutorial &&
       tutorial->GetTutorType() == TutorialBase::TutorType::Radudera && tutorial->Stage() == 0)
     return;  // the first-run race takes over and picks the next scene itself
-  int period = StartupBackend() ? StartupBackend()->InterPeriod() : 0;
+  int period = engine::Hook<IStartupBackend>::Get().InterPeriod();
   if (auto* ads = DarvAds::get()) ads->InterstitialSetPeriodShow(period);
   Logger::Log("interperiod set ", period);
   Progress(51);

@@ -9,9 +9,16 @@
 #include "core/Logger.h"
 #include "core/ScreenLoader.h"
 #include "core/Timer.h"
+#include "data/CarTables.h"
+#include "data/DataEnergy.h"
 #include "data/DataManager.h"
+#include "data/DataPing.h"
 #include "data/DataPlayerInit.h"
 #include "data/DataUserData.h"
+#include "garage/CarDatabase.h"
+#include "garage/CarInfo.h"
+#include "modes/DataCompain.h"
+#include "race/missions/CrossSceneData.h"
 #include "core/MainThreadDispatcher.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Statics.h"
@@ -25,17 +32,20 @@ engine::Ref<MenuManager> MenuManager::instance_;
 SafeAction<int, bool> MenuManager::OnBenzinTimerChange;
 
 namespace {
-MenuServices gServices;
-
 template <class T>
 T* Model() {
   auto* dm = DataManager::Instance();
   return dm ? dm->GetDataModel<T>() : nullptr;
 }
-}  // namespace
 
-MenuServices& MenuManager::Services() { return gServices; }
-void MenuManager::ResetServices() { gServices = MenuServices{}; }
+// Shards that the star level costs; none when the star-price table has no such row.
+std::optional<int32_t> StarShardPrice(int32_t starLevel) {
+  auto* dm = DataManager::Instance();
+  auto* table = dm ? dm->carStarsUpPriceDatabase.get() : nullptr;
+  if (!table || starLevel < 0 || starLevel >= table->GetMaxStarsInBase()) return std::nullopt;
+  return table->GetStarsUpPriceAtLevel(starLevel).shards;
+}
+}  // namespace
 
 void MenuManager::Awake() { instance_ = this; }
 
@@ -49,23 +59,19 @@ void MenuManager::Start() {
     else Logger::LogError("Menu start without a game core: the story does not start");
   }
 
-  auto race = gServices.raceReturn;
-  if (race && race->HasCrossGameplayData()) {
+  if (auto* race = CrossSceneData::GetFromGameplayData()) {
     engine::Ref<MenuManager> self(this);
     race->FinishRequestToServer([self](bool isSuccess) {
       if (auto* m = self.Get()) m->SetFinishProgressLoader(isSuccess);
     });
   } else {
     SetFinishProgressLoader(false);
-    if (gServices.sendPing) gServices.sendPing();
-    else Logger::LogWarning("Menu start: no ping request in this game");
+    if (auto* ping = Model<DataPing>()) ping->LoadData(nullptr);
   }
 
   benzinSecToRecover = 0;
   Timer::onTick += SafeAction<>::Callback::Bind(this, &MenuManager::BenzinRecoveryTick);
   energySubscribed_ = true;
-
-  if (gServices.mailInit) gServices.mailInit();
 }
 
 void MenuManager::OnDestroy() {
@@ -79,8 +85,7 @@ void MenuManager::SetFinishProgressLoader(bool isSuccess) {
   (void)isSuccess;
   if (auto* loader = ScreenLoader::Instance()) loader->SetProgress(100);
   auto* ui = ::Menu::UIManager::Instance();
-  auto race = gServices.raceReturn;
-  if (race && race->HasCrossGameplayData()) {
+  if (auto* race = CrossSceneData::GetFromGameplayData()) {
     if (ParentViewPtr parent = race->GetParentViewToOpen()) {
       if (ui) ui->OpenWindow(parent->viewType, parent->openInfo, parent->previous);
       else Logger::LogError("Menu has no UI manager to reopen ", ::Menu::ToString(parent->viewType));
@@ -91,12 +96,13 @@ void MenuManager::SetFinishProgressLoader(bool isSuccess) {
   } else {
     Logger::LogError("Menu has no UI manager to open the lobby");
   }
-  if (race) race->DeleteCrossGameplayData();
+  CrossSceneData::DeleteCrossGameplayData();
   CheckNewCar(nullptr);
 }
 
 void MenuManager::ShowInterstitialIfDue() {
-  int32_t passed = gServices.passedMissionsCount ? gServices.passedMissionsCount() : 0;
+  auto* campaigns = Model<DataCompain>();
+  int32_t passed = campaigns ? campaigns->GetPassedMissionsCount() : 0;
   auto* user = Model<DataUserData>();
   int32_t after = user ? user->GetOptions().showInterAfterLevels : 0;
   if (passed <= after) return;
@@ -112,7 +118,6 @@ void MenuManager::ShowInterstitialIfDue() {
 }
 
 bool MenuManager::CheckNewCar(ParentViewPtr parentView) {
-  std::vector<CarUnlockRow> cars = gServices.carCatalogue ? gServices.carCatalogue() : std::vector<CarUnlockRow>{};
   auto* ui = ::Menu::UIManager::Instance();
   using Info = ::Menu::NewCar::NewCarOpenInfo;
 
@@ -129,28 +134,32 @@ bool MenuManager::CheckNewCar(ParentViewPtr parentView) {
   };
 
   std::vector<std::shared_ptr<Info>> offers;
-  for (const CarUnlockRow& car : cars) {
-    if (car.stars > 0 || car.shards <= 0) continue;
+  auto* catalogue = CarDatabase::Current();
+  for (const CarInfo& car : catalogue ? catalogue->carInfos : std::vector<CarInfo>{}) {
+    if (car.stars > 0 || car.Shards() <= 0) continue;
+    // A car without a static row (the table logs it) has no opening price: never offered.
+    const auto row = car.CarStatic();
+    if (!row) continue;
     int64_t price = 0;
     bool priced = true;
-    for (int32_t level = 0; level < car.minStarsToOpen; ++level) {
-      std::optional<int32_t> p = gServices.starShardPrice ? gServices.starShardPrice(level) : std::nullopt;
+    for (int32_t level = 0; level < row->minStarsToOpen; ++level) {
+      std::optional<int32_t> p = StarShardPrice(level);
       if (!p) {
         // Without the row the price is unknown: never offer a car on a guessed price.
-        Logger::LogError("Database don't find star price of level ", level, " for car ", car.carId);
+        Logger::LogError("Database don't find star price of level ", level, " for car ", car.Id());
         priced = false;
         break;
       }
       price += *p;
     }
-    if (!priced || car.shards < price) continue;
-    bool listed = std::any_of(offers.begin(), offers.end(), [&](auto& o) { return o->carId == car.carId; });
-    if (listed || alreadyOffered(car.carId)) continue;
+    if (!priced || car.Shards() < price) continue;
+    bool listed = std::any_of(offers.begin(), offers.end(), [&](auto& o) { return o->carId == car.Id(); });
+    if (listed || alreadyOffered(car.Id())) continue;
     auto info = std::make_shared<Info>();
-    info->carId = car.carId;
+    info->carId = car.Id();
     info->parentView = parentView;
     info->isOpenWorkspace = false;
-    info->starsToOpen = car.minStarsToOpen;
+    info->starsToOpen = row->minStarsToOpen;
     offers.push_back(std::move(info));
   }
   if (offers.empty()) return false;
@@ -177,11 +186,12 @@ void MenuManager::UnsubscribeOnEnergyTimerChange(::Menu::ResType type, const Ben
 }
 
 void MenuManager::BenzinRecoveryTick() {
-  std::optional<EnergyReading> energy = gServices.energy ? gServices.energy() : std::nullopt;
+  auto* energy = Model<DataEnergy>();
   if (!energy) return;
-  bool full = energy->benzCur >= energy->benzMax;
+  bool full = energy->BenzCur() >= energy->BenzMax();
   if (!full) {
-    int64_t left = energy->benzAddDatetime - Timer::ServerTimeNow();
+    // Only read while the tank is not full: the getter asks the server once the moment passed.
+    int64_t left = energy->BenzAddDatetime() - Timer::ServerTimeNow();
     left = std::clamp<int64_t>(left, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     benzinSecToRecover = static_cast<int>(left);
   }
@@ -198,7 +208,6 @@ void MenuManager::ChangeScene() {
 namespace {
 // Back to the start state (tests run every reset before each case).
 [[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  Racing::MenuManager::ResetServices();
   Racing::MenuManager::OnBenzinTimerChange.Clear();
 });
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/CarTables.h"
+#include "data/DataManager.h"
 #include "garage/CarSetting.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
@@ -84,10 +86,24 @@ bool CarDatabase::CheckNeedIngredient(int ingrId) const {
   return list && !list->empty();
 }
 
+std::optional<::CarStatic> CarDatabase::StaticRow(int carId) {
+  auto* dm = DataManager::Instance();
+  const ::CarStatic* row = dm && dm->carStaticDatabase ? dm->carStaticDatabase->GetCarStaticAtID(carId) : nullptr;
+  if (!row) return std::nullopt;
+  return *row;
+}
+
+std::optional<std::vector<Menu::Ingredient>> CarDatabase::PartRecipe(int craftId, int set, int slot) {
+  auto* dm = DataManager::Instance();
+  const PartCraftReq* r = dm && dm->carCraftPartsDatabase ? dm->carCraftPartsDatabase->GetPartReqAtID(craftId, set, slot) : nullptr;
+  if (!r) return std::nullopt;
+  return r->ingrs;
+}
+
 void CarDatabase::AddIngredientCars(const CarInfo& car) {
-  if (car.stars == 0 || !partRecipe) return;
+  if (car.stars == 0) return;
   for (int slot = 1; slot <= 6; ++slot) {
-    auto recipe = partRecipe(car.craftId, car.Set(), slot);
+    auto recipe = PartRecipe(car.craftId, car.Set(), slot);
     if (!recipe) continue;
     for (auto& ingr : *recipe) {
       auto it = std::find_if(ingredientCars.begin(), ingredientCars.end(), [&](auto& e) { return e.first == ingr.ingrId; });
@@ -101,9 +117,9 @@ void CarDatabase::AddIngredientCars(const CarInfo& car) {
 }
 
 void CarDatabase::RemoveIngredientCars(const CarInfo& car) {
-  if (car.stars == 0 || !partRecipe) return;
+  if (car.stars == 0) return;
   for (int slot = 1; slot <= 6; ++slot) {
-    auto recipe = partRecipe(car.craftId, car.Set(), slot);
+    auto recipe = PartRecipe(car.craftId, car.Set(), slot);
     if (!recipe) continue;
     for (auto& ingr : *recipe) {
       for (auto& [id, list] : ingredientCars) {

@@ -25,10 +25,11 @@ class CarDatabase {
  public:
   enum class ColorCarForEditor { Non = 0, Red, Orange, Yellow, Green, Turquoise, Blue, Magenta };
 
-  /// Static-table hooks, set by whoever owns those tables; without them a car has no static
-  /// row (tier 1, craft id 0) and no part recipes.
-  std::function<std::optional<::CarStatic>(int carId)> staticLookup;
-  std::function<std::optional<std::vector<Menu::Ingredient>>(int craftId, int set, int slot)> partRecipe;
+  /// A car's row of the car static table (none without the registry or without a row: tier 1,
+  /// craft id 0).
+  static std::optional<::CarStatic> StaticRow(int carId);
+  /// A part's recipe of the part-craft table (none without the registry or without a recipe).
+  static std::optional<std::vector<Menu::Ingredient>> PartRecipe(int craftId, int set, int slot);
 
   /// The catalogue in use for the run (set by its owner; null before).
   static CarDatabase* Current();

@@ -27,8 +27,7 @@ void CarInfo::SetSet(int32_t v) {
 }
 
 std::optional<::CarStatic> CarInfo::CarStatic() const {
-  if (database_ && database_->staticLookup) return database_->staticLookup(Id());
-  return std::nullopt;
+  return CarDatabase::StaticRow(Id());
 }
 
 int32_t CarInfo::tierCar() const {

@@ -2,10 +2,11 @@
 
 #include "core/Logger.h"
 #include "net/RequestController.h"
+#include "engine/core/Hook.h"
 #include "net/TransportOverlay.h"
 
 namespace {
-ITransportOverlay* Overlay() { return ITransportOverlay::Current(); }
+ITransportOverlay& Overlay() { return engine::Hook<ITransportOverlay>::Get(); }
 }  // namespace
 
 void SendCDN(const std::string& path, std::function<void(const std::string&)> callback) {
@@ -38,10 +39,8 @@ std::shared_ptr<WebRequest> CDNRetrayer::CreateRequest() {
 
 void CDNRetrayer::Success() {
   SetProgress(false);
-  if (auto* o = Overlay()) {
-    o->CloseWaiter();
-    o->CloseNotify();
-  }
+  Overlay().CloseWaiter();
+  Overlay().CloseNotify();
   const int code = www ? www->responseCode : 0;
   Logger::Log("ok. : ", code);
   if (code == 200) {
@@ -59,9 +58,7 @@ void CDNRetrayer::Success() {
     return;
   }
   RetrayerBase::ReportCrash("www.responseCode: " + std::to_string(code), www ? www->body.substr(0, 500) : "");
-  if (auto* o = Overlay()) {
-    o->OpenNotify("");
-    o->OpenWaiter(ITransportOverlay::kYellow);
-  }
+  Overlay().OpenNotify("");
+  Overlay().OpenWaiter(ITransportOverlay::kYellow);
   timedReconnect->NextLapse();
 }

@@ -8,28 +8,24 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Json.h"
 #include "net/TransportOverlay.h"
+#include "engine/core/Hook.h"
 
 namespace {
 
-std::function<void(const std::string&, const std::string&)>& CrashReporter() {
-  static std::function<void(const std::string&, const std::string&)> reporter;
-  return reporter;
-}
-
 // The overlay may be absent (tests of the transport alone, a destroyed overlay); the policy
 // goes on without it.
-ITransportOverlay* Overlay() { return ITransportOverlay::Current(); }
+ITransportOverlay& Overlay() { return engine::Hook<ITransportOverlay>::Get(); }
 void OpenNotify(const std::string& text) {
-  if (auto* o = Overlay()) o->OpenNotify(text);
+  Overlay().OpenNotify(text);
 }
 void CloseNotify() {
-  if (auto* o = Overlay()) o->CloseNotify();
+  Overlay().CloseNotify();
 }
 void OpenWaiter(engine::Color c) {
-  if (auto* o = Overlay()) o->OpenWaiter(c);
+  Overlay().OpenWaiter(c);
 }
 void CloseWaiter() {
-  if (auto* o = Overlay()) o->CloseWaiter();
+  Overlay().CloseWaiter();
 }
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
@@ -141,16 +137,12 @@ void ExpotencialTimeReconnect::OnDestroy() {
 
 // ---------------------------------------------------------------- RetrayerBase
 
-void RetrayerBase::SetCrashReporter(std::function<void(const std::string&, const std::string&)> reporter) {
-  CrashReporter() = std::move(reporter);
+void ICrashReporter::Report(const std::string& title, const std::string&) {
+  Logger::Log("No crash reporter installed; not reported: ", title);
 }
 
 void RetrayerBase::ReportCrash(const std::string& title, const std::string& details) {
-  if (!CrashReporter()) {
-    Logger::Log("No crash reporter installed; not reported: ", title);
-    return;
-  }
-  CrashReporter()(title, RedactForLog(details));
+  engine::Hook<ICrashReporter>::Get().Report(title, RedactForLog(details));
 }
 
 std::string RetrayerBase::RequestPath() const { return requestData ? UrlPath(requestData->url) : std::string(); }
@@ -284,9 +276,7 @@ void RegularRetrayer::Success() {
         if (it != doc->end() && it->is_string()) description = it->get<std::string>();
         else if (it != doc->end() && !it->is_null()) description = it->dump();
       }
-      if (auto* o = Overlay()) {
-        o->OpenError("Server error " + std::to_string(code), description);
-      }
+      Overlay().OpenError("Server error " + std::to_string(code), description);
       CallBack(body);
     } else {
       CloseWaiter();
@@ -325,8 +315,7 @@ void RegularRetrayer::FinishRetry() {
   CloseNotify();
   // The message keeps the policy alive until the player answers it.
   auto keep = std::static_pointer_cast<RegularRetrayer>(shared_from_this());
-  auto* o = Overlay();
-  if (!o || !o->OpenReconnect(Localizer::GetTextLocalize("sys_recon_title"), Localizer::GetTextLocalize("sys_recon_desc"),
+  if (!Overlay().OpenReconnect(Localizer::GetTextLocalize("sys_recon_title"), Localizer::GetTextLocalize("sys_recon_desc"),
                               [keep] { keep->NotificationMessageCallback(kReconnectMessage); })) {
     Logger::LogError("Request ", requestData ? requestData->url : std::string(),
                      " was given up and there is no overlay to offer a reconnect");
@@ -400,6 +389,5 @@ void SilentRetrayer::OnDestroy() {
 namespace {
 // Back to the start state (tests run every reset before each case).
 [[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  RetrayerBase::SetCrashReporter(nullptr);
 });
 }  // namespace

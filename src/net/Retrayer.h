@@ -127,6 +127,15 @@ class ExpotencialTimeReconnect : public ITimedReconnect {
 };
 
 /// Shared pieces of the POST policies.
+/// Where unexpected status codes and failing answer handlers are reported
+/// (engine::Hook<ICrashReporter>, installed by the publisher kit); without one a report is only
+/// logged.
+class ICrashReporter {
+ public:
+  virtual ~ICrashReporter() = default;
+  virtual void Report(const std::string& title, const std::string& details);
+};
+
 class RetrayerBase : public IRetraer, public std::enable_shared_from_this<RetrayerBase> {
  public:
   void SendRequest(std::shared_ptr<IRequestData> item) override;
@@ -135,10 +144,7 @@ class RetrayerBase : public IRetraer, public std::enable_shared_from_this<Retray
   void Reconnect() override;
   ITimedReconnect* TimedReconnect() const { return timedReconnect.get(); }
 
-  /// Where unexpected status codes and failing answer handlers are reported (title, details);
-  /// set by the publisher kit. Without one a report is only logged.
-  static void SetCrashReporter(std::function<void(const std::string&, const std::string&)> reporter);
-  /// Reports through the installed reporter; the details are masked as for the log first.
+  /// Reports through the installed ICrashReporter; the details are masked as for the log first.
   static void ReportCrash(const std::string& title, const std::string& details);
 
   /// The path of the held request's URL, for log lines ("" when there is none).

@@ -4,13 +4,15 @@
 #include "core/Logger.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
+#include "net/RequestController.h"
 #include "publisher/ExtraClients.h"
 
 namespace {
 
-std::function<std::string()>& AccountSource() {
-  static std::function<std::string()> source;
-  return source;
+// The player's account id while the transport exists ("" before it does).
+std::string AccountId() {
+  auto* rc = RequestController::Instance();
+  return rc ? std::to_string(rc->Aid()) : std::string();
 }
 
 std::string OrEmptyWord(const std::string& text) { return text.empty() ? "empty" : text; }
@@ -36,7 +38,6 @@ void Post(const std::string& endpointSetting, std::vector<engine::HttpFormField>
 
 }  // namespace
 
-void LogServer::SetAccountSource(std::function<std::string()> source) { AccountSource() = std::move(source); }
 
 std::string LogServer::ReportAddress(const std::string& endpointSetting) {
   std::string base = GameConfig::Get(endpointSetting);
@@ -58,7 +59,7 @@ std::vector<engine::HttpFormField> LogServer::GetLogParams() {
       {"OSV", " "},
       {"Make", Extra::DeviceMake()},
       {"Model", Extra::DeviceModel()},
-      {"GAID", AccountSource() ? AccountSource()() : std::string()},
+      {"GAID", AccountId()},
   };
 }
 

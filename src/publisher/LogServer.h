@@ -18,8 +18,6 @@ class LogServer {
   /// The request address of an endpoint setting: its base address, "/report?id=51&token=" and
   /// the report access token; empty (and a log line) when the endpoint is not configured.
   static std::string ReportAddress(const std::string& endpointSetting);
-  /// Where the player's account number comes from (the transport; empty when there is none).
-  static void SetAccountSource(std::function<std::string()> source);
   /// Seconds a report may take.
   static constexpr double kTimeoutSeconds = 5;
 };

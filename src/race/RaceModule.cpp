@@ -3,7 +3,6 @@
 #include "core/GameFeatures.h"
 #include "data/CdnBase.h"
 #include "data/FeatureModels.h"
-#include "modes/DataCompain.h"
 #include "race/hud/BPMUiManager.h"
 #include "race/hud/CarTitle.h"
 #include "race/hud/Dashboard.h"
@@ -76,18 +75,4 @@ void RegisterRaceFeature(GameFeatures& f) {
   f.Model<CDNDataMarathonLoadBotsTrack>("CDNDataMarathonLoadBotsTrack");
 
   f.Report("lastRace", [] { return LastRace::Report(); });
-  // The race answers record campaign results and heroic tries in the campaign model.
-  f.Hook([] {
-    auto& hooks = RaceModelHooks::Current();
-    hooks.updateMission = [](int32_t comp, int32_t level, int32_t stars) {
-      auto* dm = DataManager::Instance();
-      auto* model = dm ? dm->GetDataModel<DataCompain>() : nullptr;
-      return model ? model->UpdateMission(comp, level, stars) : false;
-    };
-    hooks.updateHeroicData = [](int32_t comp, int32_t level, int32_t tries, int32_t buys, int64_t reset) {
-      auto* dm = DataManager::Instance();
-      if (auto* model = dm ? dm->GetDataModel<DataCompain>() : nullptr)
-        model->UpdateHeroicData(comp, level, tries, buys, reset);
-    };
-  });
 }

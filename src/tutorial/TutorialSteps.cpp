@@ -7,10 +7,10 @@
 #include "core/ScreenLoader.h"
 #include "data/CarType.h"
 #include "data/Loot.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Statics.h"
 #include "engine/io/JsonAccess.h"
 #include "garage/CarDatabase.h"
 #include "track/SkinsCarSave.h"
@@ -26,7 +26,7 @@ namespace {
 constexpr const char* kMenuScene = "Menu";
 constexpr int kMenuReadyProgress = 98, kLoaderGoneProgress = 99;
 
-TutorialScreens gScreens;
+TutorialScreens& Screens() { return engine::Hook<TutorialScreens>::Get(); }
 
 void Advance(int stage) {
   if (auto* core = GameCore::Instance()) core->NextStepTutorial(TutorialBase::TutorType::Radudera, stage, -1);
@@ -39,18 +39,14 @@ bool IsViewOpen(Menu::ViewType type) {
 }
 
 void OpenCampaignUnlessOpen() {
-  if (!IsViewOpen(Menu::ViewType::Compaingns)) CallScreen(gScreens.openCampaign, "the campaign screen");
+  if (!IsViewOpen(Menu::ViewType::Compaingns)) Screens().OpenCampaign();
 }
 
 void OpenWorkspaceUnlessOpen(int carId) {
-  if (!IsViewOpen(Menu::ViewType::Workspace)) CallScreen(gScreens.openWorkspace, "the workspace screen", carId);
+  if (!IsViewOpen(Menu::ViewType::Workspace)) Screens().OpenWorkspace(carId);
 }
 
-[[maybe_unused]] const bool kReset = engine::Statics::OnReset([] { gScreens = {}; });
 }  // namespace
-
-TutorialScreens& TutorialScreens::Current() { return gScreens; }
-void TutorialScreens::Install(TutorialScreens screens) { gScreens = std::move(screens); }
 
 void LogMissingScreen(const char* what) {
   Logger::LogWarning("Tutorial: ", what, " is not in the game yet; the step waits for the player's report");
@@ -82,8 +78,8 @@ engine::Routine Radudera::LobbyCompanyStep::Waiter() {
 
 void CloseBuildStep::WaitForLoadMenu() {
   if (IsViewOpen(Menu::ViewType::Workspace)) return;
-  CallScreen(gScreens.openWorkspace, "the workspace screen", 1);
-  CallScreen(gScreens.clickOnPart, "the car upgrade block", 1, std::string("Turbine"));
+  Screens().OpenWorkspace(1);
+  Screens().ClickOnPart(1, "Turbine");
 }
 
 void Tamok::WinRewardStep::WaitForLoadMenu() {
@@ -105,14 +101,14 @@ engine::Routine NewSkinStep::Waiter() {
   // No early show: the popup comes first, the pointer after the delay.
   co_await engine::WaitUntil{[] { return IsMenuReady(); }};
   Gameplay::SkinsCarSave::GetSave().SkinOpen(kCarId, kSkinId);
-  CallScreen(gScreens.openNewSkinContent, "the new-content popup", kSkinId);
+  Screens().OpenNewSkinContent(kSkinId);
   co_await engine::WaitSeconds{timeShow};
   ShowAsAllowed();
 }
 
 void NewSwampCompanyStep::WaitForLoadMenu() { OpenCampaignUnlessOpen(); }
 
-void SelectSkinStep::WaitForLoadMenu() { CallScreen(gScreens.lockSkinsScroll, "the workspace's skin list"); }
+void SelectSkinStep::WaitForLoadMenu() { Screens().LockSkinsScroll(); }
 
 void WorkspaceOpenRestoreStep::WaitForLoadMenu() {
   OpenWorkspaceUnlessOpen(kCarId);

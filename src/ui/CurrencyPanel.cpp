@@ -98,8 +98,7 @@ void EnergyItem::Open() {
     modelEnergy->SubscribeOnChange(resType, onChange_);
   }
   OnTimer(0, true);  // hidden until the menu root's first tick
-  if (auto& sub = Chrome().subscribeFuelTimer) sub(resType, engine::Action<int, bool>::Bind(this, &EnergyItem::OnTimer));
-  else Logger::Log("No fuel-recovery timer in the game; the fuel counter shows no countdown");
+  Chrome().SubscribeFuelTimer(resType, engine::Action<int, bool>::Bind(this, &EnergyItem::OnTimer));
 }
 
 void EnergyItem::Close() {
@@ -107,8 +106,7 @@ void EnergyItem::Close() {
   CurrencyItemBase::Close();
   if (modelEnergy) modelEnergy->UnsubscribeOnChange(resType, onChange_);
   modelEnergy = nullptr;
-  if (auto& unsub = Chrome().unsubscribeFuelTimer)
-    unsub(resType, engine::Action<int, bool>::Bind(this, &EnergyItem::OnTimer));
+  Chrome().UnsubscribeFuelTimer(resType, engine::Action<int, bool>::Bind(this, &EnergyItem::OnTimer));
 }
 
 void EnergyItem::SetValue(int value) {

@@ -5,7 +5,8 @@
 #include "data/CampaignTables.h"
 #include "data/CarTables.h"
 #include "data/DataManager.h"
-#include "engine/core/Statics.h"
+#include "engine/core/Hook.h"
+#include "modes/DataCompain.h"
 #include "ui/BaseView.h"
 #include "ui/FormatIntText.h"
 #include "ui/SharedPopupInfos.h"
@@ -14,24 +15,30 @@
 namespace Menu {
 
 namespace {
-ChromeServices gChrome;
-
 // The campaign whose progress opens the marathon, and the marathon's unlock row.
 constexpr int32_t kMarathonCampaign = 8;
 constexpr int32_t kMarathonUnlockSubId = 13;
 }  // namespace
 
-ChromeServices& Chrome() { return gChrome; }
+ChromeServices& Chrome() { return engine::Hook<ChromeServices>::Get(); }
+
+void ChromeServices::SubscribeFuelTimer(ResType, const FuelTimerCallback&) {
+  Logger::Log("No fuel-recovery timer in the game; the fuel counter shows no countdown");
+}
+
+std::optional<int32_t> ChromeServices::FuelPurchasesTaken(ResType type) {
+  Logger::Log("No fuel purchase counter in the game; counting 0 purchases of ", ToString(type));
+  return std::nullopt;
+}
+
+void ChromeServices::SubscribeQuestChange(const engine::Action<>&) {
+  Logger::Log("No quest model in the game; the quests badge is not followed");
+}
 
 std::string ShortCount(int32_t value, int32_t numCount) { return KFormatIntText::Parse(value, true, numCount); }
 
 bool FuelPurchasesLeft(DataManager* data, ResType type) {
-  int32_t taken = 0;
-  if (auto& f = gChrome.fuelPurchasesTaken) {
-    if (auto n = f(type)) taken = *n;
-  } else {
-    Logger::Log("No fuel purchase counter in the game; counting 0 purchases of ", ToString(type));
-  }
+  const int32_t taken = Chrome().FuelPurchasesTaken(type).value_or(0);
   const int32_t rows = data && data->energyBuyPriceDatabase ? data->energyBuyPriceDatabase->GetCount(type) : 0;
   return taken < rows;
 }
@@ -40,12 +47,9 @@ bool IsMarathonUnlocked(DataManager* data) {
   const auto* table = data ? data->compainsLootOnceDatabase.get() : nullptr;
   const auto* row = table ? table->GetCompLootOnceAtTypeAndSubId(ResType::GameProgress, kMarathonUnlockSubId) : nullptr;
   if (!row) return true;
-  int32_t last = 0;
-  if (auto& f = gChrome.lastCampaignLevel) {
-    if (auto v = f(kMarathonCampaign)) last = *v;
-  } else {
-    Logger::Log("No campaign progress in the game; the marathon counts as locked");
-  }
+  auto* progress = data ? data->GetDataModel<DataCompain>() : nullptr;
+  auto* lastMission = progress ? progress->GetLastMission(kMarathonCampaign, false) : nullptr;
+  const int32_t last = lastMission ? lastMission->level : 0;
   return row->level < last;
 }
 
@@ -101,6 +105,3 @@ void OpenFuelPopupFromCounter(UIManager* ui, DataManager* data, ResType type) {
 
 }  // namespace Menu
 
-namespace {
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { Menu::Chrome() = {}; });
-}  // namespace

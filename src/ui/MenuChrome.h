@@ -1,8 +1,7 @@
 #pragma once
 // What the menu's chrome (top-panel items, currency bars, the read-only info strip) needs of the
-// parts of the game that sit above the menu framework or come with later screens, and the few
-// steps the items and the bars share. The composition root fills the entries; an empty entry is
-// logged once per use and the item goes on with a safe default.
+// parts of the game that sit above the menu framework or come with later models, and the few
+// steps the items and the bars share.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,19 +32,27 @@ class ShopOpenInfo : public IOpenInfo {
 /// The real-money offers' tab, which the shop's tab list does not name.
 inline constexpr ShopTabType kShopTabRealMoney = static_cast<ShopTabType>(3);
 
-struct ChromeServices {
+/// What the chrome needs of the menu root and of models not in the game yet
+/// (engine::Hook<ChromeServices>, installed by the menu root's feature); each default logs and
+/// the item goes on with a safe value.
+class ChromeServices {
+ public:
   using FuelTimerCallback = engine::Action<int, bool>;
+  virtual ~ChromeServices() = default;
   /// The menu root's fuel-recovery event (seconds to the next unit, tank full), by fuel kind.
-  std::function<void(ResType, const FuelTimerCallback&)> subscribeFuelTimer, unsubscribeFuelTimer;
-  /// How many times the player has bought this fuel (the fuel chest's counter).
-  std::function<std::optional<int32_t>(ResType)> fuelPurchasesTaken;
-  /// The level of the player's last non-heroic mission of a campaign.
-  std::function<std::optional<int32_t>(int32_t compaignId)> lastCampaignLevel;
+  virtual void SubscribeFuelTimer(ResType type, const FuelTimerCallback& callback);
+  virtual void UnsubscribeFuelTimer(ResType type, const FuelTimerCallback& callback) {
+    (void)type;
+    (void)callback;
+  }
+  /// How many times the player has bought this fuel (the fuel chest's counter); none without it.
+  virtual std::optional<int32_t> FuelPurchasesTaken(ResType type);
   /// The quest model's change event.
-  std::function<void(const engine::Action<>&)> subscribeQuestChange, unsubscribeQuestChange;
+  virtual void SubscribeQuestChange(const engine::Action<>& callback);
+  virtual void UnsubscribeQuestChange(const engine::Action<>& callback) { (void)callback; }
 };
 
-/// The entries the composition root installed (cleared between tests).
+/// The installed services (their defaults until the menu root's feature installs its own).
 ChromeServices& Chrome();
 
 /// The counters' short number form ("12k"; the full grouped form below 10^numCount).

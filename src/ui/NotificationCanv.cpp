@@ -2,6 +2,7 @@
 
 #include "core/Localizer.h"
 #include "core/Logger.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Math.h"
 #include "engine/core/StateReport.h"
 #include "engine/core/Time.h"
@@ -19,11 +20,6 @@ namespace Menu {
 engine::Ref<NotificationCanv> NotificationCanv::instance;
 
 namespace {
-std::function<void(std::function<void()>)>& LanguageOpener() {
-  static std::function<void(std::function<void()>)> opener;
-  return opener;
-}
-
 const char* TypeName(NotificationCanv::NotifyType t) {
   switch (t) {
     case NotificationCanv::NotifyType::ReloadGame: return "ReloadGame";
@@ -44,9 +40,7 @@ engine::Ref<engine::GameObject> FindChild(engine::GameObject* root, const std::s
 }
 }  // namespace
 
-void NotificationCanv::SetLanguagePopupOpener(std::function<void(std::function<void()>)> opener) {
-  LanguageOpener() = std::move(opener);
-}
+void ILanguagePopupOpener::Open(std::function<void()>) { Logger::LogWarning("No language popup on the overlay"); }
 
 void NotificationCanv::Configure(const engine::Json& v) {
   engine::json::Reader(v, "NotificationCanv")
@@ -206,8 +200,7 @@ void NotificationCanv::CloseMessage() {
 }
 
 void NotificationCanv::OpenLanguagePopup(std::function<void()> onClose) {
-  if (LanguageOpener()) LanguageOpener()(std::move(onClose));
-  else Logger::LogWarning("No language popup on the overlay");
+  engine::Hook<ILanguagePopupOpener>::Get().Open(std::move(onClose));
 }
 
 engine::Json NotificationCanv::StateJson() const {
@@ -338,10 +331,3 @@ engine::Routine Notifications::HideRoutine(float duration) {
 }
 
 }  // namespace Menu::Notifications
-
-namespace {
-// Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  Menu::NotificationCanv::SetLanguagePopupOpener(nullptr);
-});
-}  // namespace

@@ -18,6 +18,15 @@ namespace Menu {
 
 struct NotificationOpenInfo;
 
+/// The language chooser that the overlay holds, which the settings screens provide
+/// (engine::Hook<ILanguagePopupOpener>); without it the request is logged.
+class ILanguagePopupOpener {
+ public:
+  virtual ~ILanguagePopupOpener() = default;
+  /// onClose runs when the popup closes after a language was applied.
+  virtual void Open(std::function<void()> onClose);
+};
+
 class NotificationCanv : public engine::Component {
  public:
   /// The modal messages.
@@ -45,9 +54,8 @@ class NotificationCanv : public engine::Component {
   void MessageClick();
   /// Hides the message without calling back.
   void CloseMessage();
-  /// Opens the language chooser (through the hook its owner registers).
+  /// Opens the language chooser (through ILanguagePopupOpener).
   void OpenLanguagePopup(std::function<void()> onClose);
-  static void SetLanguagePopupOpener(std::function<void(std::function<void()>)> opener);
 
   // --- what is shown (tests, the state report)
   bool IsNotifyShown() const { return notifyShown_; }

@@ -178,13 +178,12 @@ void QuestPanelItem::Configure(const engine::Json& v) {
 void QuestPanelItem::Open() {
   onChange_ = engine::Action<>::Bind(this, &QuestPanelItem::UpdateRedAlert);
   UpdateRedAlert();
-  if (auto& sub = Chrome().subscribeQuestChange) sub(onChange_);
-  else Logger::Log("No quest model in the game; the quests badge is not followed");
+  Chrome().SubscribeQuestChange(onChange_);
   PanelItemBase::Open();
 }
 
 void QuestPanelItem::Close() {
-  if (auto& unsub = Chrome().unsubscribeQuestChange) unsub(onChange_);
+  Chrome().UnsubscribeQuestChange(onChange_);
   PanelItemBase::Close();
 }
 
@@ -319,8 +318,7 @@ void TopInfoPanel::OnEnable() {
     OnBenzinChange(modelEnergy->BenzCur());
     modelEnergy->SubscribeOnChange(Menu::ResType::Benzin, engine::Action<int>::Bind(this, &TopInfoPanel::OnBenzinChange));
   }
-  if (auto& sub = Menu::Chrome().subscribeFuelTimer)
-    sub(Menu::ResType::Benzin, engine::Action<int, bool>::Bind(this, &TopInfoPanel::OnBenzinTimer));
+  Menu::Chrome().SubscribeFuelTimer(Menu::ResType::Benzin, engine::Action<int, bool>::Bind(this, &TopInfoPanel::OnBenzinTimer));
   subscribed_ = true;
 }
 
@@ -333,8 +331,7 @@ void TopInfoPanel::OnDisable() {
   }
   if (modelEnergy)
     modelEnergy->UnsubscribeOnChange(Menu::ResType::Benzin, engine::Action<int>::Bind(this, &TopInfoPanel::OnBenzinChange));
-  if (auto& unsub = Menu::Chrome().unsubscribeFuelTimer)
-    unsub(Menu::ResType::Benzin, engine::Action<int, bool>::Bind(this, &TopInfoPanel::OnBenzinTimer));
+  Menu::Chrome().UnsubscribeFuelTimer(Menu::ResType::Benzin, engine::Action<int, bool>::Bind(this, &TopInfoPanel::OnBenzinTimer));
   modelMoney = nullptr;
   modelEnergy = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "data/DataMoney.h"
 #include "data/IngredientDatabase.h"
 #include "data/LookupTables.h"
+#include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Statics.h"
@@ -33,13 +34,6 @@ T* PartComponent(engine::GameObject& self, const std::string& path) {
   return g ? g->GetComponent<T>() : nullptr;
 }
 
-ThingItem::SmallOfferOpener& SmallOffer() {
-  static ThingItem::SmallOfferOpener opener;
-  return opener;
-}
-
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { SmallOffer() = nullptr; });
-
 /// The tier's colour row; a tier without one takes the default row (tier -1).
 const IngredientTirDatabase::TirColors* TierColours(int32_t tier) {
   auto* dm = DataManager::Instance();
@@ -55,7 +49,10 @@ const IngredientTirDatabase::TirColors* TierColours(int32_t tier) {
 
 // ---------------------------------------------------------------- tile
 
-void ThingItem::SetSmallOfferOpener(SmallOfferOpener opener) { SmallOffer() = std::move(opener); }
+void ISmallOfferOpener::Open(const Menu::LootElement& element) {
+  Logger::Log("The small offer popup is not in the game yet; the tile of kind ", static_cast<int>(element.resType), " id ",
+              element.elId, " opens nothing");
+}
 
 void ThingItem::Configure(const engine::Json& v) {
   engine::json::Reader(v, "ThingItem")
@@ -190,9 +187,7 @@ void ThingItem::SetData(Menu::ResType kind, int32_t elementId, int32_t n, ThingT
 void ThingItem::OnClick() {
   if (type != Menu::ResType::Ingredient && type != Menu::ResType::Shard) return;
   Menu::LootElement element{type, id, count};
-  if (auto& opener = SmallOffer()) opener(element);
-  else Logger::Log("The small offer popup is not in the game yet; the tile of kind ", static_cast<int>(type), " id ", id,
-                   " opens nothing");
+  engine::Hook<ISmallOfferOpener>::Get().Open(element);
 }
 
 void ThingItemX2::Configure(const engine::Json& v) {

@@ -22,6 +22,14 @@ class Text;
 class Transform;
 }  // namespace engine
 
+/// What an ingredient or shard tile's click opens: the small offer popup for that one element
+/// (engine::Hook<ISmallOfferOpener>, installed by the shop); without it the click is logged.
+class ISmallOfferOpener {
+ public:
+  virtual ~ISmallOfferOpener() = default;
+  virtual void Open(const Menu::LootElement& element);
+};
+
 class ThingItem : public engine::Component {
  public:
   /// How the count is written: the count, a range (minimum x 100000 + maximum), or what the
@@ -59,10 +67,6 @@ class ThingItem : public engine::Component {
   engine::Image* FrameImg();
   engine::Image* RankImage();
 
-  /// What an ingredient or shard tile's click opens: the small offer popup for that one element
-  /// (its screen installs it). Without one the click is logged and skipped.
-  using SmallOfferOpener = std::function<void(const Menu::LootElement&)>;
-  static void SetSmallOfferOpener(SmallOfferOpener opener);
 
  protected:
   void Awake() override;

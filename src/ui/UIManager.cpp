@@ -3,6 +3,7 @@
 #include "core/Logger.h"
 #include "core/ScreenLoader.h"
 #include "data/DataManager.h"
+#include "data/DataPing.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Runtime.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ObjectPath.h"
 #include "engine/io/JsonAccess.h"
-#include "engine/core/Statics.h"
 #include "engine/core/Json.h"
 #include "ui/SharedPopupInfos.h"
 
@@ -20,12 +20,15 @@ namespace Menu {
 
 engine::Ref<UIManager> UIManager::instance_;
 
-namespace {
-UIManager::PendingRewardSource gPendingRewards;
-
-}  // namespace
-
-void UIManager::SetPendingRewardSource(PendingRewardSource source) { gPendingRewards = std::move(source); }
+std::optional<Waterfall> UIManager::PullPendingReward() {
+  auto* dm = DataManager::Instance();
+  auto* ping = dm ? dm->GetDataModel<DataPing>() : nullptr;
+  auto reward = ping ? ping->PullAwailableReward() : nullptr;
+  if (!reward) return std::nullopt;
+  auto info = std::make_shared<RewardPoolPopupInfo>();
+  info->reward = reward;
+  return Waterfall{reward->viewType, info};
+}
 
 void UIManager::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "UIManager");
@@ -249,7 +252,7 @@ void UIManager::PumpWaterfall() {
   for (auto* view : Views())
     if (view->IsWaterfall() && view->IsOpened()) return;
   if (listWaterfalls.empty()) {
-    std::optional<Waterfall> pending = gPendingRewards ? gPendingRewards() : std::nullopt;
+    std::optional<Waterfall> pending = PullPendingReward();
     if (!pending) return;
     listWaterfalls.push_back(std::move(*pending));
   }
@@ -296,9 +299,3 @@ engine::Json UIManager::StateJson() const {
 
 }  // namespace Menu
 
-namespace {
-// Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  Menu::UIManager::SetPendingRewardSource(nullptr);
-});
-}  // namespace

@@ -102,10 +102,9 @@ class UIManager : public engine::Component {
   /// Loading-screen progress from which the queue and the back key work.
   static constexpr int kMinLoaderProgress = 99;
 
-  /// Where the queue takes the next pending server reward from when it is empty: the first
-  /// reward not yet shown, marked shown, as a request for its popup (the ping model installs it).
-  using PendingRewardSource = std::function<std::optional<Waterfall>()>;
-  static void SetPendingRewardSource(PendingRewardSource source);
+  /// The next pending server reward, which the queue opens when it is empty: the ping model's
+  /// first reward not yet shown, marked shown, as a request for its popup.
+  static std::optional<Waterfall> PullPendingReward();
 
   /// What the run's state file shows of the menu.
   engine::Json StateJson() const;

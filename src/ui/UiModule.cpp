@@ -3,18 +3,15 @@
 #include <memory>
 
 #include "core/GameFeatures.h"
-#include "core/Localizer.h"
 #include "core/Logger.h"
-#include "core/ScreenLoader.h"
 #include "core/StartupBackend.h"
 #include "data/DataManager.h"
 #include "data/DataPing.h"
 #include "data/DataPlayerInit.h"
 #include "data/DataUserData.h"
+#include "engine/core/Hook.h"
 #include "net/RequestController.h"
 #include "net/TransportOverlay.h"
-#include "race/managers/GameplayManagerBase.h"
-#include "race/missions/MissionOutcome.h"
 #include "ui/BaseView.h"
 #include "ui/Chest.h"
 #include "ui/CurrencyPanel.h"
@@ -104,6 +101,8 @@ class TransportStartupBackend : public IStartupBackend {
     return rc && rc->IsLoggedIn() ? std::to_string(rc->Aid()) : std::string();
   }
 
+  bool IsMenuPresent() override { return Menu::UIManager::Instance() != nullptr; }
+
   void OpenNewVersionMessage(std::function<void()> openStore) override {
     auto* overlay = Menu::NotificationCanv::Instance();
     if (!overlay) {
@@ -150,6 +149,16 @@ class MenuTransportOverlay : public ITransportOverlay {
     };
     o->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(Type::Reconnect, action, title, description));
     return true;
+  }
+};
+
+// The ping's news: the lobby's badges follow them (the letters and the friends' news come with
+// their screens).
+class MenuPingNews : public IPingNews {
+ public:
+  void RefreshRedAlerts() override {
+    if (auto* ui = Menu::UIManager::Instance())
+      if (auto* lobby = ui->GetViewController(Menu::ViewType::Lobby)) lobby->GetRedAlert();
   }
 };
 
@@ -218,37 +227,12 @@ void RegisterUiFeature(GameFeatures& f) {
 #endif
 
   f.Hook([] {
-    // core ← net, data, ui: start-up logs in through the transport and the two login models.
-    SetStartupBackend(std::make_shared<TransportStartupBackend>());
-    // core ← ui: the from-race splash asks whether the menu has come up.
-    ScreenLoader::SetMenuPresentCheck([] { return Menu::UIManager::Instance() != nullptr; });
+    // core ← net, data, ui: start-up logs in through the transport and the two login models, and
+    // the splash after a race asks whether the menu has come up.
+    engine::Hook<IStartupBackend>::Install(std::make_shared<TransportStartupBackend>());
     // net ← ui: the retry policies' notices, waiters and messages go to the menu's overlay.
-    ITransportOverlay::Install(std::make_shared<MenuTransportOverlay>());
-    // race ← ui: a race that cannot start is explained on the overlay, which stays up over the menu.
-    Gameplay::GameplayManagerBase::SetRaceCancelledNotice([] {
-      auto* overlay = Menu::NotificationCanv::Instance();
-      if (!overlay) return;
-      overlay->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(
-          Menu::NotificationCanv::NotifyType::Error, nullptr, Localizer::GetTextLocalize("race_cannot_start_title"),
-          Localizer::GetTextLocalize("race_cannot_start_desc")));
-    });
-    // race ← ui: a mission reads which view started it (its analytics name the campaign or the
-    // loot search).
-    Menu::Race::MissionMenuHooks::Current().parentViewType = [](const ParentView& link) {
-      return static_cast<int>(link.viewType);
-    };
+    engine::Hook<ITransportOverlay>::Install(std::make_shared<MenuTransportOverlay>());
     // data ← ui: the ping's news refresh the lobby's badges.
-    DataPing::Hooks().refreshRedAlerts = [] {
-      if (auto* ui = Menu::UIManager::Instance())
-        if (auto* lobby = ui->GetViewController(Menu::ViewType::Lobby)) lobby->GetRedAlert();
-    };
-    Menu::UIManager::SetPendingRewardSource([]() -> std::optional<Menu::Waterfall> {
-      auto* ping = Model<DataPing>();
-      auto reward = ping ? ping->PullAwailableReward() : nullptr;
-      if (!reward) return std::nullopt;
-      auto info = std::make_shared<RewardPoolPopupInfo>();
-      info->reward = reward;
-      return Menu::Waterfall{reward->viewType, info};
-    });
+    engine::Hook<IPingNews>::Install(std::make_shared<MenuPingNews>());
   });
 }

@@ -25,6 +25,7 @@
 #include "shop/DataShopBuy.h"
 #include "support/app/GameModelsFixture.h"
 #include "support/net/TransportFixture.h"
+#include "support/data/ModelHookFakes.h"
 
 using testnet::Reply;
 
@@ -76,7 +77,7 @@ TEST_F(GameModelsTest, GrantingABundleReachesTheModelOfEachKind) {
   auto* energy = dm->GetDataModel<DataEnergy>();
   auto* ingredients = dm->GetDataModel<DataIngredients>();
   int newCarChecks = 0, ingredientEvents = 0;
-  DataManager::SetNewCarCheck([&] { return ++newCarChecks, false; });
+  testsupport::FakeNewCarCheck([&] { return ++newCarChecks, false; });
   engine::Action<> onIngredient([&] { ++ingredientEvents; });
   ingredients->onIngredientChanged.Add(onIngredient);
   money->SetCurrencyCount(Menu::ResType::Silver, 100);
@@ -109,7 +110,7 @@ TEST_F(GameModelsTest, GrantingABundleReachesTheModelOfEachKind) {
   // Skins, unlocks, presents, chests, clan points and numbers that name no kind: no model.
   for (int kind : {18, 20, 4, 7, 12, 11, -2, 21})
     EXPECT_EQ(dm->GetRewardApply(static_cast<Menu::ResType>(kind)), nullptr) << kind;
-  DataManager::SetNewCarCheck(nullptr);
+  testsupport::FakeNewCarCheck(nullptr);
 }
 
 TEST_F(GameModelsTest, CarFormulasReadTheFormulaTable) {

@@ -4,21 +4,32 @@
 #include "core/Analytics.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Runtime.h"
 #include "support/core/StartupFixture.h"
 
 namespace {
 
+class AnalyticsTest;
+
+/// The server link of the test: ready when the test says so, keeping every batch.
+struct FakeUploader : IAnalyticsUploader {
+  AnalyticsTest* test = nullptr;
+  bool IsReady() override;
+  void Upload(const std::string& batch) override;
+};
+
 class AnalyticsTest : public ::testing::Test {
+  friend struct FakeUploader;
+
  protected:
   void SetUp() override {
     testsupport::ResetGameStatics();
     clock = std::make_shared<engine::ManualClock>(1700000000123, 0);
     engine::Clock::Set(clock);
-    uploader = std::make_shared<AnalyticsUploader>();
-    uploader->isReady = [this] { return ready; };
-    uploader->upload = [this](const std::string& b) { batches.push_back(b); };
-    ServerAnalytic::SetUploader(uploader);
+    uploader = std::make_shared<FakeUploader>();
+    uploader->test = this;
+    engine::Hook<IAnalyticsUploader>::Install(uploader);
     runtime = std::make_unique<engine::Runtime>();
     analytics = engine::GameObject::Create("Core")->AddComponent<Menu::Analytics>();
     analytics->Init();
@@ -30,11 +41,14 @@ class AnalyticsTest : public ::testing::Test {
   }
   std::unique_ptr<engine::Runtime> runtime;
   std::shared_ptr<engine::ManualClock> clock;
-  std::shared_ptr<AnalyticsUploader> uploader;
+  std::shared_ptr<FakeUploader> uploader;
   Menu::Analytics* analytics = nullptr;
   bool ready = true;
   std::vector<std::string> batches;
 };
+
+bool FakeUploader::IsReady() { return test->ready; }
+void FakeUploader::Upload(const std::string& batch) { test->batches.push_back(batch); }
 
 TEST_F(AnalyticsTest, EventsOfOneSecondGoOutInOneBatchInOrder) {
   runtime->RunFrames(70);  // past the first send: nothing queued, nothing sent

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/GameSettings.h"
+#include "engine/core/Hook.h"
 #include "core/SystemLanguage.h"
 #include "support/core/StartupFixture.h"
 #include "engine/core/Json.h"
@@ -13,17 +14,32 @@ namespace {
 using L = Localizer::Lang;
 using Database::FormulaType;
 
+/// Records the sent settings and answers formulas from a table of the test's own.
+struct FakeSettingsStore : IGameSettingsStore {
+  std::vector<std::string>* saved = nullptr;
+  std::vector<Database::CarFormulasInfo> table;
+  void SaveRecord(const std::string& json) override { saved->push_back(json); }
+  const Database::CarFormulasInfo* FindFormula(int32_t id) override {
+    for (auto& r : table)
+      if (r.id == id) return &r;
+    return nullptr;
+  }
+};
+
 class GameSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::ResetGameStatics();
-    GameSettings::SetSaveHandler([this](const std::string& json) { saved.push_back(json); });
+    store = std::make_shared<FakeSettingsStore>();
+    store->saved = &saved;
+    engine::Hook<IGameSettingsStore>::Install(store);
   }
   void TearDown() override {
     testsupport::ResetGameStatics();
     ClearSystemLanguageOverride();
   }
   std::vector<std::string> saved;
+  std::shared_ptr<FakeSettingsStore> store;
 };
 
 TEST_F(GameSettingsTest, RecordJsonHasItsSixKeysInOrder) {
@@ -99,17 +115,13 @@ TEST_F(GameSettingsTest, SessionFlagReadsFalseOnceThenTrue) {
 }
 
 TEST_F(GameSettingsTest, CarParameterFormulas) {
-  std::vector<Database::CarFormulasInfo> table(1);
+  auto& table = store->table;
+  table.resize(1);
   table[0].id = 3;
   table[0].level = {50, FormulaType::linear};
   table[0].star = {100, FormulaType::sqr};
   table[0].set = {40, FormulaType::sqrt};
   table[0].slot = {25, FormulaType::linear};
-  GameSettings::SetFormulaLookup([&](int id) -> const Database::CarFormulasInfo* {
-    for (auto& r : table)
-      if (r.id == id) return &r;
-    return nullptr;
-  });
   struct Case {
     const char* what;
     float value;
@@ -134,7 +146,6 @@ TEST_F(GameSettingsTest, CarParameterFormulas) {
     EXPECT_FALSE(std::isnan(c.value)) << c.what;
     EXPECT_FLOAT_EQ(c.value, c.expected) << c.what;
   }
-  GameSettings::SetFormulaLookup(nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "core/SplashScreen.h"
 #include "core/GameSettings.h"
 #include "core/Timer.h"
+#include "core/StartupBackend.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/core/GameObject.h"
@@ -93,7 +95,10 @@ TEST_F(ScreenLoaderTest, FromRaceSplashShowsOnePictureAndReportsWhetherTheMenuEx
   auto* sl = Make();
   std::vector<bool> reports;
   sl->onFromGameplayLoaded += engine::Action<bool>([&](bool menu) { reports.push_back(menu); });
-  ScreenLoader::SetMenuPresentCheck([] { return true; });
+  struct MenuUp : IStartupBackend {
+    bool IsMenuPresent() override { return true; }
+  };
+  engine::Hook<IStartupBackend>::Install(std::make_shared<MenuUp>());
   sl->ActivateScreenLoader(SL::ProgressBar, SV::FromGameplay, change);
   auto* splash = sl->FromGameplayScreen();
   ASSERT_GE(splash->IndexScreen(), 0);
@@ -103,7 +108,6 @@ TEST_F(ScreenLoaderTest, FromRaceSplashShowsOnePictureAndReportsWhetherTheMenuEx
   ASSERT_TRUE(Until([&] { return !reports.empty(); }, 600));
   EXPECT_EQ(reports, std::vector<bool>{true});
   EXPECT_EQ(changes, 1);
-  ScreenLoader::SetMenuPresentCheck(nullptr);
 }
 
 TEST_F(ScreenLoaderTest, SeasonalDecorationFollowsTheDeviceClock) {

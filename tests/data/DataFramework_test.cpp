@@ -10,6 +10,7 @@
 #include "data/Loot.h"
 #include "support/io/LogCapture.h"
 #include "support/net/TransportFixture.h"
+#include "support/data/ModelHookFakes.h"
 
 using testnet::Reply;
 
@@ -140,11 +141,11 @@ TEST_F(DataFrameworkTest, AnswersThatAreNotObjectsFailWithoutHoldingTheQueue) {
 
 TEST_F(DataFrameworkTest, AchievementTailReportsEveryReachedId) {
   std::vector<int> reached;
-  DataManager::SetAchievementHandler([&](int id) { reached.push_back(id); });
+  testsupport::FakeAchievementHandler([&](int32_t id) { reached.push_back(id); });
   money->ParseJson(engine::Json::parse(R"({"Ach":[3,"x",9]})"));
   money->ParseJson(engine::Json::parse(R"({"Ach":"nope"})"));
   money->ParseJson(engine::Json::parse(R"({})"));
-  DataManager::SetAchievementHandler(nullptr);
+  testsupport::FakeAchievementHandler(nullptr);
   EXPECT_EQ(reached, (std::vector<int>{3, 9}));
 }
 

@@ -6,6 +6,7 @@
 #include "data/DataPing.h"
 #include "support/net/TransportFixture.h"
 #include "engine/core/Json.h"
+#include "support/data/ModelHookFakes.h"
 
 using testnet::FakeWebClient;
 using testnet::Reply;
@@ -21,15 +22,17 @@ class PingTest : public testnet::TransportFixture {
     dm->Init();
     ping = dm->GetDataModel<DataPing>();
     LogIn();
-    DataPing::Hooks().refreshRedAlerts = [this] { ++refreshes; };
-    DataManager::SetNewCarCheck([this] {
+    news = std::make_shared<testsupport::FakePingNews>();
+    news->refresh = [this] { ++refreshes; };
+    engine::Hook<IPingNews>::Install(news);
+    testsupport::FakeNewCarCheck([this] {
       ++carChecks;
       return false;
     });
   }
   void TearDown() override {
-    DataPing::Hooks() = {};
-    DataManager::SetNewCarCheck(nullptr);
+    engine::Hook<IPingNews>::Install(nullptr);
+    testsupport::FakeNewCarCheck(nullptr);
     DataManager::SetModelRegistration(nullptr);
     TransportFixture::TearDown();
   }
@@ -41,6 +44,7 @@ class PingTest : public testnet::TransportFixture {
   DataManager* dm = nullptr;
   DataPing* ping = nullptr;
   int refreshes = 0, carChecks = 0;
+  std::shared_ptr<testsupport::FakePingNews> news;
 };
 
 TEST_F(PingTest, PendingRewardsQueueOncePullOneAtATimeAndComeBackAfterTheyWereShown) {
@@ -79,7 +83,7 @@ TEST_F(PingTest, PendingRewardsQueueOncePullOneAtATimeAndComeBackAfterTheyWereSh
 
 TEST_F(PingTest, AnAnswerWithoutNewsStillRefreshesTheLobby) {
   int mail = 0;
-  DataPing::Hooks().mail = [&](const engine::Json& letters) { mail += static_cast<int>(letters.size()); };
+  news->mail = [&](const engine::Json& letters) { mail += static_cast<int>(letters.size()); };
   Answer("{}");
   Answer(R"({"Rewards":"nope","Mail":[{"LootID":1},{"LootID":2}],"FriendsAwake":5})");
   EXPECT_EQ(refreshes, 2);

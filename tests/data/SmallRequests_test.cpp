@@ -5,6 +5,7 @@
 #include "data/DataAnalyticServer.h"
 #include "data/DataManager.h"
 #include "data/DataSaves.h"
+#include "support/net/CrashReports.h"
 #include "support/net/TransportFixture.h"
 
 using testnet::FakeWebClient;
@@ -49,7 +50,7 @@ TEST_P(OneFieldModels, SendTheirOneFieldToTheirHostUnderTheirPolicy) {
   const OneFieldCase& c = GetParam();
   LogIn();
   int reports = 0;
-  RetrayerBase::SetCrashReporter([&](const std::string&, const std::string&) { ++reports; });
+  testnet::CatchCrashReports([&](const std::string&, const std::string&) { ++reports; });
   int calls = 0;
   c.load(*dm, DataCallback([&](IData* d) {
     ++calls;
@@ -66,7 +67,7 @@ TEST_P(OneFieldModels, SendTheirOneFieldToTheirHostUnderTheirPolicy) {
   web->fallback = Reply::Code(c.errorStatus, "nope");
   c.load(*dm, DataCallback([&](IData*) { ++calls; }));
   RunFor(0.2);
-  RetrayerBase::SetCrashReporter(nullptr);
+  testnet::StopCatchingCrashReports();
   EXPECT_EQ(calls, c.calledBackOnError ? 2 : 1);
   EXPECT_EQ(reports, c.calledBackOnError ? 0 : 1);
 }

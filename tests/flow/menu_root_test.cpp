@@ -6,22 +6,31 @@
 #include "core/GameSettings.h"
 #include "core/ScreenLoader.h"
 #include "core/Timer.h"
-#include "app/GameBoot.h"
+#include "data/CarTables.h"
+#include "data/DataEnergy.h"
 #include "data/DataManager.h"
+#include "data/DataPing.h"
+#include "data/DataPlayerInit.h"
 #include "data/DataUserData.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Templates.h"
 #include "engine/core/Json.h"
+#include "engine/core/Templates.h"
+#include "flow/MenuManager.h"
+#include "garage/CarDatabase.h"
+#include "garage/CarInfo.h"
+#include "garage/CarSetting.h"
+#include "modes/DataCompain.h"
 #include "publisher/AdsClientDummy.h"
 #include "publisher/AdsPlatform.h"
 #include "publisher/DarvAds.h"
+#include "race/missions/CrossSceneData.h"
+#include "race/missions/GaragePrepareMissionBase.h"
 #include "support/menu/MenuFixture.h"
 #include "ui/NewCarOpenInfo.h"
 
 namespace {
 
 using Menu::ViewType;
-using menutest::FakeRaceReturn;
 using menutest::TagInfo;
 using menutest::ViewSpec;
 using Racing::MenuManager;
@@ -39,12 +48,74 @@ class CountingAds : public Darv::Ads::Platforms::Dummy::ClientDummy {
   int& shown_;
 };
 
+/// The ping request, counted instead of sent.
+class CountingPing : public DataPing {
+ public:
+  explicit CountingPing(int& pings) : pings_(pings) {}
+  void LoadData(DataCallback, const DataArgs&) override { ++pings_; }
+
+ private:
+  int& pings_;
+};
+
+/// The mission object of a race that has just ended: it keeps the finish request until the test
+/// answers it.
+class RecordingMission : public ModeMission {
+ public:
+  RecordingMission() : ModeMission(Menu::GameplayModType::Compaign) {}
+  Menu::MissionPrepareType GetMissionPrepareType() const override { return Menu::MissionPrepareType::Compaign; }
+  int VisualLevel() const override { return 1; }
+  int Level() const override { return 1; }
+  int CompID() const override { return 8; }
+  void StartRequestToServer(std::function<void(bool)>) override {}
+  void FinishRequestToServer(std::function<void(bool)> callback) override {
+    ++finishRequests;
+    done = std::move(callback);
+  }
+  int finishRequests = 0;
+  std::function<void(bool)> done;
+};
+
+/// The race record a race leaves behind, with its mission object naming the view to reopen.
+struct PendingRace {
+  std::shared_ptr<RecordingMission> mission = std::make_shared<RecordingMission>();
+  explicit PendingRace(std::shared_ptr<ParentView> parent = nullptr) {
+    mission->parentView = std::move(parent);
+    auto record = std::make_shared<CrossGameplayData>();
+    record->SetGPM(mission);
+    CrossSceneData::CreateGameplayData(record);
+  }
+  static bool Pending() { return CrossSceneData::GetFromGameplayData() != nullptr; }
+  int FinishRequests() const { return mission->finishRequests; }
+  /// The server answers the finish request.
+  void Answer(bool success) {
+    auto cb = std::move(mission->done);
+    mission->done = nullptr;
+    if (cb) cb(success);
+  }
+};
+
 class MenuRootTest : public menutest::MenuFixture {
  protected:
   void SetUp() override {
     MenuFixture::SetUp();
     GameSettings::gameSettingSaves.SetIsHardStoryComplete(true);
-    MenuManager::Services().sendPing = [this] { ++pings; };
+    // The models the menu root reads, with the ping counted.
+    DataManager::SetModelRegistration([this](DataManager& dm) {
+      dm.Register(std::make_unique<DataPlayerInit>(), "DataPlayerInit");
+      dm.Register(std::make_unique<DataUserData>(), "DataUserData");
+      dm.Register(std::make_unique<DataEnergy>(), "DataEnergy");
+      dm.Register(std::make_unique<DataCompain>(), "DataCompain");
+      dm.Register<DataPing>(std::make_unique<CountingPing>(pings), "DataPing");
+    });
+    dm = engine::GameObject::Create("Data")->AddComponent<DataManager>();
+    dm->Init();
+    CarDatabase::SetCurrent(&catalogue);
+  }
+  void TearDown() override {
+    CarDatabase::SetCurrent(nullptr);
+    DataManager::SetModelRegistration(nullptr);
+    MenuFixture::TearDown();
   }
   /// The usual menu: lobby, garage, the new-car popup (queued), then the manager.
   void MakeMenu() {
@@ -58,16 +129,50 @@ class MenuRootTest : public menutest::MenuFixture {
     auto* g = engine::GameObject::Create("MenuManager");
     return g->AddComponent<MenuManager>();
   }
-  /// The registry of data models with the server's option "ShowI".
-  void Models(int showInterAfterLevels) {
-    auto* g = engine::GameObject::Create("Data");
-    auto* dm = g->AddComponent<DataManager>();
-    dm->Init();
-    dm->GetDataModel<DataUserData>()->ParseMyselfData(
-        {{"Options", {{"ShowI", showInterAfterLevels}}}, {"Myself", engine::Json::object()}});
+  /// The server's option "ShowI": interstitials after this many passed levels.
+  void ShowInterAfter(int levels) {
+    dm->GetDataModel<DataUserData>()->ParseMyselfData({{"Options", {{"ShowI", levels}}}, {"Myself", engine::Json::object()}});
+  }
+  /// The main campaign with that many levels passed.
+  void PassedLevels(int passed) {
+    engine::Json levels = engine::Json::array();
+    for (int l = 1; l <= passed; ++l) levels.push_back({{"Lev", l}, {"Stars", 2}});
+    dm->GetDataModel<DataCompain>()->ParseJson(engine::Json{{"Campaigns", {{{"ID", 8}, {"Levels", levels}}}}});
+  }
+  /// A catalogue car that opens at minStars stars, with its static row.
+  struct Car {
+    int id, stars, shards, minStars;
+  };
+  void SetCars(const std::vector<Car>& cars) {
+    catalogue.carInfos.clear();
+    dm->carStaticDatabase->listStaticSettings.clear();
+    for (const Car& c : cars) {
+      catalogue.carInfos.push_back(CarInfo::FromJson(engine::Json{{"carType", c.id}}, &catalogue));
+      auto setting = std::make_shared<CarSetting>();
+      setting->m_id = c.id;
+      catalogue.carInfos.back().carSetting = setting;
+      catalogue.carInfos.back().stars = c.stars;
+      catalogue.carInfos.back().SetShards(c.shards);
+      CarStatic row;
+      row.id = c.id;
+      row.minStarsToOpen = c.minStars;
+      dm->carStaticDatabase->listStaticSettings.push_back(row);
+    }
+  }
+  /// Shards each star level costs, from level 0.
+  void StarPrices(const std::vector<int>& shards) {
+    auto& rows = dm->carStarsUpPriceDatabase->listPricesStars;
+    rows.clear();
+    for (int n : shards) rows.push_back({n, 0});
+  }
+  void SetFuel(int cur, int max, int64_t nextTick) {
+    dm->GetDataModel<DataEnergy>()->UserEnergyUpdate(
+        engine::Json{{"Energy", {{"BenzCur", cur}, {"BenzMax", max}, {"BenzNextTick", nextTick}}}});
   }
   BaseView* View(ViewType t) { return ui->GetViewController(t); }
   int pings = 0;
+  DataManager* dm = nullptr;
+  CarDatabase catalogue;
 };
 
 TEST_F(MenuRootTest, FirstEntryFillsTheLoaderPingsOnceAndOpensTheLobby) {
@@ -77,14 +182,10 @@ TEST_F(MenuRootTest, FirstEntryFillsTheLoaderPingsOnceAndOpensTheLobby) {
   sl->ActivateScreenLoader(ScreenLoader::SLType::ProgressBar, ScreenLoader::ScreenVariantType::LoaderGame,
                            engine::Action<>([] {}));
   sl->SetProgress(51);
-  auto race = std::make_shared<FakeRaceReturn>();
-  race->pending = false;
-  MenuManager::Services().raceReturn = race;
   MakeRoot();
   Frames(1);
   EXPECT_EQ(sl->Target(), 100);
   EXPECT_EQ(pings, 1);
-  EXPECT_EQ(race->finishRequests, 0);
   EXPECT_TRUE(View(ViewType::Lobby)->IsOpened());
   Frames(10);
   EXPECT_EQ(pings, 1);
@@ -104,21 +205,19 @@ TEST_F(MenuRootTest, AfterARaceTheResultIsSentOnceAndTheNamedViewReopens) {
     SCOPED_TRACE(c.name);
     for (auto* root : runtime->Scenes().ActiveScene().RootObjects()) engine::GameObject::DestroyImmediate(root);
     MakeMenu();
-    auto race = std::make_shared<FakeRaceReturn>();
     auto lobbyLink = std::make_shared<const ParentView>(nullptr, ViewType::Lobby, nullptr);
-    if (c.hasParent) race->parent = std::make_shared<const ParentView>(lobbyLink, ViewType::Garage, std::make_shared<TagInfo>(5));
-    MenuManager::Services().raceReturn = race;
+    PendingRace race(c.hasParent ? std::make_shared<ParentView>(lobbyLink, ViewType::Garage, std::make_shared<TagInfo>(5))
+                                 : nullptr);
     pings = 0;
     MakeRoot();
     Frames(5);
-    EXPECT_EQ(race->finishRequests, 1);
+    EXPECT_EQ(race.FinishRequests(), 1);
     EXPECT_EQ(pings, 0);
     EXPECT_FALSE(View(ViewType::Lobby)->IsOpened()) << "nothing opens before the answer";
     EXPECT_FALSE(View(ViewType::Garage)->IsOpened());
 
-    race->Answer(c.success);
-    EXPECT_EQ(race->deletes, 1);
-    EXPECT_FALSE(race->pending);
+    race.Answer(c.success);
+    EXPECT_FALSE(race.Pending()) << "the record goes once the view is open";
     EXPECT_FALSE(View(ViewType::Lobby)->IsOpened());
     BaseView* garage = View(ViewType::Garage);
     EXPECT_EQ(garage->IsOpened(), c.hasParent);
@@ -127,7 +226,7 @@ TEST_F(MenuRootTest, AfterARaceTheResultIsSentOnceAndTheNamedViewReopens) {
       EXPECT_EQ(garage->GetParentView()->previous, lobbyLink);
     }
     Frames(5);
-    EXPECT_EQ(race->finishRequests, 1);
+    EXPECT_EQ(race.FinishRequests(), 1);
   }
 }
 
@@ -140,7 +239,7 @@ TEST_F(MenuRootTest, InterstitialAfterARaceOnlyPastTheServersLevelCount) {
   ASSERT_TRUE(DarvAds::Init());
   auto* analytics = engine::GameObject::Create("Analytics")->AddComponent<Menu::Analytics>();
   analytics->Init();
-  Models(3);
+  ShowInterAfter(3);
   MakeMenu();
   struct Case {
     int passed;
@@ -149,13 +248,11 @@ TEST_F(MenuRootTest, InterstitialAfterARaceOnlyPastTheServersLevelCount) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.passed);
     shown = 0;
-    auto race = std::make_shared<FakeRaceReturn>();
-    race->parent = std::make_shared<const ParentView>(nullptr, ViewType::Garage, nullptr);
-    MenuManager::Services().raceReturn = race;
-    MenuManager::Services().passedMissionsCount = [&] { return c.passed; };
+    PassedLevels(c.passed);
+    PendingRace race(std::make_shared<ParentView>(nullptr, ViewType::Garage, nullptr));
     auto* root = MakeRoot();
     Frames(1);
-    race->Answer(true);
+    race.Answer(true);
     EXPECT_EQ(shown, c.expectShown);
     EXPECT_EQ(HasEvent("inter_open"), c.expectShown > 0);
     engine::GameObject::DestroyImmediate(root->GetGameObject());
@@ -170,13 +267,10 @@ TEST_F(MenuRootTest, NewCarCheckTable) {
   MakeMenu();
   auto* root = MakeRoot();
   // Star levels 0, 1, 2 cost 10, 20, 30 shards; level 3 has no row.
-  MenuManager::Services().starShardPrice = [](int level) -> std::optional<int32_t> {
-    if (level < 0 || level > 2) return std::nullopt;
-    return 10 * (level + 1);
-  };
+  StarPrices({10, 20, 30});
   struct Case {
     const char* name;
-    Racing::CarUnlockRow car;
+    Car car;  // id, stars, shards, stars to open
     bool offered;
   } cases[] = {
       {"exactly the summed prices", {1, 0, 30, 2}, true},
@@ -191,7 +285,7 @@ TEST_F(MenuRootTest, NewCarCheckTable) {
     ui->CloseAllWindows();
     engine::GameObject::DestroyImmediate(ui->GetGameObject());
     MakeManager();
-    MenuManager::Services().carCatalogue = [&] { return std::vector<Racing::CarUnlockRow>{c.car}; };
+    SetCars({c.car});
     EXPECT_EQ(root->CheckNewCar(nullptr), c.offered);
     EXPECT_EQ(ui->Waterfalls().size(), c.offered ? 1u : 0u);
   }
@@ -201,9 +295,8 @@ TEST_F(MenuRootTest, NewCarCheckQueuesEachCarOnceAndMarksTheLastForTheWorkspace)
   MakeMenu();
   auto* root = MakeRoot();
   Frames(1);  // the lobby opens
-  MenuManager::Services().starShardPrice = [](int) -> std::optional<int32_t> { return 5; };
-  std::vector<Racing::CarUnlockRow> cars = {{10, 0, 5, 1}, {11, 0, 5, 1}, {10, 0, 5, 1}};
-  MenuManager::Services().carCatalogue = [&] { return cars; };
+  StarPrices({5, 5, 5, 5, 5, 5, 5});
+  SetCars({{10, 0, 5, 1}, {11, 0, 5, 1}, {10, 0, 5, 1}});
   auto parent = ui->GetParentView();
   ASSERT_TRUE(root->CheckNewCar(parent));
   using Info = Menu::NewCar::NewCarOpenInfo;
@@ -238,10 +331,9 @@ TEST_F(MenuRootTest, FuelTimerTicksWithTheSecondsLeftAndOnlyBenzinSubscribes) {
   MenuManager::SubscribeOnEnergyTimerChange(Menu::ResType::Gold, other);
   EXPECT_EQ(MenuManager::OnBenzinTimerChange.Count(), 1u);
 
-  Racing::EnergyReading energy{3, 10, Timer::ServerTimeNow() + 42};
-  MenuManager::Services().energy = [&] { return std::optional<Racing::EnergyReading>(energy); };
+  SetFuel(3, 10, Timer::ServerTimeNow() + 42);
   Timer::onTick.Invoke();
-  energy = {10, 10, 0};
+  SetFuel(10, 10, 0);
   Timer::onTick.Invoke();
   EXPECT_EQ(seen, (std::vector<std::pair<int, bool>>{{42, false}, {42, true}}));
   EXPECT_TRUE(ignored.empty());
@@ -257,11 +349,8 @@ TEST_F(MenuRootTest, DestroyingTheRootStopsTheTickAndClearsTheTimerEvent) {
   auto* root = MakeRoot();
   Frames(1);
   int calls = 0;
-  MenuManager::Services().energy = [&] {
-    ++calls;
-    return std::optional<Racing::EnergyReading>(Racing::EnergyReading{1, 2, 0});
-  };
-  MenuManager::SubscribeOnEnergyTimerChange(Menu::ResType::Benzin, MenuManager::BenzinTimerCallback([](int, bool) {}));
+  SetFuel(1, 2, Timer::ServerTimeNow() + 30);
+  MenuManager::SubscribeOnEnergyTimerChange(Menu::ResType::Benzin, MenuManager::BenzinTimerCallback([&](int, bool) { ++calls; }));
   Timer::onTick.Invoke();
   EXPECT_EQ(calls, 1);
   engine::GameObject::DestroyImmediate(root->GetGameObject());

@@ -5,7 +5,12 @@
 #include "garage/CarDatabase.h"
 #include "data/DataManager.h"
 #include "garage/DataGarage.h"
+#include "data/CarTables.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
+#include "engine/core/Runtime.h"
+#include "support/core/StartupFixture.h"
+#include "support/data/ModelHookFakes.h"
 
 namespace {
 
@@ -18,27 +23,39 @@ std::shared_ptr<CarSetting> Setting(int id, std::string name) {
 
 struct Catalogue : ::testing::Test {
   CarDatabase db;
-  // craftId 7: slot n needs ingredient 100 + set (count n); slot 6 also needs ingredient 50.
+  std::unique_ptr<engine::Runtime> runtime;
+  // Cars 1 and 2 have static rows (craft id 7, tiers 1 and 3), car 3 none. Craft id 7: slot n of
+  // set s needs ingredient 100 + s (count n); slot 6 also needs ingredient 50.
   void SetUp() override {
-    for (int id : {1, 2, 3}) {
-      db.carInfos.push_back(CarInfo::FromJson(engine::Json{{"carType", id}, {"largeIcon", "big"}, {"skinsIcons", {"s1", "s2"}}}, &db));
-      db.carInfos.back().carSetting = Setting(id, "Car" + std::to_string(id));
-    }
-    db.staticLookup = [](int id) -> std::optional<CarStatic> {
-      if (id == 3) return std::nullopt;
+    testsupport::ResetGameStatics();
+    runtime = std::make_unique<engine::Runtime>();
+    DataManager::SetModelRegistration([](DataManager&) {});
+    auto* dm = engine::GameObject::Create("Data")->AddComponent<DataManager>();
+    dm->Init();
+    dm->carStaticDatabase->listStaticSettings.clear();
+    for (int id : {1, 2}) {
       CarStatic row;
       row.id = id;
       row.craftId = 7;
       row.tier = id == 2 ? 3 : 1;
       row.minStarsToOpen = 1;
-      return row;
-    };
-    db.partRecipe = [](int craftId, int set, int slot) -> std::optional<std::vector<Menu::Ingredient>> {
-      if (craftId != 7) return std::nullopt;
-      std::vector<Menu::Ingredient> r{{100 + set, slot}};
-      if (slot == 6) r.push_back({50, 1});
-      return r;
-    };
+      dm->carStaticDatabase->listStaticSettings.push_back(row);
+    }
+    dm->carCraftPartsDatabase->ClearDB();
+    for (int set = 0; set <= 10; ++set)
+      for (int slot = 1; slot <= 6; ++slot) {
+        std::vector<Menu::Ingredient> r{{100 + set, slot}};
+        if (slot == 6) r.push_back({50, 1});
+        dm->carCraftPartsDatabase->SetPartReq(7, set, slot, r);
+      }
+    for (int id : {1, 2, 3}) {
+      db.carInfos.push_back(CarInfo::FromJson(engine::Json{{"carType", id}, {"largeIcon", "big"}, {"skinsIcons", {"s1", "s2"}}}, &db));
+      db.carInfos.back().carSetting = Setting(id, "Car" + std::to_string(id));
+    }
+  }
+  void TearDown() override {
+    runtime.reset();
+    testsupport::ResetGameStatics();
   }
 };
 
@@ -133,7 +150,7 @@ TEST_F(Catalogue, LookupsSkinsTiersAndMasks) {
 TEST_F(Catalogue, ShardRewardsAndBadSections) {
   DataGarage garage(&db);
   int checks = 0;
-  DataManager::SetNewCarCheck([&] {
+  testsupport::FakeNewCarCheck([&] {
     ++checks;
     return false;
   });
@@ -141,7 +158,7 @@ TEST_F(Catalogue, ShardRewardsAndBadSections) {
   garage.AddShards(77, 5);  // unknown car: ignored, the check still runs
   EXPECT_EQ(db.carInfos[0].Shards(), 5);
   EXPECT_EQ(checks, 2);
-  DataManager::SetNewCarCheck(nullptr);
+  testsupport::FakeNewCarCheck(nullptr);
   db.carInfos[0].stars = 2;
   garage.ParseJson(engine::Json::parse(R"({"Cars": "oops"})"));
   garage.ParseJson(engine::Json::parse(R"([1,2])"));

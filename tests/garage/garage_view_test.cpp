@@ -4,6 +4,8 @@
 // a reversed sort, the total power, a tile's tap, and the grid on screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/CarTables.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
@@ -48,20 +50,20 @@ class GarageViewTest : public menutest::GameMenuFixture {
       car.SetLevel(states[i].level);
       car.SetSet(states[i].set);
     }
-    auto base = catalogue.staticLookup;
-    catalogue.staticLookup = [this, base, states](int id) -> std::optional<CarStatic> {
-      std::optional<CarStatic> row = base ? base(id) : std::nullopt;
-      if (!row) row = CarStatic{};
-      row->id = id;
-      for (int i = 0; i < 6; ++i)
-        if (ids[i] == id) {
-          row->tier = states[i].tier;
-          row->minStarsToOpen = states[i].minStars;
-        }
-      return row;
-    };
     SetProfile(5, "Tester", "de");
     LoadMenu();
+    // Each car's tier and opening stars, in its row of the car static table.
+    auto& rows = dm->carStaticDatabase->listStaticSettings;
+    for (int i = 0; i < 6; ++i) {
+      auto row = std::find_if(rows.begin(), rows.end(), [&](const CarStatic& r) { return r.id == ids[i]; });
+      if (row == rows.end()) {
+        rows.push_back(CarStatic{});
+        row = std::prev(rows.end());
+        row->id = ids[i];
+      }
+      row->tier = states[i].tier;
+      row->minStarsToOpen = states[i].minStars;
+    }
     dm->carStarsUpPriceDatabase->listPricesStars = {{10, 0}, {20, 0}, {40, 0}, {80, 0}, {160, 0}, {320, 0}, {640, 0}};
     garage = dynamic_cast<GarageView*>(ui->GetViewController(Menu::ViewType::Garage));
     ASSERT_NE(garage, nullptr) << "the menu's garage is the real one";

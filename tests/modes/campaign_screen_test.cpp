@@ -12,6 +12,7 @@
 #include "data/CampaignTables.h"
 #include "data/DataEnergy.h"
 #include "data/DataManager.h"
+#include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
@@ -34,6 +35,7 @@ namespace {
 using Menu::ViewType;
 using Menu::Compain::CompaignOpenInfo;
 using Menu::Compain::CompainView;
+using Menu::Compain::ISelectCarOpener;
 using Menu::Compain::LevelItem;
 using Menu::Compain::LevelItemStatus;
 using Menu::Compain::SeasonMode;
@@ -62,11 +64,18 @@ class CampaignScreenTest : public testnet::TransportFixture {
     progress = dm->GetDataModel<DataCompain>();
     ASSERT_NE(progress, nullptr);
     progress->GetCompaign(8);
-    CompainView::OpenSelectCar() = [this](Menu::UIManager&, std::shared_ptr<GaragePrepareMissionBase> m, ParentViewPtr parent) {
-      selectCarMission = std::move(m);
-      selectCarParent = std::move(parent);
-      ++selectCarOpens;
+    // The select-car screen, as the campaign hands it its mission.
+    struct Opener : ISelectCarOpener {
+      CampaignScreenTest* test = nullptr;
+      void Open(Menu::UIManager&, std::shared_ptr<GaragePrepareMissionBase> m, ParentViewPtr parent) override {
+        test->selectCarMission = std::move(m);
+        test->selectCarParent = std::move(parent);
+        ++test->selectCarOpens;
+      }
     };
+    auto opener = std::make_shared<Opener>();
+    opener->test = this;
+    engine::Hook<ISelectCarOpener>::Install(opener);
   }
   void TearDown() override {
     engine::Prefs::DeleteAll();

@@ -7,6 +7,8 @@
 #include "core/Localizer.h"
 #include "core/Timer.h"
 #include "data/CampaignTables.h"
+#include "modes/DataCompain.h"
+#include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
@@ -39,10 +41,28 @@ class LobbyButtonsTest : public menutest::GameMenuFixture {
     }
     SetLastMission(1, false);
   }
+  /// The main campaign's regular track up to level, every level before it with two stars and
+  /// level itself with stars when done.
   void SetLastMission(int level, bool done) {
-    models.lastRegularMission = [this] { return std::optional<std::pair<int32_t, bool>>(last); };
-    last = {level, done};
-    LobbyButtonBase::SetModels(models);
+    engine::Json levels = engine::Json::array();
+    for (int l = 1; l <= level; ++l) levels.push_back({{"Lev", l}, {"Stars", l < level || done ? 2 : 0}});
+    dm->GetDataModel<DataCompain>()->ParseJson(engine::Json{{"Campaigns", {{{"ID", 8}, {"Levels", levels}}}}});
+  }
+  /// The mode models the buttons read, as the test sets them.
+  struct FakeModeModels : ILobbyModeModels {
+    std::function<int32_t(int32_t)> eventNews;
+    std::function<std::optional<int64_t>()> autoRaceFinishTime;
+    int32_t EventNews(int32_t location) override { return eventNews ? eventNews(location) : 0; }
+    std::optional<int64_t> AutoRaceFinishTime() override {
+      return autoRaceFinishTime ? autoRaceFinishTime() : std::nullopt;
+    }
+  };
+  FakeModeModels& ModeModels() {
+    if (!models) {
+      models = std::make_shared<FakeModeModels>();
+      engine::Hook<ILobbyModeModels>::Install(models);
+    }
+    return *models;
   }
   void Load() {
     SetProfile(5, "Tester", "de");
@@ -73,8 +93,7 @@ class LobbyButtonsTest : public menutest::GameMenuFixture {
   }
   static bool Grey(engine::Color c) { return std::abs(c.r - c.g) < 0.01f && std::abs(c.g - c.b) < 0.01f; }
 
-  LobbyModels models;
-  std::pair<int32_t, bool> last{1, false};
+  std::shared_ptr<FakeModeModels> models;
   LobbyView* lobby = nullptr;
 };
 
@@ -126,7 +145,7 @@ TEST_F(LobbyButtonsTest, MarkerLocksUntilItsLevelIsPassedAndUnlocksAtTheNextOpen
 }
 
 TEST_F(LobbyButtonsTest, LockedButtonIsGreyIgnoresClicksAndShowsNoBadge) {
-  models.eventNews = [](int32_t location) { return location == 1 ? 3 : 0; };
+  ModeModels().eventNews = [](int32_t location) { return location == 1 ? 3 : 0; };
   Load();
   auto* event1 = Button<EventLBBase>("Pages/Game/Event1Button");
   auto* event2 = Button<EventLBBase>("Pages/Game/Event2Button");
@@ -160,7 +179,7 @@ TEST_F(LobbyButtonsTest, LockedButtonIsGreyIgnoresClicksAndShowsNoBadge) {
 TEST_F(LobbyButtonsTest, AutoRaceCountdownTicksWhileShownAndIsSilentWithoutItsModel) {
   int64_t finish = Timer::ServerTimeNow() + 125;
   bool haveModel = true;
-  models.autoRaceFinishTime = [&]() -> std::optional<int64_t> {
+  ModeModels().autoRaceFinishTime = [&]() -> std::optional<int64_t> {
     if (!haveModel) return std::nullopt;
     return finish;
   };
@@ -234,12 +253,16 @@ TEST_F(LobbyButtonsTest, ClicksReportTheirEventsAndMissingTargetsKeepTheLobby) {
 }
 
 TEST_F(LobbyButtonsTest, CampaignButtonsShowTheirCompletion) {
-  models.completedPercent = [](bool heroic) { return heroic ? 7 : 42; };
-  SetLastMission(11, false);
+  // 150 regular levels at two stars and the 151st open, 30 heroic ones and the 31st open: every
+  // level counts its stars and one, out of three for each of the 360 levels.
+  engine::Json levels = engine::Json::array();
+  for (int l = 1; l <= 151; ++l) levels.push_back({{"Lev", l}, {"Stars", l <= 150 ? 2 : 0}});
+  for (int l = 1001; l <= 1031; ++l) levels.push_back({{"Lev", l}, {"Stars", l <= 1030 ? 2 : 0}});
+  dm->GetDataModel<DataCompain>()->ParseJson(engine::Json{{"Campaigns", {{{"ID", 8}, {"Levels", levels}}}}});
   Load();
   Reopen();
-  EXPECT_EQ(Text("CampaignButton/Percent"), "42%");
-  EXPECT_EQ(Text("HeroicButton/Descriptions/Percent"), "7%");
+  EXPECT_EQ(Text("CampaignButton/Percent"), "41%");  // 451 of 1080
+  EXPECT_EQ(Text("HeroicButton/Descriptions/Percent"), "8%");  // 91 of 1080
   EXPECT_EQ(Text("CampaignButton/Label"), engine::ToUpperUnicode(Localizer::GetTextLocalize("lb_company_low")));
 }
 

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "support/net/CrashReports.h"
 #include "support/net/TransportFixture.h"
 #include "engine/core/Json.h"
 
@@ -144,13 +145,13 @@ TEST_F(RetrayerTest, NetworkErrorShowsWhiteWaiter) {
 
 TEST_F(RetrayerTest, UnexpectedCodesAreReportedOnEveryAttempt) {
   std::vector<std::string> reports;
-  RetrayerBase::SetCrashReporter([&](const std::string& title, const std::string& details) {
+  testnet::CatchCrashReports([&](const std::string& title, const std::string& details) {
     reports.push_back(title + "|" + details);
   });
   web->fallback = Reply::Code(500, "boom");
   net->SendPOST(R::Main, Collect());
   RunFor(16);
-  RetrayerBase::SetCrashReporter(nullptr);
+  testnet::StopCatchingCrashReports();
   EXPECT_EQ(reports.size(), 5u);
   EXPECT_EQ(reports[0], "www.responseCode: 500|boom");
   EXPECT_TRUE(answers.empty());
@@ -274,7 +275,7 @@ TEST_F(RetrayerTest, ASuccessThatCannotBeReadIsALostAnswer) {
 
 TEST_F(RetrayerTest, TheStatusOfAGzipAnswerIsJudgedBeforeItsBody) {
   std::vector<std::string> reports;
-  RetrayerBase::SetCrashReporter([&](const std::string& title, const std::string&) { reports.push_back(title); });
+  testnet::CatchCrashReports([&](const std::string& title, const std::string&) { reports.push_back(title); });
   // Error answers sent uncompressed on a "_gzip" path.
   web->script = {Reply::Code(412, R"({"error":"Token expired"})")};
   web->fallback = Reply::Never();
@@ -293,7 +294,7 @@ TEST_F(RetrayerTest, TheStatusOfAGzipAnswerIsJudgedBeforeItsBody) {
   rt->RunFrames(2);
   EXPECT_EQ(overlay->NotifyText(), "Service down");
   EXPECT_EQ(reports, std::vector<std::string>{"www.responseCode: 503"});
-  RetrayerBase::SetCrashReporter(nullptr);
+  testnet::StopCatchingCrashReports();
 
   // A compressed error answer still reads as text.
   answers.clear();
@@ -306,13 +307,13 @@ TEST_F(RetrayerTest, TheStatusOfAGzipAnswerIsJudgedBeforeItsBody) {
 
 TEST_F(RetrayerTest, AnAnswerHandlerThatThrowsIsReportedAndTheGameGoesOn) {
   std::vector<std::string> reports;
-  RetrayerBase::SetCrashReporter([&](const std::string& title, const std::string& details) {
+  testnet::CatchCrashReports([&](const std::string& title, const std::string& details) {
     reports.push_back(title + "|" + details);
   });
   net->SendPOST(R::Main, [](const std::string&) { throw std::runtime_error("bad section"); });
   net->SendPOST(R::Energy, Collect());
   RunFor(0.3);
-  RetrayerBase::SetCrashReporter(nullptr);
+  testnet::StopCatchingCrashReports();
   EXPECT_EQ(reports, std::vector<std::string>{"Exception in the answer handler of /userdata/main|bad section"});
   EXPECT_EQ(answers, std::vector<std::string>{"{}"});  // the next request went out and was answered
   EXPECT_EQ(web->sent.size(), 2u);                     // the throwing one was not sent again

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/Logger.h"
+#include "support/net/CrashReports.h"
 #include "support/net/StandInTransport.h"
 #include "engine/core/Json.h"
 
@@ -94,7 +95,7 @@ TEST_F(HostileServer, AnUnusableLoginIsSentAgainAndNothingNeedingItLeavesBefore)
 
 TEST_F(HostileServer, AHandlerThatThrowsIsReportedWithItsPathAndTheQueueGoesOn) {
   std::vector<std::string> reports;
-  RetrayerBase::SetCrashReporter([&](const std::string& title, const std::string&) { reports.push_back(title); });
+  testnet::CatchCrashReports([&](const std::string& title, const std::string&) { reports.push_back(title); });
   ASSERT_TRUE(LogIn());
   net->SendPOST(R::Main, [](const std::string&) { throw std::out_of_range("Myself"); });
   std::string energy;

@@ -5,10 +5,13 @@
 #include <mutex>
 
 #include "core/GameConfig.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/io/Http.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/core/Json.h"
+#include "net/RequestController.h"
 #include "publisher/LogServer.h"
 #include "support/io/LogCapture.h"
 #include "support/io/LoopbackServer.h"
@@ -63,7 +66,7 @@ class ReportsTest : public ::testing::Test {
     engine::LaunchOptions::Current().log = true;
   }
   void TearDown() override {
-    LogServer::SetAccountSource(nullptr);
+    runtime.reset();
     GameConfig::Set(engine::Json::object());
     engine::LaunchOptions::Current().log = false;
   }
@@ -91,6 +94,7 @@ class ReportsTest : public ::testing::Test {
     return "<absent>";
   }
 
+  std::unique_ptr<engine::Runtime> runtime;
   testio::LoopbackHttpServer crash, usage;
   std::mutex mutex;
   std::vector<Received> received;
@@ -98,7 +102,9 @@ class ReportsTest : public ::testing::Test {
 
 TEST_F(ReportsTest, AnErrorReportCarriesTheDeviceFieldsThenTitleAndDetails) {
   testio::LogCapture logs;
-  LogServer::SetAccountSource([] { return std::string("42"); });
+  // The account id comes from the transport.
+  runtime = std::make_unique<engine::Runtime>();
+  engine::GameObject::Create("Net")->AddComponent<RequestController>()->SetAid(42);
   LogServer::Message("www.responseCode: 500", "{\"error\":\"boom\"}");
   LogServer::Message("", "");
   EXPECT_TRUE(received.empty()) << "the caller does not wait for the report";

@@ -6,6 +6,8 @@
 #include "data/CampaignTables.h"
 #include "engine/core/Json.h"
 #include "engine/io/Prefs.h"
+#include "engine/core/Hook.h"
+#include "modes/DataCompain.h"
 #include "race/missions/CompainGPM.h"
 #include "race/missions/EventGPM.h"
 #include "race/missions/MarathonGPM.h"
@@ -29,28 +31,36 @@ class Missions : public racetest::RaceFixture {
  protected:
   void SetUp() override {
     RaceFixture::SetUp();
-    auto& hooks = Menu::Race::MissionMenuHooks::Current();
-    hooks.parentViewType = [](const ParentView&) { return 3; };
-    hooks.deliverOutcome = [this](std::shared_ptr<ParentView> parent, const RaceOutcome& o) {
-      outcomes.push_back(o);
-      return std::make_pair(replaceLink ? replaceLink : parent, target);
+    // The menu above the missions and the mode models not in the game yet, as the test watches
+    // them; the campaign progress is the real model.
+    struct Menu_ : Menu::Race::MissionMenuHooks {
+      Missions* t = nullptr;
+      int ParentViewType(const ParentView&) override { return 3; }
+      std::pair<std::shared_ptr<ParentView>, OutcomeTarget> DeliverOutcome(std::shared_ptr<ParentView> parent,
+                                                                           const RaceOutcome& o) override {
+        t->outcomes.push_back(o);
+        return {t->replaceLink ? t->replaceLink : parent, t->target};
+      }
+      void OpenWinScreen(const RaceOutcome& o, std::shared_ptr<ParentView>) override {
+        t->winScreens.push_back(o);
+        t->callbackBeforeWin = t->finishCallbacks > 0;
+      }
     };
-    hooks.openWinScreen = [this](const RaceOutcome& o, std::shared_ptr<ParentView>) {
-      winScreens.push_back(o);
-      callbackBeforeWin = finishCallbacks > 0;
+    struct Models : RaceModelHooks {
+      Missions* t = nullptr;
+      void SetTextQuestProgress(int32_t quest, int32_t amount) override { t->quests.emplace_back(quest, amount); }
+      void RaiseEventStars(int32_t id, int32_t level, int32_t stars) override { t->events.push_back({id, level, stars}); }
+      void MarathonParse(const engine::Json&) override { ++t->marathonParses; }
+      void TournamentParse(const engine::Json&) override { ++t->tournamentParses; }
     };
-    auto& models = RaceModelHooks::Current();
-    models.setTextQuestProgress = [this](int quest, int amount) { quests.emplace_back(quest, amount); };
-    models.updateMission = [this](int comp, int level, int stars) {
-      missions.push_back({comp, level, stars});
-      return true;
-    };
-    models.updateHeroicData = [this](int comp, int level, int tries, int buys, int64_t reset) {
-      heroic.push_back({comp, level, tries, buys, static_cast<int>(reset)});
-    };
-    models.raiseEventStars = [this](int id, int level, int stars) { events.push_back({id, level, stars}); };
-    models.marathonParse = [this](const engine::Json&) { ++marathonParses; };
-    models.tournamentParse = [this](const engine::Json&) { ++tournamentParses; };
+    auto menu = std::make_shared<Menu_>();
+    menu->t = this;
+    engine::Hook<Menu::Race::MissionMenuHooks>::Install(menu);
+    auto models = std::make_shared<Models>();
+    models->t = this;
+    engine::Hook<RaceModelHooks>::Install(models);
+    campaigns = dm->GetDataModel<DataCompain>();
+    ASSERT_NE(campaigns, nullptr);
   }
 
   /// A pending race record of the mission with a finished result.
@@ -92,8 +102,21 @@ class Missions : public racetest::RaceFixture {
   std::shared_ptr<ParentView> replaceLink;
   OutcomeTarget target = OutcomeTarget::Campaign;
   std::vector<std::pair<int, int>> quests;
-  std::vector<Progress> missions, events;
-  std::vector<std::array<int, 5>> heroic;
+  std::vector<Progress> events;
+  DataCompain* campaigns = nullptr;
+  /// A campaign's levels raced so far, with no stars and no tries record.
+  void Campaign(int id, std::vector<int> levels) {
+    engine::Json list = engine::Json::array();
+    for (int l : levels) list.push_back({{"Lev", l}, {"Stars", 0}});
+    campaigns->ParseJson(engine::Json{{"Campaigns", {{{"ID", id}, {"Levels", list}}}}});
+  }
+  /// A level's stars and tries record in the campaign progress.
+  std::array<int, 4> Recorded(int id, int level) {
+    auto* m = campaigns->GetMission(id, level);
+    if (!m) return {-9, -9, -9, -9};
+    const auto& h = m->HeroicDataInfo();
+    return {m->UserStars(), h.userTriesLeft, h.buyedToday, static_cast<int>(h.resetTime)};
+  }
   int marathonParses = 0, tournamentParses = 0;
   int finishCallbacks = 0;
   bool callbackBeforeWin = false;
@@ -278,8 +301,8 @@ TEST_F(Missions, CampaignFinishAdvancesQuestsAndProgress) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.comp << "/" << c.level << " stars " << c.stars);
     quests.clear();
-    missions.clear();
-    heroic.clear();
+    Campaign(c.comp, {c.level < 1000 ? c.level : 1, c.level < 1000 ? 1001 : c.level});
+    const auto before = Recorded(c.comp, c.level);
     auto m = std::make_shared<Menu::Race::CompainGPM>();
     m->compaignId = c.comp;
     m->compaignLevel = c.level;
@@ -287,10 +310,11 @@ TEST_F(Missions, CampaignFinishAdvancesQuestsAndProgress) {
     Finish(*m, engine::Json{{"Stars", c.stars}, {"HeroicData", {{"TriesLeft", 2}, {"BuysToday", 1}, {"ResetTime", 99}}}}
                    .dump());
     EXPECT_EQ(quests, c.quests);
-    ASSERT_EQ(missions.size(), 1u);
-    EXPECT_EQ(missions[0], (Progress{c.comp, c.level, c.stars}));
-    ASSERT_EQ(heroic.size(), 1u);
-    EXPECT_EQ(heroic[0], (std::array<int, 5>{c.comp, c.level, 2, 1, 99}));
+    const auto after = Recorded(c.comp, c.level);
+    EXPECT_EQ(after[0], c.stars) << "the level keeps the answer's stars";
+    // Only a heroic level keeps the answer's tries record.
+    if (c.level > 1000) EXPECT_EQ(after, (std::array<int, 4>{c.stars, 2, 1, 99}));
+    else EXPECT_EQ((std::array<int, 3>{after[1], after[2], after[3]}), (std::array<int, 3>{before[1], before[2], before[3]}));
   }
 }
 
@@ -317,11 +341,13 @@ TEST_F(Missions, HeroicStartUpdatesTheTriesAndAMarathonStartAQuest) {
     Until([&] { return calls > 0; }, 10);
     EXPECT_TRUE(ok);
   };
+  Campaign(2, {5, 1001});
+  const auto before = Recorded(2, 5);
   auto normal = std::make_shared<Menu::Race::CompainGPM>();
   normal->compaignId = 2;
   normal->compaignLevel = 5;
   start(*normal);
-  EXPECT_TRUE(heroic.empty()) << "a normal level ignores the tries";
+  EXPECT_EQ(Recorded(2, 5), before) << "a normal level ignores the tries";
   ASSERT_EQ(normal->missionInfo.prepareBotsForRace.size(), 1u);
   EXPECT_EQ(normal->missionInfo.prepareBotsForRace[0].idBot, 61);
 
@@ -329,8 +355,7 @@ TEST_F(Missions, HeroicStartUpdatesTheTriesAndAMarathonStartAQuest) {
   hero->compaignId = 2;
   hero->compaignLevel = 1001;
   start(*hero);
-  ASSERT_EQ(heroic.size(), 1u);
-  EXPECT_EQ(heroic[0], (std::array<int, 5>{2, 1001, 4, 0, 7}));
+  EXPECT_EQ(Recorded(2, 1001), (std::array<int, 4>{0, 4, 0, 7}));
 
   auto marathon = std::make_shared<Menu::Garage::MarathonGPM>();
   marathon->levelId = 3;

@@ -19,6 +19,7 @@
 #include "race/missions/RaduderaGPM.h"
 #include "race/hud/TrafficLight.h"
 #include "race/hud/UIGameplayManager.h"
+#include "support/race/RaceCancelledNotice.h"
 #include "support/race/RaceFixture.h"
 
 namespace {
@@ -159,7 +160,7 @@ TEST_F(RaceModes, EachModeRunsItsOwnManagerAndDisplay) {
 TEST_F(RaceModes, AModeThatNeedsItsOwnMissionCallsTheRaceOff) {
   // An event record carrying a campaign mission: nothing races and no result will be sent.
   int notices = 0;
-  Gameplay::GameplayManagerBase::SetRaceCancelledNotice([&] {
+  racetest::CatchRaceCancelled([&] {
     ++notices;
     auto* m = Manager();
     ASSERT_NE(m, nullptr);
@@ -175,7 +176,7 @@ TEST_F(RaceModes, AModeThatNeedsItsOwnMissionCallsTheRaceOff) {
   ASSERT_TRUE(Until([&] { return notices > 0; }, 20));
   EXPECT_EQ(CrossSceneData::GetFromGameplayData(), nullptr);
   ASSERT_TRUE(Until([&] { return rt->Scenes().ActiveSceneIndex() == 1; }, 10));
-  Gameplay::GameplayManagerBase::SetRaceCancelledNotice(nullptr);
+  racetest::CatchRaceCancelled(nullptr);
   EXPECT_EQ(notices, 1);
   EXPECT_TRUE(SentTo("/mission/finish").empty());
 }

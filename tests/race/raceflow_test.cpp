@@ -20,6 +20,7 @@
 #include "race/windows/PrepareStartWindow.h"
 #include "race/hud/UIGameplayManager.h"
 #include "track/MapsManager.h"
+#include "support/race/RaceCancelledNotice.h"
 #include "support/race/RaceFixture.h"
 
 namespace {
@@ -237,7 +238,7 @@ TEST_P(RaceThatCannotStart, TellsThePlayerReturnsToTheMenuAndSendsNothing) {
   GaragePrepareMissionBase::Hooks().mapName = [mapName](int) { return std::optional<std::string>(mapName); };
   int notices = 0;
   // The player is told while the race scene is still up: nothing was set racing on it.
-  Gameplay::GameplayManagerBase::SetRaceCancelledNotice([&] {
+  racetest::CatchRaceCancelled([&] {
     ++notices;
     auto* m = Manager();
     ASSERT_NE(m, nullptr);
@@ -252,7 +253,7 @@ TEST_P(RaceThatCannotStart, TellsThePlayerReturnsToTheMenuAndSendsNothing) {
   ASSERT_TRUE(Until([&] { return rt->Scenes().ActiveSceneIndex() == 1; }, 10));
   EXPECT_EQ(notices, 1);
   Frames(50);
-  Gameplay::GameplayManagerBase::SetRaceCancelledNotice(nullptr);
+  racetest::CatchRaceCancelled(nullptr);
   EXPECT_EQ(CrossSceneData::GetFromGameplayData(), nullptr);
   EXPECT_TRUE(SentTo("/mission/finish").empty());
   EXPECT_TRUE(LastRace::Report().is_null());

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Templates.h"
+#include "support/tutorial/ScriptedTutorialScreens.h"
 #include "support/menu/MenuFixture.h"
 #include "tutorial/TutorialScreens.h"
 #include "ui/UIManager.h"
@@ -54,11 +55,11 @@ TEST_F(TutorialMenu, StepsOpenTheirScreenOnlyWhenItIsNotOnDisplay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + (c.alreadyOpen ? ", open" : ", closed"));
     int opens = 0, clicks = 0;
-    Menu::Tutorial::TutorialScreens screens;
-    screens.openWorkspace = [&](int) { ++opens; };
-    screens.openCampaign = [&] { ++opens; };
-    screens.clickOnPart = [&](int, const std::string&) { ++clicks; };
-    Menu::Tutorial::TutorialScreens::Install(screens);
+    auto screens = tutorialtest::InstallScriptedScreens();
+    screens->openWorkspace = [&](int) { ++opens; };
+    screens->openCampaign = [&] { ++opens; };
+    screens->clickOnPart = [&](int, const std::string&) { ++clicks; };
+
     ui->CloseAllWindows();
     ui->OpenWindow(c.alreadyOpen ? c.screen : ViewType::Lobby);
     auto* t = OneStep(c.kind);

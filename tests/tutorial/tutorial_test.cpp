@@ -13,6 +13,7 @@
 #include "engine/io/Prefs.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
+#include "support/tutorial/ScriptedTutorialScreens.h"
 #include "support/core/StartupFixture.h"
 #include "tutorial/TutorialScreens.h"
 #include "tutorial/TutorialSteps.h"
@@ -224,10 +225,10 @@ TEST_F(Tutorial, ThePackagesStagesFollowThePlayersActionsToTheEnd) {
       {"snow campaign chosen", campaignChoice, 8, 3},
   };
   int campaigns = 0, workspaces = 0;
-  Menu::Tutorial::TutorialScreens screens;
-  screens.openCampaign = [&] { ++campaigns; };
-  screens.openWorkspace = [&](int) { ++workspaces; };
-  Menu::Tutorial::TutorialScreens::Install(screens);
+  auto screens = tutorialtest::InstallScriptedScreens();
+  screens->openCampaign = [&] { ++campaigns; };
+  screens->openWorkspace = [&](int) { ++workspaces; };
+
   runtime->Scenes().SetBuildList({"Loader", "Menu", "Race"});
   runtime->Scenes().RegisterBuilder("Menu", [] {});
   runtime->Scenes().LoadSceneImmediate(1);
@@ -357,17 +358,17 @@ TEST_F(Tutorial, TheSwampAndSnowRestoreAdvanceStageByStage) {
 
 TEST_F(Tutorial, MenuStepsWaitForTheMenuAndOpenOnlyWhatIsClosed) {
   int workspaces = 0, parts = 0;
-  Menu::Tutorial::TutorialScreens screens;
-  screens.openWorkspace = [&](int car) {
+  auto screens = tutorialtest::InstallScriptedScreens();
+  screens->openWorkspace = [&](int car) {
     EXPECT_EQ(car, 1);
     ++workspaces;
   };
-  screens.clickOnPart = [&](int slot, const std::string& part) {
+  screens->clickOnPart = [&](int slot, const std::string& part) {
     EXPECT_EQ(slot, 1);
     EXPECT_EQ(part, "Turbine");
     ++parts;
   };
-  Menu::Tutorial::TutorialScreens::Install(screens);
+
   auto* t = Make(Tree({1}, -1, "Menu::Tutorial::CloseBuildStep"));
   // In the race scene the step keeps waiting.
   runtime->Scenes().SetBuildList({"Loader", "Menu", "Race"});

@@ -9,6 +9,8 @@
 #include "data/DataEnergy.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
+#include "engine/core/Hook.h"
+#include "modes/DataCompain.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/ObjectPath.h"
@@ -26,6 +28,27 @@ namespace {
 
 using engine::Json;
 using Menu::ViewType;
+
+/// The menu root's side of the chrome as the test drives it: a fuel countdown and a purchase
+/// counter of the test's own.
+struct FakeChromeServices : Menu::ChromeServices {
+  SafeAction<int, bool>* timer = nullptr;
+  std::optional<int32_t> taken;
+  void SubscribeFuelTimer(Menu::ResType, const FuelTimerCallback& cb) override {
+    if (timer) *timer += cb;
+  }
+  void UnsubscribeFuelTimer(Menu::ResType, const FuelTimerCallback& cb) override {
+    if (timer) *timer -= cb;
+  }
+  std::optional<int32_t> FuelPurchasesTaken(Menu::ResType) override { return taken; }
+};
+
+/// Campaign 8's regular track with its levels before last passed and last open (0: none raced).
+void SetMainCampaignOpenLevel(DataManager* dm, int last) {
+  engine::Json levels = engine::Json::array();
+  for (int l = 1; l <= last; ++l) levels.push_back({{"Lev", l}, {"Stars", l < last ? 2 : 0}});
+  dm->GetDataModel<DataCompain>()->ParseJson(engine::Json{{"Campaigns", {{{"ID", 8}, {"Levels", levels}}}}});
+}
 
 class ChromeTest : public menutest::MenuFixture {
  protected:
@@ -215,8 +238,7 @@ TEST_F(ChromeTest, MarathonItemIsLockedUntilTheCampaignPassesItsUnlockLevel) {
       row.subId = 13;
       rows.push_back(row);
     }
-    if (c.lastLevel) Menu::Chrome().lastCampaignLevel = [v = *c.lastLevel](int32_t) { return v; };
-    else Menu::Chrome().lastCampaignLevel = nullptr;
+    SetMainCampaignOpenLevel(dm, c.lastLevel.value_or(0));
     ui->CloseAllWindows();
     ui->OpenWindow(ViewType::Lobby);
     auto* item = Item<Menu::MarathonPanelItem>("Lobby/TopRightPanel/MarathonItem");
@@ -239,7 +261,9 @@ TEST_F(ChromeTest, FuelOpensTheBuyPopupOnlyWhilePurchasesAreLeft) {
     SCOPED_TRACE(taken);
     ui->CloseAllWindows();
     ui->OpenWindow(ViewType::Lobby);
-    Menu::Chrome().fuelPurchasesTaken = [taken](Menu::ResType) { return taken; };
+    auto services = std::make_shared<FakeChromeServices>();
+    services->taken = taken;
+    engine::Hook<Menu::ChromeServices>::Install(services);
     Item<Menu::PanelItemBase>("Lobby/TopRightPanel/FuelItem")->Click();
     BaseView* popup = ui->GetViewController(ViewType::PopupFuelEmpty);
     EXPECT_EQ(popup->IsOpened(), taken < rows);
@@ -305,8 +329,9 @@ TEST_F(ChromeTest, CurrencyBarShowsTheListedCountersInListOrder) {
 TEST_F(ChromeTest, FuelCounterShowsItsRecoveryTimerOnlyWhileTheTankIsNotFull) {
   // The menu root's countdown, as the composition root installs it.
   SafeAction<int, bool> timer;
-  Menu::Chrome().subscribeFuelTimer = [&](Menu::ResType, const Menu::ChromeServices::FuelTimerCallback& cb) { timer += cb; };
-  Menu::Chrome().unsubscribeFuelTimer = [&](Menu::ResType, const Menu::ChromeServices::FuelTimerCallback& cb) { timer -= cb; };
+  auto services = std::make_shared<FakeChromeServices>();
+  services->timer = &timer;
+  engine::Hook<Menu::ChromeServices>::Install(services);
   ChromeView(ViewType::Garage, {}, true);
   MakeManager();
   ui->OpenWindow(ViewType::Garage);

@@ -7,6 +7,7 @@
 
 #include "data/DataMoney.h"
 #include "data/IngredientDatabase.h"
+#include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Templates.h"
@@ -169,7 +170,13 @@ TEST_F(RewardDisplayTest, StaticBlockWithTooFewSlotsShowsNothingAndWarns) {
 
 TEST_F(RewardDisplayTest, IngredientAndShardTilesOfferTheirElementOthersDoNothing) {
   std::vector<Menu::LootElement> offered;
-  ThingItem::SetSmallOfferOpener([&](const Menu::LootElement& e) { offered.push_back(e); });
+  struct Offers : ISmallOfferOpener {
+    std::vector<Menu::LootElement>* offered = nullptr;
+    void Open(const Menu::LootElement& e) override { offered->push_back(e); }
+  };
+  auto offers = std::make_shared<Offers>();
+  offers->offered = &offered;
+  engine::Hook<ISmallOfferOpener>::Install(offers);
   ThingItem* tile = Tile();
   ASSERT_NE(tile, nullptr);
   struct Case {

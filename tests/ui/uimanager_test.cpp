@@ -8,6 +8,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/core/Json.h"
+#include "data/DataManager.h"
+#include "data/DataPing.h"
 #include "support/io/LogCapture.h"
 #include "support/menu/MenuFixture.h"
 #include "ui/SharedPopupInfos.h"
@@ -19,6 +21,35 @@ using menutest::TagInfo;
 using menutest::ViewSpec;
 
 class UIManagerTest : public menutest::MenuFixture {
+ protected:
+  /// A registry with the ping model, whose pending rewards the queue pulls when it is empty.
+  DataPing* Ping() {
+    if (!ping) {
+      DataManager::SetModelRegistration([](DataManager& dm) { dm.Register(std::make_unique<DataPing>(), "DataPing"); });
+      auto* dm = engine::GameObject::Create("Data")->AddComponent<DataManager>();
+      dm->Init();
+      ping = dm->GetDataModel<DataPing>();
+    }
+    return ping;
+  }
+  /// n pending rewards of the ping answer ("userlevelup" or "friendinvite"), numbered from first.
+  void PendingRewards(int n, const char* type, int first = 1) {
+    engine::Json rewards = engine::Json::array();
+    for (int i = 0; i < n; ++i) rewards.push_back({{"Type", type}, {"LootID", first + i}, {"Loot", engine::Json::array()}});
+    Ping()->ParseJson(engine::Json{{"Rewards", rewards}});
+  }
+  /// Rewards the queue has pulled so far (each attempt pulls one).
+  int PulledRewards(int queued) const {
+    int left = 0;
+    for (auto& r : ping->AvailableRewards()) left += r->isOpened ? 0 : 1;
+    return queued - left;
+  }
+  void TearDown() override {
+    DataManager::SetModelRegistration(nullptr);
+    MenuFixture::TearDown();
+  }
+  DataPing* ping = nullptr;
+
  protected:
   /// A loading screen showing the start splash, its bar aiming at target.
   ScreenLoader* Loader(int target) {
@@ -98,19 +129,21 @@ TEST_F(UIManagerTest, QueuePaceIsOneAttemptPerTickAndAtMostOnePerFrame) {
   };
   AddView({ViewType::Lobby});
   MakeManager();
-  int attempts = 0;
-  Menu::UIManager::SetPendingRewardSource([&]() -> std::optional<Menu::Waterfall> {
-    ++attempts;
-    return std::nullopt;
-  });
+  // Rewards whose popup the menu lacks: every attempt pulls one and drops it, so the pulled ones
+  // count the attempts.
+  int lootId = 1;
   for (auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "dt " << c.dt << " frames " << c.frames);
     // A fresh manager starts its accumulator at 0.
     engine::GameObject::DestroyImmediate(ui->GetGameObject());
+    PendingRewards(100, "friendinvite", lootId);
+    lootId += 100;
     MakeManager();
-    attempts = 0;
     Frames(c.frames, c.dt);
-    EXPECT_EQ(attempts, c.attempts);
+    EXPECT_EQ(PulledRewards(100), c.attempts);
+    ping->ParseJson(engine::Json{{"Rewards", engine::Json::array()}});
+    while (ping->PullAwailableReward()) {
+    }
   }
 }
 
@@ -119,21 +152,19 @@ TEST_F(UIManagerTest, PendingRewardOpensWhenTheQueueIsEmptyAndNothingIsLoggedWit
   MakeManager();
   engine::LaunchOptions::Current().log = true;
   testio::LogCapture logs;
-  bool handOut = false;
-  Menu::UIManager::SetPendingRewardSource([&]() -> std::optional<Menu::Waterfall> {
-    if (!handOut) return std::nullopt;
-    handOut = false;
-    return Menu::Waterfall{ViewType::PopupLevelUp, std::make_shared<TagInfo>(9)};
-  });
+  Ping();
   Ticks();
   EXPECT_FALSE(levelUp->IsOpened());
   int waterfallLines = 0;
   for (auto& l : logs.Lines()) waterfallLines += l.text.find("waterfall ") != std::string::npos;
   EXPECT_EQ(waterfallLines, 0);
 
-  handOut = true;
+  PendingRewards(1, "userlevelup");
   Ticks();
   EXPECT_TRUE(levelUp->IsOpened());
+  auto* info = dynamic_cast<RewardPoolPopupInfo*>(levelUp->GetParamAvailable().get());
+  ASSERT_NE(info, nullptr) << "the popup opens with the reward it shows";
+  EXPECT_EQ(info->reward->lootId, 1);
   EXPECT_TRUE(ui->Waterfalls().empty()) << "a pulled reward never waits in the queue";
   waterfallLines = 0;
   for (auto& l : logs.Lines()) waterfallLines += l.text.find("waterfall 1 isNewOpen True") != std::string::npos;
@@ -265,11 +296,7 @@ TEST_F(UIManagerTest, MissingViewsAreLoggedAndAQueuedOneIsDropped) {
   EXPECT_EQ(logs.Count(engine::LogLevel::Error, {"Vew controller not found 2:Mail"}), 1);
 
   // A request for a missing view that got into the queue (from the reward source) goes away.
-  int handed = 0;
-  Menu::UIManager::SetPendingRewardSource([&]() -> std::optional<Menu::Waterfall> {
-    if (handed++ == 0) return Menu::Waterfall{ViewType::PopupShareReward, nullptr};
-    return std::nullopt;
-  });
+  PendingRewards(1, "friendinvite");
   Ticks();
   EXPECT_TRUE(ui->Waterfalls().empty());
   ui->OpenWindow(ViewType::PopupLevelUp);

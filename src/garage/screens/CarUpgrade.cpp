@@ -15,6 +15,7 @@
 #include "data/DataManager.h"
 #include "data/IngredientDatabase.h"
 #include "data/LookupTables.h"
+#include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
@@ -550,8 +551,8 @@ void CarUpgrade::SearchLootOpen(Menu::ResType type, int id, int count) {
   auto* v = workspaceView.Get();
   if (!v || !carInfo) return;
   const Menu::LootElement element{type, id, count};
-  auto& make = WorkspaceView::SearchLootOpenInfo();
-  OpenInfoPtr info = make ? make(element, carInfo->Id(), carInfo->Set(), selectedPartIndex) : nullptr;
+  OpenInfoPtr info =
+      engine::Hook<IWorkspaceLinks>::Get().SearchLootOpenInfo(element, carInfo->Id(), carInfo->Set(), selectedPartIndex);
   v->OpenSearchResWindow(info);
 }
 

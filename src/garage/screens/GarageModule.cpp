@@ -2,7 +2,6 @@
 
 #include "core/GameFeatures.h"
 #include "core/Logger.h"
-#include "data/CarTables.h"
 #include "data/FeatureModels.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -25,22 +24,6 @@
 #endif
 
 namespace {
-
-// What the car catalogue reads of the static tables.
-void InstallCatalogueTables(CarDatabase& catalogue) {
-  catalogue.staticLookup = [](int carId) -> std::optional<CarStatic> {
-    auto* dm = DataManager::Instance();
-    const CarStatic* row = dm && dm->carStaticDatabase ? dm->carStaticDatabase->GetCarStaticAtID(carId) : nullptr;
-    if (!row) return std::nullopt;
-    return *row;
-  };
-  catalogue.partRecipe = [](int craftId, int set, int slot) -> std::optional<std::vector<Menu::Ingredient>> {
-    auto* dm = DataManager::Instance();
-    const PartCraftReq* r = dm && dm->carCraftPartsDatabase ? dm->carCraftPartsDatabase->GetPartReqAtID(craftId, set, slot) : nullptr;
-    if (!r) return std::nullopt;
-    return r->ingrs;
-  };
-}
 
 template <class View>
 View* OpenView(Menu::ViewType type) {
@@ -111,9 +94,6 @@ void RegisterGarageFeature(GameFeatures& f) {
 #endif
   f.Section<DataGarage>("Cars");
 
-  f.Hook([] {
-    if (auto* catalogue = CarDatabase::Current()) InstallCatalogueTables(*catalogue);
-  });
 #if RACING_DEVELOPER
   f.OnBoot(&InstallDeveloperTools);
 #endif

@@ -13,6 +13,7 @@
 #include "core/SoundController.h"
 #include "core/TutorialBase.h"
 #include "core/WidgetFind.h"
+#include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Templates.h"
@@ -122,15 +123,12 @@ void WorkspaceCarScene::Impuls() {
 
 // ---------------------------------------------------------------- the view
 
-std::function<OpenInfoPtr()>& WorkspaceView::CampaignOpenInfo() {
-  static std::function<OpenInfoPtr()> make;
-  return make;
+OpenInfoPtr IWorkspaceLinks::CampaignOpenInfo() {
+  Logger::LogWarning("Workspace: the campaign's open-info is not installed; the campaign opens without one");
+  return nullptr;
 }
 
-std::function<OpenInfoPtr(const Menu::LootElement&, int, int, int)>& WorkspaceView::SearchLootOpenInfo() {
-  static std::function<OpenInfoPtr(const Menu::LootElement&, int, int, int)> make;
-  return make;
-}
+OpenInfoPtr IWorkspaceLinks::SearchLootOpenInfo(const Menu::LootElement&, int, int, int) { return nullptr; }
 
 float WorkspaceView::CameraSizeFor(float w, float h) {
   if (h <= 0) return kDefaultCameraSize;
@@ -285,9 +283,7 @@ void WorkspaceView::OpenCompaignWindow() {
   if (!ui) return;
   ui->CloseWindow(Menu::ViewType::Workspace, false);
   auto lobby = std::make_shared<const ParentView>(nullptr, Menu::ViewType::Lobby, nullptr);
-  auto& make = CampaignOpenInfo();
-  if (!make) Logger::LogWarning("Workspace: the campaign's open-info is not installed; the campaign opens without one");
-  ui->OpenWindow(Menu::ViewType::Compaingns, make ? make() : nullptr, lobby);
+  ui->OpenWindow(Menu::ViewType::Compaingns, engine::Hook<IWorkspaceLinks>::Get().CampaignOpenInfo(), lobby);
 }
 
 void WorkspaceView::OpenSearchResWindow(OpenInfoPtr info) {

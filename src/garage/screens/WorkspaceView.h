@@ -68,6 +68,18 @@ class WorkspaceCarScene : public engine::Component {
   int carOrderMax = 0;
 };
 
+/// The open-infos of the screens the workspace leads to, which sit beside it
+/// (engine::Hook<IWorkspaceLinks>, installed by the composition root); without them a screen
+/// opens with no open-info.
+class IWorkspaceLinks {
+ public:
+  virtual ~IWorkspaceLinks() = default;
+  /// The campaign's open-info (not from a race).
+  virtual OpenInfoPtr CampaignOpenInfo();
+  /// The loot search's open-info for a missing element of the car.
+  virtual OpenInfoPtr SearchLootOpenInfo(const Menu::LootElement& element, int carId, int set, int partNum);
+};
+
 class WorkspaceView : public BaseView {
  public:
   /// Authored, besides the base's: "carUpgrade", "workspaceContentGO", "skins", "trLeftBlock",
@@ -97,11 +109,6 @@ class WorkspaceView : public BaseView {
   static float CameraSizeFor(float w, float h);
   static constexpr float kDefaultCameraSize = 3.28f;
 
-  /// Builds the campaign's open-info (not from a race); installed by the composition root.
-  static std::function<OpenInfoPtr()>& CampaignOpenInfo();
-  /// Builds the loot search's open-info for a missing element of the car; installed by the
-  /// composition root once the loot search exists.
-  static std::function<OpenInfoPtr(const Menu::LootElement&, int carId, int set, int partNum)>& SearchLootOpenInfo();
 
   WorkspaceCarScene* CarScene() const { return carScene.Get(); }
   Menu::Workspace::CarUpgrade* Upgrade() const { return carUpgrade.Get(); }

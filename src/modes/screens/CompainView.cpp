@@ -11,6 +11,7 @@
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
 #include "data/DataPlayerInit.h"
+#include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Statics.h"
@@ -46,16 +47,10 @@ void Show(const engine::Ref<engine::GameObject>& g, bool on) {
 }
 }  // namespace
 
-namespace {
-void OpenSelectCarWithoutMission(Menu::UIManager& ui, std::shared_ptr<GaragePrepareMissionBase>, ParentViewPtr parent) {
+void ISelectCarOpener::Open(Menu::UIManager& ui, std::shared_ptr<GaragePrepareMissionBase>, ParentViewPtr parent) {
   Logger::Log("The select-car screen's open-info is not wired; it opens without the mission");
   ui.OpenWindow(Menu::ViewType::SelectCar, nullptr, std::move(parent));
 }
-CompainView::SelectCarOpener gSelectCarOpener = &OpenSelectCarWithoutMission;
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { gSelectCarOpener = &OpenSelectCarWithoutMission; });
-}  // namespace
-
-CompainView::SelectCarOpener& CompainView::OpenSelectCar() { return gSelectCarOpener; }
 
 bool CompainView::DeliverOutcome(const std::shared_ptr<ParentView>& link, const Menu::Race::RaceOutcome& o) {
   auto info = link && link->viewType == Menu::ViewType::Compaingns ? std::dynamic_pointer_cast<CompaignOpenInfo>(link->openInfo) : nullptr;
@@ -203,7 +198,7 @@ void CompainView::GoToRaceStart(int32_t compId, int32_t level) {
     mission->AddMisson(info);
   }
   if (auto* ui = uiManager.Get()) {
-    OpenSelectCar()(*ui, mission, GetParentView());
+    engine::Hook<ISelectCarOpener>::Get().Open(*ui, mission, GetParentView());
     ui->CloseWindow(GetViewType(), false);
   }
   UnlockButtons();

@@ -44,6 +44,15 @@ class CompaignOpenInfo : public FromRaceOpenInfo {
   int32_t level = 0;
 };
 
+/// How the campaign hands its mission to the select-car screen, which sits beside it
+/// (engine::Hook<ISelectCarOpener>, installed by the composition root); the default opens the
+/// screen without an open-info and logs it.
+class ISelectCarOpener {
+ public:
+  virtual ~ISelectCarOpener() = default;
+  virtual void Open(Menu::UIManager& ui, std::shared_ptr<GaragePrepareMissionBase> mission, ParentViewPtr parent);
+};
+
 class CompainView : public BaseView {
  public:
   /// Device key stored once the heroic part tutorial has been through its first step.
@@ -81,10 +90,6 @@ class CompainView : public BaseView {
   /// car skin, and progress markers above sub-id 10.
   static bool IsNewContent(const Menu::Static::CompaignLootOnce* row);
 
-  /// Opens the select-car screen with the mission under parent. The composition root installs
-  /// the real one; the default opens the screen without an open-info and logs it.
-  using SelectCarOpener = std::function<void(Menu::UIManager&, std::shared_ptr<GaragePrepareMissionBase>, ParentViewPtr)>;
-  static SelectCarOpener& OpenSelectCar();
 
   /// Writes a race outcome into a campaign screen's link (its open-info, marked as coming from
   /// the race); false for a link of another view, which is left alone.

@@ -10,14 +10,15 @@
 #include "core/Timer.h"
 #include "data/CampaignTables.h"
 #include "data/DataManager.h"
+#include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
-#include "engine/core/Statics.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextCase.h"
+#include "modes/DataCompain.h"
 #include "modes/screens/CompainView.h"
 #include "modes/screens/LobbyView.h"
 #include "ui/UIManager.h"
@@ -26,10 +27,26 @@ namespace Menu::Lobby {
 
 namespace {
 
-LobbyModels gModels;
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { gModels = LobbyModels{}; });
+DataCompain* Campaigns() {
+  auto* dm = DataManager::Instance();
+  return dm ? dm->GetDataModel<DataCompain>() : nullptr;
+}
 
-LobbyModels& ModelsSlot() { return gModels; }
+// The main campaign's last mission: its level and whether it has stars (the track is done).
+std::optional<std::pair<int32_t, bool>> LastRegularMission() {
+  auto* progress = Campaigns();
+  auto* last = progress ? progress->GetLastMission(DataCompain::kMainCampaign, false) : nullptr;
+  if (!last) return std::nullopt;
+  return std::pair<int32_t, bool>{last->level, last->userStars > 0};
+}
+
+// Completion percent of the main campaign's regular or heroic track.
+int32_t CompletedPercent(bool heroic) {
+  auto* progress = Campaigns();
+  return progress ? progress->GetCompletedPercent(heroic) : 0;
+}
+
+ILobbyModeModels& ModeModels() { return engine::Hook<ILobbyModeModels>::Get(); }
 
 // A localised text with its "{0}" replaced by a number (appended when the text has none).
 std::string Formatted(const std::string& key, int32_t value) {
@@ -66,8 +83,6 @@ int32_t OpenLevel(const std::optional<std::pair<int32_t, bool>>& lastMission) {
   return lastMission->second ? lastMission->first + 1 : lastMission->first;
 }
 
-void LobbyButtonBase::SetModels(LobbyModels models) { ModelsSlot() = std::move(models); }
-const LobbyModels& LobbyButtonBase::Models() { return ModelsSlot(); }
 
 void LobbyButtonBase::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, Name());
@@ -123,8 +138,7 @@ void LobbyButtonBase::Open() {
     row = dm->compainsLootOnceDatabase->GetCompLootOnceAtTypeAndSubId(ResType::GameProgress, buildId);
   unlockLevel_ = row ? row->level : 0;
   if (row) {
-    const auto& last = Models().lastRegularMission;
-    const int32_t openLevel = OpenLevel(last ? last() : std::nullopt);
+    const int32_t openLevel = OpenLevel(LastRegularMission());
     isOpened = row->level < openLevel;
     if (!isOpened) SetLockText(Localizer::GetTextLocalize("lb_level") + " " + std::to_string(row->level));
   } else {
@@ -266,8 +280,7 @@ void CampaignLB::OnInit() { SetText(titlePath_, Upper(Localizer::GetTextLocalize
 void CampaignLB::OnOpen() {
   // The title again on every opening: the language may have changed since the set-up.
   OnInit();
-  const auto& percent = Models().completedPercent;
-  SetText(completedPath_, std::to_string(percent ? percent(false) : 0) + "%");
+  SetText(completedPath_, std::to_string(CompletedPercent(false)) + "%");
 }
 
 void CampaignLB::OnClick() {
@@ -287,8 +300,7 @@ void HeroModeLB::OnOpen() {
   OnInit();
   SetActivePath(descriptionsPath_, isOpened);
   if (!isOpened) return;
-  const auto& percent = Models().completedPercent;
-  SetText(completedPath_, std::to_string(percent ? percent(true) : 0) + "%");
+  SetText(completedPath_, std::to_string(CompletedPercent(true)) + "%");
 }
 
 void HeroModeLB::OnClick() {
@@ -326,16 +338,14 @@ void EventLBBase::OnOpen() {
 int EventLBBase::GetRedAlert() {
   auto* badge = RedAlertObject();
   if (!badge) return 0;
-  const auto& news = Models().eventNews;
-  const bool shown = isOpened && news && news(locationID) > 0;
+  const bool shown = isOpened && ModeModels().EventNews(locationID) > 0;
   badge->SetActive(shown);
   return shown ? 1 : 0;
 }
 
 void EventLBBase::OnClick() {
   Analytics::Send("lobby_carevent");
-  const auto& make = Models().eventOpenInfo;
-  OpenView(make ? make(locationID) : nullptr);
+  OpenView(ModeModels().EventOpenInfo(locationID));
 }
 
 void AutoraceLB::Configure(const engine::Json& v) {
@@ -346,8 +356,7 @@ void AutoraceLB::Configure(const engine::Json& v) {
 }
 
 void AutoraceLB::OnOpen() {
-  const auto& finish = Models().autoRaceFinishTime;
-  const auto end = finish ? finish() : std::nullopt;
+  const auto end = ModeModels().AutoRaceFinishTime();
   finishTime = end ? *end : -1;
   if (isOpened) {
     SetText(littleDescPath_, "");
@@ -362,8 +371,7 @@ void AutoraceLB::OnTick() { ShowCountdown(timerPath_); }
 void AutoraceLB::OnClick() { OpenViewReporting("lobby_autorace"); }
 
 void MarathonLB::OnOpen() {
-  const auto& finish = Models().marathonFinishTime;
-  const auto end = finish ? finish() : std::nullopt;
+  const auto end = ModeModels().MarathonFinishTime();
   finishTime = end ? *end : -1;
   if (isOpened) {
     SetText(littleDescPath_, "");
@@ -375,8 +383,7 @@ void MarathonLB::OnOpen() {
 
 void MarathonLB::OnClick() {
   Analytics::Send("lobby_marathon");
-  const auto& make = Models().marathonOpenInfo;
-  OpenView(make ? make() : nullptr);
+  OpenView(ModeModels().MarathonOpenInfo());
 }
 
 }  // namespace Menu::Lobby

@@ -34,23 +34,29 @@ namespace Menu::Lobby {
 
 class LobbyView;
 
-/// What the buttons read from models that come with other screens. Each may be empty: the
-/// button then shows the safe default (the first level open, 0 %, no countdown, no badge).
-struct LobbyModels {
-  /// The main campaign's last mission: its level and whether it has stars (the track is done).
-  std::function<std::optional<std::pair<int32_t, bool>>()> lastRegularMission;
-  /// Completion percent of the main campaign's regular or heroic track.
-  std::function<int32_t(bool heroic)> completedPercent;
-  /// The events screen's open-info for a location.
-  std::function<OpenInfoPtr(int32_t locationId)> eventOpenInfo;
-  /// The marathon screen's open-info (not from a race).
-  std::function<OpenInfoPtr()> marathonOpenInfo;
-  /// The latest end time over the automatic-race slots; none without slots.
-  std::function<std::optional<int64_t>()> autoRaceFinishTime;
-  /// The marathon's next reset time while it is started; none otherwise.
-  std::function<std::optional<int64_t>()> marathonFinishTime;
+
+/// What the buttons read of the events, marathon and automatic-race models, which come with their
+/// screens (engine::Hook<ILobbyModeModels>); until then the buttons show no badge and no
+/// countdown, and their screens open without an open-info.
+class ILobbyModeModels {
+ public:
+  virtual ~ILobbyModeModels() = default;
   /// The events screen's news for a location.
-  std::function<int32_t(int32_t locationId)> eventNews;
+  virtual int32_t EventNews(int32_t locationId) {
+    (void)locationId;
+    return 0;
+  }
+  /// The events screen's open-info for a location.
+  virtual OpenInfoPtr EventOpenInfo(int32_t locationId) {
+    (void)locationId;
+    return nullptr;
+  }
+  /// The marathon screen's open-info (not from a race).
+  virtual OpenInfoPtr MarathonOpenInfo() { return nullptr; }
+  /// The latest end time over the automatic-race slots; none without slots.
+  virtual std::optional<int64_t> AutoRaceFinishTime() { return std::nullopt; }
+  /// The marathon's next reset time while it is started; none otherwise.
+  virtual std::optional<int64_t> MarathonFinishTime() { return std::nullopt; }
 };
 
 /// The main campaign's open level: the level of its last mission, or one past it once that
@@ -59,10 +65,6 @@ int32_t OpenLevel(const std::optional<std::pair<int32_t, bool>>& lastMission);
 
 class LobbyButtonBase : public engine::Component {
  public:
-  /// The models behind the buttons, installed by the composition root.
-  static void SetModels(LobbyModels models);
-  static const LobbyModels& Models();
-
   /// Authored values: "openViewType" (view name or number), "button" (path, "." by default),
   /// "redAlert", "lockGO", "lockTxt" (paths, each may be absent), "buildId" (the unlock marker).
   void Configure(const engine::Json& values) override;

@@ -1,6 +1,7 @@
 #include "modes/screens/ModesModule.h"
 
 #include "core/GameFeatures.h"
+#include "core/Localizer.h"
 #include "data/FeatureModels.h"
 #include "modes/DataCompain.h"
 #include "modes/screens/CompainView.h"
@@ -14,14 +15,39 @@
 #include "modes/screens/RaceQuickStart.h"
 #include "modes/screens/Seasones.h"
 #include "modes/screens/WinRewardView.h"
+#include "engine/core/Hook.h"
 #include "race/missions/MissionOutcome.h"
+#include "ui/NotificationCanv.h"
 
 namespace {
-template <class T>
-T* Model() {
-  auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
+
+// race ← modes/screens: a race's outcome goes into the open-info of the screen that started it.
+// The campaign screen takes its outcome into its own open-info and opens the result screens
+// itself when it is reopened; any other parent reopens as it was and the win or lose screen
+// opens over it.
+class ModeScreensMissionMenu : public Menu::Race::MissionMenuHooks {
+ public:
+  // A mission reads which view started it (its analytics name the campaign or the loot search).
+  int ParentViewType(const ParentView& link) override { return static_cast<int>(link.viewType); }
+  std::pair<std::shared_ptr<ParentView>, Menu::Race::OutcomeTarget> DeliverOutcome(
+      std::shared_ptr<ParentView> parent, const Menu::Race::RaceOutcome& outcome) override {
+    if (Menu::Compain::CompainView::DeliverOutcome(parent, outcome))
+      return {std::move(parent), Menu::Race::OutcomeTarget::Campaign};
+    return Menu::Race::DeliverToPostRaceScreen(std::move(parent), outcome);
+  }
+  void OpenWinScreen(const Menu::Race::RaceOutcome& outcome, std::shared_ptr<ParentView> parent) override {
+    Menu::Race::OpenWinScreen(outcome, std::move(parent));
+  }
+  // A race that cannot start is explained on the overlay, which stays up over the menu.
+  void ShowRaceCancelled() override {
+    auto* overlay = Menu::NotificationCanv::Instance();
+    if (!overlay) return;
+    overlay->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(
+        Menu::NotificationCanv::NotifyType::Error, nullptr, Localizer::GetTextLocalize("race_cannot_start_title"),
+        Localizer::GetTextLocalize("race_cannot_start_desc")));
+  }
+};
+
 }  // namespace
 
 void RegisterModesFeature(GameFeatures& f) {
@@ -70,33 +96,5 @@ void RegisterModesFeature(GameFeatures& f) {
   f.Model<DataCompain>("DataCompain");
   f.Section<DataCompain>("Campaigns");
 
-  f.Hook([] {
-    // The lobby's mode buttons read the campaign's progress; the screens and models behind the
-    // events, marathon and automatic-race buttons install theirs as they come.
-    Menu::Lobby::LobbyModels lobbyModels;
-    lobbyModels.lastRegularMission = []() -> std::optional<std::pair<int32_t, bool>> {
-      auto* progress = Model<DataCompain>();
-      auto* last = progress ? progress->GetLastMission(DataCompain::kMainCampaign, false) : nullptr;
-      if (!last) return std::nullopt;
-      return std::pair<int32_t, bool>{last->level, last->userStars > 0};
-    };
-    lobbyModels.completedPercent = [](bool heroic) {
-      auto* progress = Model<DataCompain>();
-      return progress ? progress->GetCompletedPercent(heroic) : 0;
-    };
-    Menu::Lobby::LobbyButtonBase::SetModels(std::move(lobbyModels));
-
-    // race ← modes/screens: a race's outcome goes into the open-info of the screen that started
-    // it. The campaign screen takes its outcome into its own open-info and opens the result
-    // screens itself when it is reopened; any other parent reopens as it was and the win or lose
-    // screen opens over it.
-    auto& missionHooks = Menu::Race::MissionMenuHooks::Current();
-    missionHooks.deliverOutcome = [](std::shared_ptr<ParentView> parent, const Menu::Race::RaceOutcome& outcome)
-        -> std::pair<std::shared_ptr<ParentView>, Menu::Race::OutcomeTarget> {
-      if (Menu::Compain::CompainView::DeliverOutcome(parent, outcome))
-        return {std::move(parent), Menu::Race::OutcomeTarget::Campaign};
-      return Menu::Race::DeliverToPostRaceScreen(std::move(parent), outcome);
-    };
-    missionHooks.openWinScreen = &Menu::Race::OpenWinScreen;
-  });
+  f.Hook([] { engine::Hook<Menu::Race::MissionMenuHooks>::Install(std::make_shared<ModeScreensMissionMenu>()); });
 }

@@ -1,3 +1,4 @@
+#include "race/missions/MissionOutcome.h"
 #include "race/managers/GameplayManagerBase.h"
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "core/Logger.h"
 #include "core/ResourceController.h"
 #include "core/ScreenLoader.h"
+#include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StateReport.h"
 #include "engine/core/Templates.h"
@@ -46,10 +48,6 @@ constexpr int kMenuScene = 1;
 
 void Report(const char* key) { Menu::Analytics::Send(key); }
 
-std::function<void()>& RaceCancelledNotice() {
-  static std::function<void()> notice;
-  return notice;
-}
 }  // namespace
 
 GaragePrepareMissionBase* GameplayManagerBase::GetGPM() const {
@@ -198,15 +196,13 @@ void GameplayManagerBase::FollowUserCar(CarController& car) {
                            this);
 }
 
-void GameplayManagerBase::SetRaceCancelledNotice(std::function<void()> notice) { RaceCancelledNotice() = std::move(notice); }
-
 void GameplayManagerBase::CancelRace(const std::string& why) {
   raceCancelled_ = true;
   Logger::LogError(why, "; the race does not start and no result is sent");
   // The menu finds no pending race, so nothing of this one reaches the server.
   CrossSceneData::DeleteCrossGameplayData();
   LastRace::Reset();
-  if (RaceCancelledNotice()) RaceCancelledNotice()();
+  engine::Hook<Menu::Race::MissionMenuHooks>::Get().ShowRaceCancelled();
   if (uiManager) uiManager->ToMenu();
   else if (auto* core = GameCore::Instance())
     core->LoadScene(kMenuScene, ScreenLoader::SLType::ProgressBar, ScreenLoader::ScreenVariantType::FromGameplay);

@@ -93,8 +93,6 @@ class GameplayManagerBase : public engine::Component, public ICarRaceManager {
   /// The race could not be set up (no map, or a map without a finish point): nothing runs,
   /// the player is told and taken back to the menu, and no result is sent.
   bool IsRaceCancelled() const { return raceCancelled_; }
-  /// How the player is told that a race cannot start (the overlay installs it).
-  static void SetRaceCancelledNotice(std::function<void()> notice);
 
   /// The leaderboard entry of a race id; null when none.
   CarStatus* Entry(int idCar);

@@ -1,5 +1,6 @@
 #include "race/missions/CompainGPM.h"
 
+#include "engine/core/Hook.h"
 #include "core/Analytics.h"
 #include "race/missions/MissionOutcome.h"
 
@@ -15,7 +16,7 @@ void CompainGPM::StartRequestToServer(std::function<void(bool)> callback) {
   StartRequest(compaignId, compaignLevel, std::move(callback), [self] {
     auto s = std::static_pointer_cast<CompainGPM>(self.lock());
     if (!s || !s->parentView) return;
-    const int view = MissionMenuHooks::Current().parentViewType(*s->parentView);
+    const int view = engine::Hook<MissionMenuHooks>::Get().ParentViewType(*s->parentView);
     const std::string race = std::to_string(s->compaignId) + "_normalRace_" + std::to_string(s->compaignLevel);
     if (view == kCampaignsView) Menu::Analytics::Send("compaign" + race);
     else if (view == kSearchLootView) Menu::Analytics::Send("search" + race);

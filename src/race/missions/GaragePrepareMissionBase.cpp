@@ -13,6 +13,7 @@
 #include "data/CarTables.h"
 #include "data/DataUserData.h"
 #include "data/LookupTables.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
@@ -288,10 +289,9 @@ Menu::Race::OutcomeTarget ModeMission::DeliverOutcome(Menu::Race::RaceOutcome ou
   // The race record goes once the menu has reopened its view; the time the win screen ranks
   // travels with the outcome.
   if (auto* from = CrossSceneData::GetFromGameplayData()) outcome.raceTime = from->GetRaceFinish().secontFinish;
-  auto& hooks = Menu::Race::MissionMenuHooks::Current();
   auto target = Menu::Race::OutcomeTarget::None;
-  if (parentView && hooks.deliverOutcome) {
-    auto [link, into] = hooks.deliverOutcome(parentView, outcome);
+  if (parentView) {
+    auto [link, into] = engine::Hook<Menu::Race::MissionMenuHooks>::Get().DeliverOutcome(parentView, outcome);
     if (link) parentView = std::move(link);
     target = into;
   }

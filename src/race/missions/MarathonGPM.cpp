@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "core/Logger.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/io/Prefs.h"
@@ -49,7 +50,7 @@ std::optional<std::vector<int32_t>> MarathonGPM::GetLockCars() const {
 
 void MarathonGPM::StartRequestToServer(std::function<void(bool)> callback) {
   StartRequest(kMarathonId, levelId, std::move(callback), [] {
-    if (auto& hook = RaceModelHooks::Current().setTextQuestProgress) hook(kQuestMarathonStart, 1);
+    engine::Hook<RaceModelHooks>::Get().SetTextQuestProgress(kQuestMarathonStart, 1);
   });
 }
 

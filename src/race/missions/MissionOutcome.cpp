@@ -1,32 +1,19 @@
 #include "race/missions/MissionOutcome.h"
 
 #include "core/Logger.h"
-#include "engine/core/Statics.h"
 
 namespace Menu::Race {
 
-namespace {
-MissionMenuHooks Defaults() {
-  MissionMenuHooks h;
-  h.parentViewType = [](const ParentView&) { return -1; };
-  h.deliverOutcome = [](std::shared_ptr<ParentView> parent, const RaceOutcome& o) {
-    Logger::Log("Race outcome of mode ", static_cast<int>(o.mode), " (stars ", o.stars,
-                ") has no open-info to go into; the parent view opens as it was");
-    return std::make_pair(std::move(parent), OutcomeTarget::None);
-  };
-  h.openWinScreen = [](const RaceOutcome& o, std::shared_ptr<ParentView>) {
-    Logger::Log("Win screen (", o.stars, " stars) is not in the menu yet; its reward is not shown");
-  };
-  return h;
-}
-}  // namespace
-
-MissionMenuHooks& MissionMenuHooks::Current() {
-  static MissionMenuHooks hooks = Defaults();
-  return hooks;
+std::pair<std::shared_ptr<ParentView>, OutcomeTarget> MissionMenuHooks::DeliverOutcome(std::shared_ptr<ParentView> parent,
+                                                                                      const RaceOutcome& o) {
+  Logger::Log("Race outcome of mode ", static_cast<int>(o.mode), " (stars ", o.stars,
+              ") has no open-info to go into; the parent view opens as it was");
+  return {std::move(parent), OutcomeTarget::None};
 }
 
-void MissionMenuHooks::Reset() { Current() = Defaults(); }
+void MissionMenuHooks::OpenWinScreen(const RaceOutcome& o, std::shared_ptr<ParentView>) {
+  Logger::Log("Win screen (", o.stars, " stars) is not in the menu yet; its reward is not shown");
+}
 
 void GrantUntakenReward(const RaceOutcome& o) {
   if (o.loot && !o.loot->resOnTypes.empty()) {
@@ -36,9 +23,5 @@ void GrantUntakenReward(const RaceOutcome& o) {
   if (o.lootChest && !o.lootChest->resOnTypes.empty())
     Logger::Log("Race chest of ", o.lootChest->resOnTypes.size(), " elements waits for the chest-open popup");
 }
-
-namespace {
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { MissionMenuHooks::Reset(); });
-}  // namespace
 
 }  // namespace Menu::Race

@@ -1,7 +1,7 @@
 #pragma once
 // How a finished race's outcome reaches the menu view that started it. The mission objects live
-// below the menu's views: the composition root installs how a back-chain link is read and how
-// the outcome is written into its open-info (the mode screens' and the result screens' types).
+// below the menu's views: the mode screens install how a back-chain link is read, how the outcome
+// is written into its open-info (their own types) and how the result screens open.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,19 +37,24 @@ struct RaceOutcome {
 // ResultScreen: no mode screen took the outcome, the win or lose screen did (it grants on take).
 enum class OutcomeTarget { None, Campaign, SearchLoot, Event, Tournament, Marathon, ResultScreen };
 
-struct MissionMenuHooks {
+/// What the race needs of the menu above it (engine::Hook<MissionMenuHooks>, installed by the
+/// mode screens); the defaults are logged no-ops: no view type, nothing written, no win screen.
+class MissionMenuHooks {
+ public:
+  virtual ~MissionMenuHooks() = default;
   /// The view a back-chain link reopens, as its Menu::ViewType number (-1 without a link).
-  std::function<int(const ParentView&)> parentViewType;
+  virtual int ParentViewType(const ParentView& link) {
+    (void)link;
+    return -1;
+  }
   /// Writes the outcome into the link's open-info (the mode's own kind); returns the link to
   /// reopen (the tournament puts a new open-info in a new link) and what was written.
-  std::function<std::pair<std::shared_ptr<ParentView>, OutcomeTarget>(std::shared_ptr<ParentView>, const RaceOutcome&)>
-      deliverOutcome;
+  virtual std::pair<std::shared_ptr<ParentView>, OutcomeTarget> DeliverOutcome(std::shared_ptr<ParentView> parent,
+                                                                                const RaceOutcome& outcome);
   /// Opens the win screen with the outcome (its loot, stars and mission), going back to parent.
-  std::function<void(const RaceOutcome&, std::shared_ptr<ParentView> parent)> openWinScreen;
-
-  static MissionMenuHooks& Current();
-  /// Logged no-ops: no view type, nothing written, no win screen.
-  static void Reset();
+  virtual void OpenWinScreen(const RaceOutcome& outcome, std::shared_ptr<ParentView> parent);
+  /// Explains on the menu's overlay that a race could not start.
+  virtual void ShowRaceCancelled() {}
 };
 
 /// Grants a race's reward that no screen took (once, when the finish answer has come); a chest

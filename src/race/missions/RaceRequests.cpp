@@ -8,6 +8,8 @@
 #include "data/DataManager.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
+#include "modes/DataCompain.h"
+#include "engine/core/Hook.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
 #include "data/CdnBase.h"
@@ -16,16 +18,18 @@ namespace J = engine::json;
 
 namespace {
 
-void ApplyHeroicData(int id, int level, const engine::Json& heroic, const char* context) {
-  auto& hooks = RaceModelHooks::Current();
-  if (hooks.updateHeroicData)
-    hooks.updateHeroicData(id, level, J::GetInt(heroic, "TriesLeft", 0, context), J::GetInt(heroic, "BuysToday", 0, context),
-                           J::GetInt64(heroic, "ResetTime", 0, context));
+DataCompain* Campaigns() {
+  auto* dm = DataManager::Instance();
+  return dm ? dm->GetDataModel<DataCompain>() : nullptr;
 }
 
-void QuestProgress(int questId, int amount = 1) {
-  if (auto& hook = RaceModelHooks::Current().setTextQuestProgress) hook(questId, amount);
+void ApplyHeroicData(int id, int level, const engine::Json& heroic, const char* context) {
+  if (auto* campaigns = Campaigns())
+    campaigns->UpdateHeroicData(id, level, J::GetInt(heroic, "TriesLeft", 0, context), J::GetInt(heroic, "BuysToday", 0, context),
+                                J::GetInt64(heroic, "ResetTime", 0, context));
 }
+
+void QuestProgress(int questId, int amount = 1) { engine::Hook<RaceModelHooks>::Get().SetTextQuestProgress(questId, amount); }
 
 // Daily quests the race advances.
 constexpr int kQuestCampaignWin = 2, kQuestHeroicWin = 19, kQuestCampaign8Fuel = 15;
@@ -236,10 +240,11 @@ void DataRaceFinish::ParseJson(const engine::Json& json) {
   if (auto* db = CarDatabase::Current())
     if (auto* car = db->GetCarInfoAtId(carID)) car->races += 1;
   resultStars = J::GetInt(json, "Stars", 0, "race finish");
-  auto& hooks = RaceModelHooks::Current();
+  auto& hooks = engine::Hook<RaceModelHooks>::Get();
   switch (missionPrepareType) {
     case Menu::MissionPrepareType::Compaign: {
-      isLevelPassed = hooks.updateMission ? hooks.updateMission(sourceID, level, resultStars) : false;
+      auto* campaigns = Campaigns();
+      isLevelPassed = campaigns ? campaigns->UpdateMission(sourceID, level, resultStars) : false;
       if (auto* heroic = json.contains("HeroicData") ? J::GetObject(json, "HeroicData", "race finish") : nullptr)
         ApplyHeroicData(sourceID, level, *heroic, "race finish");
       onRaceFinishResult.Invoke(resultStars > 0);
@@ -251,13 +256,13 @@ void DataRaceFinish::ParseJson(const engine::Json& json) {
       break;
     }
     case Menu::MissionPrepareType::Marathon:
-      if (json.contains("MaratonData") && hooks.marathonParse) hooks.marathonParse(json);
+      if (json.contains("MaratonData")) hooks.MarathonParse(json);
       break;
     case Menu::MissionPrepareType::Event:
-      if (hooks.raiseEventStars) hooks.raiseEventStars(sourceID, level, resultStars);
+      hooks.RaiseEventStars(sourceID, level, resultStars);
       break;
     case Menu::MissionPrepareType::Tournament:
-      if (hooks.tournamentParse) hooks.tournamentParse(json);
+      hooks.TournamentParse(json);
       break;
     default:
       break;
@@ -292,40 +297,21 @@ void DataMissionRating::ParseJson(const engine::Json& json) {
 
 // ---------------------------------------------------------------- hooks
 
-namespace {
-RaceModelHooks DefaultModelHooks() {
-  RaceModelHooks h;
-  h.updateMission = [](int32_t comp, int32_t level, int32_t stars) {
-    Logger::Log("No campaign progress model: campaign ", comp, " level ", level, " with ", stars, " stars is not recorded");
-    return false;
-  };
-  h.updateHeroicData = [](int32_t comp, int32_t level, int32_t tries, int32_t, int64_t) {
-    Logger::Log("No campaign progress model: heroic tries of ", comp, "/", level, " (", tries, " left) are not kept");
-  };
-  h.setTextQuestProgress = [](int32_t quest, int32_t amount) {
-    Logger::Log("No daily-quest model: quest ", quest, " would advance by ", amount);
-  };
-  h.raiseEventStars = [](int32_t eventId, int32_t level, int32_t stars) {
-    Logger::Log("No events model: event ", eventId, " level ", level, " stars ", stars, " are not kept");
-  };
-  h.marathonParse = [](const engine::Json&) { Logger::Log("No marathon model: the marathon state of the answer is not kept"); };
-  h.tournamentParse = [](const engine::Json&) {
-    Logger::Log("No tournament model: the tournament state of the answer is not kept");
-  };
-  return h;
-}
-}  // namespace
-
-RaceModelHooks& RaceModelHooks::Current() {
-  static RaceModelHooks hooks = DefaultModelHooks();
-  return hooks;
+void RaceModelHooks::SetTextQuestProgress(int32_t quest, int32_t amount) {
+  Logger::Log("No daily-quest model: quest ", quest, " would advance by ", amount);
 }
 
-void RaceModelHooks::Reset() { Current() = DefaultModelHooks(); }
+void RaceModelHooks::RaiseEventStars(int32_t eventId, int32_t level, int32_t stars) {
+  Logger::Log("No events model: event ", eventId, " level ", level, " stars ", stars, " are not kept");
+}
 
-namespace {
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { RaceModelHooks::Reset(); });
-}  // namespace
+void RaceModelHooks::MarathonParse(const engine::Json&) {
+  Logger::Log("No marathon model: the marathon state of the answer is not kept");
+}
+
+void RaceModelHooks::TournamentParse(const engine::Json&) {
+  Logger::Log("No tournament model: the tournament state of the answer is not kept");
+}
 
 // ---------------------------------------------------------------- registry access
 

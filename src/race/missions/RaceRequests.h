@@ -96,25 +96,19 @@ class DataMissionRating : public DataBase {
   int32_t minTime = 0, maxTime = 0;
 };
 
-/// What the race's answers change in the mode models (campaign progress and heroic tries, daily
-/// quests, events, marathon, tournament). Each model's own issue installs its hook; until then
-/// each is a logged no-op.
-struct RaceModelHooks {
-  /// Records a campaign level's result; whether the level counts as passed.
-  std::function<bool(int32_t compId, int32_t level, int32_t stars)> updateMission;
-  std::function<void(int32_t compId, int32_t level, int32_t triesLeft, int32_t buysToday, int64_t resetTime)>
-      updateHeroicData;
+/// What the race's answers hand to the game-mode models that are not in the game yet
+/// (engine::Hook<RaceModelHooks>); each default logs what is not kept.
+class RaceModelHooks {
+ public:
+  virtual ~RaceModelHooks() = default;
   /// Advances a daily quest by an amount.
-  std::function<void(int32_t questId, int32_t amount)> setTextQuestProgress;
+  virtual void SetTextQuestProgress(int32_t questId, int32_t amount);
   /// Raises an event level's stars to these when they are higher.
-  std::function<void(int32_t eventId, int32_t level, int32_t stars)> raiseEventStars;
+  virtual void RaiseEventStars(int32_t eventId, int32_t level, int32_t stars);
   /// The whole finish answer of a marathon race that holds "MaratonData".
-  std::function<void(const engine::Json& answer)> marathonParse;
+  virtual void MarathonParse(const engine::Json& answer);
   /// The whole finish answer of a tournament race.
-  std::function<void(const engine::Json& answer)> tournamentParse;
-
-  static RaceModelHooks& Current();
-  static void Reset();
+  virtual void TournamentParse(const engine::Json& answer);
 };
 
 /// The race models from the registry (registered there on first use when the registry does not

@@ -1,5 +1,6 @@
 #include "race/missions/RaduderaGPM.h"
 
+#include "engine/core/Hook.h"
 #include "race/missions/MissionOutcome.h"
 
 namespace Menu::Tutorial::Radudera {
@@ -21,7 +22,7 @@ void RaduderaGPM::FinishRequestToServer(std::function<void(bool)> callback) {
   o.GPM = shared_from_this();
   o.level = 1;
   if (callbackToMenu) callbackToMenu();
-  if (auto& open = Menu::Race::MissionMenuHooks::Current().openWinScreen) open(o, parentView);
+  engine::Hook<Menu::Race::MissionMenuHooks>::Get().OpenWinScreen(o, parentView);
 }
 
 }  // namespace Menu::Tutorial::Radudera

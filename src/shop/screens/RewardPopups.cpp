@@ -4,6 +4,7 @@
 #include "core/Logger.h"
 #include "core/SoundController.h"
 #include "core/WidgetFind.h"
+#include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Statics.h"
@@ -14,18 +15,9 @@
 #include "ui/RewardThings.h"
 #include "ui/UIManager.h"
 
-namespace {
-std::function<void()>& SeasonalOffer() {
-  static std::function<void()> opener;
-  return opener;
-}
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { SeasonalOffer() = nullptr; });
-
-}  // namespace
-
 // ---------------------------------------------------------------- chest-open popup
 
-void PopupChestOpen::SetSeasonalOfferOpener(std::function<void()> opener) { SeasonalOffer() = std::move(opener); }
+void ISeasonalOfferOpener::Open() { Logger::Log("The seasonal offer is not in the game yet; nothing opens after the chest"); }
 
 void PopupChestOpen::Configure(const engine::Json& v) {
   BaseView::Configure(v);
@@ -117,8 +109,7 @@ void PopupChestOpen::Close(bool isPreviousOpen) {
   if (!self) return;
   if (auto* c = blueChest.Get()) c->GetGameObject()->SetActive(false);
   if (auto* c = pinkChest.Get()) c->GetGameObject()->SetActive(false);
-  if (auto& seasonal = SeasonalOffer()) seasonal();
-  else Logger::Log("The seasonal offer is not in the game yet; nothing opens after the chest");
+  engine::Hook<ISeasonalOfferOpener>::Get().Open();
   if (!self) return;
   BaseView::Close(isPreviousOpen);
 }

@@ -24,6 +24,15 @@ namespace Menu::Reward {
 class DynamicBlockThings;
 }
 
+/// What closing the chest-open popup asks of the seasonal lobby button, which sits beside it
+/// (engine::Hook<ISeasonalOfferOpener>, installed by the composition root); without it the
+/// request is only logged.
+class ISeasonalOfferOpener {
+ public:
+  virtual ~ISeasonalOfferOpener() = default;
+  virtual void Open();
+};
+
 class PopupChestOpen : public BaseView {
  public:
   /// Authored values, besides the base's: "study1", "study2", "rewardLoot", "scrollView",
@@ -46,9 +55,6 @@ class PopupChestOpen : public BaseView {
   /// Handlers run on every close (the story's chest events add theirs).
   SafeAction<> OnRewardTakedCallback;
 
-  /// What closing asks of the seasonal lobby button (its owner installs it); without one the
-  /// request is only logged.
-  static void SetSeasonalOfferOpener(std::function<void()> opener);
 
   Menu::Reward::DynamicBlockThings* RewardLoot() const { return rewardLoot.Get(); }
   Menu::Chests::Chest* ChestOf(PopupChestOpenInfo::ChestOpenType type) const;

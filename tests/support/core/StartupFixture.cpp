@@ -10,6 +10,7 @@
 #include "core/Timer.h"
 #include "engine/core/Statics.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Templates.h"
 #include "engine/io/Prefs.h"
@@ -39,7 +40,7 @@ void StartupFixture::SetUp() {
   clock = std::make_shared<engine::ManualClock>(1700000000000, 0);
   engine::Clock::Set(clock);
   backend = std::make_shared<FakeStartupBackend>();
-  SetStartupBackend(backend);
+  engine::Hook<IStartupBackend>::Install(backend);
   engine::Application::SetUrlOpener([this](const std::string& u) {
     openedUrls.push_back(u);
     return true;

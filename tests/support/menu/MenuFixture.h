@@ -1,12 +1,11 @@
 #pragma once
 // A menu scene built in code for the view framework's tests: views described by a few flags,
-// the UI manager over them, a fake race hand-off and key presses through the input feed.
+// the UI manager over them and key presses through the input feed.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "flow/MenuManager.h"
 #include "support/core/StartupFixture.h"
 #include "ui/BaseView.h"
 #include "ui/UIManager.h"
@@ -28,32 +27,6 @@ struct ViewSpec {
   bool group = true;
   /// The registered view component to use.
   std::string component = "Menu::PlaceholderView";
-};
-
-/// Records what the menu root asks of a race that has just ended.
-class FakeRaceReturn : public Racing::IRaceReturn {
- public:
-  bool HasCrossGameplayData() override { return pending; }
-  void FinishRequestToServer(std::function<void(bool)> done) override {
-    ++finishRequests;
-    this->done = std::move(done);
-  }
-  ParentViewPtr GetParentViewToOpen() override { return parent; }
-  void DeleteCrossGameplayData() override {
-    ++deletes;
-    pending = false;
-  }
-  /// The server answers the finish request.
-  void Answer(bool success) {
-    auto cb = std::move(done);
-    done = nullptr;
-    if (cb) cb(success);
-  }
-
-  bool pending = true;
-  ParentViewPtr parent;
-  int finishRequests = 0, deletes = 0;
-  std::function<void(bool)> done;
 };
 
 /// A marker open-info carrying a number.
