@@ -11,6 +11,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <tuple>
 
 #include "support/devserver/DevServerProcess.h"
 #include "engine/core/Json.h"
@@ -106,6 +107,16 @@ class DevServerTest : public ::testing::Test {
     auto r = c.Post("/__control", body.dump(), "application/json");
     ASSERT_TRUE(r);
     ASSERT_EQ(r->status, 200) << r->body;
+  }
+
+  // The control answer, with the status it must have.
+  Json ControlAnswer(const Json& body, int expectStatus = 200) {
+    auto c = Client();
+    auto r = c.Post("/__control", body.dump(), "application/json");
+    EXPECT_TRUE(r);
+    if (!r) return Json();
+    EXPECT_EQ(r->status, expectStatus) << body.dump() << " -> " << r->body;
+    return Json::parse(r->body, nullptr, false);
   }
 
   Json Result(int map, int car, int timeMs, int place, const std::string& track) {
@@ -520,6 +531,103 @@ TEST_F(DevServerTest, ControlSwitchesReplaceATableSetACarAndQueueAReward) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 400) << bad;
   }
+}
+
+// A preset puts a player at a chosen point: the login, the user data, the race rules and the
+// settings record all see the same state, and the main campaign's levels reach past every lobby
+// unlock.
+TEST_F(DevServerTest, APresetPutsAPlayerWhereTheLaterModesAreOpen) {
+  Json made = ControlAnswer({{"preset", {{"gaid", "device-9"},
+                                         {"campaignLevel", 120},
+                                         {"stars", 1},
+                                         {"level", 12},
+                                         {"silver", 54321},
+                                         {"gold", 321},
+                                         {"fuel", 20},
+                                         {"cars", {{{"ID", 1}, {"Level", 20}, {"Set", 2}, {"Power", 400}},
+                                                   {{"ID", 4}, {"Stars", 3}, {"Power", 900}, {"Bonus", {10, 20}}},
+                                                   {{"ID", 5}, {"Stars", 0}, {"Level", 0}, {"Shards", 7}}}},
+                                         {"ingredients", {{{"ID", 65}, {"Count", 9}}}},
+                                         {"tutorialDone", true},
+                                         {"language", 5}}}});
+  ASSERT_TRUE(made.contains("preset")) << made.dump();
+  const int64_t aid = made["preset"]["aid"].get<int64_t>();
+  // The client id logs in to the preset player, with the settings record the preset wrote.
+  Json init = PostJson("/user/init", {{"Gaid", "device-9", "", ""}});
+  EXPECT_EQ(init["aid"], aid);
+  EXPECT_EQ(init["extra"],
+            R"({"language":5,"isGameRateReady":false,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":true})");
+  Session s{aid, init["t"]};
+
+  Json all = PostJson("/userdata/all_gzip", {}, &s);
+  EXPECT_EQ(all["Main"]["Myself"]["Level"], 12);
+  EXPECT_EQ(all["Resources"]["Silver"], 54321);
+  EXPECT_EQ(all["Resources"]["Gold"], 321);
+  EXPECT_EQ(all["Energy"]["BenzCur"], 20);
+  EXPECT_EQ(all["Energy"]["BenzMax"], 52) << "the tank of level 12";
+  EXPECT_GT(all["Energy"]["BenzNextTick"].get<int64_t>(), 0);
+  std::vector<std::tuple<int, int, int, int, int, int>> cars;  // id, stars, level, set, shards, power
+  for (auto& c : all["Cars"])
+    cars.emplace_back(c["ID"].get<int>(), c["Stars"].get<int>(), c["Level"].get<int>(), c["Set"].get<int>(),
+                      c["Shards"].get<int>(), c["Power"].get<int>());
+  EXPECT_EQ(cars, (std::vector<std::tuple<int, int, int, int, int, int>>{
+                      {1, 1, 20, 2, 0, 400}, {4, 3, 1, 0, 0, 900}, {5, 0, 0, 0, 7, 0}}))
+      << "the listed cars are the garage, owned at level 1 with a star unless they say otherwise";
+  EXPECT_EQ(all["Cars"][1]["Bonus"], Json::array({10, 20}));
+  EXPECT_EQ(all["Main"]["Myself"]["Power"], 1300);
+  EXPECT_EQ(all["Ingredients"], Json::parse(R"([{"ID":65,"Count":9}])"));
+  Json main;
+  for (auto& c : all["Campaigns"])
+    if (c["ID"] == 8) main = c["Levels"];
+  ASSERT_EQ(main.size(), 120u);
+  EXPECT_EQ(main[0]["Lev"], 1);
+  EXPECT_EQ(main[119]["Lev"], 120);
+  EXPECT_EQ(main[119]["Stars"], 1);
+
+  // Level 121 is the open one: it races (its fuel taken), level 122 does not.
+  PostJson("/mission/init", {{"CampaignID", "8", "", ""}, {"Level", "122", "", ""}}, &s, "r0", 417);
+  Json start = PostJson("/mission/init", {{"CampaignID", "8", "", ""}, {"Level", "121", "", ""}}, &s, "r1");
+  EXPECT_EQ(start["Energy"]["BenzCur"], 20 - 8);
+  Json won = PostJson("/mission/finish", {{"CampaignID", "8", "", ""}, {"Level", "121", "", ""},
+                                          {"Data", Result(1, 4, 30000, 1, "0").dump(), "", ""}}, &s, "r2");
+  EXPECT_EQ(won["Stars"], 2);
+  ASSERT_TRUE(won["Loot"].is_array() && !won["Loot"].empty()) << won.dump();
+
+  // A later preset of the same player by its aid: fewer levels passed, the language kept.
+  ControlAnswer({{"preset", {{"aid", aid}, {"campaignLevel", 3}, {"tutorialDone", false}}}});
+  init = PostJson("/user/init", {{"Gaid", "device-9", "", ""}});
+  EXPECT_EQ(init["extra"],
+            R"({"language":5,"isGameRateReady":false,"isHardTutorialComplete":false,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":true})");
+  s.token = init["t"];
+  const Json campaigns = PostJson("/userdata/all_gzip", {}, &s)["Campaigns"];
+  for (auto& c : campaigns)
+    if (c["ID"] == 8) {
+      ASSERT_EQ(c["Levels"].size(), 3u);
+      EXPECT_EQ(c["Levels"][2]["Stars"], 2) << "two stars unless the preset says otherwise";
+    }
+  EXPECT_EQ(PostJson("/userdata/resources", {}, &s)["Resources"]["Silver"], 54321 + won["Loot"][0]["Count"].get<int>())
+      << "what a preset does not name stays";
+}
+
+TEST_F(DevServerTest, APresetIsRefusedWholeWhenAnyPartIsWrong) {
+  Session s = Login();
+  const std::string aid = std::to_string(s.aid);
+  for (const char* part : {R"({"gaid":"x","aid":1})", R"({"aid":999})", R"({"aid":"1"})",
+                           R"({"silver":-1})", R"({"campaignLevel":361})", R"({"campaignLevel":5,"stars":3})",
+                           R"({"stars":1})", R"({"level":31})", R"({"cars":[{"ID":1,"Colour":2}]})",
+                           R"({"cars":[{"ID":1},{"ID":1}]})", R"({"cars":[{"Level":3}]})", R"({"cars":[{"ID":1,"Bonus":[1.5]}]})",
+                           R"({"ingredients":[{"ID":1}]})", R"({"tutorialDone":1})", R"({"silvr":5})"}) {
+    Json preset = Json::parse(part);
+    if (!preset.contains("aid") && !preset.contains("gaid")) preset["aid"] = s.aid;
+    preset["gold"] = 777;  // a valid part that must not be applied either
+    Json answer = ControlAnswer({{"preset", preset}}, 400);
+    EXPECT_TRUE(answer.contains("error")) << part;
+  }
+  EXPECT_NE(PostJson("/userdata/resources", {}, &s)["Resources"]["Gold"], 777);
+  // The A/B group is the stand-in's, for every login after the switch.
+  EXPECT_EQ(ControlAnswer({{"abTestId", "03_01"}})["abTestId"], "03_01");
+  EXPECT_EQ(PostJson("/user/init", {{"Gaid", "device-1", "", ""}})["ab"], "03_01");
+  ControlAnswer({{"abTestId", ""}}, 400);
 }
 
 TEST(DevServerProcessTest, RefusesToListenBeyondLoopback) {

@@ -75,4 +75,22 @@ TEST(DevServerTables, EveryOpenableCampaignLevelHasARaceACostAndAReward) {
   }
 }
 
+// The lobby's modes unlock at progress markers of the main campaign (8); its regular track has a
+// race row for every level, so a player can reach each marker and race the level after it.
+TEST(DevServerTables, TheMainCampaignRacesEveryLevelUpToAndPastEachUnlock) {
+  auto load = [](const char* asset) { return Json::parse(ReadFile(kData / "tables" / (std::string(asset) + ".json"))); };
+  Json races = load("CompaignLevelsStatDatabase")["Data"];
+  Json once = load("CompaignLootOnceDatabase")["Data"];
+  constexpr int kRegularLevels = 360;
+  for (int level = 1; level <= kRegularLevels; ++level)
+    EXPECT_TRUE(races.contains("8:" + std::to_string(level))) << "no race row for level " << level;
+  std::set<int> unlocks;
+  for (auto& row : once)
+    for (auto& loot : row["Loot"])
+      if (row["CampaignID"] == 8 && loot["ID"] == 20 && loot["SubID"].get<int>() >= 11 && row["Level"].get<int>() < 1000)
+        unlocks.insert(row["Level"].get<int>());
+  EXPECT_EQ(unlocks, (std::set<int>{8, 15, 20, 30, 40, 60, 80, 120}));
+  for (int level : unlocks) EXPECT_TRUE(races.contains("8:" + std::to_string(level + 1))) << level;
+}
+
 }  // namespace

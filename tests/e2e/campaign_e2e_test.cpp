@@ -49,11 +49,7 @@ TEST(CampaignE2E, ANewPlayersPathShowsLevelOneOpenAndTheLockedLevelsUpToTheFirst
                              "wait 0.5\n"  // the path's fade-out
                              "expect inactive Compaingns\n"
                              "tap SelectCar/StartButton\n"
-                             "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
-                             "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"
-                             "hold gas 75\n"
-                             "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n"
-                             "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
+                             RACING_LINEUP_RACE
                              // Alone on the track the player wins: the win screen over the path.
                              "waittappable WinReward/Panel/TakeButton 30\n"
                              "expect active Compaingns\n"
@@ -106,16 +102,8 @@ TEST(CampaignE2E, TheHeroicButtonOpensTheHeroicTrackAndItsTutorialIsAnnounced) {
   DevServerProcess server;
   ASSERT_TRUE(server.Start());
   fs::path dir = DevServerProcess::MakeTempDir();
-  ASSERT_TRUE(MakeReturningPlayer(server, dir));
-  // The heroic button unlocks once its progress marker's level is passed; this run moves the
-  // marker to level 0, so the returning player (level 1 open) finds it open.
-  engine::Json once = BuiltInTable("CompaignLootOnceDatabase");
-  ASSERT_TRUE(once.is_object());
-  for (auto& row : once["Data"])
-    for (auto& loot : row["Loot"])
-      if (loot["ID"] == 20 && loot["SubID"] == 11) row["Level"] = 0;
-  once["Version"] = once["Version"].get<int>() + 1;  // so that the game takes it over its copy
-  ASSERT_TRUE(Control(server, {{"table", {{"key", "stat_loot_campaign_once"}, {"doc", once}}}}));
+  // The heroic button unlocks once its progress marker's level (8) is passed.
+  ASSERT_TRUE(MakePlayer(server, dir, {.campaignLevel = 8}));
   const std::string script =
       "waittappable Lobby/HeroicButton 30\n"
       "tap Lobby/HeroicButton\n"

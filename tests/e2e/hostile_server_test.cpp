@@ -17,7 +17,7 @@ using namespace testsupport;
 
 namespace {
 
-const char* kGaid = "5f0c7a52-8a43-4c1e-9d4e-0d6d2b7c1a11";  // MakeReturningPlayer's client id
+const std::string kGaid = PlayerPreset{}.clientId;  // the returning player's client id
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -17,11 +17,10 @@ TEST(LobbyGarageE2E, LockedButtonsThenTheGarageSortedFilteredAndATileTapped) {
   fs::path dir = DevServerProcess::MakeTempDir();
   DevServerProcess server;
   ASSERT_TRUE(server.Start());
-  int aid = 0;
-  ASSERT_TRUE(MakeReturningPlayer(server, dir, &aid));
   // The snow car (2) owned and strong, the hill car (3) owned and weaker, beside the ram car.
-  ASSERT_TRUE(Control(server, {{"car", {{"aid", aid}, {"ID", 2}, {"Stars", 1}, {"Level", 2}, {"Power", 150}}}}));
-  ASSERT_TRUE(Control(server, {{"car", {{"aid", aid}, {"ID", 3}, {"Stars", 1}, {"Level", 1}, {"Power", 90}}}}));
+  ASSERT_TRUE(MakePlayer(server, dir, {.cars = std::vector<PresetCar>{{.id = 1, .power = 120},
+                                                                      {.id = 2, .level = 2, .power = 150},
+                                                                      {.id = 3, .power = 90}}}));
 
   const std::string lobbyShot = (dir / "lobby.png").string(), garageShot = (dir / "garage.png").string(),
                     filteredShot = (dir / "garage_snow.png").string();

@@ -15,14 +15,6 @@ using namespace testsupport;
 
 namespace {
 
-// A copy of the stand-in's data folder whose new players start with this much gold and fuel.
-fs::path DataWith(const fs::path& dir, int gold, int fuel) {
-  return ServerDataWith(dir, [&](engine::Json& doc) {
-    doc["NewPlayer"]["Gold"] = gold;
-    doc["NewPlayer"]["BenzCur"] = fuel;
-  });
-}
-
 bool Gold(const std::array<int, 3>& p) { return p[0] > 200 && p[1] > 170 && p[2] < 90; }
 bool FuelRed(const std::array<int, 3>& p) { return p[0] > 180 && p[1] < 90 && p[2] < 90; }
 bool Slate(const std::array<int, 3>& p, std::array<int, 3> c) {
@@ -34,10 +26,8 @@ bool Slate(const std::array<int, 3>& p, std::array<int, 3> c) {
 TEST(MenuChromeE2E, TopStripsAndCurrencyBarFollowThePlayerAndLeadWhereTheyShould) {
   fs::path dir = DevServerProcess::MakeTempDir();
   DevServerProcess server;
-  DevServerProcess::Options options;
-  options.dataDir = DataWith(dir, 12345, 7).string();
-  ASSERT_TRUE(server.Start(options));
-  ASSERT_TRUE(MakeReturningPlayer(server, dir));
+  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(MakePlayer(server, dir, {.gold = 12345, .fuel = 7}));
 
   const std::string lobbyShot = (dir / "lobby.png").string(), garageShot = (dir / "garage.png").string();
   const std::string script =

@@ -91,16 +91,9 @@ TEST(PlayerStateE2E, AnUpgradedCarRacesWithItsUpgrades) {
   DevServerProcess server;
   ASSERT_TRUE(server.Start());
   fs::path dir = DevServerProcess::MakeTempDir();
-  int aid = 0;
-  ASSERT_TRUE(MakeReturningPlayer(server, dir, &aid));
-  ASSERT_TRUE(Control(server, {{"car",
-                                {{"aid", aid},
-                                 {"ID", 1},
-                                 {"Level", 12},
-                                 {"Set", 3},
-                                 {"Power", 450},
-                                 {"SlotMask", 3},
-                                 {"Bonus", {400, 250}}}}}));
+  ASSERT_TRUE(MakePlayer(server, dir,
+                         {.cars = std::vector<PresetCar>{
+                              {.id = 1, .level = 12, .set = 3, .power = 450, .slotMask = 3, .bonus = {400, 250}}}}));
 
   GameRun run = RunGame(server, dir, kLobbyRaceScript, 3000, 0.1);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");

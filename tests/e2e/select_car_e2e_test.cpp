@@ -14,10 +14,6 @@ using namespace testsupport;
 
 namespace {
 
-fs::path DataWithAnyCarGroup(const fs::path& dir) {
-  return ServerDataWith(dir, [](engine::Json& doc) { doc["ABTestId"] = "03_01"; });
-}
-
 bool PodiumLit(const std::array<int, 3>& p) { return p[0] > 220 && p[1] > 170 && p[1] < 230 && p[2] < 110; }
 bool PodiumDim(const std::array<int, 3>& p) {
   return std::abs(p[0] - 120) < 14 && std::abs(p[1] - 144) < 14 && std::abs(p[2] - 156) < 14;
@@ -31,14 +27,11 @@ bool Background(const std::array<int, 3>& p) {
 TEST(SelectCarE2E, CampaignLevelOneFromTheLobbyToTheRaceAndBack) {
   fs::path dir = DevServerProcess::MakeTempDir();
   DevServerProcess server;
-  DevServerProcess::Options options;
-  options.dataDir = DataWithAnyCarGroup(dir).string();
-  ASSERT_TRUE(server.Start(options));
-  int aid = 0;
-  ASSERT_TRUE(MakeReturningPlayer(server, dir, &aid));
+  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(Control(server, {{"abTestId", "03_01"}}));
   // Three owned cars: the snow car strongest, the ram car (the new player's) in the middle.
-  ASSERT_TRUE(Control(server, {{"car", {{"aid", aid}, {"ID", 2}, {"Stars", 1}, {"Level", 1}, {"Power", 150}}}}));
-  ASSERT_TRUE(Control(server, {{"car", {{"aid", aid}, {"ID", 3}, {"Stars", 1}, {"Level", 1}, {"Power", 90}}}}));
+  ASSERT_TRUE(MakePlayer(server, dir, {.cars = std::vector<PresetCar>{{.id = 1, .power = 120}, {.id = 2, .power = 150},
+                                                                      {.id = 3, .power = 90}}}));
 
   const std::string stripShot = (dir / "strip.png").string();
   const std::string script =
@@ -69,11 +62,7 @@ TEST(SelectCarE2E, CampaignLevelOneFromTheLobbyToTheRaceAndBack) {
       "waittappable SelectCar/StartButton 10\n"
       "expect text SelectCar/Cars/CarInfo/CarName \"Car Ram01\"\n"
       "tap SelectCar/StartButton\n"
-      "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
-      "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"
-      "hold gas 75\n"
-      "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n"
-      "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
+      RACING_LINEUP_RACE
       "tapif WinReward/Panel/TakeButton 5\n"
       "tapif LooseReward/Panel/CloseButton 3\n"
       "waittappable Lobby/SelectCarButton 30\n"

@@ -36,16 +36,16 @@ TEST(WorkspaceE2E, UpgradesACarThroughEveryPanel) {
   fs::path dir = DevServerProcess::MakeTempDir();
   DevServerProcess server;
   ASSERT_TRUE(server.Start());
-  int aid = 0;
-  ASSERT_TRUE(MakeReturningPlayer(server, dir, &aid));
-  // Car 1 at level 10 with shards for its second star; the player at level 16 with silver and the
-  // ingredients of every part of car 1's first set (slot 1: 65 x2; 2: 89 x2, 145; 3: 113 x2;
-  // 4: 137 x2, 17; 5: 161 x2; 6: 9 x2, 65).
-  ASSERT_TRUE(Control(server, {{"car", {{"aid", aid}, {"ID", 1}, {"Stars", 1}, {"Level", 10}, {"Shards", 25}, {"Power", 120}}}}));
-  ASSERT_TRUE(Control(server, {{"player", {{"aid", aid}, {"Level", 16}, {"Silver", 20000},
-      {"Ingredients", {{{"ID", 65}, {"Count", 3}}, {{"ID", 89}, {"Count", 2}}, {{"ID", 145}, {"Count", 1}},
-                       {{"ID", 113}, {"Count", 2}}, {{"ID", 137}, {"Count", 2}}, {{"ID", 17}, {"Count", 1}},
-                       {{"ID", 161}, {"Count", 2}}, {{"ID", 9}, {"Count", 2}}}}}}}));
+  // Car 1 at level 10 with shards for its second star, car 2 not owned with a few shards; the
+  // player at level 16 with silver and the ingredients of every part of car 1's first set
+  // (slot 1: 65 x2; 2: 89 x2, 145; 3: 113 x2; 4: 137 x2, 17; 5: 161 x2; 6: 9 x2, 65).
+  ASSERT_TRUE(MakePlayer(server, dir,
+                         {.level = 16,
+                          .silver = 20000,
+                          .cars = std::vector<PresetCar>{{.id = 1, .level = 10, .shards = 25, .power = 120},
+                                                         {.id = 2, .level = 0, .stars = 0, .shards = 4}},
+                          .ingredients = std::vector<std::pair<int, int>>{
+                              {65, 3}, {89, 2}, {145, 1}, {113, 2}, {137, 2}, {17, 1}, {161, 2}, {9, 2}}}));
   // The second level-up is refused (the first takes a harmless switch).
   ASSERT_TRUE(Control(server, {{"faults", {{{"path", "/user/car/levelup"}, {"kind", "delay"}, {"ms", 1}, {"count", 1}},
                                            {{"path", "/user/car/levelup"}, {"kind", "status"}, {"status", 412}, {"count", 1}}}}}));

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/GameBoot.h"
+#include "data/CampaignTables.h"
 #include "data/DataEnergy.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
@@ -360,6 +361,8 @@ TEST_F(SelectCarScreen, MendedEdges) {
   ui->CloseWindow(Menu::ViewType::SelectCar, false);
 
   // A level without a requirement row costs nothing; without a reward row it shows no reward item.
+  dm->compainsReqDatabase->ClearDB();
+  dm->compainsRewardDatabase->ClearDB();
   OpenWith(Campaign(40));
   EXPECT_EQ(view->FuelPrice(), 0);
   EXPECT_FALSE(PanelItem(view->TopLeftPanel(), Item::PossibleReward));

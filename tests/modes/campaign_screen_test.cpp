@@ -184,6 +184,7 @@ TEST_F(CampaignScreenTest, TappingLevelOneBuildsTheMissionAndOpensTheSelectCarSc
 
 TEST_F(CampaignScreenTest, ALevelWithoutARaceRowOpensNothingAndKeepsTheScreenUsable) {
   auto* view = Open();
+  dm->compainsLevelsStatDatabase->ClearDB();  // the campaign's levels all have their rows
   testio::GameLogCapture log;
   view->GoToRaceStart(8, 359);
   EXPECT_EQ(selectCarOpens, 0);

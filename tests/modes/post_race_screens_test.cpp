@@ -133,7 +133,8 @@ TEST_F(PostRaceScreensTest, FuelForAnotherTryOnlyInCampaignEightDoubledWhenHeroi
   Menu::LootElement fuel;
   fuel.resType = Menu::ResType::Benzin;
   fuel.elCount = 6;
-  // Levels past the built-in table's rows.
+  // A table of these two rows only.
+  dm->compainsReqDatabase->ClearDB();
   dm->compainsReqDatabase->SetCompaignReq("8:30", fuel);
   dm->compainsReqDatabase->SetCompaignReq("2:30", fuel);
   EXPECT_EQ(LooseRewardView::FuelNeeded(8, 30, 30), 6);

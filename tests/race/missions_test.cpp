@@ -290,7 +290,9 @@ TEST_F(Missions, CampaignFinishAdvancesQuestsAndProgress) {
     int comp, level, stars;
     std::vector<std::pair<int, int>> quests;
   };
-  dm->compainsReqDatabase->SetCompaignReq("8:30", Menu::LootElement{Menu::ResType::Benzin, 0, 6});  // past the built-in rows
+  // The fuel of level 30 is this table's one row.
+  dm->compainsReqDatabase->ClearDB();
+  dm->compainsReqDatabase->SetCompaignReq("8:30", Menu::LootElement{Menu::ResType::Benzin, 0, 6});
   const Case cases[] = {
       {1, 4, 2, {{2, 1}, {4, 1}, {17, 1}}},
       {1, 4, 1, {{2, 1}}},

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the campaign screen's authored content under assets/: the screen and tile templates
-(a pool of level tiles and banner tiles below the level path's scroll), their pictures, and the
-built-in one-time reward table of the main campaign (regular rows before heroic rows).
+(a pool of level tiles and banner tiles below the level path's scroll), their pictures, the
+built-in one-time reward table of the main campaign (regular rows before heroic rows), and the
+main campaign's rows of the level tables (race, fuel cost, win reward) for its whole regular
+track. Each table goes to the package and, unchanged, to the stand-in server's data folder.
 
 Layout in the canvas units of a 1280 x 720 screen: six level tiles fill the width, and the pools
 hold the tiles the scroll can have in use at once (those in view, the one leaving, the one
@@ -223,12 +225,62 @@ def loot_once_table():
     return {'Version': 2, 'Data': rows}
 
 
+# The main campaign's level rows. The regular track runs the whole 360 levels, so that every
+# unlock marker above is reachable and the level after it can be raced; the heroic track keeps
+# its first levels. Rows of the other campaigns stay as they are in the tables.
+MAIN = 8
+REGULAR_LEVELS, HEROIC_LEVELS = 360, 6
+LEVEL_TABLES_VERSION = 2
+
+
+def level_rows(level):
+    """Bots, map, fuel and win reward (silver, experience) of a level of the main campaign; a
+    heroic level races like its regular one with a full field and pays and costs twice."""
+    heroic = level > 1000
+    n = level - 1000 if heroic else level
+    bots = 3 if heroic else min(n, 3)
+    fuel = min(4 + (n - 1) // 2, 6) + (n - 1) // 60
+    silver, xp = 60 + 20 * (n - 1), 15 + 5 * (n - 1)
+    times = 2 if heroic else 1
+    return bots, (n - 1) % 3 + 1, fuel * times, silver * times, xp * times
+
+
+def main_levels():
+    return list(range(1, REGULAR_LEVELS + 1)) + list(range(1001, 1001 + HEROIC_LEVELS))
+
+
+def level_tables():
+    """The three level tables with the main campaign's rows made anew after the other campaigns'."""
+    def read(name):
+        return json.load(open(os.path.join(ASSETS, 'tables', name + '.json')))
+    prefix = '%d:' % MAIN
+    races, costs, rewards = read('CompaignLevelsStatDatabase'), read('CompaignReqDatabase'), read('CompaignRewardsDatabase')
+    race_rows = {k: v for k, v in races['Data'].items() if not k.startswith(prefix)}
+    cost_rows = {k: v for k, v in costs['Data'].items() if not k.startswith(prefix)}
+    reward_rows = [r for r in rewards['Data'] if r['CampaignID'] != MAIN]
+    for level in main_levels():
+        bots, map_id, fuel, silver, xp = level_rows(level)
+        key = '%d:%d' % (MAIN, level)
+        race_rows[key] = {'Botcount': bots, 'Cartype': 1, 'Mapid': map_id}
+        cost_rows[key] = {'ID': 5, 'SubID': 0, 'Count': fuel}
+        reward_rows.append({'CampaignID': MAIN, 'Level': level, 'Loot': [
+            {'ID': 2, 'SubID': 0, 'Count': silver}, {'ID': 9, 'SubID': 0, 'Count': xp}]})
+    return {'CompaignLevelsStatDatabase': {'Version': LEVEL_TABLES_VERSION, 'Data': race_rows},
+            'CompaignReqDatabase': {'Version': LEVEL_TABLES_VERSION, 'Data': cost_rows},
+            'CompaignRewardsDatabase': {'Version': LEVEL_TABLES_VERSION, 'Data': reward_rows}}
+
+
+def write_table(name, table):
+    ac.write(os.path.join(ASSETS, 'tables', name + '.json'), table)
+    ac.write(os.path.join(ASSETS, '..', 'tools', 'devserver', 'data', 'tables', name + '.json'), table)
+
+
 if __name__ == '__main__':
     write_pictures()
     ac.write(os.path.join(T, 'menu', 'campaign', 'LevelItem.json'), level_item())
     ac.write(os.path.join(T, 'menu', 'campaign', 'BannerItem.json'), banner_item())
     ac.write(os.path.join(T, 'menu', 'Compaingns.json'), screen())
-    table = loot_once_table()
-    ac.write(os.path.join(ASSETS, 'tables', 'CompaignLootOnceDatabase.json'), table)
-    ac.write(os.path.join(ASSETS, '..', 'tools', 'devserver', 'data', 'tables', 'CompaignLootOnceDatabase.json'), table)
+    write_table('CompaignLootOnceDatabase', loot_once_table())
+    for name, table in level_tables().items():
+        write_table(name, table)
     print('campaign content written under', os.path.abspath(ASSETS))

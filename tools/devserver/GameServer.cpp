@@ -35,13 +35,6 @@ Json ReadJsonFile(const std::string& path) {
   return j;
 }
 
-int64_t IntOf(const Json& j, const char* key, int64_t fallback = 0) {
-  if (!j.is_object()) return fallback;
-  auto it = j.find(key);
-  if (it == j.end() || !it->is_number_integer()) return fallback;
-  return it->get<int64_t>();
-}
-
 std::string StrOf(const Json& j, const char* key, std::string fallback = "") {
   if (!j.is_object()) return fallback;
   auto it = j.find(key);
@@ -86,6 +79,13 @@ std::string Huge(int bytes) {
 }
 
 }  // namespace
+
+int64_t IntOf(const Json& j, const char* key, int64_t fallback) {
+  if (!j.is_object()) return fallback;
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_number_integer()) return fallback;
+  return it->get<int64_t>();
+}
 
 struct Call {
   const Form& form;
@@ -526,6 +526,7 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
     res.set_content(Json{{"error", "control is for loopback peers only"}}.dump(), "application/json");
     return;
   }
+  int64_t presetAid = 0;
   if (req.method == "POST") {
     Json j = Json::parse(body, nullptr, false);
     if (!j.is_object()) {
@@ -592,6 +593,24 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
         return;
       }
     }
+    if (j.contains("preset")) {
+      std::string error = ApplyPreset(j["preset"], presetAid);
+      if (!error.empty()) {
+        res.status = 400;
+        res.set_content(Json{{"error", error}}.dump(), "application/json");
+        return;
+      }
+    }
+    if (j.contains("abTestId")) {
+      const Json& ab = j["abTestId"];
+      if (!ab.is_string() || ab.get<std::string>().empty() || ab.get<std::string>().size() > 32) {
+        res.status = 400;
+        res.set_content(Json{{"error", "abTestId must be a text of 1 to 32 characters"}}.dump(), "application/json");
+        return;
+      }
+      std::lock_guard lock(dbMutex);
+      settings["ABTestId"] = ab;
+    }
     if (j.contains("clockOffset") && j["clockOffset"].is_number_integer()) clockOffset = j["clockOffset"].get<int64_t>();
     if (j.contains("resetCounts") && j["resetCounts"] == true) {
       std::lock_guard lock(statsMutex);
@@ -612,6 +631,11 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
   out["minApk"] = minApk.load();
   out["options"] = Json{{"ShowUpdate", showUpdate.load()}, {"ShowInviteFriend", showInviteFriend.load()}};
   out["clockOffset"] = clockOffset.load();
+  {
+    std::lock_guard lock(dbMutex);
+    out["abTestId"] = StrOf(settings, "ABTestId", "07_01");
+  }
+  if (presetAid != 0) out["preset"] = Json{{"aid", presetAid}};
   res.set_content(out.dump(), "application/json");
 }
 
@@ -687,24 +711,23 @@ std::string GameServer::SetCar(const Json& c) {
   auto p = db.Prepare("SELECT aid FROM players WHERE aid=?");
   p.Bind(1, aid);
   if (!p.Step()) return "no player " + std::to_string(aid);
+  StoreCar(aid, c);
+  LogLine("control: car " + std::to_string(id) + " of player " + std::to_string(aid) + " set");
+  return {};
+}
+
+void GameServer::StoreCar(int64_t aid, const Json& c) {
+  const int64_t id = c["ID"].get<int64_t>();
   db.Prepare("INSERT OR IGNORE INTO cars(aid, car_id, shards, level, stars, power, starts, skin, set_level, slot_mask)"
              " VALUES(?,?,0,0,0,0,0,0,0,0)")
       .Bind(1, aid).Bind(2, id).Run();
-  auto set = [&](const char* key, const char* column) {
+  for (auto [key, column] : {std::pair{"Shards", "shards"}, std::pair{"Level", "level"}, std::pair{"Stars", "stars"},
+                             std::pair{"Power", "power"}, std::pair{"Set", "set_level"}, std::pair{"SlotMask", "slot_mask"}})
     if (c.contains(key))
       db.Prepare(std::string("UPDATE cars SET ") + column + "=? WHERE aid=? AND car_id=?")
           .Bind(1, c[key].get<int64_t>()).Bind(2, aid).Bind(3, id).Run();
-  };
-  set("Shards", "shards");
-  set("Level", "level");
-  set("Stars", "stars");
-  set("Power", "power");
-  set("Set", "set_level");
-  set("SlotMask", "slot_mask");
   if (c.contains("Bonus"))
     db.Prepare("UPDATE cars SET bonus=? WHERE aid=? AND car_id=?").Bind(1, c["Bonus"].dump()).Bind(2, aid).Bind(3, id).Run();
-  LogLine("control: car " + std::to_string(id) + " of player " + std::to_string(aid) + " set");
-  return {};
 }
 
 // A player's level, silver and ingredient holdings, for tests of what they allow.
@@ -1065,13 +1088,10 @@ Answer GameServer::SetExtra(Call& c) {
   if (extra->size() > kMaxExtra) return Error(417, "Extra too long");
   Json j = Json::parse(*extra, nullptr, false);
   if (!j.is_object()) return Error(417, "Extra is not a JSON object");
-  // The record is exactly six keys in a fixed order: the language as its number, then five flags.
-  static const char* kKeys[] = {"language", "isGameRateReady", "isHardTutorialComplete", "isHardStoryComplete",
-                                "isSoundOn", "isMusicOn"};
-  bool wellFormed = j.size() == 6;
+  bool wellFormed = j.size() == std::size(kSettingsRecordKeys);
   size_t i = 0;
   for (auto it = j.begin(); wellFormed && it != j.end(); ++it, ++i)
-    wellFormed = it.key() == kKeys[i] && (i == 0 ? it->is_number_integer() : it->is_boolean());
+    wellFormed = it.key() == kSettingsRecordKeys[i] && (i == 0 ? it->is_number_integer() : it->is_boolean());
   if (!wellFormed) return Error(417, "Extra is not a settings record");
   db.Prepare("UPDATE players SET extra=? WHERE aid=?").Bind(1, *extra).Bind(2, c.aid).Run();
   return Answer{};

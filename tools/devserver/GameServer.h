@@ -38,8 +38,18 @@ struct Config {
   bool developer = false;
 };
 
+/// The whole number under key of an object; fallback when absent or of another type.
+int64_t IntOf(const Json& j, const char* key, int64_t fallback = 0);
+
 /// True for 127.0.0.0/8, ::1 and "localhost".
 bool IsLoopbackHost(const std::string& host);
+
+/// The settings record ("/auth/setextra"): exactly these keys in this order, the language as its
+/// number and the five flags as booleans.
+inline constexpr const char* kSettingsRecordKeys[] = {"language", "isGameRateReady", "isHardTutorialComplete",
+                                                      "isHardStoryComplete", "isSoundOn", "isMusicOn"};
+/// The main campaign, the one whose progress unlocks the lobby's modes.
+inline constexpr int64_t kMainCampaign = 8;
 
 /// One answer of a game-server path before it goes on the wire.
 struct Answer {
@@ -77,6 +87,13 @@ class GameServer {
   std::string SetCar(const Json& car);
   std::string SetPlayer(const Json& player);
   std::string AddReward(const Json& reward);
+  /// Puts one player, named by "aid" or made by a client id ("gaid"), in the state the preset
+  /// describes, all or nothing; aid gets the player's account id.
+  std::string ApplyPreset(const Json& preset, int64_t& aid);
+  /// Sets the fields a car object names (its row made when missing); called with dbMutex held.
+  void StoreCar(int64_t aid, const Json& car);
+  /// The regular levels 1..N of the main campaign that have a race row.
+  int64_t MainCampaignLevels() const;
   void Count(const std::string& path);
 
   // state helpers (called with dbMutex held)

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/TutorialBase.h"
 #include "engine/io/Prefs.h"
 #include "engine/core/Json.h"
 #include "engine/render/ImageAssets.h"
@@ -37,20 +38,6 @@ GameRun RunGame(const DevServerProcess& server, const fs::path& dir, const std::
 }
 
 const char* const kLobbyRaceScript = RACING_LOBBY_RACE RACING_BACK_TO_LOBBY;
-
-fs::path ServerDataWith(const fs::path& dir, const std::function<void(engine::Json&)>& edit) {
-  const fs::path src = fs::path(RACING_SOURCE_DIR) / "tools/devserver/data";
-  const fs::path dst = dir / "server-data";
-  fs::copy(src, dst, fs::copy_options::recursive);
-  std::ifstream in(dst / "player.json");
-  std::stringstream s;
-  s << in.rdbuf();
-  in.close();
-  engine::Json doc = engine::Json::parse(s.str());
-  edit(doc);
-  std::ofstream(dst / "player.json", std::ios::trunc) << doc.dump(1);
-  return dst;
-}
 
 bool Control(const DevServerProcess& server, const engine::Json& body) {
   httplib::Client http("127.0.0.1", server.Port());
@@ -93,39 +80,55 @@ std::string StoredSettings(const DevServerProcess& server, const std::string& cl
   return j.is_object() && j.contains("extra") && j["extra"].is_string() ? j["extra"].get<std::string>() : std::string();
 }
 
-bool MakeReturningPlayer(const DevServerProcess& server, const fs::path& dir, int* aid) {
-  const std::string gaid = "5f0c7a52-8a43-4c1e-9d4e-0d6d2b7c1a11";
+namespace {
+
+engine::Json PresetJson(const PlayerPreset& p) {
+  engine::Json j = {{"gaid", p.clientId}, {"tutorialDone", p.tutorialDone}, {"storyDone", p.storyDone},
+                    {"language", p.language}};
+  auto put = [&](const char* key, const std::optional<int>& v) {
+    if (v) j[key] = *v;
+  };
+  put("campaignLevel", p.campaignLevel);
+  put("stars", p.stars);
+  put("level", p.level);
+  put("silver", p.silver);
+  put("gold", p.gold);
+  put("fuel", p.fuel);
+  if (p.cars) {
+    j["cars"] = engine::Json::array();
+    for (const PresetCar& c : *p.cars)
+      j["cars"].push_back({{"ID", c.id}, {"Level", c.level}, {"Stars", c.stars}, {"Set", c.set}, {"Shards", c.shards},
+                           {"Power", c.power}, {"SlotMask", c.slotMask}, {"Bonus", c.bonus}});
+  }
+  if (p.ingredients) {
+    j["ingredients"] = engine::Json::array();
+    for (auto [id, count] : *p.ingredients) j["ingredients"].push_back({{"ID", id}, {"Count", count}});
+  }
+  return j;
+}
+
+}  // namespace
+
+bool MakePlayer(const DevServerProcess& server, const fs::path& dir, const PlayerPreset& preset, int* aid) {
   if (!engine::Prefs::Open(dir / "data")) {
     ADD_FAILURE() << "cannot open the device store in " << dir;
     return false;
   }
   engine::Prefs::SetInt("TermsOfUse", 1);
-  engine::Prefs::SetString("DesktopClientId", gaid);
+  engine::Prefs::SetString("DesktopClientId", preset.clientId);
+  // The tutorial's progress is the device's, not the server's.
+  if (preset.tutorialStage) engine::Prefs::SetInt(kTutorialStagesKey, *preset.tutorialStage);
   engine::Prefs::Close();
 
   httplib::Client http("127.0.0.1", server.Port());
-  auto init = http.Post("/user/init?apk=123", httplib::MultipartFormDataItems{
-                                                  {"Gaid", gaid, "", ""}, {"LT", "x", "", ""}, {"Data", "{}", "", ""}});
-  if (!init || init->status != 200) {
-    ADD_FAILURE() << "player init refused";
+  const engine::Json body = {{"preset", PresetJson(preset)}};
+  auto r = http.Post("/__control", body.dump(), "application/json");
+  engine::Json answer = r ? engine::Json::parse(r->body, nullptr, false) : engine::Json();
+  if (!r || r->status != 200 || !answer.is_object() || !answer.contains("preset")) {
+    ADD_FAILURE() << "preset refused: " << body.dump() << " -> " << (r ? r->body : std::string("no answer"));
     return false;
   }
-  engine::Json j = engine::Json::parse(init->body, nullptr, false);
-  if (!j.is_object() || !j.contains("t") || !j.contains("aid")) {
-    ADD_FAILURE() << "player init answer without a token: " << init->body;
-    return false;
-  }
-  const std::string extra =
-      R"({"language":10,"isGameRateReady":false,"isHardTutorialComplete":true,"isHardStoryComplete":true,"isSoundOn":true,"isMusicOn":true})";
-  auto set = http.Post("/auth/setextra", httplib::MultipartFormDataItems{
-                                             {"Extra", extra, "", ""},
-                                             {"Token", j["t"].get<std::string>(), "", ""},
-                                             {"Aid", std::to_string(j["aid"].get<int>()), "", ""}});
-  if (!set || set->status != 200) {
-    ADD_FAILURE() << "settings record refused";
-    return false;
-  }
-  if (aid) *aid = j["aid"].get<int>();
+  if (aid) *aid = answer["preset"].value("aid", 0);
   return true;
 }
 

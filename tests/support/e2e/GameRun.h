@@ -3,8 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Json.h"
@@ -47,10 +48,41 @@ struct Screenshot {
   }
 };
 
-/// Makes a returning player: consent given on this device and, on the server, a settings record
-/// whose first-run tutorial is done. Returns false (with a test failure) when the server refused.
-/// aid, when given, gets the player's account id.
-bool MakeReturningPlayer(const DevServerProcess& server, const std::filesystem::path& dir, int* aid = nullptr);
+/// A car of a preset garage: owned, at level 1 with one star, unless it says otherwise.
+struct PresetCar {
+  int id = 0;
+  int level = 1, stars = 1, set = 0, shards = 0, power = 0, slotMask = 0;
+  std::vector<int> bonus{};  ///< the part bonuses in thousandths, slot by slot
+};
+
+/// The state MakePlayer puts a player in. What is left unset stays as a new player has it; the
+/// defaults make a returning player (the first-run tutorial and the story done, playing in Polish).
+struct PlayerPreset {
+  /// Main campaign levels 1 to L passed, each with `stars` stars; level L + 1 is the open one.
+  std::optional<int> campaignLevel{};
+  std::optional<int> stars{};  ///< 1 or 2; 2 when unset
+  std::optional<int> level{}, silver{}, gold{}, fuel{};  ///< the player's level (sets the tank size), money, fuel
+  std::optional<std::vector<PresetCar>> cars{};  ///< the whole garage
+  std::optional<std::vector<std::pair<int, int>>> ingredients{};  ///< (id, count): the whole stock
+  /// The settings record on the server.
+  bool tutorialDone = true, storyDone = true;
+  int language = 10;  ///< Polish
+  /// The last completed stage of the first-run tutorial, kept on the device ("tutorial_stages");
+  /// give tutorialDone = false with it.
+  std::optional<int> tutorialStage{};
+  std::string clientId = "5f0c7a52-8a43-4c1e-9d4e-0d6d2b7c1a11";
+};
+
+/// Makes a player on this device and the stand-in: consent given and the client id in the device
+/// store (with the tutorial stage when the preset names one), the player made and put in the
+/// preset's state through the stand-in's "preset" control call. False (with a test failure) when
+/// the device store or the server refused; aid, when given, gets the player's account id.
+bool MakePlayer(const DevServerProcess& server, const std::filesystem::path& dir, const PlayerPreset& preset = {},
+                int* aid = nullptr);
+/// A returning player, as a new player is apart from the finished first-run tutorial.
+inline bool MakeReturningPlayer(const DevServerProcess& server, const std::filesystem::path& dir, int* aid = nullptr) {
+  return MakePlayer(server, dir, PlayerPreset{}, aid);
+}
 
 /// Posts a control request to the stand-in ({"faults": ...}, {"table": ...}, {"car": ...});
 /// false (with a test failure) when it was refused.
@@ -59,9 +91,6 @@ bool Control(const DevServerProcess& server, const engine::Json& body);
 engine::Json BuiltInTable(const std::string& asset);
 /// Requests the stand-in has answered, by path.
 engine::Json Requests(const DevServerProcess& server);
-/// A copy of the stand-in's data folder (dir/server-data) whose player settings (player.json)
-/// the edit has changed; give it to the stand-in as its data folder.
-std::filesystem::path ServerDataWith(const std::filesystem::path& dir, const std::function<void(engine::Json&)>& edit);
 
 /// After a race's finish window: the lobby again, with the result screen over it taken care of
 /// (the reward taken, third place's lose screen after it, or the lose screen closed).
@@ -71,15 +100,18 @@ std::filesystem::path ServerDataWith(const std::filesystem::path& dir, const std
   "tapif LooseReward/Panel/CloseButton 3\n"        \
   "waittappable Lobby/RaceButton 30\n"
 
-/// From the lobby: one campaign race on the gas pedal, up to its finish window's next.
-#define RACING_LOBBY_RACE                                                  \
-  "waittappable Lobby/RaceButton 30\n"                                    \
-  "tap Lobby/RaceButton\n"                                                \
+/// From the line-up window of a campaign race: its start, the gas pedal, up to the finish window's next.
+#define RACING_LINEUP_RACE                                                 \
   "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"   \
   "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"               \
   "hold gas 75\n"                                                         \
   "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n" \
   "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
+
+/// From the lobby: one campaign race on the gas pedal, up to its finish window's next.
+#define RACING_LOBBY_RACE                   \
+  "waittappable Lobby/RaceButton 30\n"     \
+  "tap Lobby/RaceButton\n" RACING_LINEUP_RACE
 
 /// From the lobby: one campaign race on the gas pedal, its finish window, back to the lobby
 /// (frames of 0.1 s keep a minute of racing quick under the sanitizers).
