@@ -1,7 +1,5 @@
 #include "data/DataManager.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 
 #include "core/Logger.h"
@@ -17,6 +15,7 @@
 #include "data/ShopEventTables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
+#include "engine/core/TypeName.h"
 #include "engine/core/StateReport.h"
 #include "engine/core/Json.h"
 
@@ -38,13 +37,6 @@ std::function<bool()>& NewCarCheck() {
   return c;
 }
 
-std::string Demangle(const char* name) {
-  int status = 0;
-  char* d = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-  std::string out = (status == 0 && d) ? d : name;
-  std::free(d);
-  return out;
-}
 }  // namespace
 
 DataManager::DataManager() = default;
@@ -202,7 +194,7 @@ std::vector<IData*> DataManager::Models() const {
 }
 
 void DataManager::MissingModel(const char* typeName) {
-  Logger::LogWarning("can't find ", Demangle(typeName), " in DataModels");
+  Logger::LogWarning("can't find ", engine::Demangle(typeName), " in DataModels");
 }
 
 void DataManager::DuplicateModel(const char* name) {
