@@ -270,6 +270,7 @@ void Loader::WebUserDataCallback() {
 }
 
 engine::Routine Loader::WaitForUserDataAndStaticLoaded() {
+  // The predicate lives in this component's own routine, which is stopped when it goes.
   co_await engine::WaitUntil{[this] {
     auto* backend = StartupBackend();
     return backend && backend->IsStaticAndUserDataLoaded() && isLangSelected;
