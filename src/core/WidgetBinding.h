@@ -4,14 +4,15 @@
 // the object found there fills (or the method its button calls). One call in Configure reads the
 // paths, one call where the component used to look its parts up finds them.
 //
-//   const Menu::WidgetTable TermsPolicyView::kWidgets{"TermsPolicyView", {
-//       {"title", &TermsPolicyView::title},                       // engine::Ref<engine::Text>
-//       {"items", &TermsPolicyView::items},                       // std::vector<engine::Ref<...>>
-//       Menu::OnClick("okButton", &TermsPolicyView::OnOkClick, "Panel/OkButton"),
+//   const Menu::WidgetTable Popup::kWidgets{"Popup", {
+//       {"title", &Popup::title, "Panel/Title"},        // engine::Ref<engine::Text>
+//       {"rows", &Popup::rows},                         // std::vector<engine::Ref<Row>>
+//       Menu::OnClick("okButton", &Popup::OnOkClick, "Panel/OkButton"),
+//       Menu::OnClick("yesButton", &Popup::Answer, "Panel/Yes", true),
 //   }};
-//   Menu::WidgetBinding widgets_{kWidgets};                       // a member of the component
-//   void TermsPolicyView::Configure(const engine::Json& v) { widgets_.Read(v); }
-//   void TermsPolicyView::Awake() { widgets_.Resolve(*this); }
+//   Menu::WidgetBinding widgets_{kWidgets};             // a member of the component
+//   void Popup::Configure(const engine::Json& v) { widgets_.Read(v); }
+//   void Popup::Awake() { widgets_.Resolve(*this); }  // or ResolveOnce on first use
 //
 // Paths are found as the screens always have: "." is the component's own object, an empty path
 // is no object, anything else is a path of child names below the component's own object (or,
@@ -58,7 +59,9 @@ enum class WidgetFlags : unsigned {
 constexpr WidgetFlags operator|(WidgetFlags a, WidgetFlags b) {
   return static_cast<WidgetFlags>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
 }
-constexpr bool Has(WidgetFlags set, WidgetFlags f) { return (static_cast<unsigned>(set) & static_cast<unsigned>(f)) != 0; }
+constexpr bool Has(WidgetFlags set, WidgetFlags f) {
+  return (static_cast<unsigned>(set) & static_cast<unsigned>(f)) != 0;
+}
 
 namespace detail {
 template <class M>
@@ -80,7 +83,8 @@ class WidgetEntry {
  public:
   /// key → member: an engine::Ref<engine::GameObject>, an engine::Ref<C> of a component (or
   /// interface) C found on the object, or a std::vector of either for a list of paths (a path
-  /// not found is left out of the list). path is the one used when the template has no key.
+  /// not found is left out of the list, or leaves a null with KeepSlots). path is the one used
+  /// when the template has no key (a list has none).
   template <class T, class M>
     requires detail::WidgetMember<M>::value
   WidgetEntry(std::string key, M T::*member, std::string path = {}, WidgetFlags flags = WidgetFlags::None)
@@ -108,14 +112,6 @@ class WidgetEntry {
     };
     if constexpr (detail::WidgetMember<M>::list)
       pad_ = [member](engine::Component& owner) { (static_cast<T&>(owner).*member).emplace_back(nullptr); };
-  }
-
-  /// A list entry whose paths, when the template leaves the key out, are paths.
-  template <class T, class M>
-    requires(detail::WidgetMember<M>::value && detail::WidgetMember<M>::list)
-  WidgetEntry(std::string key, M T::*member, std::vector<std::string> paths, WidgetFlags flags = WidgetFlags::None)
-      : WidgetEntry(std::move(key), member, std::string{}, flags) {
-    defaultPaths_ = std::move(paths);
   }
 
   /// key → the button at its path runs the handler that click makes for the owner (OnClick
