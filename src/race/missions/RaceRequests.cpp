@@ -150,8 +150,10 @@ void DataRaceStart::NextTrack() {
       pendingGroup_ = static_cast<int>(g);
       pendingBot_ = static_cast<int>(i);
       const uint64_t gen = generation_;
-      DataCallback cb = [this, gen](IData* d) {
-        if (gen != generation_) return;  // an answer of an earlier start
+      // The track source answers later, perhaps after this model is gone: its life token and
+      // the start's generation are checked first.
+      DataCallback cb = [this, life = LifeToken(), gen](IData* d) {
+        if (life.expired() || gen != generation_) return;  // gone, or an answer of an earlier start
         OnTrack(d);
       };
       TrackSource()->LoadData(cb, {bots[i].cdnUrl, static_cast<int>(g)});
