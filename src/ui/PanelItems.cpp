@@ -14,6 +14,7 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "modes/DataTextQuest.h"
 #include "ui/BaseView.h"
 #include "ui/MenuChrome.h"
 #include "ui/SharedPopupInfos.h"
@@ -188,12 +189,12 @@ void QuestPanelItem::Configure(const engine::Json& v) { widgets_.Read(v); }
 void QuestPanelItem::Open() {
   onChange_ = engine::Action<>::Bind(this, &QuestPanelItem::UpdateRedAlert);
   UpdateRedAlert();
-  Chrome().SubscribeQuestChange(onChange_);
+  if (auto* quests = ModelOf<DataTextQuest>(dataManager.Get())) quests->onTQuestDataChange += onChange_;
   PanelItemBase::Open();
 }
 
 void QuestPanelItem::Close() {
-  Chrome().UnsubscribeQuestChange(onChange_);
+  if (auto* quests = ModelOf<DataTextQuest>(dataManager.Get())) quests->onTQuestDataChange -= onChange_;
   PanelItemBase::Close();
 }
 
