@@ -4,6 +4,8 @@
 
 #include "core/Logger.h"
 #include "engine/core/Json.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
 #include "publisher/AdsNotifiers.h"
 
@@ -15,6 +17,15 @@ ScriptedAdsClient* gCurrent = nullptr;
 // Network and price numbers the reports carry; the game never reads them.
 constexpr int kNetwork = static_cast<int>(Common::Enums::EAdNetworkType::_ADMOB);
 constexpr int kPrice = static_cast<int>(Common::Enums::EAdUnitPrice::_LOW);
+
+/// Looks at the clock once a frame until the deadline, then hands the work over.
+void WaitOnMain(std::weak_ptr<void> owner, double deadline, std::function<void()> handOver) {
+  engine::MainThread::Post([owner, deadline, handOver = std::move(handOver)]() mutable {
+    if (owner.expired()) return;
+    if (engine::Time::RealtimeSinceStartup() < deadline) WaitOnMain(owner, deadline, std::move(handOver));
+    else handOver();
+  });
+}
 }  // namespace
 
 std::optional<AdsScript> AdsScript::FromSettings(const engine::Json& settings) {
@@ -26,29 +37,31 @@ std::optional<AdsScript> AdsScript::FromSettings(const engine::Json& settings) {
     return s;
   }
   engine::json::Reader(*it, "developerAds")
-      .Read("rewardLoadMs", s.rewardLoadMs)
+      .Read("rewardLoadSeconds", s.rewardLoadSeconds)
       .Read("rewardComplete", s.rewardComplete)
       .Read("interstitial", s.interstitial)
-      .Read("showMs", s.showMs);
-  s.rewardLoadMs = std::clamp(s.rewardLoadMs, 0, 60000);
-  s.showMs = std::clamp(s.showMs, 0, 60000);
+      .Read("showSeconds", s.showSeconds);
+  s.rewardLoadSeconds = std::clamp(s.rewardLoadSeconds, 0.0, 600.0);
+  s.showSeconds = std::clamp(s.showSeconds, 0.0, 600.0);
   return s;
 }
 
-ScriptedAdsClient::ScriptedAdsClient(IOnPlatform& onPlatform, const InitArgs& args, AdsScript script)
-    : ClientDummy(onPlatform),
-      onPlatform_(onPlatform),
-      script_(script),
-      accountGiven_(!args.accountId.empty() && !args.token.empty()),
-      thread_([this] { Run(); }) {
-  gCurrent = this;
-  Logger::Log("Scripted ads client: videos ready after ", script_.rewardLoadMs, " ms, shows last ", script_.showMs,
-              " ms");
-  After(script_.rewardLoadMs, [this] { ready_ = true; });
+ScriptedAdsClient::Reporter::Reporter() {
+  thread_ = std::thread([this] {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      wake_.wait(lock, [this] { return stopping_ || !work_.empty(); });
+      if (stopping_) return;
+      auto work = std::move(work_.front());
+      work_.pop_front();
+      lock.unlock();
+      work();
+      lock.lock();
+    }
+  });
 }
 
-ScriptedAdsClient::~ScriptedAdsClient() {
-  if (gCurrent == this) gCurrent = nullptr;
+ScriptedAdsClient::Reporter::~Reporter() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -57,32 +70,41 @@ ScriptedAdsClient::~ScriptedAdsClient() {
   thread_.join();
 }
 
-void ScriptedAdsClient::After(int ms, std::function<void()> work) {
+void ScriptedAdsClient::Reporter::Push(std::function<void()> work) {
   {
     std::lock_guard lock(mutex_);
-    work_.emplace_back(Clock::now() + std::chrono::milliseconds(ms), std::move(work));
+    work_.push_back(std::move(work));
   }
   wake_.notify_all();
 }
 
-void ScriptedAdsClient::Run() {
-  std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    if (work_.empty()) {
-      wake_.wait(lock);
-      continue;
-    }
-    auto next = std::min_element(work_.begin(), work_.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    if (Clock::now() < next->first) {
-      wake_.wait_until(lock, next->first);
-      continue;
-    }
-    auto work = std::move(next->second);
-    work_.erase(next);
-    lock.unlock();
-    work();
-    lock.lock();
-  }
+ScriptedAdsClient::ScriptedAdsClient(IOnPlatform& onPlatform, const InitArgs& args, AdsScript script)
+    : ClientDummy(onPlatform),
+      onPlatform_(onPlatform),
+      script_(script),
+      accountGiven_(!args.accountId.empty() && !args.token.empty()),
+      reporter_(std::make_shared<Reporter>()),
+      weakReporter_(reporter_) {
+  gCurrent = this;
+  Logger::Log("Scripted ads client: videos ready after ", script_.rewardLoadSeconds, " s, shows last ",
+              script_.showSeconds, " s");
+  After(script_.rewardLoadSeconds, [this] { ready_ = true; });
+}
+
+ScriptedAdsClient::~ScriptedAdsClient() {
+  if (gCurrent == this) gCurrent = nullptr;
+  // Joins the reporting thread: no work of this client runs after this line.
+  reporter_.reset();
+}
+
+void ScriptedAdsClient::After(double seconds, std::function<void()> work) {
+  std::weak_ptr<Reporter> weak = weakReporter_;
+  // The clock is the main thread's: the wait starts there, whoever asks for it.
+  engine::MainThread::Post([weak, seconds, work = std::move(work)]() mutable {
+    WaitOnMain(weak, engine::Time::RealtimeSinceStartup() + seconds, [weak, work = std::move(work)]() mutable {
+      if (auto r = weak.lock()) r->Push(std::move(work));
+    });
+  });
 }
 
 void ScriptedAdsClient::ApplicationPause(bool isPause) { pauses_.push_back(isPause); }
@@ -97,7 +119,7 @@ void ScriptedAdsClient::InterstitialSetPeriodShow(int period) { periods_.push_ba
 bool ScriptedAdsClient::InterstitialShow() {
   if (!script_.interstitial) return false;
   ++interstitialShows_;
-  After(script_.showMs, [this] { onPlatform_.OnInterstitialClosed(); });
+  After(script_.showSeconds, [this] { onPlatform_.OnInterstitialClosed(); });
   return true;
 }
 
@@ -111,11 +133,11 @@ void ScriptedAdsClient::RewardShow(bool isShowIgnore, const std::string& key, co
     return;
   }
   const bool complete = script_.rewardComplete;
-  After(script_.showMs, [this, reports, complete, key, value] {
+  After(script_.showSeconds, [this, reports, complete, key, value] {
     // As the plugin does: a watched video reports its reward, then every video its close.
     if (complete) reports->OnRewarded(kNetwork, kPrice, true, key, value);
     reports->OnClosed(kNetwork, kPrice);
-    After(script_.rewardLoadMs, [this] { ready_ = true; });
+    After(script_.rewardLoadSeconds, [this] { ready_ = true; });
   });
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // An ads client for developer builds that plays the plugin's part by a script: rewarded videos
 // become ready after a while, a video or an interstitial "plays" for a while, and the reports
-// come from a thread of its own, as the plugin's do. A deployment setting ("developerAds")
-// installs it; whole-game runs use it to watch the ads rules work.
+// come from a thread of its own, as the plugin's do. The waits are counted in the game's real
+// time on the main thread, so a run with fixed frames sees them after the same frames each time.
+// A deployment setting ("developerAds") installs it; whole-game runs use it to watch the ads
+// rules work.
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,14 +23,14 @@ namespace Darv::Ads::Platforms::Developer {
 
 /// What the script says.
 struct AdsScript {
-  /// Milliseconds until a rewarded video is ready, at start and again after each video.
-  int rewardLoadMs = 300;
+  /// Seconds until a rewarded video is ready, at start and again after each video.
+  double rewardLoadSeconds = 1;
   /// Whether a video is watched to its end (a reward report, then a close report) or closed early.
   bool rewardComplete = true;
   /// Whether an interstitial is there to show.
   bool interstitial = true;
-  /// Milliseconds a video or an interstitial plays before its reports.
-  int showMs = 300;
+  /// Seconds a video or an interstitial plays before its reports.
+  double showSeconds = 1;
 
   /// The setting's values (missing ones keep the defaults); nullopt when the setting is absent.
   static std::optional<AdsScript> FromSettings(const engine::Json& settings);
@@ -49,10 +52,23 @@ class ScriptedAdsClient : public Dummy::ClientDummy {
   static engine::Json Report();
 
  private:
-  using Clock = std::chrono::steady_clock;
-  /// Runs the work on the client's own thread after ms milliseconds.
-  void After(int ms, std::function<void()> work);
-  void Run();
+  /// The client's own thread, which runs what it is given in order.
+  class Reporter {
+   public:
+    Reporter();
+    ~Reporter();
+    void Push(std::function<void()> work);
+
+   private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> work_;
+    bool stopping_ = false;
+    std::thread thread_;
+  };
+  /// After `seconds` of the game's real time the work runs on the reporting thread. May be called
+  /// from any thread.
+  void After(double seconds, std::function<void()> work);
 
   IOnPlatform& onPlatform_;
   const AdsScript script_;
@@ -63,12 +79,9 @@ class ScriptedAdsClient : public Dummy::ClientDummy {
   std::vector<bool> pauses_;
   int interstitialShows_ = 0;
   bool started_ = false, accountGiven_ = false;
-
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::vector<std::pair<Clock::time_point, std::function<void()>>> work_;
-  bool stopping_ = false;
-  std::thread thread_;
+  std::shared_ptr<Reporter> reporter_;
+  /// What After holds: read by the reporting thread too, so it never changes.
+  const std::weak_ptr<Reporter> weakReporter_;
 };
 
 }  // namespace Darv::Ads::Platforms::Developer
