@@ -569,6 +569,8 @@ bool Renderer::ReadPixel(int x, int y, Color& out) {
   return true;
 }
 
+bool Renderer::HasWindow() const { return impl_->window != nullptr; }
+
 bool Renderer::PumpEvents() {
   if (!impl_->window) return true;
   bool open = true;
