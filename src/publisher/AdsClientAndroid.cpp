@@ -17,32 +17,44 @@ std::shared_ptr<java::Object> Common::Utils::CurrentActivity() {
   return *activity;
 }
 
+bool Common::Utils::PluginObject::Call(const std::string& method, const java::Args& args) {
+  auto* o = Use();
+  return o && o->Call(method, args);
+}
+
+const java::Object* Common::Utils::PluginObject::Use() {
+  if (!object_ && !logged_) {
+    logged_ = true;
+    Logger::LogError(missing_);
+  }
+  return object_.get();
+}
+
 namespace Platforms::Android {
 
-ClientAndroid::ClientAndroid(IOnPlatform& onPlatform, const InitArgs& a) : mi_onPlatform(onPlatform) {
-  proxy_ = std::make_shared<java::Proxy>(Common::Utils::kAdsCallback);
+namespace {
+std::shared_ptr<java::Proxy> MakeCallbacks(IOnPlatform& onPlatform) {
+  auto proxy = std::make_shared<java::Proxy>(Common::Utils::kAdsCallback);
   // The platform is the run's one instance: it outlives every report the plugin can make.
   IOnPlatform* platform = &onPlatform;
-  proxy_->On("OnStarting", [platform] { platform->OnStarting(); });
-  proxy_->On("OnInterstitialClosed", [platform] { platform->OnInterstitialClosed(); });
-  mc_darvSdk = java::Object::New(
-      Common::Utils::kAdsClass,
-      java::MakeArgs(Common::Utils::CurrentActivity(), proxy_, a.isClienIDUsing, a.isShowRequestPermissionPolicy,
-                     a.yourPolicyLink, static_cast<int32_t>(a.language), a.accountId, a.token, a.packageName,
-                     static_cast<int32_t>(a.contentRating), a.isTesting, static_cast<int32_t>(a.storeType)));
+  proxy->On("OnStarting", [platform] { platform->OnStarting(); });
+  proxy->On("OnInterstitialClosed", [platform] { platform->OnInterstitialClosed(); });
+  return proxy;
 }
+}  // namespace
 
-const java::Object* ClientAndroid::Sdk() {
-  if (!mc_darvSdk && !missingLogged_) {
-    missingLogged_ = true;
-    Logger::LogError("The ads plugin object could not be made; no ads are shown");
-  }
-  return mc_darvSdk.get();
-}
+ClientAndroid::ClientAndroid(IOnPlatform& onPlatform, const InitArgs& a)
+    : mi_onPlatform(onPlatform),
+      proxy_(MakeCallbacks(onPlatform)),
+      mc_darvSdk(java::Object::New(
+                     Common::Utils::kAdsClass,
+                     java::MakeArgs(Common::Utils::CurrentActivity(), proxy_, a.isClienIDUsing,
+                                    a.isShowRequestPermissionPolicy, a.yourPolicyLink, static_cast<int32_t>(a.language),
+                                    a.accountId, a.token, a.packageName, static_cast<int32_t>(a.contentRating),
+                                    a.isTesting, static_cast<int32_t>(a.storeType))),
+                 "The ads plugin object could not be made; no ads are shown") {}
 
-void ClientAndroid::Send(const char* method, const java::Args& args) {
-  if (auto* sdk = Sdk()) sdk->Call(method, args);
-}
+void ClientAndroid::Send(const char* method, const java::Args& args) { mc_darvSdk.Call(method, args); }
 
 void ClientAndroid::ApplicationPause(bool isPause) { Send("ApplicationPause", java::MakeArgs(isPause)); }
 
@@ -78,9 +90,7 @@ void ClientAndroid::CreateBannerXml(bool startAwake, int gravity, bool isBackgro
 }
 
 void ClientAndroid::Starting() {
-  if (auto* sdk = Sdk()) {
-    if (sdk->Call("Starting", {})) return;
-  }
+  if (mc_darvSdk.Call("Starting")) return;
   // The plugin cannot report a start it never got: the game goes on without ads.
   mi_onPlatform.OnStarting();
 }
@@ -96,30 +106,18 @@ void ClientAndroid::BannerSetBackgroundColor(const std::string& color) {
 }
 
 float ClientAndroid::BannerGetHeight() {
-  auto* sdk = Sdk();
-  auto pixels = sdk ? sdk->Call<float>("BannerGetHeight", {}) : std::nullopt;
+  const float pixels = mc_darvSdk.Read<float>("BannerGetHeight", 0.f);
   const int screen = engine::Screen::Height();
-  return pixels && screen > 0 ? *pixels / static_cast<float>(screen) : 0.f;
+  return screen > 0 ? pixels / static_cast<float>(screen) : 0.f;
 }
 
 void ClientAndroid::InterstitialSetPeriodShow(int period) {
   Send("InterstitialSetPeriodShow", java::MakeArgs(static_cast<int32_t>(period)));
 }
 
-bool ClientAndroid::InterstitialShow() {
-  auto* sdk = Sdk();
-  return sdk && sdk->Call<bool>("InterstitialShow", {}).value_or(false);
-}
-
-int ClientAndroid::RewardGetTimeToShowing() {
-  auto* sdk = Sdk();
-  return sdk ? sdk->Call<int32_t>("RewardGetTimeToShowing", {}).value_or(0) : 0;
-}
-
-bool ClientAndroid::RewardIsReady() {
-  auto* sdk = Sdk();
-  return sdk && sdk->Call<bool>("RewardIsReady", {}).value_or(false);
-}
+bool ClientAndroid::InterstitialShow() { return mc_darvSdk.Read<bool>("InterstitialShow", false); }
+int ClientAndroid::RewardGetTimeToShowing() { return mc_darvSdk.Read<int32_t>("RewardGetTimeToShowing", 0); }
+bool ClientAndroid::RewardIsReady() { return mc_darvSdk.Read<bool>("RewardIsReady", false); }
 
 void ClientAndroid::RewardShow(bool isShowIgnore, const std::string& key, const std::string& value) {
   Send("RewardShow", java::MakeArgs(isShowIgnore, key, value));

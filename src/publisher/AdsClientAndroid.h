@@ -6,6 +6,7 @@
 #include "engine/platform/JavaBridge.h"
 #include "publisher/AdsNotifiers.h"
 #include "publisher/AdsTypes.h"
+#include "publisher/JavaNames.h"
 
 namespace Darv::Ads::Platforms::Android {
 
@@ -45,15 +46,12 @@ class ClientAndroid : public IClient {
   void AppQuit() override;
 
  private:
-  /// The plugin object, or null after one log line.
-  const engine::java::Object* Sdk();
   void Send(const char* method, const engine::java::Args& args = {});
   void AddNetwork(const char* method, const AdUnitStrings& units);
 
   IOnPlatform& mi_onPlatform;
   std::shared_ptr<engine::java::Proxy> proxy_;
-  std::shared_ptr<engine::java::Object> mc_darvSdk;
-  bool missingLogged_ = false;
+  Common::Utils::PluginObject mc_darvSdk;
 };
 
 /// Registers one notifier with the plugin (AddNotifier_BANNER, _INTERSTITIAL or _REWARD on the

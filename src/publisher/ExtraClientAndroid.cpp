@@ -16,19 +16,20 @@ EButtonResponse ButtonFromPlugin(int value) {
 
 namespace Platforms::Android {
 
-ClientAndroid::ClientAndroid(IOnPlatform& onPlatform) {
-  proxy_ = std::make_shared<java::Proxy>(Utils::kExtrasCallback);
+namespace {
+std::shared_ptr<java::Proxy> MakeCallbacks(IOnPlatform& onPlatform) {
+  auto proxy = std::make_shared<java::Proxy>(Utils::kExtrasCallback);
   // The platform is the run's one instance: it outlives every answer the plugin can give.
   IOnPlatform* p = &onPlatform;
-  proxy_->On<int32_t>("OnRateDialogResult", [p](int32_t v) { p->OnRateDialogResult(v); });
-  proxy_->On<int32_t>("OnPopupsResponse", [p](int32_t b) { p->OnPopupsResponse(ButtonFromPlugin(b)); });
-  proxy_->On<int32_t>("OnCheckPermissionCamera", [p](int32_t b) { p->OnCheckPermissionCamera(ButtonFromPlugin(b)); });
-  proxy_->On<int32_t>("OnShowRequestPermissionCamera",
-                      [p](int32_t b) { p->OnShowRequestPermissionCamera(ButtonFromPlugin(b)); });
-  proxy_->On<int32_t>("OnShowRequestPermissionMicrophone",
-                      [p](int32_t b) { p->OnShowRequestPermissionMicrophone(ButtonFromPlugin(b)); });
-  proxy_->On<std::string, std::string, bool, std::string, int32_t, std::string, int32_t, std::string, std::string,
-             int32_t, std::string>(
+  proxy->On<int32_t>("OnRateDialogResult", [p](int32_t v) { p->OnRateDialogResult(v); });
+  proxy->On<int32_t>("OnPopupsResponse", [p](int32_t b) { p->OnPopupsResponse(ButtonFromPlugin(b)); });
+  proxy->On<int32_t>("OnCheckPermissionCamera", [p](int32_t b) { p->OnCheckPermissionCamera(ButtonFromPlugin(b)); });
+  proxy->On<int32_t>("OnShowRequestPermissionCamera",
+                     [p](int32_t b) { p->OnShowRequestPermissionCamera(ButtonFromPlugin(b)); });
+  proxy->On<int32_t>("OnShowRequestPermissionMicrophone",
+                     [p](int32_t b) { p->OnShowRequestPermissionMicrophone(ButtonFromPlugin(b)); });
+  proxy->On<std::string, std::string, bool, std::string, int32_t, std::string, int32_t, std::string, std::string,
+            int32_t, std::string>(
       "OnData", [p](std::string packageName, std::string clientId, bool isClientIdRnd, std::string sdkVersion,
                     int32_t storeType, std::string osVersion, int32_t deviceType, std::string brand, std::string model,
                     int32_t language, std::string installRefferer) {
@@ -36,27 +37,19 @@ ClientAndroid::ClientAndroid(IOnPlatform& onPlatform) {
                              storeType, std::move(osVersion), deviceType, std::move(brand), std::move(model), language,
                              std::move(installRefferer)});
       });
-  proxy_->On<int32_t>("OnAppTryQuit", [p](int32_t b) { p->OnAppTryQuit(ButtonFromPlugin(b)); });
-  mc_sdk = java::Object::New(Utils::kExtrasClass, java::MakeArgs(Utils::CurrentActivity(), proxy_));
+  proxy->On<int32_t>("OnAppTryQuit", [p](int32_t b) { p->OnAppTryQuit(ButtonFromPlugin(b)); });
+  return proxy;
 }
+}  // namespace
 
-const java::Object* ClientAndroid::Sdk() {
-  if (!mc_sdk && !missingLogged_) {
-    missingLogged_ = true;
-    Logger::LogError("The extras plugin object could not be made; device data, dialogs and sharing are missing");
-  }
-  return mc_sdk.get();
-}
+ClientAndroid::ClientAndroid(IOnPlatform& onPlatform)
+    : proxy_(MakeCallbacks(onPlatform)),
+      mc_sdk(java::Object::New(Utils::kExtrasClass, java::MakeArgs(Utils::CurrentActivity(), proxy_)),
+             "The extras plugin object could not be made; device data, dialogs and sharing are missing") {}
 
-bool ClientAndroid::Send(const char* method, const java::Args& args) {
-  auto* sdk = Sdk();
-  return sdk && sdk->Call(method, args);
-}
+bool ClientAndroid::Send(const char* method, const java::Args& args) { return mc_sdk.Call(method, args); }
 
-int ClientAndroid::GetRateValue() {
-  auto* sdk = Sdk();
-  return sdk ? sdk->Call<int32_t>("GetRateValue", {}).value_or(0) : 0;
-}
+int ClientAndroid::GetRateValue() { return mc_sdk.Read<int32_t>("GetRateValue", 0); }
 
 void ClientAndroid::ShowRateDialog(int language) {
   Send("ShowRateDialog", java::MakeArgs(static_cast<int32_t>(language)));
@@ -88,10 +81,7 @@ void ClientAndroid::CheckPermissionCamera() { Send("CheckPermissionCamera"); }
 void ClientAndroid::ShowRequestPermissionCamera() { Send("ShowRequestPermissionCamera"); }
 void ClientAndroid::ShowRequestPermissionMicrophone() { Send("ShowRequestPermissionMicrophone"); }
 
-std::string ClientAndroid::GetRndUUID() {
-  auto* sdk = Sdk();
-  return sdk ? sdk->Call<std::string>("GetRndUUID", {}).value_or("") : std::string();
-}
+std::string ClientAndroid::GetRndUUID() { return mc_sdk.Read<std::string>("GetRndUUID", ""); }
 
 void ClientAndroid::GetData() { Send("GetData"); }
 

@@ -5,6 +5,7 @@
 
 #include "engine/platform/JavaBridge.h"
 #include "publisher/ExtraTypes.h"
+#include "publisher/JavaNames.h"
 
 namespace Darv::Extra::Platforms::Android {
 
@@ -28,12 +29,10 @@ class ClientAndroid : public IClient {
   bool AppTryQuit(int systemLanguage) override;
 
  private:
-  const engine::java::Object* Sdk();
   bool Send(const char* method, const engine::java::Args& args = {});
 
   std::shared_ptr<engine::java::Proxy> proxy_;
-  std::shared_ptr<engine::java::Object> mc_sdk;
-  bool missingLogged_ = false;
+  Darv::Ads::Common::Utils::PluginObject mc_sdk;
 };
 
 }  // namespace Darv::Extra::Platforms::Android
