@@ -87,7 +87,7 @@ TEST(AdsE2E, AWatchedVideoDoublesTheRewardAndTheInterstitialFollowsTheRace) {
                              "waittappable Compaingns/CloseButton 30\n"
                              // The interstitial closes on the client's thread; the analytics go
                              // out once a second.
-                             "wait 3\n";
+                             "wait 8\n";
   GameRun run = RunGame(server, dir, script, 6000, 0.1, "en_US.UTF-8", "--config " + config.string());
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
 
