@@ -8,6 +8,7 @@
 
 #include "app/GameBoot.h"
 #include "engine/automation/ScriptRunner.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StateReport.h"
@@ -16,7 +17,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/render/Renderer.h"
-#include "engine/core/Json.h"
 
 namespace {
 
@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(opt.dataDir, ec);
   if (ec) {
-    std::fprintf(stderr, "racing: cannot create the data directory %s: %s\n", opt.dataDir.c_str(), ec.message().c_str());
+    std::fprintf(stderr, "racing: cannot create the data directory %s: %s\n", opt.dataDir.c_str(),
+                 ec.message().c_str());
     return 2;
   }
 

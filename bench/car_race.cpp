@@ -63,7 +63,8 @@ BENCHMARK(BM_WholeRace60s)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_TrackEncodeDecode3Minutes(benchmark::State& state) {
   std::vector<CarStampBehaviur> samples;
   for (int i = 0; i < 1800; ++i) {
-    CarStampBehaviur b(0.1f * i, {3.f * i, 2.f * std::sin(0.01f * i)}, TrackQuaternion::FromZDegrees(5.f * std::sin(0.02f * i)));
+    CarStampBehaviur b(0.1f * i, {3.f * i, 2.f * std::sin(0.01f * i)},
+                       TrackQuaternion::FromZDegrees(5.f * std::sin(0.02f * i)));
     b.fWS = b.rWS = -0.45f;
     b.fWV = b.rWV = -1500;
     samples.push_back(b);

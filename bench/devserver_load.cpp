@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+
 #include "engine/core/Json.h"
 
 namespace {
@@ -98,7 +99,9 @@ httplib::Client MakeClient() {
 
 void Report(benchmark::State& state, std::vector<double> ms, int failed) {
   std::sort(ms.begin(), ms.end());
-  auto at = [&](double q) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))]; };
+  auto at = [&](double q) {
+    return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))];
+  };
   state.counters["p50_ms"] = at(0.50);
   state.counters["p99_ms"] = at(0.99);
   state.counters["max_ms"] = ms.empty() ? 0.0 : ms.back();

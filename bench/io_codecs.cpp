@@ -2,11 +2,11 @@
 // gzip-compressed JSON answer.
 #include <benchmark/benchmark.h>
 
+#include "engine/core/Json.h"
 #include "engine/io/Base64.h"
 #include "engine/io/Gzip.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/io/nrbf/Nrbf.h"
-#include "engine/core/Json.h"
 #include "tests/support/io/TrackGraph.h"
 
 namespace {
@@ -87,8 +87,11 @@ std::string MegabyteAnswer() {
     std::string name = "car_", color = "#";
     name += std::to_string(x % 100000);
     color += std::to_string(x % 999999);
-    engine::Json row = {{"id", i}, {"name", name}, {"price", (x % 10000) * 1.5},
-                        {"locked", (x >> 7) % 3 == 0}, {"parts", {x % 97, x % 89, x % 83, x % 79}},
+    engine::Json row = {{"id", i},
+                        {"name", name},
+                        {"price", (x % 10000) * 1.5},
+                        {"locked", (x >> 7) % 3 == 0},
+                        {"parts", {x % 97, x % 89, x % 83, x % 79}},
                         {"skin", {{"id", x % 17}, {"color", color}}}};
     size += row.dump().size() + 1;
     rows.push_back(std::move(row));

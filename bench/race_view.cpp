@@ -6,10 +6,10 @@
 #include "car/CameraController.h"
 #include "car/CarsWheeledVisualize.h"
 #include "engine/anim/ParticleEmitter.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "engine/core/Json.h"
 #include "tests/support/car/CarTestWorld.h"
 #include "track/MapsManager.h"
 
@@ -30,12 +30,18 @@ struct RaceView {
     auto* cam = camObj->AddComponent<engine::Camera>();
     cam->SetOrthographic(false);
     auto* follow = camObj->AddComponent<CameraController>();
-    follow->Configure({{"offset", {2.5, 1.0, -10}}, {"minZoom", -10}, {"maxZoom", -14},
+    follow->Configure({{"offset", {2.5, 1.0, -10}},
+                       {"minZoom", -10},
+                       {"maxZoom", -14},
                        {"curveCameraZoom", {{0, 0}, {40, 25}, {80, 75}, {120, 100}}}});
     auto* maps = w->host->GetGameObject()->AddComponent<Gameplay::MapsManager>();
-    maps->Configure({{"pathFXBreakWheels", "fx/wheel_break"}, {"pathFXSmoke", "fx/smoke"}, {"pathFXDie", "fx/die"},
-                     {"pathFXBoost", "fx/boost"}, {"pathFXTransmissionChange", "fx/transmission_change"},
-                     {"curveBeakFXLimit", {{100, 3}, {1200, 14}}}, {"curveLandingFXLimit", {{0.5, 4}, {2.5, 14}}}});
+    maps->Configure({{"pathFXBreakWheels", "fx/wheel_break"},
+                     {"pathFXSmoke", "fx/smoke"},
+                     {"pathFXDie", "fx/die"},
+                     {"pathFXBoost", "fx/boost"},
+                     {"pathFXTransmissionChange", "fx/transmission_change"},
+                     {"curveBeakFXLimit", {{100, 3}, {1200, 14}}},
+                     {"curveLandingFXLimit", {{0.5, 4}, {2.5, 14}}}});
     w->host->LoadMap("Map_Hills_01");
     for (int i = 0; i < 3; ++i) w->host->SpawnGhost("Car_Ram01", track);
     CarController* player = w->host->SpawnPlayer("Car_Ram01", 0.5f);
@@ -81,7 +87,8 @@ void BM_RaceViewDraw1280x720(benchmark::State& state) {
     return;
   }
   int particles = 0;
-  for (auto* fx : view.vis->GetGameObject()->GetComponentsInChildren<engine::ParticleEmitter>()) particles += fx->ParticleCount();
+  for (auto* fx : view.vis->GetGameObject()->GetComponentsInChildren<engine::ParticleEmitter>())
+    particles += fx->ParticleCount();
   for (auto _ : state) view.renderer->DrawFrame();
   state.counters["player_particles"] = particles;
 }

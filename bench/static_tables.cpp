@@ -2,14 +2,12 @@
 // tables), from the built-in texts and from device copies; and the peak memory of the game from
 // its start to the lobby, run against the stand-in server.
 #include <benchmark/benchmark.h>
-
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <chrono>
 #include <filesystem>
@@ -22,10 +20,10 @@
 #include "data/DataManager.h"
 #include "data/DataUserData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Http.h"
 #include "engine/io/Prefs.h"
-#include "engine/core/Json.h"
 
 extern char** environ;
 
@@ -130,9 +128,9 @@ bool ReturningPlayer(const std::string& server, const fs::path& dataDir) {
   if (!init.is_object() || !init.contains("t")) return false;
   const std::string extra =
       R"({"language":10,"isGameRateReady":false,"isHardTutorialComplete":true,"isHardStoryComplete":true,"isSoundOn":true,"isMusicOn":true})";
-  engine::Json set = Post(server + "/auth/setextra", {{"Extra", extra},
-                                                      {"Token", init["t"].get<std::string>()},
-                                                      {"Aid", std::to_string(init["aid"].get<int>())}});
+  engine::Json set = Post(
+      server + "/auth/setextra",
+      {{"Extra", extra}, {"Token", init["t"].get<std::string>()}, {"Aid", std::to_string(init["aid"].get<int>())}});
   return set.is_object() && !set.contains("error");
 }
 
@@ -143,10 +141,10 @@ void BM_StartUpToTheLobbyPeakMemory(benchmark::State& state) {
     state.PauseTiming();
     char templ[] = "/tmp/racing-bench-XXXXXX";
     const fs::path dir = mkdtemp(templ);
-    pid_t server = Spawn({(bin / "devserver").string(), "--host", "127.0.0.1", "--port", "0", "--db",
-                          (dir / "db.sqlite").string(), "--data", (src / "tools/devserver/data").string(), "--port-file",
-                          (dir / "port").string()},
-                         dir / "devserver.log");
+    pid_t server =
+        Spawn({(bin / "devserver").string(), "--host", "127.0.0.1", "--port", "0", "--db", (dir / "db.sqlite").string(),
+               "--data", (src / "tools/devserver/data").string(), "--port-file", (dir / "port").string()},
+              dir / "devserver.log");
     const int port = server > 0 ? ReadPort(dir / "port") : 0;
     const std::string url = "http://127.0.0.1:" + std::to_string(port);
     if (port == 0 || !ReturningPlayer(url, dir / "data")) {

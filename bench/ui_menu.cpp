@@ -53,7 +53,9 @@ void BuildMenu() {
     GameObject* row = rect(&content->GetTransform(), "Row", {0.5f, 0.5f}, {}, {100, 90});
     row->AddComponent<LayoutElement>()->preferredHeight = 90;
     row->AddComponent<Image>()->SetColor({0.2f, 0.25f, 0.3f, 1});
-    rect(&row->GetTransform(), "Icon", {0, 0.5f}, {50, 0}, {70, 70})->AddComponent<Image>()->SetColor({0.8f, 0.6f, 0.2f, 1});
+    rect(&row->GetTransform(), "Icon", {0, 0.5f}, {50, 0}, {70, 70})
+        ->AddComponent<Image>()
+        ->SetColor({0.8f, 0.6f, 0.2f, 1});
     auto* title = rect(&row->GetTransform(), "Title", {0, 1}, {300, -22}, {400, 30})->AddComponent<Text>();
     title->SetText("<b>Car " + std::to_string(i) + "</b> <color=#ffcc00>level 12</color>");
     title->SetFontSize(22);

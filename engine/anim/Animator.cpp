@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
-#include "engine/core/Json.h"
 
 namespace engine {
 
@@ -56,7 +56,9 @@ void Animator::Configure(const Json& v) {
           if (!tr.property.empty() && !tr.keys.empty()) s.tracks.push_back(std::move(tr));
         }
       if (const Json* es = json::Reader(sj, "Animator").Find("events"); es && es->is_array())
-        for (auto& ej : *es) s.events.push_back({json::Reader(ej, "Animator").Float("time", 0), json::Reader(ej, "Animator").String("name", "")});
+        for (auto& ej : *es)
+          s.events.push_back(
+              {json::Reader(ej, "Animator").Float("time", 0), json::Reader(ej, "Animator").String("name", "")});
       AddState(std::move(s));
     }
   if (const Json* ts = r.Find("transitions"); ts && ts->is_array())
@@ -70,8 +72,10 @@ void Animator::Configure(const Json& v) {
         if (val->is_boolean()) value = val->get<bool>() ? 1.f : 0.f;
         else if (val->is_number()) value = val->get<float>();
       }
-      if (auto n = json::Reader(tj, "Animator").String("trigger", ""); !n.empty()) t.conditions.push_back({AnimatorCondition::Trigger, n, 0});
-      if (auto n = json::Reader(tj, "Animator").String("bool", ""); !n.empty()) t.conditions.push_back({AnimatorCondition::Bool, n, value});
+      if (auto n = json::Reader(tj, "Animator").String("trigger", ""); !n.empty())
+        t.conditions.push_back({AnimatorCondition::Trigger, n, 0});
+      if (auto n = json::Reader(tj, "Animator").String("bool", ""); !n.empty())
+        t.conditions.push_back({AnimatorCondition::Bool, n, value});
       if (auto n = json::Reader(tj, "Animator").String("floatGreater", ""); !n.empty())
         t.conditions.push_back({AnimatorCondition::FloatGreater, n, value});
       if (auto n = json::Reader(tj, "Animator").String("floatLess", ""); !n.empty())
@@ -111,7 +115,9 @@ float Animator::GetFloat(const std::string& n) const {
 void Animator::SetInteger(const std::string& n, int v) { params_[n] = static_cast<float>(v); }
 int Animator::GetInteger(const std::string& n) const { return static_cast<int>(GetFloat(n)); }
 
-void Animator::BindProperty(const std::string& p, std::function<void(float)> setter) { bindings_[p] = std::move(setter); }
+void Animator::BindProperty(const std::string& p, std::function<void(float)> setter) {
+  bindings_[p] = std::move(setter);
+}
 
 const AnimatorState* Animator::Find(const std::string& name) const {
   for (auto& s : states_)
@@ -153,11 +159,22 @@ bool Animator::TryTransitions() {
     bool hasTrigger = false, ok = true;
     for (auto& c : t.conditions) {
       switch (c.kind) {
-        case AnimatorCondition::Trigger: hasTrigger = true; ok = ok && GetTrigger(c.parameter); break;
-        case AnimatorCondition::Bool: ok = ok && (GetBool(c.parameter) == (c.value != 0)); break;
-        case AnimatorCondition::FloatGreater: ok = ok && GetFloat(c.parameter) > c.value; break;
-        case AnimatorCondition::FloatLess: ok = ok && GetFloat(c.parameter) < c.value; break;
-        case AnimatorCondition::IntEquals: ok = ok && GetInteger(c.parameter) == static_cast<int>(c.value); break;
+        case AnimatorCondition::Trigger:
+          hasTrigger = true;
+          ok = ok && GetTrigger(c.parameter);
+          break;
+        case AnimatorCondition::Bool:
+          ok = ok && (GetBool(c.parameter) == (c.value != 0));
+          break;
+        case AnimatorCondition::FloatGreater:
+          ok = ok && GetFloat(c.parameter) > c.value;
+          break;
+        case AnimatorCondition::FloatLess:
+          ok = ok && GetFloat(c.parameter) < c.value;
+          break;
+        case AnimatorCondition::IntEquals:
+          ok = ok && GetInteger(c.parameter) == static_cast<int>(c.value);
+          break;
       }
     }
     if (!ok) continue;

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/core/Json.h"
 
 namespace engine {
 namespace {
@@ -51,7 +51,9 @@ void ParticleEmitter::Configure(const Json& v) {
   SetEmissionRate(r.Float("emissionRate", rate_));
   if (const Json* b = r.Find("bursts"); b && b->is_array()) {
     std::vector<ParticleBurst> bursts;
-    for (auto& bj : *b) bursts.push_back({json::Reader(bj, "ParticleEmitter").Float("time", 0), std::max(0, json::Reader(bj, "ParticleEmitter").Int("count", 0))});
+    for (auto& bj : *b)
+      bursts.push_back({json::Reader(bj, "ParticleEmitter").Float("time", 0),
+                        std::max(0, json::Reader(bj, "ParticleEmitter").Int("count", 0))});
     SetBursts(std::move(bursts));
   }
   direction_ = r.Float("direction", direction_);

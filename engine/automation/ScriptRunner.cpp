@@ -65,13 +65,21 @@ bool ParseNumber(const std::string& s, double& out) {
 
 bool ParseKey(const std::string& name, KeyCode& out) {
   static const std::pair<const char*, KeyCode> kKeys[] = {
-      {"escape", KeyCode::Escape}, {"back", KeyCode::Escape}, {"left", KeyCode::Left}, {"right", KeyCode::Right},
-      {"up", KeyCode::Up}, {"down", KeyCode::Down}, {"a", KeyCode::A}, {"d", KeyCode::D}, {"w", KeyCode::W},
-      {"s", KeyCode::S}, {"space", KeyCode::Space}, {"return", KeyCode::Return}, {"enter", KeyCode::Return},
-      {"backspace", KeyCode::Backspace}, {"tab", KeyCode::Tab}, {"gas", KeyCode::Right}, {"brake", KeyCode::Left},
-      {"f1", KeyCode::F1}, {"f2", KeyCode::F2}, {"f3", KeyCode::F3}, {"f4", KeyCode::F4}, {"f5", KeyCode::F5},
-      {"f6", KeyCode::F6}, {"f7", KeyCode::F7}, {"f8", KeyCode::F8}, {"f9", KeyCode::F9}, {"f10", KeyCode::F10},
-      {"f11", KeyCode::F11}, {"f12", KeyCode::F12},
+      {"escape", KeyCode::Escape}, {"back", KeyCode::Escape},
+      {"left", KeyCode::Left},     {"right", KeyCode::Right},
+      {"up", KeyCode::Up},         {"down", KeyCode::Down},
+      {"a", KeyCode::A},           {"d", KeyCode::D},
+      {"w", KeyCode::W},           {"s", KeyCode::S},
+      {"space", KeyCode::Space},   {"return", KeyCode::Return},
+      {"enter", KeyCode::Return},  {"backspace", KeyCode::Backspace},
+      {"tab", KeyCode::Tab},       {"gas", KeyCode::Right},
+      {"brake", KeyCode::Left},    {"f1", KeyCode::F1},
+      {"f2", KeyCode::F2},         {"f3", KeyCode::F3},
+      {"f4", KeyCode::F4},         {"f5", KeyCode::F5},
+      {"f6", KeyCode::F6},         {"f7", KeyCode::F7},
+      {"f8", KeyCode::F8},         {"f9", KeyCode::F9},
+      {"f10", KeyCode::F10},       {"f11", KeyCode::F11},
+      {"f12", KeyCode::F12},
   };
   std::string l = Lower(name);
   for (auto& [n, k] : kKeys)
@@ -87,8 +95,9 @@ struct Shape {
   size_t minArgs, maxArgs;
 };
 constexpr Shape kShapes[] = {
-    {"wait", 1, 1}, {"waitframes", 1, 1}, {"waitactive", 1, 2}, {"waittappable", 1, 2}, {"tap", 1, 1}, {"tapif", 1, 2}, {"press", 1, 1},
-    {"release", 1, 1}, {"key", 1, 1}, {"hold", 2, 2}, {"screenshot", 1, 1}, {"expect", 2, 1000}, {"quit", 0, 1},
+    {"wait", 1, 1},       {"waitframes", 1, 1}, {"waitactive", 1, 2}, {"waittappable", 1, 2}, {"tap", 1, 1},
+    {"tapif", 1, 2},      {"press", 1, 1},      {"release", 1, 1},    {"key", 1, 1},          {"hold", 2, 2},
+    {"screenshot", 1, 1}, {"expect", 2, 1000},  {"quit", 0, 1},
 };
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
@@ -160,17 +169,20 @@ bool ScriptRunner::Load(const std::string& text, std::string& error) {
     for (auto& s : kShapes)
       if (c.verb == s.verb) shape = &s;
     if (!shape) return fail("unknown command '" + tok[0] + "'");
-    if (c.args.size() < shape->minArgs || c.args.size() > shape->maxArgs) return fail("wrong number of arguments to " + c.verb);
+    if (c.args.size() < shape->minArgs || c.args.size() > shape->maxArgs)
+      return fail("wrong number of arguments to " + c.verb);
     double num = 0;
     KeyCode key;
-    if ((c.verb == "wait" || c.verb == "waitframes") && !ParseNumber(c.args[0], num)) return fail("'" + c.args[0] + "' is not a number");
+    if ((c.verb == "wait" || c.verb == "waitframes") && !ParseNumber(c.args[0], num))
+      return fail("'" + c.args[0] + "' is not a number");
     if ((c.verb == "waitactive" || c.verb == "waittappable" || c.verb == "tapif") && c.args.size() == 2 &&
         !ParseNumber(c.args[1], num))
       return fail("'" + c.args[1] + "' is not a number");
     if (c.verb == "hold" && !ParseNumber(c.args[1], num)) return fail("'" + c.args[1] + "' is not a number");
     if ((c.verb == "press" || c.verb == "release" || c.verb == "key" || c.verb == "hold") && !ParseKey(c.args[0], key))
       return fail("unknown key '" + c.args[0] + "'");
-    if (c.verb == "quit" && c.args.size() == 1 && !ParseNumber(c.args[0], num)) return fail("'" + c.args[0] + "' is not an exit code");
+    if (c.verb == "quit" && c.args.size() == 1 && !ParseNumber(c.args[0], num))
+      return fail("'" + c.args[0] + "' is not an exit code");
     if (c.verb == "expect") {
       std::string what = Lower(c.args[0]);
       if (what == "active" || what == "inactive") {

@@ -24,8 +24,8 @@ class Action {
   Action() = default;
   Action(std::nullptr_t) {}
 
-  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Action> &&
-                                              std::is_invocable_v<F&, Args...>>>
+  template <class F,
+            class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Action> && std::is_invocable_v<F&, Args...>>>
   Action(F&& f) : fn_(std::forward<F>(f)), token_(std::make_shared<char>(0)) {}
 
   template <class T>
@@ -54,8 +54,7 @@ class Action {
   bool operator==(const Action& o) const {
     if (!fn_ || !o.fn_) return !fn_ && !o.fn_;
     if (token_ || o.token_) return token_ == o.token_;
-    return object_ == o.object_ && methodSize_ == o.methodSize_ &&
-           std::memcmp(method_, o.method_, methodSize_) == 0;
+    return object_ == o.object_ && methodSize_ == o.methodSize_ && std::memcmp(method_, o.method_, methodSize_) == 0;
   }
   bool operator!=(const Action& o) const { return !(*this == o); }
 
@@ -64,7 +63,7 @@ class Action {
 
  private:
   std::function<void(Args...)> fn_;
-  std::shared_ptr<char> token_;  // identity of a callable
+  std::shared_ptr<char> token_;   // identity of a callable
   const void* object_ = nullptr;  // identity of a bound method, with method_
   alignas(void*) unsigned char method_[2 * sizeof(void*)] = {};
   size_t methodSize_ = 0;

@@ -1,9 +1,10 @@
 #include "engine/core/Clock.h"
-#include "engine/core/Statics.h"
 
 #include <chrono>
 #include <ctime>
 #include <mutex>
+
+#include "engine/core/Statics.h"
 
 namespace engine {
 namespace {
@@ -50,7 +51,5 @@ void Clock::Set(std::shared_ptr<Clock> clock) {
 
 namespace {
 // Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  engine::Clock::Set(nullptr);
-});
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { engine::Clock::Set(nullptr); });
 }  // namespace

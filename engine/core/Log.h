@@ -20,13 +20,26 @@ class Log {
   static bool Enabled(LogLevel level);
   static void Write(LogLevel level, std::string_view message);
 
-  template <class... A> static void Debug(const A&... a) { Fmt(LogLevel::Debug, a...); }
-  template <class... A> static void Info(const A&... a) { Fmt(LogLevel::Info, a...); }
-  template <class... A> static void Warning(const A&... a) { Fmt(LogLevel::Warning, a...); }
-  template <class... A> static void Error(const A&... a) { Fmt(LogLevel::Error, a...); }
+  template <class... A>
+  static void Debug(const A&... a) {
+    Fmt(LogLevel::Debug, a...);
+  }
+  template <class... A>
+  static void Info(const A&... a) {
+    Fmt(LogLevel::Info, a...);
+  }
+  template <class... A>
+  static void Warning(const A&... a) {
+    Fmt(LogLevel::Warning, a...);
+  }
+  template <class... A>
+  static void Error(const A&... a) {
+    Fmt(LogLevel::Error, a...);
+  }
 
  private:
-  template <class... A> static void Fmt(LogLevel l, const A&... a) {
+  template <class... A>
+  static void Fmt(LogLevel l, const A&... a) {
     if (!Enabled(l)) return;
     std::ostringstream s;
     (s << ... << a);

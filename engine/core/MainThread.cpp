@@ -1,8 +1,9 @@
 #include "engine/core/MainThread.h"
-#include "engine/core/Statics.h"
 
 #include <mutex>
 #include <vector>
+
+#include "engine/core/Statics.h"
 
 namespace engine {
 namespace {
@@ -42,7 +43,5 @@ void MainThread::Clear() {
 
 namespace {
 // Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  engine::MainThread::Clear();
-});
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { engine::MainThread::Clear(); });
 }  // namespace

@@ -15,16 +15,34 @@ struct Vector2 {
   constexpr Vector2 operator-() const { return {-x, -y}; }
   constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
   constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-  Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-  Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-  Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
+  Vector2& operator+=(Vector2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  Vector2& operator-=(Vector2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
+  Vector2& operator*=(float s) {
+    x *= s;
+    y *= s;
+    return *this;
+  }
   constexpr bool operator==(const Vector2&) const = default;
   float Magnitude() const { return std::sqrt(x * x + y * y); }
   float SqrMagnitude() const { return x * x + y * y; }
-  Vector2 Normalized() const { float m = Magnitude(); return m > 1e-6f ? Vector2{x / m, y / m} : Vector2{}; }
+  Vector2 Normalized() const {
+    float m = Magnitude();
+    return m > 1e-6f ? Vector2{x / m, y / m} : Vector2{};
+  }
   static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
   static float Distance(Vector2 a, Vector2 b) { return (a - b).Magnitude(); }
-  static Vector2 Lerp(Vector2 a, Vector2 b, float t) { t = std::clamp(t, 0.f, 1.f); return a + (b - a) * t; }
+  static Vector2 Lerp(Vector2 a, Vector2 b, float t) {
+    t = std::clamp(t, 0.f, 1.f);
+    return a + (b - a) * t;
+  }
   static constexpr Vector2 Zero() { return {0, 0}; }
   static constexpr Vector2 One() { return {1, 1}; }
   static constexpr Vector2 Up() { return {0, 1}; }
@@ -82,14 +100,19 @@ inline float MoveTowards(float cur, float target, float maxDelta) {
 }
 /// Wraps t into [0, length).
 inline float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.f, length); }
-inline float PingPong(float t, float length) { t = Repeat(t, length * 2.f); return length - std::fabs(t - length); }
+inline float PingPong(float t, float length) {
+  t = Repeat(t, length * 2.f);
+  return length - std::fabs(t - length);
+}
 /// Shortest signed difference between two angles in degrees, in (-180, 180].
 inline float DeltaAngle(float current, float target) {
   float d = Repeat(target - current, 360.f);
   if (d > 180.f) d -= 360.f;
   return d;
 }
-inline bool Approximately(float a, float b) { return std::fabs(a - b) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f); }
+inline bool Approximately(float a, float b) {
+  return std::fabs(a - b) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f);
+}
 inline int RoundToInt(float v) { return static_cast<int>(std::lround(v)); }
 inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
 inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }

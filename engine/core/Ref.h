@@ -53,7 +53,10 @@ class Ref {
   bool operator==(const Ref& o) const { return Get() == o.Get(); }
   bool operator==(const T* p) const { return Get() == p; }
   bool operator==(std::nullptr_t) const { return Get() == nullptr; }
-  void Reset() { ptr_ = nullptr; life_.reset(); }
+  void Reset() {
+    ptr_ = nullptr;
+    life_.reset();
+  }
 
  private:
   void Hold(T* p) {
@@ -75,8 +78,7 @@ class Ref {
 /// with bound values it takes none and passes those (a button that calls Choose(true)). A
 /// method's result is dropped. obj may be of a class derived from the method's class.
 template <class T, class C, class R, class... Args>
-  requires std::is_base_of_v<C, T>
-std::function<void(Args...)> WhileAlive(T* obj, R (C::*method)(Args...)) {
+requires std::is_base_of_v<C, T> std::function<void(Args...)> WhileAlive(T* obj, R (C::*method)(Args...)) {
   Ref<T> self(obj);
   return [self, method](Args... args) {
     if (T* o = self.Get()) (o->*method)(std::forward<Args>(args)...);
@@ -84,9 +86,9 @@ std::function<void(Args...)> WhileAlive(T* obj, R (C::*method)(Args...)) {
 }
 
 template <class T, class C, class R, class... Args, class... Bound>
-  requires std::is_base_of_v<C, T> && (sizeof...(Bound) > 0) && (sizeof...(Bound) == sizeof...(Args)) &&
-           (std::is_constructible_v<std::decay_t<Args>, Bound> && ...)
-std::function<void()> WhileAlive(T* obj, R (C::*method)(Args...), Bound&&... bound) {
+requires std::is_base_of_v<C, T> &&(sizeof...(Bound) > 0) && (sizeof...(Bound) == sizeof...(Args)) &&
+    (std::is_constructible_v<std::decay_t<Args>, Bound> &&
+     ...) std::function<void()> WhileAlive(T* obj, R (C::*method)(Args...), Bound&&... bound) {
   Ref<T> self(obj);
   return [self, method, ... values = std::decay_t<Args>(std::forward<Bound>(bound))] {
     if (T* o = self.Get()) (o->*method)(values...);

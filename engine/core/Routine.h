@@ -24,11 +24,17 @@ struct NextFrame {};
 /// Resumes later in the same frame, after LateUpdate and the main-thread queue.
 struct EndOfFrame {};
 /// Waits this many seconds of game time; resumes on a later frame at the earliest.
-struct WaitSeconds { double seconds; };
+struct WaitSeconds {
+  double seconds;
+};
 /// Waits this many seconds of real time, whatever the time scale.
-struct WaitSecondsRealtime { double seconds; };
+struct WaitSecondsRealtime {
+  double seconds;
+};
 /// Waits until the predicate is true; checked once a frame (and at once when awaited).
-struct WaitUntil { std::function<bool()> predicate; };
+struct WaitUntil {
+  std::function<bool()> predicate;
+};
 
 struct RoutineHandle {
   uint64_t id = 0;

@@ -318,11 +318,20 @@ void Runtime::ResumeRoutines(bool endOfFrame) {
       ready = st->wait == WaitKind::EndOfFrame;
     } else if (t.frameCount > st->suspendFrame) {
       switch (st->wait) {
-        case WaitKind::NextFrame: ready = true; break;
-        case WaitKind::GameTime: ready = t.gameTime + kEps >= st->until; break;
-        case WaitKind::RealTime: ready = t.realtime + kEps >= st->until; break;
-        case WaitKind::Until: ready = !st->predicate || st->predicate(); break;
-        default: break;
+        case WaitKind::NextFrame:
+          ready = true;
+          break;
+        case WaitKind::GameTime:
+          ready = t.gameTime + kEps >= st->until;
+          break;
+        case WaitKind::RealTime:
+          ready = t.realtime + kEps >= st->until;
+          break;
+        case WaitKind::Until:
+          ready = !st->predicate || st->predicate();
+          break;
+        default:
+          break;
       }
     }
     if (ready) ResumeOne(*st);

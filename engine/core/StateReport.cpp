@@ -1,8 +1,9 @@
 #include "engine/core/StateReport.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Json.h"
 
 #include <vector>
+
+#include "engine/core/Json.h"
+#include "engine/core/Statics.h"
 
 namespace engine {
 namespace {
@@ -38,7 +39,5 @@ void StateReport::Clear() { P().clear(); }
 
 namespace {
 // Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  engine::StateReport::Clear();
-});
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { engine::StateReport::Clear(); });
 }  // namespace

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Json.h"
 
 namespace engine {
 namespace {

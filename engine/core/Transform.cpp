@@ -143,10 +143,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
   Scene* scene = newParent ? newParent->scene_ : owner_.scene_;
   owner_.parent_ = newParent;
-  if (newParent)
-    newParent->children_.push_back(std::move(self));
-  else
-    scene->roots_.push_back(std::move(self));
+  if (newParent) newParent->children_.push_back(std::move(self));
+  else scene->roots_.push_back(std::move(self));
   if (scene != owner_.scene_) {
     std::vector<GameObject*> stack{&owner_};
     while (!stack.empty()) {

@@ -1,8 +1,9 @@
 #include "engine/input/Input.h"
-#include "engine/core/Statics.h"
 
 #include <array>
 #include <mutex>
+
+#include "engine/core/Statics.h"
 
 namespace engine {
 namespace {
@@ -42,9 +43,18 @@ Touch* FindTouch(int id) {
 }
 }  // namespace
 
-bool Input::GetKey(KeyCode k) { auto* s = Key(k); return s && s->held; }
-bool Input::GetKeyDown(KeyCode k) { auto* s = Key(k); return s && s->down; }
-bool Input::GetKeyUp(KeyCode k) { auto* s = Key(k); return s && s->up; }
+bool Input::GetKey(KeyCode k) {
+  auto* s = Key(k);
+  return s && s->held;
+}
+bool Input::GetKeyDown(KeyCode k) {
+  auto* s = Key(k);
+  return s && s->down;
+}
+bool Input::GetKeyUp(KeyCode k) {
+  auto* s = Key(k);
+  return s && s->up;
+}
 bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().mouse[b].held; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().mouse[b].down; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().mouse[b].up; }
@@ -71,7 +81,8 @@ void Input::BeginFrame() {
   for (auto& k : s.keys) k.down = k.up = false;
   for (auto& m : s.mouse) m.down = m.up = false;
   // Fingers that ended last frame are gone; the rest stand still until they move.
-  std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(s.touches,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : s.touches) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
@@ -95,7 +106,9 @@ void Input::BeginFrame() {
         k->held = press;
         break;
       }
-      case Event::MouseMove: s.mousePos = e.pos; break;
+      case Event::MouseMove:
+        s.mousePos = e.pos;
+        break;
       case Event::MouseDown:
       case Event::MouseUp: {
         if (e.code < 0 || e.code >= 3) break;
@@ -145,7 +158,7 @@ void Input::BeginFrame() {
     if (left.held || left.down || left.up) {
       TouchPhase ph = left.down ? TouchPhase::Began
                       : left.up ? TouchPhase::Ended
-                      : (s.mousePos == mouseBefore ? TouchPhase::Stationary : TouchPhase::Moved);
+                                : (s.mousePos == mouseBefore ? TouchPhase::Stationary : TouchPhase::Moved);
       s.pointers.push_back({-1, s.mousePos, s.mousePos - mouseBefore, ph});
     }
   }
@@ -166,7 +179,5 @@ void Input::Reset() {
 
 namespace {
 // Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  engine::Input::Reset();
-});
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { engine::Input::Reset(); });
 }  // namespace

@@ -11,8 +11,33 @@
 namespace engine {
 
 enum class KeyCode {
-  None, Escape, Left, Right, Up, Down, A, D, W, S, Space, Return, Backspace, Tab,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, Count
+  None,
+  Escape,
+  Left,
+  Right,
+  Up,
+  Down,
+  A,
+  D,
+  W,
+  S,
+  Space,
+  Return,
+  Backspace,
+  Tab,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Count
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };

@@ -12,7 +12,7 @@ std::vector<std::vector<std::string>> Csv::Parse(std::string_view text, char sep
   if (text.empty()) return rows;
   std::vector<std::string> row;
   std::string cell;
-  bool quoted = false;      // inside a quoted section of the current cell
+  bool quoted = false;  // inside a quoted section of the current cell
   size_t i = 0, n = text.size();
 
   auto endRow = [&] {

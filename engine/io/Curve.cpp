@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/io/JsonAccess.h"
-#include "engine/core/Json.h"
 
 namespace engine {
 namespace {
@@ -44,9 +44,12 @@ WrapMode ParseWrap(const Json& json, std::string_view key, std::string_view cont
 
 const char* WrapName(WrapMode m) {
   switch (m) {
-    case WrapMode::Loop: return "Loop";
-    case WrapMode::PingPong: return "PingPong";
-    default: return "Clamp";
+    case WrapMode::Loop:
+      return "Loop";
+    case WrapMode::PingPong:
+      return "PingPong";
+    default:
+      return "Clamp";
   }
 }
 
@@ -79,7 +82,8 @@ float AnimationCurve::Evaluate(float time) const {
 int AnimationCurve::AddKey(float time, float value) { return AddKey(Keyframe{time, value, 0, 0}); }
 
 int AnimationCurve::AddKey(const Keyframe& key) {
-  auto it = std::upper_bound(keys_.begin(), keys_.end(), key.time, [](float t, const Keyframe& k) { return t < k.time; });
+  auto it =
+      std::upper_bound(keys_.begin(), keys_.end(), key.time, [](float t, const Keyframe& k) { return t < k.time; });
   it = keys_.insert(it, key);
   return static_cast<int>(it - keys_.begin());
 }

@@ -9,10 +9,14 @@ namespace engine {
 
 const char* ToString(GzipError e) {
   switch (e) {
-    case GzipError::None: return "none";
-    case GzipError::Truncated: return "truncated";
-    case GzipError::Corrupt: return "corrupt";
-    case GzipError::TooLarge: return "too large";
+    case GzipError::None:
+      return "none";
+    case GzipError::Truncated:
+      return "truncated";
+    case GzipError::Corrupt:
+      return "corrupt";
+    case GzipError::TooLarge:
+      return "too large";
   }
   return "?";
 }

@@ -26,24 +26,35 @@ bool ValidHost(std::string_view h) {
   if (h.empty() || h.size() > 253) return false;
   if (h.front() == '[') {
     if (h.back() != ']' || h.size() < 4) return false;
-    return std::all_of(h.begin() + 1, h.end() - 1, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.'; });
+    return std::all_of(h.begin() + 1, h.end() - 1,
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.'; });
   }
-  return std::all_of(h.begin(), h.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; });
+  return std::all_of(h.begin(), h.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; });
 }
 
 }  // namespace
 
 const char* ToString(HttpError e) {
   switch (e) {
-    case HttpError::None: return "none";
-    case HttpError::BadRequest: return "bad request";
-    case HttpError::Resolve: return "host not found";
-    case HttpError::Connect: return "cannot connect";
-    case HttpError::Tls: return "TLS failure";
-    case HttpError::Timeout: return "timed out";
-    case HttpError::TooLarge: return "answer too large";
-    case HttpError::Network: return "network error";
-    case HttpError::Cancelled: return "cancelled";
+    case HttpError::None:
+      return "none";
+    case HttpError::BadRequest:
+      return "bad request";
+    case HttpError::Resolve:
+      return "host not found";
+    case HttpError::Connect:
+      return "cannot connect";
+    case HttpError::Tls:
+      return "TLS failure";
+    case HttpError::Timeout:
+      return "timed out";
+    case HttpError::TooLarge:
+      return "answer too large";
+    case HttpError::Network:
+      return "network error";
+    case HttpError::Cancelled:
+      return "cancelled";
   }
   return "?";
 }
@@ -98,7 +109,8 @@ struct Http::Transfer {
     for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::string_view value = line.substr(colon + 1);
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) value.remove_suffix(1);
+    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
+      value.remove_suffix(1);
     if (t->response.headers.size() < 200) t->response.headers.emplace_back(std::move(name), std::string(value));
     return size * n;
   }
@@ -112,8 +124,7 @@ Http::Http() {
 }
 
 Http::~Http() {
-  if (!transfers_.empty())
-    Log::Info("http: dropping ", transfers_.size(), " request(s) still in flight");
+  if (!transfers_.empty()) Log::Info("http: dropping ", transfers_.size(), " request(s) still in flight");
   for (auto& t : transfers_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
   transfers_.clear();
   curl_multi_cleanup(static_cast<CURLM*>(multi_));
@@ -197,7 +208,8 @@ HttpRequestId Http::Send(HttpRequest req, HttpCallback callback) {
 
   std::string lower = req.url.substr(0, 8);
   for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (!lower.starts_with("http://") && !lower.starts_with("https://")) return reject("only http and https URLs are allowed");
+  if (!lower.starts_with("http://") && !lower.starts_with("https://"))
+    return reject("only http and https URLs are allowed");
   if (HasLineBreak(req.url) || req.url.find(' ') != std::string::npos) return reject("malformed URL");
   for (auto& [k, v] : req.headers)
     if (HasLineBreak(k) || HasLineBreak(v) || k.empty() || k.find(':') != std::string::npos)
@@ -281,20 +293,36 @@ void Http::Finish(Transfer& t, int code) {
     return;
   }
   switch (c) {
-    case CURLE_OPERATION_TIMEDOUT: r.error = HttpError::Timeout; break;
+    case CURLE_OPERATION_TIMEDOUT:
+      r.error = HttpError::Timeout;
+      break;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: r.error = HttpError::Resolve; break;
-    case CURLE_COULDNT_CONNECT: r.error = HttpError::Connect; break;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      r.error = HttpError::Resolve;
+      break;
+    case CURLE_COULDNT_CONNECT:
+      r.error = HttpError::Connect;
+      break;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR: r.error = HttpError::Tls; break;
-    case CURLE_FILESIZE_EXCEEDED: r.error = HttpError::TooLarge; break;
-    case CURLE_WRITE_ERROR: r.error = t.overflow ? HttpError::TooLarge : HttpError::Network; break;
-    case CURLE_URL_MALFORMAT: r.error = HttpError::BadRequest; break;
-    default: r.error = HttpError::Network; break;
+    case CURLE_SSL_ISSUER_ERROR:
+      r.error = HttpError::Tls;
+      break;
+    case CURLE_FILESIZE_EXCEEDED:
+      r.error = HttpError::TooLarge;
+      break;
+    case CURLE_WRITE_ERROR:
+      r.error = t.overflow ? HttpError::TooLarge : HttpError::Network;
+      break;
+    case CURLE_URL_MALFORMAT:
+      r.error = HttpError::BadRequest;
+      break;
+    default:
+      r.error = HttpError::Network;
+      break;
   }
   r.errorMessage = curl_easy_strerror(c);
   r.status = 0;

@@ -31,7 +31,8 @@ int64_t GetInt64(const Json& obj, std::string_view key, int64_t def = 0, std::st
 float GetFloat(const Json& obj, std::string_view key, float def = 0, std::string_view context = {});
 double GetDouble(const Json& obj, std::string_view key, double def = 0, std::string_view context = {});
 bool GetBool(const Json& obj, std::string_view key, bool def = false, std::string_view context = {});
-std::string GetString(const Json& obj, std::string_view key, const std::string& def = {}, std::string_view context = {});
+std::string GetString(const Json& obj, std::string_view key, const std::string& def = {},
+                      std::string_view context = {});
 /// Null if missing or not an object.
 const Json* GetObject(const Json& obj, std::string_view key, std::string_view context = {});
 /// Null if missing or not an array.
@@ -75,9 +76,15 @@ class Reader {
   }
   /// A list of texts (paths, names); a mistyped element is left out with a log line.
   const Reader& Read(std::string_view key, std::vector<std::string>& field) const;
-  int32_t Int(std::string_view key, int32_t def) const { return ::engine::json::Has(obj_, key) ? GetInt(obj_, key, def, context_) : def; }
-  float Float(std::string_view key, float def) const { return ::engine::json::Has(obj_, key) ? GetFloat(obj_, key, def, context_) : def; }
-  bool Bool(std::string_view key, bool def) const { return ::engine::json::Has(obj_, key) ? GetBool(obj_, key, def, context_) : def; }
+  int32_t Int(std::string_view key, int32_t def) const {
+    return ::engine::json::Has(obj_, key) ? GetInt(obj_, key, def, context_) : def;
+  }
+  float Float(std::string_view key, float def) const {
+    return ::engine::json::Has(obj_, key) ? GetFloat(obj_, key, def, context_) : def;
+  }
+  bool Bool(std::string_view key, bool def) const {
+    return ::engine::json::Has(obj_, key) ? GetBool(obj_, key, def, context_) : def;
+  }
   std::string String(std::string_view key, const std::string& def) const {
     return ::engine::json::Has(obj_, key) ? GetString(obj_, key, def, context_) : def;
   }

@@ -176,12 +176,20 @@ class Store {
     Opened o;
     o.message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     switch (rc & 0xff) {
-      case SQLITE_OK: o.result = OpenResult::Ok; break;
+      case SQLITE_OK:
+        o.result = OpenResult::Ok;
+        break;
       case SQLITE_CORRUPT:
-      case SQLITE_NOTADB: o.result = OpenResult::Corrupt; break;
+      case SQLITE_NOTADB:
+        o.result = OpenResult::Corrupt;
+        break;
       case SQLITE_BUSY:
-      case SQLITE_LOCKED: o.result = OpenResult::Busy; break;
-      default: o.result = OpenResult::Failed; break;
+      case SQLITE_LOCKED:
+        o.result = OpenResult::Busy;
+        break;
+      default:
+        o.result = OpenResult::Failed;
+        break;
     }
     return o;
   }
@@ -189,8 +197,8 @@ class Store {
   int Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
 
   Opened OpenAt(const std::string& where) {
-    int rc = sqlite3_open_v2(where.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(where.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return Verdict(rc);
     sqlite3_busy_timeout(db_, kOpenBusyMs);
     // WAL with full sync: a commit is on disk when the call returns, with one sync per write.
@@ -210,12 +218,13 @@ class Store {
     sqlite3_finalize(check);
     if (rc != SQLITE_ROW) return Verdict(rc);
     if (verdict != "ok") return {OpenResult::Corrupt, "quick check: " + verdict.substr(0, 200)};
-    for (auto [stmt, sql] : {std::pair{&get_, "SELECT kind, value FROM prefs WHERE key = ?1"},
-                             std::pair{&set_, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                                              "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
-                             std::pair{&has_, "SELECT 1 FROM prefs WHERE key = ?1"},
-                             std::pair{&del_, "DELETE FROM prefs WHERE key = ?1"},
-                             std::pair{&delAll_, "DELETE FROM prefs"}})
+    for (auto [stmt, sql] :
+         {std::pair{&get_, "SELECT kind, value FROM prefs WHERE key = ?1"},
+          std::pair{&set_,
+                    "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+          std::pair{&has_, "SELECT 1 FROM prefs WHERE key = ?1"}, std::pair{&del_, "DELETE FROM prefs WHERE key = ?1"},
+          std::pair{&delAll_, "DELETE FROM prefs"}})
       if ((rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr)) != SQLITE_OK)
         return Verdict(rc);
     sqlite3_busy_timeout(db_, kWriteBusyMs);

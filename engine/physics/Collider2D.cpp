@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/core/Json.h"
 
 namespace engine {
 namespace {
@@ -205,13 +205,17 @@ void Collider2D::CreateFixtures() {
         AddCircle(toBody(sh.points.empty() ? Vector2{} : sh.points[0]),
                   sh.radius * std::max(std::fabs(scale.x), std::fabs(scale.y)), add);
         break;
-      case LocalShape::Polygon: AddPolygon(placed(sh.points), add); break;
+      case LocalShape::Polygon:
+        AddPolygon(placed(sh.points), add);
+        break;
       case LocalShape::Chain:
       case LocalShape::Loop:
         AddChain(placed(sh.points), sh, sh.hasGhosts ? std::optional(toBody(sh.ghostStart)) : std::nullopt,
                  sh.hasGhosts ? std::optional(toBody(sh.ghostEnd)) : std::nullopt, add);
         break;
-      case LocalShape::Edges: AddEdges(placed(sh.points), add); break;
+      case LocalShape::Edges:
+        AddEdges(placed(sh.points), add);
+        break;
     }
   }
   // 5. The material hears of this collider; the layer filter is current.
@@ -418,8 +422,8 @@ int Collider2D::GetContacts(std::vector<ContactPoint2D>& out) const {
     c->GetWorldManifold(&wm);
     Vector2 normal = selfA ? Vector2{-wm.normal.x, -wm.normal.y} : Vector2{wm.normal.x, wm.normal.y};
     for (int i = 0; i < c->GetManifold()->pointCount; ++i, ++n)
-      out.push_back({{wm.points[i].x, wm.points[i].y}, normal, wm.separations[i], const_cast<Collider2D*>(this),
-                     selfA ? b : a});
+      out.push_back(
+          {{wm.points[i].x, wm.points[i].y}, normal, wm.separations[i], const_cast<Collider2D*>(this), selfA ? b : a});
   }
   return n;
 }

@@ -107,8 +107,8 @@ class Collider2D : public Component {
   Vector2 offset_;
   float density_ = 1.f;
   std::shared_ptr<PhysicsMaterial2D> material_;
-  int layer_ = -1;               // layer the filter last saw
-  uint64_t layerVersion_ = 0;    // world's layer matrix version last applied
+  int layer_ = -1;             // layer the filter last saw
+  uint64_t layerVersion_ = 0;  // world's layer matrix version last applied
   uint64_t syncedVersion_ = ~0ull;
   // Placement relative to the body that the fixtures were built for.
   Vector2 builtScale_{1, 1};

@@ -7,19 +7,17 @@
 #include <filesystem>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/WheelJoint2D.h"
-#include "engine/core/Json.h"
 
 namespace engine {
 namespace {
-Collider2D* ColliderOf(b2Fixture* f) {
-  return f ? reinterpret_cast<Collider2D*>(f->GetUserData().pointer) : nullptr;
-}
+Collider2D* ColliderOf(b2Fixture* f) { return f ? reinterpret_cast<Collider2D*>(f->GetUserData().pointer) : nullptr; }
 Vector2 V(const b2Vec2& v) { return {v.x, v.y}; }
 b2Vec2 B(Vector2 v) { return {v.x, v.y}; }
 bool InMask(const Collider2D* c, int32_t mask) {
@@ -178,15 +176,13 @@ void PhysicsWorld::Configure(const Json& s) {
   if (auto it = s.find("gravity"); it != s.end()) {
     if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
       SetGravity({(*it)[0].get<float>(), (*it)[1].get<float>()});
-    else
-      Log::Warning("Physics settings: gravity must be [x, y]");
+    else Log::Warning("Physics settings: gravity must be [x, y]");
   }
   if (auto it = s.find("ignoreLayerCollisions"); it != s.end() && it->is_array()) {
     for (auto& p : *it) {
       if (p.is_array() && p.size() == 2 && p[0].is_number_integer() && p[1].is_number_integer())
         SetLayersCollide(p[0].get<int>(), p[1].get<int>(), false);
-      else
-        Log::Warning("Physics settings: bad layer pair ", p.dump());
+      else Log::Warning("Physics settings: bad layer pair ", p.dump());
     }
   }
 }
@@ -393,7 +389,8 @@ void PhysicsWorld::Dispatch() {
     if (!a || !b) continue;
     Vector2 rel;
     if (!a->Fixtures().empty() && !b->Fixtures().empty())
-      rel = V(b->Fixtures().front()->GetBody()->GetLinearVelocity() - a->Fixtures().front()->GetBody()->GetLinearVelocity());
+      rel = V(b->Fixtures().front()->GetBody()->GetLinearVelocity() -
+              a->Fixtures().front()->GetBody()->GetLinearVelocity());
     PendingEvent stay{PendingEvent::Enter, p.a, p.b, p.trigger, rel};
     DispatchPair(stay, true);
   }

@@ -115,8 +115,7 @@ class PhysicsWorld : public Subsystem {
   /// (a negative or infinite distance is taken as a very long ray).
   RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask = -1) const;
   /// Every collider crossed, nearest first.
-  std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance,
-                                       int32_t layerMask = -1) const;
+  std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance, int32_t layerMask = -1) const;
   /// The colliders whose shapes contain the point.
   std::vector<Collider2D*> OverlapPoint(Vector2 point, int32_t layerMask = -1) const;
 

@@ -153,7 +153,7 @@ std::vector<std::vector<Vector2>> SplitPolygon(std::vector<Vector2> pts, int max
           size_t qi = static_cast<size_t>(qa - Q.begin());
           if (Q[(qi + Q.size() - 1) % Q.size()] != b) continue;  // Q must run b -> a
           std::vector<int> m;
-          for (size_t k = 0; k < P.size(); ++k) m.push_back(P[(e + 1 + k) % P.size()]);  // b .. a
+          for (size_t k = 0; k < P.size(); ++k) m.push_back(P[(e + 1 + k) % P.size()]);   // b .. a
           for (size_t k = 1; k + 1 < Q.size(); ++k) m.push_back(Q[(qi + k) % Q.size()]);  // after a .. before b
           if (!IsConvex(toPoints(m))) continue;
           P = std::move(m);

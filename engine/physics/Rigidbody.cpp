@@ -1,11 +1,11 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/core/Json.h"
 
 namespace engine {
 
@@ -33,10 +33,18 @@ void Rigidbody::SetMass(float kg) {
 void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
   if (isKinematic_) return;
   switch (mode) {
-    case ForceMode::Force: force_ = force_ + f; break;
-    case ForceMode::Acceleration: force_ = force_ + f * mass_; break;
-    case ForceMode::Impulse: velocity_ = velocity_ + f * (1.f / mass_); break;
-    case ForceMode::VelocityChange: velocity_ = velocity_ + f; break;
+    case ForceMode::Force:
+      force_ = force_ + f;
+      break;
+    case ForceMode::Acceleration:
+      force_ = force_ + f * mass_;
+      break;
+    case ForceMode::Impulse:
+      velocity_ = velocity_ + f * (1.f / mass_);
+      break;
+    case ForceMode::VelocityChange:
+      velocity_ = velocity_ + f;
+      break;
   }
 }
 

@@ -5,22 +5,25 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics/WheelJoint2D.h"
-#include "engine/core/Json.h"
 
 namespace engine {
 namespace {
 b2BodyType ToB2(RigidbodyType2D t) {
   switch (t) {
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
-    default: return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+      return b2_staticBody;
+    default:
+      return b2_dynamicBody;
   }
 }
 }  // namespace
@@ -289,9 +292,7 @@ void Rigidbody2D::SetPosition(Vector2 p) {
   syncedVersion_ = ChainVersion();
 }
 
-float Rigidbody2D::Rotation() const {
-  return body_ ? body_->GetAngle() * Mathf::Rad2Deg : GetTransform().Rotation();
-}
+float Rigidbody2D::Rotation() const { return body_ ? body_->GetAngle() * Mathf::Rad2Deg : GetTransform().Rotation(); }
 
 void Rigidbody2D::SetRotation(float degrees) {
   if (body_) {

@@ -77,7 +77,9 @@ class Rigidbody2D : public Component {
   int Constraints() const { return constraints_; }
   void SetConstraints(int c);
   bool FreezeRotationFlag() const { return (constraints_ & FreezeRotation) != 0; }
-  void SetFreezeRotation(bool f) { SetConstraints(f ? (constraints_ | FreezeRotation) : (constraints_ & ~FreezeRotation)); }
+  void SetFreezeRotation(bool f) {
+    SetConstraints(f ? (constraints_ | FreezeRotation) : (constraints_ & ~FreezeRotation));
+  }
 
   /// World position of the body's origin, metres.
   Vector2 Position() const;

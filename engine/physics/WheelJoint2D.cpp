@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/core/Json.h"
 
 namespace engine {
 namespace {
@@ -46,11 +46,13 @@ void WheelJoint2D::Configure(const Json& v) {
   useMotor_ = r.Bool("useMotor", useMotor_);
   if (const Json* m = r.Find("motor")) {
     motor_.motorSpeed = json::Reader(*m, "WheelJoint2D").Float("motorSpeed", motor_.motorSpeed);
-    motor_.maxMotorTorque = std::max(0.f, json::Reader(*m, "WheelJoint2D").Float("maxMotorTorque", motor_.maxMotorTorque));
+    motor_.maxMotorTorque =
+        std::max(0.f, json::Reader(*m, "WheelJoint2D").Float("maxMotorTorque", motor_.maxMotorTorque));
   }
   if (const Json* s = r.Find("suspension")) {
     suspension_.angle = json::Reader(*s, "WheelJoint2D").Float("angle", suspension_.angle);
-    suspension_.dampingRatio = std::max(0.f, json::Reader(*s, "WheelJoint2D").Float("dampingRatio", suspension_.dampingRatio));
+    suspension_.dampingRatio =
+        std::max(0.f, json::Reader(*s, "WheelJoint2D").Float("dampingRatio", suspension_.dampingRatio));
     suspension_.frequency = std::max(0.f, json::Reader(*s, "WheelJoint2D").Float("frequency", suspension_.frequency));
   }
   useLimits_ = r.Bool("useLimits", useLimits_);

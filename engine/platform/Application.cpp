@@ -49,12 +49,12 @@ struct LangCode {
   std::string_view code, name;
 };
 constexpr LangCode kLanguages[] = {
-    {"en", "English"}, {"ru", "Russian"}, {"de", "German"}, {"fr", "French"}, {"es", "Spanish"},
-    {"it", "Italian"}, {"pt", "Portuguese"}, {"tr", "Turkish"}, {"pl", "Polish"}, {"uk", "Ukrainian"},
-    {"ja", "Japanese"}, {"ko", "Korean"}, {"zh", "Chinese"}, {"ar", "Arabic"}, {"id", "Indonesian"},
-    {"nl", "Dutch"}, {"sv", "Swedish"}, {"cs", "Czech"}, {"el", "Greek"}, {"hu", "Hungarian"},
-    {"vi", "Vietnamese"}, {"th", "Thai"}, {"be", "Belarusian"}, {"fi", "Finnish"}, {"da", "Danish"},
-    {"no", "Norwegian"}, {"nb", "Norwegian"}, {"ro", "Romanian"}, {"bg", "Bulgarian"}, {"he", "Hebrew"},
+    {"en", "English"},    {"ru", "Russian"},    {"de", "German"},     {"fr", "French"},    {"es", "Spanish"},
+    {"it", "Italian"},    {"pt", "Portuguese"}, {"tr", "Turkish"},    {"pl", "Polish"},    {"uk", "Ukrainian"},
+    {"ja", "Japanese"},   {"ko", "Korean"},     {"zh", "Chinese"},    {"ar", "Arabic"},    {"id", "Indonesian"},
+    {"nl", "Dutch"},      {"sv", "Swedish"},    {"cs", "Czech"},      {"el", "Greek"},     {"hu", "Hungarian"},
+    {"vi", "Vietnamese"}, {"th", "Thai"},       {"be", "Belarusian"}, {"fi", "Finnish"},   {"da", "Danish"},
+    {"no", "Norwegian"},  {"nb", "Norwegian"},  {"ro", "Romanian"},   {"bg", "Bulgarian"}, {"he", "Hebrew"},
 };
 }  // namespace
 
@@ -144,7 +144,8 @@ void Application::SetQualityLevel(int level) {
 const std::vector<std::string>& Application::QualityLevelNames() { return kQualityNames; }
 
 ScreenOrientation Screen::Orientation() {
-  if (gOrientation != ScreenOrientation::AutoRotation && gOrientation != ScreenOrientation::Unknown) return gOrientation;
+  if (gOrientation != ScreenOrientation::AutoRotation && gOrientation != ScreenOrientation::Unknown)
+    return gOrientation;
   return gHeight > gWidth ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft;
 }
 void Screen::SetOrientation(ScreenOrientation o) { gOrientation = o; }

@@ -14,7 +14,14 @@ namespace engine {
 enum class RuntimePlatform { LinuxPlayer = 0, Android = 1, IPhonePlayer = 2 };
 
 /// How the screen is turned; desktop windows report portrait when taller than wide.
-enum class ScreenOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5 };
+enum class ScreenOrientation {
+  Unknown = 0,
+  Portrait = 1,
+  PortraitUpsideDown = 2,
+  LandscapeLeft = 3,
+  LandscapeRight = 4,
+  AutoRotation = 5
+};
 
 /// Screen sleep time-out values besides a number of seconds.
 struct SleepTimeout {

@@ -1,7 +1,8 @@
 #include "engine/platform/LaunchOptions.h"
-#include "engine/core/Statics.h"
 
 #include <cstdlib>
+
+#include "engine/core/Statics.h"
 
 namespace engine {
 namespace {
@@ -72,7 +73,6 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
 
 namespace {
 // Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  engine::LaunchOptions::Current() = engine::LaunchOptions{};
-});
+[[maybe_unused]] const bool kStaticsReset =
+    engine::Statics::OnReset([] { engine::LaunchOptions::Current() = engine::LaunchOptions{}; });
 }  // namespace

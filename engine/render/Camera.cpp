@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/Application.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 namespace {

@@ -31,20 +31,36 @@ SDL_Color ToSdl(Color c) {
 
 KeyCode MapKey(SDL_Keycode k) {
   switch (k) {
-    case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;
-    case SDLK_LEFT: return KeyCode::Left;
-    case SDLK_RIGHT: return KeyCode::Right;
-    case SDLK_UP: return KeyCode::Up;
-    case SDLK_DOWN: return KeyCode::Down;
-    case SDLK_a: return KeyCode::A;
-    case SDLK_d: return KeyCode::D;
-    case SDLK_w: return KeyCode::W;
-    case SDLK_s: return KeyCode::S;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    default: break;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;
+    case SDLK_LEFT:
+      return KeyCode::Left;
+    case SDLK_RIGHT:
+      return KeyCode::Right;
+    case SDLK_UP:
+      return KeyCode::Up;
+    case SDLK_DOWN:
+      return KeyCode::Down;
+    case SDLK_a:
+      return KeyCode::A;
+    case SDLK_d:
+      return KeyCode::D;
+    case SDLK_w:
+      return KeyCode::W;
+    case SDLK_s:
+      return KeyCode::S;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    default:
+      break;
   }
   if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
   return KeyCode::None;
@@ -82,7 +98,8 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
   };
   struct TextKeyHash {
     size_t operator()(const TextKey& k) const {
-      return std::hash<std::string>()(k.text) ^ (static_cast<size_t>(k.size) * 131u) ^ (k.bold ? 7u : 0u) ^ (k.italic ? 13u : 0u);
+      return std::hash<std::string>()(k.text) ^ (static_cast<size_t>(k.size) * 131u) ^ (k.bold ? 7u : 0u) ^
+             (k.italic ? 13u : 0u);
     }
   };
   struct TexEntry {
@@ -284,8 +301,8 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     if (m.vertices.size() != 4 || m.indices.size() != 6) return false;
     const auto& v = m.vertices;
     if (!(v[0].color == v[1].color && v[0].color == v[2].color && v[0].color == v[3].color)) return false;
-    if (v[0].position.x != v[1].position.x || v[2].position.x != v[3].position.x || v[0].position.y != v[3].position.y ||
-        v[1].position.y != v[2].position.y)
+    if (v[0].position.x != v[1].position.x || v[2].position.x != v[3].position.x ||
+        v[0].position.y != v[3].position.y || v[1].position.y != v[2].position.y)
       return false;
     if (v[0].position.x > v[2].position.x || v[0].position.y > v[1].position.y) return false;
     SDL_Color c = ToSdl(v[0].color);
@@ -311,7 +328,8 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     SDL_Color col = ToSdl(c);
     verts.clear();
     for (size_t i = 0; i < pts.size(); ++i) verts.push_back({pts[i], col, uvs ? (*uvs)[i] : SDL_FPoint{0, 0}});
-    SDL_RenderGeometry(renderer, tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+    SDL_RenderGeometry(renderer, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                       static_cast<int>(idx.size()));
   }
 
   // The software renderer fills triangles pixel by pixel; a flat-coloured polygon goes far faster
@@ -480,7 +498,8 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
       for (Scene* s : {&rt->Scenes().ActiveScene(), &rt->Scenes().PersistentScene()})
         for (GameObject* root : s->RootObjects())
           for (WorldDrawable* d : root->GetComponentsInChildren<WorldDrawable>())
-            if (d->IsActiveAndEnabled()) world.push_back({SortingLayers::Index(d->SortingLayer()), d->SortingOrder(), world.size(), d});
+            if (d->IsActiveAndEnabled())
+              world.push_back({SortingLayers::Index(d->SortingLayer()), d->SortingOrder(), world.size(), d});
     std::stable_sort(world.begin(), world.end(), [](const WorldItem& a, const WorldItem& b) {
       return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
     });
@@ -552,7 +571,8 @@ bool Renderer::SaveScreenshot(const std::string& path) {
   if (UiSystem* ui = UiSystem::Find()) ui->Layout();
   impl_->DrawAll();
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, impl_->width, impl_->height, 32, SDL_PIXELFORMAT_ARGB8888);
-  bool ok = shot && SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+  bool ok =
+      shot && SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
   if (ok) ok = IMG_SavePNG(shot, path.c_str()) == 0;
   if (!ok) Log::Error("Screenshot ", path, " cannot be written: ", SDL_GetError());
   if (shot) SDL_FreeSurface(shot);
@@ -582,7 +602,9 @@ bool Renderer::PumpEvents() {
   const float sx = w / static_cast<float>(std::max(ww, 1)), sy = h / static_cast<float>(std::max(wh, 1));
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: open = false; break;
+      case SDL_QUIT:
+        open = false;
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (e.key.repeat) break;
@@ -599,7 +621,10 @@ bool Renderer::PumpEvents() {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
-        int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+        int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                       : -1;
         if (b < 0) break;
         Input::MouseMove({e.button.x * sx, h - e.button.y * sy});
         Input::MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
@@ -617,17 +642,29 @@ bool Renderer::PumpEvents() {
       }
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_SIZE_CHANGED: impl_->FollowScreen(); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            impl_->FollowScreen();
+            break;
           // A minimised or unfocused window is the game in the background.
-          case SDL_WINDOWEVENT_MINIMIZED: Application::SetWindowMinimised(true); break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            Application::SetWindowMinimised(true);
+            break;
           case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_MAXIMIZED: Application::SetWindowMinimised(false); break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: Application::SetWindowFocused(false); break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: Application::SetWindowFocused(true); break;
-          default: break;
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            Application::SetWindowMinimised(false);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            Application::SetWindowFocused(false);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Application::SetWindowFocused(true);
+            break;
+          default:
+            break;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return open;

@@ -48,7 +48,5 @@ int SortingLayers::Index(std::string_view name) {
 
 namespace {
 // Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  engine::SortingLayers::SetNames({});
-});
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { engine::SortingLayers::SetNames({}); });
 }  // namespace

@@ -1,11 +1,11 @@
 #include "engine/render/VectorSprite.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
-#include "engine/render/WorldShapes.h"
 #include "engine/io/JsonAccess.h"
-#include "engine/core/Json.h"
+#include "engine/render/WorldShapes.h"
 
 namespace engine {
 namespace {

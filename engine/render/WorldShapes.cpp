@@ -1,8 +1,8 @@
 #include "engine/render/WorldShapes.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
 
 namespace engine {
 namespace {
@@ -11,13 +11,16 @@ std::vector<Vector2> ReadPoints(const Json& v) {
   auto it = v.is_object() ? v.find("points") : v.end();
   if (it == v.end() || !it->is_array()) return out;
   for (auto& p : *it)
-    if (p.is_array() && p.size() >= 2 && p[0].is_number() && p[1].is_number()) out.push_back({p[0].get<float>(), p[1].get<float>()});
+    if (p.is_array() && p.size() >= 2 && p[0].is_number() && p[1].is_number())
+      out.push_back({p[0].get<float>(), p[1].get<float>()});
   return out;
 }
 }  // namespace
 
 void ConfigureDrawable(WorldDrawable& d, const Json& v) {
-  d.SetSortingLayer(json::Reader(v, "WorldShapes").String("sortingLayer", json::Reader(v, "WorldShapes").String("sortingLayerName", d.SortingLayer())));
+  d.SetSortingLayer(
+      json::Reader(v, "WorldShapes")
+          .String("sortingLayer", json::Reader(v, "WorldShapes").String("sortingLayerName", d.SortingLayer())));
   d.SetSortingOrder(json::Reader(v, "WorldShapes").Int("sortingOrder", d.SortingOrder()));
 }
 

@@ -1,9 +1,9 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/core/Json.h"
 
 namespace engine {
 

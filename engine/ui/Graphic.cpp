@@ -1,9 +1,9 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/ImageAssets.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/render/ImageAssets.h"
 
 namespace engine {
 namespace {
@@ -57,7 +57,8 @@ void Image::Configure(const Json& v) {
   Graphic::Configure(v);
   sprite_ = r.String("sprite", sprite_);
   type_ = static_cast<Type>(r.Enum("imageType", {"Simple", "Sliced", "Tiled", "Filled"}, static_cast<int>(type_)));
-  fillMethod_ = static_cast<FillMethod>(r.Enum("fillMethod", {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"}, static_cast<int>(fillMethod_)));
+  fillMethod_ = static_cast<FillMethod>(r.Enum(
+      "fillMethod", {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"}, static_cast<int>(fillMethod_)));
   SetFillAmount(r.Float("fillAmount", fillAmount_));
   SetFillOrigin(r.Int("fillOrigin", fillOrigin_));
   fillClockwise_ = r.Bool("fillClockwise", fillClockwise_);
@@ -101,7 +102,8 @@ void Image::BuildMeshes(std::vector<UiMesh>& out, Color color, Color) {
   if (!sprite_.empty()) mesh.texture = {UiTexture::Kind::Image, sprite_};
   auto uvOf = [&](Vector2 p) { return Vector2{(p.x - r.x) / r.width, 1.f - (p.y - r.y) / r.height}; };
   auto addLocalQuad = [&](Rect q) {
-    Vector2 c[4] = {m.Apply({q.x, q.y}), m.Apply({q.x, q.YMax()}), m.Apply({q.XMax(), q.YMax()}), m.Apply({q.XMax(), q.y})};
+    Vector2 c[4] = {m.Apply({q.x, q.y}), m.Apply({q.x, q.YMax()}), m.Apply({q.XMax(), q.YMax()}),
+                    m.Apply({q.XMax(), q.y})};
     Vector2 uv0 = uvOf({q.x, q.YMax()}), uv1 = uvOf({q.XMax(), q.y});
     mesh.AddQuad(c, color, uv0, uv1);
   };
@@ -209,6 +211,8 @@ void Gradient::Apply(std::vector<UiMesh>& meshes, const RectTransform& rt) const
 }
 
 void Mask::Configure(const Json& v) {
-  const json::Reader r(v, "Mask"); showMaskGraphic_ = r.Bool("showMaskGraphic", showMaskGraphic_); }
+  const json::Reader r(v, "Mask");
+  showMaskGraphic_ = r.Bool("showMaskGraphic", showMaskGraphic_);
+}
 
 }  // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 struct UiVertex {
   Vector2 position;  // screen pixels, origin lower-left
   Color color;
-  Vector2 uv;        // texture coordinates, 0..1, v down the image
+  Vector2 uv;  // texture coordinates, 0..1, v down the image
 };
 
 struct UiTexture {
@@ -68,7 +68,10 @@ class Graphic : public Component {
   /// Whether a screen point hits this graphic.
   virtual bool Raycast(Vector2 screen) const;
   /// Preferred size along x (0) or y (1) for layout groups; -1 when it has none.
-  virtual float PreferredSize(int axis) const { (void)axis; return -1; }
+  virtual float PreferredSize(int axis) const {
+    (void)axis;
+    return -1;
+  }
 
   void Configure(const Json& values) override;
 

@@ -1,8 +1,8 @@
 #include "engine/ui/Layout.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
 
 namespace engine {
 namespace {
@@ -22,8 +22,9 @@ Padding ReadPadding(const Json& v, Padding p) {
     for (int i = 0; i < 4; ++i) f[i] = (*it)[i].is_number() ? (*it)[i].get<float>() : 0.f;
     return {f[0], f[1], f[2], f[3]};
   }
-  if (it->is_object()) return {json::Reader(*it, "Layout").Float("left", p.left), json::Reader(*it, "Layout").Float("right", p.right),
-                               json::Reader(*it, "Layout").Float("top", p.top), json::Reader(*it, "Layout").Float("bottom", p.bottom)};
+  if (it->is_object())
+    return {json::Reader(*it, "Layout").Float("left", p.left), json::Reader(*it, "Layout").Float("right", p.right),
+            json::Reader(*it, "Layout").Float("top", p.top), json::Reader(*it, "Layout").Float("bottom", p.bottom)};
   if (it->is_number()) {
     float f = it->get<float>();
     return {f, f, f, f};
@@ -46,9 +47,11 @@ void LayoutElement::Configure(const Json& v) {
 void LayoutGroup::Configure(const Json& v) {
   const json::Reader r(v, "LayoutGroup");
   padding = ReadPadding(v, padding);
-  childAlignment = static_cast<TextAnchor>(r.Enum("childAlignment",
-      {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"},
-      static_cast<int>(childAlignment)));
+  childAlignment =
+      static_cast<TextAnchor>(r.Enum("childAlignment",
+                                     {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                      "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"},
+                                     static_cast<int>(childAlignment)));
 }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren(RectTransform& self) {
@@ -132,7 +135,8 @@ LayoutSizes HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform& child, in
     s = ElementSizes(child, axis);
   } else {
     float size = Axis(child.SizeDelta(), axis);
-    bool stretched = axis == 0 ? child.AnchorMin().x != child.AnchorMax().x : child.AnchorMin().y != child.AnchorMax().y;
+    bool stretched =
+        axis == 0 ? child.AnchorMin().x != child.AnchorMax().x : child.AnchorMin().y != child.AnchorMax().y;
     if (stretched) size = RectSize(child, axis);
     s = {size, size, 0};
   }
@@ -178,8 +182,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange(RectTransform& self) {
     if (!main) {
       for (RectTransform* c : children) {
         LayoutSizes s = ChildSizes(*c, axis);
-        float size = control ? Mathf::Clamp(inner, s.min, s.flexible > 0 ? std::max(inner, s.min) : s.preferred)
-                             : s.preferred;
+        float size =
+            control ? Mathf::Clamp(inner, s.min, s.flexible > 0 ? std::max(inner, s.min) : s.preferred) : s.preferred;
         PlaceChild(*c, axis, start + (inner - size) * align, size, control);
       }
       continue;
@@ -226,9 +230,11 @@ void GridLayoutGroup::Configure(const Json& v) {
   } else {
     spacing = r.Vec2("spacing", spacing);
   }
-  startCorner = static_cast<Corner>(r.Enum("startCorner", {"UpperLeft", "UpperRight", "LowerLeft", "LowerRight"}, static_cast<int>(startCorner)));
+  startCorner = static_cast<Corner>(
+      r.Enum("startCorner", {"UpperLeft", "UpperRight", "LowerLeft", "LowerRight"}, static_cast<int>(startCorner)));
   startAxis = static_cast<Axis>(r.Enum("startAxis", {"Horizontal", "Vertical"}, static_cast<int>(startAxis)));
-  constraint = static_cast<Constraint>(r.Enum("constraint", {"Flexible", "FixedColumnCount", "FixedRowCount"}, static_cast<int>(constraint)));
+  constraint = static_cast<Constraint>(
+      r.Enum("constraint", {"Flexible", "FixedColumnCount", "FixedRowCount"}, static_cast<int>(constraint)));
   constraintCount = std::max(1, r.Int("constraintCount", constraintCount));
 }
 
@@ -273,10 +279,14 @@ void GridLayoutGroup::Arrange(RectTransform& self) {
   int cols = 1, rows = 1;
   Grid(self, static_cast<int>(children.size()), cols, rows);
   int n = static_cast<int>(children.size());
-  int actualCols = startAxis == Axis::Horizontal ? std::min(cols, std::max(n, 1)) : std::min(cols, (n + rows - 1) / std::max(rows, 1));
-  int actualRows = startAxis == Axis::Horizontal ? std::min(rows, (n + cols - 1) / std::max(cols, 1)) : std::min(rows, std::max(n, 1));
-  Vector2 required{actualCols * cellSize.x + (actualCols - 1) * spacing.x, actualRows * cellSize.y + (actualRows - 1) * spacing.y};
-  float innerW = self.Rect().width - padding.left - padding.right, innerH = self.Rect().height - padding.top - padding.bottom;
+  int actualCols = startAxis == Axis::Horizontal ? std::min(cols, std::max(n, 1))
+                                                 : std::min(cols, (n + rows - 1) / std::max(rows, 1));
+  int actualRows = startAxis == Axis::Horizontal ? std::min(rows, (n + cols - 1) / std::max(cols, 1))
+                                                 : std::min(rows, std::max(n, 1));
+  Vector2 required{actualCols * cellSize.x + (actualCols - 1) * spacing.x,
+                   actualRows * cellSize.y + (actualRows - 1) * spacing.y};
+  float innerW = self.Rect().width - padding.left - padding.right,
+        innerH = self.Rect().height - padding.top - padding.bottom;
   float startX = padding.left + (innerW - required.x) * AlignFactor(childAlignment, 0);
   float startY = padding.top + (innerH - required.y) * AlignFactor(childAlignment, 1);
   bool right = startCorner == Corner::UpperRight || startCorner == Corner::LowerRight;
@@ -295,8 +305,10 @@ void GridLayoutGroup::Arrange(RectTransform& self) {
 
 void ContentSizeFitter::Configure(const Json& v) {
   const json::Reader r(v, "ContentSizeFitter");
-  horizontalFit = static_cast<FitMode>(r.Enum("horizontalFit", {"Unconstrained", "MinSize", "PreferredSize"}, static_cast<int>(horizontalFit)));
-  verticalFit = static_cast<FitMode>(r.Enum("verticalFit", {"Unconstrained", "MinSize", "PreferredSize"}, static_cast<int>(verticalFit)));
+  horizontalFit = static_cast<FitMode>(
+      r.Enum("horizontalFit", {"Unconstrained", "MinSize", "PreferredSize"}, static_cast<int>(horizontalFit)));
+  verticalFit = static_cast<FitMode>(
+      r.Enum("verticalFit", {"Unconstrained", "MinSize", "PreferredSize"}, static_cast<int>(verticalFit)));
 }
 
 void ContentSizeFitter::Fit(RectTransform& self) {

@@ -37,7 +37,13 @@ struct PointerEventData {
 class PointerHandler {
  public:
   enum Events : uint32_t {
-    Down = 1, Up = 2, Click = 4, InitializePotentialDrag = 8, BeginDrag = 16, Drag = 32, EndDrag = 64,
+    Down = 1,
+    Up = 2,
+    Click = 4,
+    InitializePotentialDrag = 8,
+    BeginDrag = 16,
+    Drag = 32,
+    EndDrag = 64,
   };
   virtual ~PointerHandler() = default;
   /// The events this handler takes (a mask of Events).

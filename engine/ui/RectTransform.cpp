@@ -1,8 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
 
 namespace engine {
 
@@ -58,7 +58,9 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
   else sizeDelta_.y = size - (anchorMax_.y - anchorMin_.y) * parentSize_.y;
 }
 
-Vector2 RectTransform::OffsetMin() const { return anchoredPosition_ - Vector2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y}; }
+Vector2 RectTransform::OffsetMin() const {
+  return anchoredPosition_ - Vector2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y};
+}
 Vector2 RectTransform::OffsetMax() const {
   return anchoredPosition_ + Vector2{sizeDelta_.x * (1 - pivot_.x), sizeDelta_.y * (1 - pivot_.y)};
 }
@@ -121,8 +123,10 @@ engine::Rect RectTransform::ScreenRect() const {
   auto c = WorldCorners();
   float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
   for (auto& p : c) {
-    x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
   }
   return {x0, y0, x1 - x0, y1 - y0};
 }

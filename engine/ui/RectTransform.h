@@ -36,8 +36,8 @@ struct UiMatrix {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
   Vector2 Apply(Vector2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
   UiMatrix operator*(const UiMatrix& o) const {
-    return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d,
-            a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
+    return {a * o.a + b * o.c, a * o.b + b * o.d,        c * o.a + d * o.c,
+            c * o.b + d * o.d, a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
   }
   UiMatrix Inverse() const;
   /// Pixels per local unit along x (for font sizes and line widths).

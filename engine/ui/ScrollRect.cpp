@@ -1,11 +1,11 @@
 #include "engine/ui/ScrollRect.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/ObjectPath.h"
-#include "engine/core/Json.h"
 
 namespace engine {
 namespace {

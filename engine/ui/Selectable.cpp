@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
-#include "engine/ui/Canvas.h"
-#include "engine/io/JsonAccess.h"
-#include "engine/ui/ObjectPath.h"
 #include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ObjectPath.h"
 
 namespace engine {
 namespace {
@@ -150,7 +150,9 @@ void Toggle::OnPointerClick(PointerEventData&) {
 }
 
 void ToggleGroup::Configure(const Json& v) {
-  const json::Reader r(v, "ToggleGroup"); allowSwitchOff_ = r.Bool("allowSwitchOff", allowSwitchOff_); }
+  const json::Reader r(v, "ToggleGroup");
+  allowSwitchOff_ = r.Bool("allowSwitchOff", allowSwitchOff_);
+}
 
 void ToggleGroup::Register(Toggle* t) {
   for (auto& r : toggles_)

@@ -3,9 +3,9 @@
 #include <cctype>
 
 #include "engine/core/GameObject.h"
-#include "engine/render/Fonts.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/render/Fonts.h"
 
 namespace engine {
 namespace {
@@ -16,7 +16,8 @@ bool IEquals(std::string_view a, std::string_view b) {
   return true;
 }
 std::string_view Unquote(std::string_view v) {
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    return v.substr(1, v.size() - 2);
   return v;
 }
 enum class Tag { None, Bold, Italic, ColorTag, Size };
@@ -60,7 +61,10 @@ std::vector<TextSpan> Text::Parse(std::string_view text, bool rich) {
   while (i < text.size()) {
     char ch = text[i];
     if (ch == '&') {
-      struct Ent { const char* name; char c; };
+      struct Ent {
+        const char* name;
+        char c;
+      };
       bool matched = false;
       for (Ent e : {Ent{"&lt;", '<'}, Ent{"&gt;", '>'}, Ent{"&amp;", '&'}}) {
         std::string_view n(e.name);
@@ -90,13 +94,18 @@ std::vector<TextSpan> Text::Parse(std::string_view text, bool rich) {
     bool closing = !body.empty() && body[0] == '/';
     if (closing) body.remove_prefix(1);
     std::string_view name = body.substr(0, body.find('='));
-    std::string_view value = body.find('=') == std::string_view::npos ? std::string_view{} : Unquote(body.substr(body.find('=') + 1));
-    Tag tag = IEquals(name, "b") ? Tag::Bold : IEquals(name, "i") ? Tag::Italic : IEquals(name, "color") ? Tag::ColorTag
-              : IEquals(name, "size") ? Tag::Size : Tag::None;
+    std::string_view value =
+        body.find('=') == std::string_view::npos ? std::string_view{} : Unquote(body.substr(body.find('=') + 1));
+    Tag tag = IEquals(name, "b")       ? Tag::Bold
+              : IEquals(name, "i")     ? Tag::Italic
+              : IEquals(name, "color") ? Tag::ColorTag
+              : IEquals(name, "size")  ? Tag::Size
+                                       : Tag::None;
     bool ok = tag != Tag::None;
     StyleState next = stack.back();
     if (ok && closing) {
-      ok = stack.size() > 1 && stack.back().opener == tag && (tag == Tag::ColorTag || tag == Tag::Size ? true : value.empty());
+      ok = stack.size() > 1 && stack.back().opener == tag &&
+           (tag == Tag::ColorTag || tag == Tag::Size ? true : value.empty());
     } else if (ok) {
       next.opener = tag;
       if (tag == Tag::Bold) ok = value.empty(), next.bold = true;
@@ -138,10 +147,13 @@ void Text::Configure(const Json& v) {
   SetFontSize(r.Int("fontSize", fontSize_));
   bold_ = r.String("fontStyle", bold_ ? "Bold" : "Normal") == "Bold" || r.Bool("bold", bold_);
   alignment_ = static_cast<TextAnchor>(r.Enum("alignment",
-      {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"},
-      static_cast<int>(alignment_)));
-  hOverflow_ = static_cast<HorizontalOverflow>(r.Enum("horizontalOverflow", {"Wrap", "Overflow"}, static_cast<int>(hOverflow_)));
-  vOverflow_ = static_cast<VerticalOverflow>(r.Enum("verticalOverflow", {"Truncate", "Overflow"}, static_cast<int>(vOverflow_)));
+                                              {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                               "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"},
+                                              static_cast<int>(alignment_)));
+  hOverflow_ =
+      static_cast<HorizontalOverflow>(r.Enum("horizontalOverflow", {"Wrap", "Overflow"}, static_cast<int>(hOverflow_)));
+  vOverflow_ =
+      static_cast<VerticalOverflow>(r.Enum("verticalOverflow", {"Truncate", "Overflow"}, static_cast<int>(vOverflow_)));
   richText_ = r.Bool("richText", richText_);
   lineSpacing_ = r.Float("lineSpacing", lineSpacing_);
 }
@@ -260,7 +272,9 @@ float KeepLinesThatFit(std::vector<Line>& lines, float height) {
 void Text::Relayout(float width, float height, float scale) {
   pieces_.clear();
   const std::vector<TextSpan> spans = Parse(text_, richText_);
-  auto pxOf = [&](const TextSpan& s) { return std::max(1, static_cast<int>(std::lround((s.size > 0 ? s.size : fontSize_) * scale))); };
+  auto pxOf = [&](const TextSpan& s) {
+    return std::max(1, static_cast<int>(std::lround((s.size > 0 ? s.size : fontSize_) * scale)));
+  };
 
   // 1. Words, spaces and breaks, each measured in its span's font.
   std::vector<Token> tokens = Tokenize(spans);
@@ -276,7 +290,9 @@ void Text::Relayout(float width, float height, float scale) {
   std::vector<Line> lines = BreakLines(tokens, width, hOverflow_ == HorizontalOverflow::Wrap && width > 0);
 
   // 3. Each line as high as its largest run (at least the base font's line), times the spacing.
-  float baseLine = static_cast<float>(Fonts::LineHeight(std::max(1, static_cast<int>(std::lround(fontSize_ * scale))), bold_)) / scale;
+  float baseLine =
+      static_cast<float>(Fonts::LineHeight(std::max(1, static_cast<int>(std::lround(fontSize_ * scale))), bold_)) /
+      scale;
   float total = 0;
   for (auto& ln : lines) {
     float h = baseLine;

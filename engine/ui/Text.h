@@ -13,7 +13,15 @@
 namespace engine {
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 
 /// One styled stretch of text after mark-up is read.
@@ -71,7 +79,10 @@ class Text : public Graphic {
   };
   const std::vector<Piece>& Layout();
   /// Lines of the last layout.
-  int LineCount() { Layout(); return lineCount_; }
+  int LineCount() {
+    Layout();
+    return lineCount_;
+  }
 
   float PreferredSize(int axis) const override;
   void Configure(const Json& values) override;

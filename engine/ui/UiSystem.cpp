@@ -99,7 +99,8 @@ void UiSystem::Layout() {
 void UiSystem::StartRoot(Canvas& canvas) {
   GameObject& g = *canvas.GetGameObject();
   float s = canvas.ScaleFactor();
-  if (auto* scaler = g.GetComponent<CanvasScaler>(); scaler && scaler->Enabled()) s = scaler->ScaleFor(screenW_, screenH_);
+  if (auto* scaler = g.GetComponent<CanvasScaler>(); scaler && scaler->Enabled())
+    s = scaler->ScaleFor(screenW_, screenH_);
   if (!(s > 1e-4f)) s = 1;
   canvas.SetScaleFactor(s);
   rootMode_ = canvas.GetRenderMode();
@@ -205,7 +206,8 @@ GameObject* UiSystem::RaycastTop(Vector2 p) {
 }
 
 std::pair<GameObject*, PointerHandler*> FindPointerHandler(GameObject* start, uint32_t event) {
-  for (GameObject* g = start; g; g = g->GetTransform().Parent() ? g->GetTransform().Parent()->GetGameObject() : nullptr) {
+  for (GameObject* g = start; g;
+       g = g->GetTransform().Parent() ? g->GetTransform().Parent()->GetGameObject() : nullptr) {
     for (auto& c : g->Components()) {
       if (!c->IsActiveAndEnabled()) continue;
       if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && (h->HandledPointerEvents() & event)) return {g, h};
@@ -238,7 +240,8 @@ void UiSystem::Release(PointerState& st, bool cancelled) {
   Send(press, PointerHandler::Up, [&](PointerHandler& h) { h.OnPointerUp(e); });
   if (!cancelled && e.eligibleForClick && press) {
     GameObject* clickObj = FindPointerHandler(hit, PointerHandler::Click).first;
-    if (clickObj && clickObj == press.Get()) Send(press, PointerHandler::Click, [&](PointerHandler& h) { h.OnPointerClick(e); });
+    if (clickObj && clickObj == press.Get())
+      Send(press, PointerHandler::Click, [&](PointerHandler& h) { h.OnPointerClick(e); });
   }
   if (e.dragging) Send(e.pointerDrag, PointerHandler::EndDrag, [&](PointerHandler& h) { h.OnEndDrag(e); });
   e.dragging = false;
@@ -254,7 +257,7 @@ void UiSystem::ProcessPointers() {
     auto found = pointers_.find(t.fingerId);
     if (t.phase == TouchPhase::Began || found == pointers_.end()) {
       if (found != pointers_.end()) Release(found->second, true);  // a lost release: cancel the old press
-      if (t.phase != TouchPhase::Began) continue;  // a pointer seen only mid-way has no press to follow
+      if (t.phase != TouchPhase::Began) continue;                  // a pointer seen only mid-way has no press to follow
       PointerState& st = pointers_[t.fingerId];
       st = PointerState{};
       st.seen = true;
@@ -270,7 +273,8 @@ void UiSystem::ProcessPointers() {
       e.pointerPress = downObj;
       e.pointerDrag = FindPointerHandler(hit, PointerHandler::BeginDrag | PointerHandler::Drag).first;
       Send(e.pointerPress, PointerHandler::Down, [&](PointerHandler& h) { h.OnPointerDown(e); });
-      Send(e.pointerDrag, PointerHandler::InitializePotentialDrag, [&](PointerHandler& h) { h.OnInitializePotentialDrag(e); });
+      Send(e.pointerDrag, PointerHandler::InitializePotentialDrag,
+           [&](PointerHandler& h) { h.OnInitializePotentialDrag(e); });
       continue;
     }
     PointerState& st = found->second;

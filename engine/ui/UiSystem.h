@@ -27,10 +27,10 @@ class UiSystem : public Subsystem {
   struct DrawItem {
     Ref<Graphic> graphic;
     float alpha = 1;
-    bool visible = true;       // false: takes touches but is not drawn (a hidden mask graphic)
+    bool visible = true;  // false: takes touches but is not drawn (a hidden mask graphic)
     bool blocksRaycasts = true;
     bool clipped = false;
-    Rect clip;                 // screen pixels, when clipped
+    Rect clip;  // screen pixels, when clipped
   };
   struct Batch {
     RenderMode mode = RenderMode::ScreenSpaceOverlay;

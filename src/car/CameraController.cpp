@@ -5,10 +5,10 @@
 #include "car/CarController.h"
 #include "car/CarData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/render/Camera.h"
-#include "engine/core/Json.h"
 
 namespace {
 constexpr std::string_view kCtx = "race camera";
@@ -34,7 +34,8 @@ void CameraController::Init(CarController* car) {
   if (!car) return;
   targetFollow = car->GetGameObject();
   previousTargetPosition = car->GetTransform().Position();
-  if (car->carData) car->carData->speed.onChangeCorrent.Add(engine::Action<float, float>::Bind(this, &CameraController::OnSpeedChange));
+  if (car->carData)
+    car->carData->speed.onChangeCorrent.Add(engine::Action<float, float>::Bind(this, &CameraController::OnSpeedChange));
   car->onCarFinished.Add(engine::Action<>::Bind(this, &CameraController::OnMoveStop));
   car->onUserFuelEnd.Add(engine::Action<>::Bind(this, &CameraController::OnMoveStop));
   isInit = true;
@@ -42,7 +43,9 @@ void CameraController::Init(CarController* car) {
 
 void CameraController::Unbind() {
   if (auto* car = carController.Get()) {
-    if (car->carData) car->carData->speed.onChangeCorrent.Remove(engine::Action<float, float>::Bind(this, &CameraController::OnSpeedChange));
+    if (car->carData)
+      car->carData->speed.onChangeCorrent.Remove(
+          engine::Action<float, float>::Bind(this, &CameraController::OnSpeedChange));
     car->onCarFinished.Remove(engine::Action<>::Bind(this, &CameraController::OnMoveStop));
     car->onUserFuelEnd.Remove(engine::Action<>::Bind(this, &CameraController::OnMoveStop));
   }
@@ -55,7 +58,9 @@ void CameraController::SetBgColor(engine::Color color) {
   if (cam) cam->SetBackgroundColor(color);
 }
 
-float CameraController::GetZoom(float speed) const { return (maxZoom - minZoom) * curveCameraZoom.Evaluate(speed) / 100.f; }
+float CameraController::GetZoom(float speed) const {
+  return (maxZoom - minZoom) * curveCameraZoom.Evaluate(speed) / 100.f;
+}
 
 void CameraController::OnSpeedChange(float, float after) { spd = after; }
 

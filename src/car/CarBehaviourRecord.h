@@ -14,7 +14,7 @@ class CarBehaviourRecord : public engine::Component {
   bool isActiveToStop = false;
   float timerToStop = 3;  ///< seconds of recording left after the finish
   float timerElapse = 0;
-  float timeRecord = 0;   ///< seconds since the go signal
+  float timeRecord = 0;  ///< seconds since the go signal
 
   void Init(CarController* car, Gameplay::ICarRaceManager* manager);
   void OnGo();

@@ -12,13 +12,13 @@
 #include "car/Skills.h"
 #include "car/Wheel.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/WheelJoint2D.h"
-#include "engine/core/Json.h"
 #include "track/MapsManager.h"
 
 namespace {
@@ -60,7 +60,9 @@ void CarController::BindJoints() {
   }
 }
 
-engine::Rigidbody2D* CarController::FrontWheelBody() const { return frontWheel ? frontWheel->ConnectedBody() : nullptr; }
+engine::Rigidbody2D* CarController::FrontWheelBody() const {
+  return frontWheel ? frontWheel->ConnectedBody() : nullptr;
+}
 engine::Rigidbody2D* CarController::RearWheelBody() const { return rearWheel ? rearWheel->ConnectedBody() : nullptr; }
 
 void CarController::GatherParts() {

@@ -9,8 +9,8 @@
 
 #include "car/Actors.h"
 #include "car/ICarVisualize.h"
-#include "core/CarCurve.h"
 #include "car/RaceHooks.h"
+#include "core/CarCurve.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -24,7 +24,7 @@ class CarBehaviourRecord;
 namespace engine {
 class Rigidbody2D;
 class WheelJoint2D;
-}
+}  // namespace engine
 
 class CarController : public engine::Component {
  public:

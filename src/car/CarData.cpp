@@ -55,7 +55,9 @@ engine::Vector2 CarData::GetTuhometerBoostZone() const {
   return {carSetting->m_tahometrGreenStart, carSetting->m_tahometrGreenEnd};
 }
 const CarCurve* CarData::GetTuhometerSpeedUpCurve() const { return carSetting ? &carSetting->mac_tahometrUp : nullptr; }
-const CarCurve* CarData::GetTuhometerSpeedDownCurve() const { return carSetting ? &carSetting->mac_tahometrDown : nullptr; }
+const CarCurve* CarData::GetTuhometerSpeedDownCurve() const {
+  return carSetting ? &carSetting->mac_tahometrDown : nullptr;
+}
 const CarCurve* CarData::GetTuhometerShakeNetralCurve() const {
   return carSetting ? &carSetting->shakeTahometerNetral : nullptr;
 }

@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/CarCurve.h"
-#include "garage/CarSetting.h"
 #include "car/CarSettingsUpgrade.h"
+#include "core/CarCurve.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
+#include "garage/CarSetting.h"
 
 /// One gear of the running car.
 struct EngineTrnasmission {
@@ -63,7 +63,8 @@ class CarData : public engine::Component {
   Params<int> RotationSpeed, maxAngularVelocity;
   CarCurve smoothLimitRotateReduceCurve;
   /// The upgrade record's route lists (shared: what the recorder appends lands in the record).
-  std::shared_ptr<std::vector<CarStampBehaviur>> listCarStampBehaviurs = std::make_shared<std::vector<CarStampBehaviur>>();
+  std::shared_ptr<std::vector<CarStampBehaviur>> listCarStampBehaviurs =
+      std::make_shared<std::vector<CarStampBehaviur>>();
   std::shared_ptr<std::vector<CarStampControl>> listCarStampControls = std::make_shared<std::vector<CarStampControl>>();
   /// Fuel units; the controller burns the current value.
   Params<float> fuel;

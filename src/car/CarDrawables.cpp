@@ -1,8 +1,8 @@
 #include "car/CarDrawables.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
 
 void CarBodyDrawable::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "CarBodyDrawable");
@@ -14,10 +14,9 @@ void CarBodyDrawable::Configure(const engine::Json& v) {
 void CarBodyDrawable::Draw(engine::DrawContext& context) {
   const engine::Transform& t = GetTransform();
   engine::Vector2 h = size * 0.5f;
-  std::vector<engine::Vector2> poly = {t.TransformPoint(offset + engine::Vector2{-h.x, -h.y}),
-                                       t.TransformPoint(offset + engine::Vector2{h.x, -h.y}),
-                                       t.TransformPoint(offset + engine::Vector2{h.x, h.y}),
-                                       t.TransformPoint(offset + engine::Vector2{-h.x, h.y})};
+  std::vector<engine::Vector2> poly = {
+      t.TransformPoint(offset + engine::Vector2{-h.x, -h.y}), t.TransformPoint(offset + engine::Vector2{h.x, -h.y}),
+      t.TransformPoint(offset + engine::Vector2{h.x, h.y}), t.TransformPoint(offset + engine::Vector2{-h.x, h.y})};
   context.FillPolygon(poly, color);
   // A cabin window towards the front shows which way the car faces.
   std::vector<engine::Vector2> window = {t.TransformPoint(offset + engine::Vector2{h.x * 0.1f, 0}),

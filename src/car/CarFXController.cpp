@@ -59,7 +59,8 @@ void CarFXController::OnDestroy() {
 void CarFXController::Update() {
   if (!wheelR || !wheelF || !wheelJointR || !wheelJointF) return;
   auto frame = [](Wheel& w, engine::WheelJoint2D& j) {
-    return WheelFrame{!w.isAir, j.JointSpeed(), w.GetDetectPointCollisionWithGround(), w.GetTransform().Position().XY()};
+    return WheelFrame{!w.isAir, j.JointSpeed(), w.GetDetectPointCollisionWithGround(),
+                      w.GetTransform().Position().XY()};
   };
   Step(engine::Time::DeltaTime(), frame(*wheelR, *wheelJointR), frame(*wheelF, *wheelJointF));
 }

@@ -3,8 +3,8 @@
 // wheel, the burst of a wheel touching down with its speed changed sharply, the landing burst
 // after a jump, exhaust smoke while a pedal is held, the boost flame of the start boost and the
 // puff of every upshift; and keeps the effects at the wheels' contact points.
-#include "core/CarCurve.h"
 #include "car/RaceHooks.h"
+#include "core/CarCurve.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

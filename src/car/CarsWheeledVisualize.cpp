@@ -8,13 +8,12 @@
 #include "car/Rotate.h"
 #include "engine/anim/ParticleEmitter.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/VectorSprite.h"
 #include "engine/render/WorldShapes.h"
-#include "engine/io/JsonAccess.h"
-#include "engine/core/Json.h"
 #include "track/TrackAssets.h"
 
 namespace {
@@ -71,7 +70,8 @@ void CarsWheeledVisualize::Configure(const engine::Json& v) {
       mod.editorName = J::GetString(m, "editorName", {}, kCtx);
       if (auto* discs = J::GetArray(m, "discBehaviour", kCtx))
         for (auto& d : *discs)
-          mod.discBehaviour.push_back({J::GetBool(d, "isDiskRotate", true, kCtx), J::GetString(d, "diskSprite", {}, kCtx)});
+          mod.discBehaviour.push_back(
+              {J::GetBool(d, "isDiskRotate", true, kCtx), J::GetString(d, "diskSprite", {}, kCtx)});
       paths.carSkin = Gameplay::StringList(m, "carSkin", kCtx);
       mod.isColorSkinEnabled = J::GetBool(m, "isColorSkinEnabled", false, kCtx);
       if (auto* colours = J::GetArray(m, "colorSkin", kCtx))
@@ -388,7 +388,8 @@ void CarsWheeledVisualize::SetZoneFX(const CarFxList* mine, const CarFxList* hid
   listFx_wheelZoneLanding = landingMine ? *landingMine : CarFxList{};
   listFx_wheelZoneLandingHide = landingHide ? *landingHide : CarFxList{};
   if (!IsInZone()) return;
-  for (auto* map : {&listFx_wheelGround, &listFx_wheelGroundHide, &listFx_wheelGraundTraces, &listFx_wheelGraundTracesHide})
+  for (auto* map :
+       {&listFx_wheelGround, &listFx_wheelGroundHide, &listFx_wheelGraundTraces, &listFx_wheelGraundTracesHide})
     StopList(*map);
   for (auto* held : {&listFx_wheelZone, &listFx_wheelZoneHide, &listFx_wheelZoneLanding, &listFx_wheelZoneLandingHide})
     for (auto& fx : *held) {

@@ -5,12 +5,12 @@
 #include "car/CarController.h"
 #include "car/Wheel.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/core/Json.h"
 #include "garage/CarDatabase.h"
 #include "track/MapsManager.h"
 
@@ -39,10 +39,10 @@ void Engine::Configure(const engine::Json& v) {
       .Read("timerJump", t.timerJump)
       .Read("isForceWheelAtTimerDriveWheel", t.isForceWheelAtTimerDriveWheel)
       .Read("timerForceWheel", t.timerForceWheel);
-  for (auto [key, curve] : {std::pair{"dynamicCenterOfMassX", &t.dynamicCenterOfMassX},
-                            std::pair{"dynamicCenterOfMassY", &t.dynamicCenterOfMassY},
-                            std::pair{"turboCurve", &t.turboCurve}, std::pair{"forceJump", &t.forceJump},
-                            std::pair{"forceForce", &t.forceForce}})
+  for (auto [key, curve] :
+       {std::pair{"dynamicCenterOfMassX", &t.dynamicCenterOfMassX},
+        std::pair{"dynamicCenterOfMassY", &t.dynamicCenterOfMassY}, std::pair{"turboCurve", &t.turboCurve},
+        std::pair{"forceJump", &t.forceJump}, std::pair{"forceForce", &t.forceForce}})
     *curve = r.Has(key) ? CarCurve::FromJson(*r.Find(key)) : CarCurve{};
   // The time divisors and the landing time must stay positive.
   if (t.timeTurboUp <= 0) t.timeTurboUp = 1;
@@ -114,13 +114,33 @@ void Engine::InitFrictionCoef() {
   };
   bool suited = false;
   switch (*type) {
-    case MapType::SandMap: carFrictionCoef = 0.75f; suited = suits({CarType::Sand, CarType::Hill}); break;
-    case MapType::SwampMap: carFrictionCoef = 0.65f; suited = suits({CarType::Swamp, CarType::Ram}); break;
-    case MapType::HillMap: carFrictionCoef = 0.85f; suited = suits({CarType::Hill, CarType::Sport, CarType::Sand}); break;
-    case MapType::SnowMap: carFrictionCoef = 0.5f; suited = suits({CarType::Snow}); break;
-    case MapType::SportMap: carFrictionCoef = 1.1f; suited = info && cls != CarType::Snow; break;
-    case MapType::RamMap: carFrictionCoef = 0.95f; suited = suits({CarType::Ram, CarType::Swamp}); break;
-    default: carFrictionCoef = 1.f; break;
+    case MapType::SandMap:
+      carFrictionCoef = 0.75f;
+      suited = suits({CarType::Sand, CarType::Hill});
+      break;
+    case MapType::SwampMap:
+      carFrictionCoef = 0.65f;
+      suited = suits({CarType::Swamp, CarType::Ram});
+      break;
+    case MapType::HillMap:
+      carFrictionCoef = 0.85f;
+      suited = suits({CarType::Hill, CarType::Sport, CarType::Sand});
+      break;
+    case MapType::SnowMap:
+      carFrictionCoef = 0.5f;
+      suited = suits({CarType::Snow});
+      break;
+    case MapType::SportMap:
+      carFrictionCoef = 1.1f;
+      suited = info && cls != CarType::Snow;
+      break;
+    case MapType::RamMap:
+      carFrictionCoef = 0.95f;
+      suited = suits({CarType::Ram, CarType::Swamp});
+      break;
+    default:
+      carFrictionCoef = 1.f;
+      break;
   }
   mapFrictionCoef *= suited ? 0.f : 1.f;
   previousNumTransmision = -1;
@@ -166,7 +186,8 @@ void Engine::Init(CarController* controller) {
   previousNumTransmision = -1;
   auto copyOf = [](engine::Rigidbody2D* rb, const char* fallback) {
     auto& m = rb->SharedMaterial();
-    auto c = engine::PhysicsMaterial2D::Create(m ? m->Name() : fallback, m ? m->Friction() : 0.4f, m ? m->Bounciness() : 0.f);
+    auto c = engine::PhysicsMaterial2D::Create(m ? m->Name() : fallback, m ? m->Friction() : 0.4f,
+                                               m ? m->Bounciness() : 0.f);
     return c;
   };
   wheelRearPhysic2D = copyOf(rbRear.Get(), "WheelRear");
@@ -204,7 +225,8 @@ void Engine::SetActiveActor(bool active) {
     isBoostStart = true;
     int mode = carController ? carController->CreateStartModeBoost() : 0;
     mode = std::clamp(mode, 0, 2);
-    carData->transmissions.insert(carData->transmissions.begin(), carData->transmissionsStart[static_cast<size_t>(mode)]);
+    carData->transmissions.insert(carData->transmissions.begin(),
+                                  carData->transmissionsStart[static_cast<size_t>(mode)]);
     if (mode == 1) isBoostZoneActive = true;
     previousNumTransmision = -1;
     RefreshFrictions();
@@ -282,7 +304,8 @@ float Engine::TransmissionForce(const Trnasmission& gear, bool lastGear, float t
 float Engine::GetTransmissionForse(float) {
   bool last = carData && numTransmission >= static_cast<int>(carData->transmissions.size()) - 1;
   if (settings_.isTurboOption && !isBoostStart)
-    forceTurbo = last ? 0.f : CurrentGear().force * settings_.turboForceCoeff * settings_.turboCurve.Evaluate(turboEvaluateTime);
+    forceTurbo =
+        last ? 0.f : CurrentGear().force * settings_.turboForceCoeff * settings_.turboCurve.Evaluate(turboEvaluateTime);
   return CurrentGear().force + forceTurbo + forceSpeedupSkill;
 }
 
@@ -376,20 +399,21 @@ void Engine::FixedUpdate() {
   const int speed = static_cast<int>(speedEngine);
   const engine::Vector2 up = GetTransform().Up();
   BuildTurbo(dt, uiInputData.forceDirForward);  // 1
-  ShiftGears(speed);                             // 2
-  ApplyLandingTorque(dt, speed);                 // 3
-  CheckDynamicDriveMode();                       // 4. the second axle by speed
-  MeasureTilt(up);                               // 5
-  DampWheelie();                                 // 6
-  MoveCentreOfMass();                            // 7
-  PublishSpeedAndRpm(speed);                     // 8, 9
-  KickDrivenWheels(dt, speed, up);               // 10
+  ShiftGears(speed);                            // 2
+  ApplyLandingTorque(dt, speed);                // 3
+  CheckDynamicDriveMode();                      // 4. the second axle by speed
+  MeasureTilt(up);                              // 5
+  DampWheelie();                                // 6
+  MoveCentreOfMass();                           // 7
+  PublishSpeedAndRpm(speed);                    // 8, 9
+  KickDrivenWheels(dt, speed, up);              // 10
 }
 
 // 1. Turbo time rises while the gas is held and falls otherwise (not with the start gear).
 void Engine::BuildTurbo(float dt, bool gas) {
   if (!settings_.isTurboOption || isBoostStart) return;
-  turboEvaluateTime = TurboTimeAfter(turboEvaluateTime, dt, isGasPress && gas, settings_.timeTurboUp, settings_.timeTurboDown);
+  turboEvaluateTime =
+      TurboTimeAfter(turboEvaluateTime, dt, isGasPress && gas, settings_.timeTurboUp, settings_.timeTurboDown);
 }
 
 // 2. Gears by speed; the first up-shift from the start gear drops that gear instead. With a
@@ -414,7 +438,8 @@ void Engine::ShiftGears(int speed) {
   if (!driving || uiInputData.forceDirBack) return;
   bool last = numTransmission >= static_cast<int>(gears.size()) - 1;
   if (settings_.isTurboOption && !isBoostStart)
-    rpmTurbo = last ? 0.f : CurrentGear().maxRPM * settings_.turboRPMCoeff * settings_.turboCurve.Evaluate(turboEvaluateTime);
+    rpmTurbo =
+        last ? 0.f : CurrentGear().maxRPM * settings_.turboRPMCoeff * settings_.turboCurve.Evaluate(turboEvaluateTime);
   for (auto* m : {&settMotorRear, &settMotorFront}) {
     m->maxMotorTorque = GetTransmissionForse();
     m->motorSpeed = m->motorSpeed > 0 ? CurrentGear().maxRPM : -(CurrentGear().maxRPM + rpmTurbo + rmpSpeedupSkill);

@@ -7,8 +7,8 @@
 #include <random>
 
 #include "car/Actors.h"
-#include "core/CarCurve.h"
 #include "car/CarData.h"
+#include "core/CarCurve.h"
 #include "engine/core/Action.h"
 #include "engine/physics/WheelJoint2D.h"
 
@@ -17,7 +17,7 @@ class Wheel;
 namespace engine {
 class PhysicsMaterial2D;
 class Rigidbody2D;
-}
+}  // namespace engine
 
 class Engine : public ActorBase {
  public:
@@ -31,15 +31,15 @@ class Engine : public ActorBase {
     bool isChangeRight = false, isChangeReverse = false;
     /// Connect the second axle above valToConnect.
     bool isDynamic = false;
-    float valToConnect = 0;  ///< km/h
+    float valToConnect = 0;                               ///< km/h
     CarCurve dynamicCenterOfMassX, dynamicCenterOfMassY;  ///< by the body's tilt in degrees
     bool isTurboOption = false;
-    CarCurve turboCurve;  ///< build-up over turbo time 0..1
+    CarCurve turboCurve;                              ///< build-up over turbo time 0..1
     float turboRPMCoeff = 1, turboForceCoeff = 0.2f;  ///< turbo share of the gear's max rpm and force
     float timeTurboUp = 1, timeTurboDown = 0.2f;      ///< seconds for turbo time to rise 0..1, to fall 1..0
     bool isJumpAtTimerDriveWheel = false;
-    CarCurve forceJump;       ///< impulse by speed with a pedal held
-    int nonGazForceJump = 50;  ///< impulse without a pedal
+    CarCurve forceJump;               ///< impulse by speed with a pedal held
+    int nonGazForceJump = 50;         ///< impulse without a pedal
     engine::Vector2 timerJump{0, 0};  ///< seconds: the impulse period is drawn from this range
     bool isForceWheelAtTimerDriveWheel = false;
     CarCurve forceForce;        ///< landing torque by speed

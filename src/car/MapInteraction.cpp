@@ -4,11 +4,11 @@
 #include "car/CarData.h"
 #include "core/RaceSound.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/core/Json.h"
 #include "track/InteractionItems.h"
 #include "track/ItemsOnMap.h"
 
@@ -39,7 +39,8 @@ void DemageProp::OnTriggerEnter2D(engine::Collider2D* other) {
   auto* car = other->GetGameObject()->GetComponent<CarController>();
   if (!car) return;
   const float r = car->carData ? car->carData->dmgReduce.Base() : 0.f;
-  if (auto* front = car->FrontWheelBody()) front->AddForce({0, inmulsForce - inmulsForce * r}, engine::ForceMode2D::Impulse);
+  if (auto* front = car->FrontWheelBody())
+    front->AddForce({0, inmulsForce - inmulsForce * r}, engine::ForceMode2D::Impulse);
   GetGameObject()->SetActive(false);
 }
 

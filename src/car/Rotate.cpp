@@ -5,10 +5,10 @@
 #include "car/CarController.h"
 #include "car/CarData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/core/Json.h"
 
 void Rotate::Init(CarController* controller) {
   auto* data = controller->carData.Get();
@@ -26,8 +26,7 @@ void Rotate::Activate(const InputData& record) {
   if (!ui) return;
   if (ui->forceDirForward || ui->forceDirBack)
     currRotateDir = (ui->forceDirForward ? 1 : 0) - (ui->forceDirBack ? 1 : 0);
-  else
-    currRotateDir = -2;
+  else currRotateDir = -2;
 }
 
 void Rotate::FixedUpdate() { StepRotation(engine::Time::DeltaTime()); }

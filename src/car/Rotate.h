@@ -1,8 +1,9 @@
 #pragma once
 // The actor that turns the car with the pedals while it is in the air.
+#include <string>
+
 #include "car/Actors.h"
 #include "core/CarCurve.h"
-#include <string>
 
 namespace engine {
 class Rigidbody2D;

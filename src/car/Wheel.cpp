@@ -6,12 +6,12 @@
 #include "car/CarData.h"
 #include "car/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/core/Json.h"
 
 namespace {
 constexpr std::string_view kCtx = "wheel";

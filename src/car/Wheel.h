@@ -12,7 +12,7 @@ class Engine;
 namespace engine {
 class CircleCollider2D;
 class Rigidbody2D;
-}
+}  // namespace engine
 
 class Wheel : public engine::Component {
  public:
@@ -39,7 +39,9 @@ class Wheel : public engine::Component {
 
   void Init(CarController* controller, Engine* engine);
   engine::Vector2 GetDetectPointCollisionWithGround() const;
-  engine::Vector2 GetHideWheelWithGroundOffset() const { return isBackWheel ? engine::Vector2{0, 0.2f} : engine::Vector2{}; }
+  engine::Vector2 GetHideWheelWithGroundOffset() const {
+    return isBackWheel ? engine::Vector2{0, 0.2f} : engine::Vector2{};
+  }
   CarController* GetCarController() const { return carController.Get(); }
 
   void OnCollisionStay2D(const engine::Collision2D& collision) override;

@@ -14,7 +14,9 @@ namespace Gameplay {
 
 namespace {
 // The game clock of the current physics step (contact callbacks run inside it).
-float Now() { return static_cast<float>(engine::Time::InFixedStep() ? engine::Time::FixedTime() : engine::Time::GameTime()); }
+float Now() {
+  return static_cast<float>(engine::Time::InFixedStep() ? engine::Time::FixedTime() : engine::Time::GameTime());
+}
 
 const std::string& PathAt(const std::vector<std::string>& paths, size_t i) {
   static const std::string none;

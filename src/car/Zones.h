@@ -149,4 +149,3 @@ class WaterZone : public Gameplay::PushZoneBase {
   Gameplay::ZoneType Type() const override { return Gameplay::ZoneType::WaterZone; }
   float Reduce(const CarController& car) const override;
 };
-

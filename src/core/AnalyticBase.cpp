@@ -2,8 +2,8 @@
 
 #include "core/Logger.h"
 #include "engine/core/Clock.h"
-#include "engine/core/Json.h"
 #include "engine/core/Hook.h"
+#include "engine/core/Json.h"
 
 void AnalyticBase::KeyEvent(const std::string& key) {
   if (analiticBase) analiticBase->KeyEvent(key);

@@ -60,7 +60,6 @@ class ServerAnalytic : public AnalyticBase {
   bool IsStopped() const { return isStop; }
   size_t Dropped() const { return dropped; }
 
-
  private:
   std::deque<Log> logs;
   bool isStop = false;

@@ -5,8 +5,8 @@
 
 #include "core/Localizer.h"
 #include "core/Logger.h"
-#include "engine/core/Templates.h"
 #include "engine/core/Json.h"
+#include "engine/core/Templates.h"
 
 engine::Ref<CSVReader> CSVReader::instance_;
 

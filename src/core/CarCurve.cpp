@@ -1,7 +1,7 @@
 #include "core/CarCurve.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Json.h"
+#include "engine/core/Log.h"
 
 CarCurve::CarCurve(const std::vector<Key>& keys) {
   std::vector<engine::Keyframe> frames;

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Json.h"
+#include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Text.h"
 
@@ -23,11 +23,12 @@ void FPSDisplay::Configure(const engine::Json& v) {
 }
 
 // The counter needs both labels; without one it turns itself off.
-const Menu::WidgetTable FPSDisplay::kWidgets{"FPSDisplay",
-                                             {
-                                                 {"guiTextCPS", &FPSDisplay::guiTextCPS, "", Menu::WidgetFlags::Required},
-                                                 {"guiTextFPS", &FPSDisplay::guiTextFPS, "", Menu::WidgetFlags::Required},
-                                             }};
+const Menu::WidgetTable FPSDisplay::kWidgets{
+    "FPSDisplay",
+    {
+        {"guiTextCPS", &FPSDisplay::guiTextCPS, "", Menu::WidgetFlags::Required},
+        {"guiTextFPS", &FPSDisplay::guiTextFPS, "", Menu::WidgetFlags::Required},
+    }};
 
 void FPSDisplay::Start() {
   widgets_.Resolve(*this);

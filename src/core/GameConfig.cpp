@@ -3,9 +3,9 @@
 #include <fstream>
 
 #include "core/Logger.h"
+#include "engine/core/Json.h"
 #include "engine/core/Templates.h"
 #include "engine/platform/LaunchOptions.h"
-#include "engine/core/Json.h"
 
 namespace {
 engine::Json& Values() {

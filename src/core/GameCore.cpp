@@ -50,8 +50,8 @@ void GameCore::LoadScene(int idScene, ScreenLoader::SLType type, ScreenLoader::S
   }
   engine::Ref<GameCore> self(this);
   sl->ActivateScreenLoader(type, variant, engine::Action<>([self] {
-    if (auto* core = self.Get()) core->ChangeScene();
-  }));
+                             if (auto* core = self.Get()) core->ChangeScene();
+                           }));
 }
 
 void GameCore::ChangeScene() {
@@ -65,8 +65,7 @@ engine::Routine GameCore::SceneAsyncProgress() {
   auto op = rt->Scenes().LoadSceneAsync(idChangeScene);
   op->allowSceneActivation = true;
   while (!op->isDone) {
-    if (auto* sl = ScreenLoader::Instance())
-      sl->SetProgress(static_cast<int>(op->progress * 100.f * 45.f) / 100 + 55);
+    if (auto* sl = ScreenLoader::Instance()) sl->SetProgress(static_cast<int>(op->progress * 100.f * 45.f) / 100 + 55);
     co_await engine::NextFrame{};
   }
 }

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/ScreenLoader.h"
+#include "core/TutorialBase.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "core/TutorialBase.h"
 
 namespace Menu::Story {
 class Story;
@@ -65,7 +65,6 @@ class GameCore : public engine::Component {
   TutorialBase* Tutorial() const { return tutorial.Get(); }
   TutorialBase* GetTutorial() const { return tutorial.Get(); }
   engine::Component* Story() const { return story.Get(); }
-
 
   static const std::vector<std::string>& TutorialTemplates();
   static const std::vector<std::string>& StoryTemplates();

@@ -4,16 +4,16 @@
 
 #include "core/Logger.h"
 #include "core/SystemLanguage.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Hook.h"
-#include "engine/core/Statics.h"
 #include "engine/core/Json.h"
+#include "engine/core/Statics.h"
+#include "engine/io/JsonAccess.h"
 
 GameSettingSaves GameSettings::gameSettingSaves;
 GameSessionData GameSettings::gameSessionData;
 bool GameSettings::isSkipMissionRace = false;
-const std::array<int, 19> GameSettings::buildsOpenLevel = {1, 1, 1, 4, 60, 65, 30, 65, 7, 1,
-                                                             9, 15, 14, 2, 2, 70, 3, 0, 5};
+const std::array<int, 19> GameSettings::buildsOpenLevel = {1, 1,  1,  4, 60, 65, 30, 65, 7, 1,
+                                                           9, 15, 14, 2, 2,  70, 3,  0,  5};
 
 namespace {
 
@@ -41,16 +41,26 @@ Localizer::Lang GameSettingSaves::MapSystemLanguage() {
   switch (CurrentSystemLanguage()) {
     case SystemLanguage::Belarusian:
     case SystemLanguage::Russian:
-    case SystemLanguage::Ukrainian: return Localizer::Lang::RU;
-    case SystemLanguage::English: return Localizer::Lang::EN;
-    case SystemLanguage::French: return Localizer::Lang::FR;
-    case SystemLanguage::German: return Localizer::Lang::DE;
-    case SystemLanguage::Greek: return Localizer::Lang::GR;
-    case SystemLanguage::Italian: return Localizer::Lang::IT;
-    case SystemLanguage::Polish: return Localizer::Lang::PL;
-    case SystemLanguage::Portuguese: return Localizer::Lang::BR;
-    case SystemLanguage::Spanish: return Localizer::Lang::ES;
-    default: return Localizer::Lang::Non;
+    case SystemLanguage::Ukrainian:
+      return Localizer::Lang::RU;
+    case SystemLanguage::English:
+      return Localizer::Lang::EN;
+    case SystemLanguage::French:
+      return Localizer::Lang::FR;
+    case SystemLanguage::German:
+      return Localizer::Lang::DE;
+    case SystemLanguage::Greek:
+      return Localizer::Lang::GR;
+    case SystemLanguage::Italian:
+      return Localizer::Lang::IT;
+    case SystemLanguage::Polish:
+      return Localizer::Lang::PL;
+    case SystemLanguage::Portuguese:
+      return Localizer::Lang::BR;
+    case SystemLanguage::Spanish:
+      return Localizer::Lang::ES;
+    default:
+      return Localizer::Lang::Non;
   }
 }
 
@@ -116,7 +126,9 @@ void GameSettings::ReadServerRecord(std::string_view extraText) {
   Localizer::currentLanguageType = gameSettingSaves.Language();
 }
 
-void IGameSettingsStore::SaveRecord(const std::string&) { Logger::LogWarning("Settings not sent: no server connection yet"); }
+void IGameSettingsStore::SaveRecord(const std::string&) {
+  Logger::LogWarning("Settings not sent: no server connection yet");
+}
 
 float GameSettings::CalcCarLevelValue(int32_t id, int32_t level) {
   if (level > 80 || level < 1) return 0;
@@ -144,9 +156,12 @@ float GameSettings::GetResultByFormula(Database::FormulaType formula, int32_t nu
   // A negative count or an empty range has no share (rather than a negative or NaN one).
   if (number < 0 || max <= 0) return 0;
   switch (formula) {
-    case Database::FormulaType::sqrt: return SQRTFormula(number, max, influence);
-    case Database::FormulaType::sqr: return SQRFormula(number, max, influence);
-    default: return LinearFormula(number, max, influence);
+    case Database::FormulaType::sqrt:
+      return SQRTFormula(number, max, influence);
+    case Database::FormulaType::sqr:
+      return SQRFormula(number, max, influence);
+    default:
+      return LinearFormula(number, max, influence);
   }
 }
 
@@ -171,7 +186,5 @@ template void GameSettingSaves::Save<Localizer::Lang>(const Localizer::Lang&, Lo
 
 namespace {
 // Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  GameSettings::InitSettings();
-});
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { GameSettings::InitSettings(); });
 }  // namespace

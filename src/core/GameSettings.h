@@ -92,7 +92,6 @@ class GameSettings {
   /// stored language of Non is resolved from the system language and saved back.
   static void ReadServerRecord(std::string_view extraText);
 
-
   /// Share of a car's level 1..80 (0 at level 1, the full rate at 80; 0 outside).
   static float CalcCarLevelValue(int32_t formulaId, int32_t level);
   /// Share of a car's stars 1..7.

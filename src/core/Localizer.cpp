@@ -48,7 +48,8 @@ void AddRows(Table& table, const CSVReader::Grid& grid, std::string_view tableNa
     for (auto& [k, lang] : indexesInGrid)
       if (k < grid.size()) row.Add(lang, grid[k][y].value_or(std::string()));
     if (table.rows.count(*key)) {
-      Logger::LogError("Localisation key '", *key, "' appears twice in the ", tableName, " table; the first row is kept");
+      Logger::LogError("Localisation key '", *key, "' appears twice in the ", tableName,
+                       " table; the first row is kept");
       continue;
     }
     table.order.push_back(*key);
@@ -161,7 +162,5 @@ bool Localizer::ParseLang(std::string_view name, Lang& out) {
 
 namespace {
 // Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  Localizer::Reset();
-});
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { Localizer::Reset(); });
 }  // namespace

@@ -54,6 +54,6 @@ class Language {
 };
 
 /// The languages the game offers, in the order of the language choosers.
-inline constexpr Localizer::Lang kGameLanguages[] = {
-    Localizer::Lang::EN, Localizer::Lang::RU, Localizer::Lang::GR, Localizer::Lang::DE, Localizer::Lang::FR,
-    Localizer::Lang::BR, Localizer::Lang::IT, Localizer::Lang::ES, Localizer::Lang::PL};
+inline constexpr Localizer::Lang kGameLanguages[] = {Localizer::Lang::EN, Localizer::Lang::RU, Localizer::Lang::GR,
+                                                     Localizer::Lang::DE, Localizer::Lang::FR, Localizer::Lang::BR,
+                                                     Localizer::Lang::IT, Localizer::Lang::ES, Localizer::Lang::PL};

@@ -11,14 +11,38 @@ class Logger {
  public:
   enum class Level { Log, LogLite, LogWarning, LogError, LogJSON, LogAlert, LogImportant, LogCritical };
 
-  template <class... A> static void Log(const A&... a) { Write(Level::Log, a...); }
-  template <class... A> static void LogLite(const A&... a) { Write(Level::LogLite, a...); }
-  template <class... A> static void LogWarning(const A&... a) { Write(Level::LogWarning, a...); }
-  template <class... A> static void LogError(const A&... a) { Write(Level::LogError, a...); }
-  template <class... A> static void LogJSON(const A&... a) { Write(Level::LogJSON, a...); }
-  template <class... A> static void LogAlert(const A&... a) { Write(Level::LogAlert, a...); }
-  template <class... A> static void LogImportant(const A&... a) { Write(Level::LogImportant, a...); }
-  template <class... A> static void LogCritical(const A&... a) { Write(Level::LogCritical, a...); }
+  template <class... A>
+  static void Log(const A&... a) {
+    Write(Level::Log, a...);
+  }
+  template <class... A>
+  static void LogLite(const A&... a) {
+    Write(Level::LogLite, a...);
+  }
+  template <class... A>
+  static void LogWarning(const A&... a) {
+    Write(Level::LogWarning, a...);
+  }
+  template <class... A>
+  static void LogError(const A&... a) {
+    Write(Level::LogError, a...);
+  }
+  template <class... A>
+  static void LogJSON(const A&... a) {
+    Write(Level::LogJSON, a...);
+  }
+  template <class... A>
+  static void LogAlert(const A&... a) {
+    Write(Level::LogAlert, a...);
+  }
+  template <class... A>
+  static void LogImportant(const A&... a) {
+    Write(Level::LogImportant, a...);
+  }
+  template <class... A>
+  static void LogCritical(const A&... a) {
+    Write(Level::LogCritical, a...);
+  }
 
   /// True when messages reach the engine log (the runner's --log).
   static bool Enabled() { return engine::LaunchOptions::Current().log; }
@@ -26,7 +50,8 @@ class Logger {
   static engine::LogLevel EngineLevel(Level level);
 
  private:
-  template <class... A> static void Write(Level level, const A&... a) {
+  template <class... A>
+  static void Write(Level level, const A&... a) {
     if (!Enabled()) return;
     std::ostringstream s;
     (s << ... << a);

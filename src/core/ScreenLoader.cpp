@@ -3,22 +3,19 @@
 #include "core/FaderScreen.h"
 #include "core/Logger.h"
 #include "core/SplashScreen.h"
-#include "core/Timer.h"
 #include "core/StartupBackend.h"
-#include "engine/core/Hook.h"
+#include "core/Timer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
+#include "engine/core/Json.h"
 #include "engine/core/StateReport.h"
+#include "engine/core/Statics.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/Graphic.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Json.h"
 
 engine::Ref<ScreenLoader> ScreenLoader::instance_;
 
-namespace {
-
-}  // namespace
-
+namespace {}  // namespace
 
 // The seasonal decorations and tints are optional.
 const Menu::WidgetTable ScreenLoader::kWidgets{
@@ -71,10 +68,14 @@ void ScreenLoader::OnDestroy() {
 
 IScreenLoader* ScreenLoader::ActiveScreen() const {
   switch (active_) {
-    case Which::Start: return startProgressScreen.Get();
-    case Which::FromGameplay: return fromGameplayProgressScreen.Get();
-    case Which::Fader: return faderBar.Get();
-    default: return nullptr;
+    case Which::Start:
+      return startProgressScreen.Get();
+    case Which::FromGameplay:
+      return fromGameplayProgressScreen.Get();
+    case Which::Fader:
+      return faderBar.Get();
+    default:
+      return nullptr;
   }
 }
 
@@ -96,8 +97,8 @@ void ScreenLoader::ActivateScreenLoader(SLType type, ScreenVariantType variant, 
   }
   engine::Ref<ScreenLoader> self(this);
   screen->Active(change, engine::Action<>([self]() {
-    if (auto* s = self.Get()) s->FinishScreenLoader();
-  }));
+                   if (auto* s = self.Get()) s->FinishScreenLoader();
+                 }));
 }
 
 void ScreenLoader::SetProgress(int p) {
@@ -115,12 +116,12 @@ void ScreenLoader::FinishScreenLoader() {
   Which finished = active_;
   if (screen) screen->DeActive();
   if (finished == Which::Start) onGameLoaded.Invoke();
-  else if (finished == Which::FromGameplay) onFromGameplayLoaded.Invoke(engine::Hook<IStartupBackend>::Get().IsMenuPresent());
+  else if (finished == Which::FromGameplay)
+    onFromGameplayLoaded.Invoke(engine::Hook<IStartupBackend>::Get().IsMenuPresent());
   currentActiveType = SLType::None;
 }
 
 namespace {
 // Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-});
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {});
 }  // namespace

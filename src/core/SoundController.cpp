@@ -23,10 +23,10 @@ std::shared_ptr<ISoundPlayer>& Player() {
 
 std::string_view ToString(SoundClipType type) {
   static constexpr std::array<std::string_view, kSoundClipTypeCount> names = {
-      "GoldGet",    "GoldSpend",   "SilverGet",   "SilverSpend", "CurrencySpend", "EnergyGet",  "OpenNewCar",
-      "WinRace",    "LooseRace",   "ClickButton", "UpLevelUser", "UpLevelCar",    "PopupStatsUp", "OpenBanner",
-      "TextPrint",  "OpenChest1",  "OpenChest2",  "CarPunch",    "UpStarsCar",    "UpCarSet",   "UpCarDetail",
-      "StartRace",  "BuildZoom",   "GiftProgressReward", "Slize", "CarStars",     "AdsTimerReady"};
+      "GoldGet",   "GoldSpend",  "SilverGet",          "SilverSpend", "CurrencySpend", "EnergyGet",    "OpenNewCar",
+      "WinRace",   "LooseRace",  "ClickButton",        "UpLevelUser", "UpLevelCar",    "PopupStatsUp", "OpenBanner",
+      "TextPrint", "OpenChest1", "OpenChest2",         "CarPunch",    "UpStarsCar",    "UpCarSet",     "UpCarDetail",
+      "StartRace", "BuildZoom",  "GiftProgressReward", "Slize",       "CarStars",      "AdsTimerReady"};
   auto i = static_cast<size_t>(type);
   return i < names.size() ? names[i] : std::string_view("Unknown");
 }
@@ -34,8 +34,8 @@ std::string_view ToString(SoundClipType type) {
 void SoundController::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "Menu::SoundController");
   widgets_.Read(v);
-  soundClips = Sound::ReadSoundList<SoundClipType>(r.Find("soundClips"), "Menu::SoundController",
-                                                   kSoundClipTypeCount, &ToString);
+  soundClips = Sound::ReadSoundList<SoundClipType>(r.Find("soundClips"), "Menu::SoundController", kSoundClipTypeCount,
+                                                   &ToString);
 }
 
 // Both sources are the controller's own unless the template names others (also beside it).

@@ -5,11 +5,11 @@
 
 #include "core/StartupBackend.h"
 #include "engine/core/Hook.h"
+#include "engine/core/Json.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "engine/core/Json.h"
 
 // Found on first use too: the loader may fill a screen that has not woken.
 const Menu::WidgetTable SplashScreen::kWidgets{"SplashScreen",

@@ -23,7 +23,8 @@ class IStartupBackend {
   virtual void ReinitGame();
   /// Sends the player-init request with [client id, local-time text, device record JSON]; the
   /// callback runs on the main thread with the answer's fields (also after a server-error answer).
-  virtual void PlayerInit(const std::vector<std::string>& values, std::function<void(const PlayerInitResult&)> callback);
+  virtual void PlayerInit(const std::vector<std::string>& values,
+                          std::function<void(const PlayerInitResult&)> callback);
   /// Sends the user-data request; the callback runs on the main thread once it is parsed.
   virtual void LoadUserData(std::function<void()> callback);
   /// User data parsed and every static table current.

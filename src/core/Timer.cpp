@@ -5,9 +5,9 @@
 
 #include "core/Localizer.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/io/Prefs.h"
-#include "engine/core/Statics.h"
 
 SafeAction<> Timer::onTick;
 std::string Timer::daysLocalized, Timer::hoursLocalized, Timer::minutesLocalized, Timer::secondsLocalized;

@@ -6,8 +6,8 @@
 #include "core/GameSettings.h"
 #include "core/Logger.h"
 #include "core/StartupBackend.h"
-#include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Json.h"
 #include "engine/core/StateReport.h"
 #include "engine/io/JsonAccess.h"
@@ -19,9 +19,7 @@ namespace Menu::Tutorial {
 // ---------------------------------------------------------------- step
 
 void TStep::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "Menu::Tutorial::TStep")
-      .Read("isSkipAvailable", isSkipAvailable)
-      .Read("timeShow", timeShow);
+  engine::json::Reader(v, "Menu::Tutorial::TStep").Read("isSkipAvailable", isSkipAvailable).Read("timeShow", timeShow);
   widgets_.Read(v);
 }
 
@@ -90,12 +88,11 @@ void TStage::Restore() {
 // ---------------------------------------------------------------- driver
 
 // The skip button's object may sit beside the driver; its button is looked for below it.
-const Menu::WidgetTable TutorialBase::kWidgets{
-    "TutorialBase",
-    {
-        {"skipBtn", &TutorialBase::skipBtn, "", Menu::WidgetFlags::Relative},
-        Menu::OnClick("skipBtn", &TutorialBase::SkipTutorial),
-    }};
+const Menu::WidgetTable TutorialBase::kWidgets{"TutorialBase",
+                                               {
+                                                   {"skipBtn", &TutorialBase::skipBtn, "", Menu::WidgetFlags::Relative},
+                                                   Menu::OnClick("skipBtn", &TutorialBase::SkipTutorial),
+                                               }};
 
 void TutorialBase::Configure(const engine::Json& v) {
   stagePaths_.clear();
@@ -104,7 +101,8 @@ void TutorialBase::Configure(const engine::Json& v) {
   if (!list) return;
   for (auto& s : *list) {
     StagePaths paths;
-    if (s.is_object()) engine::json::Reader(s, "tutorial stage").Read("steps", paths.steps).Read("restore", paths.restore);
+    if (s.is_object())
+      engine::json::Reader(s, "tutorial stage").Read("steps", paths.steps).Read("restore", paths.restore);
     else Logger::LogError("A tutorial stage is not an object; it has no steps");
     stagePaths_.push_back(std::move(paths));
   }

@@ -5,10 +5,10 @@
 #include "core/Logger.h"
 #include "core/Timer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -53,7 +53,8 @@ void TakeAnimationEffect::Configure(const engine::Json& v) {
 
 // The objects flown may be the effect's siblings.
 const Menu::WidgetTable TakeAnimationEffect::kWidgets{
-    "TakeAnimationEffect", {{"objectsToAnimate", &TakeAnimationEffect::objectsToAnimate, "", Menu::WidgetFlags::Relative}}};
+    "TakeAnimationEffect",
+    {{"objectsToAnimate", &TakeAnimationEffect::objectsToAnimate, "", Menu::WidgetFlags::Relative}}};
 
 void TakeAnimationEffect::Awake() {
   // Objects given in code before it woke are kept.
@@ -220,8 +221,8 @@ void AnchorScaler::Configure(const engine::Json& v) {
   widgets_.Read(v);
 }
 
-const Menu::WidgetTable AnchorScaler::kWidgets{"AnchorScaler",
-                                               {{"targetRect", &AnchorScaler::targetRect, "", Menu::WidgetFlags::Relative}}};
+const Menu::WidgetTable AnchorScaler::kWidgets{
+    "AnchorScaler", {{"targetRect", &AnchorScaler::targetRect, "", Menu::WidgetFlags::Relative}}};
 
 void AnchorScaler::Awake() {
   thisRect = GetGameObject()->GetComponent<engine::RectTransform>();
@@ -331,7 +332,9 @@ void UIWaitServerMidnightBtn::StartWait(std::function<void()> done, int64_t time
   Tick();
 }
 
-void UIWaitServerMidnightBtn::OnClose() { Timer::onTick.Unsubscribe(engine::Action<>::Bind(this, &UIWaitServerMidnightBtn::Tick)); }
+void UIWaitServerMidnightBtn::OnClose() {
+  Timer::onTick.Unsubscribe(engine::Action<>::Bind(this, &UIWaitServerMidnightBtn::Tick));
+}
 
 void UIWaitServerMidnightBtn::Tick() {
   const int64_t remaining = nextAvailable - Timer::ServerTimeNow();

@@ -14,9 +14,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/core/Routine.h"
 #include "engine/io/Curve.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 class CanvasGroup;

@@ -104,14 +104,16 @@ void WidgetBinding::Resolve(engine::Component& owner) {
         if (!handler) WrongOwner(table_.Context(), owner);
         auto* button = found->GetComponent<engine::Button>();
         if (!button) {
-          if (!Has(e.flags_, WidgetFlags::IfPresent)) Logger::LogWarning(where(), e.key_, " \"", path, "\" has no ", e.want_);
+          if (!Has(e.flags_, WidgetFlags::IfPresent))
+            Logger::LogWarning(where(), e.key_, " \"", path, "\" has no ", e.want_);
           continue;
         }
         engine::Action<> action(std::move(handler));
         button->onClick.Add(action);
         clicks_.emplace_back(engine::Ref<engine::Button>(button), std::move(action));
       } else if (!e.fill_(owner, *found)) {
-        if (!Has(e.flags_, WidgetFlags::IfPresent)) Logger::LogWarning(where(), e.key_, " \"", path, "\" has no ", e.want_);
+        if (!Has(e.flags_, WidgetFlags::IfPresent))
+          Logger::LogWarning(where(), e.key_, " \"", path, "\" has no ", e.want_);
         if (keepSlots) e.pad_(owner);
       }
     }

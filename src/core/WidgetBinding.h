@@ -86,8 +86,8 @@ class WidgetEntry {
   /// not found is left out of the list, or leaves a null with KeepSlots). path is the one used
   /// when the template has no key (a list has none).
   template <class T, class M>
-    requires detail::WidgetMember<M>::value
-  WidgetEntry(std::string key, M T::*member, std::string path = {}, WidgetFlags flags = WidgetFlags::None)
+  requires detail::WidgetMember<M>::value WidgetEntry(std::string key, M T::*member, std::string path = {},
+                                                      WidgetFlags flags = WidgetFlags::None)
       : key_(std::move(key)), defaultPaths_(), flags_(flags) {
     using Item = typename detail::WidgetMember<M>::Item;
     static_assert(std::is_base_of_v<engine::Component, T>, "a widget table belongs to a component");
@@ -145,7 +145,7 @@ class WidgetEntry {
   std::string orKey_;
   WidgetFlags flags_ = WidgetFlags::None;
   bool list_ = false;
-  std::string want_;  // the component looked for; empty for the object itself
+  std::string want_;                                    // the component looked for; empty for the object itself
   std::function<bool(const engine::Component&)> owns_;  // the owner is of the member's class
   std::function<void(engine::Component&)> clear_;
   std::function<bool(engine::Component&, engine::GameObject&)> fill_;
@@ -155,19 +155,21 @@ class WidgetEntry {
 
 /// key → the button at its path calls method while the component lives (and nothing after).
 template <class T>
-WidgetEntry OnClick(std::string key, void (T::*method)(), std::string path = {}, WidgetFlags flags = WidgetFlags::None) {
+WidgetEntry OnClick(std::string key, void (T::*method)(), std::string path = {},
+                    WidgetFlags flags = WidgetFlags::None) {
   static_assert(std::is_base_of_v<engine::Component, T>, "a widget table belongs to a component");
-  return WidgetEntry(std::move(key), std::move(path), flags, [method](engine::Component& owner) -> std::function<void()> {
-    auto* o = dynamic_cast<T*>(&owner);
-    if (!o) return {};
-    return engine::WhileAlive(o, method);
-  });
+  return WidgetEntry(std::move(key), std::move(path), flags,
+                     [method](engine::Component& owner) -> std::function<void()> {
+                       auto* o = dynamic_cast<T*>(&owner);
+                       if (!o) return {};
+                       return engine::WhileAlive(o, method);
+                     });
 }
 
 /// The same with values for the method's arguments (a button that calls Choose(true)).
 template <class T, class... Args, class... Bound>
-  requires(sizeof...(Args) > 0 && sizeof...(Args) == sizeof...(Bound))
-WidgetEntry OnClick(std::string key, void (T::*method)(Args...), std::string path, Bound&&... bound) {
+requires(sizeof...(Args) > 0 && sizeof...(Args) == sizeof...(Bound)) WidgetEntry
+    OnClick(std::string key, void (T::*method)(Args...), std::string path, Bound&&... bound) {
   static_assert(std::is_base_of_v<engine::Component, T>, "a widget table belongs to a component");
   return WidgetEntry(std::move(key), std::move(path), WidgetFlags::None,
                      [method, ... values = std::decay_t<Args>(std::forward<Bound>(bound))](
@@ -230,6 +232,7 @@ class WidgetBinding {
 };
 
 /// The object at path below owner's object by the rules above; null for an empty path.
-engine::GameObject* FindAuthored(engine::Component& owner, const std::string& path, WidgetFlags flags = WidgetFlags::None);
+engine::GameObject* FindAuthored(engine::Component& owner, const std::string& path,
+                                 WidgetFlags flags = WidgetFlags::None);
 
 }  // namespace Menu

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/Logger.h"
-#include "engine/core/Templates.h"
 #include "engine/core/Json.h"
+#include "engine/core/Templates.h"
 
 namespace AuthoredAsset {
 

@@ -1,14 +1,16 @@
 #include "data/CampaignTables.h"
 
 #include "core/Logger.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
 
 namespace J = engine::json;
 
 namespace {
 
-int32_t Int(const engine::Json& o, const char* key, const char* ctx, int32_t def = 0) { return J::GetInt(o, key, def, ctx); }
+int32_t Int(const engine::Json& o, const char* key, const char* ctx, int32_t def = 0) {
+  return J::GetInt(o, key, def, ctx);
+}
 
 std::string LevelKey(int32_t compId, int32_t level) { return std::to_string(compId) + ":" + std::to_string(level); }
 
@@ -30,7 +32,8 @@ void CompaignLevelsStatDatabase::ParseData(const engine::Json& rows) {
   constexpr const char* ctx = "level races";
   for (const auto& [key, r] : rows.items()) {
     if (!r.is_object()) continue;
-    SetCompaignLevelStat(key, Int(r, "Botcount", ctx), Menu::CarTypeFromInt(Int(r, "Cartype", ctx)), Int(r, "Mapid", ctx));
+    SetCompaignLevelStat(key, Int(r, "Botcount", ctx), Menu::CarTypeFromInt(Int(r, "Cartype", ctx)),
+                         Int(r, "Mapid", ctx));
   }
 }
 
@@ -46,7 +49,7 @@ const CompaignLevelStat* CompaignLevelsStatDatabase::GetCompLevelStatAtLevel(int
 }
 
 std::vector<const CompaignLevelStat*> CompaignLevelsStatDatabase::GetAllCompLevelStatAtLevel(int32_t compId,
-                                                                                              int32_t level) const {
+                                                                                             int32_t level) const {
   std::vector<const CompaignLevelStat*> out;
   if (auto* r = keyed.Find(Key(compId, level))) out.push_back(r);
   return out;
@@ -105,7 +108,8 @@ void CompaignLootOnceDatabase::ParseData(const engine::Json& rows) {
   }
 }
 
-const Menu::Static::CompaignLootOnce* CompaignLootOnceDatabase::GetCompLootOnceAtLevel(int32_t compId, int32_t level) const {
+const Menu::Static::CompaignLootOnce* CompaignLootOnceDatabase::GetCompLootOnceAtLevel(int32_t compId,
+                                                                                       int32_t level) const {
   for (const auto& r : listCompaignLoots)
     if (r.compId == compId && r.level == level) return &r;
   return nullptr;

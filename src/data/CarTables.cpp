@@ -2,15 +2,16 @@
 
 #include "core/Logger.h"
 #include "data/AuthoredAsset.h"
-#include "engine/io/JsonAccess.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
 
 namespace J = engine::json;
 
 namespace {
 
-int32_t Int(const engine::Json& o, const char* key, const char* ctx, int32_t def = 0) { return J::GetInt(o, key, def, ctx); }
+int32_t Int(const engine::Json& o, const char* key, const char* ctx, int32_t def = 0) {
+  return J::GetInt(o, key, def, ctx);
+}
 
 // The "Count" of the first element of a reward-element array.
 int32_t FirstCount(const engine::Json& row, const char* ctx) {
@@ -81,7 +82,8 @@ CarStarsPrice CarStarsPriceDatabase::GetStarsUpPriceAtLevel(int32_t starLevel) c
 
 int32_t CarStarsPriceDatabase::GetShardsForOpenCar(int32_t starsOpen) const {
   int32_t sum = 0;
-  for (int32_t i = 0; i <= starsOpen && i < GetMaxStarsInBase(); ++i) sum += listPricesStars[static_cast<size_t>(i)].shards;
+  for (int32_t i = 0; i <= starsOpen && i < GetMaxStarsInBase(); ++i)
+    sum += listPricesStars[static_cast<size_t>(i)].shards;
   return sum;
 }
 
@@ -104,7 +106,8 @@ void CarCraftPartsDatabase::ParseData(const engine::Json& rows) {
   }
 }
 
-void CarCraftPartsDatabase::SetPartReq(int32_t craftId, int32_t set, int32_t slot, std::vector<Menu::Ingredient> ingredients) {
+void CarCraftPartsDatabase::SetPartReq(int32_t craftId, int32_t set, int32_t slot,
+                                       std::vector<Menu::Ingredient> ingredients) {
   keyed.Add({Key(craftId, set, slot), std::move(ingredients)});
 }
 
@@ -227,7 +230,9 @@ void EnergyBuyPriceDatabase::ParseData(const engine::Json& rows) {
 }
 
 const Menu::User::EnergyInfo* EnergyBuyPriceDatabase::GetEnergyAtId(int32_t n, EnergyType type) const {
-  const auto* list = type == EnergyType::Diesel ? &dieselBuyInfos : type == EnergyType::Benzin ? &benzinBuyInfos : nullptr;
+  const auto* list = type == EnergyType::Diesel   ? &dieselBuyInfos
+                     : type == EnergyType::Benzin ? &benzinBuyInfos
+                                                  : nullptr;
   if (!list) return nullptr;
   if (n >= 0 && n < static_cast<int32_t>(list->size())) return &(*list)[static_cast<size_t>(n)];
   Logger::LogError("Database don't find num ", n, " in ", type == EnergyType::Diesel ? "Diesel" : "Benzin", " type");
@@ -253,7 +258,7 @@ bool CarSaundDatabase::Load() { return AuthoredAsset::LoadInto(*this, "CarSaundD
 void CarSaundDatabase::FromJson(const engine::Json& doc) {
   constexpr const char* ctx = "engine sounds";
   AuthoredAsset::ReadRows(doc, "soundCars", soundCars, [&](const engine::Json& r) {
-    return Menu::SoundCar{J::GetString(r, "editorName", "", ctx),    Int(r, "blockId", ctx),
+    return Menu::SoundCar{J::GetString(r, "editorName", "", ctx),      Int(r, "blockId", ctx),
                           J::GetString(r, "engineStartClip", "", ctx), J::GetString(r, "engineIdleClip", "", ctx),
                           J::GetString(r, "enginePitchClip", "", ctx), J::GetString(r, "engineHighClip", "", ctx),
                           J::GetString(r, "engineNitro", "", ctx)};

@@ -12,9 +12,9 @@
 #include "core/CarFormulas.h"
 #include "data/CarType.h"
 #include "data/DB.h"
-#include "data/KeyedDB.h"
 #include "data/EnergyInfo.h"
 #include "data/Ingredient.h"
+#include "data/KeyedDB.h"
 #include "data/ResType.h"
 #include "engine/core/Math.h"
 

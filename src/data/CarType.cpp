@@ -4,21 +4,37 @@ namespace Menu {
 
 std::string_view CarTypeName(CarType type) {
   switch (type) {
-    case CarType::Ram: return "Ram";
-    case CarType::Snow: return "Snow";
-    case CarType::Hill: return "Hill";
-    case CarType::Sport: return "Sport";
-    case CarType::Sand: return "Sand";
-    case CarType::Swamp: return "Swamp";
-    case CarType::ID: return "ID";
-    default: return "Non";
+    case CarType::Ram:
+      return "Ram";
+    case CarType::Snow:
+      return "Snow";
+    case CarType::Hill:
+      return "Hill";
+    case CarType::Sport:
+      return "Sport";
+    case CarType::Sand:
+      return "Sand";
+    case CarType::Swamp:
+      return "Swamp";
+    case CarType::ID:
+      return "ID";
+    default:
+      return "Non";
   }
 }
 
 CarType CarTypeFromInt(int value) {
   switch (value) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 8: return static_cast<CarType>(value);
-    default: return CarType::Non;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+      return static_cast<CarType>(value);
+    default:
+      return CarType::Non;
   }
 }
 

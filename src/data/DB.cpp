@@ -6,11 +6,11 @@
 #include <sstream>
 
 #include "core/Logger.h"
+#include "engine/core/Json.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/LaunchOptions.h"
-#include "engine/core/Json.h"
 
 namespace {
 

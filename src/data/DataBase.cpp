@@ -2,8 +2,8 @@
 
 #include "core/Logger.h"
 #include "data/DataManager.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
 
 void DataBase::LoadData(DataCallback callback, const DataArgs& args) {
   (void)args;
@@ -16,12 +16,13 @@ void DataBase::LoadData(DataCallback callback, const DataArgs& args) {
   // loses nor doubles a callback.
   // The answer may come after the model is gone: the life token is checked before it is touched.
   auto life = lifeToken_;
-  rc->SendPOST(GetRequestType(),
-               [this, life, callback](const std::string& text) {
-                 if (life.expired()) return;
-                 LoadDataReicve(text, callback);
-               },
-               parametrsLoadData);
+  rc->SendPOST(
+      GetRequestType(),
+      [this, life, callback](const std::string& text) {
+        if (life.expired()) return;
+        LoadDataReicve(text, callback);
+      },
+      parametrsLoadData);
 }
 
 void DataBase::LoadDataReicve(const std::string& text, DataCallback callback) {

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "net/Parametr.h"
 #include "data/ResType.h"
 #include "engine/core/Action.h"
 #include "engine/core/JsonFwd.h"
+#include "net/Parametr.h"
 #include "net/RequestController.h"
 
 namespace Menu {

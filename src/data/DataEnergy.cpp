@@ -3,8 +3,8 @@
 #include "core/Logger.h"
 #include "core/Timer.h"
 #include "data/Loot.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
 
 namespace J = engine::json;
 using Menu::ResType;

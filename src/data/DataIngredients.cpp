@@ -4,8 +4,8 @@
 #include "data/DataManager.h"
 #include "data/IngredientDatabase.h"
 #include "data/Loot.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
 
 namespace J = engine::json;
 
@@ -37,8 +37,7 @@ void DataIngredients::ParseJson(const engine::Json& json, bool isOnInit) {
     if (!isOnInit) {
       if (row->count == server)
         Logger::LogError("Ingredient ID: ", id, " count on client - ", row->count, " | on server - ", server);
-      else
-        Logger::LogCritical("Ingredient ID: ", id, " count on client - ", row->count, " | on server - ", server);
+      else Logger::LogCritical("Ingredient ID: ", id, " count on client - ", row->count, " | on server - ", server);
     }
     row->count = server;
   }

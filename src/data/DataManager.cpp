@@ -15,10 +15,10 @@
 #include "data/ShopEventTables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Hook.h"
+#include "engine/core/Json.h"
+#include "engine/core/StateReport.h"
 #include "engine/core/Statics.h"
 #include "engine/core/TypeName.h"
-#include "engine/core/StateReport.h"
-#include "engine/core/Json.h"
 
 engine::Ref<DataManager> DataManager::instance;
 
@@ -119,13 +119,27 @@ void DataManager::LoadTables() {
 }
 
 std::vector<DB*> DataManager::StaticTables() const {
-  std::vector<DB*> out = {carStaticDatabase.get(),        carLevelUpPriceDatabase.get(),  carSetUpPriceDatabase.get(),
-                          carStarsUpPriceDatabase.get(),  carCraftPartsDatabase.get(),    carParameterFormulaDatabase.get(),
-                          skinsDatabase.get(),            userUpDatabase.get(),           energyBuyPriceDatabase.get(),
-                          compainsRewardDatabase.get(),   compainsLootOnceDatabase.get(), compaignGiftPassDatabase.get(),
-                          compainsPriceTriesDatabase.get(), compainsReqDatabase.get(),    compainsLevelsStatDatabase.get(),
-                          quests7WeekDatabase.get(),      eventLootDatabase.get(),        tournamentDatabase.get(),
-                          achievementsDatabase.get(),     shopStaticDatabase.get(),       shareInviteLootDatabase.get(),
+  std::vector<DB*> out = {carStaticDatabase.get(),
+                          carLevelUpPriceDatabase.get(),
+                          carSetUpPriceDatabase.get(),
+                          carStarsUpPriceDatabase.get(),
+                          carCraftPartsDatabase.get(),
+                          carParameterFormulaDatabase.get(),
+                          skinsDatabase.get(),
+                          userUpDatabase.get(),
+                          energyBuyPriceDatabase.get(),
+                          compainsRewardDatabase.get(),
+                          compainsLootOnceDatabase.get(),
+                          compaignGiftPassDatabase.get(),
+                          compainsPriceTriesDatabase.get(),
+                          compainsReqDatabase.get(),
+                          compainsLevelsStatDatabase.get(),
+                          quests7WeekDatabase.get(),
+                          eventLootDatabase.get(),
+                          tournamentDatabase.get(),
+                          achievementsDatabase.get(),
+                          shopStaticDatabase.get(),
+                          shareInviteLootDatabase.get(),
                           marathoneDatabase.get()};
   std::erase(out, nullptr);
   return out;
@@ -201,11 +215,12 @@ void IAchievementHandler::Reached(int32_t achievementId) {
   Logger::Log("Achievement ", achievementId, " reached (no achievement feature in this build)");
 }
 
-void DataManager::AchievementReached(int32_t achievementId) { engine::Hook<IAchievementHandler>::Get().Reached(achievementId); }
+void DataManager::AchievementReached(int32_t achievementId) {
+  engine::Hook<IAchievementHandler>::Get().Reached(achievementId);
+}
 
 namespace {
 // Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  DataManager::SetModelRegistration(nullptr);
-});
+[[maybe_unused]] const bool kStaticsReset =
+    engine::Statics::OnReset([] { DataManager::SetModelRegistration(nullptr); });
 }  // namespace

@@ -4,13 +4,13 @@
 
 #include "core/Logger.h"
 #include "core/SoundController.h"
-#include "data/DataEnergy.h"
 #include "data/DB.h"
+#include "data/DataEnergy.h"
 #include "data/DataManager.h"
 #include "data/IngredientDatabase.h"
 #include "data/Loot.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
 
 namespace J = engine::json;
 using Menu::ResType;
@@ -131,18 +131,25 @@ int32_t DataMoney::GetResCount(ResType type, int32_t id) const {
       Logger::LogError("Shards of unknown car ", id, " asked for; 0");
       return 0;
     }
-    case ResType::Silver: return silver;
-    case ResType::Gold: return gold;
-    case ResType::Powder: return powder;
-    case ResType::MaraphonePoint: return maraphoneCoin;
-    case ResType::Compaign3Point: return compaign3Coin;
+    case ResType::Silver:
+      return silver;
+    case ResType::Gold:
+      return gold;
+    case ResType::Powder:
+      return powder;
+    case ResType::MaraphonePoint:
+      return maraphoneCoin;
+    case ResType::Compaign3Point:
+      return compaign3Coin;
     case ResType::Benzin: {
       auto* dm = DataManager::Instance();
       auto* energy = dm ? dm->GetDataModel<DataEnergy>() : nullptr;
       return energy ? energy->BenzCur() : 0;
     }
-    case ResType::Free: return std::numeric_limits<int32_t>::max();
-    default: return -1;
+    case ResType::Free:
+      return std::numeric_limits<int32_t>::max();
+    default:
+      return -1;
   }
 }
 
@@ -161,12 +168,23 @@ void DataMoney::SetResCount(ResType type, int32_t count, int32_t id) {
       if (!shards || !shards->SetCarShards(id, count)) Logger::LogError("Shards of unknown car ", id, " not set");
       return;
     }
-    case ResType::Silver: SetSilver(count); return;
-    case ResType::Gold: SetGold(count); return;
-    case ResType::Powder: SetPowder(count); return;
-    case ResType::MaraphonePoint: SetMaraphoneCoin(count); return;
-    case ResType::Compaign3Point: SetCompaign3Coin(count); return;
-    default: return;
+    case ResType::Silver:
+      SetSilver(count);
+      return;
+    case ResType::Gold:
+      SetGold(count);
+      return;
+    case ResType::Powder:
+      SetPowder(count);
+      return;
+    case ResType::MaraphonePoint:
+      SetMaraphoneCoin(count);
+      return;
+    case ResType::Compaign3Point:
+      SetCompaign3Coin(count);
+      return;
+    default:
+      return;
   }
 }
 
@@ -183,20 +201,35 @@ bool DataMoney::IsAddThing(ResType type) const {
     case ResType::UserXP:
     case ResType::Powder:
     case ResType::MaraphonePoint:
-    case ResType::Compaign3Point: return true;
-    default: return false;
+    case ResType::Compaign3Point:
+      return true;
+    default:
+      return false;
   }
 }
 
 void DataMoney::AddThing(const Menu::LootElement& e) {
   switch (e.resType) {
-    case ResType::Silver: SetSilver(Menu::AddCount(silver, e.elCount)); return;
-    case ResType::Gold: SetGold(Menu::AddCount(gold, e.elCount)); return;
-    case ResType::UserXP: SetXpCurrent(Menu::AddCount(xpCurrent, e.elCount)); return;
-    case ResType::Powder: SetPowder(Menu::AddCount(powder, e.elCount)); return;
-    case ResType::MaraphonePoint: SetMaraphoneCoin(Menu::AddCount(maraphoneCoin, e.elCount)); return;
-    case ResType::Compaign3Point: SetCompaign3Coin(Menu::AddCount(compaign3Coin, e.elCount)); return;
-    default: break;
+    case ResType::Silver:
+      SetSilver(Menu::AddCount(silver, e.elCount));
+      return;
+    case ResType::Gold:
+      SetGold(Menu::AddCount(gold, e.elCount));
+      return;
+    case ResType::UserXP:
+      SetXpCurrent(Menu::AddCount(xpCurrent, e.elCount));
+      return;
+    case ResType::Powder:
+      SetPowder(Menu::AddCount(powder, e.elCount));
+      return;
+    case ResType::MaraphonePoint:
+      SetMaraphoneCoin(Menu::AddCount(maraphoneCoin, e.elCount));
+      return;
+    case ResType::Compaign3Point:
+      SetCompaign3Coin(Menu::AddCount(compaign3Coin, e.elCount));
+      return;
+    default:
+      break;
   }
   auto* dm = DataManager::Instance();
   auto* other = dm ? dm->GetRewardApply(e.resType) : nullptr;

@@ -6,8 +6,8 @@
 #include "data/DataArgs.h"
 #include "data/DataManager.h"
 #include "engine/core/Hook.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
 
 namespace J = engine::json;
 
@@ -15,7 +15,9 @@ void IPingNews::Mail(const engine::Json& letters) {
   Logger::Log("Ping mail (", letters.size(), " letters) has no mail model in this build");
 }
 
-void IPingNews::FriendsAwake(const engine::Json&) { Logger::Log("Ping friend news has no friends model in this build"); }
+void IPingNews::FriendsAwake(const engine::Json&) {
+  Logger::Log("Ping friend news has no friends model in this build");
+}
 
 void DataPing::ParseJson(const engine::Json& json) {
   constexpr const char* ctx = "/userdata/redalert";

@@ -3,9 +3,9 @@
 #include "core/GameSettings.h"
 #include "core/Logger.h"
 #include "data/DataArgs.h"
-#include "engine/io/JsonAccess.h"
-#include "engine/core/Statics.h"
 #include "engine/core/Json.h"
+#include "engine/core/Statics.h"
+#include "engine/io/JsonAccess.h"
 
 namespace {
 std::function<void(const std::string&)>& SettingsReader() {
@@ -44,7 +44,8 @@ void DataPlayerInit::ParseJson(const engine::Json& json) {
     for (int i = 0; i < 4; ++i) {
       auto it = json.find(keys[i]);
       if (it == json.end() || !it->is_string() || !IsDnsLabel(it->get<std::string>())) {
-        Logger::LogError("Login answer: host label \"", keys[i], "\" is missing or not a DNS label; staying logged out");
+        Logger::LogError("Login answer: host label \"", keys[i],
+                         "\" is missing or not a DNS label; staying logged out");
         ok = false;
         continue;
       }
@@ -82,7 +83,6 @@ void DataPlayerInit::ParseJson(const engine::Json& json) {
 
 namespace {
 // Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  DataPlayerInit::SetSettingsReader(nullptr);
-});
+[[maybe_unused]] const bool kStaticsReset =
+    engine::Statics::OnReset([] { DataPlayerInit::SetSettingsReader(nullptr); });
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include "core/Logger.h"
 #include "data/DataManager.h"
+#include "engine/core/Json.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Json.h"
 
 namespace {
 
@@ -45,9 +45,9 @@ void Send(const std::string& json) {
   s.via = RequestController::Instance();
   // The answer only tells that the record arrived; a later save supersedes an earlier one.
   Model()->LoadData(DataCallback([](IData*) {
-    auto& st = State();
-    if (st.unansweredCount > 0 && --st.unansweredCount == 0) st.unanswered.clear();
-  }),
+                      auto& st = State();
+                      if (st.unansweredCount > 0 && --st.unansweredCount == 0) st.unanswered.clear();
+                    }),
                     {json});
   StartDelivery();
 }

@@ -3,9 +3,8 @@
 #include "core/Localizer.h"
 #include "data/AuthoredAsset.h"
 #include "data/LookupTables.h"
-#include "engine/io/JsonAccess.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
 
 namespace J = engine::json;
 
@@ -55,7 +54,8 @@ bool IngredientDatabase::Load() { return AuthoredAsset::LoadInto(*this, "Ingredi
 void IngredientDatabase::FromJson(const engine::Json& doc) {
   constexpr const char* ctx = "ingredients";
   AuthoredAsset::ReadRows(doc, "resComponents", resComponents, [&](const engine::Json& r) {
-    return IngrComponent{J::GetInt(r, "id", 0, ctx), J::GetInt(r, "level", 0, ctx), J::GetInt(r, "idSprite", 0, ctx), 0};
+    return IngrComponent{J::GetInt(r, "id", 0, ctx), J::GetInt(r, "level", 0, ctx), J::GetInt(r, "idSprite", 0, ctx),
+                         0};
   });
   if (resComponents.empty()) GenerateIngredients();
 }
@@ -70,7 +70,8 @@ bool IngredientTirDatabase::Load() { return AuthoredAsset::LoadInto(*this, "Ingr
 
 void IngredientTirDatabase::FromJson(const engine::Json& doc) {
   AuthoredAsset::ReadRows(doc, "tirColors", tirColors, [](const engine::Json& r) {
-    return TirColors{J::GetInt(r, "tirNum", 0, "tier colours"), engine::json::Reader(r, "IngredientTirDatabase").Colour("textColor", engine::Color::White()),
+    return TirColors{J::GetInt(r, "tirNum", 0, "tier colours"),
+                     engine::json::Reader(r, "IngredientTirDatabase").Colour("textColor", engine::Color::White()),
                      engine::json::Reader(r, "IngredientTirDatabase").Colour("bgColor", engine::Color::Black())};
   });
 }

@@ -2,30 +2,42 @@
 
 #include "core/Logger.h"
 #include "data/AuthoredAsset.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
 
 namespace J = engine::json;
 
 namespace {
 
 std::string Str(const engine::Json& o, const char* key, const char* ctx) { return J::GetString(o, key, "", ctx); }
-int32_t Int(const engine::Json& o, const char* key, const char* ctx, int32_t def = 0) { return J::GetInt(o, key, def, ctx); }
+int32_t Int(const engine::Json& o, const char* key, const char* ctx, int32_t def = 0) {
+  return J::GetInt(o, key, def, ctx);
+}
 
 }  // namespace
 
 std::string_view Menu::ToString(CurrencyType type) {
   switch (type) {
-    case CurrencyType::Free: return "Free";
-    case CurrencyType::Silver: return "Silver";
-    case CurrencyType::Gold: return "Gold";
-    case CurrencyType::UserXP: return "UserXP";
-    case CurrencyType::Powder: return "Powder";
-    case CurrencyType::ClanPoint: return "ClanPoint";
-    case CurrencyType::MaraphonePoint: return "MaraphonePoint";
-    case CurrencyType::Compaign3Point: return "Compaign3Point";
-    case CurrencyType::BigChestPoint: return "BigChestPoint";
-    case CurrencyType::RealMoney: return "RealMoney";
+    case CurrencyType::Free:
+      return "Free";
+    case CurrencyType::Silver:
+      return "Silver";
+    case CurrencyType::Gold:
+      return "Gold";
+    case CurrencyType::UserXP:
+      return "UserXP";
+    case CurrencyType::Powder:
+      return "Powder";
+    case CurrencyType::ClanPoint:
+      return "ClanPoint";
+    case CurrencyType::MaraphonePoint:
+      return "MaraphonePoint";
+    case CurrencyType::Compaign3Point:
+      return "Compaign3Point";
+    case CurrencyType::BigChestPoint:
+      return "BigChestPoint";
+    case CurrencyType::RealMoney:
+      return "RealMoney";
   }
   return "Unknown";
 }
@@ -56,9 +68,10 @@ void ResourceDatabase::FromJson(const engine::Json& doc) {
                          Str(r, "title", ctx),       Str(r, "desc", ctx)};
   });
   AuthoredAsset::ReadRows(doc, "currencyInfos", currencyInfos, [&](const engine::Json& r) {
-    return Menu::CurrencyInfo{Str(r, "titleEditor", ctx), static_cast<Menu::CurrencyType>(Int(r, "currencyType", ctx, -1)),
-                              Str(r, "icon", ctx),        Str(r, "bgIcon", ctx),
-                              Str(r, "title", ctx),       Str(r, "desc", ctx)};
+    return Menu::CurrencyInfo{
+        Str(r, "titleEditor", ctx), static_cast<Menu::CurrencyType>(Int(r, "currencyType", ctx, -1)),
+        Str(r, "icon", ctx),        Str(r, "bgIcon", ctx),
+        Str(r, "title", ctx),       Str(r, "desc", ctx)};
   });
 }
 
@@ -66,8 +79,8 @@ void ResourceDatabase::FromJson(const engine::Json& doc) {
 
 template <class Pred>
 const MapInfo* MapDatabase::Search(Pred pred) const {
-  for (const auto* list : {&sandMapInfos, &swampMapInfos, &snowMapInfos, &hillMapInfos, &sportMapInfos, &ramMapInfos,
-                           &simplyMapInfos})
+  for (const auto* list :
+       {&sandMapInfos, &swampMapInfos, &snowMapInfos, &hillMapInfos, &sportMapInfos, &ramMapInfos, &simplyMapInfos})
     for (const auto& m : *list)
       if (pred(m)) return &m;
   return nullptr;
@@ -115,7 +128,8 @@ bool MapsDatabase::Load() { return AuthoredAsset::LoadInto(*this, "MapsDatabase"
 
 void MapsDatabase::FromJson(const engine::Json& doc) {
   AuthoredAsset::ReadRows(doc, "mapParameters", mapParameters, [](const engine::Json& r) {
-    return MapData{Menu::CarTypeFromInt(Int(r, "carType", "car-class pictures")), Str(r, "mapSprite", "car-class pictures")};
+    return MapData{Menu::CarTypeFromInt(Int(r, "carType", "car-class pictures")),
+                   Str(r, "mapSprite", "car-class pictures")};
   });
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/Logger.h"
 #include "data/DataManager.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
 
 namespace Menu {
 

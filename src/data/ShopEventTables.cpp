@@ -4,17 +4,21 @@
 
 #include "core/Logger.h"
 #include "data/AuthoredAsset.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
 
 namespace J = engine::json;
 
 namespace {
 
-int32_t Int(const engine::Json& o, const char* key, const char* ctx, int32_t def = 0) { return J::GetInt(o, key, def, ctx); }
+int32_t Int(const engine::Json& o, const char* key, const char* ctx, int32_t def = 0) {
+  return J::GetInt(o, key, def, ctx);
+}
 
 // True only for a flag present and equal to 1.
-bool OneFlag(const engine::Json& o, const char* key, const char* ctx) { return o.contains(key) && Int(o, key, ctx) == 1; }
+bool OneFlag(const engine::Json& o, const char* key, const char* ctx) {
+  return o.contains(key) && Int(o, key, ctx) == 1;
+}
 
 std::shared_ptr<Menu::ILoot> LootOf(const engine::Json& r, const char* ctx) {
   return Menu::Loot::FromArray(J::GetArray(r, "Loot", ctx));
@@ -144,8 +148,8 @@ void AchievementsDatabase::ParseData(const engine::Json& rows) {
   constexpr const char* ctx = "achievements";
   for (const auto& r : rows)
     if (r.is_object())
-      achievementStatData.push_back(
-          {Int(r, "ID", ctx), J::GetString(r, "KeyLocal", "", ctx), Int(r, "Min", ctx), Int(r, "Max", ctx), LootOf(r, ctx)});
+      achievementStatData.push_back({Int(r, "ID", ctx), J::GetString(r, "KeyLocal", "", ctx), Int(r, "Min", ctx),
+                                     Int(r, "Max", ctx), LootOf(r, ctx)});
 }
 
 const AchievementsStatData* AchievementsDatabase::GetDataAtID(int32_t id) const {
@@ -159,7 +163,8 @@ void TournamentDatabase::ParseData(const engine::Json& rows) {
   constexpr const char* ctx = "tournament ranks";
   for (const auto& r : rows)
     if (r.is_object())
-      tournamentStatData.push_back({Int(r, "Rank", ctx), Int(r, "PlaceMin", ctx), Int(r, "PlaceMax", ctx), LootOf(r, ctx)});
+      tournamentStatData.push_back(
+          {Int(r, "Rank", ctx), Int(r, "PlaceMin", ctx), Int(r, "PlaceMax", ctx), LootOf(r, ctx)});
 }
 
 const TournamentStatData* TournamentDatabase::GetDataAtRank(int32_t rank) const {
@@ -188,8 +193,8 @@ void EventsDatabase::FromJson(const engine::Json& doc) {
   constexpr const char* ctx = "event catalogue";
   eventTypeID = Int(doc, "eventTypeID", ctx);
   AuthoredAsset::ReadRows(doc, "eventInfos", eventInfos, [&](const engine::Json& r) {
-    return EventDBInfo{J::GetString(r, "titleEvent", "", ctx), Int(r, "eventID", ctx), J::GetString(r, "logoIcon", "", ctx),
-                       J::GetString(r, "searchSprite", "", ctx)};
+    return EventDBInfo{J::GetString(r, "titleEvent", "", ctx), Int(r, "eventID", ctx),
+                       J::GetString(r, "logoIcon", "", ctx), J::GetString(r, "searchSprite", "", ctx)};
   });
 }
 
@@ -210,8 +215,9 @@ void MarathoneDatabase::ParseData(const engine::Json& rows) {
     }
     LootChest chest;
     chest.isEmpty = !r.contains("LootChest");  // only the chest's presence is kept
-    SetmarathonItem(*level, Int(r, "MapID", ctx), Int(r, "BaseTimeMs", ctx), Menu::Loot::FromArray(J::GetArray(r, "Loot", ctx)),
-                    Menu::CarTypeFromInt(Int(r, "Cartype", ctx)), chest);
+    SetmarathonItem(*level, Int(r, "MapID", ctx), Int(r, "BaseTimeMs", ctx),
+                    Menu::Loot::FromArray(J::GetArray(r, "Loot", ctx)), Menu::CarTypeFromInt(Int(r, "Cartype", ctx)),
+                    chest);
   }
 }
 

@@ -39,70 +39,92 @@ DB* DataStaticSettingsBase::CurrentDB() const {
 }
 
 DataChestSettings::DataChestSettings()
-    : DataStaticSettingsBase(Request::ChestSettings, "stat_loot_chest_var", [](const DataManager& dm) -> DB* { return dm.energyBuyPriceDatabase.get(); }) {}
+    : DataStaticSettingsBase(Request::ChestSettings, "stat_loot_chest_var",
+                             [](const DataManager& dm) -> DB* { return dm.energyBuyPriceDatabase.get(); }) {}
 
 DataUserUpSettings::DataUserUpSettings()
-    : DataStaticSettingsBase(Request::UserLevelSettings, "stat_user_level", [](const DataManager& dm) -> DB* { return dm.userUpDatabase.get(); }) {}
+    : DataStaticSettingsBase(Request::UserLevelSettings, "stat_user_level",
+                             [](const DataManager& dm) -> DB* { return dm.userUpDatabase.get(); }) {}
 
 DataCompaignGiftPassSettings::DataCompaignGiftPassSettings()
-    : DataStaticSettingsBase(Request::CompaignGiftPassSettings, "stat_loot_giftpass", [](const DataManager& dm) -> DB* { return dm.compaignGiftPassDatabase.get(); }) {}
+    : DataStaticSettingsBase(Request::CompaignGiftPassSettings, "stat_loot_giftpass",
+                             [](const DataManager& dm) -> DB* { return dm.compaignGiftPassDatabase.get(); }) {}
 
 Menu::SearchIngr::DataCompaignRewardSettings::DataCompaignRewardSettings()
-    : DataStaticSettingsBase(Request::CompaignLootSettings, "stat_loot_campaign", [](const DataManager& dm) -> DB* { return dm.compainsRewardDatabase.get(); }) {}
+    : DataStaticSettingsBase(Request::CompaignLootSettings, "stat_loot_campaign",
+                             [](const DataManager& dm) -> DB* { return dm.compainsRewardDatabase.get(); }) {}
 
 Menu::Static::DataCompaignLootOnceSettings::DataCompaignLootOnceSettings()
-    : DataStaticSettingsBase(Request::CompaignLootOnceSettings, "stat_loot_campaign_once", [](const DataManager& dm) -> DB* { return dm.compainsLootOnceDatabase.get(); }) {}
+    : DataStaticSettingsBase(Request::CompaignLootOnceSettings, "stat_loot_campaign_once",
+                             [](const DataManager& dm) -> DB* { return dm.compainsLootOnceDatabase.get(); }) {}
 
 DataCompaignPriceTriesResetSettings::DataCompaignPriceTriesResetSettings()
-    : DataStaticSettingsBase(Request::CompaignTriesResetSettings, "stat_campaign_gold", [](const DataManager& dm) -> DB* { return dm.compainsPriceTriesDatabase.get(); }) {}
+    : DataStaticSettingsBase(Request::CompaignTriesResetSettings, "stat_campaign_gold",
+                             [](const DataManager& dm) -> DB* { return dm.compainsPriceTriesDatabase.get(); }) {}
 
 Menu::SearchIngr::DataCompainReqSettings::DataCompainReqSettings()
-    : DataStaticSettingsBase(Request::CompaignReqSettings, "stat_mission_constrain", [](const DataManager& dm) -> DB* { return dm.compainsReqDatabase.get(); }) {}
+    : DataStaticSettingsBase(Request::CompaignReqSettings, "stat_mission_constrain",
+                             [](const DataManager& dm) -> DB* { return dm.compainsReqDatabase.get(); }) {}
 
 Menu::Static::DataCompainLevelStatSettings::DataCompainLevelStatSettings()
-    : DataStaticSettingsBase(Request::CompaignLevelsStatSettings, "stat_races_v2", [](const DataManager& dm) -> DB* { return dm.compainsLevelsStatDatabase.get(); }) {}
+    : DataStaticSettingsBase(Request::CompaignLevelsStatSettings, "stat_races_v2",
+                             [](const DataManager& dm) -> DB* { return dm.compainsLevelsStatDatabase.get(); }) {}
 
 DataCarStaticSettings::DataCarStaticSettings()
-    : DataStaticSettingsBase(Request::CarStaticSettings, "stat_cars", [](const DataManager& dm) -> DB* { return dm.carStaticDatabase.get(); }) {}
+    : DataStaticSettingsBase(Request::CarStaticSettings, "stat_cars",
+                             [](const DataManager& dm) -> DB* { return dm.carStaticDatabase.get(); }) {}
 
 DataLevelUpPriceSettings::DataLevelUpPriceSettings()
-    : DataStaticSettingsBase(Request::CarLevelUpSettings, "stat_car_levelup", [](const DataManager& dm) -> DB* { return dm.carLevelUpPriceDatabase.get(); }) {}
+    : DataStaticSettingsBase(Request::CarLevelUpSettings, "stat_car_levelup",
+                             [](const DataManager& dm) -> DB* { return dm.carLevelUpPriceDatabase.get(); }) {}
 
 DataSetUpPriceSettings::DataSetUpPriceSettings()
-    : DataStaticSettingsBase(Request::CarSetUpSettings, "stat_car_set_levelup", [](const DataManager& dm) -> DB* { return dm.carSetUpPriceDatabase.get(); }) {}
+    : DataStaticSettingsBase(Request::CarSetUpSettings, "stat_car_set_levelup",
+                             [](const DataManager& dm) -> DB* { return dm.carSetUpPriceDatabase.get(); }) {}
 
 DataStarsUpPriceSettings::DataStarsUpPriceSettings()
-    : DataStaticSettingsBase(Request::CarStarsUpSettings, "stat_car_stars", [](const DataManager& dm) -> DB* { return dm.carStarsUpPriceDatabase.get(); }) {}
+    : DataStaticSettingsBase(Request::CarStarsUpSettings, "stat_car_stars",
+                             [](const DataManager& dm) -> DB* { return dm.carStarsUpPriceDatabase.get(); }) {}
 
 DataCraftPartSettings::DataCraftPartSettings()
-    : DataStaticSettingsBase(Request::CarCraftPartsSettings, "stat_car_craft", [](const DataManager& dm) -> DB* { return dm.carCraftPartsDatabase.get(); }) {}
+    : DataStaticSettingsBase(Request::CarCraftPartsSettings, "stat_car_craft",
+                             [](const DataManager& dm) -> DB* { return dm.carCraftPartsDatabase.get(); }) {}
 
 DataEventStaticSettings::DataEventStaticSettings()
-    : DataStaticSettingsBase(Request::EventLootSettings, "stat_loot_events", [](const DataManager& dm) -> DB* { return dm.eventLootDatabase.get(); }) {}
+    : DataStaticSettingsBase(Request::EventLootSettings, "stat_loot_events",
+                             [](const DataManager& dm) -> DB* { return dm.eventLootDatabase.get(); }) {}
 
 Menu::Static::DataShopSettings::DataShopSettings()
-    : DataStaticSettingsBase(Request::ShopStatSetting, "stat_market", [](const DataManager& dm) -> DB* { return dm.shopStaticDatabase.get(); }) {}
+    : DataStaticSettingsBase(Request::ShopStatSetting, "stat_market",
+                             [](const DataManager& dm) -> DB* { return dm.shopStaticDatabase.get(); }) {}
 
 DataShareInviteLootSettings::DataShareInviteLootSettings()
-    : DataStaticSettingsBase(Request::ShareInviteLootSettings, "stat_loot_invite", [](const DataManager& dm) -> DB* { return dm.shareInviteLootDatabase.get(); }) {}
+    : DataStaticSettingsBase(Request::ShareInviteLootSettings, "stat_loot_invite",
+                             [](const DataManager& dm) -> DB* { return dm.shareInviteLootDatabase.get(); }) {}
 
 DataCarParameterFormulaSettings::DataCarParameterFormulaSettings()
-    : DataStaticSettingsBase(Request::CarParameterFormulas, "stat_car_formula", [](const DataManager& dm) -> DB* { return dm.carParameterFormulaDatabase.get(); }) {}
+    : DataStaticSettingsBase(Request::CarParameterFormulas, "stat_car_formula",
+                             [](const DataManager& dm) -> DB* { return dm.carParameterFormulaDatabase.get(); }) {}
 
 DataMarathonSettings::DataMarathonSettings()
-    : DataStaticSettingsBase(Request::MarathoneSettings, "stat_loot_maraton", [](const DataManager& dm) -> DB* { return dm.marathoneDatabase.get(); }) {}
+    : DataStaticSettingsBase(Request::MarathoneSettings, "stat_loot_maraton",
+                             [](const DataManager& dm) -> DB* { return dm.marathoneDatabase.get(); }) {}
 
 Menu::Static::DataQuest7WeekSettings::DataQuest7WeekSettings()
-    : DataStaticSettingsBase(Request::Quest7WeekSettings, "stat_loot_week", [](const DataManager& dm) -> DB* { return dm.quests7WeekDatabase.get(); }) {}
+    : DataStaticSettingsBase(Request::Quest7WeekSettings, "stat_loot_week",
+                             [](const DataManager& dm) -> DB* { return dm.quests7WeekDatabase.get(); }) {}
 
 Menu::Static::DataSkinsSettings::DataSkinsSettings()
-    : DataStaticSettingsBase(Request::SkinsSettings, "stat_skins", [](const DataManager& dm) -> DB* { return dm.skinsDatabase.get(); }) {}
+    : DataStaticSettingsBase(Request::SkinsSettings, "stat_skins",
+                             [](const DataManager& dm) -> DB* { return dm.skinsDatabase.get(); }) {}
 
 DataTournamentSettings::DataTournamentSettings()
-    : DataStaticSettingsBase(Request::TournamentSettings, "stat_loot_tournament", [](const DataManager& dm) -> DB* { return dm.tournamentDatabase.get(); }) {}
+    : DataStaticSettingsBase(Request::TournamentSettings, "stat_loot_tournament",
+                             [](const DataManager& dm) -> DB* { return dm.tournamentDatabase.get(); }) {}
 
 DataAchievementSettings::DataAchievementSettings()
-    : DataStaticSettingsBase(Request::AchievementSettings, "stat_achievements", [](const DataManager& dm) -> DB* { return dm.achievementsDatabase.get(); }) {}
+    : DataStaticSettingsBase(Request::AchievementSettings, "stat_achievements",
+                             [](const DataManager& dm) -> DB* { return dm.achievementsDatabase.get(); }) {}
 
 void DataTournamentSettings::ParseJson(const engine::Json& json) {
   if (Logger::Enabled()) Logger::LogJSON(json.dump());

@@ -67,8 +67,12 @@ engine::Json PlayerReport() {
   if (auto* db = CarDatabase::Current())
     for (auto& car : db->carInfos)
       if (car.stars > 0 || car.Shards() > 0)
-        cars.push_back({{"id", car.Id()}, {"stars", car.stars}, {"shards", car.Shards()}, {"level", car.Level()},
-                        {"set", car.Set()}, {"power", car.Power()}});
+        cars.push_back({{"id", car.Id()},
+                        {"stars", car.stars},
+                        {"shards", car.Shards()},
+                        {"level", car.Level()},
+                        {"set", car.Set()},
+                        {"power", car.Power()}});
   j["cars"] = cars;
   // Held ingredients by id (those the player has none of are left out).
   engine::Json ingredients = engine::Json::object();

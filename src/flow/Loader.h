@@ -33,8 +33,15 @@ class Loader : public engine::Component {
 
   /// Where one start-up is.
   enum class State {
-    Created, ConsentPending, KitStarting, DeviceDataPending, PlayerInitPending, Stopped, UserDataPending,
-    WaitingForData, Done
+    Created,
+    ConsentPending,
+    KitStarting,
+    DeviceDataPending,
+    PlayerInitPending,
+    Stopped,
+    UserDataPending,
+    WaitingForData,
+    Done
   };
 
   void Configure(const engine::Json& values) override;

@@ -7,6 +7,7 @@
 #include "core/GameCore.h"
 #include "core/GameSettings.h"
 #include "core/Logger.h"
+#include "core/MainThreadDispatcher.h"
 #include "core/ScreenLoader.h"
 #include "core/Timer.h"
 #include "data/CarTables.h"
@@ -15,14 +16,13 @@
 #include "data/DataPing.h"
 #include "data/DataPlayerInit.h"
 #include "data/DataUserData.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Statics.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
 #include "modes/DataCompain.h"
-#include "race/missions/CrossSceneData.h"
-#include "core/MainThreadDispatcher.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
 #include "publisher/DarvAds.h"
+#include "race/missions/CrossSceneData.h"
 #include "ui/NewCarOpenInfo.h"
 #include "ui/UIManager.h"
 
@@ -207,7 +207,6 @@ void MenuManager::ChangeScene() {
 
 namespace {
 // Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  Racing::MenuManager::OnBenzinTimerChange.Clear();
-});
+[[maybe_unused]] const bool kStaticsReset =
+    engine::Statics::OnReset([] { Racing::MenuManager::OnBenzinTimerChange.Clear(); });
 }  // namespace

@@ -4,12 +4,12 @@
 
 #include "data/CarTables.h"
 #include "data/DataManager.h"
-#include "garage/CarSetting.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Json.h"
+#include "garage/CarSetting.h"
 
 namespace {
 CarDatabase* gCurrent = nullptr;
@@ -95,7 +95,8 @@ std::optional<::CarStatic> CarDatabase::StaticRow(int carId) {
 
 std::optional<std::vector<Menu::Ingredient>> CarDatabase::PartRecipe(int craftId, int set, int slot) {
   auto* dm = DataManager::Instance();
-  const PartCraftReq* r = dm && dm->carCraftPartsDatabase ? dm->carCraftPartsDatabase->GetPartReqAtID(craftId, set, slot) : nullptr;
+  const PartCraftReq* r =
+      dm && dm->carCraftPartsDatabase ? dm->carCraftPartsDatabase->GetPartReqAtID(craftId, set, slot) : nullptr;
   if (!r) return std::nullopt;
   return r->ingrs;
 }
@@ -106,7 +107,8 @@ void CarDatabase::AddIngredientCars(const CarInfo& car) {
     auto recipe = PartRecipe(car.craftId, car.Set(), slot);
     if (!recipe) continue;
     for (auto& ingr : *recipe) {
-      auto it = std::find_if(ingredientCars.begin(), ingredientCars.end(), [&](auto& e) { return e.first == ingr.ingrId; });
+      auto it =
+          std::find_if(ingredientCars.begin(), ingredientCars.end(), [&](auto& e) { return e.first == ingr.ingrId; });
       if (it == ingredientCars.end()) {
         ingredientCars.emplace_back(ingr.ingrId, std::vector<CarSlot>{});
         it = std::prev(ingredientCars.end());
@@ -124,7 +126,8 @@ void CarDatabase::RemoveIngredientCars(const CarInfo& car) {
     for (auto& ingr : *recipe) {
       for (auto& [id, list] : ingredientCars) {
         if (id != ingr.ingrId) continue;
-        auto e = std::find_if(list.begin(), list.end(), [&](const CarSlot& s) { return s.carId == car.Id() && s.slotNum == slot; });
+        auto e = std::find_if(list.begin(), list.end(),
+                              [&](const CarSlot& s) { return s.carId == car.Id() && s.slotNum == slot; });
         if (e != list.end()) list.erase(e);
       }
     }
@@ -186,7 +189,5 @@ void CarDatabase::ChackDatabase() const {
 
 namespace {
 // Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  CarDatabase::SetCurrent(nullptr);
-});
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { CarDatabase::SetCurrent(nullptr); });
 }  // namespace

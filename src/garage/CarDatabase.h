@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "garage/CarInfo.h"
 #include "data/Ingredient.h"
+#include "garage/CarInfo.h"
 
 /// One ingredient need of a car part slot.
 struct CarSlot {

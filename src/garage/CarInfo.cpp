@@ -1,9 +1,9 @@
 #include "garage/CarInfo.h"
 
-#include "garage/CarSetting.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
 #include "garage/CarDatabase.h"
+#include "garage/CarSetting.h"
 
 int32_t CarInfo::Id() const { return carSetting ? carSetting->id() : 0; }
 std::string CarInfo::SettingName() const { return carSetting ? carSetting->Name() : std::string(); }
@@ -26,9 +26,7 @@ void CarInfo::SetSet(int32_t v) {
   if (database_) database_->AddIngredientCars(*this);
 }
 
-std::optional<::CarStatic> CarInfo::CarStatic() const {
-  return CarDatabase::StaticRow(Id());
-}
+std::optional<::CarStatic> CarInfo::CarStatic() const { return CarDatabase::StaticRow(Id()); }
 
 int32_t CarInfo::tierCar() const {
   auto row = CarStatic();

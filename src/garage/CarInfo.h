@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Action.h"
-#include "engine/core/JsonFwd.h"
-#include "engine/core/Math.h"
 #include "data/CarTables.h"
 #include "data/CarType.h"
 #include "data/PartData.h"
+#include "engine/core/Action.h"
+#include "engine/core/JsonFwd.h"
+#include "engine/core/Math.h"
 
 class CarSetting;
 class CarDatabase;
@@ -49,7 +49,7 @@ class CarInfo {
   int32_t stars = 0;  ///< 0: the car is not opened
   int32_t races = 0;
   int32_t craftId = 0;
-  int32_t unicSkinPuted = 0;  ///< unique id of the equipped skin; 0 = default
+  int32_t unicSkinPuted = 0;          ///< unique id of the equipped skin; 0 = default
   std::array<int32_t, 6> arrLoots{};  ///< 1 = that part slot is built
   std::vector<PartData> listPartsData;
 

@@ -25,7 +25,9 @@ const CarStarsPriceDatabase* StarPrices() {
 }
 
 // The shard price of going from that star level to the next; 0 beyond the table.
-int32_t StarShards(const CarStarsPriceDatabase& table, int32_t stars) { return table.GetStarsUpPriceAtLevel(stars).shards; }
+int32_t StarShards(const CarStarsPriceDatabase& table, int32_t stars) {
+  return table.GetStarsUpPriceAtLevel(stars).shards;
+}
 
 // The player's holding of an ingredient; 0 for one the ingredient table does not know.
 int64_t Held(int32_t ingrId) {

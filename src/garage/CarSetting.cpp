@@ -3,10 +3,10 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
-#include "engine/core/Json.h"
 
 namespace {
 constexpr std::string_view kCtx = "car settings";

@@ -158,7 +158,8 @@ void DataBuildPart::ParseJson(const engine::Json& json) {
     ApplyPlayerPower(json, ctx);
     if (CarInfo* info = FindCar(database_, *car, ctx)) {
       info->SetPower(data.carPower);
-      if (data.slotIndexBuild >= 1 && data.slotIndexBuild <= 6) TakePartIngredients(*info, info->Set(), data.slotIndexBuild);
+      if (data.slotIndexBuild >= 1 && data.slotIndexBuild <= 6)
+        TakePartIngredients(*info, info->Set(), data.slotIndexBuild);
       info->arrLoots = CarDatabase::SerealizeBitMask(data.lootMask);
       engine::Json bonus = engine::Json::array();
       for (int32_t b : data.bonus) bonus.push_back(b);
@@ -180,6 +181,7 @@ void DataSetSkin::ParseJson(const engine::Json& json) {
   const engine::Json* car = json.is_object() ? J::GetObject(json, "Car", ctx) : nullptr;
   isSuccess = car != nullptr;
   if (car)
-    if (CarInfo* info = FindCar(database_, *car, ctx)) info->unicSkinPuted = J::GetInt(*car, "SkinUqID", info->unicSkinPuted, ctx);
+    if (CarInfo* info = FindCar(database_, *car, ctx))
+      info->unicSkinPuted = J::GetInt(*car, "SkinUqID", info->unicSkinPuted, ctx);
   DataBase::ParseJson(json);
 }

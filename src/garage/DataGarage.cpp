@@ -2,11 +2,13 @@
 
 #include "data/DataManager.h"
 #include "data/Loot.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/io/JsonAccess.h"
-#include "engine/core/Json.h"
 
-void DataGarage::CalcLootBitmask(int mask, std::array<int32_t, 6>& flags) { flags = CarDatabase::SerealizeBitMask(mask); }
+void DataGarage::CalcLootBitmask(int mask, std::array<int32_t, 6>& flags) {
+  flags = CarDatabase::SerealizeBitMask(mask);
+}
 
 void DataGarage::ParseJson(const engine::Json& answer) {
   namespace J = engine::json;

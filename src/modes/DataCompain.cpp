@@ -2,8 +2,8 @@
 
 #include "core/Logger.h"
 #include "core/Timer.h"
-#include "engine/core/Json.h"
 #include "engine/core/Hook.h"
+#include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
 
 namespace J = engine::json;
@@ -46,7 +46,8 @@ DataCompain::Mission* DataCompain::Compain::GetMission(int32_t level) {
 bool DataCompain::Compain::UpdateMission(int32_t level, int32_t stars) {
   Mission* m = GetMission(level);
   if (!m) {
-    Logger::LogWarning("Campaign ", compaignId, " holds no level ", level, "; its result of ", stars, " stars is not kept");
+    Logger::LogWarning("Campaign ", compaignId, " holds no level ", level, "; its result of ", stars,
+                       " stars is not kept");
     return false;
   }
   const int32_t before = m->userStars;
@@ -122,7 +123,8 @@ DataCompain::Compain* DataCompain::FindOrAdd(int32_t compId) {
 }
 
 void DataCompain::ParseJson(const engine::Json& json) {
-  const engine::Json* list = json.is_object() && json.contains("Campaigns") ? J::GetArray(json, "Campaigns", "campaigns") : nullptr;
+  const engine::Json* list =
+      json.is_object() && json.contains("Campaigns") ? J::GetArray(json, "Campaigns", "campaigns") : nullptr;
   if (!list) Logger::Log("Campaign answer has no campaign list; the progress stays as it was");
   for (const auto& element : list ? *list : engine::Json::array()) {
     if (!element.is_object()) {
@@ -175,7 +177,8 @@ bool DataCompain::UpdateMission(int32_t compId, int32_t level, int32_t stars) {
   return FindOrAdd(compId)->UpdateMission(level, stars);
 }
 
-void DataCompain::UpdateHeroicData(int32_t compId, int32_t level, int32_t tryLeft, int32_t buyToday, int64_t resetTime) {
+void DataCompain::UpdateHeroicData(int32_t compId, int32_t level, int32_t tryLeft, int32_t buyToday,
+                                   int64_t resetTime) {
   if (compId == kTournamentTries) {
     engine::Hook<ITournamentTries>::Get().UpdateTries(tryLeft, buyToday, resetTime);
     return;

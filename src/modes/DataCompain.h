@@ -150,7 +150,6 @@ class DataCompain : public DataBase {
 
   const std::vector<std::unique_ptr<Compain>>& Compains() const { return listCompainsInfo; }
 
-
  private:
   Compain* FindOrAdd(int32_t compId);
   /// Pointers stay valid as campaigns are added.

@@ -1,8 +1,8 @@
 #include "net/CDNRetrayer.h"
 
 #include "core/Logger.h"
-#include "net/RequestController.h"
 #include "engine/core/Hook.h"
+#include "net/RequestController.h"
 #include "net/TransportOverlay.h"
 
 namespace {

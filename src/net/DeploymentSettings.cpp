@@ -1,9 +1,9 @@
 #include "net/DeploymentSettings.h"
 
 #include "core/GameConfig.h"
+#include "engine/core/Statics.h"
 #include "engine/io/Http.h"
 #include "engine/platform/LaunchOptions.h"
-#include "engine/core/Statics.h"
 
 namespace {
 DeploymentSettings::Values& Overrides() {
@@ -44,7 +44,5 @@ std::string DeploymentSettings::InitHost() {
 
 namespace {
 // Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  DeploymentSettings::Override({});
-});
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { DeploymentSettings::Override({}); });
 }  // namespace

@@ -3,30 +3,22 @@
 #include "core/Localizer.h"
 #include "core/Logger.h"
 #include "engine/core/Exceptions.h"
+#include "engine/core/Hook.h"
+#include "engine/core/Json.h"
+#include "engine/core/Statics.h"
 #include "engine/io/Gzip.h"
 #include "engine/io/JsonAccess.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Json.h"
 #include "net/TransportOverlay.h"
-#include "engine/core/Hook.h"
 
 namespace {
 
 // The overlay may be absent (tests of the transport alone, a destroyed overlay); the policy
 // goes on without it.
 ITransportOverlay& Overlay() { return engine::Hook<ITransportOverlay>::Get(); }
-void OpenNotify(const std::string& text) {
-  Overlay().OpenNotify(text);
-}
-void CloseNotify() {
-  Overlay().CloseNotify();
-}
-void OpenWaiter(engine::Color c) {
-  Overlay().OpenWaiter(c);
-}
-void CloseWaiter() {
-  Overlay().CloseWaiter();
-}
+void OpenNotify(const std::string& text) { Overlay().OpenNotify(text); }
+void CloseNotify() { Overlay().CloseNotify(); }
+void OpenWaiter(engine::Color c) { Overlay().OpenWaiter(c); }
+void CloseWaiter() { Overlay().CloseWaiter(); }
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
@@ -202,9 +194,9 @@ std::string RetrayerBase::ReadErrorBody() const {
 }
 
 void RetrayerBase::LogFailure() const {
-  Logger::LogAlert("ERROR : ", www ? www->error : std::string(), " www.isNetworkError : ",
-                   TrueFalse(www && www->isNetworkError), " www.isHttpError : ", TrueFalse(www && www->IsHttpError()),
-                   " www.responseCode : ", www ? www->responseCode : 0);
+  Logger::LogAlert(
+      "ERROR : ", www ? www->error : std::string(), " www.isNetworkError : ", TrueFalse(www && www->isNetworkError),
+      " www.isHttpError : ", TrueFalse(www && www->IsHttpError()), " www.responseCode : ", www ? www->responseCode : 0);
   Logger::LogAlert("ERROR URL: ", requestData ? requestData->url : std::string());
   if (Logger::Enabled()) Logger::LogAlert("ERROR DATA: ", www ? RedactForLog(www->body) : std::string());
 }
@@ -315,8 +307,9 @@ void RegularRetrayer::FinishRetry() {
   CloseNotify();
   // The message keeps the policy alive until the player answers it.
   auto keep = std::static_pointer_cast<RegularRetrayer>(shared_from_this());
-  if (!Overlay().OpenReconnect(Localizer::GetTextLocalize("sys_recon_title"), Localizer::GetTextLocalize("sys_recon_desc"),
-                              [keep] { keep->NotificationMessageCallback(kReconnectMessage); })) {
+  if (!Overlay().OpenReconnect(Localizer::GetTextLocalize("sys_recon_title"),
+                               Localizer::GetTextLocalize("sys_recon_desc"),
+                               [keep] { keep->NotificationMessageCallback(kReconnectMessage); })) {
     Logger::LogError("Request ", requestData ? requestData->url : std::string(),
                      " was given up and there is no overlay to offer a reconnect");
   }
@@ -388,6 +381,5 @@ void SilentRetrayer::OnDestroy() {
 
 namespace {
 // Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-});
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {});
 }  // namespace

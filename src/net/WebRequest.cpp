@@ -3,8 +3,8 @@
 #include "core/Logger.h"
 #include "engine/io/Gzip.h"
 #if __has_include("engine/io/Http.h")
-#include "engine/io/Http.h"
 #include "engine/core/Statics.h"
+#include "engine/io/Http.h"
 #define RACING_HAS_ENGINE_HTTP 1
 #endif
 
@@ -103,7 +103,5 @@ bool GunzipBody(std::string_view in, std::string& out) {
 
 namespace {
 // Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  WebClient::Set(nullptr);
-});
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { WebClient::Set(nullptr); });
 }  // namespace

@@ -75,8 +75,8 @@ void Platform::ScenarioInit(bool b, bool i, bool r) {
   if (mi_client) mi_client->ScenarioInit(b, i, r);
 }
 
-void Platform::SetNetworksParams(bool isAdmob, bool isFacebook, bool isKadroAds, bool isCrossPromotion,
-                                 bool isExchange, bool isDarvAdvertising, bool isHuAds, bool isAppLovin) {
+void Platform::SetNetworksParams(bool isAdmob, bool isFacebook, bool isKadroAds, bool isCrossPromotion, bool isExchange,
+                                 bool isDarvAdvertising, bool isHuAds, bool isAppLovin) {
   if (mi_client)
     mi_client->SetNetworksParams(isAdmob, isFacebook, isKadroAds, isCrossPromotion, isExchange, isDarvAdvertising,
                                  isHuAds, isAppLovin);

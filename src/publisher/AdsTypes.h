@@ -92,8 +92,8 @@ class IClient {
   virtual ~IClient() = default;
   virtual void ApplicationPause(bool isPause) = 0;
   virtual void ScenarioInit(bool bannerIsUse, bool interstitialIsUse, bool rewardIsUse) = 0;
-  virtual void SetNetworksParams(bool isAdmob, bool isFacebook, bool isKadroAds, bool isCrossPromotion,
-                                 bool isExchange, bool isDarvAdvertising, bool isHuAds, bool isAppLovin) = 0;
+  virtual void SetNetworksParams(bool isAdmob, bool isFacebook, bool isKadroAds, bool isCrossPromotion, bool isExchange,
+                                 bool isDarvAdvertising, bool isHuAds, bool isAppLovin) = 0;
   virtual std::shared_ptr<AdUnitsData> GetAdUnitsData(engine::GameObject& kit) = 0;
   virtual void AddNetworkAdmob(const AdUnitStrings& units) = 0;
   virtual void AddNetworkFacebook(const AdUnitStrings& units) = 0;

@@ -5,9 +5,9 @@
 #include "core/ResourceController.h"
 #include "core/SystemLanguage.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/platform/Application.h"
-#include "engine/core/Json.h"
 
 namespace Darv::Ads {
 
@@ -46,8 +46,12 @@ std::string Ads::GetGoogleAppID() const {
 
 void Ads::InitLocal() {
   switch (m_storeType) {
-    case StoreType::Huawei: packageName_ = m_Huawei_AppID; break;
-    case StoreType::Apple: packageName_ = m_Apple_AppID; break;
+    case StoreType::Huawei:
+      packageName_ = m_Huawei_AppID;
+      break;
+    case StoreType::Apple:
+      packageName_ = m_Apple_AppID;
+      break;
     default:
       packageName_ = m_GooglePlay_PackageName;
       if (packageName_.size() <= 5) packageName_ = engine::Application::Identifier();

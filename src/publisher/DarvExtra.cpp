@@ -3,9 +3,9 @@
 #include "core/Logger.h"
 #include "core/ResourceController.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/Application.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/platform/Application.h"
 #include "publisher/DarvAds.h"
 
 namespace Darv::Extra {

@@ -42,8 +42,8 @@ std::string ClientDesktop::NewUuid() {
   for (int i = 0; i < 32; ++i) {
     if (i == 8 || i == 12 || i == 16 || i == 20) out += '-';
     int n = nibble(rd);
-    if (i == 12) n = 4;                  // version 4
-    if (i == 16) n = (n & 0x3) | 0x8;    // RFC 4122 variant
+    if (i == 12) n = 4;                // version 4
+    if (i == 16) n = (n & 0x3) | 0x8;  // RFC 4122 variant
     out += kHex[n];
   }
   return out;

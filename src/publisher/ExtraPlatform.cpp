@@ -64,9 +64,7 @@ void Platform::ShowRate(dg_onRateDialog callback) {
 }
 
 void Platform::ShowSite(const std::string& site) { engine::Application::OpenURL(GetUrlSite(site)); }
-void Platform::ShowMoreGames(const std::string& developer) {
-  engine::Application::OpenURL(GetUrlMoreGames(developer));
-}
+void Platform::ShowMoreGames(const std::string& developer) { engine::Application::OpenURL(GetUrlMoreGames(developer)); }
 
 void Platform::SharedLink(const std::string& title, const std::string& link) { Client()->SharedLink(title, link); }
 void Platform::SharedImage(const std::string& titleOrUrl, const std::string& imageName, const std::string& imageType) {
@@ -143,8 +141,8 @@ void Platform::OnData(const DeviceData& d) {
     // The store is the facade's and the language the device's, whatever the plugin says.
     int storeType = d.storeType;
     if (auto* ads = DarvAds::get()) storeType = static_cast<int>(ads->GetStoreType());
-    cb(d.packageName, d.clientId, d.isClientIdRnd, d.sdkVersionFull, storeType, d.operatingSystemVersion,
-       d.deviceType, d.brand, d.model, Language(), d.installRefferer);
+    cb(d.packageName, d.clientId, d.isClientIdRnd, d.sdkVersionFull, storeType, d.operatingSystemVersion, d.deviceType,
+       d.brand, d.model, Language(), d.installRefferer);
   });
 }
 

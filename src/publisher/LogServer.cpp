@@ -31,13 +31,13 @@ void Post(const std::string& endpointSetting, std::vector<engine::HttpFormField>
   if (url.empty()) return;
   engine::Http::Current().Send(engine::Http::Post(std::move(url), std::move(form), LogServer::kTimeoutSeconds),
                                [logPrefix](const engine::HttpResponse& r) {
-                                 if (r.IsNetworkError()) Logger::Log(logPrefix, 0, " (", engine::ToString(r.error), ")");
+                                 if (r.IsNetworkError())
+                                   Logger::Log(logPrefix, 0, " (", engine::ToString(r.error), ")");
                                  else Logger::Log(logPrefix, r.status);
                                });
 }
 
 }  // namespace
-
 
 std::string LogServer::ReportAddress(const std::string& endpointSetting) {
   std::string base = GameConfig::Get(endpointSetting);

@@ -1,8 +1,8 @@
 #include "publisher/PublisherModule.h"
 
 #include "core/GameFeatures.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Hook.h"
+#include "engine/core/Runtime.h"
 #include "net/Retrayer.h"
 #include "publisher/DarvAds.h"
 #include "publisher/DarvExtra.h"

@@ -14,11 +14,13 @@ namespace Menu {
 
 namespace {
 // The tabs an answer names; the shards tab has no name there.
-constexpr std::pair<std::string_view, ShopTabType> kTabNames[] = {
-    {"Daily", ShopTabType::Daily},         {"Promo", ShopTabType::Promo},
-    {"Chest", ShopTabType::Chest},         {"Gold", ShopTabType::Gold},
-    {"ClanPoint", ShopTabType::ClanPoint}, {"MarathonCoin", ShopTabType::MarathonCoin},
-    {"Campaign3Point", ShopTabType::Campaign3Point}};
+constexpr std::pair<std::string_view, ShopTabType> kTabNames[] = {{"Daily", ShopTabType::Daily},
+                                                                  {"Promo", ShopTabType::Promo},
+                                                                  {"Chest", ShopTabType::Chest},
+                                                                  {"Gold", ShopTabType::Gold},
+                                                                  {"ClanPoint", ShopTabType::ClanPoint},
+                                                                  {"MarathonCoin", ShopTabType::MarathonCoin},
+                                                                  {"Campaign3Point", ShopTabType::Campaign3Point}};
 }  // namespace
 
 ShopTabType ShopTabTypeFromName(std::string_view name) {
@@ -34,11 +36,10 @@ std::string_view ToString(ShopTabType tab) {
 }
 
 std::optional<CurrencyType> CurrencyTypeFromJson(const engine::Json& value) {
-  static constexpr CurrencyType kAll[] = {CurrencyType::Free,           CurrencyType::Silver,
-                                          CurrencyType::Gold,           CurrencyType::UserXP,
-                                          CurrencyType::Powder,         CurrencyType::ClanPoint,
-                                          CurrencyType::MaraphonePoint, CurrencyType::Compaign3Point,
-                                          CurrencyType::BigChestPoint,  CurrencyType::RealMoney};
+  static constexpr CurrencyType kAll[] = {
+      CurrencyType::Free,          CurrencyType::Silver,    CurrencyType::Gold,           CurrencyType::UserXP,
+      CurrencyType::Powder,        CurrencyType::ClanPoint, CurrencyType::MaraphonePoint, CurrencyType::Compaign3Point,
+      CurrencyType::BigChestPoint, CurrencyType::RealMoney};
   if (value.is_string()) {
     const auto& name = value.get_ref<const std::string&>();
     for (CurrencyType c : kAll)
@@ -113,8 +114,7 @@ std::shared_ptr<ShopProduct> DataShop::ParseShopProduct(const engine::Json& entr
   if (const engine::Json* options = J::GetObject(entry, "Options", ctx)) product->serverOptions = ReadOptions(*options);
   if (const engine::Json* loot = J::GetArray(entry, "Product", ctx); loot && !loot->empty())
     product->loot = Menu::Loot::FromArray(loot);
-  else
-    product->loot = product->proposal.loot ? product->proposal.loot : std::make_shared<Menu::Loot>();
+  else product->loot = product->proposal.loot ? product->proposal.loot : std::make_shared<Menu::Loot>();
   return product;
 }
 

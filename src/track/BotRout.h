@@ -35,11 +35,11 @@ struct TrackQuaternion {
 /// One position sample of the car.
 class CarStampBehaviur {
  public:
-  float t = 0;           ///< seconds since the go signal
-  float x = 0, y = 0;    ///< world position of the car body
+  float t = 0;                           ///< seconds since the go signal
+  float x = 0, y = 0;                    ///< world position of the car body
   float rX = 0, rY = 0, rZ = 0, rW = 1;  ///< body rotation as a quaternion
-  float fWS = 0, rWS = 0;  ///< local y of the front and rear wheel bodies
-  float fWV = 0, rWV = 0;  ///< angular velocity of the front and rear wheel bodies, degrees per second
+  float fWS = 0, rWS = 0;                ///< local y of the front and rear wheel bodies
+  float fWV = 0, rWV = 0;                ///< angular velocity of the front and rear wheel bodies, degrees per second
 
   CarStampBehaviur() = default;
   CarStampBehaviur(float time, engine::Vector2 position, TrackQuaternion rotation)

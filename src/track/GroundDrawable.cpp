@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/core/Json.h"
 
 namespace Gameplay {
 

@@ -2,10 +2,10 @@
 
 #include "engine/anim/ParticleEmitter.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/Json.h"
 #include "track/TrackAssets.h"
 
 namespace {

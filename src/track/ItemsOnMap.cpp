@@ -5,9 +5,9 @@
 
 #include "engine/anim/ParticleEmitter.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/io/JsonAccess.h"
-#include "engine/core/Json.h"
 #include "track/SkinsCarSave.h"
 
 namespace Gameplay {
@@ -51,10 +51,11 @@ void ItemOnMapBase::Execute() {
   }
   fx_take->Play(true);
   StopRoutine(waitFx_);
-  waitFx_ = StartRoutine([](engine::Ref<ItemOnMapBase> self, engine::Ref<engine::ParticleEmitter> fx) -> engine::Routine {
-    while (fx && fx->IsAlive(true)) co_await engine::NextFrame{};
-    if (self) engine::GameObject::Destroy(self->GetGameObject());
-  }(engine::Ref<ItemOnMapBase>(this), fx_take));
+  waitFx_ =
+      StartRoutine([](engine::Ref<ItemOnMapBase> self, engine::Ref<engine::ParticleEmitter> fx) -> engine::Routine {
+        while (fx && fx->IsAlive(true)) co_await engine::NextFrame{};
+        if (self) engine::GameObject::Destroy(self->GetGameObject());
+      }(engine::Ref<ItemOnMapBase>(this), fx_take));
 }
 
 std::optional<SkinOnMap::SkinRef> SkinOnMap::ParseName(const std::string& name) {

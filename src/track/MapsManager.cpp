@@ -1,17 +1,17 @@
 #include "track/MapsManager.h"
 
+#include "engine/anim/ParticleEmitter.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
-#include "track/TrackAssets.h"
-#include "engine/anim/ParticleEmitter.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/core/Json.h"
 #include "engine/render/Camera.h"
 #include "track/InteractionItems.h"
 #include "track/Parallax.h"
 #include "track/Props.h"
+#include "track/TrackAssets.h"
 
 namespace Gameplay {
 
@@ -89,7 +89,8 @@ void MapController::InitController(MapsManager* mapsManager, bool) {
     mapsManager->qualityMap = 0;
     quality = 0;
   }
-  finishRoadPoint = listQualityFinishPoint.empty() ? nullptr : listQualityFinishPoint[static_cast<size_t>(quality)].Get();
+  finishRoadPoint =
+      listQualityFinishPoint.empty() ? nullptr : listQualityFinishPoint[static_cast<size_t>(quality)].Get();
   listProps.clear();
   listZones.clear();
   propsAlive_.clear();
@@ -124,13 +125,17 @@ void MapController::StartMap() {
     if (i < propsAlive_.size() && propsAlive_[i]) listProps[i]->Restart();
 }
 
-float MapController::GetStartLine() const { return startRoadPoint ? startRoadPoint->GetTransform().Position().x : -1.f; }
+float MapController::GetStartLine() const {
+  return startRoadPoint ? startRoadPoint->GetTransform().Position().x : -1.f;
+}
 engine::Vector2 MapController::GetStartPoint() const {
   if (!startRoadPoint) return {};
   engine::Vector3 p = startRoadPoint->GetTransform().Position();
   return {p.x, p.y + 0.3f};
 }
-float MapController::GetFinishLine() const { return finishRoadPoint ? finishRoadPoint->GetTransform().Position().x : -1.f; }
+float MapController::GetFinishLine() const {
+  return finishRoadPoint ? finishRoadPoint->GetTransform().Position().x : -1.f;
+}
 void MapController::EmitWinFx() {
   if (fxWin) fxWin->Play(true);
 }
@@ -143,8 +148,8 @@ void MapController::EmitPlayerFinishFx() {
 void MapsManager::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "MapsManager");
   r.Read("levelSettings", settingsPath_).Read("zoneDatabase", zonesPath_);
-  for (std::string* path : {&pathFXBreakWheels, &pathFXSmoke, &pathFXDie, &pathFXBoost, &pathFXTransmissionChange,
-                            &winFX, &playerFinishFX})
+  for (std::string* path :
+       {&pathFXBreakWheels, &pathFXSmoke, &pathFXDie, &pathFXBoost, &pathFXTransmissionChange, &winFX, &playerFinishFX})
     path->clear();
   r.Read("pathFXBreakWheels", pathFXBreakWheels)
       .Read("pathFXSmoke", pathFXSmoke)
@@ -193,7 +198,8 @@ bool MapsManager::InitManager(MapsManagerParams params) {
       return false;
     }
   }
-  if (const LevelSettings* row = FirstSettings(); row && !row->pathBackground.empty()) PlaceBackground(row->pathBackground);
+  if (const LevelSettings* row = FirstSettings(); row && !row->pathBackground.empty())
+    PlaceBackground(row->pathBackground);
   for (auto& mc : listMapControllers) {
     if (!mc) continue;
     mc->InitController(this, false);

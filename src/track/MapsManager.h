@@ -20,7 +20,15 @@ class ParticleEmitter;
 
 namespace Gameplay {
 
-enum class MapType : int32_t { SandMap = 0, SimpleMap = 1, SwampMap = 2, HillMap = 3, SnowMap = 4, SportMap = 5, RamMap = 6 };
+enum class MapType : int32_t {
+  SandMap = 0,
+  SimpleMap = 1,
+  SwampMap = 2,
+  HillMap = 3,
+  SnowMap = 4,
+  SportMap = 5,
+  RamMap = 6
+};
 
 struct LevelSettings {
   MapType mapType = MapType::HillMap;

@@ -2,12 +2,11 @@
 
 #include "core/Timer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/io/Prefs.h"
 #include "engine/render/Drawable.h"
-#include "engine/io/JsonAccess.h"
-#include "engine/core/Json.h"
 #include "track/TrackAssets.h"
 
 namespace {
@@ -39,14 +38,16 @@ void ParallaxLayer::Awake() {
 }
 
 void ParallaxLayer::Init(Gameplay::IParallaxCamera* camera) {
-  if (cam_ && camAlive_) cam_->actionCameraMove.Remove(engine::Action<engine::Vector2>::Bind(this, &ParallaxLayer::Move));
+  if (cam_ && camAlive_)
+    cam_->actionCameraMove.Remove(engine::Action<engine::Vector2>::Bind(this, &ParallaxLayer::Move));
   cam_ = camera;
   camAlive_ = dynamic_cast<engine::Component*>(camera);
   if (cam_) cam_->actionCameraMove.Add(engine::Action<engine::Vector2>::Bind(this, &ParallaxLayer::Move));
 }
 
 void ParallaxLayer::OnDestroy() {
-  if (cam_ && camAlive_) cam_->actionCameraMove.Remove(engine::Action<engine::Vector2>::Bind(this, &ParallaxLayer::Move));
+  if (cam_ && camAlive_)
+    cam_->actionCameraMove.Remove(engine::Action<engine::Vector2>::Bind(this, &ParallaxLayer::Move));
   cam_ = nullptr;
 }
 
@@ -98,7 +99,8 @@ void ParallaxController::Awake() {
 
 void ParallaxController::Init() {
   if (engine::Prefs::GetInt(kHalloweenEnableKey, 1) != 1)
-    for (auto* d : GetGameObject()->GetComponentsInChildren<engine::WorldDrawable>()) d->SetColor(engine::Color::White());
+    for (auto* d : GetGameObject()->GetComponentsInChildren<engine::WorldDrawable>())
+      d->SetColor(engine::Color::White());
   Gameplay::IParallaxCamera* camera = nullptr;
   if (auto* parent = GetTransform().Parent())
     for (auto& c : parent->GetGameObject()->Components())

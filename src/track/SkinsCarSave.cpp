@@ -86,8 +86,7 @@ void SkinsCarSave::ClearSkinAsNew(int32_t carId, int32_t skinId) {
   SkinData* fresh = EntryOf(newSkins, carId, false);
   if (!fresh) return;
   std::erase(fresh->skinIds, skinId);
-  if (fresh->skinIds.empty())
-    std::erase_if(newSkins, [carId](const SkinData& e) { return e.carId == carId; });
+  if (fresh->skinIds.empty()) std::erase_if(newSkins, [carId](const SkinData& e) { return e.carId == carId; });
   Save();
 }
 

@@ -2,10 +2,10 @@
 
 #include "engine/anim/ParticleEmitter.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
-#include "engine/core/Json.h"
 
 namespace Gameplay {
 

@@ -1,9 +1,9 @@
 #include "track/ZoneDatabase.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
-#include "engine/core/Json.h"
 #include "track/TrackAssets.h"
 
 namespace Gameplay {
@@ -14,13 +14,20 @@ constexpr std::string_view kCtx = "zone table";
 
 std::string_view ZoneTypeName(ZoneType type) {
   switch (type) {
-    case ZoneType::IceZone: return "IceZone";
-    case ZoneType::MarsheZone: return "MarsheZone";
-    case ZoneType::SandZone: return "SandZone";
-    case ZoneType::WaterZone: return "WaterZone";
-    case ZoneType::WoodZone: return "WoodZone";
-    case ZoneType::StoneZone: return "StoneZone";
-    case ZoneType::RoofZone: return "RoofZone";
+    case ZoneType::IceZone:
+      return "IceZone";
+    case ZoneType::MarsheZone:
+      return "MarsheZone";
+    case ZoneType::SandZone:
+      return "SandZone";
+    case ZoneType::WaterZone:
+      return "WaterZone";
+    case ZoneType::WoodZone:
+      return "WoodZone";
+    case ZoneType::StoneZone:
+      return "StoneZone";
+    case ZoneType::RoofZone:
+      return "RoofZone";
   }
   return "Unknown";
 }

@@ -7,9 +7,8 @@
 
 namespace Menu::Chests {
 
-const WidgetTable Chest::kWidgets{
-    "Menu::Chests::Chest",
-    {{"animator", &Chest::animator, ".", WidgetFlags::Relative | WidgetFlags::Required}}};
+const WidgetTable Chest::kWidgets{"Menu::Chests::Chest",
+                                  {{"animator", &Chest::animator, ".", WidgetFlags::Relative | WidgetFlags::Required}}};
 
 void Chest::Configure(const engine::Json& v) {
   engine::json::Reader(v, "Menu::Chests::Chest").Read("startState", startState_);
@@ -27,7 +26,8 @@ void Chest::StartOpening(bool isShowOpenAnimation, std::function<void()> onOpen,
     return;
   }
   a->SetBool("IsShowOpen", isShowOpenAnimation);
-  if (!a->Play(startState_)) Logger::LogError(GetGameObject()->Name(), ": the chest animator has no state ", startState_);
+  if (!a->Play(startState_))
+    Logger::LogError(GetGameObject()->Name(), ": the chest animator has no state ", startState_);
 }
 
 void Chest::OnStady1Finished() {

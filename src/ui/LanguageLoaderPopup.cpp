@@ -4,10 +4,10 @@
 #include "core/GameSettings.h"
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/Text.h"
-#include "engine/io/JsonAccess.h"
-#include "engine/core/Json.h"
 #include "engine/ui/UiSystem.h"
 
 namespace Menu {
@@ -25,13 +25,12 @@ void LangLoaderItem::Configure(const engine::Json& v) {
 }
 
 // The flag is the item's button too.
-const WidgetTable LangLoaderItem::kWidgets{
-    "LangLoaderItem",
-    {
-        {"rectFlag", &LangLoaderItem::rectFlag, "Flag"},
-        {"nameLang", &LangLoaderItem::nameLang, "Name"},
-        Menu::OnClick("rectFlag", &LangLoaderItem::ItemClick, "Flag"),
-    }};
+const WidgetTable LangLoaderItem::kWidgets{"LangLoaderItem",
+                                           {
+                                               {"rectFlag", &LangLoaderItem::rectFlag, "Flag"},
+                                               {"nameLang", &LangLoaderItem::nameLang, "Name"},
+                                               Menu::OnClick("rectFlag", &LangLoaderItem::ItemClick, "Flag"),
+                                           }};
 
 // The popup labels its items before it is shown, when they have not woken yet: the parts are
 // found on first use.

@@ -100,4 +100,3 @@ void OpenFuelPopupFromCounter(UIManager* ui, DataManager* data, ResType type) {
 }
 
 }  // namespace Menu
-

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "data/ResType.h"
-#include "shop/DataShop.h"
 #include "engine/core/Action.h"
+#include "shop/DataShop.h"
 #include "ui/IOpenInfo.h"
 #include "ui/ParentView.h"
 #include "ui/ViewType.h"

@@ -3,17 +3,17 @@
 #include "core/Localizer.h"
 #include "core/Logger.h"
 #include "engine/core/Hook.h"
+#include "engine/core/Json.h"
 #include "engine/core/Math.h"
 #include "engine/core/StateReport.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/io/JsonAccess.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/io/JsonAccess.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Json.h"
 
 namespace Menu {
 
@@ -22,16 +22,21 @@ engine::Ref<NotificationCanv> NotificationCanv::instance;
 namespace {
 const char* TypeName(NotificationCanv::NotifyType t) {
   switch (t) {
-    case NotificationCanv::NotifyType::ReloadGame: return "ReloadGame";
-    case NotificationCanv::NotifyType::Reconnect: return "Reconnect";
-    case NotificationCanv::NotifyType::DownloadNewVersion: return "DownloadNewVersion";
-    case NotificationCanv::NotifyType::DownloadNewVersionSoft: return "DownloadNewVersionSoft";
-    case NotificationCanv::NotifyType::TecnicalWorks: return "TecnicalWorks";
-    case NotificationCanv::NotifyType::Error: return "Error";
+    case NotificationCanv::NotifyType::ReloadGame:
+      return "ReloadGame";
+    case NotificationCanv::NotifyType::Reconnect:
+      return "Reconnect";
+    case NotificationCanv::NotifyType::DownloadNewVersion:
+      return "DownloadNewVersion";
+    case NotificationCanv::NotifyType::DownloadNewVersionSoft:
+      return "DownloadNewVersionSoft";
+    case NotificationCanv::NotifyType::TecnicalWorks:
+      return "TecnicalWorks";
+    case NotificationCanv::NotifyType::Error:
+      return "Error";
   }
   return "Unknown";
 }
-
 
 engine::Ref<engine::GameObject> FindChild(engine::GameObject* root, const std::string& path) {
   if (!root || path.empty()) return {};
@@ -191,7 +196,8 @@ engine::Json NotificationCanv::StateJson() const {
   j["notice"] = notifyShown_;
   if (notifyShown_) j["noticeText"] = notifyText_;
   j["waiter"] = waiterShown_;
-  if (waiterShown_) j["waiterColor"] = waiterColor_ == engine::Color::White() ? "white" : waiterColor_ == kYellow ? "yellow" : "other";
+  if (waiterShown_)
+    j["waiterColor"] = waiterColor_ == engine::Color::White() ? "white" : waiterColor_ == kYellow ? "yellow" : "other";
   if (messageShown_ && notificationOpenInfo) {
     j["message"] = TypeName(notificationOpenInfo->notifyType);
     j["messageTitle"] = errorTitle_;
@@ -208,7 +214,8 @@ engine::Json NotificationCanv::StateJson() const {
 
 namespace Menu::Notifications {
 
-const WidgetTable NotifyAchievement::kWidgets{"NotifyAchievement", {{"titleTxt", &NotifyAchievement::titleTxt, "Title"}}};
+const WidgetTable NotifyAchievement::kWidgets{"NotifyAchievement",
+                                              {{"titleTxt", &NotifyAchievement::titleTxt, "Title"}}};
 
 void NotifyAchievement::Configure(const engine::Json& v) { widgets_.Read(v); }
 

@@ -43,8 +43,8 @@ constexpr const char* kShopFromCurrencyKey = "lobby_market_from_currencyPanel";
 
 // ---------------------------------------------------------------- money counters
 
-const WidgetTable MoneyCountPanelItem::kWidgets{
-    "MoneyCountPanelItem", {{"count", &MoneyCountPanelItem::count, "", WidgetFlags::Required}}};
+const WidgetTable MoneyCountPanelItem::kWidgets{"MoneyCountPanelItem",
+                                                {{"count", &MoneyCountPanelItem::count, "", WidgetFlags::Required}}};
 
 void MoneyCountPanelItem::Configure(const engine::Json& v) { widgets_.Read(v); }
 
@@ -320,13 +320,16 @@ void TopInfoPanel::OnEnable() {
     OnGoldChange(modelMoney->Gold());
     OnPowderChange(modelMoney->Powder());
     modelMoney->SubscribeOnChange(Menu::ResType::Gold, engine::Action<int>::Bind(this, &TopInfoPanel::OnGoldChange));
-    modelMoney->SubscribeOnChange(Menu::ResType::Powder, engine::Action<int>::Bind(this, &TopInfoPanel::OnPowderChange));
+    modelMoney->SubscribeOnChange(Menu::ResType::Powder,
+                                  engine::Action<int>::Bind(this, &TopInfoPanel::OnPowderChange));
   }
   if (modelEnergy) {
     OnBenzinChange(modelEnergy->BenzCur());
-    modelEnergy->SubscribeOnChange(Menu::ResType::Benzin, engine::Action<int>::Bind(this, &TopInfoPanel::OnBenzinChange));
+    modelEnergy->SubscribeOnChange(Menu::ResType::Benzin,
+                                   engine::Action<int>::Bind(this, &TopInfoPanel::OnBenzinChange));
   }
-  Menu::Chrome().SubscribeFuelTimer(Menu::ResType::Benzin, engine::Action<int, bool>::Bind(this, &TopInfoPanel::OnBenzinTimer));
+  Menu::Chrome().SubscribeFuelTimer(Menu::ResType::Benzin,
+                                    engine::Action<int, bool>::Bind(this, &TopInfoPanel::OnBenzinTimer));
   subscribed_ = true;
 }
 
@@ -335,11 +338,14 @@ void TopInfoPanel::OnDisable() {
   subscribed_ = false;
   if (modelMoney) {
     modelMoney->UnsubscribeOnChange(Menu::ResType::Gold, engine::Action<int>::Bind(this, &TopInfoPanel::OnGoldChange));
-    modelMoney->UnsubscribeOnChange(Menu::ResType::Powder, engine::Action<int>::Bind(this, &TopInfoPanel::OnPowderChange));
+    modelMoney->UnsubscribeOnChange(Menu::ResType::Powder,
+                                    engine::Action<int>::Bind(this, &TopInfoPanel::OnPowderChange));
   }
   if (modelEnergy)
-    modelEnergy->UnsubscribeOnChange(Menu::ResType::Benzin, engine::Action<int>::Bind(this, &TopInfoPanel::OnBenzinChange));
-  Menu::Chrome().UnsubscribeFuelTimer(Menu::ResType::Benzin, engine::Action<int, bool>::Bind(this, &TopInfoPanel::OnBenzinTimer));
+    modelEnergy->UnsubscribeOnChange(Menu::ResType::Benzin,
+                                     engine::Action<int>::Bind(this, &TopInfoPanel::OnBenzinChange));
+  Menu::Chrome().UnsubscribeFuelTimer(Menu::ResType::Benzin,
+                                      engine::Action<int, bool>::Bind(this, &TopInfoPanel::OnBenzinTimer));
   modelMoney = nullptr;
   modelEnergy = nullptr;
 }

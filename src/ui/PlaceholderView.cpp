@@ -2,9 +2,9 @@
 
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/ui/ObjectPath.h"
 #include "engine/ui/Selectable.h"
-#include "engine/core/Json.h"
 #include "ui/UIManager.h"
 
 namespace Menu {

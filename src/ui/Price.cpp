@@ -47,10 +47,17 @@ engine::Image* Price::CurrencyImage() {
 
 bool Price::CurrencyTint(CurrencyType currency, engine::Color& tint) {
   switch (currency) {
-    case CurrencyType::Silver: tint = {0.714f, 0.863f, 0.925f, 1}; return true;
-    case CurrencyType::Gold: tint = {1, 0.87f, 0.176f, 1}; return true;
-    case CurrencyType::MaraphonePoint: tint = {1, 0.863f, 0.3f, 1}; return true;
-    default: return false;
+    case CurrencyType::Silver:
+      tint = {0.714f, 0.863f, 0.925f, 1};
+      return true;
+    case CurrencyType::Gold:
+      tint = {1, 0.87f, 0.176f, 1};
+      return true;
+    case CurrencyType::MaraphonePoint:
+      tint = {1, 0.863f, 0.3f, 1};
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -75,7 +82,8 @@ std::string Price::RealMoneyText(float amount) {
 void Price::SetCurrency(CurrencyType currency, float amount) {
   Bind();
   auto* dm = DataManager::Instance();
-  const CurrencyInfo* row = dm && dm->resourceDatabase ? dm->resourceDatabase->GetCurrencyInfoAtType(currency) : nullptr;
+  const CurrencyInfo* row =
+      dm && dm->resourceDatabase ? dm->resourceDatabase->GetCurrencyInfoAtType(currency) : nullptr;
   if (row && currency != CurrencyType::RealMoney)
     if (auto* icon = currencyImage.Get()) icon->SetSprite(row->icon);
   auto* label = priceText.Get();

@@ -55,9 +55,9 @@ size_t CharStart(const std::string& s, size_t i) {
 
 const std::vector<std::string>& RankLevelInfo::Nicks() {
   static const std::vector<std::string> nicks = {
-      "Speedy",   "Rocky77", "DuneRider", "Mudman",  "Turbo_K",  "HillKing", "Zed",    "Nitro",    "Lola",
-      "Drifter",  "MaxRev",  "Kiki",      "Boulder", "Vroom",    "Gizmo",    "Nitro",  "Sandy",    "JumpJack",
-      "Mudman",   "Axel",    "Pixie",     "Crash",   "Blaze",    "Rusty",    "Comet"};
+      "Speedy",  "Rocky77", "DuneRider", "Mudman",  "Turbo_K", "HillKing", "Zed",   "Nitro", "Lola",
+      "Drifter", "MaxRev",  "Kiki",      "Boulder", "Vroom",   "Gizmo",    "Nitro", "Sandy", "JumpJack",
+      "Mudman",  "Axel",    "Pixie",     "Crash",   "Blaze",   "Rusty",    "Comet"};
   return nicks;
 }
 
@@ -128,8 +128,11 @@ RankUserInfo* RankLevelInfo::Myself() {
 engine::Json RankLevelInfo::ToJson() const {
   engine::Json rows = engine::Json::array();
   for (const auto& r : rankUserInfos)
-    rows.push_back(
-        {{"userName", r.userName}, {"avatarId", r.avatarId}, {"country", r.country}, {"time", r.time}, {"isMyself", r.isMyself}});
+    rows.push_back({{"userName", r.userName},
+                    {"avatarId", r.avatarId},
+                    {"country", r.country},
+                    {"time", r.time},
+                    {"isMyself", r.isMyself}});
   return engine::Json{{"rankUserInfos", std::move(rows)}};
 }
 
@@ -201,7 +204,8 @@ void RankData::SaveData() {
   engine::Prefs::Save();
   const auto& rows = h.table.rankUserInfos;
   for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].isMyself) Logger::Log("Rank table \"", h.key, "\" stored: the player at place ", i + 1, " of ", rows.size());
+    if (rows[i].isMyself)
+      Logger::Log("Rank table \"", h.key, "\" stored: the player at place ", i + 1, " of ", rows.size());
 }
 
 // ---------------------------------------------------------------- row
@@ -283,13 +287,13 @@ void Rank::OnOpen(int32_t compId, int32_t levelId, int32_t time) {
   }
   if (auto* rating = RaceModels::Rating())
     rating->LoadData(DataCallback::Bind(this, &Rank::OnMissionRatingLoadCallback), DataArgs{compId, levelId});
-  else
-    Logger::LogError("The rank table has no mission rating model");
+  else Logger::LogError("The rank table has no mission rating model");
 }
 
 bool Rank::OpenForRace(int32_t compId, int32_t levelId, int32_t raceTime) {
   if (raceTime <= 0) {
-    Logger::LogWarning("The rank table of mission ", compId, " level ", levelId, " has no race time to rank; it is not opened");
+    Logger::LogWarning("The rank table of mission ", compId, " level ", levelId,
+                       " has no race time to rank; it is not opened");
     return false;
   }
   OnOpen(compId, levelId, raceTime);
@@ -299,8 +303,8 @@ bool Rank::OpenForRace(int32_t compId, int32_t levelId, int32_t raceTime) {
 void Rank::OnMissionRatingLoadCallback(IData*) {
   const auto* rating = RaceModels::Rating();
   rankLevelInfo = RankData::GenerateData(rating ? rating->minTime : 0, rating ? rating->maxTime : 0, myTime);
-  Logger::Log("Rank table \"", RankData::Key(), "\" made from the mission's times ", rating ? rating->minTime : 0, " to ",
-              rating ? rating->maxTime : 0, " ms");
+  Logger::Log("Rank table \"", RankData::Key(), "\" made from the mission's times ", rating ? rating->minTime : 0,
+              " to ", rating ? rating->maxTime : 0, " ms");
   OpenRankItems();
   if (isAnimationOpenCallbackReady) StartScrollAnimation();
   else isPrefsDataReady = true;

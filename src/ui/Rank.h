@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/WidgetBinding.h"
 #include "core/CarCurve.h"
+#include "core/WidgetBinding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Json.h"
 #include "engine/core/Math.h"

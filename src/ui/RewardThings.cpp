@@ -7,8 +7,8 @@
 #include "data/DataMoney.h"
 #include "data/IngredientDatabase.h"
 #include "data/LookupTables.h"
-#include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Json.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Templates.h"
@@ -38,8 +38,8 @@ const IngredientTirDatabase::TirColors* TierColours(int32_t tier) {
 // ---------------------------------------------------------------- tile
 
 void ISmallOfferOpener::Open(const Menu::LootElement& element) {
-  Logger::Log("The small offer popup is not in the game yet; the tile of kind ", static_cast<int>(element.resType), " id ",
-              element.elId, " opens nothing");
+  Logger::Log("The small offer popup is not in the game yet; the tile of kind ", static_cast<int>(element.resType),
+              " id ", element.elId, " opens nothing");
 }
 
 // A tile's parts may sit beside it; the tile is its own button when it has one.
@@ -92,10 +92,12 @@ std::string ThingItem::CountText(Menu::ResType kind, int32_t n, ThingType mode, 
       return lo == hi || lo <= 0 ? GetCountString(kind, hi) : GetCountString(kind, lo) + "-" + GetCountString(kind, hi);
     }
     case ThingType::current: {
-      const std::string part = have < n ? "<color=red>" + std::to_string(have) + "</color>" : GetCountString(kind, have);
+      const std::string part =
+          have < n ? "<color=red>" + std::to_string(have) + "</color>" : GetCountString(kind, have);
       return part + "/" + GetCountString(kind, n);
     }
-    case ThingType::simple: break;
+    case ThingType::simple:
+      break;
   }
   return GetCountString(kind, n);
 }
@@ -130,7 +132,8 @@ void ThingItem::SetData(Menu::ResType kind, int32_t elementId, int32_t n, ThingT
     if (shard) {
       CarInfo* car = cars ? cars->GetCarInfoAtId(elementId) : nullptr;
       if (car && iconShards) iconShards->SetSprite(car->shardIcon);
-    } else if (const Menu::ResInfo* row = dm && dm->resourceDatabase ? dm->resourceDatabase->GetResInfoAtType(kind) : nullptr) {
+    } else if (const Menu::ResInfo* row =
+                   dm && dm->resourceDatabase ? dm->resourceDatabase->GetResInfoAtType(kind) : nullptr) {
       if (iconRes) iconRes->SetSprite(row->icon);
     }
   }
@@ -170,7 +173,8 @@ void ThingItemX2::SetData(const Menu::LootElement& e, ThingType mode, bool isX2)
 void ThingItemX2::SetData(Menu::ResType kind, int32_t elementId, int32_t n, ThingType mode, bool isX2) {
   ThingItem::SetData(kind, elementId, n, mode);
   widgets_.ResolveOnce(*this);
-  const bool mark = isX2 && (kind == Menu::ResType::Silver || kind == Menu::ResType::Gold || kind == Menu::ResType::UserXP);
+  const bool mark =
+      isX2 && (kind == Menu::ResType::Silver || kind == Menu::ResType::Gold || kind == Menu::ResType::UserXP);
   if (auto* g = x2GO.Get()) g->SetActive(mark);
   if (auto* frame = frameImg.Get(); frame && mark) frame->SetColor(outlineColor);
 }
@@ -252,7 +256,8 @@ void BlockThingsBase::SpawnTiles(size_t n) {
     engine::GameObject* tile = engine::Templates::Instantiate(instThingItem_, Container());
     auto* item = tile ? tile->GetComponent<T>() : nullptr;
     if (!item) {
-      Logger::LogError(GetGameObject()->Name(), ": the reward tile template ", instThingItem_, " has no tile of the block's kind");
+      Logger::LogError(GetGameObject()->Name(), ": the reward tile template ", instThingItem_,
+                       " has no tile of the block's kind");
       if (tile) engine::GameObject::Destroy(tile);
       return;
     }
@@ -341,5 +346,6 @@ void WithSelectDynamicBlockThings::SetLoot(Menu::ILoot& loot) {
 
 void WithSelectDynamicBlockThings::SetSelectItem(Menu::ResType kind, int32_t selectedId) {
   for (auto& item : rewardItems)
-    if (auto* t = item.Get(); t && t->ResType() == kind && t->ResId() == selectedId) t->GetTransform().SetAsFirstSibling();
+    if (auto* t = item.Get(); t && t->ResType() == kind && t->ResId() == selectedId)
+      t->GetTransform().SetAsFirstSibling();
 }

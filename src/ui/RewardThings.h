@@ -68,7 +68,6 @@ class ThingItem : public engine::Component {
   engine::Image* FrameImg();
   engine::Image* RankImage();
 
-
  protected:
   void Awake() override;
   /// Finds the tile's parts (once): a tile is filled before it wakes.

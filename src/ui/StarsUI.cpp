@@ -24,7 +24,8 @@ void StarUI::Set(StarState state) {
   if (auto* g = readyStar.Get()) g->SetActive(state == StarState::ready);
 }
 
-const WidgetTable StarsUI::kWidgets{"Menu::Star::StarsUI", {{"starsList", &StarsUI::starsList, "", WidgetFlags::Relative}}};
+const WidgetTable StarsUI::kWidgets{"Menu::Star::StarsUI",
+                                    {{"starsList", &StarsUI::starsList, "", WidgetFlags::Relative}}};
 
 void StarsUI::Configure(const engine::Json& v) { widgets_.Read(v); }
 

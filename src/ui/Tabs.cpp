@@ -256,31 +256,36 @@ void TabsController::Configure(const engine::Json& v) {
   widgets_.Read(v);
 }
 
-const WidgetTable TabsController::kWidgets{
-    "TabsController",
-    {
-        {"leaderboardBtn", &TabsController::leaderboardBtn},
-        {"rewardBtn", &TabsController::rewardBtn},
-        {"resultBtn", &TabsController::resultBtn},
-        {"achievementsBtn", &TabsController::achievementsBtn},
-        {"topBtn", &TabsController::topBtn},
-        {"backBtn", &TabsController::backBtn},
-        Menu::OnClick("leaderboardBtn", &TabsController::ClickLeaderboard),
-        Menu::OnClick("rewardBtn", &TabsController::ClickReward),
-        Menu::OnClick("resultBtn", &TabsController::ClickResult),
-        Menu::OnClick("achievementsBtn", &TabsController::ClickAchievements),
-        Menu::OnClick("topBtn", &TabsController::ClickTopUsers),
-        Menu::OnClick("backBtn", &TabsController::ClickClose),
-    }};
+const WidgetTable TabsController::kWidgets{"TabsController",
+                                           {
+                                               {"leaderboardBtn", &TabsController::leaderboardBtn},
+                                               {"rewardBtn", &TabsController::rewardBtn},
+                                               {"resultBtn", &TabsController::resultBtn},
+                                               {"achievementsBtn", &TabsController::achievementsBtn},
+                                               {"topBtn", &TabsController::topBtn},
+                                               {"backBtn", &TabsController::backBtn},
+                                               Menu::OnClick("leaderboardBtn", &TabsController::ClickLeaderboard),
+                                               Menu::OnClick("rewardBtn", &TabsController::ClickReward),
+                                               Menu::OnClick("resultBtn", &TabsController::ClickResult),
+                                               Menu::OnClick("achievementsBtn", &TabsController::ClickAchievements),
+                                               Menu::OnClick("topBtn", &TabsController::ClickTopUsers),
+                                               Menu::OnClick("backBtn", &TabsController::ClickClose),
+                                           }};
 
 engine::Button* TabsController::ButtonOf(Tab tab) const {
   switch (tab) {
-    case Tab::Leaderboard: return leaderboardBtn.Get();
-    case Tab::Reward: return rewardBtn.Get();
-    case Tab::Result: return resultBtn.Get();
-    case Tab::Achievements: return achievementsBtn.Get();
-    case Tab::TopUsers: return topBtn.Get();
-    case Tab::none: break;
+    case Tab::Leaderboard:
+      return leaderboardBtn.Get();
+    case Tab::Reward:
+      return rewardBtn.Get();
+    case Tab::Result:
+      return resultBtn.Get();
+    case Tab::Achievements:
+      return achievementsBtn.Get();
+    case Tab::TopUsers:
+      return topBtn.Get();
+    case Tab::none:
+      break;
   }
   return nullptr;
 }

@@ -3,9 +3,9 @@
 #include "core/Analytics.h"
 #include "core/GameConfig.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
-#include "engine/core/Json.h"
 
 namespace Menu {
 

@@ -2,9 +2,9 @@
 
 #include "data/DataManager.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Selectable.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/ui/Selectable.h"
 #include "ui/BaseView.h"
 #include "ui/UIManager.h"
 

@@ -5,14 +5,14 @@
 #include "data/DataManager.h"
 #include "data/DataPing.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
+#include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/StateReport.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Canvas.h"
 #include "engine/io/JsonAccess.h"
-#include "engine/core/Json.h"
+#include "engine/ui/Canvas.h"
 #include "ui/SharedPopupInfos.h"
 
 namespace Menu {
@@ -283,4 +283,3 @@ engine::Json UIManager::StateJson() const {
 }
 
 }  // namespace Menu
-

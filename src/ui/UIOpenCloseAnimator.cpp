@@ -23,7 +23,8 @@ void UIOpenCloseAnimatorBase::CloseAnimationFinish() {
 
 void OpenCloseFaderAnimation::Init(UIManager* manager, BaseView* view) {
   canvasGroup = GetGameObject()->GetComponent<engine::CanvasGroup>();
-  if (!canvasGroup) Logger::LogWarning(GetGameObject()->Name(), " fades without a canvas group: it shows and hides at once");
+  if (!canvasGroup)
+    Logger::LogWarning(GetGameObject()->Name(), " fades without a canvas group: it shows and hides at once");
   UIOpenCloseAnimatorBase::Init(manager, view);
 }
 

@@ -137,7 +137,7 @@ class MenuTransportOverlay : public ITransportOverlay {
   void OpenError(const std::string& title, const std::string& description) override {
     if (auto* o = Menu::NotificationCanv::Instance())
       o->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(Menu::NotificationCanv::NotifyType::Error, nullptr,
-                                                                 title, description));
+                                                                  title, description));
   }
   bool OpenReconnect(const std::string& title, const std::string& description,
                      std::function<void()> onReconnect) override {

@@ -1,5 +1,7 @@
 // The car progress rules over the game's own registry: stars, opening, part slots, level-up,
 // set-up and the garage's red alert, on authored price tables and on the built-in catalogue.
+#include "garage/CarRules.h"
+
 #include <gtest/gtest.h>
 
 #include "data/CarTables.h"
@@ -7,7 +9,6 @@
 #include "data/DataUserData.h"
 #include "data/IngredientDatabase.h"
 #include "engine/core/Json.h"
-#include "garage/CarRules.h"
 #include "garage/DataGarage.h"
 #include "support/app/GameModelsFixture.h"
 #include "support/io/LogCapture.h"
@@ -39,16 +40,25 @@ class CarRulesTest : public GameModelsFixture {
   void Static(int tier, int minStars) {
     Json cars = Json::array();
     for (auto& c : catalogue.carInfos)
-      cars.push_back(Json{{"ID", c.Id()}, {"MinStars", c.Id() == 1 ? minStars : 1}, {"CraftId", 1}, {"FormulaId", 1},
+      cars.push_back(Json{{"ID", c.Id()},
+                          {"MinStars", c.Id() == 1 ? minStars : 1},
+                          {"CraftId", 1},
+                          {"FormulaId", 1},
                           {"Tier", c.Id() == 1 ? tier : 1}});
     dm->carStaticDatabase->ParseJson(Json{{"Cars", cars}});
   }
   void Garage(int stars, int shards, int level, int set, int mask) {
-    dm->GetDataModel<DataGarage>()->ParseJson(Json{{"Cars", Json::array({Json{{"ID", 1}, {"Stars", stars},
-        {"Shards", shards}, {"Level", level}, {"Set", set}, {"SlotMask", mask}, {"Power", 100}}})}});
+    dm->GetDataModel<DataGarage>()->ParseJson(Json{{"Cars", Json::array({Json{{"ID", 1},
+                                                                              {"Stars", stars},
+                                                                              {"Shards", shards},
+                                                                              {"Level", level},
+                                                                              {"Set", set},
+                                                                              {"SlotMask", mask},
+                                                                              {"Power", 100}}})}});
   }
   void PlayerLevel(int level) {
-    dm->GetDataModel<DataUserData>()->ParseMyselfData(Json{{"Myself", {{"Aid", 42}, {"Level", level}, {"Userlevel", level}}}});
+    dm->GetDataModel<DataUserData>()->ParseMyselfData(
+        Json{{"Myself", {{"Aid", 42}, {"Level", level}, {"Userlevel", level}}}});
   }
   void Silver(int silver) { dm->GetDataModel<DataMoney>()->SetCurrencyCount(Menu::ResType::Silver, silver); }
   void Held(int ingredient, int count) { dm->resIngrDatabase->GetIngredient(ingredient)->count = count; }
@@ -65,13 +75,13 @@ TEST_F(CarRulesTest, StarsAndOpening) {
   } cases[] = {
       {1, 1, 0, 25, 0, 10, 1, 10, true, true},
       {1, 1, 0, 25, 110, 10, 3, 10, true, true},  // the walk goes to the table's end
-      {1, 2, 0, 30, 0, 10, 2, 30, true, true},     // opens at 30 shards...
-      {1, 2, 0, 29, 0, 10, 1, 30, true, false},    // ...not at 29
-      {1, 1, 0, 0, 0, 10, 0, 10, false, false},    // no shards: not offered
-      {1, 1, 1, 19, 0, 20, 0, 10, false, false},   // owned: never "ready to open"
+      {1, 2, 0, 30, 0, 10, 2, 30, true, true},    // opens at 30 shards...
+      {1, 2, 0, 29, 0, 10, 1, 30, true, false},   // ...not at 29
+      {1, 1, 0, 0, 0, 10, 0, 10, false, false},   // no shards: not offered
+      {1, 1, 1, 19, 0, 20, 0, 10, false, false},  // owned: never "ready to open"
       {1, 1, 2, 30, 0, 30, 1, 10, true, false},
-      {1, 1, 3, 999, 0, 0, 0, 10, false, false},   // at tier + 2 stars: no star-up, beyond the table
-      {3, 1, 3, 999, 0, 0, 0, 10, true, false},    // a higher tier goes on; the price beyond the table is 0
+      {1, 1, 3, 999, 0, 0, 0, 10, false, false},  // at tier + 2 stars: no star-up, beyond the table
+      {3, 1, 3, 999, 0, 0, 0, 10, true, false},   // a higher tier goes on; the price beyond the table is 0
   };
   for (const Case& c : cases) {
     Static(c.tier, c.minStars);
@@ -93,7 +103,10 @@ TEST_F(CarRulesTest, SlotMasksBecomeSixFlags) {
     int mask;
     std::array<int32_t, 6> flags;
   } cases[] = {
-      {0, {0, 0, 0, 0, 0, 0}}, {5, {1, 0, 1, 0, 0, 0}}, {63, {1, 1, 1, 1, 1, 1}}, {32, {0, 0, 0, 0, 0, 1}},
+      {0, {0, 0, 0, 0, 0, 0}},
+      {5, {1, 0, 1, 0, 0, 0}},
+      {63, {1, 1, 1, 1, 1, 1}},
+      {32, {0, 0, 0, 0, 0, 1}},
   };
   for (const Case& c : cases) {
     Garage(1, 0, 1, 0, c.mask);
@@ -109,9 +122,9 @@ TEST_F(CarRulesTest, LevelUpStopsAtThePlayersLevelAndAtEighty) {
     int carLevel, playerLevel, silver;
     bool possible;
   } cases[] = {
-      {5, 10, price5, true},       {5, 10, price5 - 1, false},  // silver counts
-      {10, 10, 1 << 30, false},    {11, 10, 1 << 30, false},    // not above the player's level
-      {79, 90, price79, true},     {80, 90, 1 << 30, false},    // the last level
+      {5, 10, price5, true},    {5, 10, price5 - 1, false},  // silver counts
+      {10, 10, 1 << 30, false}, {11, 10, 1 << 30, false},    // not above the player's level
+      {79, 90, price79, true},  {80, 90, 1 << 30, false},    // the last level
   };
   for (const Case& c : cases) {
     Garage(1, 0, c.carLevel, 0, 0);
@@ -137,7 +150,7 @@ TEST_F(CarRulesTest, PartBuildsAndSetUp) {
       {0, 0, 1, false, true, false, 1, false},
       {3, 0, 2, true, true, false, 0, false},  // built slots are not counted
       {63, 0, 0, false, true, false, 0, true},
-      {63, 8, 0, false, false, false, 0, true},  // no rows for set 8: nothing to build, set-up still there
+      {63, 8, 0, false, false, false, 0, true},   // no rows for set 8: nothing to build, set-up still there
       {63, 9, 0, false, false, false, 0, false},  // the last set
       {62, 0, 2, true, true, false, 1, false},
   };
@@ -231,7 +244,8 @@ TEST_F(CarRulesTest, EveryBuiltInCarAnswers) {
   // Car 6 leaves the statics.
   Json cars = Json::array();
   for (auto& c : catalogue.carInfos)
-    if (c.Id() != 6) cars.push_back(Json{{"ID", c.Id()}, {"MinStars", 1}, {"CraftId", 1}, {"FormulaId", 1}, {"Tier", 1}});
+    if (c.Id() != 6)
+      cars.push_back(Json{{"ID", c.Id()}, {"MinStars", 1}, {"CraftId", 1}, {"FormulaId", 1}, {"Tier", 1}});
   dm->carStaticDatabase->ParseJson(Json{{"Cars", cars}});
   CarInfo* lost = catalogue.GetCarInfoAtId(6);
   ASSERT_NE(lost, nullptr);

@@ -24,8 +24,8 @@
 #include "race/missions/RaceRequests.h"
 #include "shop/DataShopBuy.h"
 #include "support/app/GameModelsFixture.h"
-#include "support/net/TransportFixture.h"
 #include "support/data/ModelHookFakes.h"
+#include "support/net/TransportFixture.h"
 
 using testnet::Reply;
 
@@ -82,7 +82,8 @@ TEST_F(GameModelsTest, GrantingABundleReachesTheModelOfEachKind) {
   ingredients->onIngredientChanged.Add(onIngredient);
   money->SetCurrencyCount(Menu::ResType::Silver, 100);
   money->SetCurrencyCount(Menu::ResType::Gold, 10);
-  const int fuel = energy->BenzCur(), xp = money->XpCurrent(), ingredient9 = dm->resIngrDatabase->GetIngredient(9)->count;
+  const int fuel = energy->BenzCur(), xp = money->XpCurrent(),
+            ingredient9 = dm->resIngrDatabase->GetIngredient(9)->count;
   CarInfo* car3 = catalogue.GetCarInfoAtId(3);
   ASSERT_NE(car3, nullptr);
   const int shards3 = car3->Shards();
@@ -101,7 +102,7 @@ TEST_F(GameModelsTest, GrantingABundleReachesTheModelOfEachKind) {
   EXPECT_EQ(money->XpCurrent(), xp + 15);
   EXPECT_EQ(money->Powder(), 1);
   EXPECT_EQ(money->MaraphoneCoin(), 3);
-  EXPECT_EQ(money->Compaign3Coin(), 4);  // the money model keeps campaign-3 points too
+  EXPECT_EQ(money->Compaign3Coin(), 4);    // the money model keeps campaign-3 points too
   EXPECT_EQ(energy->BenzCur(), fuel + 2);  // diesel is claimed and changes nothing
   EXPECT_EQ(car3->Shards(), shards3 + 7);
   EXPECT_EQ(newCarChecks, 1);  // after the shards

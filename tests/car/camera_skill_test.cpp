@@ -7,10 +7,10 @@
 #include "car/Engine.h"
 #include "car/MapInteraction.h"
 #include "car/Skills.h"
+#include "engine/core/Json.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
-#include "engine/core/Json.h"
 #include "support/car/CarTestWorld.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "car/CarBehaviourRecord.h"
 #include "car/Engine.h"
-#include "engine/core/Json.h"
 #include "car/Rotate.h"
 #include "car/Wheel.h"
+#include "engine/core/Json.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "support/car/CarTestWorld.h"
 
@@ -34,14 +34,16 @@ TEST(CarDrive, DrivesThroughItsGearsOverTheHillsToTheFinish) {
   int maxGear = 0;
   float lastX = -1e9f;
   bool reportedEveryFrame = true;
-  bool finished = r.w.Until([&] {
-    maxGear = std::max(maxGear, r.car->carData->numTransmission.Current());
-    if (r.w.host->finishTimes.empty()) {
-      reportedEveryFrame &= r.w.host->playerFrontX >= lastX - 5;  // position follows the car
-      lastX = r.w.host->playerFrontX;
-    }
-    return !r.w.host->finishTimes.empty() && !r.car->GetGameObject()->GetComponent<CarBehaviourRecord>()->isActive;
-  }, 180);
+  bool finished = r.w.Until(
+      [&] {
+        maxGear = std::max(maxGear, r.car->carData->numTransmission.Current());
+        if (r.w.host->finishTimes.empty()) {
+          reportedEveryFrame &= r.w.host->playerFrontX >= lastX - 5;  // position follows the car
+          lastX = r.w.host->playerFrontX;
+        }
+        return !r.w.host->finishTimes.empty() && !r.car->GetGameObject()->GetComponent<CarBehaviourRecord>()->isActive;
+      },
+      180);
   ASSERT_TRUE(finished) << r.w.host->finishTimes.size() << " " << r.w.host->playerFrontX;
   EXPECT_TRUE(reportedEveryFrame);
   int ms = r.w.host->finishTimes[0].second;
@@ -212,7 +214,7 @@ TEST(CarDrive, FuelBurnsWithTheEngineProgressAndEndsOnce) {
   EXPECT_TRUE(r.w.host->fuelEnded);
   EXPECT_EQ(r.car->carData->fuel.Current(), 0);
   EXPECT_FALSE(r.engine().LastInput().forceDirForward);  // the input released the gas
-  r.w.host->gazActionPress.Invoke(true);  // blocked for good
+  r.w.host->gazActionPress.Invoke(true);                 // blocked for good
   EXPECT_FALSE(r.engine().LastInput().forceDirForward);
   r.w.Frames(10);
   EXPECT_EQ(ends, 1);
@@ -265,8 +267,8 @@ TEST(CarDrive, AirTimeOfTheWheels) {
     float rearLeftAgo, frontLeftAgo;  // <0: touching
     bool inAir, oneWheel;
   } cases[] = {
-      {-1, -1, false, false}, {0.19f, 0.19f, false, true}, {0.25f, 0.25f, true, false},
-      {-1, 0.5f, false, true}, {0.1f, -1, false, true}, {0.5f, -1, false, false},
+      {-1, -1, false, false},  {0.19f, 0.19f, false, true}, {0.25f, 0.25f, true, false},
+      {-1, 0.5f, false, true}, {0.1f, -1, false, true},     {0.5f, -1, false, false},
   };
   for (auto& c : cases) {
     r.car->wheelCollisionTime = {c.rearLeftAgo < 0 ? -1.f : static_cast<float>(now - c.rearLeftAgo),
@@ -287,17 +289,18 @@ TEST(CarDrive, MapFrictionFollowsTheCarClass) {
     const char* map;
     float coef0, coef2;
   } cases[] = {
-      {"Car_Snow01", "Map_Snow_01", 0.5f, 0.5f},              // suited: the same in every gear
-      {"Car_Ram01", "Map_Snow_01", 0.25f, 0.0625f},           // 0.5 * 0.5^(gear + 1)
-      {"Car_Sand01", "Map_Sand_01", 0.75f, 0.75f},
-      {"Car_Sport01", "Map_Hills_01", 0.85f, 0.85f},
+      {"Car_Snow01", "Map_Snow_01", 0.5f, 0.5f},     // suited: the same in every gear
+      {"Car_Ram01", "Map_Snow_01", 0.25f, 0.0625f},  // 0.5 * 0.5^(gear + 1)
+      {"Car_Sand01", "Map_Sand_01", 0.75f, 0.75f},       {"Car_Sport01", "Map_Hills_01", 0.85f, 0.85f},
       {"Car_Swamp01", "Map_Hills_01", 0.425f, 0.10625f},
   };
   for (auto& c : cases) {
     Race r(c.car, 0, c.map);
     Engine& e = r.engine();
-    EXPECT_FLOAT_EQ(Engine::FrictionCoef(e.CarFrictionCoef(), e.MapFrictionCoef(), 0), c.coef0) << c.car << " on " << c.map;
-    EXPECT_FLOAT_EQ(Engine::FrictionCoef(e.CarFrictionCoef(), e.MapFrictionCoef(), 2), c.coef2) << c.car << " on " << c.map;
+    EXPECT_FLOAT_EQ(Engine::FrictionCoef(e.CarFrictionCoef(), e.MapFrictionCoef(), 0), c.coef0)
+        << c.car << " on " << c.map;
+    EXPECT_FLOAT_EQ(Engine::FrictionCoef(e.CarFrictionCoef(), e.MapFrictionCoef(), 2), c.coef2)
+        << c.car << " on " << c.map;
   }
 }
 

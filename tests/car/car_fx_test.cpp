@@ -9,8 +9,8 @@
 #include "car/CarData.h"
 #include "car/CarFXController.h"
 #include "car/Engine.h"
-#include "support/car/CarTestWorld.h"
 #include "engine/core/Json.h"
+#include "support/car/CarTestWorld.h"
 
 namespace {
 
@@ -26,8 +26,7 @@ class Recorder : public ICarVisualize {
   std::vector<Call> calls;
   int Count(const std::string& what, int wheel = -1, int on = -1) const {
     int n = 0;
-    for (auto& c : calls)
-      n += c.what == what && (wheel < 0 || c.wheel == wheel) && (on < 0 || c.on == (on == 1));
+    for (auto& c : calls) n += c.what == what && (wheel < 0 || c.wheel == wheel) && (on < 0 || c.on == (on == 1));
     return n;
   }
   void Init(CarController*) override {}
@@ -40,10 +39,14 @@ class Recorder : public ICarVisualize {
   int GetMaxOrder() const override { return 0; }
   void SetWheelsHideOffset(engine::Vector2, engine::Vector2) override {}
   void SyncWheelDetect(engine::Vector2, int wheel) override { calls.push_back({"sync", wheel}); }
-  void PlayGroundFX(engine::Vector2, int dir, int wheel, bool on) override { calls.push_back({"dust", wheel, on, static_cast<float>(dir)}); }
+  void PlayGroundFX(engine::Vector2, int dir, int wheel, bool on) override {
+    calls.push_back({"dust", wheel, on, static_cast<float>(dir)});
+  }
   void PlayBreakFX(float power, engine::Vector2, int wheel) override { calls.push_back({"break", wheel, true, power}); }
   void PlayTraceFX(engine::Vector2, int wheel, bool on) override { calls.push_back({"trace", wheel, on}); }
-  void PlayLandingFX(float power, engine::Vector2, int wheel) override { calls.push_back({"landing", wheel, true, power}); }
+  void PlayLandingFX(float power, engine::Vector2, int wheel) override {
+    calls.push_back({"landing", wheel, true, power});
+  }
   void PlaySmokeFX(bool on) override { calls.push_back({"smoke", -1, on}); }
   void PlayBoostFX(bool on) override { calls.push_back({"boost", -1, on}); }
   void PlayTransmissionFX() override { calls.push_back({"gear"}); }

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "car/CarData.h"
-#include "garage/CarSetting.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Json.h"
+#include "engine/core/Runtime.h"
+#include "garage/CarSetting.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ CarSetting Asset() {
   s.m_motorCar.m_speedometerValueMax = {120, 180};
   s.m_motorCar.m_speedometerIsTwo = 0.5f;
   for (int i = 0; i < 3; ++i) s.m_motorCar.ml_motorStart.push_back(Step(500 + i, 600, 20, 1, 1));
-  for (int i = 0; i < 4; ++i) s.m_motorCar.ml_motorDriver.push_back(Step(400 - 50 * i, 1000 + 800 * i, 25 + 20 * i, 1 + i, 2 + i));
+  for (int i = 0; i < 4; ++i)
+    s.m_motorCar.ml_motorDriver.push_back(Step(400 - 50 * i, 1000 + 800 * i, 25 + 20 * i, 1 + i, 2 + i));
   s.m_wheelLeft.m_massa = 2;
   s.m_wheelLeft.m_frequency = {4, 2};
   s.m_wheelLeft.mac_frequency = CarCurve({{0, 0}, {1, 1}});
@@ -75,7 +76,11 @@ TEST_F(CarDataTest, ProgressZeroGivesBasesAndCurveStarts) {
 }
 
 TEST_F(CarDataTest, MotorProgressScalesEveryValue) {
-  struct { float motor; float fuel, gear0Force, gear0Rpm, gear0Speed, freqRear; int maxAng, speedo; } cases[] = {
+  struct {
+    float motor;
+    float fuel, gear0Force, gear0Rpm, gear0Speed, freqRear;
+    int maxAng, speedo;
+  } cases[] = {
       {0.0f, 10, 400, 1000, 25, 4, 55, 120},
       {0.5f, 20, 450, 1100, 30, 5, 60, 180},  // switch progress equal to the progress: second maximum
       {1.0f, 30, 500, 1200, 35, 6, 65, 180},
@@ -131,7 +136,7 @@ TEST(CarSettings, PartParameterBars) {
   CarSetting s = Asset();
   s.SetMode(false, 0);
   auto v = [&](int n) { return s.GetPartParameterValue(n); };
-  EXPECT_FLOAT_EQ(v(1)->valMin, 65);   // speed of the second-to-last gear
+  EXPECT_FLOAT_EQ(v(1)->valMin, 65);  // speed of the second-to-last gear
   EXPECT_FLOAT_EQ(v(1)->valMax, 75);
   EXPECT_FLOAT_EQ(v(2)->valMin, 400);  // force of the first gear
   EXPECT_FLOAT_EQ(v(3)->valMin, 260);
@@ -171,7 +176,8 @@ TEST(CarSettings, ParamsRaiseOnceWithOldAndNew) {
 
 TEST(CarSettings, ShortOrMalformedAssetIsPaddedNotOverrun) {
   auto s = CarSetting::FromJson(engine::Json::parse(R"({"m_id": 3, "m_fuel": "x",
-      "m_motorCar": {"ml_motorDriver": [{"m_forse": [100, 0], "m_maxRpm": [900, 0], "m_maxSpeed": [30, 0]}]}})"), "bad");
+      "m_motorCar": {"ml_motorDriver": [{"m_forse": [100, 0], "m_maxRpm": [900, 0], "m_maxSpeed": [30, 0]}]}})"),
+                                "bad");
   EXPECT_EQ(s->m_id, 3);
   EXPECT_EQ(s->m_motorCar.ml_motorDriver.size(), 2u);
   EXPECT_EQ(s->m_motorCar.ml_motorStart.size(), 3u);

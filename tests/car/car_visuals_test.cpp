@@ -7,8 +7,8 @@
 #include "car/CarsWheeledVisualize.h"
 #include "car/Rotate.h"
 #include "engine/anim/ParticleEmitter.h"
-#include "engine/render/VectorSprite.h"
 #include "engine/core/Json.h"
+#include "engine/render/VectorSprite.h"
 #include "support/car/CarTestWorld.h"
 
 namespace {
@@ -25,7 +25,9 @@ struct Visuals : ::testing::Test {
     maps.pathFXTransmissionChange = "fx/transmission_change";
     maps.pathFXDie = "fx/die";
   }
-  static CarsWheeledVisualize* Vis(CarController* c) { return c->GetGameObject()->GetComponent<CarsWheeledVisualize>(); }
+  static CarsWheeledVisualize* Vis(CarController* c) {
+    return c->GetGameObject()->GetComponent<CarsWheeledVisualize>();
+  }
   std::shared_ptr<Gameplay::BotRout> Track() {
     auto t = std::make_shared<Gameplay::BotRout>();
     t->carBehaviur->emplace_back(0.f, engine::Vector2{10, 1}, TrackQuaternion::FromZDegrees(0));
@@ -59,7 +61,7 @@ TEST_F(Visuals, ThePlayersCarHasEveryEffectAndAnOpponentNone) {
 }
 
 TEST_F(Visuals, OpponentsAreDrawnBelowThePlayer) {
-  CarController* ghost = w.host->SpawnGhost("Car_Ram01", Track());  // level 1
+  CarController* ghost = w.host->SpawnGhost("Car_Ram01", Track());   // level 1
   CarController* second = w.host->SpawnGhost("Car_Ram01", Track());  // level 2
   CarController* player = w.host->SpawnPlayer("Car_Ram01", 0.5f);
   // An authored order o ends at o - 10 - 10 x level.
@@ -141,11 +143,13 @@ TEST_F(Visuals, SkinsSwapPartsRecolourAndPickTheirRims) {
 TEST_F(Visuals, AVariantWithFewerRimsHidesTheOtherGroups) {
   engine::Json rimNode = {{"components", {{{"type", "RotationWheelJoint"}}, {{"type", "VectorSprite"}}}}};
   engine::Json tree = {{"name", "Car"},
-                       {"components", {{{"type", "CarsWheeledVisualize"},
-                                        {"lSprCar", "all"},
-                                        {"wheels", {{"R0"}, {"R1"}, {"R2"}}},
-                                        {"skinsMods", {{{"carSkin", engine::Json::array()},
-                                                        {"discBehaviour", {{{"diskSprite", "rims/star"}}, {{"diskSprite", "rims/disc"}}}}}}}}}},
+                       {"components",
+                        {{{"type", "CarsWheeledVisualize"},
+                          {"lSprCar", "all"},
+                          {"wheels", {{"R0"}, {"R1"}, {"R2"}}},
+                          {"skinsMods",
+                           {{{"carSkin", engine::Json::array()},
+                             {"discBehaviour", {{{"diskSprite", "rims/star"}}, {{"diskSprite", "rims/disc"}}}}}}}}}},
                        {"children", engine::Json::array()}};
   for (const char* n : {"R0", "R1", "R2"}) {
     engine::Json r = rimNode;
@@ -158,7 +162,8 @@ TEST_F(Visuals, AVariantWithFewerRimsHidesTheOtherGroups) {
   EXPECT_TRUE(car->GetTransform().Find("R0")->GetGameObject()->ActiveSelf());
   EXPECT_TRUE(car->GetTransform().Find("R1")->GetGameObject()->ActiveSelf());
   EXPECT_FALSE(car->GetTransform().Find("R2")->GetGameObject()->ActiveSelf());
-  EXPECT_EQ(car->GetTransform().Find("R1")->GetGameObject()->GetComponent<engine::VectorSprite>()->Picture(), "rims/disc");
+  EXPECT_EQ(car->GetTransform().Find("R1")->GetGameObject()->GetComponent<engine::VectorSprite>()->Picture(),
+            "rims/disc");
 }
 
 TEST_F(Visuals, TheWreckEffectRestoresTheRecordedColours) {

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/io/Base64.h"
 #include "race/missions/CrossSceneData.h"
 #include "support/car/CarTestWorld.h"
-#include "engine/io/Base64.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ struct Peer {
     fs::create_directories(dir);
     exe = dir / "RacingGame.exe";
     fs::path src = fs::path(RACING_TEST_DIR) / "engine/io/nrbf_peer/Peer.cs";
-    if (std::system("command -v mcs >/dev/null 2>&1 && command -v mono >/dev/null 2>&1") != 0 || !fs::exists(src)) return;
+    if (std::system("command -v mcs >/dev/null 2>&1 && command -v mono >/dev/null 2>&1") != 0 || !fs::exists(src))
+      return;
     std::string cmd = "mcs -nologo -out:'" + exe.string() + "' '" + src.string() + "' >/dev/null 2>&1";
     ok = std::system(cmd.c_str()) == 0 && fs::exists(exe);
   }
@@ -92,11 +93,13 @@ TEST(GhostPeer, OurTrackReadsOnTheOtherSide) {
   const Peer& peer = ThePeer();
   if (!peer.ok) GTEST_SKIP() << "the serialiser peer (mono) is not available";
   std::vector<CarStampBehaviur> samples;
-  for (int i = 0; i < 5; ++i) samples.emplace_back(0.1f * i, engine::Vector2{1.f * i, 2}, TrackQuaternion::FromZDegrees(10));
+  for (int i = 0; i < 5; ++i)
+    samples.emplace_back(0.1f * i, engine::Vector2{1.f * i, 2}, TrackQuaternion::FromZDegrees(10));
   std::vector<CarStampControl> controls{{1.25f, true, false}};
   auto bytes = CrossSceneData::SerializeCarStampClassToByte(samples, controls);
   fs::path bin = peer.dir / "ours.bin", txt = peer.dir / "ours.txt";
-  std::ofstream(bin, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  std::ofstream(bin, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
   ASSERT_EQ(peer.Run("read '" + bin.string() + "' > '" + txt.string() + "'"), 0);
   std::ifstream t(txt);
   std::string all((std::istreambuf_iterator<char>(t)), {});

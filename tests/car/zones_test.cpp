@@ -1,6 +1,8 @@
 // Ground zones: each kind's braking and lift over the push's time, the car's resistance, either
 // wheel entering or leaving, the zone's wheel effects handed to the car, and real wheels
 // crossing a zone's area.
+#include "car/Zones.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 #include <type_traits>
 
 #include "car/CarsWheeledVisualize.h"
-#include "car/Zones.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "support/car/CarTestWorld.h"
@@ -77,7 +78,8 @@ TEST_F(Zones, EachKindBrakesAndLiftsAsItsTimeRunsOut) {
       {"water, resistant car", [](Zones& z) { return z.Make<WaterZone>(); }, 0.5f, 0.5f, {-15, 23}},
   };
   for (auto& c : cases) {
-    for (auto* p : {&car->carData->iceReduce, &car->carData->sandReduce, &car->carData->marshReduce, &car->carData->waterReduce})
+    for (auto* p :
+         {&car->carData->iceReduce, &car->carData->sandReduce, &car->carData->marshReduce, &car->carData->waterReduce})
       p->SetBase(c.reduce);
     PushZoneBase* zone = c.make(*this);
     const float t0 = Now();

@@ -1,7 +1,8 @@
 // The analytics chain and its once-a-second server batches.
+#include "core/Analytics.h"
+
 #include <gtest/gtest.h>
 
-#include "core/Analytics.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Hook.h"
@@ -58,8 +59,9 @@ TEST_F(AnalyticsTest, EventsOfOneSecondGoOutInOneBatchInOrder) {
   analytics->Event()->KeyEvent("second");
   runtime->RunFrames(61);
   ASSERT_EQ(batches.size(), 1u);
-  EXPECT_EQ(batches[0],
-            "[{\"EventID\":\"first\",\"TimeStamp\":1700000000123},{\"EventID\":\"second\",\"TimeStamp\":1700000000128}]");
+  EXPECT_EQ(
+      batches[0],
+      "[{\"EventID\":\"first\",\"TimeStamp\":1700000000123},{\"EventID\":\"second\",\"TimeStamp\":1700000000128}]");
   runtime->RunFrames(180);  // quiet seconds make no request
   EXPECT_EQ(batches.size(), 1u);
 }

@@ -1,13 +1,14 @@
 // The settings record and the car-parameter formulas.
+#include "core/GameSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "core/GameSettings.h"
-#include "engine/core/Hook.h"
 #include "core/SystemLanguage.h"
-#include "support/core/StartupFixture.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Json.h"
+#include "support/core/StartupFixture.h"
 
 namespace {
 
@@ -73,8 +74,8 @@ TEST_F(GameSettingsTest, ServerRecordReplacesTheLocalOne) {
        false, 1},
       {"empty text keeps the default", SystemLanguage::Japanese, "", L::Non, true, 0},
       {"malformed text keeps the default", SystemLanguage::Japanese, "{\"language\":", L::Non, true, 0},
-      {"mistyped values keep defaults", SystemLanguage::Japanese, "{\"language\":\"RU\",\"isMusicOn\":1}", L::Non,
-       true, 1},
+      {"mistyped values keep defaults", SystemLanguage::Japanese, "{\"language\":\"RU\",\"isMusicOn\":1}", L::Non, true,
+       1},
   };
   for (auto& c : cases) {
     GameSettings::InitSettings();
@@ -91,13 +92,12 @@ TEST_F(GameSettingsTest, UnsetLanguageReadsAsTheMappedSystemLanguage) {
   struct Case {
     SystemLanguage system;
     L lang;
-  } cases[] = {{SystemLanguage::Belarusian, L::RU}, {SystemLanguage::Russian, L::RU},
-               {SystemLanguage::Ukrainian, L::RU},  {SystemLanguage::English, L::EN},
-               {SystemLanguage::French, L::FR},     {SystemLanguage::German, L::DE},
-               {SystemLanguage::Greek, L::GR},      {SystemLanguage::Italian, L::IT},
-               {SystemLanguage::Polish, L::PL},     {SystemLanguage::Portuguese, L::BR},
-               {SystemLanguage::Spanish, L::ES},    {SystemLanguage::Turkish, L::Non},
-               {SystemLanguage::Unknown, L::Non}};
+  } cases[] = {
+      {SystemLanguage::Belarusian, L::RU}, {SystemLanguage::Russian, L::RU}, {SystemLanguage::Ukrainian, L::RU},
+      {SystemLanguage::English, L::EN},    {SystemLanguage::French, L::FR},  {SystemLanguage::German, L::DE},
+      {SystemLanguage::Greek, L::GR},      {SystemLanguage::Italian, L::IT}, {SystemLanguage::Polish, L::PL},
+      {SystemLanguage::Portuguese, L::BR}, {SystemLanguage::Spanish, L::ES}, {SystemLanguage::Turkish, L::Non},
+      {SystemLanguage::Unknown, L::Non}};
   for (auto& c : cases) {
     OverrideSystemLanguage(c.system);
     EXPECT_EQ(GameSettings::gameSettingSaves.Language(), c.lang) << static_cast<int>(c.system);

@@ -1,11 +1,12 @@
 // The localisation tables: their format, lookups and the tables shipped with the game.
+#include "core/Localizer.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "core/CSVReader.h"
-#include "core/Localizer.h"
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -62,9 +63,14 @@ TEST_F(LocalizerTest, LookupRules) {
     L lang;
     const char* text;
   } cases[] = {
-      {"q", L::EN, "say \"hi\""},     {"q", L::RU, "\"привет\""}, {"q", L::Non, "say \"hi\""},
-      {"q", L::PT, "oi"},             {"q", L::BR, "oi"},         {"q", L::DE, ""},
-      {"", L::EN, ""},                {"missing_key", L::EN, "missing_key"},
+      {"q", L::EN, "say \"hi\""},
+      {"q", L::RU, "\"привет\""},
+      {"q", L::Non, "say \"hi\""},
+      {"q", L::PT, "oi"},
+      {"q", L::BR, "oi"},
+      {"q", L::DE, ""},
+      {"", L::EN, ""},
+      {"missing_key", L::EN, "missing_key"},
       {"only", L::RU, ""},
   };
   for (auto& c : cases) EXPECT_EQ(Localizer::GetTextLocalize(c.key, c.lang), c.text) << c.key;
@@ -110,9 +116,9 @@ std::string ReadAsset(const std::string& rel) {
 TEST_F(LocalizerTest, ShippedTablesTranslateEveryStartUpKeyInEnglishAndRussian) {
   Load(ReadAsset("localization/main.csv"), ReadAsset("localization/story.csv"));
   EXPECT_GT(Localizer::StoryCount(), 0u);
-  for (const char* key : {"sett_lang_name", "time_d", "time_h", "time_m", "time_s", "time_min", "time_sec",
-                          "loader_terms_title", "loader_terms_text", "loader_terms_ok", "loader_lang_title",
-                          "loader_lang_accept"}) {
+  for (const char* key :
+       {"sett_lang_name", "time_d", "time_h", "time_m", "time_s", "time_min", "time_sec", "loader_terms_title",
+        "loader_terms_text", "loader_terms_ok", "loader_lang_title", "loader_lang_accept"}) {
     for (L lang : {L::EN, L::RU}) {
       std::string text = Localizer::GetTextLocalize(key, lang);
       EXPECT_FALSE(text.empty()) << key;

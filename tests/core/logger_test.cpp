@@ -1,9 +1,10 @@
 // The logging facade: silent unless the run asked for logs.
+#include "core/Logger.h"
+
 #include <gtest/gtest.h>
 
-#include "core/Logger.h"
-#include "engine/core/Log.h"
 #include "engine/core/Json.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -42,8 +43,8 @@ TEST_F(LoggerTest, WithLogsOnEachLevelReachesTheEngineLog) {
   WriteAll();
   using L = engine::LogLevel;
   std::vector<std::pair<L, std::string>> expected = {
-      {L::Debug, "a1"},          {L::Debug, "[lite] b"},   {L::Warning, "c"},       {L::Error, "d"},
-      {L::Debug, "[json] {}"},   {L::Error, "[alert] e"},  {L::Info, "[important] f"}, {L::Error, "[critical] g"}};
+      {L::Debug, "a1"},        {L::Debug, "[lite] b"},  {L::Warning, "c"},          {L::Error, "d"},
+      {L::Debug, "[json] {}"}, {L::Error, "[alert] e"}, {L::Info, "[important] f"}, {L::Error, "[critical] g"}};
   EXPECT_EQ(lines, expected);
 }
 

@@ -1,19 +1,20 @@
 // The loading screen's screens, scene switching through the game core, and the tutorial hook.
+#include "core/ScreenLoader.h"
+
 #include <gtest/gtest.h>
 
 #include "core/FaderScreen.h"
 #include "core/GameCore.h"
-#include "core/ScreenLoader.h"
-#include "core/SplashScreen.h"
 #include "core/GameSettings.h"
-#include "core/Timer.h"
+#include "core/SplashScreen.h"
 #include "core/StartupBackend.h"
-#include "engine/core/Hook.h"
-#include "engine/core/Time.h"
-#include "engine/platform/Application.h"
+#include "core/Timer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Time.h"
 #include "engine/io/Prefs.h"
+#include "engine/platform/Application.h"
 #include "support/core/StartupFixture.h"
 
 namespace {
@@ -114,7 +115,8 @@ TEST_F(ScreenLoaderTest, SeasonalDecorationFollowsTheDeviceClock) {
   struct Case {
     int64_t utcSeconds;
     bool shown;
-  } cases[] = {{kHalloweenEndSeconds - 100, true}, {kHalloweenEndSeconds + 1, false}, {kHalloweenEndSeconds - 100, false}};
+  } cases[] = {
+      {kHalloweenEndSeconds - 100, true}, {kHalloweenEndSeconds + 1, false}, {kHalloweenEndSeconds - 100, false}};
   for (auto& c : cases) {
     clock->SetUtcMilliseconds(c.utcSeconds * 1000);
     auto* sl = Make();
@@ -142,9 +144,8 @@ TEST_F(GameCoreTest, NextStepTutorialMatchesStageAndStep) {
     int stage, step;
     bool advances;
   } cases[] = {
-      {T::Original, -1, -1, false}, {T::Radudera, 1, -1, false}, {T::Radudera, 0, 5, false},
-      {T::Tamok, 0, 0, false},      {T::Radudera, 0, 0, true},    {T::Radudera, 0, -1, false},
-      {T::Radudera, -1, -1, true},
+      {T::Original, -1, -1, false}, {T::Radudera, 1, -1, false}, {T::Radudera, 0, 5, false},  {T::Tamok, 0, 0, false},
+      {T::Radudera, 0, 0, true},    {T::Radudera, 0, -1, false}, {T::Radudera, -1, -1, true},
   };
   for (auto& c : cases) {
     int before = t->Stage() * 100 + t->Step();

@@ -1,10 +1,10 @@
 // The once-a-second tick, time-span texts and the game's events.
+#include "core/Timer.h"
+
 #include <gtest/gtest.h>
 
 #include "core/Localizer.h"
-
 #include "core/SafeAction.h"
-#include "core/Timer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Prefs.h"
@@ -30,10 +30,17 @@ TEST_F(TimerFormat, CountdownShowsTheTwoLargestUnits) {
     int seconds;
     const char* text;
   } cases[] = {
-      {86400 + 3600, "1d 01h"}, {86400, "1d 01h"},   {2 * 86400 + 5 * 3600, "2d 05h"},
-      {3600, "1h 01m"},         {3599, "59m 59s"},   {60, "1m 00s"},
-      {59, "59s"},              {0, "0s"},           {-5, ""},
-      {-60, "0s"},              {10 * 3600 + 600, "10h 10m"},
+      {86400 + 3600, "1d 01h"},
+      {86400, "1d 01h"},
+      {2 * 86400 + 5 * 3600, "2d 05h"},
+      {3600, "1h 01m"},
+      {3599, "59m 59s"},
+      {60, "1m 00s"},
+      {59, "59s"},
+      {0, "0s"},
+      {-5, ""},
+      {-60, "0s"},
+      {10 * 3600 + 600, "10h 10m"},
   };
   for (auto& c : cases) EXPECT_EQ(Timer::GetTimerFormat(c.seconds), c.text) << c.seconds;
 }

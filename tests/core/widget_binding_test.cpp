@@ -42,20 +42,19 @@ class Panel : public engine::Component {
   void Choose(bool yes) { chosen.push_back(yes); }
 };
 
-const Menu::WidgetTable Panel::kWidgets{
-    "Panel",
-    {
-        {"self", &Panel::self},
-        {"box", &Panel::box, "Box"},
-        {"title", &Panel::title, "Box/Title"},
-        {"icon", &Panel::icon},
-        {"required", &Panel::required, "", Menu::WidgetFlags::Required},
-        {"sibling", &Panel::sibling, "Other", Menu::WidgetFlags::Relative},
-        {"rows", &Panel::rows},
-        Menu::OnClick("okButton", &Panel::Ok, "Box/Ok"),
-        Menu::OnClick("yesButton", &Panel::Choose, "Box/Yes", true),
-        Menu::OnClick("noButton", &Panel::Choose, "Box/No", false),
-    }};
+const Menu::WidgetTable Panel::kWidgets{"Panel",
+                                        {
+                                            {"self", &Panel::self},
+                                            {"box", &Panel::box, "Box"},
+                                            {"title", &Panel::title, "Box/Title"},
+                                            {"icon", &Panel::icon},
+                                            {"required", &Panel::required, "", Menu::WidgetFlags::Required},
+                                            {"sibling", &Panel::sibling, "Other", Menu::WidgetFlags::Relative},
+                                            {"rows", &Panel::rows},
+                                            Menu::OnClick("okButton", &Panel::Ok, "Box/Ok"),
+                                            Menu::OnClick("yesButton", &Panel::Choose, "Box/Yes", true),
+                                            Menu::OnClick("noButton", &Panel::Choose, "Box/No", false),
+                                        }};
 
 // A component of another type that wrongly resolves Panel's table.
 class Stranger : public engine::Component {};
@@ -75,15 +74,14 @@ class Options : public engine::Component {
   void Up() { ++ups; }
 };
 
-const Menu::WidgetTable Options::kWidgets{
-    "Options",
-    {
-        {"slots", &Options::slots, "", Menu::WidgetFlags::KeepSlots},
-        {"upBtn", &Options::up, "Box/Ok"},
-        Menu::OnClick("upButton", &Options::Up).Or("upBtn"),
-        {"maybeButton", &Options::maybeButton, ".", Menu::WidgetFlags::IfPresent},
-        {"elsewhere", &Options::elsewhere, "", Menu::WidgetFlags::SceneRoot},
-    }};
+const Menu::WidgetTable Options::kWidgets{"Options",
+                                          {
+                                              {"slots", &Options::slots, "", Menu::WidgetFlags::KeepSlots},
+                                              {"upBtn", &Options::up, "Box/Ok"},
+                                              Menu::OnClick("upButton", &Options::Up).Or("upBtn"),
+                                              {"maybeButton", &Options::maybeButton, ".", Menu::WidgetFlags::IfPresent},
+                                              {"elsewhere", &Options::elsewhere, "", Menu::WidgetFlags::SceneRoot},
+                                          }};
 
 class WidgetBindingTest : public ::testing::Test {
  protected:
@@ -126,7 +124,13 @@ TEST_F(WidgetBindingTest, PathsFollowTheScreensRules) {
       {"an empty path is no object and no line", {{"box", ""}, {"title", ""}}, false, false, false, false, 0},
       {"a path below the object", {{"title", "Box/Row0"}}, false, true, true, false, 0},
       {"a path that is not there", {{"title", "Box/Nothing"}}, false, true, false, false, 1},
-      {"an object without the component", {{"title", "Box/Plain"}, {"icon", "Box/Title"}}, false, true, false, false, 2},
+      {"an object without the component",
+       {{"title", "Box/Plain"}, {"icon", "Box/Title"}},
+       false,
+       true,
+       false,
+       false,
+       2},
       {"only below the own object", {{"box", "Other"}}, false, false, true, false, 1},
   };
   for (const auto& c : cases) {
@@ -233,7 +237,8 @@ TEST_F(WidgetBindingTest, RarerOptions) {
   engine::GameObject::Create("Elsewhere");
   auto* options = host->AddComponent<Options>();
   testio::GameLogCapture log;
-  options->widgets_.Read({{"slots", {"Box/Row0", "Box/Gone", "", "Box/Plain", "Box/Row1"}}, {"elsewhere", "Elsewhere"}});
+  options->widgets_.Read(
+      {{"slots", {"Box/Row0", "Box/Gone", "", "Box/Plain", "Box/Row1"}}, {"elsewhere", "Elsewhere"}});
   options->widgets_.Resolve(*options);
   // Kept slots: a path not found, an empty one and an object without the text hold their places.
   ASSERT_EQ(options->slots.size(), 5u);

@@ -40,7 +40,9 @@ class WidgetsTest : public testsupport::StartupFixture {
     comps.insert(comps.begin(), Json{{"type", "RectTransform"}});
     return {{"name", name}, {"active", active}, {"components", comps}, {"children", children}};
   }
-  std::string Label(const std::string& path) { return engine::FindByPath(path)->GetComponent<engine::Text>()->GetText(); }
+  std::string Label(const std::string& path) {
+    return engine::FindByPath(path)->GetComponent<engine::Text>()->GetText();
+  }
   bool On(const std::string& path) {
     auto* g = engine::FindByPath(path);
     return g && g->ActiveInHierarchy();
@@ -58,7 +60,9 @@ TEST_F(WidgetsTest, RedAlertShowsOnlyForAPositiveCount) {
 TEST_F(WidgetsTest, TakeEffectCopiesTheActiveObjectsFliesFadesAndCallsBack) {
   Build(Node("Root", {{{"type", "Canvas"}}},
              {Node("Coin", {{{"type", "Image"}}}), Node("Hidden", {{{"type", "Image"}}}, {}, false),
-              Node("Fx", {{{"type", "TakeAnimationEffect"}, {"animationTime", 0.5}, {"animatedShift", {0, 100, 0}},
+              Node("Fx", {{{"type", "TakeAnimationEffect"},
+                           {"animationTime", 0.5},
+                           {"animatedShift", {0, 100, 0}},
                            {"objectsToAnimate", {"Coin", "Hidden"}}}})}));
   auto* fx = engine::FindByPath("Root/Fx")->GetComponent<TakeAnimationEffect>();
   auto* coin = engine::FindByPath("Root/Coin");
@@ -110,7 +114,9 @@ TEST_F(WidgetsTest, ActionControllerRunsItsCurvesFromTheStartEachTimeItIsEnabled
 }
 
 TEST_F(WidgetsTest, AnchorScalerFollowsItsTargetWithTheOffset) {
-  Build(Node("Root", {}, {Node("Target", {}), Node("Frame", {{{"type", "AnchorScaler"}, {"targetRect", "Target"}, {"offset", {20, 10}}}})}));
+  Build(Node("Root", {},
+             {Node("Target", {}),
+              Node("Frame", {{{"type", "AnchorScaler"}, {"targetRect", "Target"}, {"offset", {20, 10}}}})}));
   auto* target = engine::FindByPath("Root/Target")->GetComponent<engine::RectTransform>();
   auto* frame = engine::FindByPath("Root/Frame")->GetComponent<engine::RectTransform>();
   target->SetSizeDelta({200, 50});
@@ -121,9 +127,11 @@ TEST_F(WidgetsTest, AnchorScalerFollowsItsTargetWithTheOffset) {
 }
 
 TEST_F(WidgetsTest, SliderShowsItsRangeAndReportsItsValueAtOnce) {
-  Build(Node("S", {{{"type", "Slider"}, {"wholeNumbers", false}},
-                   {{"type", "UISlider"}, {"minValueTxt", "Min"}, {"maxValueTxt", "Max"}, {"currentValueTxt", "Cur"}}},
-             {Node("Min", {{{"type", "Text"}}}), Node("Max", {{{"type", "Text"}}}), Node("Cur", {{{"type", "Text"}}})}));
+  Build(
+      Node("S",
+           {{{"type", "Slider"}, {"wholeNumbers", false}},
+            {{"type", "UISlider"}, {"minValueTxt", "Min"}, {"maxValueTxt", "Max"}, {"currentValueTxt", "Cur"}}},
+           {Node("Min", {{{"type", "Text"}}}), Node("Max", {{{"type", "Text"}}}), Node("Cur", {{{"type", "Text"}}})}));
   auto* s = engine::FindByPath("S")->GetComponent<UISlider>();
   std::vector<int> reported;
   s->Init(0, 10, 3, [&](int v) { reported.push_back(v); });
@@ -138,8 +146,10 @@ TEST_F(WidgetsTest, SliderShowsItsRangeAndReportsItsValueAtOnce) {
 }
 
 TEST_F(WidgetsTest, CountdownButtonTicksToItsMomentAndStopsWhenClosed) {
-  Build(Node("W", {{{"type", "UIWaitServerMidnightBtn"}, {"trueBtnGO", "Real"}, {"waitBtnGO", "Wait"}, {"timerTxt", "Wait/Time"}}},
-             {Node("Real", {}), Node("Wait", {}, {Node("Time", {{{"type", "Text"}}})}, false)}));
+  Build(Node(
+      "W",
+      {{{"type", "UIWaitServerMidnightBtn"}, {"trueBtnGO", "Real"}, {"waitBtnGO", "Wait"}, {"timerTxt", "Wait/Time"}}},
+      {Node("Real", {}), Node("Wait", {}, {Node("Time", {{{"type", "Text"}}})}, false)}));
   auto* w = engine::FindByPath("W")->GetComponent<UIWaitServerMidnightBtn>();
   const int64_t now = Timer::ServerTimeNow();
   int finished = 0;

@@ -3,14 +3,14 @@
 
 #include "app/GameBoot.h"
 #include "data/DataManager.h"
-#include "engine/platform/LaunchOptions.h"
-#include "engine/core/Json.h"
 #include "data/DataPlayerInit.h"
 #include "data/DataUserData.h"
 #include "data/Loot.h"
+#include "engine/core/Json.h"
+#include "engine/platform/LaunchOptions.h"
+#include "support/data/ModelHookFakes.h"
 #include "support/io/LogCapture.h"
 #include "support/net/TransportFixture.h"
-#include "support/data/ModelHookFakes.h"
 
 using testnet::Reply;
 
@@ -77,7 +77,8 @@ TEST_F(DataFrameworkTest, RegistryHandsOutOneModelPerType) {
   engine::LaunchOptions::Current().log = false;
   int found = 0;
   for (auto& l : log.Lines())
-    found += l.text.find("can't find ") != std::string::npos && l.text.find("NotRegistered in DataModels") != std::string::npos;
+    found += l.text.find("can't find ") != std::string::npos &&
+             l.text.find("NotRegistered in DataModels") != std::string::npos;
   EXPECT_EQ(found, 1);
 
   EXPECT_EQ(dm->GetRewardApply(Menu::ResType::Silver), money);

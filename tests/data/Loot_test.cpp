@@ -1,7 +1,8 @@
 // Reward bundles: the JSON form, merging and granting.
+#include "data/Loot.h"
+
 #include <gtest/gtest.h>
 
-#include "data/Loot.h"
 #include "engine/core/Json.h"
 
 using Menu::Loot;
@@ -43,7 +44,8 @@ TEST(LootTest, ParsesTheRewardForm) {
       // Malformed elements are skipped, the rest stays.
       {R"([{"ID":2},{"ID":0,"Count":1},{"ID":2,"Count":"x"},"junk",{"ID":2,"Count":9}])", {{ResType::Silver, 0, 9}}},
       {R"([{"ID":1,"Count":4},{"ID":18,"SubID":null,"Count":1},{"SubID":1,"Count":2},{"ID":3,"Count":1.5},
-           {"ID":2,"Count":4294967296},{"ID":5,"Count":3}])", {{ResType::Benzin, 0, 3}}},
+           {"ID":2,"Count":4294967296},{"ID":5,"Count":3}])",
+       {{ResType::Benzin, 0, 3}}},
       {R"({"ID":2,"Count":1})", {}},  // an object where an array belongs
   };
   for (auto& c : cases) {
@@ -92,8 +94,9 @@ TEST(LootTest, MergingSumsEqualKindsAndAppendsCopies) {
   auto more = engine::Json::parse(R"([{"ID":2,"Count":10},{"ID":1,"SubID":4,"Count":1},{"ID":1,"SubID":5,"Count":1}])");
   Menu::LootPtr c = Loot::FromArray(&twice);
   c->Add(*Loot::FromArray(&more));
-  EXPECT_EQ(Elements(c), (std::vector<E>{{ResType::Silver, 0, 11}, {ResType::Silver, 0, 2}, {ResType::Shard, 4, 1},
-                                         {ResType::Shard, 5, 1}}));
+  EXPECT_EQ(Elements(c),
+            (std::vector<E>{
+                {ResType::Silver, 0, 11}, {ResType::Silver, 0, 2}, {ResType::Shard, 4, 1}, {ResType::Shard, 5, 1}}));
 }
 
 TEST(LootTest, ABundleHoldsItsElementObjects) {

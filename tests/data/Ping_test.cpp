@@ -4,9 +4,9 @@
 #include "app/GameBoot.h"
 #include "data/DataManager.h"
 #include "data/DataPing.h"
-#include "support/net/TransportFixture.h"
 #include "engine/core/Json.h"
 #include "support/data/ModelHookFakes.h"
+#include "support/net/TransportFixture.h"
 
 using testnet::FakeWebClient;
 using testnet::Reply;

@@ -5,8 +5,8 @@
 #include "data/DataManager.h"
 #include "data/DataPlayerInit.h"
 #include "data/DataUserData.h"
-#include "support/net/TransportFixture.h"
 #include "engine/core/Json.h"
+#include "support/net/TransportFixture.h"
 
 using testnet::FakeWebClient;
 using testnet::Reply;
@@ -36,8 +36,8 @@ TEST_F(PlayerInitTest, LoginFormAndAnswers) {
     bool loggedIn;
   } cases[] = {
       {R"({"aid":77,"t":"T0K","s":"s3","ms":"m3","ds":"d3","es":"e3"})", true},
-      {R"({"aid":77,"s":"s3","ms":"m3","ds":"d3","es":"e3"})", false},             // no token
-      {R"({"aid":77,"t":"T0K"})", false},                                          // no host labels
+      {R"({"aid":77,"s":"s3","ms":"m3","ds":"d3","es":"e3"})", false},  // no token
+      {R"({"aid":77,"t":"T0K"})", false},                               // no host labels
       {R"({"aid":77,"t":"T0K","s":"evil.com/x?","ms":"m3","ds":"d3","es":"e3"})", false},
       {R"({"aid":77,"t":"T0K","s":"s3","ms":"-m","ds":"d3","es":"e3"})", false},
       {R"({"aid":"77","t":"T0K","s":"s3","ms":"m3","ds":"d3","es":"e3"})", false},  // id not a number
@@ -51,7 +51,8 @@ TEST_F(PlayerInitTest, LoginFormAndAnswers) {
     // An unusable login answer is as good as lost: the same request goes again after 1 s.
     web->script = {Reply::Ok(c.answer), Reply::Ok(good)};
     int calls = 0;
-    init->LoadData([&](IData*) { ++calls; }, {std::string("client-1"), std::string("+01:00"), std::string("{\"OS\":1}")});
+    init->LoadData([&](IData*) { ++calls; },
+                   {std::string("client-1"), std::string("+01:00"), std::string("{\"OS\":1}")});
     rt->RunFrames(2);
     ASSERT_EQ(web->sent.size(), 1u);
     EXPECT_EQ(FakeWebClient::FieldNames(*web->sent[0]), (std::vector<std::string>{"Gaid", "LT", "Data"}));
@@ -105,7 +106,8 @@ TEST_F(PlayerInitTest, VersionAbTestMigrationAndSettings) {
 
 TEST(DnsLabelTest, OnlyPlainLabelsPass) {
   for (const char* ok : {"s1", "a", "node-7", "ABC"}) EXPECT_TRUE(DataPlayerInit::IsDnsLabel(ok)) << ok;
-  for (const char* bad : {"", "-a", "a-", "a.b", "a/b", "a b", "a:80", "é"}) EXPECT_FALSE(DataPlayerInit::IsDnsLabel(bad)) << bad;
+  for (const char* bad : {"", "-a", "a-", "a.b", "a/b", "a b", "a:80", "é"})
+    EXPECT_FALSE(DataPlayerInit::IsDnsLabel(bad)) << bad;
   EXPECT_FALSE(DataPlayerInit::IsDnsLabel(std::string(64, 'a')));
   EXPECT_TRUE(DataPlayerInit::IsDnsLabel(std::string(63, 'a')));
 }

@@ -10,14 +10,14 @@
 #include "data/DataIngredients.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
+#include "data/DataUserData.h"
 #include "data/IngredientDatabase.h"
 #include "data/LookupTables.h"
 #include "data/Loot.h"
-#include "data/DataUserData.h"
+#include "engine/core/Json.h"
 #include "garage/CarDatabase.h"
 #include "garage/DataGarage.h"
 #include "support/net/TransportFixture.h"
-#include "engine/core/Json.h"
 
 using Menu::ResType;
 using Menu::SoundClipType;
@@ -82,11 +82,12 @@ TEST_F(PlayerModels, RegistryHandsEachRewardKindToItsModel) {
     ResType type;
     IDataRewardApply* model;
   } cases[] = {
-      {ResType::Silver, money}, {ResType::Gold, money},       {ResType::UserXP, money},
-      {ResType::Powder, money}, {ResType::MaraphonePoint, money}, {ResType::Compaign3Point, money},
-      {ResType::Benzin, energy}, {ResType::Diesel, energy},    {ResType::Ingredient, ingredients},
-      {ResType::Shard, dm->GetDataModel<DataGarage>()},        {ResType::Present, nullptr},
-      {ResType::CarSkin, nullptr},
+      {ResType::Silver, money},           {ResType::Gold, money},
+      {ResType::UserXP, money},           {ResType::Powder, money},
+      {ResType::MaraphonePoint, money},   {ResType::Compaign3Point, money},
+      {ResType::Benzin, energy},          {ResType::Diesel, energy},
+      {ResType::Ingredient, ingredients}, {ResType::Shard, dm->GetDataModel<DataGarage>()},
+      {ResType::Present, nullptr},        {ResType::CarSkin, nullptr},
   };
   for (auto& c : cases) EXPECT_EQ(dm->GetRewardApply(c.type), c.model) << Menu::ToString(c.type);
   // The 22 loaders, one per table key.
@@ -161,8 +162,8 @@ TEST_F(PlayerModels, CountsByKindAndUnknownIds) {
     int id;
     int count;
   } cases[] = {
-      {ResType::Free, -1, INT32_MAX}, {ResType::UserXP, -1, -1},    {ResType::Diesel, -1, -1},
-      {ResType::Shard, car, 12},      {ResType::Shard, 999, 0},     {ResType::Ingredient, 16, 6},
+      {ResType::Free, -1, INT32_MAX}, {ResType::UserXP, -1, -1}, {ResType::Diesel, -1, -1},
+      {ResType::Shard, car, 12},      {ResType::Shard, 999, 0},  {ResType::Ingredient, 16, 6},
       {ResType::Ingredient, 5000, 0}, {ResType::Benzin, -1, 0},
   };
   for (auto& c : cases) EXPECT_EQ(money->GetResCount(c.type, c.id), c.count) << Menu::ToString(c.type) << " " << c.id;
@@ -174,7 +175,8 @@ TEST_F(PlayerModels, CountsByKindAndUnknownIds) {
 TEST_F(PlayerModels, FuelIsAskedForNotCountedAcrossALongPause) {
   const int64_t now = Timer::ServerTimeNow();
   int* fuelEvents = Watch(energy, ResType::Benzin);
-  energy->ParseJson(J((R"({"Energy":{"BenzCur":10,"BenzMax":30,"BenzNextTick":)" + std::to_string(now + 100) + "}}").c_str()));
+  energy->ParseJson(
+      J((R"({"Energy":{"BenzCur":10,"BenzMax":30,"BenzNextTick":)" + std::to_string(now + 100) + "}}").c_str()));
   EXPECT_EQ(*fuelEvents, 2);  // current and maximum each raise with the current fuel
   EXPECT_EQ(energy->BenzAddDatetime(), now + 100);
   EXPECT_TRUE(web->sent.empty());
@@ -196,7 +198,8 @@ TEST_F(PlayerModels, FuelIsAskedForNotCountedAcrossALongPause) {
   EXPECT_EQ(net->QueueSize(), 1u);
 
   // The server's answer sets the fuel and the next tick.
-  energy->ParseJson(J((R"({"Energy":{"BenzCur":30,"BenzMax":30,"BenzNextTick":)" + std::to_string(later + 300) + "}}").c_str()));
+  energy->ParseJson(
+      J((R"({"Energy":{"BenzCur":30,"BenzMax":30,"BenzNextTick":)" + std::to_string(later + 300) + "}}").c_str()));
   EXPECT_EQ(energy->BenzCur(), 30);
   EXPECT_EQ(energy->BenzAddDatetime(), later + 300);
   EXPECT_FALSE(energy->CheckToAddFuel(Timer::ServerTimeNow() + 5));
@@ -229,7 +232,7 @@ TEST_F(PlayerModels, IngredientCounts) {
   ingredients->ParseJson(J(R"({"Ingredients":[{"ID":1,"Count":6}]})"));
   EXPECT_EQ(table.GetIngredient(1)->count, 6);
   EXPECT_EQ(table.GetIngredient(2)->count, 5);  // a later answer leaves the others alone
-  EXPECT_EQ(changes, 0);  // answers raise nothing
+  EXPECT_EQ(changes, 0);                        // answers raise nothing
 
   ingredients->AddIngredient(J(R"({"Ingredients":[{"ID":2,"Count":2}]})"));
   ingredients->TakeIngredient({1, 4});

@@ -72,18 +72,20 @@ TEST_P(OneFieldModels, SendTheirOneFieldToTheirHostUnderTheirPolicy) {
   EXPECT_EQ(reports, c.calledBackOnError ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Models, OneFieldModels,
-    ::testing::Values(
-        OneFieldCase{"Saves",
-                     [](DataManager& dm, DataCallback cb) { dm.GetDataModel<DataSaves>()->LoadData(cb, {std::string("[1]")}); },
-                     "https://init.test/auth/setextra?apk=123", "Extra", 500, false},
-        OneFieldCase{"AnalyticServer",
-                     [](DataManager& dm, DataCallback cb) {
-                       dm.GetDataModel<DataAnalyticServer>()->LoadData(cb, {std::string("[1]")});
-                     },
-                     "https://e1.game.test/api/ev", "Data", 500, true}),
-    [](const ::testing::TestParamInfo<OneFieldCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Models, OneFieldModels,
+                         ::testing::Values(OneFieldCase{"Saves",
+                                                        [](DataManager& dm, DataCallback cb) {
+                                                          dm.GetDataModel<DataSaves>()->LoadData(cb,
+                                                                                                 {std::string("[1]")});
+                                                        },
+                                                        "https://init.test/auth/setextra?apk=123", "Extra", 500, false},
+                                           OneFieldCase{"AnalyticServer",
+                                                        [](DataManager& dm, DataCallback cb) {
+                                                          dm.GetDataModel<DataAnalyticServer>()->LoadData(
+                                                              cb, {std::string("[1]")});
+                                                        },
+                                                        "https://e1.game.test/api/ev", "Data", 500, true}),
+                         [](const ::testing::TestParamInfo<OneFieldCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SmallRequestsTest, ASaveBeforeTheLoginWaitsAndTheLatestRecordGoesRightAfterIt) {
   net->ReinitGame();  // logged out

@@ -7,9 +7,9 @@
 #include "data/CarTables.h"
 #include "data/DataManager.h"
 #include "data/DataUserData.h"
+#include "engine/core/Json.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/LaunchOptions.h"
-#include "engine/core/Json.h"
 #include "support/io/LogCapture.h"
 #include "support/net/TransportFixture.h"
 
@@ -40,17 +40,15 @@ class StaticSyncTest : public testnet::TransportFixture {
     engine::Prefs::DeleteAll();
     TransportFixture::TearDown();
   }
-  void Sync(const char* versions) {
-    user->ParseGlobalVersionData(engine::Json::parse(versions));
-  }
+  void Sync(const char* versions) { user->ParseGlobalVersionData(engine::Json::parse(versions)); }
   int Sent(const std::string& path) const {
     int n = 0;
     for (auto& r : web->sent) n += r->url.ends_with(path);
     return n;
   }
   static std::string LevelPrices(int version, int first) {
-    return R"({"Version":)" + std::to_string(version) + R"(,"Data":[[{"ID":2,"SubID":0,"Count":)" + std::to_string(first) +
-           "}]]}";
+    return R"({"Version":)" + std::to_string(version) + R"(,"Data":[[{"ID":2,"SubID":0,"Count":)" +
+           std::to_string(first) + "}]]}";
   }
 
   DataManager* dm = nullptr;

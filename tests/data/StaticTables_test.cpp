@@ -5,9 +5,9 @@
 #include "data/CampaignTables.h"
 #include "data/CarTables.h"
 #include "data/ShopEventTables.h"
+#include "engine/core/Json.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/LaunchOptions.h"
-#include "engine/core/Json.h"
 #include "support/io/LogCapture.h"
 
 namespace {
@@ -112,8 +112,9 @@ TEST(CarTables, PricesAndStatics) {
   EXPECT_TRUE(log.Has("Database don't find CarPrice by id 5"));
 
   CarStarsPriceDatabase stars;
-  stars.ParseJson(J(R"({"Data":[[{"ID":1,"Count":10}],[{"ID":1,"Count":20},{"ID":2,"Count":500},{"ID":1,"Count":25}],[]]})"));
-  EXPECT_EQ(stars.GetStarsUpPriceAtLevel(0).silver, 0);  // only a shard element
+  stars.ParseJson(
+      J(R"({"Data":[[{"ID":1,"Count":10}],[{"ID":1,"Count":20},{"ID":2,"Count":500},{"ID":1,"Count":25}],[]]})"));
+  EXPECT_EQ(stars.GetStarsUpPriceAtLevel(0).silver, 0);   // only a shard element
   EXPECT_EQ(stars.GetStarsUpPriceAtLevel(1).shards, 25);  // the last element of an id counts
   EXPECT_EQ(stars.GetStarsUpPriceAtLevel(1).silver, 500);
   const size_t before = log.Count();
@@ -148,9 +149,12 @@ TEST(CarTables, RecipesFormulasSkinsLevelsAndFuelChest) {
 
   using Database::CarParameterFormulasDatabase;
   using Database::FormulaType;
-  for (auto [text, type] : std::vector<std::pair<std::string, FormulaType>>{
-           {"LINEAR", FormulaType::linear}, {"linear", FormulaType::linear}, {"", FormulaType::linear},
-           {"SQRT", FormulaType::sqrt}, {"SQR", FormulaType::sqr}, {"sqrt", FormulaType::linear}})
+  for (auto [text, type] : std::vector<std::pair<std::string, FormulaType>>{{"LINEAR", FormulaType::linear},
+                                                                            {"linear", FormulaType::linear},
+                                                                            {"", FormulaType::linear},
+                                                                            {"SQRT", FormulaType::sqrt},
+                                                                            {"SQR", FormulaType::sqr},
+                                                                            {"sqrt", FormulaType::linear}})
     EXPECT_EQ(CarParameterFormulasDatabase::GetFormulaType(text), type) << text;
   CarParameterFormulasDatabase formulas;
   formulas.ParseJson(J(R"({"Data":[{"ID":3,"LevelRate":50,"LevelType":"SQR","StarRate":35,"StarType":"LINEAR",
@@ -314,7 +318,8 @@ TEST(ShopEventTables, ProposalsEventsAndMarathon) {
   achievements.ParseJson(J(R"({"Version":2,"Data":{"not":"an array"}})"));
   EXPECT_TRUE(achievements.GetAll().empty());
   EXPECT_EQ(achievements.Version(), -1);  // refused whole
-  achievements.ParseJson(J(R"({"Data":[{"ID":1,"KeyLocal":"ach_first","Min":0,"Max":3,"Loot":[{"ID":2,"Count":1}]}]})"));
+  achievements.ParseJson(
+      J(R"({"Data":[{"ID":1,"KeyLocal":"ach_first","Min":0,"Max":3,"Loot":[{"ID":2,"Count":1}]}]})"));
   EXPECT_EQ(achievements.GetDataAtID(1)->Max, 3);
   EXPECT_EQ(achievements.GetDataAtID(1)->loot->GetAvailableRes().size(), 1u);
   EXPECT_EQ(achievements.GetDataAtID(5), nullptr);

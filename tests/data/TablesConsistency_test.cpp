@@ -15,8 +15,8 @@
 #include "data/LookupTables.h"
 #include "data/ShopEventTables.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Json.h"
+#include "engine/core/Runtime.h"
 #include "garage/CarDatabase.h"
 
 namespace {

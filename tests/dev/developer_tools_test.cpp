@@ -14,8 +14,8 @@
 #include "garage/CarDatabase.h"
 #include "garage/CarSetting.h"
 #include "garage/dev/DataDebugSaveCar.h"
-#include "race/missions/CrossSceneData.h"
 #include "race/dev/DevRaceLaunchers.h"
+#include "race/missions/CrossSceneData.h"
 #include "support/core/StartupFixture.h"
 #include "ui/dev/DebugSaveCar.h"
 
@@ -46,7 +46,10 @@ TEST_F(DeveloperToolsTest, TheAnswersSlotMaskSetsSlotIForBitI) {
   struct Case {
     int mask;
     std::array<int32_t, 6> slots;
-  } cases[] = {{5, {1, 0, 1, 0, 0, 0}}, {0, {0, 0, 0, 0, 0, 0}}, {63, {1, 1, 1, 1, 1, 1}}, {32, {0, 0, 0, 0, 0, 1}},
+  } cases[] = {{5, {1, 0, 1, 0, 0, 0}},
+               {0, {0, 0, 0, 0, 0, 0}},
+               {63, {1, 1, 1, 1, 1, 1}},
+               {32, {0, 0, 0, 0, 0, 1}},
                {64 + 2, {0, 1, 0, 0, 0, 0}}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.mask);
@@ -82,8 +85,9 @@ TEST_F(DeveloperToolsTest, TheRequestSendsTheCarsNewStateInOrder) {
   model.LoadData(nullptr, {3, 12.f, 4.f, 2.f, 5});
   std::vector<std::pair<std::string, std::string>> form;
   for (auto& p : model.ParametrsLoadData()) form.emplace_back(p.Key, p.Value);
-  EXPECT_EQ(form, (std::vector<std::pair<std::string, std::string>>{
-                      {"CarID", "3"}, {"CarLevel", "12.0"}, {"CarStars", "4.0"}, {"CarSetLevel", "2.0"}, {"LootMask", "5"}}));
+  EXPECT_EQ(form,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"CarID", "3"}, {"CarLevel", "12.0"}, {"CarStars", "4.0"}, {"CarSetLevel", "2.0"}, {"LootMask", "5"}}));
   EXPECT_EQ(model.GetRequestType(), RequestController::Request::DebugSaveCarStats);
 }
 
@@ -127,14 +131,14 @@ TEST_F(DeveloperToolsTest, ThePanelsOverallSliderAndPartMask) {
 }
 
 TEST_F(DeveloperToolsTest, TheRaceLauncherBuildsARaceAgainstItsRecordedOpponent) {
-  auto* g = engine::Templates::Build(Json{
-      {"name", "Launcher"},
-      {"active", false},
-      {"components",
-       {{{"type", "Racing::Menu"},
-         {"maps",
-          {{{"nameMap", "Map_Other"}, {"carSetting", "Car_Hill01"}, {"botRecordZip", "dev/OpponentHills.json.gz"}},
-           {{"nameMap", "Map_Hills_01"}, {"carSetting", "Car_Sand01"}}}}}}}});
+  auto* g = engine::Templates::Build(
+      Json{{"name", "Launcher"},
+           {"active", false},
+           {"components",
+            {{{"type", "Racing::Menu"},
+              {"maps",
+               {{{"nameMap", "Map_Other"}, {"carSetting", "Car_Hill01"}, {"botRecordZip", "dev/OpponentHills.json.gz"}},
+                {{"nameMap", "Map_Hills_01"}, {"carSetting", "Car_Sand01"}}}}}}}});
   auto* launcher = g->GetComponent<Racing::Menu>();
   ASSERT_EQ(launcher->maps.size(), 2u);
 

@@ -1,7 +1,8 @@
 // The stand-in's fault switches as the command line and the control request give them.
+#include "Faults.h"
+
 #include <gtest/gtest.h>
 
-#include "Faults.h"
 #include "engine/core/Json.h"
 
 using devserver::Fault;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+
 #include "engine/core/Json.h"
 
 namespace {
@@ -48,12 +49,15 @@ TEST(DevServerTables, BuiltInCopiesMatchTheServedTables) {
     std::string asset = t["Asset"];
     fs::path copy = kAssets / (asset + ".json");
     ASSERT_TRUE(fs::exists(copy)) << copy;
-    EXPECT_EQ(ReadFile(copy), ReadFile(kData / "tables" / (asset + ".json"))) << asset << " differs from its built-in copy";
+    EXPECT_EQ(ReadFile(copy), ReadFile(kData / "tables" / (asset + ".json")))
+        << asset << " differs from its built-in copy";
   }
 }
 
 TEST(DevServerTables, EveryOpenableCampaignLevelHasARaceACostAndAReward) {
-  auto load = [](const char* asset) { return Json::parse(ReadFile(kData / "tables" / (std::string(asset) + ".json"))); };
+  auto load = [](const char* asset) {
+    return Json::parse(ReadFile(kData / "tables" / (std::string(asset) + ".json")));
+  };
   Json races = load("CompaignLevelsStatDatabase")["Data"];
   Json costs = load("CompaignReqDatabase")["Data"];
   Json rewards = load("CompaignRewardsDatabase")["Data"];
@@ -63,7 +67,8 @@ TEST(DevServerTables, EveryOpenableCampaignLevelHasARaceACostAndAReward) {
     EXPECT_TRUE(costs.contains(key)) << key;
     bool rewarded = false;
     for (auto& r : rewards)
-      rewarded = rewarded || (std::to_string(r["CampaignID"].get<int>()) + ":" + std::to_string(r["Level"].get<int>()) == key);
+      rewarded =
+          rewarded || (std::to_string(r["CampaignID"].get<int>()) + ":" + std::to_string(r["Level"].get<int>()) == key);
     EXPECT_TRUE(rewarded) << key;
     EXPECT_GT(race["Mapid"].get<int>(), 0) << key;
   }
@@ -78,7 +83,9 @@ TEST(DevServerTables, EveryOpenableCampaignLevelHasARaceACostAndAReward) {
 // The lobby's modes unlock at progress markers of the main campaign (8); its regular track has a
 // race row for every level, so a player can reach each marker and race the level after it.
 TEST(DevServerTables, TheMainCampaignRacesEveryLevelUpToAndPastEachUnlock) {
-  auto load = [](const char* asset) { return Json::parse(ReadFile(kData / "tables" / (std::string(asset) + ".json"))); };
+  auto load = [](const char* asset) {
+    return Json::parse(ReadFile(kData / "tables" / (std::string(asset) + ".json")));
+  };
   Json races = load("CompaignLevelsStatDatabase")["Data"];
   Json once = load("CompaignLootOnceDatabase")["Data"];
   constexpr int kRegularLevels = 360;
@@ -87,7 +94,8 @@ TEST(DevServerTables, TheMainCampaignRacesEveryLevelUpToAndPastEachUnlock) {
   std::set<int> unlocks;
   for (auto& row : once)
     for (auto& loot : row["Loot"])
-      if (row["CampaignID"] == 8 && loot["ID"] == 20 && loot["SubID"].get<int>() >= 11 && row["Level"].get<int>() < 1000)
+      if (row["CampaignID"] == 8 && loot["ID"] == 20 && loot["SubID"].get<int>() >= 11 &&
+          row["Level"].get<int>() < 1000)
         unlocks.insert(row["Level"].get<int>());
   EXPECT_EQ(unlocks, (std::set<int>{8, 15, 20, 30, 40, 60, 80, 120}));
   for (int level : unlocks) EXPECT_TRUE(races.contains("8:" + std::to_string(level + 1))) << level;

@@ -63,19 +63,23 @@ TEST(AdsE2E, AWatchedVideoDoublesTheRewardAndTheInterstitialFollowsTheRace) {
   const fs::path offer = dir / "offer.png", watched = dir / "watched.png", win = dir / "win.png";
   auto screenshot = [](const fs::path& file) { return "screenshot " + file.string() + "\n"; };
   // The offer appears once the scripted video is ready; the video plays on the tap.
-  const std::string script = std::string("waittappable Lobby/CampaignButton 30\n"
-                                         "tap Lobby/CampaignButton\n"
-                                         "waitactive Compaingns 10\n"
-                                         "wait 0.5\n"
-                                         "tap Compaingns/Path/Scroll/Level1/Bg\n"
-                                         "waittappable SelectCar/StartButton 10\n"
-                                         "wait 0.5\n"
-                                         "tap SelectCar/StartButton\n"
-                                         "waittappable " LINEUP "X2Button 30\n"
-                                         "expect inactive " LINEUP "X2Sticker\n") +
+  const std::string script = std::string(
+                                 "waittappable Lobby/CampaignButton 30\n"
+                                 "tap Lobby/CampaignButton\n"
+                                 "waitactive Compaingns 10\n"
+                                 "wait 0.5\n"
+                                 "tap Compaingns/Path/Scroll/Level1/Bg\n"
+                                 "waittappable SelectCar/StartButton 10\n"
+                                 "wait 0.5\n"
+                                 "tap SelectCar/StartButton\n"
+                                 "waittappable " LINEUP
+                                 "X2Button 30\n"
+                                 "expect inactive " LINEUP "X2Sticker\n") +
                              screenshot(offer) +
-                             "tap " LINEUP "X2Button\n"
-                             "waitactive " LINEUP "X2Sticker 20\n"
+                             "tap " LINEUP
+                             "X2Button\n"
+                             "waitactive " LINEUP
+                             "X2Sticker 20\n"
                              "expect inactive " LINEUP "X2Button\n" +
                              screenshot(watched) +
                              RACING_LINEUP_RACE

@@ -25,42 +25,42 @@ TEST(CampaignE2E, ANewPlayersPathShowsLevelOneOpenAndTheLockedLevelsUpToTheFirst
   fs::path dir = DevServerProcess::MakeTempDir();
   ASSERT_TRUE(MakeReturningPlayer(server, dir));
   const fs::path shot = dir / "path.png", after = dir / "after.png";
-  const std::string script = std::string(
-                                 "waittappable Lobby/CampaignButton 30\n"
-                                 "tap Lobby/CampaignButton\n"
-                                 "waitactive Compaingns 10\n"
-                                 "wait 0.5\n"
-                                 "expect inactive Lobby\n"
-                                 "expect active Compaingns/Path/Scroll/Level0\n"
-                                 "expect text Compaingns/Path/Scroll/Level0/LevelNum \"Poziom 1\"\n"  // the returning player plays in Polish
-                                 "expect active Compaingns/Path/Scroll/Level0/Cup\n"
-                                 "expect active Compaingns/Path/Scroll/Level1/BigLock\n"
-                                 "expect active Compaingns/Path/Scroll/Level2/ChestLock\n"
-                                 "expect active Compaingns/Path/Scroll/Level4/Skin\n"
-                                 "expect active Compaingns/Path/Scroll/Banner0\n"
-                                 "screenshot ") +
-                             shot.string() +
-                             "\n"
-                             "tap Compaingns/Path/Scroll/Level1/Bg\n"  // locked: nothing happens
-                             "wait 0.3\n"
-                             "expect active Compaingns\n"
-                             "tap Compaingns/Path/Scroll/Level0/Bg\n"
-                             "waittappable SelectCar/StartButton 10\n"
-                             "wait 0.5\n"  // the path's fade-out
-                             "expect inactive Compaingns\n"
-                             "tap SelectCar/StartButton\n"
-                             RACING_LINEUP_RACE
-                             // Alone on the track the player wins: the win screen over the path.
-                             "waittappable WinReward/Panel/TakeButton 30\n"
-                             "expect active Compaingns\n"
-                             "tap WinReward/Panel/TakeButton\n"
-                             "wait 1\n"
-                             "expect inactive WinReward\n"
-                             "expect active Compaingns/Path/Scroll/Level0/PassedGold\n"
-                             "expect active Compaingns/Path/Scroll/Level1/Cup\n"  // level 2 open
-                             "expect inactive Compaingns/Path/Scroll/Level1/BigLock\n"
-                             "screenshot " +
-                             after.string() + "\n";
+  const std::string script =
+      std::string(
+          "waittappable Lobby/CampaignButton 30\n"
+          "tap Lobby/CampaignButton\n"
+          "waitactive Compaingns 10\n"
+          "wait 0.5\n"
+          "expect inactive Lobby\n"
+          "expect active Compaingns/Path/Scroll/Level0\n"
+          "expect text Compaingns/Path/Scroll/Level0/LevelNum \"Poziom 1\"\n"  // the returning player plays in Polish
+          "expect active Compaingns/Path/Scroll/Level0/Cup\n"
+          "expect active Compaingns/Path/Scroll/Level1/BigLock\n"
+          "expect active Compaingns/Path/Scroll/Level2/ChestLock\n"
+          "expect active Compaingns/Path/Scroll/Level4/Skin\n"
+          "expect active Compaingns/Path/Scroll/Banner0\n"
+          "screenshot ") +
+      shot.string() +
+      "\n"
+      "tap Compaingns/Path/Scroll/Level1/Bg\n"  // locked: nothing happens
+      "wait 0.3\n"
+      "expect active Compaingns\n"
+      "tap Compaingns/Path/Scroll/Level0/Bg\n"
+      "waittappable SelectCar/StartButton 10\n"
+      "wait 0.5\n"  // the path's fade-out
+      "expect inactive Compaingns\n"
+      "tap SelectCar/StartButton\n" RACING_LINEUP_RACE
+      // Alone on the track the player wins: the win screen over the path.
+      "waittappable WinReward/Panel/TakeButton 30\n"
+      "expect active Compaingns\n"
+      "tap WinReward/Panel/TakeButton\n"
+      "wait 1\n"
+      "expect inactive WinReward\n"
+      "expect active Compaingns/Path/Scroll/Level0/PassedGold\n"
+      "expect active Compaingns/Path/Scroll/Level1/Cup\n"  // level 2 open
+      "expect inactive Compaingns/Path/Scroll/Level1/BigLock\n"
+      "screenshot " +
+      after.string() + "\n";
   GameRun run = RunGame(server, dir, script, 5000, 0.1);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
 
@@ -84,7 +84,8 @@ TEST(CampaignE2E, ANewPlayersPathShowsLevelOneOpenAndTheLockedLevelsUpToTheFirst
   EXPECT_TRUE(Near(skinTile, {108, 79, 52}, 24)) << skinTile[0] << "," << skinTile[1] << "," << skinTile[2];
   const double bannerX = first + 4 * pitch + 90 + 30 + 130;
   auto banner = at(bannerX - 100, tileY + 80);
-  EXPECT_GT(banner[0] + banner[2], 2 * banner[1] + 60) << "a purple banner: " << banner[0] << "," << banner[1] << "," << banner[2];
+  EXPECT_GT(banner[0] + banner[2], 2 * banner[1] + 60)
+      << "a purple banner: " << banner[0] << "," << banner[1] << "," << banner[2];
 
   // After the won race level 1 is gold and level 2 open (blue).
   Screenshot won;

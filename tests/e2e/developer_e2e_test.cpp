@@ -3,7 +3,6 @@
 // scene is refused, the car editor on the garage sets a car on a stand-in started for developers,
 // and a stand-in started without that refuses the request.
 #include <gtest/gtest.h>
-
 #include <httplib.h>
 
 #include <fstream>
@@ -29,8 +28,9 @@ std::string Read(const fs::path& file) {
 // Logs in a new player on the stand-in; the token and account id.
 std::pair<std::string, int> Login(const DevServerProcess& server) {
   httplib::Client http("127.0.0.1", server.Port());
-  auto init = http.Post("/user/init?apk=123", httplib::MultipartFormDataItems{
-                                                  {"Gaid", "dev-e2e-player", "", ""}, {"LT", "x", "", ""}, {"Data", "{}", "", ""}});
+  auto init = http.Post(
+      "/user/init?apk=123",
+      httplib::MultipartFormDataItems{{"Gaid", "dev-e2e-player", "", ""}, {"LT", "x", "", ""}, {"Data", "{}", "", ""}});
   if (!init || init->status != 200) return {};
   auto j = engine::Json::parse(init->body, nullptr, false);
   return {j.value("t", ""), j.value("aid", 0)};
@@ -47,7 +47,8 @@ TEST(DeveloperE2E, TheRaceLauncherRacesTheRecordedOpponentWithoutTheMenu) {
                         "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
                         "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"
                         "hold gas 6\n"
-                        "screenshot " + shot + "\n",
+                        "screenshot " +
+                            shot + "\n",
                         600, 0.05, "en_US.UTF-8", "--scene RaceLauncher");
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["scene"], 2);
@@ -94,21 +95,38 @@ TEST(DeveloperE2E, TheCarEditorOnTheGarageSetsTheCarOnADeveloperStandIn) {
                         "tap Lobby/GarageButton\n"
                         "waittappable Garage/DebugSaveCar(Clone)/DevButton 10\n"
                         "tap Garage/DebugSaveCar(Clone)/DevButton\n"
-                        "waitactive " + panel + " 5\n"
-                        "tap " + panel + "/LevelUp\n"
-                        "waitframes 1\n"
-                        "tap " + panel + "/LevelUp\n"
-                        "waitframes 1\n"
-                        "tap " + panel + "/LevelUp\n"
-                        "waitframes 2\n"
-                        "expect text " + panel + "/LevelValue \"4\"\n"
-                        "tap " + panel + "/Part0\n"
-                        "waitframes 1\n"
-                        "tap " + panel + "/Part2\n"
-                        "waitframes 1\n"
-                        "tap " + panel + "/Save\n"
-                        "wait 3\n"
-                        "expect inactive " + panel + "\n",
+                        "waitactive " +
+                            panel +
+                            " 5\n"
+                            "tap " +
+                            panel +
+                            "/LevelUp\n"
+                            "waitframes 1\n"
+                            "tap " +
+                            panel +
+                            "/LevelUp\n"
+                            "waitframes 1\n"
+                            "tap " +
+                            panel +
+                            "/LevelUp\n"
+                            "waitframes 2\n"
+                            "expect text " +
+                            panel +
+                            "/LevelValue \"4\"\n"
+                            "tap " +
+                            panel +
+                            "/Part0\n"
+                            "waitframes 1\n"
+                            "tap " +
+                            panel +
+                            "/Part2\n"
+                            "waitframes 1\n"
+                            "tap " +
+                            panel +
+                            "/Save\n"
+                            "wait 3\n"
+                            "expect inactive " +
+                            panel + "\n",
                         900, 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(Requests(server).value("/test/setcar", 0), 1);

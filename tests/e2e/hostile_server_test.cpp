@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/io/Prefs.h"
 #include "engine/core/Json.h"
+#include "engine/io/Prefs.h"
 #include "support/e2e/GameRun.h"
 #include "support/io/Process.h"
 
@@ -39,7 +39,8 @@ class HostileServerE2E : public ::testing::Test {
 };
 
 TEST_F(HostileServerE2E, ADeepLoginAnswerIsRetriedAndTheLogKeepsTheIdentitySecret) {
-  ASSERT_TRUE(Start(engine::Json::array({engine::Json{{"path", "/user/init"}, {"kind", "deep"}, {"size", 100000}, {"count", 1}}})));
+  ASSERT_TRUE(Start(
+      engine::Json::array({engine::Json{{"path", "/user/init"}, {"kind", "deep"}, {"size", 100000}, {"count", 1}}})));
   GameRun run = RunGame(server, dir, "waitframes 400\n", 2000);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["scene"], 1);
@@ -53,7 +54,8 @@ TEST_F(HostileServerE2E, ADeepLoginAnswerIsRetriedAndTheLogKeepsTheIdentitySecre
 }
 
 TEST_F(HostileServerE2E, AnUnusableLoginIsRetriedBeforeAnyUserDataGoesOut) {
-  ASSERT_TRUE(Start(engine::Json::array({engine::Json{{"path", "/user/init"}, {"kind", "body"}, {"body", "{}"}, {"count", 1}}})));
+  ASSERT_TRUE(Start(
+      engine::Json::array({engine::Json{{"path", "/user/init"}, {"kind", "body"}, {"body", "{}"}, {"count", 1}}})));
   GameRun run = RunGame(server, dir, "waitframes 400\n", 2000);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["scene"], 1);
@@ -64,7 +66,8 @@ TEST_F(HostileServerE2E, AnUnusableLoginIsRetriedBeforeAnyUserDataGoesOut) {
 }
 
 TEST_F(HostileServerE2E, AnUncompressedServerErrorIsShownAndTheLoaderDoesNotGoOnWithoutData) {
-  ASSERT_TRUE(Start(engine::Json::array({engine::Json{{"path", "/userdata/all_gzip"}, {"kind", "status"}, {"status", 412}, {"plain", true}, {"count", 1}}})));
+  ASSERT_TRUE(Start(engine::Json::array({engine::Json{
+      {"path", "/userdata/all_gzip"}, {"kind", "status"}, {"status", 412}, {"plain", true}, {"count", 1}}})));
   GameRun run = RunGame(server, dir, "waitframes 400\n", 1000);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["overlay"]["message"], "Error") << run.state["overlay"].dump();
@@ -81,7 +84,8 @@ TEST_F(HostileServerE2E, AStoreLockedByAnotherProcessKeepsThePlayersIdentity) {
     // Another process holds the store for the whole run.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     GameRun run = RunGame(server, dir, "waitframes 100\n", 200);
     sqlite3_close(other);
     EXPECT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
@@ -101,7 +105,8 @@ TEST_F(HostileServerE2E, AStoreLockedByAnotherProcessKeepsThePlayersIdentity) {
 
 TEST(RunnerOptions, AMalformedServerAddressIsRefusedAtStart) {
   for (const char* bad : {"http://127.0.0.1", "http://bad host:80", "ftp://127.0.0.1:21"}) {
-    auto r = testio::RunProcess({std::string(RACING_BIN_DIR) + "/racing", "--headless", "--frames", "1", "--server", bad});
+    auto r =
+        testio::RunProcess({std::string(RACING_BIN_DIR) + "/racing", "--headless", "--frames", "1", "--server", bad});
     EXPECT_EQ(r.exitCode, 2) << bad;
     EXPECT_NE(r.err.find("--server needs"), std::string::npos) << r.err;
   }

@@ -47,20 +47,26 @@ TEST(LobbyE2E, TabsPlayerCardAndChestsBlock) {
       "wait 5\n"
       "expect active Lobby/Pages/Home\n"
       "expect inactive Lobby/Pages/Game\n"
-      "expect text Lobby/UserInfo/Nickname \"Racer" + std::to_string(aid) + "\"\n"
+      "expect text Lobby/UserInfo/Nickname \"Racer" +
+      std::to_string(aid) +
+      "\"\n"
       "expect text Lobby/UserInfo/Level/Value \"1\"\n"
       "expect text Lobby/UserInfo/Country \"GB\"\n"
       "expect active Lobby/ChestsBlock/InviteButton\n"
       "expect inactive Lobby/ChestsBlock/SeasonalButton\n"
       "expect inactive Lobby/UserInfo/NewVersion\n"
-      "screenshot " + home + "\n"
+      "screenshot " +
+      home +
+      "\n"
       "tap Lobby/Tabs/GameTab\n"
       "wait 1\n"
       "expect active Lobby/Pages/Game\n"
       "expect inactive Lobby/Pages/Home\n"
       "expect active Lobby/Tabs/GameTab/Selected\n"
       "expect inactive Lobby/Tabs/HomeTab/Selected\n"
-      "screenshot " + game + "\n"
+      "screenshot " +
+      game +
+      "\n"
       // the invite popup and the settings screen come later: logged, the lobby stays usable
       "tap Lobby/ChestsBlock/InviteButton\n"
       "wait 1\n"
@@ -101,9 +107,15 @@ TEST(LobbyE2E, TabsPlayerCardAndChestsBlock) {
   // The marker under the selected tab.
   EXPECT_GT(h.RowShare(Y(694), X(380), X(500), [&](auto p) { return Near(p, marker); }), 0.8) << "no marker under home";
   EXPECT_LT(h.RowShare(Y(694), X(580), X(700), [&](auto p) { return Near(p, marker); }), 0.1);
-  EXPECT_GT(g.RowShare(Y(694), X(580), X(700), [&](auto p) { return Near(p, marker); }), 0.8) << "marker did not follow";
+  EXPECT_GT(g.RowShare(Y(694), X(580), X(700), [&](auto p) { return Near(p, marker); }), 0.8)
+      << "marker did not follow";
   EXPECT_LT(g.RowShare(Y(694), X(380), X(500), [&](auto p) { return Near(p, marker); }), 0.1);
   // The player card at the top left and the invite button at the bottom left.
   EXPECT_GT(h.RowShare(Y(250), X(30), X(420), [&](auto p) { return Near(p, card); }), 0.8) << "no player card";
-  EXPECT_GT(h.RowShare(Y(470), X(50), X(200), [&](auto p) { return Near(p, {123, 31, 162}); }), 0.5) << "no invite button";
+  EXPECT_GT(h.RowShare(Y(470), X(50), X(200),
+                       [&](auto p) {
+                         return Near(p, {123, 31, 162});
+                       }),
+            0.5)
+      << "no invite button";
 }

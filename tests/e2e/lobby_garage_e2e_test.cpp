@@ -18,9 +18,9 @@ TEST(LobbyGarageE2E, LockedButtonsThenTheGarageSortedFilteredAndATileTapped) {
   DevServerProcess server;
   ASSERT_TRUE(server.Start());
   // The snow car (2) owned and strong, the hill car (3) owned and weaker, beside the ram car.
-  ASSERT_TRUE(MakePlayer(server, dir, {.cars = std::vector<PresetCar>{{.id = 1, .power = 120},
-                                                                      {.id = 2, .level = 2, .power = 150},
-                                                                      {.id = 3, .power = 90}}}));
+  ASSERT_TRUE(MakePlayer(server, dir,
+                         {.cars = std::vector<PresetCar>{
+                              {.id = 1, .power = 120}, {.id = 2, .level = 2, .power = 150}, {.id = 3, .power = 90}}}));
 
   const std::string lobbyShot = (dir / "lobby.png").string(), garageShot = (dir / "garage.png").string(),
                     filteredShot = (dir / "garage_snow.png").string();
@@ -30,16 +30,24 @@ TEST(LobbyGarageE2E, LockedButtonsThenTheGarageSortedFilteredAndATileTapped) {
       "wait 1\n"
       "expect active Lobby/HeroicButton/Lock\n"
       "expect inactive Lobby/CampaignButton/Lock\n"
-      "screenshot " + lobbyShot + "\n"
+      "screenshot " +
+      lobbyShot +
+      "\n"
       "tap Lobby/HeroicButton\n"  // locked: nothing happens
       "wait 0.5\n"
       "expect active Lobby/Tabs\n"
       "tap Lobby/GarageButton\n"
       "waitactive Garage/Sortings 10\n"
       "wait 1\n"
-      "expect active " + tiles + "Car1\n"
-      "expect active " + tiles + "Car6\n"
-      "screenshot " + garageShot + "\n"
+      "expect active " +
+      tiles +
+      "Car1\n"
+      "expect active " +
+      tiles +
+      "Car6\n"
+      "screenshot " +
+      garageShot +
+      "\n"
       "tap Garage/Sortings/Power\n"
       "wait 0.3\n"
       "tap Garage/Sortings/Power\n"
@@ -50,13 +58,23 @@ TEST(LobbyGarageE2E, LockedButtonsThenTheGarageSortedFilteredAndATileTapped) {
       "tap Garage/Sortings/Filter/List/Snow\n"
       "wait 0.3\n"
       "expect text Garage/Sortings/Filter/Label \"Snow\"\n"
-      "expect active " + tiles + "Car2\n"
-      "expect inactive " + tiles + "Car1\n"
-      "expect inactive " + tiles + "Car3\n"
+      "expect active " +
+      tiles +
+      "Car2\n"
+      "expect inactive " +
+      tiles +
+      "Car1\n"
+      "expect inactive " +
+      tiles +
+      "Car3\n"
       "tap Garage/Sortings/Filter\n"
       "wait 0.3\n"
-      "screenshot " + filteredShot + "\n"
-      "tap " + tiles + "Car2\n"
+      "screenshot " +
+      filteredShot +
+      "\n"
+      "tap " +
+      tiles +
+      "Car2\n"
       "waitactive Workspace 10\n"
       "wait 1\n";
   GameRun run = RunGame(server, dir, script, 1500, 0.05);

@@ -38,14 +38,18 @@ TEST(MenuChromeE2E, TopStripsAndCurrencyBarFollowThePlayerAndLeadWhereTheyShould
       "expect text Lobby/TopRightPanel/FuelItem/Count \"7\"\n"
       "expect text Lobby/TopRightPanel/FuelItem/Max \"/30\"\n"
       "expect inactive Lobby/TopLeftPanel/QuestItem/RedAlert\n"
-      "screenshot " + lobbyShot + "\n"
+      "screenshot " +
+      lobbyShot +
+      "\n"
       "tap Lobby/GarageButton\n"
       "waitactive Garage/CurrencyBar/FuelCounter/Timer 10\n"
       "expect text Garage/CurrencyBar/GoldCounter/Count \"12345\"\n"
       "expect text Garage/CurrencyBar/FuelCounter/Count \"7/30\"\n"
       "expect inactive Garage/CurrencyBar/MarathonCounter\n"
       "wait 1\n"
-      "screenshot " + garageShot + "\n"
+      "screenshot " +
+      garageShot +
+      "\n"
       // the device back key closes the garage through its back item
       "key back\n"
       "wait 1\n"
@@ -91,10 +95,19 @@ TEST(MenuChromeE2E, TopStripsAndCurrencyBarFollowThePlayerAndLeadWhereTheyShould
   const int w = garage.width, y = garage.height * 48 / 720;
   EXPECT_GT(garage.RowShare(y, w * 1075 / 1280, w * 1130 / 1280, Gold), 0.08) << "no gold counter at the top right";
   EXPECT_GT(garage.RowShare(y, w * 600 / 1280, w * 880 / 1280, FuelRed), 0.05) << "no fuel counter";
-  EXPECT_GT(garage.RowShare(y, w * 20 / 1280, w * 140 / 1280, [](auto p) { return Slate(p, {69, 90, 100}); }), 0.3)
+  EXPECT_GT(garage.RowShare(y, w * 20 / 1280, w * 140 / 1280,
+                            [](auto p) {
+                              return Slate(p, {69, 90, 100});
+                            }),
+            0.3)
       << "no back item at the top left";
   // The lobby's gold item leads with its gem picture.
-  EXPECT_GT(lobby.RowShare(y, w * 1095 / 1280, w * 1150 / 1280, Gold), 0.08) << "no gold item in the lobby's right strip";
-  EXPECT_GT(lobby.RowShare(y, w * 20 / 1280, w * 330 / 1280, [](auto p) { return Slate(p, {38, 50, 56}); }), 0.3)
+  EXPECT_GT(lobby.RowShare(y, w * 1095 / 1280, w * 1150 / 1280, Gold), 0.08)
+      << "no gold item in the lobby's right strip";
+  EXPECT_GT(lobby.RowShare(y, w * 20 / 1280, w * 330 / 1280,
+                           [](auto p) {
+                             return Slate(p, {38, 50, 56});
+                           }),
+            0.3)
       << "no settings and quests items in the lobby's left strip";
 }

@@ -4,8 +4,8 @@
 // playback of a recorded run goes at once, without the player's car and without requests.
 #include <gtest/gtest.h>
 
-#include "support/e2e/GameRun.h"
 #include "engine/core/Json.h"
+#include "support/e2e/GameRun.h"
 
 namespace fs = std::filesystem;
 using namespace testsupport;
@@ -25,15 +25,16 @@ struct ModeRun {
 
 // A standard race: its lobby button, the preparation window's start, the gas held to the line,
 // the finish window's next button, back in the lobby.
-#define STANDARD_RACE(button)                                              \
-  "waittappable Lobby/" button " 30\n"                                     \
-  "tap Lobby/" button "\n"                                                 \
-  "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"    \
-  "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"                \
-  "hold gas 75\n"                                                          \
+#define STANDARD_RACE(button)                                               \
+  "waittappable Lobby/" button                                              \
+  " 30\n"                                                                   \
+  "tap Lobby/" button                                                       \
+  "\n"                                                                      \
+  "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"     \
+  "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"                 \
+  "hold gas 75\n"                                                           \
   "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n" \
-  "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"            \
-  RACING_BACK_TO_LOBBY
+  "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n" RACING_BACK_TO_LOBBY
 
 const ModeRun kModes[] = {
     {"Event", STANDARD_RACE("EventButton"), "Event", 1, 1},
@@ -45,8 +46,7 @@ const ModeRun kModes[] = {
      "tap MarathoneCanv(Clone)/Panel/StartButton\n"
      "hold gas 75\n"
      "waittappable MarathoneCanv(Clone)/Panel/Second/NextButton 30\n"
-     "tap MarathoneCanv(Clone)/Panel/Second/NextButton\n"
-     RACING_BACK_TO_LOBBY,
+     "tap MarathoneCanv(Clone)/Panel/Second/NextButton\n" RACING_BACK_TO_LOBBY,
      "Marathon", 1, 1},
     {"Tutorial",
      "waittappable Lobby/TutorialRaceButton 30\n"
@@ -55,8 +55,7 @@ const ModeRun kModes[] = {
      "tap TutorPrepareStartCanv(Clone)/Panel/StartButton\n"
      "hold gas 75\n"
      "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n"
-     "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
-     RACING_BACK_TO_LOBBY,
+     "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n" RACING_BACK_TO_LOBBY,
      "Tutorial", 0, 1},
     {"Playback",
      "waittappable Lobby/PlaybackButton 30\n"

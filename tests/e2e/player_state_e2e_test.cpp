@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/io/Prefs.h"
 #include "engine/core/Json.h"
+#include "engine/io/Prefs.h"
 #include "support/e2e/GameRun.h"
 
 namespace fs = std::filesystem;
@@ -209,8 +209,8 @@ TEST(PlayerStateE2E, EveryUserDataSectionIsTakenOrLoggedOnce) {
     for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
     return n;
   };
-  for (const char* section : {"Chests", "Events", "MaratonData", "WeekQuest", "AutoRace", "VideoReward",
-                              "EnergyChest", "FriendsAwake", "TournamentGlobal", "UserData", "Achievements"})
+  for (const char* section : {"Chests", "Events", "MaratonData", "WeekQuest", "AutoRace", "VideoReward", "EnergyChest",
+                              "FriendsAwake", "TournamentGlobal", "UserData", "Achievements"})
     EXPECT_EQ(count(std::string("User data section \"") + section + "\" has no model in this build; skipped"), 1)
         << section;
   for (const char* section : {"Cars", "Resources", "Energy", "Ingredients", "Campaigns", "Quests", "MarketAwake"})

@@ -52,8 +52,7 @@ const char* const kOpenLevelRace =
     "tap Compaingns/ContinueButton\n"
     "waittappable SelectCar/StartButton 10\n"
     "expect text SelectCar/Title \"Poziom 121\"\n"  // the returning player plays in Polish
-    "tap SelectCar/StartButton\n"
-    RACING_LINEUP_RACE
+    "tap SelectCar/StartButton\n" RACING_LINEUP_RACE
     "waittappable WinReward/Panel/TakeButton 30\n"
     "tap WinReward/Panel/TakeButton\n"
     "wait 2\n";
@@ -72,7 +71,8 @@ TEST_P(PresetsE2E, TheLobbysModesOpenAtTheirCampaignLevels) {
   const bool race = passed == 120;
   const std::string script =
       "waittappable Lobby/CampaignButton 30\n"
-      "wait 1\n" + LockChecks(passed) + (race ? kOpenLevelRace : "");
+      "wait 1\n" +
+      LockChecks(passed) + (race ? kOpenLevelRace : "");
   GameRun run = RunGame(server, dir, script, race ? 3000 : 600, race ? 0.1 : 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   const engine::Json& player = run.state["player"];

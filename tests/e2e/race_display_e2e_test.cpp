@@ -20,18 +20,24 @@ std::string Script(const fs::path& dir) {
          "tap Lobby/RaceButton\n"
          "waitactive CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
          "wait 1\n"
-         "screenshot " + (dir / "prepare.png").string() + "\n"
+         "screenshot " +
+         (dir / "prepare.png").string() +
+         "\n"
          "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"
          // The go signal comes 4 s after the start; the simulated engine needs about 0.8 s of
          // gas to reach the green zone.
          "wait 3.35\n"
          "press gas\n"
          "wait 6\n"
-         "screenshot " + (dir / "race.png").string() + "\n"
+         "screenshot " +
+         (dir / "race.png").string() +
+         "\n"
          "waitactive CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 90\n"
          "release gas\n"
          "wait 1\n"
-         "screenshot " + (dir / "finish.png").string() + "\n"
+         "screenshot " +
+         (dir / "finish.png").string() +
+         "\n"
          "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
          "waitactive Lobby/RaceButton 30\n";
 }

@@ -2,8 +2,8 @@
 // finish, and the result with its recorded track stored by the stand-in server.
 #include <gtest/gtest.h>
 
-#include "support/e2e/GameRun.h"
 #include "engine/core/Json.h"
+#include "support/e2e/GameRun.h"
 
 namespace fs = std::filesystem;
 using namespace testsupport;

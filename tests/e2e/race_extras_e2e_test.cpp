@@ -37,17 +37,25 @@ std::string SecondRace(const fs::path& dir) {
          "wait 1\n"
          "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"
          "wait 2\n"
-         "screenshot " + (dir / "countdown.png").string() + "\n"
+         "screenshot " +
+         (dir / "countdown.png").string() +
+         "\n"
          // The go signal comes 4 s after the start; about 0.8 s of gas before it puts the
          // simulated needle in the green zone.
          "wait 1.35\n"
          "press gas\n"
          "wait 1.2\n"
-         "screenshot " + (dir / "boost.png").string() + "\n"
+         "screenshot " +
+         (dir / "boost.png").string() +
+         "\n"
          "wait 4\n"
-         "screenshot " + (dir / "race_a.png").string() + "\n"
+         "screenshot " +
+         (dir / "race_a.png").string() +
+         "\n"
          "wait 6\n"
-         "screenshot " + (dir / "race_b.png").string() + "\n"
+         "screenshot " +
+         (dir / "race_b.png").string() +
+         "\n"
          "waitactive CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 90\n"
          "release gas\n"
          "wait 1\n"
@@ -57,7 +65,9 @@ std::string SecondRace(const fs::path& dir) {
          "waittappable WinReward/Panel/TakeButton 30\n"
          "expect active WinReward/Panel/Ranked/RankTable\n"
          "wait 8\n"
-         "screenshot " + (dir / "win.png").string() + "\n"
+         "screenshot " +
+         (dir / "win.png").string() +
+         "\n"
          "tap WinReward/Panel/TakeButton\n"
          "waittappable Lobby/RaceButton 30\n";
 }

@@ -15,12 +15,12 @@ TEST(ResultScreensE2E, AWonRaceShowsTheWinScreenAndItsRewardIsTakenOnce) {
   ASSERT_TRUE(MakeReturningPlayer(server, dir));
   const fs::path shot = dir / "win.png";
   const std::string script = std::string(RACING_LOBBY_RACE
-                                 // Alone on the track the player wins: first place.
-                                 "waittappable WinReward/Panel/TakeButton 30\n"
-                                 "expect active WinReward/Panel/Ranked/Title1st\n"
-                                 "expect inactive WinReward/Panel/Ranked/Title2nd\n"
-                                 "expect active WinReward/Panel/Ranked/Rewards/ThingItemX2(Clone)\n"
-                                 "screenshot ") +
+                                         // Alone on the track the player wins: first place.
+                                         "waittappable WinReward/Panel/TakeButton 30\n"
+                                         "expect active WinReward/Panel/Ranked/Title1st\n"
+                                         "expect inactive WinReward/Panel/Ranked/Title2nd\n"
+                                         "expect active WinReward/Panel/Ranked/Rewards/ThingItemX2(Clone)\n"
+                                         "screenshot ") +
                              shot.string() +
                              "\n"
                              "tap WinReward/Panel/TakeButton\n"
@@ -46,12 +46,16 @@ TEST(ResultScreensE2E, AWonRaceShowsTheWinScreenAndItsRewardIsTakenOnce) {
   // panel's right).
   const int panelY = cy + static_cast<int>(125 * scale);
   EXPECT_GT(picture.RowShare(panelY, cx - static_cast<int>(400 * scale), cx - static_cast<int>(380 * scale),
-                             [&](auto p) { return near(p, {0x26, 0x32, 0x38}); }),
+                             [&](auto p) {
+                               return near(p, {0x26, 0x32, 0x38});
+                             }),
             0.9)
       << "the win panel";
   const int buttonY = cy + static_cast<int>(190 * scale);
   EXPECT_GT(picture.RowShare(buttonY, cx - static_cast<int>(150 * scale), cx - static_cast<int>(100 * scale),
-                             [&](auto p) { return near(p, {0x2E, 0x7D, 0x32}); }),
+                             [&](auto p) {
+                               return near(p, {0x2E, 0x7D, 0x32});
+                             }),
             0.9)
       << "the take button";
 }

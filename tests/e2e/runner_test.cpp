@@ -29,7 +29,7 @@ TEST(RunnerTest, HeadlessRunWritesItsState) {
   fs::path dir = TempDir("runner");
   fs::path state = dir / "state.json";
   ASSERT_EQ(RunRacing("--headless --fixed-dt 0.02 --frames 12 --data-dir " + (dir / "data").string() + " --state " +
-                state.string()),
+                      state.string()),
             0);
   std::ifstream in(state);
   ASSERT_TRUE(in) << "no state file";

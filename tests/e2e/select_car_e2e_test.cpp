@@ -5,7 +5,6 @@
 // has level 2 open. The strip's screenshot shows the centred car on a lit podium.
 #include <gtest/gtest.h>
 
-
 #include "engine/core/Json.h"
 #include "support/e2e/GameRun.h"
 
@@ -30,8 +29,9 @@ TEST(SelectCarE2E, CampaignLevelOneFromTheLobbyToTheRaceAndBack) {
   ASSERT_TRUE(server.Start());
   ASSERT_TRUE(Control(server, {{"abTestId", "03_01"}}));
   // Three owned cars: the snow car strongest, the ram car (the new player's) in the middle.
-  ASSERT_TRUE(MakePlayer(server, dir, {.cars = std::vector<PresetCar>{{.id = 1, .power = 120}, {.id = 2, .power = 150},
-                                                                      {.id = 3, .power = 90}}}));
+  ASSERT_TRUE(MakePlayer(
+      server, dir,
+      {.cars = std::vector<PresetCar>{{.id = 1, .power = 120}, {.id = 2, .power = 150}, {.id = 3, .power = 90}}}));
 
   const std::string stripShot = (dir / "strip.png").string();
   const std::string script =
@@ -45,7 +45,9 @@ TEST(SelectCarE2E, CampaignLevelOneFromTheLobbyToTheRaceAndBack) {
       "expect inactive SelectCar/LeftArrow\n"
       "expect active SelectCar/TopLeftPanel/PossibleRewardItem\n"
       "wait 1\n"
-      "screenshot " + stripShot + "\n"
+      "screenshot " +
+      stripShot +
+      "\n"
       "tap SelectCar/RightArrow\n"
       "wait 1\n"
       "expect text SelectCar/Cars/CarInfo/CarName \"Car Ram01\"\n"
@@ -61,8 +63,7 @@ TEST(SelectCarE2E, CampaignLevelOneFromTheLobbyToTheRaceAndBack) {
       "tap Lobby/SelectCarButton\n"
       "waittappable SelectCar/StartButton 10\n"
       "expect text SelectCar/Cars/CarInfo/CarName \"Car Ram01\"\n"
-      "tap SelectCar/StartButton\n"
-      RACING_LINEUP_RACE
+      "tap SelectCar/StartButton\n" RACING_LINEUP_RACE
       "tapif WinReward/Panel/TakeButton 5\n"
       "tapif LooseReward/Panel/CloseButton 3\n"
       "waittappable Lobby/SelectCarButton 30\n"

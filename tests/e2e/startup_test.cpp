@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/e2e/GameRun.h"
 #include "engine/core/Json.h"
 #include "engine/io/Prefs.h"
+#include "support/e2e/GameRun.h"
 
 namespace fs = std::filesystem;
 using testsupport::DevServerProcess;
@@ -25,9 +25,7 @@ namespace {
 
 class StartupE2E : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = DevServerProcess::MakeTempDir();
-  }
+  void SetUp() override { dir = DevServerProcess::MakeTempDir(); }
   fs::path dir;
   DevServerProcess server;
 };
@@ -43,11 +41,18 @@ TEST_F(StartupE2E, NewPlayerPicksALanguageThatIsSavedAndIsNotAskedAgain) {
   GameRun run = RunGame(server, dir,
                         "waitactive TermsOfUse(Clone)/Panel/OkButton 5\n"
                         "tap TermsOfUse(Clone)/Panel/OkButton\n"
-                        "waittappable " + popup + "/Items/ItemDE/Flag 20\n"
-                        "tap " + popup + "/Items/ItemDE/Flag\n"
-                        "tap " + popup + "/AcceptButton\n"
-                        "waittappable TutorPrepareStartCanv(Clone)/Panel/StartButton 40\n"
-                        "screenshot " + (dir / "handoff.png").string() + "\n",
+                        "waittappable " +
+                            popup +
+                            "/Items/ItemDE/Flag 20\n"
+                            "tap " +
+                            popup +
+                            "/Items/ItemDE/Flag\n"
+                            "tap " +
+                            popup +
+                            "/AcceptButton\n"
+                            "waittappable TutorPrepareStartCanv(Clone)/Panel/StartButton 40\n"
+                            "screenshot " +
+                            (dir / "handoff.png").string() + "\n",
                         2000, 0.02, "ja_JP.UTF-8");
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["network"]["loggedIn"], true);
@@ -68,10 +73,9 @@ TEST_F(StartupE2E, NewPlayerPicksALanguageThatIsSavedAndIsNotAskedAgain) {
   engine::Json control = ServerControl(server);
   EXPECT_EQ(control["requests"].value("/auth/setextra", 0), 1) << control.dump();
   EXPECT_GE(control["requests"].value("/api/ev", 0), 1) << control.dump();
-  const std::vector<std::string> startup = {
-      "loader0_terms_show",   "loader0_terms_ok",   "loader1_darvinit",          "loader2_darvlaunchok",
-      "loader3_androidlogin", "loader4_darvinitok", "loader6_hardtutor_loading", "loader7_langpopup_Non",
-      "loader8_userdata"};
+  const std::vector<std::string> startup = {"loader0_terms_show",        "loader0_terms_ok",      "loader1_darvinit",
+                                            "loader2_darvlaunchok",      "loader3_androidlogin",  "loader4_darvinitok",
+                                            "loader6_hardtutor_loading", "loader7_langpopup_Non", "loader8_userdata"};
   std::vector<std::string> events = control["analytics"].get<std::vector<std::string>>();
   ASSERT_GE(events.size(), startup.size()) << control["analytics"].dump();
   EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + startup.size()), startup);
@@ -88,18 +92,20 @@ TEST_F(StartupE2E, NewPlayerPicksALanguageThatIsSavedAndIsNotAskedAgain) {
   ASSERT_EQ(again.exitCode, 0) << "see " << (dir / "game.log");
   engine::Json second = ServerControl(server);
   events = second["analytics"].get<std::vector<std::string>>();
-  EXPECT_EQ(std::find(events.begin(), events.end(), "loader7_langpopup_Non"), events.end()) << second["analytics"].dump();
+  EXPECT_EQ(std::find(events.begin(), events.end(), "loader7_langpopup_Non"), events.end())
+      << second["analytics"].dump();
   EXPECT_EQ(second["requests"].value("/auth/setextra", 0), 0) << second.dump();
   // The whole six-key record, with the chosen language.
-  EXPECT_EQ(StoredSettings(server, clientId),
-            R"({"language":5,"isGameRateReady":false,"isHardTutorialComplete":false,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":true})");
+  EXPECT_EQ(
+      StoredSettings(server, clientId),
+      R"({"language":5,"isGameRateReady":false,"isHardTutorialComplete":false,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":true})");
 }
 
 TEST_F(StartupE2E, ReturningPlayerReachesTheLobby) {
   ASSERT_TRUE(server.Start());
   ASSERT_TRUE(MakeReturningPlayer(server, dir));
-  GameRun run = RunGame(server, dir, "waittappable Lobby/RaceButton 20\nscreenshot " + (dir / "lobby.png").string() + "\n",
-                        2000);
+  GameRun run =
+      RunGame(server, dir, "waittappable Lobby/RaceButton 20\nscreenshot " + (dir / "lobby.png").string() + "\n", 2000);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["scene"], 1);
   EXPECT_EQ(run.state["network"]["loggedIn"], true);
@@ -123,11 +129,11 @@ TEST_F(StartupE2E, FailingServerEndsInReconnectAndTheSameRequestGoesThrough) {
   ASSERT_TRUE(server.Start(options));
   ASSERT_TRUE(MakeReturningPlayer(server, dir));
   GameRun run = RunGame(server, dir,
-                    "waitactive NotificationCanv(Clone)/Message/Panel/Action 40\n"
-                    "expect active NotificationCanv(Clone)/Message/Panel/NoInternet\n"
-                    "tap NotificationCanv(Clone)/Message/Panel/Action\n"
-                    "waitframes 400\n",
-                    6000);
+                        "waitactive NotificationCanv(Clone)/Message/Panel/Action 40\n"
+                        "expect active NotificationCanv(Clone)/Message/Panel/NoInternet\n"
+                        "tap NotificationCanv(Clone)/Message/Panel/Action\n"
+                        "waitframes 400\n",
+                        6000);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["scene"], 1);
   EXPECT_EQ(run.state["overlay"]["message"], nullptr);

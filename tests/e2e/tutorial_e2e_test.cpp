@@ -32,15 +32,17 @@ TEST(TutorialE2E, ANewPlayerRacesFirstThenResumesInTheMenuAndCanSkip) {
                         "waitactive TermsOfUse(Clone)/Panel/OkButton 5\n"
                         "tap TermsOfUse(Clone)/Panel/OkButton\n"
                         "waittappable TutorPrepareStartCanv(Clone)/Panel/StartButton 40\n"
-                        "screenshot " + (dir / "lineup.png").string() + "\n"
-                        "tap TutorPrepareStartCanv(Clone)/Panel/StartButton\n"
-                        "hold gas 75\n"
-                        "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n"
-                        "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
-                        "waittappable WinReward/Panel/TakeButton 30\n"
-                        "tap WinReward/Panel/TakeButton\n"
-                        "waittappable Lobby/RaceButton 30\n"
-                        "waitframes 60\n",  // the analytics go out once a second
+                        "screenshot " +
+                            (dir / "lineup.png").string() +
+                            "\n"
+                            "tap TutorPrepareStartCanv(Clone)/Panel/StartButton\n"
+                            "hold gas 75\n"
+                            "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n"
+                            "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
+                            "waittappable WinReward/Panel/TakeButton 30\n"
+                            "tap WinReward/Panel/TakeButton\n"
+                            "waittappable Lobby/RaceButton 30\n"
+                            "waitframes 60\n",  // the analytics go out once a second
                         6000, 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   // The race: map 5000, a sand car n x 1000 + 5, nobody else.
@@ -98,82 +100,104 @@ TEST(TutorialE2E, TheArrowsLeadANewPlayerThroughTheMenusScreensToTheSkins) {
   const std::string finish = "CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton";
   const std::string skip = "SkinTutorialCanv(Clone)/SkipButton";
   const std::string block = "Workspace/UI/Content/CarUpgrade/";
-  GameRun run = RunGame(
-      server, dir,
-      "waitactive TermsOfUse(Clone)/Panel/OkButton 5\n"
-      "tap TermsOfUse(Clone)/Panel/OkButton\n"
-      "waittappable TutorPrepareStartCanv(Clone)/Panel/StartButton 40\n"
-      "tap TutorPrepareStartCanv(Clone)/Panel/StartButton\n"
-      "hold gas 75\n"
-      "waittappable " + finish + " 30\n"
-      "tap " + finish + "\n"
-      "waittappable WinReward/Panel/TakeButton 30\n"
-      "tap WinReward/Panel/TakeButton\n"
-      // stage 2: the first campaign race
-      "waittappable Lobby/CampaignButton 30\n" + shot("lobby.png") +
-      "tap Lobby/CampaignButton\n"
-      "waittappable Compaingns/ContinueButton 10\n" + shot("path.png") +
-      "tap Compaingns/ContinueButton\n"
-      "waittappable SelectCar/StartButton 10\n" + shot("selectcar.png") +
-      "tap SelectCar/StartButton\n"
-      "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
-      "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"
-      "wait 2\n"
-      "expect inactive " + skip + "\n"  // nothing of the tutorial over the race's controls
-      "hold gas 75\n"
-      "waittappable " + finish + " 30\n"
-      "tap " + finish + "\n"
-      "waittappable WinReward/Panel/TakeButton 30\n"
-      "tap WinReward/Panel/TakeButton\n"
-      "waitactive Compaingns 10\n"
-      "waitframes 30\n",
-      20000, 0.05);
+  GameRun run = RunGame(server, dir,
+                        "waitactive TermsOfUse(Clone)/Panel/OkButton 5\n"
+                        "tap TermsOfUse(Clone)/Panel/OkButton\n"
+                        "waittappable TutorPrepareStartCanv(Clone)/Panel/StartButton 40\n"
+                        "tap TutorPrepareStartCanv(Clone)/Panel/StartButton\n"
+                        "hold gas 75\n"
+                        "waittappable " +
+                            finish +
+                            " 30\n"
+                            "tap " +
+                            finish +
+                            "\n"
+                            "waittappable WinReward/Panel/TakeButton 30\n"
+                            "tap WinReward/Panel/TakeButton\n"
+                            // stage 2: the first campaign race
+                            "waittappable Lobby/CampaignButton 30\n" +
+                            shot("lobby.png") +
+                            "tap Lobby/CampaignButton\n"
+                            "waittappable Compaingns/ContinueButton 10\n" +
+                            shot("path.png") +
+                            "tap Compaingns/ContinueButton\n"
+                            "waittappable SelectCar/StartButton 10\n" +
+                            shot("selectcar.png") +
+                            "tap SelectCar/StartButton\n"
+                            "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
+                            "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"
+                            "wait 2\n"
+                            "expect inactive " +
+                            skip +
+                            "\n"  // nothing of the tutorial over the race's controls
+                            "hold gas 75\n"
+                            "waittappable " +
+                            finish +
+                            " 30\n"
+                            "tap " +
+                            finish +
+                            "\n"
+                            "waittappable WinReward/Panel/TakeButton 30\n"
+                            "tap WinReward/Panel/TakeButton\n"
+                            "waitactive Compaingns 10\n"
+                            "waitframes 30\n",
+                        20000, 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["tutorial"]["saved"], 2);
   // Started again at stage 3: its first step opens the campaign screen in place of the lobby.
-  run = RunGame(
-      server, dir,
-      "waitactive Compaingns 30\n"
-      "waittappable Compaingns/TopLeftPanel/GarageItem 10\n" + shot("campaign.png") +
-      "expect inactive Lobby\n"
-      "expect active " + skip + "\n"
-      "tap Compaingns/TopLeftPanel/GarageItem\n"
-      "waittappable Garage/Cars/Viewport/Content/Car1 10\n" + shot("garage.png") +
-      "tap Garage/Cars/Viewport/Content/Car1\n"
-      "waittappable " + block + "Parts/Part1 10\n" + shot("workspace.png") +
-      "tap " + block + "Parts/Part1\n"
-      "waittappable " + block + "Panels/PartCraftPanel/UpButton 5\n" + shot("part.png") +
-      "tap " + block + "Panels/PartCraftPanel/UpButton\n"
-      // stage 4: back into the campaign from the workspace
-      "wait 2\n"
-      "waittappable " + block + "QuickStart 10\n" + shot("quickstart.png") +
-      "tap " + block + "QuickStart\n"
-      "waittappable Compaingns/ContinueButton 10\n"
-      "wait 0.5\n"
-      "tap Compaingns/ContinueButton\n"
-      "waittappable SelectCar/StartButton 10\n"
-      "wait 0.5\n"
-      "tap SelectCar/StartButton\n"
-      // stage 5: this race is lost (the car stands until its fuel is gone and it gives up)
-      "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
-      "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"
-      "waittappable " + finish + " 300\n"
-      "tap " + finish + "\n"
-      "waittappable LooseReward/Panel/CloseButton 30\n"
-      "wait 0.5\n"
-      "tap LooseReward/Panel/CloseButton\n"
-      // stage 6: the skins, reached through the workspace while the new-content popup is missing
-      "waittappable Compaingns/TopLeftPanel/GarageItem 10\n"
-      "wait 0.5\n"
-      "tap Compaingns/TopLeftPanel/GarageItem\n"
-      "waittappable Garage/Cars/Viewport/Content/Car1 10\n"
-      "wait 0.5\n"
-      "tap Garage/Cars/Viewport/Content/Car1\n"
-      "waittappable Workspace/UI/TopRightPanel/SkinsItem 10\n"
-      "wait 0.5\n"
-      "tap Workspace/UI/TopRightPanel/SkinsItem\n"
-      "waitframes 60\n",
-      30000, 0.05);
+  run = RunGame(server, dir,
+                "waitactive Compaingns 30\n"
+                "waittappable Compaingns/TopLeftPanel/GarageItem 10\n" +
+                    shot("campaign.png") +
+                    "expect inactive Lobby\n"
+                    "expect active " +
+                    skip +
+                    "\n"
+                    "tap Compaingns/TopLeftPanel/GarageItem\n"
+                    "waittappable Garage/Cars/Viewport/Content/Car1 10\n" +
+                    shot("garage.png") +
+                    "tap Garage/Cars/Viewport/Content/Car1\n"
+                    "waittappable " +
+                    block + "Parts/Part1 10\n" + shot("workspace.png") + "tap " + block +
+                    "Parts/Part1\n"
+                    "waittappable " +
+                    block + "Panels/PartCraftPanel/UpButton 5\n" + shot("part.png") + "tap " + block +
+                    "Panels/PartCraftPanel/UpButton\n"
+                    // stage 4: back into the campaign from the workspace
+                    "wait 2\n"
+                    "waittappable " +
+                    block + "QuickStart 10\n" + shot("quickstart.png") + "tap " + block +
+                    "QuickStart\n"
+                    "waittappable Compaingns/ContinueButton 10\n"
+                    "wait 0.5\n"
+                    "tap Compaingns/ContinueButton\n"
+                    "waittappable SelectCar/StartButton 10\n"
+                    "wait 0.5\n"
+                    "tap SelectCar/StartButton\n"
+                    // stage 5: this race is lost (the car stands until its fuel is gone and it gives up)
+                    "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
+                    "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"
+                    "waittappable " +
+                    finish +
+                    " 300\n"
+                    "tap " +
+                    finish +
+                    "\n"
+                    "waittappable LooseReward/Panel/CloseButton 30\n"
+                    "wait 0.5\n"
+                    "tap LooseReward/Panel/CloseButton\n"
+                    // stage 6: the skins, reached through the workspace while the new-content popup is missing
+                    "waittappable Compaingns/TopLeftPanel/GarageItem 10\n"
+                    "wait 0.5\n"
+                    "tap Compaingns/TopLeftPanel/GarageItem\n"
+                    "waittappable Garage/Cars/Viewport/Content/Car1 10\n"
+                    "wait 0.5\n"
+                    "tap Garage/Cars/Viewport/Content/Car1\n"
+                    "waittappable Workspace/UI/TopRightPanel/SkinsItem 10\n"
+                    "wait 0.5\n"
+                    "tap Workspace/UI/TopRightPanel/SkinsItem\n"
+                    "waitframes 60\n",
+                30000, 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["tutorial"]["stage"], 6);
   EXPECT_EQ(run.state["tutorial"]["step"], 1);
@@ -188,9 +212,10 @@ TEST(TutorialE2E, TheArrowsLeadANewPlayerThroughTheMenusScreensToTheSkins) {
     const char* shot;
     int x, y;
   };
-  for (const Arrow& a : {Arrow{"lobby.png", 395, 300}, Arrow{"path.png", 640, 565}, Arrow{"selectcar.png", 1100, 535},
-                         Arrow{"campaign.png", 85, 120}, Arrow{"garage.png", 130, 205}, Arrow{"workspace.png", 160, 295},
-                         Arrow{"part.png", 1090, 530}, Arrow{"quickstart.png", 500, 650}}) {
+  for (const Arrow& a :
+       {Arrow{"lobby.png", 395, 300}, Arrow{"path.png", 640, 565}, Arrow{"selectcar.png", 1100, 535},
+        Arrow{"campaign.png", 85, 120}, Arrow{"garage.png", 130, 205}, Arrow{"workspace.png", 160, 295},
+        Arrow{"part.png", 1090, 530}, Arrow{"quickstart.png", 500, 650}}) {
     Screenshot picture;
     ASSERT_TRUE(picture.Read(dir / a.shot)) << a.shot;
     auto c = picture.At(a.x, a.y);

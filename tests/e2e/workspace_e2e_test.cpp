@@ -47,8 +47,10 @@ TEST(WorkspaceE2E, UpgradesACarThroughEveryPanel) {
                           .ingredients = std::vector<std::pair<int, int>>{
                               {65, 3}, {89, 2}, {145, 1}, {113, 2}, {137, 2}, {17, 1}, {161, 2}, {9, 2}}}));
   // The second level-up is refused (the first takes a harmless switch).
-  ASSERT_TRUE(Control(server, {{"faults", {{{"path", "/user/car/levelup"}, {"kind", "delay"}, {"ms", 1}, {"count", 1}},
-                                           {{"path", "/user/car/levelup"}, {"kind", "status"}, {"status", 412}, {"count", 1}}}}}));
+  ASSERT_TRUE(
+      Control(server, {{"faults",
+                        {{{"path", "/user/car/levelup"}, {"kind", "delay"}, {"ms", 1}, {"count", 1}},
+                         {{"path", "/user/car/levelup"}, {"kind", "status"}, {"status", 412}, {"count", 1}}}}}));
 
   const fs::path blockShot = dir / "block.png", levelShot = dir / "level.png", starShot = dir / "star.png",
                  partShot = dir / "part.png", setShot = dir / "set.png", lockedShot = dir / "locked.png";
@@ -56,92 +58,190 @@ TEST(WorkspaceE2E, UpgradesACarThroughEveryPanel) {
   const std::string script =
       "waittappable Lobby/WorkshopButton 30\n"
       "tap Lobby/WorkshopButton\n"
-      "waittappable " + kBlock + "LevelUpButton 10\n"
-      "expect text " + kBlock + "Stats/Level \"10\"\n"
-      "expect text " + kBlock + "Stats/Set \"1\"\n"
-      "expect active " + kBlock + "LevelUpButton/RedAlert\n"
-      "expect active " + kBlock + "StarsUpButton/RedAlert\n"
-      "expect active " + kBlock + "Parts/Part1/RedAlert\n"
-      "expect inactive " + kBlock + "FindShards\n"
+      "waittappable " +
+      kBlock +
+      "LevelUpButton 10\n"
+      "expect text " +
+      kBlock +
+      "Stats/Level \"10\"\n"
+      "expect text " +
+      kBlock +
+      "Stats/Set \"1\"\n"
+      "expect active " +
+      kBlock +
+      "LevelUpButton/RedAlert\n"
+      "expect active " +
+      kBlock +
+      "StarsUpButton/RedAlert\n"
+      "expect active " +
+      kBlock +
+      "Parts/Part1/RedAlert\n"
+      "expect inactive " +
+      kBlock +
+      "FindShards\n"
       "wait 1.5\n"
-      "screenshot " + blockShot.string() + "\n"
+      "screenshot " +
+      blockShot.string() +
+      "\n"
       // the strongest car: left does nothing
       "tap Workspace/UI/LeftArrow\n"
-      "expect text " + kBlock + "Stats/Level \"10\"\n"
+      "expect text " +
+      kBlock +
+      "Stats/Level \"10\"\n"
       // three levels: the slider runs 0 to 6 and starts at 1
-      "tap " + kBlock + "LevelUpButton\n"
+      "tap " +
+      kBlock +
+      "LevelUpButton\n"
       "wait 0.3\n"
-      "waittappable " + P + "LevelUpPanel/UpButton 5\n"
-      "expect text " + P + "LevelUpPanel/Slider/Max \"6\"\n"
-      "expect text " + P + "LevelUpPanel/Slider/Levels \"1\"\n"
-      "tap " + P + "LevelUpPanel/Slider/Hand\n"
+      "waittappable " +
+      P +
+      "LevelUpPanel/UpButton 5\n"
+      "expect text " +
+      P +
+      "LevelUpPanel/Slider/Max \"6\"\n"
+      "expect text " +
+      P +
+      "LevelUpPanel/Slider/Levels \"1\"\n"
+      "tap " +
+      P +
+      "LevelUpPanel/Slider/Hand\n"
       "wait 0.5\n"
-      "screenshot " + levelShot.string() + "\n"
-      "expect text " + P + "LevelUpPanel/Slider/Levels \"3\"\n"
-      "tap " + P + "LevelUpPanel/UpButton\n"
+      "screenshot " +
+      levelShot.string() +
+      "\n"
+      "expect text " +
+      P +
+      "LevelUpPanel/Slider/Levels \"3\"\n"
+      "tap " +
+      P +
+      "LevelUpPanel/UpButton\n"
       "wait 0.3\n"
-      "waittappable " + P + "LevelUpPanel/Close 5\n"
+      "waittappable " +
+      P +
+      "LevelUpPanel/Close 5\n"
       "wait 0.5\n"
       // one more is refused: the transport shows its message, the alert is logged and the panel
       // unlocks; the local level stays
-      "expect text " + P + "LevelUpPanel/Slider/Max \"3\"\n"
-      "tap " + P + "LevelUpPanel/UpButton\n"
+      "expect text " +
+      P +
+      "LevelUpPanel/Slider/Max \"3\"\n"
+      "tap " +
+      P +
+      "LevelUpPanel/UpButton\n"
       "waitactive NotificationCanv(Clone)/Message/Panel/Action 10\n"
       "tap NotificationCanv(Clone)/Message/Panel/Action\n"
       "wait 0.3\n"
-      "waittappable " + P + "LevelUpPanel/Close 5\n"
+      "waittappable " +
+      P +
+      "LevelUpPanel/Close 5\n"
       "wait 0.5\n"
-      "tap " + P + "LevelUpPanel/Close\n"
+      "tap " +
+      P +
+      "LevelUpPanel/Close\n"
       "wait 0.3\n"
-      "expect text " + kBlock + "Stats/Level \"14\"\n"
+      "expect text " +
+      kBlock +
+      "Stats/Level \"14\"\n"
       // a star
-      "tap " + kBlock + "StarsUpButton\n"
+      "tap " +
+      kBlock +
+      "StarsUpButton\n"
       "wait 0.3\n"
-      "waittappable " + P + "StarsUpPanel/UpButton 5\n"
+      "waittappable " +
+      P +
+      "StarsUpPanel/UpButton 5\n"
       "wait 0.5\n"
-      "screenshot " + starShot.string() + "\n"
-      "tap " + P + "StarsUpPanel/UpButton\n"
+      "screenshot " +
+      starShot.string() +
+      "\n"
+      "tap " +
+      P +
+      "StarsUpPanel/UpButton\n"
       "wait 0.3\n"
-      "waittappable " + P + "StarsUpPanel/Close 5\n"
+      "waittappable " +
+      P +
+      "StarsUpPanel/Close 5\n"
       "wait 0.5\n"
-      "tap " + P + "StarsUpPanel/Close\n"
+      "tap " +
+      P +
+      "StarsUpPanel/Close\n"
       "wait 0.5\n"
       // a part
-      "tap " + kBlock + "Parts/Part1\n"
-      "waittappable " + P + "PartCraftPanel/UpButton 5\n"
+      "tap " +
+      kBlock +
+      "Parts/Part1\n"
+      "waittappable " +
+      P +
+      "PartCraftPanel/UpButton 5\n"
       "wait 0.5\n"
-      "screenshot " + partShot.string() + "\n"
-      "tap " + P + "PartCraftPanel/UpButton\n"
+      "screenshot " +
+      partShot.string() +
+      "\n"
+      "tap " +
+      P +
+      "PartCraftPanel/UpButton\n"
       "wait 2.5\n"
-      "expect inactive " + P + "PartCraftPanel\n"
-      "expect text " + kBlock + "SetUpButton/Title \"1 (5)\"\n"
+      "expect inactive " +
+      P +
+      "PartCraftPanel\n"
+      "expect text " +
+      kBlock +
+      "SetUpButton/Title \"1 (5)\"\n"
       // the set-up builds the other five and raises the set
-      "tap " + kBlock + "SetUpButton\n"
+      "tap " +
+      kBlock +
+      "SetUpButton\n"
       "wait 0.3\n"
-      "waittappable " + P + "SetUpPanel/UpButton 5\n"
+      "waittappable " +
+      P +
+      "SetUpPanel/UpButton 5\n"
       "wait 0.5\n"
-      "screenshot " + setShot.string() + "\n"
-      "tap " + P + "SetUpPanel/UpButton\n"
+      "screenshot " +
+      setShot.string() +
+      "\n"
+      "tap " +
+      P +
+      "SetUpPanel/UpButton\n"
       "wait 2.5\n"
-      "expect inactive " + P + "SetUpPanel\n"
-      "expect text " + kBlock + "Stats/Set \"2\"\n"
+      "expect inactive " +
+      P +
+      "SetUpPanel\n"
+      "expect text " +
+      kBlock +
+      "Stats/Set \"2\"\n"
       // the next car is not owned: its shard progress only
       "tap Workspace/UI/RightArrow\n"
       "wait 0.5\n"
-      "expect active " + kBlock + "FindShards\n"
-      "expect inactive " + kBlock + "LevelUpButton\n"
-      "screenshot " + lockedShot.string() + "\n"
+      "expect active " +
+      kBlock +
+      "FindShards\n"
+      "expect inactive " +
+      kBlock +
+      "LevelUpButton\n"
+      "screenshot " +
+      lockedShot.string() +
+      "\n"
       // its shards are looked for in the loot search, which is not in this build: the workspace stays
-      "tap " + kBlock + "FindShards/FindButton\n"
-      "expect active " + kBlock + "FindShards\n"
+      "tap " +
+      kBlock +
+      "FindShards/FindButton\n"
+      "expect active " +
+      kBlock +
+      "FindShards\n"
       "tap Workspace/UI/HomeButton\n"
       "waittappable Lobby/WorkshopButton 10\n"
       // the quick start goes to the campaign; the workspace reopens on the last car shown
       "tap Lobby/WorkshopButton\n"
-      "waitactive " + kBlock + "FindShards 10\n"
+      "waitactive " +
+      kBlock +
+      "FindShards 10\n"
       "tap Workspace/UI/LeftArrow\n"
-      "waittappable " + kBlock + "QuickStart 5\n"
-      "tap " + kBlock + "QuickStart\n"
+      "waittappable " +
+      kBlock +
+      "QuickStart 5\n"
+      "tap " +
+      kBlock +
+      "QuickStart\n"
       "waitactive Compaingns 10\n";
   GameRun run = RunGame(server, dir, script, 3000, 0.05);
   const std::string log = Slurp(dir / "game.log");
@@ -170,13 +270,17 @@ TEST(WorkspaceE2E, UpgradesACarThroughEveryPanel) {
   auto X = [&](int x) { return w / 2 + w * x / 1280; };
   auto Y = [&](int y) { return h / 2 - h * y / 720; };
   // The block's level-up button is green (possible); the stand right of the block has a car on it.
-  EXPECT_GT(shot.RowShare(Y(-210), X(-400), X(-260), [](auto p) { return Near(p, 0x2E, 0x7D, 0x32, 30); }), 0.3) << "level-up button";
-  EXPECT_LT(shot.RowShare(Y(-40), X(100), X(560), [](auto p) { return Near(p, 0x1B, 0x28, 0x38); }), 0.9) << "no car on the stand";
+  EXPECT_GT(shot.RowShare(Y(-210), X(-400), X(-260), [](auto p) { return Near(p, 0x2E, 0x7D, 0x32, 30); }), 0.3)
+      << "level-up button";
+  EXPECT_LT(shot.RowShare(Y(-40), X(100), X(560), [](auto p) { return Near(p, 0x1B, 0x28, 0x38); }), 0.9)
+      << "no car on the stand";
   for (const fs::path& panelShot : {levelShot, starShot, partShot, setShot}) {
     Screenshot panel;
     ASSERT_TRUE(panel.Read(panelShot));
     // The panel's dark frame covers the stand, and its green upgrade button shows.
-    EXPECT_GT(panel.RowShare(Y(200), X(100), X(500), [](auto p) { return Near(p, 0x10, 0x20, 0x27, 20); }), 0.5) << panelShot;
-    EXPECT_GT(panel.RowShare(Y(-250), X(400), X(500), [](auto p) { return Near(p, 0x2E, 0x7D, 0x32, 30); }), 0.5) << panelShot;
+    EXPECT_GT(panel.RowShare(Y(200), X(100), X(500), [](auto p) { return Near(p, 0x10, 0x20, 0x27, 20); }), 0.5)
+        << panelShot;
+    EXPECT_GT(panel.RowShare(Y(-250), X(400), X(500), [](auto p) { return Near(p, 0x2E, 0x7D, 0x32, 30); }), 0.5)
+        << panelShot;
   }
 }

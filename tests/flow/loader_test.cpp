@@ -1,9 +1,10 @@
 // Start-up from scene 0 with the scripted server side.
+#include "flow/Loader.h"
+
 #include <gtest/gtest.h>
 
 #include "core/GameCore.h"
 #include "core/GameSettings.h"
-#include "flow/Loader.h"
 #include "core/Localizer.h"
 #include "core/ScreenLoader.h"
 #include "core/SplashScreen.h"
@@ -156,18 +157,18 @@ TEST_P(LoaderLanguageTest, PopupAndTutorialFollowTheStartUpConditions) {
   EXPECT_EQ(FindPopup() != nullptr, c.popup);
   EXPECT_EQ(HasEvent("loader7_langpopup_Non"), c.popup);
   EXPECT_EQ(GameCore::Instance()->GetTutorial() != nullptr, c.tutorial);
-  EXPECT_EQ(HasEvent("loader6_hardtutor_loading"), !c.migrated && std::string(c.savedExtra).find("true") == std::string::npos);
+  EXPECT_EQ(HasEvent("loader6_hardtutor_loading"),
+            !c.migrated && std::string(c.savedExtra).find("true") == std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoaderLanguageTest,
-    ::testing::Values(
-        LanguageCase{"mapped_system_language", SystemLanguage::Russian, "", false, false, true},
-        LanguageCase{"unmapped_system_language", SystemLanguage::Japanese, "", false, true, false},
-        LanguageCase{"tutorial_done_no_language", SystemLanguage::Japanese,
-                     "{\"language\":-1,\"isHardTutorialComplete\":true}", false, false, false},
-        LanguageCase{"migrated_player", SystemLanguage::Japanese, "", true, false, false},
-        LanguageCase{"saved_language", SystemLanguage::Japanese, "{\"language\":2}", false, false, true}),
+    ::testing::Values(LanguageCase{"mapped_system_language", SystemLanguage::Russian, "", false, false, true},
+                      LanguageCase{"unmapped_system_language", SystemLanguage::Japanese, "", false, true, false},
+                      LanguageCase{"tutorial_done_no_language", SystemLanguage::Japanese,
+                                   "{\"language\":-1,\"isHardTutorialComplete\":true}", false, false, false},
+                      LanguageCase{"migrated_player", SystemLanguage::Japanese, "", true, false, false},
+                      LanguageCase{"saved_language", SystemLanguage::Japanese, "{\"language\":2}", false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoaderTest, UserDataThatArrivesWhileThePopupIsOpenWaitsForTheLanguage) {

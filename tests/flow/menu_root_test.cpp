@@ -131,7 +131,8 @@ class MenuRootTest : public menutest::MenuFixture {
   }
   /// The server's option "ShowI": interstitials after this many passed levels.
   void ShowInterAfter(int levels) {
-    dm->GetDataModel<DataUserData>()->ParseMyselfData({{"Options", {{"ShowI", levels}}}, {"Myself", engine::Json::object()}});
+    dm->GetDataModel<DataUserData>()->ParseMyselfData(
+        {{"Options", {{"ShowI", levels}}}, {"Myself", engine::Json::object()}});
   }
   /// The main campaign with that many levels passed.
   void PassedLevels(int passed) {
@@ -206,8 +207,9 @@ TEST_F(MenuRootTest, AfterARaceTheResultIsSentOnceAndTheNamedViewReopens) {
     for (auto* root : runtime->Scenes().ActiveScene().RootObjects()) engine::GameObject::DestroyImmediate(root);
     MakeMenu();
     auto lobbyLink = std::make_shared<const ParentView>(nullptr, ViewType::Lobby, nullptr);
-    PendingRace race(c.hasParent ? std::make_shared<ParentView>(lobbyLink, ViewType::Garage, std::make_shared<TagInfo>(5))
-                                 : nullptr);
+    PendingRace race(c.hasParent
+                         ? std::make_shared<ParentView>(lobbyLink, ViewType::Garage, std::make_shared<TagInfo>(5))
+                         : nullptr);
     pings = 0;
     MakeRoot();
     Frames(5);
@@ -350,7 +352,8 @@ TEST_F(MenuRootTest, DestroyingTheRootStopsTheTickAndClearsTheTimerEvent) {
   Frames(1);
   int calls = 0;
   SetFuel(1, 2, Timer::ServerTimeNow() + 30);
-  MenuManager::SubscribeOnEnergyTimerChange(Menu::ResType::Benzin, MenuManager::BenzinTimerCallback([&](int, bool) { ++calls; }));
+  MenuManager::SubscribeOnEnergyTimerChange(Menu::ResType::Benzin,
+                                            MenuManager::BenzinTimerCallback([&](int, bool) { ++calls; }));
   Timer::onTick.Invoke();
   EXPECT_EQ(calls, 1);
   engine::GameObject::DestroyImmediate(root->GetGameObject());

@@ -1,14 +1,14 @@
 // The car catalogue and the garage section of the user data.
 #include <gtest/gtest.h>
 
-#include "garage/CarSetting.h"
-#include "garage/CarDatabase.h"
-#include "data/DataManager.h"
-#include "garage/DataGarage.h"
 #include "data/CarTables.h"
+#include "data/DataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
+#include "garage/CarDatabase.h"
+#include "garage/CarSetting.h"
+#include "garage/DataGarage.h"
 #include "support/core/StartupFixture.h"
 #include "support/data/ModelHookFakes.h"
 
@@ -49,7 +49,8 @@ struct Catalogue : ::testing::Test {
         dm->carCraftPartsDatabase->SetPartReq(7, set, slot, r);
       }
     for (int id : {1, 2, 3}) {
-      db.carInfos.push_back(CarInfo::FromJson(engine::Json{{"carType", id}, {"largeIcon", "big"}, {"skinsIcons", {"s1", "s2"}}}, &db));
+      db.carInfos.push_back(
+          CarInfo::FromJson(engine::Json{{"carType", id}, {"largeIcon", "big"}, {"skinsIcons", {"s1", "s2"}}}, &db));
       db.carInfos.back().carSetting = Setting(id, "Car" + std::to_string(id));
     }
   }
@@ -137,8 +138,14 @@ TEST_F(Catalogue, LookupsSkinsTiersAndMasks) {
   db.carInfos[1].stars = 1;
   EXPECT_TRUE(db.IsCarTypeOpened(Menu::CarType::Snow));
 
-  struct { int mask; std::array<int32_t, 6> flags; } cases[] = {
-      {0, {0, 0, 0, 0, 0, 0}}, {5, {1, 0, 1, 0, 0, 0}}, {63, {1, 1, 1, 1, 1, 1}}, {200, {1, 1, 1, 1, 1, 1}}, {32, {0, 0, 0, 0, 0, 1}}};
+  struct {
+    int mask;
+    std::array<int32_t, 6> flags;
+  } cases[] = {{0, {0, 0, 0, 0, 0, 0}},
+               {5, {1, 0, 1, 0, 0, 0}},
+               {63, {1, 1, 1, 1, 1, 1}},
+               {200, {1, 1, 1, 1, 1, 1}},
+               {32, {0, 0, 0, 0, 0, 1}}};
   for (auto& c : cases) {
     EXPECT_EQ(CarDatabase::SerealizeBitMask(c.mask), c.flags) << c.mask;
     if (c.mask < 64) {

@@ -101,7 +101,8 @@ class SelectCarScreen : public menutest::MenuFixture {
     return info;
   }
   void Open(const std::shared_ptr<SCOpenInfo>& info) {
-    ui->OpenWindow(Menu::ViewType::SelectCar, info, std::make_shared<ParentView>(nullptr, Menu::ViewType::Lobby, nullptr));
+    ui->OpenWindow(Menu::ViewType::SelectCar, info,
+                   std::make_shared<ParentView>(nullptr, Menu::ViewType::Lobby, nullptr));
     Frames(2);
   }
   std::vector<int> StripIds() const {
@@ -187,7 +188,8 @@ TEST_F(SelectCarScreen, FlickRule) {
     uitest::Drag(*runtime, from, from + engine::Vector2{c.dx, 0}, c.steps);
     Frames(30);
     EXPECT_EQ(view->GetSelectedCar()->hoveredCarIndex, c.expected) << c.dx << " in " << c.steps << " frames";
-    EXPECT_FLOAT_EQ(Scroll()->ContentX(), -static_cast<float>(Scroll()->CarPositions()[static_cast<size_t>(c.expected)]));
+    EXPECT_FLOAT_EQ(Scroll()->ContentX(),
+                    -static_cast<float>(Scroll()->CarPositions()[static_cast<size_t>(c.expected)]));
     ui->CloseWindow(Menu::ViewType::SelectCar, false);
     Frames(1);
   }
@@ -256,17 +258,21 @@ TEST_F(SelectCarScreen, CampaignButtonsByStarsAndTries) {
     bool start, instant, buyTries;
   };
   const Case cases[] = {
-      {1, 1, 5, true, false, false},   // one star: no instant race
-      {1, 2, 5, true, true, false},    // gold cup: instant race
-      {1001, 2, 1, true, true, false}, // heroic gold cup with a try left
-      {1001, 2, 0, false, false, true},// no tries: buy tries instead of start
+      {1, 1, 5, true, false, false},     // one star: no instant race
+      {1, 2, 5, true, true, false},      // gold cup: instant race
+      {1001, 2, 1, true, true, false},   // heroic gold cup with a try left
+      {1001, 2, 0, false, false, true},  // no tries: buy tries instead of start
   };
   for (const auto& c : cases) {
     const bool heroic = c.level > 1000;
-    progress->ParseJson(Json{{"Campaigns", Json::array({{{"ID", 8},
-                                                         {"Levels", Json::array({{{"Lev", c.level},
-                                                                                  {"Stars", c.stars},
-                                                                                  {"HeroicData", {{"TriesLeft", c.tries}, {"BuysToday", 0}, {"ResetTime", 1}}}}})}}})}});
+    progress->ParseJson(Json{
+        {"Campaigns",
+         Json::array(
+             {{{"ID", 8},
+               {"Levels",
+                Json::array({{{"Lev", c.level},
+                              {"Stars", c.stars},
+                              {"HeroicData", {{"TriesLeft", c.tries}, {"BuysToday", 0}, {"ResetTime", 1}}}}})}}})}});
     OpenWith(Campaign(c.level));
     EXPECT_EQ(Active(view->StartButton()), c.start) << c.level << "/" << c.stars << "/" << c.tries;
     EXPECT_EQ(Active(view->InstantlyButton()), c.instant) << c.level << "/" << c.stars << "/" << c.tries;

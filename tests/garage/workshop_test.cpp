@@ -44,7 +44,7 @@ TEST(WorkshopNumbers, ShortestFormWithTheSeparatorSetting) {
   struct Case {
     float value;
     std::string sep, text;
-  } cases[] = {{15.5f, ".", "15.5"}, {20.f, ".", "20"}, {15.56f, ".", "15.5"}, {-0.55f, ".", "-0.5"},
+  } cases[] = {{15.5f, ".", "15.5"}, {20.f, ".", "20"},        {15.56f, ".", "15.5"}, {-0.55f, ".", "-0.5"},
                {0.f, ".", "0"},      {1760.3f, ",", "1760,3"}, {2.f, ",", "2"}};
   for (auto& c : cases) {
     NumberFormat::DecimalSeparator() = c.sep;
@@ -54,7 +54,10 @@ TEST(WorkshopNumbers, ShortestFormWithTheSeparatorSetting) {
   struct Mark {
     float gain;
     std::string text;
-  } marks[] = {{0.04f, "<b><color=lime> +0.1</color></b>"}, {0.f, ""}, {-1.f, ""}, {2.f, "<b><color=lime> +2</color></b>"},
+  } marks[] = {{0.04f, "<b><color=lime> +0.1</color></b>"},
+               {0.f, ""},
+               {-1.f, ""},
+               {2.f, "<b><color=lime> +2</color></b>"},
                {1.5f, "<b><color=lime> +1.5</color></b>"}};
   for (auto& m : marks) EXPECT_EQ(PartStatItem::GainMark(m.gain), m.text) << m.gain;
 }
@@ -105,7 +108,8 @@ class WorkshopScreen : public menutest::MenuFixture {
     MenuFixture::TearDown();
   }
   void PlayerLevel(int level) {
-    dm->GetDataModel<DataUserData>()->ParseMyselfData(Json{{"Myself", {{"Aid", 42}, {"Level", level}, {"Userlevel", level}}}});
+    dm->GetDataModel<DataUserData>()->ParseMyselfData(
+        Json{{"Myself", {{"Aid", 42}, {"Level", level}, {"Userlevel", level}}}});
   }
   void Silver(int silver) { dm->GetDataModel<DataMoney>()->SetCurrencyCount(Menu::ResType::Silver, silver); }
   void Open(int carId) {
@@ -165,7 +169,10 @@ TEST_F(WorkshopScreen, LevelUpSliderRunsToThePlayersLevelAndNeverPast80) {
   struct Case {
     int carLevel, playerLevel, max;
     bool notice, capNotice;
-  } cases[] = {{10, 13, 3, false, false}, {78, 90, 2, false, false}, {13, 13, 0, true, false}, {80, 90, 0, false, true},
+  } cases[] = {{10, 13, 3, false, false},
+               {78, 90, 2, false, false},
+               {13, 13, 0, true, false},
+               {80, 90, 0, false, true},
                {15, 13, 0, true, false}};
   for (auto& c : cases) {
     car->SetLevel(c.carLevel);
@@ -180,8 +187,10 @@ TEST_F(WorkshopScreen, LevelUpSliderRunsToThePlayersLevelAndNeverPast80) {
     EXPECT_EQ(Active(B + "Panels/LevelUpPanel/MaxLevel"), c.capNotice) << what;
     EXPECT_EQ(Active(B + "Panels/LevelUpPanel/UpButton"), c.max > 0) << what;
     if (c.notice) {
-      EXPECT_NE(Text(B + "Panels/LevelUpPanel/NotEnough/Desc").find("<b><color=yellow>" + std::to_string(c.playerLevel + 1)),
-                std::string::npos) << what;
+      EXPECT_NE(
+          Text(B + "Panels/LevelUpPanel/NotEnough/Desc").find("<b><color=yellow>" + std::to_string(c.playerLevel + 1)),
+          std::string::npos)
+          << what;
     }
     if (c.max > 0) {
       EXPECT_FLOAT_EQ(panel->Hand()->Value(), 1.f);
@@ -230,12 +239,12 @@ TEST_F(WorkshopScreen, ButtonsDotsAndStars) {
     int starStatus;
     bool starDot, shardCounter;
   } cases[] = {
-      {1, 0, 3, 0b101101, true, 1, "4 (2)", 0, false, true},   // slots 2 and 5 missing, ingredients held
-      {1, 0, 3, 0b101101, false, 0, "4", 0, false, true},      // ... not held
-      {1, 0, 9, 0b111111, false, 0, "10", 0, false, true},     // the last set
-      {1, 0, 2, 0b111111, false, 1, "3", 0, false, true},      // every part built
-      {3, 999, 0, 0, false, 0, "1", 2, false, false},          // at the maximum stars
-      {1, 999, 0, 0, false, 0, "1", 1, true, true},            // a star-up possible
+      {1, 0, 3, 0b101101, true, 1, "4 (2)", 0, false, true},  // slots 2 and 5 missing, ingredients held
+      {1, 0, 3, 0b101101, false, 0, "4", 0, false, true},     // ... not held
+      {1, 0, 9, 0b111111, false, 0, "10", 0, false, true},    // the last set
+      {1, 0, 2, 0b111111, false, 1, "3", 0, false, true},     // every part built
+      {3, 999, 0, 0, false, 0, "1", 2, false, false},         // at the maximum stars
+      {1, 999, 0, 0, false, 0, "1", 1, true, true},           // a star-up possible
   };
   for (auto& c : cases) {
     car->stars = c.stars;

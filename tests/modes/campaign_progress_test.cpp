@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/Timer.h"
-#include "engine/core/Json.h"
 #include "engine/core/Hook.h"
+#include "engine/core/Json.h"
 #include "modes/DataCompain.h"
 
 namespace {
@@ -86,10 +86,10 @@ TEST(CampaignProgress, UpdateMissionKeepsTheBetterResultAndReportsAFirstPass) {
   };
   // Every result (-1, 0, 1, 2) over every stored value of the open level 1.
   const Case cases[] = {
-      {0, -1, false, -1, false}, {0, 0, false, 0, false},  {0, 1, true, 1, true},    {0, 2, true, 2, true},
-      {-1, -1, false, -1, false}, {-1, 0, false, 0, false}, {-1, 1, true, 1, true},  {-1, 2, true, 2, true},
-      {1, -1, false, 1, true},   {1, 0, false, 1, true},   {1, 1, false, 1, true},   {1, 2, false, 2, true},
-      {2, -1, false, 2, true},   {2, 0, false, 2, true},   {2, 1, false, 2, true},   {2, 2, false, 2, true},
+      {0, -1, false, -1, false},  {0, 0, false, 0, false},  {0, 1, true, 1, true},  {0, 2, true, 2, true},
+      {-1, -1, false, -1, false}, {-1, 0, false, 0, false}, {-1, 1, true, 1, true}, {-1, 2, true, 2, true},
+      {1, -1, false, 1, true},    {1, 0, false, 1, true},   {1, 1, false, 1, true}, {1, 2, false, 2, true},
+      {2, -1, false, 2, true},    {2, 0, false, 2, true},   {2, 1, false, 2, true}, {2, 2, false, 2, true},
   };
   for (const auto& c : cases) {
     DataCompain m;
@@ -150,7 +150,7 @@ TEST(CampaignProgress, CompletionCountsAndLastLevel) {
   const Case cases[] = {
       {std::vector<int>(360, 2), 100},
       {std::vector<int>(360, 1), 66},
-      {{-1}, 0},  // adds 0 to the sum (and opens nothing)
+      {{-1}, 0},    // adds 0 to the sum (and opens nothing)
       {{2, 1}, 0},  // (3 + 2 + 1) / 1080
   };
   for (const auto& c : cases) {
@@ -186,7 +186,8 @@ TEST(CampaignProgress, ReadsTheSectionAndKeepsWhatAMalformedAnswerLacks) {
   m.ParseJson(Json{{"Campaigns", 5}});
   m.ParseJson(Json{{"Campaigns", Json::array({{{"ID", 8}}})}});
   EXPECT_EQ(LevelsOf(m, 8, false), (std::vector<int>{1, 2, 3}));
-  m.ParseJson(Json{{"Campaigns", Json::array({{{"ID", 8}, {"Levels", Json::array({{{"Lev", 1001}, {"Stars", 0}}})}}})}});
+  m.ParseJson(
+      Json{{"Campaigns", Json::array({{{"ID", 8}, {"Levels", Json::array({{{"Lev", 1001}, {"Stars", 0}}})}}})}});
   const auto& h = m.GetMission(8, 1001)->HeroicDataInfo();
   EXPECT_EQ(h.userTriesLeft, -1) << "the default record";
   EXPECT_EQ(h.buyedToday, 0);

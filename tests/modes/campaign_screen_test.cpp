@@ -12,8 +12,8 @@
 #include "data/CampaignTables.h"
 #include "data/DataEnergy.h"
 #include "data/DataManager.h"
-#include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "engine/io/Prefs.h"
@@ -238,8 +238,8 @@ TEST_F(CampaignScreenTest, TheRatingPopupFollowsItsLevelsAndStars) {
     int level, stars;
     bool rated, due;
   };
-  const Case cases[] = {{8, 2, false, true},   {8, 1, false, false},  {14, 1, false, true}, {14, 0, false, false},
-                        {22, 1, false, true},  {46, 2, false, true},  {9, 2, false, false}, {1014, 2, false, false},
+  const Case cases[] = {{8, 2, false, true},     {8, 1, false, false}, {14, 1, false, true}, {14, 0, false, false},
+                        {22, 1, false, true},    {46, 2, false, true}, {9, 2, false, false}, {1014, 2, false, false},
                         {1008, 2, false, false}, {14, 2, true, false}, {8, 2, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.level) + " with " + std::to_string(c.stars) + (c.rated ? " rated" : ""));
@@ -276,13 +276,14 @@ TEST_F(CampaignScreenTest, AFirstPassAnnouncesSkinsAndUnlocksButNotChests) {
   ASSERT_NE(finish, nullptr);
   auto& rows = dm->compainsLootOnceDatabase->listCompaignLoots;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(static_cast<int>(c.res)) + ":" + std::to_string(c.subId) + (c.firstPass ? " first" : ""));
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.res)) + ":" + std::to_string(c.subId) +
+                 (c.firstPass ? " first" : ""));
     Menu::Static::CompaignLootOnce row(8, 77, nullptr);
     row.resType = c.res;
     row.subId = c.subId;
     rows.push_back(row);
-    EXPECT_EQ(CompainView::IsNewContent(&rows.back()), c.announced || !c.firstPass ? c.res != Menu::ResType::Silver &&
-                                                                                           !(c.subId == 10) : false);
+    EXPECT_EQ(CompainView::IsNewContent(&rows.back()),
+              c.announced || !c.firstPass ? c.res != Menu::ResType::Silver && !(c.subId == 10) : false);
     auto mission = std::make_shared<Menu::Race::CompainGPM>();
     mission->compaignId = 8;
     mission->compaignLevel = 77;

@@ -37,7 +37,8 @@ struct RowSpec {
 void Fill(CompaignLootOnceDatabase& table, const std::vector<RowSpec>& rows) {
   engine::Json data = engine::Json::array();
   for (auto& r : rows)
-    data.push_back({{"CampaignID", 8}, {"Level", r.level}, {"Loot", {{{"ID", r.res}, {"SubID", r.sub}, {"Count", 1}}}}});
+    data.push_back(
+        {{"CampaignID", 8}, {"Level", r.level}, {"Loot", {{{"ID", r.res}, {"SubID", r.sub}, {"Count", 1}}}}});
   table.ParseJson(engine::Json{{"Data", data}});
 }
 
@@ -92,23 +93,42 @@ TEST(LevelPath, TheTileDataOfATrack) {
   };
   const std::vector<RowSpec> skinAt5 = {{5, kSkin, 101}, {1003, kSkin, 302}};
   const Case cases[] = {
-      {"a new player", {0}, false, skinAt5,
+      {"a new player",
+       {0},
+       false,
+       skinAt5,
        {"1:Forward", "2:Lock", "3:Lock", "4:Lock", "5:ChestLock+skin", "B5(18:101)"}},
-      {"after one gold win", {2, 0}, false, skinAt5,
+      {"after one gold win",
+       {2, 0},
+       false,
+       skinAt5,
        {"1:PassedGold", "2:Forward", "3:Lock", "4:Lock", "5:ChestLock+skin", "B5(18:101)"}},
-      {"a silver win and the server's -1", {1, -1}, false, skinAt5,
+      {"a silver win and the server's -1",
+       {1, -1},
+       false,
+       skinAt5,
        {"1:PassedSilver", "2:Forward", "3:Lock", "4:Lock", "5:ChestLock+skin", "B5(18:101)"}},
-      {"a chest marker before the next skin", {0}, false, {{3, kProgress, 10}, {5, kSkin, 101}},
+      {"a chest marker before the next skin",
+       {0},
+       false,
+       {{3, kProgress, 10}, {5, kSkin, 101}},
        {"1:Forward", "2:Lock", "3:ChestLock+chest", "4:Lock", "5:ChestLock+skin", "B5(18:101)"}},
-      {"an open chest level", {2, 2, 0}, false, {{3, kProgress, 10}, {5, kSkin, 101}},
+      {"an open chest level",
+       {2, 2, 0},
+       false,
+       {{3, kProgress, 10}, {5, kSkin, 101}},
        {"1:PassedGold", "2:PassedGold", "3:Forward+chest", "4:Lock", "5:ChestLock+skin", "B5(18:101)"}},
-      {"several passed reward levels: only the last banner, grey", {2, 2, 1, 2, 0}, false,
+      {"several passed reward levels: only the last banner, grey",
+       {2, 2, 1, 2, 0},
+       false,
        {{2, kProgress, 11}, {4, kProgress, 12}, {6, kSkin, 201}},
        {"1:PassedGold", "2:PassedGold", "3:PassedSilver", "4:PassedGold", "B4(20:12)grey", "5:Forward",
         "6:ChestLock+skin", "B6(18:201)"}},
-      {"an unlock ends the path like a skin", {0}, false, {{2, kProgress, 13}},
-       {"1:Forward", "2:Lock", "B2(20:13)"}},
-      {"heroic: numbered from 1, from the heroic rows", {0}, true, skinAt5,
+      {"an unlock ends the path like a skin", {0}, false, {{2, kProgress, 13}}, {"1:Forward", "2:Lock", "B2(20:13)"}},
+      {"heroic: numbered from 1, from the heroic rows",
+       {0},
+       true,
+       skinAt5,
        {"1:Forward", "2:Lock", "3:ChestLock+skin", "B3(18:302)"}},
       {"no reward left: only the entries", {2, 0}, false, {}, {"1:PassedGold", "2:Forward"}},
   };

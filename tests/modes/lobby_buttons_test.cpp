@@ -7,14 +7,14 @@
 #include "core/Localizer.h"
 #include "core/Timer.h"
 #include "data/CampaignTables.h"
-#include "modes/DataCompain.h"
-#include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/TextCase.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextCase.h"
+#include "modes/DataCompain.h"
 #include "modes/screens/LobbyButtonBase.h"
 #include "modes/screens/LobbyTabs.h"
 #include "modes/screens/LobbyView.h"
@@ -102,11 +102,11 @@ TEST(LobbyOpenLevel, TheLastMissionAndTheCompleteTrack) {
     std::optional<std::pair<int32_t, bool>> last;
     int32_t open;
   } cases[] = {
-      {std::nullopt, 1},       // no campaign model: the first level
-      {{{1, false}}, 1},       // a fresh player
-      {{{11, false}}, 11},     // levels 1 to 10 passed
-      {{{360, false}}, 360},   // the last level open
-      {{{360, true}}, 361},    // the whole regular track complete
+      {std::nullopt, 1},      // no campaign model: the first level
+      {{{1, false}}, 1},      // a fresh player
+      {{{11, false}}, 11},    // levels 1 to 10 passed
+      {{{360, false}}, 360},  // the last level open
+      {{{360, true}}, 361},   // the whole regular track complete
   };
   for (const auto& c : cases) EXPECT_EQ(OpenLevel(c.last), c.open) << (c.last ? c.last->first : -1);
 }
@@ -191,7 +191,8 @@ TEST_F(LobbyButtonsTest, AutoRaceCountdownTicksWhileShownAndIsSilentWithoutItsMo
   Reopen();
   ASSERT_TRUE(autorace->IsOpened());
   EXPECT_EQ(autorace->FinishTime(), finish);
-  EXPECT_EQ(Text("Pages/PVP/AutoraceButton/Timer"), Timer::GetTimerFormat(static_cast<int32_t>(autorace->TimeToFinish())));
+  EXPECT_EQ(Text("Pages/PVP/AutoraceButton/Timer"),
+            Timer::GetTimerFormat(static_cast<int32_t>(autorace->TimeToFinish())));
   EXPECT_NEAR(static_cast<double>(autorace->TimeToFinish()), 125, 2);
 
   // Hidden on another tab it does not follow the tick; shown again it ticks at once.
@@ -261,7 +262,7 @@ TEST_F(LobbyButtonsTest, CampaignButtonsShowTheirCompletion) {
   dm->GetDataModel<DataCompain>()->ParseJson(engine::Json{{"Campaigns", {{{"ID", 8}, {"Levels", levels}}}}});
   Load();
   Reopen();
-  EXPECT_EQ(Text("CampaignButton/Percent"), "41%");  // 451 of 1080
+  EXPECT_EQ(Text("CampaignButton/Percent"), "41%");            // 451 of 1080
   EXPECT_EQ(Text("HeroicButton/Descriptions/Percent"), "8%");  // 91 of 1080
   EXPECT_EQ(Text("CampaignButton/Label"), engine::ToUpperUnicode(Localizer::GetTextLocalize("lb_company_low")));
 }

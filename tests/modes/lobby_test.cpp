@@ -77,17 +77,18 @@ TEST_F(LobbyTest, UpdatePromptAtMostOncePerRunAndPerDayOfDeviceTime) {
     int64_t advanceSeconds;
     bool shown;
   } steps[] = {
-      {false, 0, false},          // the second opening of the run
-      {true, 3600, false},        // a new run an hour later: not a day yet
+      {false, 0, false},               // the second opening of the run
+      {true, 3600, false},             // a new run an hour later: not a day yet
       {true, 86400 - 3600 + 1, true},  // just past a day after the prompt
-      {false, 86400 * 2, false},  // the same run: once per run
+      {false, 86400 * 2, false},       // the same run: once per run
   };
   for (const auto& s : steps) {
     overlay->CloseMessage();
     if (s.newRun) GameSettings::gameSessionData = GameSessionData{};
     clock->Advance(s.advanceSeconds * 1000);
     Reopen();
-    EXPECT_EQ(overlay->IsMessageShown() && overlay->IsNewVersionShown(), s.shown) << "after " << s.advanceSeconds << " s, new run " << s.newRun;
+    EXPECT_EQ(overlay->IsMessageShown() && overlay->IsNewVersionShown(), s.shown)
+        << "after " << s.advanceSeconds << " s, new run " << s.newRun;
   }
 }
 
@@ -150,7 +151,8 @@ TEST_F(LobbyTest, UpdateWidgetOpensItsPopupWhichUnlocksTheCardAndOpensTheStore) 
   overlay->CloseMessage();
   auto* card = lobby->GetUserInfo();
   card->OpendNewVersionPopup();
-  auto* popup = dynamic_cast<Menu::PopupNewVersionView*>(ui->GetViewController(Menu::ViewType::PopupSoftDownloadNewVersion));
+  auto* popup =
+      dynamic_cast<Menu::PopupNewVersionView*>(ui->GetViewController(Menu::ViewType::PopupSoftDownloadNewVersion));
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(popup->IsOpened());
   EXPECT_TRUE(card->IsLock());

@@ -116,8 +116,11 @@ TEST_F(PostRaceScreensTest, TheRankedContentNeedsTheGroupAndACampaignLevel) {
     int compId, level;
     bool ranked;
   };
-  const Case cases[] = {{"07_01", 1, 2, true}, {"07_02", 1, 2, false}, {"", 1, 2, false},
-                        {"07_01", -1, 2, false}, {"07_01", 1, -1, false}};
+  const Case cases[] = {{"07_01", 1, 2, true},
+                        {"07_02", 1, 2, false},
+                        {"", 1, 2, false},
+                        {"07_01", -1, 2, false},
+                        {"07_01", 1, -1, false}};
   for (const Case& c : cases) {
     auto open = Open(2, 10);
     auto mission = std::static_pointer_cast<Menu::Race::CompainGPM>(open->GPM);

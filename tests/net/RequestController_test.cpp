@@ -1,8 +1,8 @@
 // The request table, URL and form building, request numbering and the one-at-a-time queue.
 #include <gtest/gtest.h>
 
-#include "engine/platform/LaunchOptions.h"
 #include "engine/core/Json.h"
+#include "engine/platform/LaunchOptions.h"
 #include "support/net/TransportFixture.h"
 
 using testnet::FakeWebClient;
@@ -106,7 +106,7 @@ TEST_F(RequestControllerTest, RequestsThatNeedTheLoginWaitForIt) {
   net->ReinitGame();
   web->fallback = Reply::Never();
   const std::string session = std::to_string(net->RequestsSessionId());
-  net->SendPOST(R::Energy, nullptr, {{"k", "1"}});          // queued before the login
+  net->SendPOST(R::Energy, nullptr, {{"k", "1"}});  // queued before the login
   net->SendPOST(R::AnalyticServer, nullptr, {{"k", "2"}});
   net->SendPOST(R::PlayerInit, nullptr, {{"Gaid", "g-1"}});
   RunFor(2);
@@ -161,7 +161,8 @@ TEST(LoginAnswerTest, OnlyAWholeLoginOrAVersionVerdictIsUsable) {
       {R"({"aid":77,"t":"T0K","s":"s3","ms":"m3","ds":"d3"})", false},
       {R"([1])", false},
   };
-  for (auto& c : cases) EXPECT_EQ(RequestController::IsUsableLogin(engine::Json::parse(c.answer)), c.usable) << c.answer;
+  for (auto& c : cases)
+    EXPECT_EQ(RequestController::IsUsableLogin(engine::Json::parse(c.answer)), c.usable) << c.answer;
 }
 
 TEST_F(RequestControllerTest, PathlessValueThrowsAndQueuesNothing) {

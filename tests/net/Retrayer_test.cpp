@@ -3,9 +3,9 @@
 
 #include <stdexcept>
 
+#include "engine/core/Json.h"
 #include "support/net/CrashReports.h"
 #include "support/net/TransportFixture.h"
-#include "engine/core/Json.h"
 
 using testnet::FakeWebClient;
 using testnet::Reply;
@@ -145,9 +145,8 @@ TEST_F(RetrayerTest, NetworkErrorShowsWhiteWaiter) {
 
 TEST_F(RetrayerTest, UnexpectedCodesAreReportedOnEveryAttempt) {
   std::vector<std::string> reports;
-  testnet::CatchCrashReports([&](const std::string& title, const std::string& details) {
-    reports.push_back(title + "|" + details);
-  });
+  testnet::CatchCrashReports(
+      [&](const std::string& title, const std::string& details) { reports.push_back(title + "|" + details); });
   web->fallback = Reply::Code(500, "boom");
   net->SendPOST(R::Main, Collect());
   RunFor(16);
@@ -212,7 +211,8 @@ TEST(RedactForLogTest, MasksTheTokenKeysOfTheTopLevelObjectOnly) {
     std::string in, out;
   } cases[] = {
       {R"({"aid":5,"t":"abc123","s":"x"})", R"({"aid":5,"t":"***","s":"x"})"},
-      {R"({ "Token" : "a\"b", "x":{"t":"inner"}, "token":"z"})", R"({ "Token" : "***", "x":{"t":"inner"}, "token":"***"})"},
+      {R"({ "Token" : "a\"b", "x":{"t":"inner"}, "token":"z"})",
+       R"({ "Token" : "***", "x":{"t":"inner"}, "token":"***"})"},
       {R"({"s":"t","t":7})", R"({"s":"t","t":7})"},           // a value named "t" and a non-string token stay
       {R"({"aid":1,"t":"cut-off)", R"({"aid":1,"t":"***")"},  // truncated text is masked too
       {"plain text", "plain text"},
@@ -307,9 +307,8 @@ TEST_F(RetrayerTest, TheStatusOfAGzipAnswerIsJudgedBeforeItsBody) {
 
 TEST_F(RetrayerTest, AnAnswerHandlerThatThrowsIsReportedAndTheGameGoesOn) {
   std::vector<std::string> reports;
-  testnet::CatchCrashReports([&](const std::string& title, const std::string& details) {
-    reports.push_back(title + "|" + details);
-  });
+  testnet::CatchCrashReports(
+      [&](const std::string& title, const std::string& details) { reports.push_back(title + "|" + details); });
   net->SendPOST(R::Main, [](const std::string&) { throw std::runtime_error("bad section"); });
   net->SendPOST(R::Energy, Collect());
   RunFor(0.3);

@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "core/Logger.h"
+#include "engine/core/Json.h"
 #include "support/net/CrashReports.h"
 #include "support/net/StandInTransport.h"
-#include "engine/core/Json.h"
 
 using R = RequestController::Request;
 using NT = Menu::NotificationCanv::NotifyType;
@@ -48,8 +48,9 @@ TEST_F(HostileServer, AnUnreadableRaceStartOrFinishIsSentAgainWithItsRequestId) 
   ASSERT_TRUE(Pump([&] { return !energy.empty(); }));
   EXPECT_EQ(Json::parse(energy)["Energy"]["BenzCur"], started["Energy"]["BenzCur"]);
 
-  const Json result{{"MapID", 1}, {"CarID", 1}, {"Time", 31000}, {"Place", 1}, {"Track", "QUJDRA=="},
-                    {"IsBoostUsed", 0}, {"FailStatus", 0}, {"PercCompleted", 0}, {"Bots", Json::array()}};
+  const Json result{{"MapID", 1},      {"CarID", 1},          {"Time", 31000},
+                    {"Place", 1},      {"Track", "QUJDRA=="}, {"IsBoostUsed", 0},
+                    {"FailStatus", 0}, {"PercCompleted", 0},  {"Bots", Json::array()}};
   net->SendPOST(R::RaceFinish, [&](const std::string& b) { finish = b; },
                 {{"CampaignID", "1"}, {"Level", "1"}, {"Data", result.dump()}, {"Video", "0"}});
   ASSERT_TRUE(Pump([&] { return !finish.empty(); }));
@@ -61,8 +62,8 @@ TEST_F(HostileServer, AnUnreadableRaceStartOrFinishIsSentAgainWithItsRequestId) 
 
 TEST_F(HostileServer, AnUncompressedErrorOnAGzipPathShowsItsMessageAndLoadsNothing) {
   ASSERT_TRUE(LogIn());
-  Faults(Json::array({Json{{"path", "/userdata/all_gzip"}, {"kind", "status"}, {"status", 412}, {"plain", true},
-                           {"count", 1}}}));
+  Faults(Json::array(
+      {Json{{"path", "/userdata/all_gzip"}, {"kind", "status"}, {"status", 412}, {"plain", true}, {"count", 1}}}));
   auto* user = dm->GetDataModel<DataUserData>();
   bool answered = false;
   user->LoadData([&](IData*) { answered = true; });

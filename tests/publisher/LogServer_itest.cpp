@@ -6,11 +6,11 @@
 
 #include "core/GameConfig.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Http.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
-#include "engine/core/Json.h"
 #include "net/RequestController.h"
 #include "publisher/LogServer.h"
 #include "support/io/LogCapture.h"
@@ -60,9 +60,8 @@ class ReportsTest : public ::testing::Test {
     usage.Start();
     engine::Application::SetIdentifier("com.test.racing");
     engine::Application::SetVersion("1.2.3");
-    GameConfig::Set(engine::Json{{"crashReportUrl", crash.Url("/")},
-                                 {"usageReportUrl", usage.Url("")},
-                                 {"reportAccessToken", kToken}});
+    GameConfig::Set(engine::Json{
+        {"crashReportUrl", crash.Url("/")}, {"usageReportUrl", usage.Url("")}, {"reportAccessToken", kToken}});
     engine::LaunchOptions::Current().log = true;
   }
   void TearDown() override {
@@ -110,7 +109,8 @@ TEST_F(ReportsTest, AnErrorReportCarriesTheDeviceFieldsThenTitleAndDetails) {
   EXPECT_TRUE(received.empty()) << "the caller does not wait for the report";
   auto got = WaitFor(2);
   ASSERT_EQ(got.size(), 2u);
-  const std::vector<std::string> order = {"Bundle", "SDKVerC", "OS", "OSV", "Make", "Model", "GAID", "Report", "Details"};
+  const std::vector<std::string> order = {"Bundle", "SDKVerC", "OS",     "OSV",    "Make",
+                                          "Model",  "GAID",    "Report", "Details"};
   for (auto& r : got) {
     EXPECT_EQ(r.path, "crash/report");
     EXPECT_EQ(r.id, "51");

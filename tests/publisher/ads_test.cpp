@@ -6,9 +6,9 @@
 
 #include "core/GameConfig.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/MainThread.h"
 #include "engine/platform/Application.h"
-#include "engine/core/Json.h"
 #include "publisher/AdsNotifiers.h"
 #include "publisher/DarvAds.h"
 #include "support/core/StartupFixture.h"
@@ -27,8 +27,8 @@ class RecordingClient : public Platforms::IClient {
     log_.push_back("ScenarioInit " + std::to_string(b) + std::to_string(i) + std::to_string(r));
   }
   void SetNetworksParams(bool a, bool f, bool k, bool c, bool e, bool d, bool h, bool l) override {
-    log_.push_back("SetNetworksParams " + std::to_string(a) + std::to_string(f) + std::to_string(k) + std::to_string(c) +
-                   std::to_string(e) + std::to_string(d) + std::to_string(h) + std::to_string(l));
+    log_.push_back("SetNetworksParams " + std::to_string(a) + std::to_string(f) + std::to_string(k) +
+                   std::to_string(c) + std::to_string(e) + std::to_string(d) + std::to_string(h) + std::to_string(l));
   }
   std::shared_ptr<AdUnitsData> GetAdUnitsData(engine::GameObject&) override {
     log_.push_back("GetAdUnitsData");
@@ -42,7 +42,8 @@ class RecordingClient : public Platforms::IClient {
   void AddNetworkAppLovin(const AdUnitStrings&) override { log_.push_back("AddNetworkAppLovin"); }
   void AddNetworkHuAds(const AdUnitStrings&) override { log_.push_back("AddNetworkHuAds"); }
   void CreateBannerXml(bool s, int g, bool b, const std::string& c) override {
-    log_.push_back("CreateBannerXml " + std::to_string(s) + " " + std::to_string(g) + " " + std::to_string(b) + " " + c);
+    log_.push_back("CreateBannerXml " + std::to_string(s) + " " + std::to_string(g) + " " + std::to_string(b) + " " +
+                   c);
   }
   void Starting() override { log_.push_back("Starting"); }
   void BannerShow() override {}
@@ -282,7 +283,9 @@ TEST(AdsColour, ChannelsAreTruncatedAndAlphaDropped) {
   struct Case {
     engine::Color c;
     const char* text;
-  } cases[] = {{{1, 0.5f, 0, 1}, "#FF7F00"}, {{0.999f, 0, 1, 0.2f}, "#FE00FF"}, {{0, 0, 0, 0}, "#000000"},
+  } cases[] = {{{1, 0.5f, 0, 1}, "#FF7F00"},
+               {{0.999f, 0, 1, 0.2f}, "#FE00FF"},
+               {{0, 0, 0, 0}, "#000000"},
                {{2, -1, 0.0625f, 1}, "#FF000F"}};
   for (auto& c : cases) EXPECT_EQ(GetColorConversion(c.c), c.text);
 }

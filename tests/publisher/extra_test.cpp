@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
-#include "engine/core/Json.h"
 #include "publisher/DarvAds.h"
 #include "publisher/DarvExtra.h"
 #include "publisher/ExtraClients.h"
@@ -158,7 +158,8 @@ TEST_F(ExtraTest, APopupAskedForWhileOneIsOpenIsNeitherShownNorAnswered) {
   ASSERT_TRUE(DarvExtra::Init());
   std::vector<std::string> answers;
   auto answer = [&](const char* who) {
-    return dg_OnPopups([&answers, who](EButtonResponse b) { answers.push_back(who + std::to_string(static_cast<int>(b))); });
+    return dg_OnPopups(
+        [&answers, who](EButtonResponse b) { answers.push_back(who + std::to_string(static_cast<int>(b))); });
   };
   DarvExtra::get()->PopupsShow(answer("first "), "Title", "Text", "Yes", "No");
   DarvExtra::get()->PopupsShow(answer("second "), "Other", "Text", "Ok");

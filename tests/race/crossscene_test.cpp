@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/io/Base64.h"
 #include "engine/core/Json.h"
+#include "engine/io/Base64.h"
 #include "race/missions/CompainGPM.h"
 #include "race/missions/CrossSceneData.h"
 #include "race/missions/RaceRequests.h"
@@ -67,8 +67,9 @@ TEST_F(CrossSceneTest, ForwardsModeQuestionsToTheMission) {
 
 TEST(RaceResultJson, DefaultsAndKeyOrder) {
   Menu::Race::RaceResultForJson r;
-  EXPECT_EQ(r.ToJson(),
-            R"({"MapID":0,"CarID":0,"Time":0,"Place":4,"Track":"0","IsBoostUsed":0,"FailStatus":0,"PercCompleted":0,"Bots":[]})");
+  EXPECT_EQ(
+      r.ToJson(),
+      R"({"MapID":0,"CarID":0,"Time":0,"Place":4,"Track":"0","IsBoostUsed":0,"FailStatus":0,"PercCompleted":0,"Bots":[]})");
 }
 
 struct ResultCase {

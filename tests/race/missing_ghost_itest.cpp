@@ -2,9 +2,9 @@
 // transport against the stand-in: the fuel is taken, so the race must start without that opponent.
 #include <gtest/gtest.h>
 
+#include "engine/core/Json.h"
 #include "race/missions/RaceRequests.h"
 #include "support/net/StandInTransport.h"
-#include "engine/core/Json.h"
 
 using engine::Json;
 
@@ -26,10 +26,13 @@ class MissingGhost : public testnet::StandInTransport {
     };
     auto start = c.Post("/mission/init", form({{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}}, "r_0"));
     ASSERT_TRUE(start && start->status == 200) << (start ? start->body : "");
-    const Json result{{"MapID", 1}, {"CarID", 1}, {"Time", 30000}, {"Place", 1}, {"Track", "QUJDRA=="},
-                      {"IsBoostUsed", 0}, {"FailStatus", 0}, {"PercCompleted", 0}, {"Bots", Json::array()}};
-    auto finish = c.Post("/mission/finish", form({{"CampaignID", "1", "", ""}, {"Level", "1", "", ""},
-                                                  {"Data", result.dump(), "", ""}, {"Video", "0", "", ""}},
+    const Json result{{"MapID", 1},      {"CarID", 1},          {"Time", 30000},
+                      {"Place", 1},      {"Track", "QUJDRA=="}, {"IsBoostUsed", 0},
+                      {"FailStatus", 0}, {"PercCompleted", 0},  {"Bots", Json::array()}};
+    auto finish = c.Post("/mission/finish", form({{"CampaignID", "1", "", ""},
+                                                  {"Level", "1", "", ""},
+                                                  {"Data", result.dump(), "", ""},
+                                                  {"Video", "0", "", ""}},
                                                  "r_1"));
     ASSERT_TRUE(finish && finish->status == 200) << (finish ? finish->body : "");
   }

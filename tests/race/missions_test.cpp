@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "data/CampaignTables.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Json.h"
 #include "engine/io/Prefs.h"
-#include "engine/core/Hook.h"
 #include "modes/DataCompain.h"
 #include "modes/DataTextQuest.h"
 #include "race/missions/CompainGPM.h"
@@ -49,7 +49,9 @@ class Missions : public racetest::RaceFixture {
     };
     struct Models : RaceModelHooks {
       Missions* t = nullptr;
-      void RaiseEventStars(int32_t id, int32_t level, int32_t stars) override { t->events.push_back({id, level, stars}); }
+      void RaiseEventStars(int32_t id, int32_t level, int32_t stars) override {
+        t->events.push_back({id, level, stars});
+      }
       void MarathonParse(const engine::Json&) override { ++t->marathonParses; }
       void TournamentParse(const engine::Json&) override { ++t->tournamentParses; }
     };
@@ -167,34 +169,44 @@ TEST_F(Missions, EachModeSendsItsOwnResultFields) {
     return m;
   };
   const ResultCase cases[] = {
-      {"campaign", [&] {
+      {"campaign",
+       [&] {
          auto m = std::make_shared<Menu::Race::CompainGPM>();
          m->compaignId = 3;
          m->compaignLevel = 12;
          return withBots(m);
-       }, true, "3", "12", 3, 1, true, 2},
-      {"event", [&] {
+       },
+       true, "3", "12", 3, 1, true, 2},
+      {"event",
+       [&] {
          auto m = std::make_shared<EventGPM>();
          m->eventID = 11;
          m->missionID = 2;
          return withBots(m);
-       }, true, "11", "2", 0, 0, true, 2},
-      {"tournament", [&] {
+       },
+       true, "11", "2", 0, 0, true, 2},
+      {"tournament",
+       [&] {
          auto m = std::make_shared<TournamentGPM>();
          m->ID = 5;
          m->missionID = 1;
          return withBots(m);
-       }, true, "5", "1", 0, 0, true, 2},
-      {"marathon", [&] {
+       },
+       true, "5", "1", 0, 0, true, 2},
+      {"marathon",
+       [&] {
          auto m = std::make_shared<Menu::Garage::MarathonGPM>();
          m->levelId = 4;
          return withBots(m);
-       }, true, "30", "4", 3, 1, true, 0},
-      {"marathon without samples", [&] {
+       },
+       true, "30", "4", 3, 1, true, 0},
+      {"marathon without samples",
+       [&] {
          auto m = std::make_shared<Menu::Garage::MarathonGPM>();
          m->levelId = 4;
          return m;
-       }, false, "30", "4", 3, 1, false, 0},
+       },
+       false, "30", "4", 3, 1, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -340,7 +352,9 @@ TEST_F(Missions, CampaignFinishAdvancesQuestsAndProgress) {
     EXPECT_EQ(after[0], c.stars) << "the level keeps the answer's stars";
     // Only a heroic level keeps the answer's tries record.
     if (c.level > 1000) EXPECT_EQ(after, (std::array<int, 4>{c.stars, 2, 1, 99}));
-    else EXPECT_EQ((std::array<int, 3>{after[1], after[2], after[3]}), (std::array<int, 3>{before[1], before[2], before[3]}));
+    else
+      EXPECT_EQ((std::array<int, 3>{after[1], after[2], after[3]}),
+                (std::array<int, 3>{before[1], before[2], before[3]}));
   }
 }
 
@@ -349,7 +363,8 @@ TEST_F(Missions, HeroicStartUpdatesTheTriesAndAMarathonStartAQuest) {
   web->responder = [&](const WebRequest& r) {
     if (r.url.ends_with("/mission/init")) {
       const std::string level = FakeWebClient::Field(r, "Level");
-      engine::Json a{{"CampaignID", std::stoi(FakeWebClient::Field(r, "CampaignID"))}, {"Level", std::stoi(level)},
+      engine::Json a{{"CampaignID", std::stoi(FakeWebClient::Field(r, "CampaignID"))},
+                     {"Level", std::stoi(level)},
                      {"HeroicData", {{"TriesLeft", 4}, {"BuysToday", 0}, {"ResetTime", 7}}},
                      {"Bots", {Bot(61, car, 40000, "t61")}}};
       return Reply::Ok(a.dump());

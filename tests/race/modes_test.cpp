@@ -7,18 +7,18 @@
 #include "car/CarSettingsUpgrade.h"
 #include "engine/core/Json.h"
 #include "garage/CarInfo.h"
+#include "race/hud/RaceText.h"
+#include "race/hud/TrafficLight.h"
+#include "race/hud/UIGameplayManager.h"
+#include "race/managers/GameplayManagerModes.h"
 #include "race/missions/CompainGPM.h"
 #include "race/missions/EventGPM.h"
-#include "race/windows/FinishWindow.h"
-#include "race/managers/GameplayManagerModes.h"
 #include "race/missions/MarathonGPM.h"
+#include "race/missions/RaduderaGPM.h"
+#include "race/windows/FinishWindow.h"
 #include "race/windows/MarathoneWindow.h"
 #include "race/windows/PrepareStartWindow.h"
 #include "race/windows/RaceWItem.h"
-#include "race/hud/RaceText.h"
-#include "race/missions/RaduderaGPM.h"
-#include "race/hud/TrafficLight.h"
-#include "race/hud/UIGameplayManager.h"
 #include "support/race/RaceCancelledNotice.h"
 #include "support/race/RaceFixture.h"
 
@@ -39,7 +39,8 @@ class RaceModes : public racetest::RaceFixture {
     web->responder = [this](const WebRequest& r) {
       if (r.url.ends_with("/mission/init")) return Reply::Ok(start.dump());
       for (int id : {51, 52})
-        if (r.url.ends_with("/t" + std::to_string(id) + ".gzip")) return Reply::Ok(TrackFile(id, 1, StraightTrack(40, -5)));
+        if (r.url.ends_with("/t" + std::to_string(id) + ".gzip"))
+          return Reply::Ok(TrackFile(id, 1, StraightTrack(40, -5)));
       return Reply::Code(404);
     };
   }

@@ -22,20 +22,20 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "race/missions/CrossSceneData.h"
 #include "race/hud/Dashboard.h"
-#include "race/windows/FinishWindow.h"
-#include "race/managers/GameplayManagerBase.h"
 #include "race/hud/MapProgress.h"
+#include "race/hud/SkillBtn.h"
+#include "race/hud/TrafficLight.h"
+#include "race/hud/UIGameplayManager.h"
+#include "race/managers/GameplayManagerBase.h"
+#include "race/missions/CrossSceneData.h"
+#include "race/windows/FinishWindow.h"
 #include "race/windows/MarathoneWindow.h"
 #include "race/windows/PauseWindow.h"
 #include "race/windows/PrepareStartWindow.h"
 #include "race/windows/RaceWItem.h"
-#include "race/hud/SkillBtn.h"
 #include "race/windows/ToggleButton.h"
-#include "race/hud/TrafficLight.h"
 #include "race/windows/TutorPrepareStartWindow.h"
-#include "race/hud/UIGameplayManager.h"
 
 namespace {
 
@@ -146,11 +146,21 @@ TEST_F(RaceDisplay, EachModeBuildsItsWindowsAndScreenItems) {
     bool standard, marathon, tutorial;
   };
   std::vector<std::function<Built()>> modes = {
-      [&] { return Built{Build<Gameplay::UIGameplayManagerCompaign>(), true, false, false}; },
-      [&] { return Built{Build<Gameplay::UIGameplayManagerEvent>(), true, false, false}; },
-      [&] { return Built{Build<Gameplay::UIGameplayManagerTournament>(), true, false, false}; },
-      [&] { return Built{Build<Gameplay::UIManagerMarathone>(), false, true, false}; },
-      [&] { return Built{Build<Gameplay::UIManagerTutorial>(), false, false, true}; },
+      [&] {
+        return Built{Build<Gameplay::UIGameplayManagerCompaign>(), true, false, false};
+      },
+      [&] {
+        return Built{Build<Gameplay::UIGameplayManagerEvent>(), true, false, false};
+      },
+      [&] {
+        return Built{Build<Gameplay::UIGameplayManagerTournament>(), true, false, false};
+      },
+      [&] {
+        return Built{Build<Gameplay::UIManagerMarathone>(), false, true, false};
+      },
+      [&] {
+        return Built{Build<Gameplay::UIManagerTutorial>(), false, false, true};
+      },
   };
   for (size_t i = 0; i < modes.size(); ++i) {
     Built b = modes[i]();
@@ -220,7 +230,7 @@ TEST_F(RaceDisplay, PedalsTakeSeveralTouchesAtOnceAndTheKeys) {
   Frames(1);
   engine::Input::Release(engine::KeyCode::A);
   Frames(1);
-  std::vector<std::pair<char, bool>> expect = {{'g', true},  {'g', false}, {'g', true}, {'b', true}, {'b', false},
+  std::vector<std::pair<char, bool>> expect = {{'g', true},  {'g', false}, {'g', true},  {'b', true}, {'b', false},
                                                {'g', false}, {'g', true},  {'g', false}, {'b', true}, {'b', false}};
   EXPECT_EQ(events, expect);
 
@@ -298,7 +308,8 @@ TEST_F(RaceDisplay, TheSceneIsLeftOnce) {
 // goes to the menu.
 TEST_F(RaceDisplay, ALostRaceEarlyInTheFirstRunTutorialIsRunAgain) {
   std::vector<int> loads;
-  for (int i : {0, 1, 2}) rt->Scenes().RegisterBuilder(rt->Scenes().BuildList()[static_cast<size_t>(i)], [&loads, i] { loads.push_back(i); });
+  for (int i : {0, 1, 2})
+    rt->Scenes().RegisterBuilder(rt->Scenes().BuildList()[static_cast<size_t>(i)], [&loads, i] { loads.push_back(i); });
   auto* coreObj = engine::GameObject::Create("GameCore");
   auto* core = coreObj->AddComponent<GameCore>();
   core->InitTutorial(0);
@@ -472,9 +483,8 @@ TEST_F(RaceDisplay, TheFinishWindowListsTheRacersByPlace) {
   EXPECT_EQ(fin->CarsAdded(), 4);
   std::vector<std::string> order;
   std::vector<engine::Ref<Gameplay::RaceWItem>> rows = fin->listItems;
-  std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) {
-    return a->GetTransform().GetSiblingIndex() < b->GetTransform().GetSiblingIndex();
-  });
+  std::sort(rows.begin(), rows.end(),
+            [](auto& a, auto& b) { return a->GetTransform().GetSiblingIndex() < b->GetTransform().GetSiblingIndex(); });
   for (auto& r : rows) order.push_back(r->NameText());
   EXPECT_EQ(order, (std::vector<std::string>{"1 - Rival0", "2 - Rival1", "3 - Player", "4 - Rival2"}));
 

@@ -22,12 +22,12 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "race/managers/Achivments.h"
 #include "race/hud/Dashboard.h"
 #include "race/hud/DashboardNeedles.h"
-#include "race/managers/GameplayManagerBase.h"
 #include "race/hud/MapProgress.h"
 #include "race/hud/UIGameplayManager.h"
+#include "race/managers/Achivments.h"
+#include "race/managers/GameplayManagerBase.h"
 
 namespace {
 
@@ -103,8 +103,9 @@ TEST_F(RaceExtras, TheDashboardTemplateGivesThreeNeedlesThatTurnBetweenTheirAngl
     for (const Case& c : cases) {
       needle->SetValue(c.v);
       EXPECT_FLOAT_EQ(needle->GetCurrValue(), c.degrees) << c.v;
-      EXPECT_FLOAT_EQ(Angle(needle->GetTransform().Find("Needle")->GetGameObject()->GetComponent<engine::RectTransform>()),
-                      c.degrees)
+      EXPECT_FLOAT_EQ(
+          Angle(needle->GetTransform().Find("Needle")->GetGameObject()->GetComponent<engine::RectTransform>()),
+          c.degrees)
           << c.v;
     }
     // A value that is not a number leaves the needle where it stands.
@@ -161,12 +162,12 @@ TEST(MapProgressPercent, TracksWithoutALengthLeaveEveryoneAtTheStart) {
   struct Case {
     float pos, start, finish, percent;
   } cases[] = {
-      {50, 0, 100, 50},       {150, 0, 100, 100},  // past the finish: held at 100
-      {-10, 0, 100, -10},                           // behind the start: below 0
-      {30, 10, 110, 20},      {5, 5, 5, 0},         // no length
-      {5, 10, 5, 0},                                // a finish before the start
-      {5, 0, -1, 0},                                // no finish line
-      {-30, -40, 60, 50},                           // |60| - |-40| = 20 units of track
+      {50, 0, 100, 50},   {150, 0, 100, 100},  // past the finish: held at 100
+      {-10, 0, 100, -10},                      // behind the start: below 0
+      {30, 10, 110, 20},  {5, 5, 5, 0},        // no length
+      {5, 10, 5, 0},                           // a finish before the start
+      {5, 0, -1, 0},                           // no finish line
+      {-30, -40, 60, 50},                      // |60| - |-40| = 20 units of track
   };
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(Gameplay::MapProgress::ProgressPercent(c.pos, c.start, c.finish), c.percent)
@@ -271,9 +272,7 @@ class Feats : public RaceExtras {
     const float t = up ? static_cast<float>(engine::Time::GameTime()) - 0.25f : -1.f;
     car->wheelCollisionTime = {t, t};
   }
-  void OneWheel(bool up) {
-    car->wheelCollisionTime = {-1, up ? static_cast<float>(engine::Time::GameTime()) : -1.f};
-  }
+  void OneWheel(bool up) { car->wheelCollisionTime = {-1, up ? static_cast<float>(engine::Time::GameTime()) : -1.f}; }
   Gameplay::AchiveTitle* Slot(int i) const { return feats->Slots()[static_cast<size_t>(i)].Get(); }
   bool AnyBusy() const { return Slot(0)->IsBusy() || Slot(1)->IsBusy(); }
 
@@ -333,7 +332,8 @@ TEST_F(Feats, StoppedWatchersAndBusySlotsStaySilentForTheRestOfTheRace) {
       {"a tip-over reset", [](Feats& f) { f.car->onUserCarDie.Invoke(); }},
       {"the finish", [](Feats& f) { f.car->onCarFinished.Invoke(); }},
       {"the fuel end", [](Feats& f) { f.car->onUserFuelEnd.Invoke(); }},
-      {"both slots busy", [](Feats& f) {
+      {"both slots busy",
+       [](Feats& f) {
          f.Slot(0)->Active();
          f.Slot(1)->Active();
        }},

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "garage/CarInfo.h"
 #include "data/CdnBase.h"
+#include "engine/core/Json.h"
+#include "garage/CarInfo.h"
 #include "race/missions/CompainGPM.h"
 #include "support/race/RaceFixture.h"
-#include "engine/core/Json.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ class RaceRequests : public racetest::RaceFixture {
 
 TEST_F(RaceRequests, StartDownloadsEveryTrackOneAfterAnotherBeforeCallingBack) {
   const int car = FirstCarId();
-  engine::Json start{{"CampaignID", 7}, {"Level", 12},
+  engine::Json start{{"CampaignID", 7},
+                     {"Level", 12},
                      {"Bots", {Bot(11, car, 50000, "t11"), Bot(12, car, 52000, "t12"), Bot(13, car, 54000, "t13")}}};
   Serve(start, {{"t11", TrackFile(11, 1, StraightTrack(5))},
                 {"t12", TrackFile(12, 1, StraightTrack(6))},
@@ -77,10 +78,10 @@ TEST_F(RaceRequests, StartDownloadsEveryTrackOneAfterAnotherBeforeCallingBack) {
 
 struct BadTrackCase {
   const char* name;
-  std::string file;        // the opponent's file name
-  std::string body;        // what the content server sends for it ("" = nothing is served)
-  size_t expectedRequests; // init + downloads
-  bool leaves;             // the file could not be read at all: the opponent leaves its group
+  std::string file;         // the opponent's file name
+  std::string body;         // what the content server sends for it ("" = nothing is served)
+  size_t expectedRequests;  // init + downloads
+  bool leaves;              // the file could not be read at all: the opponent leaves its group
 };
 
 class BadTracks : public RaceRequests, public ::testing::WithParamInterface<BadTrackCase> {};
@@ -88,7 +89,8 @@ class BadTracks : public RaceRequests, public ::testing::WithParamInterface<BadT
 TEST_P(BadTracks, AreDroppedOnceAndTheRaceStillStarts) {
   const BadTrackCase& c = GetParam();
   const int car = FirstCarId();
-  engine::Json start{{"CampaignID", 7}, {"Level", 12}, {"Bots", {Bot(21, car, 50000, c.file), Bot(22, car, 51000, "t22")}}};
+  engine::Json start{
+      {"CampaignID", 7}, {"Level", 12}, {"Bots", {Bot(21, car, 50000, c.file), Bot(22, car, 51000, "t22")}}};
   Serve(start, {{c.file, c.body}, {"t22", TrackFile(22, 1, StraightTrack(4))}});
   int calls = 0;
   bool ok = false;
@@ -113,17 +115,21 @@ TEST_P(BadTracks, AreDroppedOnceAndTheRaceStillStarts) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadTracks,
     ::testing::Values(BadTrackCase{"notGzip", "t21", "plain text", 3, true},
-                      BadTrackCase{"notJson", "t21", [] {
+                      BadTrackCase{"notJson", "t21",
+                                   [] {
                                      auto b = engine::Gzip::Compress(std::string_view("[1,2"));
                                      return std::string(b.begin(), b.end());
-                                   }(), 3, true},
+                                   }(),
+                                   3, true},
                       BadTrackCase{"trackDoesNotDecode", "t21", TrackFile(21, 1, "AAAA"), 3, false},
                       BadTrackCase{"idMatchesNoOpponent", "t21", TrackFile(999, 1, StraightTrack(4)), 3, false},
                       BadTrackCase{"oversized", "t21", std::string(CdnBase::kMaxFileBytes + 1, 'x'), 3, true},
-                      BadTrackCase{"bombUnpacksPastTheCap", "t21", [] {
+                      BadTrackCase{"bombUnpacksPastTheCap", "t21",
+                                   [] {
                                      auto b = engine::Gzip::Compress(std::string(CdnBase::kMaxUnpackedBytes + 1, ' '));
                                      return std::string(b.begin(), b.end());
-                                   }(), 3, true},
+                                   }(),
+                                   3, true},
                       BadTrackCase{"pathInName", "../etc/passwd", "", 2, true},
                       BadTrackCase{"queryInName", "t21?x=1", "", 2, true},
                       BadTrackCase{"hostInName", "//evil.example/t", "", 2, true}),
@@ -204,7 +210,8 @@ TEST_F(RaceRequests, FinishSendsTheFormInOrderAndAFailedAnswerKeepsNoOldLoot) {
 }
 
 TEST(CdnFileNames, SafeCharacterSet) {
-  for (const char* good : {"t1", "t_12-3", "tracks/t5", "a.b"}) EXPECT_TRUE(CDNDataCompaignBotTracks::IsSafeFileName(good)) << good;
+  for (const char* good : {"t1", "t_12-3", "tracks/t5", "a.b"})
+    EXPECT_TRUE(CDNDataCompaignBotTracks::IsSafeFileName(good)) << good;
   for (const char* bad : {"", "/t1", ".hidden", "a/../b", "t 1", "t%2e", "t1#x", "t1\n", "http://x"})
     EXPECT_FALSE(CDNDataCompaignBotTracks::IsSafeFileName(bad)) << bad;
 }

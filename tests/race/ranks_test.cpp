@@ -67,15 +67,14 @@ TEST_P(PlaceRule, CountsEveryEarlierFinisher) {
   EXPECT_EQ(m->UserEntry()->finishRank, c.place);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PlaceRule,
-    ::testing::Values(RankCase{"aheadOfEveryRecord", {60000, 61000, 70000}, 59000, 1},
-                      RankCase{"threeFasterRecords", {50000, 51000, 52000}, 59000, 4},
-                      RankCase{"someBeforeSomeAfter", {50000, 65000, 52000}, 59000, 3},
-                      RankCase{"equalTimeDoesNotPushDown", {59000, 70000}, 59000, 1},
-                      RankCase{"botWithoutTimeNeverCounts", {0, 0, 0}, 80000, 1},
-                      RankCase{"alone", {}, 42000, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PlaceRule,
+                         ::testing::Values(RankCase{"aheadOfEveryRecord", {60000, 61000, 70000}, 59000, 1},
+                                           RankCase{"threeFasterRecords", {50000, 51000, 52000}, 59000, 4},
+                                           RankCase{"someBeforeSomeAfter", {50000, 65000, 52000}, 59000, 3},
+                                           RankCase{"equalTimeDoesNotPushDown", {59000, 70000}, 59000, 1},
+                                           RankCase{"botWithoutTimeNeverCounts", {0, 0, 0}, 80000, 1},
+                                           RankCase{"alone", {}, 42000, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RankTest, PositionReportsBeforeTheLineAndAfterTheFinishChangeNoResult) {
   Racers({50000});

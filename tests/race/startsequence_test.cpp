@@ -13,12 +13,12 @@
 #include "publisher/AdsClientDummy.h"
 #include "publisher/AdsPlatform.h"
 #include "publisher/DarvAds.h"
+#include "race/hud/TrafficLight.h"
+#include "race/managers/GameplayManagerBase.h"
 #include "race/missions/CompainGPM.h"
 #include "race/missions/EventGPM.h"
-#include "race/managers/GameplayManagerBase.h"
 #include "race/windows/PrepareStartWindow.h"
 #include "race/windows/RaceWItem.h"
-#include "race/hud/TrafficLight.h"
 #include "support/core/StartupFixture.h"
 
 namespace {
@@ -262,9 +262,8 @@ TEST_F(PrepareWindow, TitlesTheLevelAndListsThePlayerFirst) {
   mission->compaignLevel = 1003;
   Race(mission);
   // The leaderboard in load order, with the player not first: row 0 is still the player's.
-  Gameplay::CarsLiderboard board{{-1, Racer("Rival_77", 120)},
-                                 {4, Racer("Player_12", 200, true)},
-                                 {-2, Racer("AnOpponentWithALongName_1", 90)}};
+  Gameplay::CarsLiderboard board{
+      {-1, Racer("Rival_77", 120)}, {4, Racer("Player_12", 200, true)}, {-2, Racer("AnOpponentWithALongName_1", 90)}};
   window->Open(board);
   EXPECT_TRUE(window->GetGameObject()->ActiveSelf());
   EXPECT_EQ(Text("Panel/Title"), "Level 3");

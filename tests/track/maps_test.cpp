@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/core/Json.h"
+#include "engine/physics/Collider2D.h"
 #include "support/car/CarTestWorld.h"
 #include "track/MapsManager.h"
 
@@ -23,8 +23,12 @@ engine::Json MapTree(float rootX, float startJoint, int finishPoints) {
   children.push_back({{"name", "Start"}, {"position", {5, 2}}});
   return {{"name", "TestMap"},
           {"position", {rootX, 0}},
-          {"components", {{{"type", "MapController"}, {"mapType", 4}, {"startJoint", startJoint}, {"startRoadPoint", "Start"},
-                           {"listQualityFinishPoint", paths}}}},
+          {"components",
+           {{{"type", "MapController"},
+             {"mapType", 4},
+             {"startJoint", startJoint},
+             {"startRoadPoint", "Start"},
+             {"listQualityFinishPoint", paths}}}},
           {"children", children}};
 }
 
@@ -32,7 +36,8 @@ struct Maps : ::testing::Test {
   cartest::World w{""};
   MapsManager* maps = engine::GameObject::Create("Maps")->AddComponent<MapsManager>();
   void Register(const std::string& path, engine::Json tree) {
-    engine::Templates::RegisterBuilder(path, [tree](engine::Transform* parent) { return engine::Templates::Build(tree, parent); });
+    engine::Templates::RegisterBuilder(
+        path, [tree](engine::Transform* parent) { return engine::Templates::Build(tree, parent); });
   }
 };
 

@@ -1,17 +1,18 @@
 // The background's parallax: a layer shifts by its share of the camera's moves and leap-frogs
 // its two tiles; the controller tints, colours the sky and connects its layers to the camera.
+#include "track/Parallax.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "engine/io/Prefs.h"
 #include "engine/render/VectorSprite.h"
-#include "engine/core/Json.h"
 #include "support/car/CarTestWorld.h"
 #include "support/io/LogCapture.h"
 #include "track/MapsManager.h"
-#include "track/Parallax.h"
 
 namespace {
 
@@ -27,14 +28,20 @@ struct Parallax : ::testing::Test {
   ~Parallax() override { engine::Prefs::DeleteAll(); }
 
   ParallaxLayer* MakeLayer(float x, float factor = 1) {
-    engine::Json tree = {{"name", "Layer"},
-                         {"position", {x, 0}},
-                         {"components", {{{"type", "ParallaxLayer"}, {"parallaxFactorX", factor}, {"parallaxFactorY", 0.5},
-                                          {"trTiles", {"Tile0", "Tile1"}}}}},
-                         {"children", {{{"name", "Tile0"}, {"position", {0, 2, 5}}}, {{"name", "Tile1"}, {"position", {30.7, 2, 5}}}}}};
+    engine::Json tree = {
+        {"name", "Layer"},
+        {"position", {x, 0}},
+        {"components",
+         {{{"type", "ParallaxLayer"},
+           {"parallaxFactorX", factor},
+           {"parallaxFactorY", 0.5},
+           {"trTiles", {"Tile0", "Tile1"}}}}},
+        {"children", {{{"name", "Tile0"}, {"position", {0, 2, 5}}}, {{"name", "Tile1"}, {"position", {30.7, 2, 5}}}}}};
     return engine::Templates::Build(tree)->GetComponent<ParallaxLayer>();
   }
-  static float TileX(ParallaxLayer* l, int i) { return l->trTiles[static_cast<size_t>(i)]->GetTransform().LocalPosition().x; }
+  static float TileX(ParallaxLayer* l, int i) {
+    return l->trTiles[static_cast<size_t>(i)]->GetTransform().LocalPosition().x;
+  }
 };
 
 TEST_F(Parallax, LayersLeapFrogTheirTilesOneAtATime) {

@@ -1,23 +1,24 @@
 // The track's moving things: props put back at rest on a restart, pick-ups that hide and go
 // once their effect has died out, decorations that fire once when the car passes, and the maps'
 // authored zones, props, pick-ups and decorations found when a map is prepared.
+#include "track/Props.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "engine/anim/ParticleEmitter.h"
+#include "engine/core/Json.h"
+#include "engine/io/Prefs.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "support/car/CarTestWorld.h"
+#include "support/io/LogCapture.h"
 #include "track/InteractionItems.h"
 #include "track/ItemsOnMap.h"
 #include "track/MapsManager.h"
-#include "track/Props.h"
 #include "track/SkinsCarSave.h"
-#include "engine/io/Prefs.h"
-#include "engine/core/Json.h"
-#include "support/io/LogCapture.h"
 
 namespace {
 
@@ -30,14 +31,16 @@ struct Props : ::testing::Test {
 };
 
 Json Body(const std::string& name, engine::Vector2 at) {
-  return {{"name", name}, {"position", {at.x, at.y}},
+  return {{"name", name},
+          {"position", {at.x, at.y}},
           {"components", {{{"type", "Rigidbody2D"}, {"mass", 2}}, {{"type", "BoxCollider2D"}, {"size", {0.3, 0.3}}}}}};
 }
 
 TEST_F(Props, RestartPutsEveryBodyBackAtRest) {
   Json crate = Body("Crate", {3, 4});
   crate["components"].push_back({{"type", "StaticProp"}});
-  Json stack = {{"name", "Stack"}, {"components", {{{"type", "BalancerProp"}}}},
+  Json stack = {{"name", "Stack"},
+                {"components", {{{"type", "BalancerProp"}}}},
                 {"children", {Body("A", {0, 0}), Body("B", {0, 0.4f})}}};
   auto* a = Build(crate);
   auto* b = Build(stack);
@@ -47,7 +50,8 @@ TEST_F(Props, RestartPutsEveryBodyBackAtRest) {
   balancer->Init();
   ASSERT_EQ(balancer->propsRidgedbodyParams.size(), 2u);
   w.Frames(2);
-  for (auto* rb : {a->GetComponent<engine::Rigidbody2D>(), b->GetTransform().Find("A")->GetGameObject()->GetComponent<engine::Rigidbody2D>(),
+  for (auto* rb : {a->GetComponent<engine::Rigidbody2D>(),
+                   b->GetTransform().Find("A")->GetGameObject()->GetComponent<engine::Rigidbody2D>(),
                    b->GetTransform().Find("B")->GetGameObject()->GetComponent<engine::Rigidbody2D>()}) {
     rb->SetVelocity({5, 3});
     rb->SetAngularVelocity(90);
@@ -70,10 +74,16 @@ Json PickUp(const std::string& name, const std::string& type, bool withFx) {
   Json children = Json::array({{{"name", "Visual"}}});
   if (withFx)
     children.push_back({{"name", "Fx"},
-                        {"components", {{{"type", "ParticleEmitter"}, {"playOnAwake", false}, {"looping", false},
-                                         {"duration", 0.3}, {"emissionRate", 0}, {"startLifetime", 0.5},
-                                         {"bursts", {{{"time", 0}, {"count", 5}}}}}}}});
-  return {{"name", name}, {"tag", "Loot"},
+                        {"components",
+                         {{{"type", "ParticleEmitter"},
+                           {"playOnAwake", false},
+                           {"looping", false},
+                           {"duration", 0.3},
+                           {"emissionRate", 0},
+                           {"startLifetime", 0.5},
+                           {"bursts", {{{"time", 0}, {"count", 5}}}}}}}});
+  return {{"name", name},
+          {"tag", "Loot"},
           {"components", {{{"type", type}, {"visualItem", "Visual"}, {"fx_take", withFx ? "Fx" : ""}}}},
           {"children", children}};
 }
@@ -120,14 +130,23 @@ TEST_F(Props, ASkinPickUpWithABadNameIsStillTaken) {
 
 TEST_F(Props, DecorationsFireOnceWhenTheCarHasPassed) {
   Json frag = {{"name", "F"}, {"position", {1, 0}}, {"components", {{{"type", "Rigidbody"}, {"isKinematic", true}}}}};
-  Json parent = {{"name", "Decor"}, {"position", {100, 10}},
-                 {"children", {{{"name", "Fall"}, {"position", {5, 0}},
-                                {"components", {{{"type", "XPosInteractionItem"}, {"xActivateOffset", 2}, {"rigidbodys", {"F"}}}}},
-                                {"children", {frag}}},
-                               {{"name", "Burst"}, {"position", {20, 1}},
-                                {"components", {{{"type", "XYosInteractionItem"}, {"xActivateOffset", 0}, {"yActivateOffset", 3},
-                                                 {"fragments", {"F"}}, {"centerExplosion", "C"}, {"powerExplosion", 4}}}},
-                                {"children", {frag, {{"name", "C"}}}}}}}};
+  Json parent = {{"name", "Decor"},
+                 {"position", {100, 10}},
+                 {"children",
+                  {{{"name", "Fall"},
+                    {"position", {5, 0}},
+                    {"components", {{{"type", "XPosInteractionItem"}, {"xActivateOffset", 2}, {"rigidbodys", {"F"}}}}},
+                    {"children", {frag}}},
+                   {{"name", "Burst"},
+                    {"position", {20, 1}},
+                    {"components",
+                     {{{"type", "XYosInteractionItem"},
+                       {"xActivateOffset", 0},
+                       {"yActivateOffset", 3},
+                       {"fragments", {"F"}},
+                       {"centerExplosion", "C"},
+                       {"powerExplosion", 4}}}},
+                    {"children", {frag, {{"name", "C"}}}}}}}};
   auto* root = Build(parent);
   auto* fall = root->GetTransform().Find("Fall")->GetGameObject()->GetComponent<XPosInteractionItem>();
   auto* burst = root->GetTransform().Find("Burst")->GetGameObject()->GetComponent<XYosInteractionItem>();
@@ -136,12 +155,11 @@ TEST_F(Props, DecorationsFireOnceWhenTheCarHasPassed) {
     engine::Vector2 at;
     bool ready;
   } cases[] = {
-      {fall, {103, 0}, false},    // the x limit is 105 - 2
+      {fall, {103, 0}, false},     // the x limit is 105 - 2
       {fall, {103.1f, 50}, true},  // past it: fires, whatever the height
       {fall, {200, 0}, false},     // only once
       {burst, {121, 20}, false},   // past x but above 10 + 1 + 3
-      {burst, {121, 13.9f}, true},
-      {burst, {121, 0}, false},
+      {burst, {121, 13.9f}, true}, {burst, {121, 0}, false},
   };
   for (auto& c : cases) EXPECT_EQ(c.item->IsReady(c.at), c.ready) << c.at.x << "," << c.at.y;
   fall->Execute();
@@ -174,7 +192,8 @@ TEST_F(Props, TheMapsCarryEveryZoneKindAndTheirPropsPickUpsAndDecorations) {
     EXPECT_GT(loot, 10) << name;
     engine::GameObject::DestroyImmediate(map->GetGameObject());
   }
-  EXPECT_EQ(kinds, (std::set<std::string>{"IceZone", "MarsheZone", "SandZone", "WaterZone", "WoodZone", "StoneZone", "RoofZone"}));
+  EXPECT_EQ(kinds, (std::set<std::string>{"IceZone", "MarsheZone", "SandZone", "WaterZone", "WoodZone", "StoneZone",
+                                          "RoofZone"}));
 }
 
 TEST_F(Props, AMapRestartPutsItsPropsBack) {

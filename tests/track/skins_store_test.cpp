@@ -3,8 +3,8 @@
 // which skin it opens.
 #include <gtest/gtest.h>
 
-#include "engine/io/Prefs.h"
 #include "engine/core/Json.h"
+#include "engine/io/Prefs.h"
 #include "support/io/LogCapture.h"
 #include "track/ItemsOnMap.h"
 #include "track/SkinsCarSave.h"
@@ -35,14 +35,20 @@ TEST_F(SkinsStore, OperationsKeepOneEntryPerCarAndTheNewMarks) {
     const char* stored;
   } cases[] = {
       {"one skin", {{'o', 1, 1}}, R"({"skins":[{"carId":1,"skinIds":[1]}],"newSkins":[{"carId":1,"skinIds":[1]}]})"},
-      {"the same skin twice", {{'o', 1, 1}, {'o', 1, 1}},
+      {"the same skin twice",
+       {{'o', 1, 1}, {'o', 1, 1}},
        R"({"skins":[{"carId":1,"skinIds":[1]}],"newSkins":[{"carId":1,"skinIds":[1]}]})"},
-      {"two skins of one car", {{'o', 5, 2}, {'o', 5, 3}},
+      {"two skins of one car",
+       {{'o', 5, 2}, {'o', 5, 3}},
        R"({"skins":[{"carId":5,"skinIds":[2,3]}],"newSkins":[{"carId":5,"skinIds":[2,3]}]})"},
-      {"the only new skin cleared", {{'o', 5, 2}, {'c', 5, 2}}, R"({"skins":[{"carId":5,"skinIds":[2]}],"newSkins":[]})"},
-      {"a skin not new cleared", {{'o', 5, 2}, {'o', 5, 3}, {'c', 5, 4}},
+      {"the only new skin cleared",
+       {{'o', 5, 2}, {'c', 5, 2}},
+       R"({"skins":[{"carId":5,"skinIds":[2]}],"newSkins":[]})"},
+      {"a skin not new cleared",
+       {{'o', 5, 2}, {'o', 5, 3}, {'c', 5, 4}},
        R"({"skins":[{"carId":5,"skinIds":[2,3]}],"newSkins":[{"carId":5,"skinIds":[2,3]}]})"},
-      {"cars in the order opened", {{'o', 3, 1}, {'o', 1, 2}, {'c', 3, 1}},
+      {"cars in the order opened",
+       {{'o', 3, 1}, {'o', 1, 2}, {'c', 3, 1}},
        R"({"skins":[{"carId":3,"skinIds":[1]},{"carId":1,"skinIds":[2]}],"newSkins":[{"carId":1,"skinIds":[2]}]})"},
       {"clearing a car without new skins saves nothing", {{'c', 9, 1}}, ""},
   };
@@ -94,9 +100,9 @@ TEST(SkinPickUp, TheNameNamesTheCarAndTheSkin) {
     bool valid;
     int car, skin;
   } cases[] = {
-      {"Skin_car7_skin2", true, 7, 2},  {"Gift_car12_skin3", true, 12, 3}, {"x_7_2", true, 7, 2},
-      {"Skin_car7", false, 0, 0},       {"Skin_car7_skin2_x", false, 0, 0}, {"Skin_carX_skin2", false, 0, 0},
-      {"Skin_car7_skin", false, 0, 0},  {"Skin_car7_skin2b", false, 0, 0},
+      {"Skin_car7_skin2", true, 7, 2}, {"Gift_car12_skin3", true, 12, 3},  {"x_7_2", true, 7, 2},
+      {"Skin_car7", false, 0, 0},      {"Skin_car7_skin2_x", false, 0, 0}, {"Skin_carX_skin2", false, 0, 0},
+      {"Skin_car7_skin", false, 0, 0}, {"Skin_car7_skin2b", false, 0, 0},
   };
   for (auto& c : cases) {
     auto ref = Gameplay::SkinOnMap::ParseName(c.name);

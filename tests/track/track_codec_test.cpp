@@ -1,10 +1,10 @@
 // The recorded-track codec: round trips, foreign streams and bad input.
 #include <gtest/gtest.h>
 
+#include "engine/io/Base64.h"
 #include "engine/io/nrbf/Nrbf.h"
 #include "race/missions/CrossSceneData.h"
 #include "support/io/TrackGraph.h"
-#include "engine/io/Base64.h"
 
 namespace {
 
@@ -22,7 +22,9 @@ std::vector<CarStampBehaviur> Samples(int n) {
 }
 
 TEST(TrackCodec, RoundTripsKeepEveryValueAndCarIdReadsZero) {
-  struct { int samples, controls; } cases[] = {{0, 0}, {1, 0}, {5, 3}, {1800, 40}};
+  struct {
+    int samples, controls;
+  } cases[] = {{0, 0}, {1, 0}, {5, 3}, {1800, 40}};
   for (auto& c : cases) {
     auto samples = Samples(c.samples);
     std::vector<CarStampControl> controls;
@@ -80,8 +82,9 @@ TEST(TrackCodec, LiftedPositionStandsTenthHigher) {
   EXPECT_FLOAT_EQ(b.GetVector2().y, 2.1f);
   auto q = TrackQuaternion::FromZDegrees(90);
   EXPECT_NEAR(q.ZDegrees(), 90, 1e-4);
-  EXPECT_NEAR(TrackQuaternion::Slerp(TrackQuaternion::FromZDegrees(170), TrackQuaternion::FromZDegrees(-170), 0.5f).ZDegrees(),
-              180, 1e-3);
+  EXPECT_NEAR(
+      TrackQuaternion::Slerp(TrackQuaternion::FromZDegrees(170), TrackQuaternion::FromZDegrees(-170), 0.5f).ZDegrees(),
+      180, 1e-3);
 }
 
 }  // namespace

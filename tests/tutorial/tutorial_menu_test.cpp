@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Templates.h"
-#include "support/tutorial/ScriptedTutorialScreens.h"
 #include "support/menu/MenuFixture.h"
+#include "support/tutorial/ScriptedTutorialScreens.h"
 #include "tutorial/TutorialScreens.h"
 #include "ui/UIManager.h"
 

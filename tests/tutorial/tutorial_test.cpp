@@ -2,6 +2,7 @@
 // delayed graphics, its stage restores and the step kinds that open the menu's screens.
 #include <gtest/gtest.h>
 
+#include "core/Analytics.h"
 #include "core/GameCore.h"
 #include "core/GameSettings.h"
 #include "core/ScreenLoader.h"
@@ -13,11 +14,10 @@
 #include "engine/io/Prefs.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
-#include "support/tutorial/ScriptedTutorialScreens.h"
 #include "support/core/StartupFixture.h"
+#include "support/tutorial/ScriptedTutorialScreens.h"
 #include "tutorial/TutorialScreens.h"
 #include "tutorial/TutorialSteps.h"
-#include "core/Analytics.h"
 
 namespace {
 
@@ -51,10 +51,11 @@ class Tutorial : public testsupport::StartupFixture {
       Json stepPaths = Json::array(), kids = Json::array();
       for (int i = 0; i < steps[s]; ++i) {
         std::string name = "Step" + std::to_string(i);
-        kids.push_back({{"name", name},
-                        {"active", false},
-                        {"components", Json::array({{{"type", kind}, {"activator", "Hand"}, {"isSkipAvailable", i == 0}}})},
-                        {"children", Json::array({{{"name", "Hand"}}})}});
+        kids.push_back(
+            {{"name", name},
+             {"active", false},
+             {"components", Json::array({{{"type", kind}, {"activator", "Hand"}, {"isSkipAvailable", i == 0}}})},
+             {"children", Json::array({{{"name", "Hand"}}})}});
         stepPaths.push_back("Stage" + std::to_string(s) + "/" + name);
       }
       Json stage = {{"steps", stepPaths}};
@@ -78,8 +79,9 @@ class Tutorial : public testsupport::StartupFixture {
   }
   /// Makes the tree the package's tutorial and starts it through the game core.
   TutorialBase* Run(GameCore* core, const Json& tree) {
-    engine::Templates::RegisterBuilder("tutorial/SkinTutorialCanv",
-                                       [tree](engine::Transform* parent) { return engine::Templates::Build(tree, parent); });
+    engine::Templates::RegisterBuilder("tutorial/SkinTutorialCanv", [tree](engine::Transform* parent) {
+      return engine::Templates::Build(tree, parent);
+    });
     core->InitTutorial(0);
     return core->GetTutorial();
   }
@@ -331,7 +333,8 @@ TEST_F(Tutorial, SkiperStageStepMovesOnOnlyInItsOwnStage) {
 
 TEST_F(Tutorial, TheSwampAndSnowRestoreAdvanceStageByStage) {
   CarDatabase db;
-  db.LoadFromJson(Json::parse(R"({"carInfos":[{"carType":6,"carSetting":"Car_Swamp01"},{"carType":2,"carSetting":"Car_Snow01"}]})"));
+  db.LoadFromJson(Json::parse(
+      R"({"carInfos":[{"carType":6,"carSetting":"Car_Swamp01"},{"carType":2,"carSetting":"Car_Snow01"}]})"));
   for (auto& c : db.carInfos) c.stars = 1;
   CarDatabase::SetCurrent(&db);
   struct Case {

@@ -10,13 +10,13 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/WheelJoint2D.h"
+#include "race/hud/UIGameplayManager.h"
 #include "race/managers/BalancingTutorial.h"
-#include "race/missions/CrossSceneData.h"
 #include "race/managers/GameplayManagerModes.h"
+#include "race/missions/CrossSceneData.h"
 #include "race/missions/RaduderaGPM.h"
 #include "race/windows/RaceWItem.h"
 #include "race/windows/TutorPrepareStartWindow.h"
-#include "race/hud/UIGameplayManager.h"
 #include "support/race/RaceFixture.h"
 #include "tutorial/RaceStartRadudera.h"
 
@@ -102,7 +102,8 @@ TEST_F(TutorialRace, TheLineUpStartsOrLeavesOnce) {
   CrossSceneData::GetFromGameplayData()->GetRaceFinish().rankFinish = 0;
   w->ToMenu();
   w->ClickNext();
-  EXPECT_EQ(CrossSceneData::GetFromGameplayData() ? CrossSceneData::GetFromGameplayData()->GetRaceFinish().rankFinish : 0, 0);
+  EXPECT_EQ(
+      CrossSceneData::GetFromGameplayData() ? CrossSceneData::GetFromGameplayData()->GetRaceFinish().rankFinish : 0, 0);
 }
 
 TEST_F(TutorialRace, TheLineUpPutsThePlayerFirstWhereverTheTableHasIt) {

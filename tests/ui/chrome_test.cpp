@@ -4,20 +4,20 @@
 #include <gtest/gtest.h>
 
 #include "app/GameBoot.h"
+#include "core/Timer.h"
 #include "data/CampaignTables.h"
 #include "data/CarTables.h"
 #include "data/DataEnergy.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
-#include "engine/core/Hook.h"
-#include "modes/DataCompain.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/ObjectPath.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "modes/DataCompain.h"
 #include "support/menu/MenuFixture.h"
-#include "core/Timer.h"
 #include "ui/CurrencyPanel.h"
 #include "ui/FormatIntText.h"
 #include "ui/MenuChrome.h"
@@ -86,7 +86,9 @@ class ChromeTest : public menutest::MenuFixture {
                                                                   {{"type", "Button"}},
                                                                   {{"type", "Menu::BackPanelItem"}}})}}})}});
     if (bar) children.push_back({{"name", "CurrencyBar"}, {"template", "menu/chrome/CurrencyBar"}});
-    Json view = {{"type", "Menu::PlaceholderView"}, {"viewType", Menu::ToString(type)}, {"canvases", {"."}},
+    Json view = {{"type", "Menu::PlaceholderView"},
+                 {"viewType", Menu::ToString(type)},
+                 {"canvases", {"."}},
                  {"topRightPanel", "TopRightPanel"}};
     if (back) view["topLeftPanel"] = "TopLeftPanel";
     Json tree = {{"name", Menu::ToString(type)},
@@ -153,9 +155,12 @@ TEST_F(ChromeTest, FuelItemShowsCountOverMaximumAndStandsOutAboveTheTank) {
     int value;
     std::string shown;
     bool bold;
-  } cases[] = {{7, "7", false}, {10, "10", false}, {12, "12", true},
+  } cases[] = {{7, "7", false},
+               {10, "10", false},
+               {12, "12", true},
                // the short form starts at 10^4: below it the full grouped number
-               {12345, "12k", true}, {9999, KFormatIntText::Parse(9999, true, 4), true}};
+               {12345, "12k", true},
+               {9999, KFormatIntText::Parse(9999, true, 4), true}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.value);
     energy->SetBenzCur(c.value);
@@ -229,7 +234,8 @@ TEST_F(ChromeTest, MarathonItemIsLockedUntilTheCampaignPassesItsUnlockLevel) {
     std::optional<int> unlockLevel;  // the marathon's row of the campaign reward table
     std::optional<int> lastLevel;    // the player's last mission of campaign 8
     bool open;
-  } cases[] = {{std::nullopt, std::nullopt, true}, {5, 3, false}, {5, 5, false}, {5, 6, true}, {5, std::nullopt, false}};
+  } cases[] = {
+      {std::nullopt, std::nullopt, true}, {5, 3, false}, {5, 5, false}, {5, 6, true}, {5, std::nullopt, false}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.unlockLevel.value_or(-1) * 100 + c.lastLevel.value_or(-1));
     if (c.unlockLevel) {

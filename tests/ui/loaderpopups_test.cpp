@@ -8,8 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/io/Prefs.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "support/core/StartupFixture.h"
@@ -83,7 +83,8 @@ TEST_F(LoaderPopupsTest, MarkerStandsOnTheSelectedTileAsLaidOut) {
     if (!r) return ::testing::AssertionFailure() << "no tile " << tile;
     engine::Vector2 a = marker->ScreenCenter(), b = r->ScreenCenter();
     if (std::abs(a.x - b.x) < 1 && std::abs(a.y - b.y) < 1) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "marker at " << a.x << "," << a.y << ", " << tile << " at " << b.x << "," << b.y;
+    return ::testing::AssertionFailure() << "marker at " << a.x << "," << a.y << ", " << tile << " at " << b.x << ","
+                                         << b.y;
   };
   popup->Init(L::IT);
   popup->Open(engine::Action<>([] {}));

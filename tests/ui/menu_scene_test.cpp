@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "engine/automation/ScriptRunner.h"
+#include "engine/core/Json.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
-#include "engine/core/Json.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -37,7 +37,9 @@ TEST_F(MenuSceneTest, ScriptOpensAViewAndAPopupThenBacksOutWithScreenshots) {
   std::string text =
       "waitactive Lobby 5\n"
       "waitframes 20\n"
-      "screenshot " + (dir / "lobby.png").string() + "\n"
+      "screenshot " +
+      (dir / "lobby.png").string() +
+      "\n"
       "tap Lobby/ShopButton\n"
       "waitactive Shop 5\n"
       "waitframes 20\n"
@@ -45,12 +47,16 @@ TEST_F(MenuSceneTest, ScriptOpensAViewAndAPopupThenBacksOutWithScreenshots) {
       "tap Shop/InfoButton\n"
       "waitactive PopupInfo 5\n"
       "waitframes 20\n"
-      "screenshot " + (dir / "popup.png").string() + "\n"
+      "screenshot " +
+      (dir / "popup.png").string() +
+      "\n"
       "key back\n"
       "waitframes 20\n"
       "expect inactive PopupInfo\n"
       "expect active Shop\n"
-      "screenshot " + (dir / "shop.png").string() + "\n"
+      "screenshot " +
+      (dir / "shop.png").string() +
+      "\n"
       "key back\n"
       "waitframes 20\n"
       "expect inactive Shop\n"
@@ -101,7 +107,8 @@ TEST_F(MenuSceneTest, TheSceneHasTheToastStripAndAToastSlidesIntoView) {
   ASSERT_TRUE(Until(inView, 60));
   ASSERT_NE(strip->GetNotifyAchievement(), nullptr);
   EXPECT_EQ(strip->GetNotifyAchievement()->Title(), "First win");
-  auto* label = strip->GetGameObject()->GetTransform().Find("Achievement/Title")->GetGameObject()->GetComponent<engine::Text>();
+  auto* label =
+      strip->GetGameObject()->GetTransform().Find("Achievement/Title")->GetGameObject()->GetComponent<engine::Text>();
   EXPECT_EQ(label->GetText(), "First win");
   ASSERT_TRUE(Until([&] { return strip->IsFreeBoard(); }, 300)) << "the toast slides out after it was shown";
   EXPECT_FALSE(inView());

@@ -1,15 +1,14 @@
 // The system-message overlay and the achievement toast strip.
 #include <gtest/gtest.h>
 
+#include "app/GameBoot.h"
 #include "core/Localizer.h"
-
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/core/Json.h"
-#include "app/GameBoot.h"
 #include "support/core/StartupFixture.h"
 #include "ui/NotificationCanv.h"
 
@@ -54,9 +53,9 @@ TEST_F(OverlayTest, EachMessageKindShowsItsBlock) {
     NT type;
     bool noInternet, newVersion, error, close;
   } cases[] = {
-      {NT::ReloadGame, true, false, false, false},   {NT::Reconnect, true, false, false, false},
+      {NT::ReloadGame, true, false, false, false},         {NT::Reconnect, true, false, false, false},
       {NT::DownloadNewVersion, false, true, false, false}, {NT::DownloadNewVersionSoft, false, true, false, true},
-      {NT::TecnicalWorks, true, false, false, false}, {NT::Error, false, false, true, false},
+      {NT::TecnicalWorks, true, false, false, false},      {NT::Error, false, false, true, false},
   };
   for (auto& c : cases) {
     canv->OpenMessage(std::make_shared<NotificationOpenInfo>(c.type, nullptr, "T", "D"));
@@ -85,7 +84,8 @@ TEST_F(OverlayTest, MessageTextsAreLocalisedWhenShown) {
   } cases[] = {
       {Localizer::Lang::EN, NT::Reconnect, "Message/Panel/NoInternet", "sys_recon_desc", "sys_recon_button"},
       {Localizer::Lang::FR, NT::Reconnect, "Message/Panel/NoInternet", "sys_recon_desc", "sys_recon_button"},
-      {Localizer::Lang::PL, NT::DownloadNewVersion, "Message/Panel/NewVersion", "sys_newversion_desc", "sys_newversion_button"},
+      {Localizer::Lang::PL, NT::DownloadNewVersion, "Message/Panel/NewVersion", "sys_newversion_desc",
+       "sys_newversion_button"},
       {Localizer::Lang::GR, NT::Error, "Message/Panel/NoInternet", "sys_recon_desc", "sys_msg_ok"},
   };
   for (auto& c : cases) {
@@ -94,9 +94,11 @@ TEST_F(OverlayTest, MessageTextsAreLocalisedWhenShown) {
     const std::string expected = Localizer::GetTextLocalize(c.key, c.lang);
     EXPECT_NE(expected, c.key) << "the key is in the tables";
     EXPECT_EQ(Label(c.label), expected) << Localizer::LangName(c.lang);
-    EXPECT_EQ(Label("Message/Panel/Action/Text"), Localizer::GetTextLocalize(c.action, c.lang)) << Localizer::LangName(c.lang);
+    EXPECT_EQ(Label("Message/Panel/Action/Text"), Localizer::GetTextLocalize(c.action, c.lang))
+        << Localizer::LangName(c.lang);
   }
-  EXPECT_EQ(Label("Message/Panel/NoInternet"), "Δεν υπάρχει σύνδεση με τον διακομιστή. Ελέγξτε το διαδίκτυο και δοκιμάστε ξανά.");
+  EXPECT_EQ(Label("Message/Panel/NoInternet"),
+            "Δεν υπάρχει σύνδεση με τον διακομιστή. Ελέγξτε το διαδίκτυο και δοκιμάστε ξανά.");
   Localizer::currentLanguageType = Localizer::Lang::EN;
   Localizer::Reset();
 }

@@ -39,7 +39,7 @@ TEST(NumberFormats, ShortFormAtEachThreshold) {
       {1099, true, 3, "1k"},
       {1100, true, 3, "1.1k"},
       {1234, true, 3, "1.2k"},
-      {1234, false, 3, "1k"},  // no decimal without isDot
+      {1234, false, 3, "1k"},   // no decimal without isDot
       {9999, true, 3, "9.9k"},  // cut, not rounded
       {10000, true, 3, "10k"},
       {12345, true, 3, "12k"},  // two digits: no decimal
@@ -120,8 +120,9 @@ TEST_F(FormatLabels, LabelsReformatWhatTheyAreGivenAndKeepOtherTexts) {
 
 TEST(PriceFormat, RealMoneyWithTwoDecimalsAtMostAndSpaceGroups) {
   const std::pair<float, const char*> cases[] = {
-      {1234.5f, "1 234.5"}, {0.99f, "0.99"}, {19.99f, "19.99"}, {4.f, "4"},     {1234567.f, "1 234 567"},
-      {2.004f, "2"},        {2.006f, "2.01"},        {9.999f, "10"},  {0.f, "0"},        {-12.5f, "-12.5"}, {0.001f, "0"},
+      {1234.5f, "1 234.5"}, {0.99f, "0.99"},  {19.99f, "19.99"}, {4.f, "4"}, {1234567.f, "1 234 567"},
+      {2.004f, "2"},        {2.006f, "2.01"}, {9.999f, "10"},    {0.f, "0"}, {-12.5f, "-12.5"},
+      {0.001f, "0"},
   };
   for (auto [amount, text] : cases) EXPECT_EQ(Menu::Price::RealMoneyText(amount), text) << amount;
 }

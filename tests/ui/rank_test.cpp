@@ -1,6 +1,8 @@
 // The level rank table: a new table's rival times and names, the stored record and what counts
 // as one, the scroll positions, and the climb of the player's row through the table template
 // with the mission rating from the (scripted) server.
+#include "ui/Rank.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,7 +12,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "support/race/RaceFixture.h"
-#include "ui/Rank.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ TEST(RankLevelInfo, ThePlayersNameDropsFourCharactersButShortNamesAreKept) {
   struct Case {
     const char* nick;
     const char* shown;
-  } cases[] = {{"Player_1234", "Player_"}, {"abcde", "a"}, {"abcd", "abcd"}, {"abc", "abc"}, {"", ""},
-               {"Żółw1234", "Żółw"}, {"żółwiąte", "żółw"}};
+  } cases[] = {{"Player_1234", "Player_"}, {"abcde", "a"},      {"abcd", "abcd"}, {"abc", "abc"}, {"", ""},
+               {"Żółw1234", "Żółw"},       {"żółwiąte", "żółw"}};
   for (const Case& c : cases) EXPECT_EQ(RankLevelInfo::TableName(c.nick), c.shown) << c.nick;
 }
 
@@ -126,8 +127,8 @@ TEST(RankScroll, ThePlayersRowIsScrolledIntoView) {
   struct Case {
     int index, count;
     float position;
-  } cases[] = {{0, 25, 1},     {2, 25, 1},  {3, 25, 0.95f}, {12, 25, 0.5f}, {21, 25, 0.05f},
-               {22, 25, 0},    {24, 25, 0}, {4, 5, 0},      {1, 5, 1},      {3, 4, 0}};
+  } cases[] = {{0, 25, 1},  {2, 25, 1},  {3, 25, 0.95f}, {12, 25, 0.5f}, {21, 25, 0.05f},
+               {22, 25, 0}, {24, 25, 0}, {4, 5, 0},      {1, 5, 1},      {3, 4, 0}};
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(Rank::GetScrollPositionOfMyRank(c.index, c.count), c.position) << c.index << " of " << c.count;
 }

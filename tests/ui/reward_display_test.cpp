@@ -7,8 +7,8 @@
 
 #include "data/DataMoney.h"
 #include "data/IngredientDatabase.h"
-#include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Json.h"
 #include "engine/core/Templates.h"
 #include "engine/platform/LaunchOptions.h"
@@ -56,7 +56,8 @@ class RewardDisplayTest : public menutest::GameMenuFixture {
   template <class Block>
   Block* MakeBlock(const char* tile, int slots = 0) {
     engine::GameObject* g = engine::GameObject::Create("Block");
-    for (int i = 0; i < slots; ++i) engine::Templates::Instantiate(tile, &g->GetTransform())->SetName("Slot" + std::to_string(i));
+    for (int i = 0; i < slots; ++i)
+      engine::Templates::Instantiate(tile, &g->GetTransform())->SetName("Slot" + std::to_string(i));
     auto* block = g->AddComponent<Block>();
     engine::Json values = {{"instThingItem", tile}, {"containetParent", "."}};
     if (slots) {
@@ -81,7 +82,8 @@ TEST_F(RewardDisplayTest, CountsInTheThreeModes) {
       {ResType::Gold, 3 * 100000 + 3, Mode::random, 0, "3"},
       {ResType::Gold, 7, Mode::random, 0, "7"},
       {ResType::Silver, 3000, Mode::current, 1200, "<color=red>1200</color>/" + KFormatIntText::Parse(3000, true, 3)},
-      {ResType::Silver, 3000, Mode::current, 4500, KFormatIntText::Parse(4500, true, 3) + "/" + KFormatIntText::Parse(3000, true, 3)},
+      {ResType::Silver, 3000, Mode::current, 4500,
+       KFormatIntText::Parse(4500, true, 3) + "/" + KFormatIntText::Parse(3000, true, 3)},
       {ResType::Silver, 25000, Mode::simple, 0, KFormatIntText::Parse(25000, true, 3)},
       {ResType::Gold, 25000, Mode::simple, 0, "25000"},
   };
@@ -105,8 +107,8 @@ TEST_F(RewardDisplayTest, X2MarkOnlyForDoubledCurrenciesAndExperience) {
   struct Case {
     ResType kind;
     bool isX2, mark;
-  } cases[] = {{ResType::Gold, true, true},    {ResType::Silver, true, true}, {ResType::UserXP, true, true},
-               {ResType::Shard, true, false},  {ResType::Gold, false, false}, {ResType::Ingredient, true, false}};
+  } cases[] = {{ResType::Gold, true, true},   {ResType::Silver, true, true}, {ResType::UserXP, true, true},
+               {ResType::Shard, true, false}, {ResType::Gold, false, false}, {ResType::Ingredient, true, false}};
   for (const auto& c : cases) {
     tile->SetData(c.kind, 1, 10, Mode::simple, c.isX2);
     EXPECT_EQ(tile->IsX2Shown(), c.mark) << static_cast<int>(c.kind) << " x2 " << c.isX2;
@@ -139,8 +141,11 @@ TEST_F(RewardDisplayTest, TierColoursWithTheDefaultRowForKindsAndMissingTiers) {
 
 TEST_F(RewardDisplayTest, DynamicBlockKeepsItsTilesAndShowsOnlyTheBundle) {
   auto* block = MakeBlock<Menu::Reward::DynamicBlockThings>("menu/reward/ThingItem");
-  block->SetLoot(*Bundle({{ResType::Gold, 0, 1}, {ResType::Silver, 0, 2}, {ResType::UserXP, 0, 3},
-                          {ResType::Powder, 0, 4}, {ResType::Gold, 0, 5}}));
+  block->SetLoot(*Bundle({{ResType::Gold, 0, 1},
+                          {ResType::Silver, 0, 2},
+                          {ResType::UserXP, 0, 3},
+                          {ResType::Powder, 0, 4},
+                          {ResType::Gold, 0, 5}}));
   EXPECT_EQ(block->RewardItems().size(), 5u);
   EXPECT_EQ(block->ShownItems().size(), 5u);
   block->SetLoot(*Bundle({{ResType::Silver, 0, 7}, {ResType::Gold, 0, 8}, {ResType::Powder, 0, 9}}));
@@ -157,8 +162,9 @@ TEST_F(RewardDisplayTest, StaticBlockWithTooFewSlotsShowsNothingAndWarns) {
   testio::LogCapture logs;
   block->SetLoot(*Bundle({{ResType::Gold, 0, 1}, {ResType::Silver, 0, 2}, {ResType::Powder, 0, 3}}));
   EXPECT_TRUE(block->ShownItems().empty());
-  EXPECT_EQ(logs.Count(engine::LogLevel::Warning, {"items less than rewards, rewards is 3 ( Gold Silver Powder) and items is 2"}), 1)
-      ;
+  EXPECT_EQ(logs.Count(engine::LogLevel::Warning,
+                       {"items less than rewards, rewards is 3 ( Gold Silver Powder) and items is 2"}),
+            1);
   engine::LaunchOptions::Current().log = false;
 
   // With enough slots an ingredient moves to the front.
@@ -183,7 +189,10 @@ TEST_F(RewardDisplayTest, IngredientAndShardTilesOfferTheirElementOthersDoNothin
     ResType kind;
     int id;
     bool offers;
-  } cases[] = {{ResType::Gold, 0, false}, {ResType::Silver, 0, false}, {ResType::Ingredient, 9, true}, {ResType::Shard, 1, true}};
+  } cases[] = {{ResType::Gold, 0, false},
+               {ResType::Silver, 0, false},
+               {ResType::Ingredient, 9, true},
+               {ResType::Shard, 1, true}};
   for (const auto& c : cases) {
     offered.clear();
     tile->SetData(c.kind, c.id, 6, Mode::simple);
@@ -254,12 +263,13 @@ TEST_F(RewardDisplayTest, ChestOpenedTwiceWithTheSameBundleGrantsTwice) {
 TEST_F(RewardDisplayTest, RewardPopupGrantsNothingAndRunsItsTakeCallback) {
   money->SetCurrencyCount(ResType::Gold, 40);
   int takes = 0;
-  auto* popup = dynamic_cast<Menu::PopupReward::PopupReward*>(
-      ui->OpenRewardPopup("Level 4!", Bundle({{ResType::Gold, 0, 9}, {ResType::Silver, 0, 90}}), true, [&] { ++takes; }));
+  auto* popup = dynamic_cast<Menu::PopupReward::PopupReward*>(ui->OpenRewardPopup(
+      "Level 4!", Bundle({{ResType::Gold, 0, 9}, {ResType::Silver, 0, 90}}), true, [&] { ++takes; }));
   ASSERT_NE(popup, nullptr);
   auto* take = popup->GetTransform().Find("Panel/TakeButton")->GetGameObject();
   EXPECT_TRUE(take->ActiveSelf());
-  EXPECT_EQ(popup->GetTransform().Find("Panel/Title")->GetGameObject()->GetComponent<engine::Text>()->GetText(), "Level 4!");
+  EXPECT_EQ(popup->GetTransform().Find("Panel/Title")->GetGameObject()->GetComponent<engine::Text>()->GetText(),
+            "Level 4!");
   popup->OnTakeBtnClick();
   popup->OnTakeBtnClick();
   EXPECT_EQ(takes, 1);

@@ -57,7 +57,8 @@ TEST_F(SharedPopupsTest, ConfirmationRunsOnlyTheAnsweredCallbackAndCloses) {
   BaseView* lobby = ui->GetViewController(ViewType::Lobby);
   ASSERT_NE(lobby, nullptr);
   int yes = 0, no = 0;
-  auto* popup = dynamic_cast<PopupConfirmation*>(ui->OpenConfirmationPopup("popup_yes", [&] { ++yes; }, [&] { ++no; }));
+  auto* popup = dynamic_cast<PopupConfirmation*>(ui->OpenConfirmationPopup(
+      "popup_yes", [&] { ++yes; }, [&] { ++no; }));
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(Label(popup, "Panel/Question"), "Yes");
   const bool lobbyOpen = lobby->IsOpened();

@@ -1,5 +1,7 @@
 // Tabs: the numbered bar selects, reports, locks and badges its buttons; the page host opens one
 // page; the fixed switcher recolours its buttons by group and respects the view's lock.
+#include "ui/Tabs.h"
+
 #include <gtest/gtest.h>
 
 #include "app/GameBoot.h"
@@ -10,7 +12,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "support/menu/MenuFixture.h"
-#include "ui/Tabs.h"
 
 namespace {
 
@@ -28,24 +29,28 @@ class TabsTest : public menutest::MenuFixture {
   Menu::Tabs* Bar(bool reverse) {
     Json buttons = Json::array();
     for (int id = 0; id < 4; ++id)
-      buttons.push_back({{"name", "Tab" + std::to_string(id)},
-                         {"components", Json::array({{{"type", "RectTransform"}},
-                                                     {{"type", "Image"}},
-                                                     {{"type", "Button"}},
-                                                     {{"type", "Menu::ButtunTab"},
-                                                      {"idTab", id},
-                                                      {"title", "Title"},
-                                                      {"shineBg", "Shine"},
-                                                      {"redAlert", "Badge"},
-                                                      {"colorPressed", {0.2, 0.2, 0.2, 1}}}})},
-                         {"children", Json::array({{{"name", "Title"},
-                                                    {"components", Json::array({{{"type", "RectTransform"}},
-                                                                                {{"type", "Text"}, {"color", "white"}}})}},
-                                                   {{"name", "Shine"}, {"components", Json::array({{{"type", "RectTransform"}}})}},
-                                                   {{"name", "Badge"}, {"active", false}, {"components", Json::array({{{"type", "RectTransform"}}})}}})}});
-    Json tree = {{"name", "Bar"},
-                 {"components", Json::array({{{"type", "RectTransform"}}, {{"type", "Menu::Tabs"}, {"isReverse", reverse}}})},
-                 {"children", buttons}};
+      buttons.push_back(
+          {{"name", "Tab" + std::to_string(id)},
+           {"components", Json::array({{{"type", "RectTransform"}},
+                                       {{"type", "Image"}},
+                                       {{"type", "Button"}},
+                                       {{"type", "Menu::ButtunTab"},
+                                        {"idTab", id},
+                                        {"title", "Title"},
+                                        {"shineBg", "Shine"},
+                                        {"redAlert", "Badge"},
+                                        {"colorPressed", {0.2, 0.2, 0.2, 1}}}})},
+           {"children", Json::array({{{"name", "Title"},
+                                      {"components", Json::array({{{"type", "RectTransform"}},
+                                                                  {{"type", "Text"}, {"color", "white"}}})}},
+                                     {{"name", "Shine"}, {"components", Json::array({{{"type", "RectTransform"}}})}},
+                                     {{"name", "Badge"},
+                                      {"active", false},
+                                      {"components", Json::array({{{"type", "RectTransform"}}})}}})}});
+    Json tree = {
+        {"name", "Bar"},
+        {"components", Json::array({{{"type", "RectTransform"}}, {{"type", "Menu::Tabs"}, {"isReverse", reverse}}})},
+        {"children", buttons}};
     auto* bar = engine::Templates::Build(tree)->GetComponent<Menu::Tabs>();
     runtime->RunFrames(1);
     bar->Init();
@@ -55,7 +60,9 @@ class TabsTest : public menutest::MenuFixture {
     return engine::FindByPath("Bar/Tab" + std::to_string(id) + "/Title")->GetComponent<engine::Text>()->GetColor();
   }
   bool On(const std::string& path) { return engine::FindByPath(path) && engine::FindByPath(path)->ActiveSelf(); }
-  engine::Button* Button(int id) { return engine::FindByPath("Bar/Tab" + std::to_string(id))->GetComponent<engine::Button>(); }
+  engine::Button* Button(int id) {
+    return engine::FindByPath("Bar/Tab" + std::to_string(id))->GetComponent<engine::Button>();
+  }
 };
 
 TEST_F(TabsTest, AClickOnANewTabSelectsAndReportsItOnlyOnce) {
@@ -131,9 +138,10 @@ class SwitcherTest : public TabsTest {
                                                      {{"type", "Button"}}})}});
     Json pages = Json::array();
     for (const char* t : {"Leaderboard", "Reward", "Achievements"})
-      pages.push_back({{"name", std::string(t) + "Page"},
-                       {"active", false},
-                       {"components", Json::array({{{"type", "RectTransform"}}, {{"type", "Menu::PlainTab"}, {"tab", t}}})}});
+      pages.push_back(
+          {{"name", std::string(t) + "Page"},
+           {"active", false},
+           {"components", Json::array({{{"type", "RectTransform"}}, {{"type", "Menu::PlainTab"}, {"tab", t}}})}});
     buttons.push_back({{"name", "Content"},
                        {"components", Json::array({{{"type", "RectTransform"}},
                                                    {{"type", "Menu::TabsContent"}, {"contentGO", "."}}})},
@@ -156,10 +164,12 @@ class SwitcherTest : public TabsTest {
     controller = g->GetComponent<Menu::TabsController>();
     content = engine::FindByPath("Switcher/Content")->GetComponent<Menu::TabsContent>();
     content->OnInit(view);
-    controller->OnInit([this](Tab t) {
-      calls.push_back(t);
-      content->OnSelectTab(t);
-    }, view);
+    controller->OnInit(
+        [this](Tab t) {
+          calls.push_back(t);
+          content->OnSelectTab(t);
+        },
+        view);
   }
   std::vector<Tab> OpenPages() {
     std::vector<Tab> out;

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/ScreenLoader.h"
+#include "data/DataManager.h"
+#include "data/DataPing.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Templates.h"
 #include "engine/input/Input.h"
 #include "engine/platform/LaunchOptions.h"
-#include "engine/core/Json.h"
-#include "data/DataManager.h"
-#include "data/DataPing.h"
 #include "support/io/LogCapture.h"
 #include "support/menu/MenuFixture.h"
 #include "ui/SharedPopupInfos.h"
@@ -35,7 +35,8 @@ class UIManagerTest : public menutest::MenuFixture {
   /// n pending rewards of the ping answer ("userlevelup" or "friendinvite"), numbered from first.
   void PendingRewards(int n, const char* type, int first = 1) {
     engine::Json rewards = engine::Json::array();
-    for (int i = 0; i < n; ++i) rewards.push_back({{"Type", type}, {"LootID", first + i}, {"Loot", engine::Json::array()}});
+    for (int i = 0; i < n; ++i)
+      rewards.push_back({{"Type", type}, {"LootID", first + i}, {"Loot", engine::Json::array()}});
     Ping()->ParseJson(engine::Json{{"Rewards", rewards}});
   }
   /// Rewards the queue has pulled so far (each attempt pulls one).
@@ -122,10 +123,10 @@ TEST_F(UIManagerTest, QueuePaceIsOneAttemptPerTickAndAtMostOnePerFrame) {
     int frames;
     int attempts;
   } cases[] = {
-      {1.0 / 60.0, 12, 0},   // exactly 0.2 s is not past the tick
-      {1.0 / 60.0, 60, 4},   // ticks at frames 13, 25, 37, 49
+      {1.0 / 60.0, 12, 0},  // exactly 0.2 s is not past the tick
+      {1.0 / 60.0, 60, 4},  // ticks at frames 13, 25, 37, 49
       {0.25, 4, 4},
-      {0.3, 10, 10},         // a backlog is worked off one attempt a frame
+      {0.3, 10, 10},  // a backlog is worked off one attempt a frame
   };
   AddView({ViewType::Lobby});
   MakeManager();
@@ -328,7 +329,8 @@ TEST_F(UIManagerTest, SharedPopupsCarryTheirOpenInfos) {
   EXPECT_EQ(i->descKey, "desc_key");
   EXPECT_EQ(info->GetParentView()->previous, parent);
 
-  ui->OpenConfirmationPopup("q_key", [&] { ++yes; }, [&] { ++no; });
+  ui->OpenConfirmationPopup(
+      "q_key", [&] { ++yes; }, [&] { ++no; });
   auto* c = dynamic_cast<ConfirmationOI*>(confirm->GetParamAvailable().get());
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->questionKey, "q_key");

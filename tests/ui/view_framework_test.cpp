@@ -184,8 +184,8 @@ class CountingView : public Menu::PlaceholderView {
 
 TEST_F(ViewFrameworkTest, CloseDuringOpenFadeStartsFromFullAlphaAndStillHides) {
   engine::Templates::RegisterComponent<CountingView>("CountingView");
-  auto* view = static_cast<CountingView*>(
-      AddView({.type = ViewType::Garage, .fader = true, .component = "CountingView"}));
+  auto* view =
+      static_cast<CountingView*>(AddView({.type = ViewType::Garage, .fader = true, .component = "CountingView"}));
   MakeManager();
   auto* group = view->GetGameObject()->GetComponent<engine::CanvasGroup>();
   ui->OpenWindow(ViewType::Garage);

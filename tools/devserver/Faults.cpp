@@ -6,14 +6,22 @@ namespace devserver {
 
 static const char* KindName(FaultKind k) {
   switch (k) {
-    case FaultKind::Drop: return "drop";
-    case FaultKind::Delay: return "delay";
-    case FaultKind::Status: return "status";
-    case FaultKind::Truncate: return "truncate";
-    case FaultKind::Malformed: return "malformed";
-    case FaultKind::Deep: return "deep";
-    case FaultKind::Huge: return "huge";
-    case FaultKind::Body: return "body";
+    case FaultKind::Drop:
+      return "drop";
+    case FaultKind::Delay:
+      return "delay";
+    case FaultKind::Status:
+      return "status";
+    case FaultKind::Truncate:
+      return "truncate";
+    case FaultKind::Malformed:
+      return "malformed";
+    case FaultKind::Deep:
+      return "deep";
+    case FaultKind::Huge:
+      return "huge";
+    case FaultKind::Body:
+      return "body";
   }
   return "?";
 }
@@ -115,9 +123,8 @@ std::optional<Fault> Faults::FromText(const std::string& text, std::string& erro
 }
 
 nlohmann::json Faults::ToJson(const Fault& f) {
-  return {{"path", f.path}, {"kind", KindName(f.kind)}, {"status", f.status}, {"ms", f.ms},
-          {"size", f.size},   {"body", f.body},             {"count", f.count},   {"after", f.after},
-          {"plain", f.plain}};
+  return {{"path", f.path}, {"kind", KindName(f.kind)}, {"status", f.status}, {"ms", f.ms},      {"size", f.size},
+          {"body", f.body}, {"count", f.count},         {"after", f.after},   {"plain", f.plain}};
 }
 
 void Faults::Add(Fault f) {

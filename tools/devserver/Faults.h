@@ -1,11 +1,10 @@
 #pragma once
 // Fault switches for tests: per path pattern, what to break in the answer.
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace devserver {
 
@@ -14,11 +13,11 @@ enum class FaultKind { Drop, Delay, Status, Truncate, Malformed, Deep, Huge, Bod
 struct Fault {
   std::string path;  ///< a path or a shell pattern ("*", "/stat/*", "*.gzip")
   FaultKind kind = FaultKind::Status;
-  int status = 500;  ///< for Status; for Body, the status of the replaced answer (200 unless given)
-  int ms = 0;        ///< for Delay, in milliseconds
-  int size = 0;      ///< for Deep, nesting levels (1 to 1,000,000); for Huge, bytes (1 to 256 MiB)
-  std::string body;  ///< for Body: the answer text sent instead of the handled one
-  int count = -1;    ///< answers left to break; -1 means every answer
+  int status = 500;    ///< for Status; for Body, the status of the replaced answer (200 unless given)
+  int ms = 0;          ///< for Delay, in milliseconds
+  int size = 0;        ///< for Deep, nesting levels (1 to 1,000,000); for Huge, bytes (1 to 256 MiB)
+  std::string body;    ///< for Body: the answer text sent instead of the handled one
+  int count = -1;      ///< answers left to break; -1 means every answer
   bool after = false;  ///< Drop, Status and Body: handle the request first, then break the answer
   bool plain = false;  ///< on a "_gzip" path, the broken answer goes out uncompressed
 };

@@ -12,8 +12,9 @@ namespace devserver {
 namespace {
 
 // The keys a preset may hold; anything else is refused, so that a misspelt key is not ignored.
-const std::set<std::string> kPresetKeys = {"aid", "gaid", "level", "silver", "gold", "fuel", "campaignLevel",
-                                           "stars", "cars", "ingredients", "tutorialDone", "storyDone", "language"};
+const std::set<std::string> kPresetKeys = {"aid",          "gaid",          "level",   "silver", "gold",
+                                           "fuel",         "campaignLevel", "stars",   "cars",   "ingredients",
+                                           "tutorialDone", "storyDone",     "language"};
 const std::set<std::string> kCarKeys = {"ID", "Shards", "Level", "Stars", "Power", "Set", "SlotMask", "Bonus"};
 
 bool IsWhole(const Json& j, const char* key, int64_t min, int64_t max) {
@@ -77,10 +78,12 @@ std::string GameServer::ApplyPreset(const Json& p, int64_t& aid) {
   const bool byAid = p.contains("aid"), byGaid = p.contains("gaid");
   if (byAid == byGaid) return "preset must name the player by \"aid\" or by client id \"gaid\", not both";
   if (byAid && !p["aid"].is_number_integer()) return "preset \"aid\" must be a whole number";
-  if (byGaid && (!p["gaid"].is_string() || p["gaid"].get<std::string>().empty() || p["gaid"].get<std::string>().size() > 128))
+  if (byGaid &&
+      (!p["gaid"].is_string() || p["gaid"].get<std::string>().empty() || p["gaid"].get<std::string>().size() > 128))
     return "preset \"gaid\" must be a client id of 1 to 128 characters";
   for (const char* key : {"silver", "gold", "fuel"})
-    if (!IsWhole(p, key, 0, 1'000'000'000)) return std::string("preset \"") + key + "\" must be a whole number, 0 or more";
+    if (!IsWhole(p, key, 0, 1'000'000'000))
+      return std::string("preset \"") + key + "\" must be a whole number, 0 or more";
   std::lock_guard lock(dbMutex);
   if (p.contains("level")) {
     bool known = false;
@@ -98,7 +101,8 @@ std::string GameServer::ApplyPreset(const Json& p, int64_t& aid) {
     std::set<int64_t> ids;
     for (auto& car : p["cars"]) {
       if (std::string e = CarError(car); !e.empty()) return e;
-      if (!ids.insert(car["ID"].get<int64_t>()).second) return "preset \"cars\" names car " + car["ID"].dump() + " twice";
+      if (!ids.insert(car["ID"].get<int64_t>()).second)
+        return "preset \"cars\" names car " + car["ID"].dump() + " twice";
     }
   }
   if (p.contains("ingredients")) {
@@ -129,10 +133,16 @@ std::string GameServer::ApplyPreset(const Json& p, int64_t& aid) {
     }
     if (p.contains("level"))
       db.Prepare("UPDATE players SET level=?, benz_max=? WHERE aid=?")
-          .Bind(1, p["level"].get<int64_t>()).Bind(2, UserLevelBenzMax(p["level"].get<int>())).Bind(3, aid).Run();
+          .Bind(1, p["level"].get<int64_t>())
+          .Bind(2, UserLevelBenzMax(p["level"].get<int>()))
+          .Bind(3, aid)
+          .Run();
     for (auto [key, column] : {std::pair{"silver", "silver"}, std::pair{"gold", "gold"}, std::pair{"fuel", "benz_cur"}})
       if (p.contains(key))
-        db.Prepare(std::string("UPDATE players SET ") + column + "=? WHERE aid=?").Bind(1, p[key].get<int64_t>()).Bind(2, aid).Run();
+        db.Prepare(std::string("UPDATE players SET ") + column + "=? WHERE aid=?")
+            .Bind(1, p[key].get<int64_t>())
+            .Bind(2, aid)
+            .Run();
     // A new amount of fuel starts its recovery clock afresh (none while the tank is full).
     if (p.contains("fuel") || p.contains("level")) {
       db.Prepare("UPDATE players SET benz_tick=0 WHERE aid=?").Bind(1, aid).Run();
@@ -142,12 +152,21 @@ std::string GameServer::ApplyPreset(const Json& p, int64_t& aid) {
       // Levels 1..L passed, nothing after them: level L + 1 is the open one. Heroic records stay.
       const int64_t passed = p["campaignLevel"].get<int64_t>(), stars = p.value("stars", 2);
       const int64_t tries = IntOf(settings["Options"], "CampaignHeroicMaxTries", 5);
-      db.Prepare("DELETE FROM campaign_levels WHERE aid=? AND comp=? AND level<=1000").Bind(1, aid).Bind(2, kMainCampaign).Run();
+      db.Prepare("DELETE FROM campaign_levels WHERE aid=? AND comp=? AND level<=1000")
+          .Bind(1, aid)
+          .Bind(2, kMainCampaign)
+          .Run();
       for (int64_t level = 1; level <= passed; ++level)
-        db.Prepare("INSERT INTO campaign_levels(aid, comp, level, stars, tries_left, buys_today, reset_time)"
-                   " VALUES(?,?,?,?,?,0,?)")
-            .Bind(1, aid).Bind(2, kMainCampaign).Bind(3, level).Bind(4, stars).Bind(5, tries)
-            .Bind(6, (Now() / 86400 + 1) * 86400).Run();
+        db.Prepare(
+              "INSERT INTO campaign_levels(aid, comp, level, stars, tries_left, buys_today, reset_time)"
+              " VALUES(?,?,?,?,?,0,?)")
+            .Bind(1, aid)
+            .Bind(2, kMainCampaign)
+            .Bind(3, level)
+            .Bind(4, stars)
+            .Bind(5, tries)
+            .Bind(6, (Now() / 86400 + 1) * 86400)
+            .Run();
     }
     if (p.contains("cars")) {
       // The listed cars are the whole garage; a listed car is owned (1 star, level 1) unless it says otherwise.
@@ -161,8 +180,13 @@ std::string GameServer::ApplyPreset(const Json& p, int64_t& aid) {
     if (p.contains("ingredients")) {
       db.Prepare("DELETE FROM ingredients WHERE aid=?").Bind(1, aid).Run();
       for (auto& el : p["ingredients"])
-        db.Prepare("INSERT INTO ingredients(aid, id, count) VALUES(?,?,?) ON CONFLICT(aid, id) DO UPDATE SET count=excluded.count")
-            .Bind(1, aid).Bind(2, el["ID"].get<int64_t>()).Bind(3, el["Count"].get<int64_t>()).Run();
+        db.Prepare(
+              "INSERT INTO ingredients(aid, id, count) VALUES(?,?,?) ON CONFLICT(aid, id) DO UPDATE SET "
+              "count=excluded.count")
+            .Bind(1, aid)
+            .Bind(2, el["ID"].get<int64_t>())
+            .Bind(3, el["Count"].get<int64_t>())
+            .Run();
     }
     if (p.contains("tutorialDone") || p.contains("storyDone") || p.contains("language")) {
       // The stored record keeps what the preset does not name; a player without one gets the

@@ -149,10 +149,8 @@ Form ParseUrlEncoded(std::string_view body) {
     std::string_view part = body.substr(pos, amp == std::string_view::npos ? std::string_view::npos : amp - pos);
     if (!part.empty()) {
       size_t eq = part.find('=');
-      if (eq == std::string_view::npos)
-        f.Add(Unescape(part), "");
-      else
-        f.Add(Unescape(part.substr(0, eq)), Unescape(part.substr(eq + 1)));
+      if (eq == std::string_view::npos) f.Add(Unescape(part), "");
+      else f.Add(Unescape(part.substr(0, eq)), Unescape(part.substr(eq + 1)));
     }
     if (amp == std::string_view::npos) break;
     pos = amp + 1;

@@ -18,18 +18,45 @@
 namespace engine::nrbf {
 
 enum class PrimitiveType : uint8_t {
-  Boolean = 1, Byte = 2, Char = 3, Decimal = 5, Double = 6, Int16 = 7, Int32 = 8, Int64 = 9,
-  SByte = 10, Single = 11, TimeSpan = 12, DateTime = 13, UInt16 = 14, UInt32 = 15, UInt64 = 16,
-  Null = 17, String = 18,
+  Boolean = 1,
+  Byte = 2,
+  Char = 3,
+  Decimal = 5,
+  Double = 6,
+  Int16 = 7,
+  Int32 = 8,
+  Int64 = 9,
+  SByte = 10,
+  Single = 11,
+  TimeSpan = 12,
+  DateTime = 13,
+  UInt16 = 14,
+  UInt32 = 15,
+  UInt64 = 16,
+  Null = 17,
+  String = 18,
 };
 
 /// How a member or an array element is typed in the stream.
 enum class BinaryType : uint8_t {
-  Primitive = 0, String = 1, Object = 2, SystemClass = 3, Class = 4, ObjectArray = 5, StringArray = 6,
+  Primitive = 0,
+  String = 1,
+  Object = 2,
+  SystemClass = 3,
+  Class = 4,
+  ObjectArray = 5,
+  StringArray = 6,
   PrimitiveArray = 7,
 };
 
-enum class ArrayShape : uint8_t { Single = 0, Jagged = 1, Rectangular = 2, SingleOffset = 3, JaggedOffset = 4, RectangularOffset = 5 };
+enum class ArrayShape : uint8_t {
+  Single = 0,
+  Jagged = 1,
+  Rectangular = 2,
+  SingleOffset = 3,
+  JaggedOffset = 4,
+  RectangularOffset = 5
+};
 
 struct TypeInfo {
   BinaryType type = BinaryType::Object;
@@ -43,7 +70,9 @@ struct TypeInfo {
   static TypeInfo Primitive(PrimitiveType p) { return {BinaryType::Primitive, p, {}, {}}; }
   static TypeInfo String() { return {BinaryType::String, PrimitiveType::Null, {}, {}}; }
   static TypeInfo Object() { return {BinaryType::Object, PrimitiveType::Null, {}, {}}; }
-  static TypeInfo SystemClass(std::string name) { return {BinaryType::SystemClass, PrimitiveType::Null, std::move(name), {}}; }
+  static TypeInfo SystemClass(std::string name) {
+    return {BinaryType::SystemClass, PrimitiveType::Null, std::move(name), {}};
+  }
   static TypeInfo Class(std::string name, std::string library) {
     return {BinaryType::Class, PrimitiveType::Null, std::move(name), std::move(library)};
   }
@@ -96,23 +125,51 @@ struct Value {
     v.node = node;
     return v;
   }
-  static Value Boolean(bool x) { return Prim(PrimitiveType::Boolean, [&](Value& v) { v.bits.b = x; }); }
-  static Value Byte(uint8_t x) { return Prim(PrimitiveType::Byte, [&](Value& v) { v.bits.u = x; }); }
-  static Value SByte(int8_t x) { return Prim(PrimitiveType::SByte, [&](Value& v) { v.bits.i = x; }); }
-  static Value Int16(int16_t x) { return Prim(PrimitiveType::Int16, [&](Value& v) { v.bits.i = x; }); }
-  static Value UInt16(uint16_t x) { return Prim(PrimitiveType::UInt16, [&](Value& v) { v.bits.u = x; }); }
-  static Value Int32(int32_t x) { return Prim(PrimitiveType::Int32, [&](Value& v) { v.bits.i = x; }); }
-  static Value UInt32(uint32_t x) { return Prim(PrimitiveType::UInt32, [&](Value& v) { v.bits.u = x; }); }
-  static Value Int64(int64_t x) { return Prim(PrimitiveType::Int64, [&](Value& v) { v.bits.i = x; }); }
-  static Value UInt64(uint64_t x) { return Prim(PrimitiveType::UInt64, [&](Value& v) { v.bits.u = x; }); }
-  static Value Single(float x) { return Prim(PrimitiveType::Single, [&](Value& v) { v.bits.f = x; }); }
-  static Value Double(double x) { return Prim(PrimitiveType::Double, [&](Value& v) { v.bits.d = x; }); }
+  static Value Boolean(bool x) {
+    return Prim(PrimitiveType::Boolean, [&](Value& v) { v.bits.b = x; });
+  }
+  static Value Byte(uint8_t x) {
+    return Prim(PrimitiveType::Byte, [&](Value& v) { v.bits.u = x; });
+  }
+  static Value SByte(int8_t x) {
+    return Prim(PrimitiveType::SByte, [&](Value& v) { v.bits.i = x; });
+  }
+  static Value Int16(int16_t x) {
+    return Prim(PrimitiveType::Int16, [&](Value& v) { v.bits.i = x; });
+  }
+  static Value UInt16(uint16_t x) {
+    return Prim(PrimitiveType::UInt16, [&](Value& v) { v.bits.u = x; });
+  }
+  static Value Int32(int32_t x) {
+    return Prim(PrimitiveType::Int32, [&](Value& v) { v.bits.i = x; });
+  }
+  static Value UInt32(uint32_t x) {
+    return Prim(PrimitiveType::UInt32, [&](Value& v) { v.bits.u = x; });
+  }
+  static Value Int64(int64_t x) {
+    return Prim(PrimitiveType::Int64, [&](Value& v) { v.bits.i = x; });
+  }
+  static Value UInt64(uint64_t x) {
+    return Prim(PrimitiveType::UInt64, [&](Value& v) { v.bits.u = x; });
+  }
+  static Value Single(float x) {
+    return Prim(PrimitiveType::Single, [&](Value& v) { v.bits.f = x; });
+  }
+  static Value Double(double x) {
+    return Prim(PrimitiveType::Double, [&](Value& v) { v.bits.d = x; });
+  }
   /// A UTF-16 code unit or a code point, written as its UTF-8 bytes.
-  static Value Char(uint32_t codePoint) { return Prim(PrimitiveType::Char, [&](Value& v) { v.bits.u = codePoint; }); }
+  static Value Char(uint32_t codePoint) {
+    return Prim(PrimitiveType::Char, [&](Value& v) { v.bits.u = codePoint; });
+  }
   /// Ticks of 100 ns.
-  static Value TimeSpan(int64_t ticks) { return Prim(PrimitiveType::TimeSpan, [&](Value& v) { v.bits.i = ticks; }); }
+  static Value TimeSpan(int64_t ticks) {
+    return Prim(PrimitiveType::TimeSpan, [&](Value& v) { v.bits.i = ticks; });
+  }
   /// Ticks of 100 ns with the kind in the top two bits, as the stream holds them.
-  static Value DateTime(int64_t raw) { return Prim(PrimitiveType::DateTime, [&](Value& v) { v.bits.i = raw; }); }
+  static Value DateTime(int64_t raw) {
+    return Prim(PrimitiveType::DateTime, [&](Value& v) { v.bits.i = raw; });
+  }
 
   bool IsNull() const { return kind == ValueKind::Null; }
   bool Is(PrimitiveType t) const { return kind == ValueKind::Primitive && type == t; }

@@ -8,11 +8,24 @@ namespace engine::nrbf {
 namespace {
 
 enum Record : uint8_t {
-  kHeader = 0, kClassWithId = 1, kSystemClassWithMembers = 2, kClassWithMembers = 3,
-  kSystemClassWithMembersAndTypes = 4, kClassWithMembersAndTypes = 5, kBinaryObjectString = 6,
-  kBinaryArray = 7, kMemberPrimitiveTyped = 8, kMemberReference = 9, kObjectNull = 10, kMessageEnd = 11,
-  kBinaryLibrary = 12, kObjectNullMultiple256 = 13, kObjectNullMultiple = 14, kArraySinglePrimitive = 15,
-  kArraySingleObject = 16, kArraySingleString = 17,
+  kHeader = 0,
+  kClassWithId = 1,
+  kSystemClassWithMembers = 2,
+  kClassWithMembers = 3,
+  kSystemClassWithMembersAndTypes = 4,
+  kClassWithMembersAndTypes = 5,
+  kBinaryObjectString = 6,
+  kBinaryArray = 7,
+  kMemberPrimitiveTyped = 8,
+  kMemberReference = 9,
+  kObjectNull = 10,
+  kMessageEnd = 11,
+  kBinaryLibrary = 12,
+  kObjectNullMultiple256 = 13,
+  kObjectNullMultiple = 14,
+  kArraySinglePrimitive = 15,
+  kArraySingleObject = 16,
+  kArraySingleString = 17,
 };
 
 // A reference whose target is only known once the whole stream is read; kept in the value's
@@ -110,9 +123,16 @@ class Parser {
 
   static bool DefinesObject(uint8_t rt) {
     switch (rt) {
-      case kClassWithId: case kSystemClassWithMembers: case kClassWithMembers:
-      case kSystemClassWithMembersAndTypes: case kClassWithMembersAndTypes: case kBinaryObjectString:
-      case kBinaryArray: case kArraySinglePrimitive: case kArraySingleObject: case kArraySingleString:
+      case kClassWithId:
+      case kSystemClassWithMembers:
+      case kClassWithMembers:
+      case kSystemClassWithMembersAndTypes:
+      case kClassWithMembersAndTypes:
+      case kBinaryObjectString:
+      case kBinaryArray:
+      case kArraySinglePrimitive:
+      case kArraySingleObject:
+      case kArraySingleString:
         return true;
       default:
         return false;
@@ -123,7 +143,8 @@ class Parser {
     size_t at = pos_;
     int32_t id = I32();
     std::string name = String();
-    if (!libraries_.emplace(id, std::move(name)).second) FailAt(at, "library id " + std::to_string(id) + " defined twice");
+    if (!libraries_.emplace(id, std::move(name)).second)
+      FailAt(at, "library id " + std::to_string(id) + " defined twice");
   }
 
   const std::string& LibraryName(int32_t id) {
@@ -174,11 +195,16 @@ class Parser {
   int32_t ObjectRecord(uint8_t rt, int depth) {
     if (depth > limits_.maxDepth) Fail("records nested deeper than the limit");
     switch (rt) {
-      case kClassWithId: return ClassWithId(depth);
-      case kSystemClassWithMembers: return ClassRecord(depth, false, false);
-      case kClassWithMembers: return ClassRecord(depth, false, true);
-      case kSystemClassWithMembersAndTypes: return ClassRecord(depth, true, false);
-      case kClassWithMembersAndTypes: return ClassRecord(depth, true, true);
+      case kClassWithId:
+        return ClassWithId(depth);
+      case kSystemClassWithMembers:
+        return ClassRecord(depth, false, false);
+      case kClassWithMembers:
+        return ClassRecord(depth, false, true);
+      case kSystemClassWithMembersAndTypes:
+        return ClassRecord(depth, true, false);
+      case kClassWithMembersAndTypes:
+        return ClassRecord(depth, true, true);
       case kBinaryObjectString: {
         size_t at = pos_;
         int32_t id = I32();
@@ -187,11 +213,16 @@ class Parser {
         doc_.nodes[static_cast<size_t>(n)].text = std::move(s);
         return n;
       }
-      case kBinaryArray: return BinaryArray(depth);
-      case kArraySinglePrimitive: return ArraySingle(depth, BinaryType::Primitive);
-      case kArraySingleObject: return ArraySingle(depth, BinaryType::Object);
-      case kArraySingleString: return ArraySingle(depth, BinaryType::String);
-      default: Fail("record type " + std::to_string(rt) + " does not define an object");
+      case kBinaryArray:
+        return BinaryArray(depth);
+      case kArraySinglePrimitive:
+        return ArraySingle(depth, BinaryType::Primitive);
+      case kArraySingleObject:
+        return ArraySingle(depth, BinaryType::Object);
+      case kArraySingleString:
+        return ArraySingle(depth, BinaryType::String);
+      default:
+        Fail("record type " + std::to_string(rt) + " does not define an object");
     }
   }
 
@@ -207,14 +238,19 @@ class Parser {
   void TypeExtra(TypeInfo& t) {
     switch (t.type) {
       case BinaryType::Primitive:
-      case BinaryType::PrimitiveArray: t.primitive = Primitive(); break;
-      case BinaryType::SystemClass: t.className = String(); break;
+      case BinaryType::PrimitiveArray:
+        t.primitive = Primitive();
+        break;
+      case BinaryType::SystemClass:
+        t.className = String();
+        break;
       case BinaryType::Class: {
         t.className = String();
         t.library = LibraryName(I32());
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -284,20 +320,44 @@ class Parser {
     v.kind = ValueKind::Primitive;
     v.type = t;
     switch (t) {
-      case PrimitiveType::Boolean: v.bits.b = U8() != 0; break;
-      case PrimitiveType::Byte: v.bits.u = U8(); break;
-      case PrimitiveType::SByte: v.bits.i = static_cast<int8_t>(U8()); break;
-      case PrimitiveType::Int16: v.bits.i = Raw<int16_t>(); break;
-      case PrimitiveType::UInt16: v.bits.u = Raw<uint16_t>(); break;
-      case PrimitiveType::Int32: v.bits.i = Raw<int32_t>(); break;
-      case PrimitiveType::UInt32: v.bits.u = Raw<uint32_t>(); break;
+      case PrimitiveType::Boolean:
+        v.bits.b = U8() != 0;
+        break;
+      case PrimitiveType::Byte:
+        v.bits.u = U8();
+        break;
+      case PrimitiveType::SByte:
+        v.bits.i = static_cast<int8_t>(U8());
+        break;
+      case PrimitiveType::Int16:
+        v.bits.i = Raw<int16_t>();
+        break;
+      case PrimitiveType::UInt16:
+        v.bits.u = Raw<uint16_t>();
+        break;
+      case PrimitiveType::Int32:
+        v.bits.i = Raw<int32_t>();
+        break;
+      case PrimitiveType::UInt32:
+        v.bits.u = Raw<uint32_t>();
+        break;
       case PrimitiveType::Int64:
       case PrimitiveType::TimeSpan:
-      case PrimitiveType::DateTime: v.bits.i = Raw<int64_t>(); break;
-      case PrimitiveType::UInt64: v.bits.u = Raw<uint64_t>(); break;
-      case PrimitiveType::Single: v.bits.f = Raw<float>(); break;
-      case PrimitiveType::Double: v.bits.d = Raw<double>(); break;
-      case PrimitiveType::Char: v.bits.u = Utf8Char(); break;
+      case PrimitiveType::DateTime:
+        v.bits.i = Raw<int64_t>();
+        break;
+      case PrimitiveType::UInt64:
+        v.bits.u = Raw<uint64_t>();
+        break;
+      case PrimitiveType::Single:
+        v.bits.f = Raw<float>();
+        break;
+      case PrimitiveType::Double:
+        v.bits.d = Raw<double>();
+        break;
+      case PrimitiveType::Char:
+        v.bits.u = Utf8Char();
+        break;
       case PrimitiveType::Decimal: {
         size_t at = pos_;
         std::string text = String();
@@ -309,7 +369,8 @@ class Parser {
         v.node = node;
         break;
       }
-      default: Fail("primitive type cannot be read as a value");
+      default:
+        Fail("primitive type cannot be read as a value");
     }
     return v;
   }
@@ -335,8 +396,12 @@ class Parser {
       size_t at = pos_;
       uint8_t rt = U8();
       switch (rt) {
-        case kBinaryLibrary: Library(); continue;  // may precede the record that first uses it
-        case kObjectNull: *run = 1; return Value::Null();
+        case kBinaryLibrary:
+          Library();
+          continue;  // may precede the record that first uses it
+        case kObjectNull:
+          *run = 1;
+          return Value::Null();
         case kObjectNullMultiple256:
         case kObjectNullMultiple: {
           if (!inArray) FailAt(at, "null run outside an array");
@@ -390,11 +455,21 @@ class Parser {
 
   static size_t PrimitiveSize(PrimitiveType t) {
     switch (t) {
-      case PrimitiveType::Boolean: case PrimitiveType::Byte: case PrimitiveType::SByte: case PrimitiveType::Char:
-      case PrimitiveType::Decimal: return 1;  // at least one byte each
-      case PrimitiveType::Int16: case PrimitiveType::UInt16: return 2;
-      case PrimitiveType::Int32: case PrimitiveType::UInt32: case PrimitiveType::Single: return 4;
-      default: return 8;
+      case PrimitiveType::Boolean:
+      case PrimitiveType::Byte:
+      case PrimitiveType::SByte:
+      case PrimitiveType::Char:
+      case PrimitiveType::Decimal:
+        return 1;  // at least one byte each
+      case PrimitiveType::Int16:
+      case PrimitiveType::UInt16:
+        return 2;
+      case PrimitiveType::Int32:
+      case PrimitiveType::UInt32:
+      case PrimitiveType::Single:
+        return 4;
+      default:
+        return 8;
     }
   }
 
@@ -417,7 +492,8 @@ class Parser {
     int32_t rank = Count("array rank");
     if (rank == 0 || rank > 32) Fail("array rank out of range");
     if ((shape == ArrayShape::Single || shape == ArrayShape::Jagged || shape == ArrayShape::SingleOffset ||
-         shape == ArrayShape::JaggedOffset) && rank != 1)
+         shape == ArrayShape::JaggedOffset) &&
+        rank != 1)
       Fail("single-dimension array with rank " + std::to_string(rank));
     std::vector<int32_t> lengths(static_cast<size_t>(rank)), bounds;
     for (auto& l : lengths) l = Count("array length");
@@ -431,8 +507,8 @@ class Parser {
     return FinishArray(at, id, shape, std::move(lengths), std::move(bounds), std::move(element), depth);
   }
 
-  int32_t FinishArray(size_t at, int32_t id, ArrayShape shape, std::vector<int32_t> lengths, std::vector<int32_t> bounds,
-                      TypeInfo element, int depth) {
+  int32_t FinishArray(size_t at, int32_t id, ArrayShape shape, std::vector<int32_t> lengths,
+                      std::vector<int32_t> bounds, TypeInfo element, int depth) {
     size_t total = 1;
     for (int32_t l : lengths) {
       if (l != 0 && total > limits_.maxValues / static_cast<size_t>(l)) FailAt(at, "array larger than the limit");

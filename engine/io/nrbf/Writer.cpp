@@ -97,13 +97,18 @@ class Emitter {
   void TypeExtra(const TypeInfo& t) {
     switch (t.type) {
       case BinaryType::Primitive:
-      case BinaryType::PrimitiveArray: U8(static_cast<uint8_t>(t.primitive)); break;
-      case BinaryType::SystemClass: String(t.className); break;
+      case BinaryType::PrimitiveArray:
+        U8(static_cast<uint8_t>(t.primitive));
+        break;
+      case BinaryType::SystemClass:
+        String(t.className);
+        break;
       case BinaryType::Class:
         String(t.className);
         I32(libraries_.at(t.library));
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -160,7 +165,8 @@ class Emitter {
     }
     for (size_t i = 0; i < cls.members.size(); ++i) {
       const TypeInfo& t = cls.members[i].type;
-      if (cls.hasTypes && t.type == BinaryType::Primitive) RawPrimitive(node.values[i], t.primitive, cls.members[i].name);
+      if (cls.hasTypes && t.type == BinaryType::Primitive)
+        RawPrimitive(node.values[i], t.primitive, cls.members[i].name);
       else RecordValue(node.values[i]);
     }
   }
@@ -171,20 +177,44 @@ class Emitter {
       return;
     }
     switch (t) {
-      case PrimitiveType::Boolean: U8(v.bits.b ? 1 : 0); break;
-      case PrimitiveType::Byte: U8(static_cast<uint8_t>(v.bits.u)); break;
-      case PrimitiveType::SByte: U8(static_cast<uint8_t>(static_cast<int8_t>(v.bits.i))); break;
-      case PrimitiveType::Int16: Raw(static_cast<int16_t>(v.bits.i)); break;
-      case PrimitiveType::UInt16: Raw(static_cast<uint16_t>(v.bits.u)); break;
-      case PrimitiveType::Int32: Raw(static_cast<int32_t>(v.bits.i)); break;
-      case PrimitiveType::UInt32: Raw(static_cast<uint32_t>(v.bits.u)); break;
+      case PrimitiveType::Boolean:
+        U8(v.bits.b ? 1 : 0);
+        break;
+      case PrimitiveType::Byte:
+        U8(static_cast<uint8_t>(v.bits.u));
+        break;
+      case PrimitiveType::SByte:
+        U8(static_cast<uint8_t>(static_cast<int8_t>(v.bits.i)));
+        break;
+      case PrimitiveType::Int16:
+        Raw(static_cast<int16_t>(v.bits.i));
+        break;
+      case PrimitiveType::UInt16:
+        Raw(static_cast<uint16_t>(v.bits.u));
+        break;
+      case PrimitiveType::Int32:
+        Raw(static_cast<int32_t>(v.bits.i));
+        break;
+      case PrimitiveType::UInt32:
+        Raw(static_cast<uint32_t>(v.bits.u));
+        break;
       case PrimitiveType::Int64:
       case PrimitiveType::TimeSpan:
-      case PrimitiveType::DateTime: Raw(v.bits.i); break;
-      case PrimitiveType::UInt64: Raw(v.bits.u); break;
-      case PrimitiveType::Single: Raw(v.bits.f); break;
-      case PrimitiveType::Double: Raw(v.bits.d); break;
-      case PrimitiveType::Char: Utf8(static_cast<uint32_t>(v.bits.u)); break;
+      case PrimitiveType::DateTime:
+        Raw(v.bits.i);
+        break;
+      case PrimitiveType::UInt64:
+        Raw(v.bits.u);
+        break;
+      case PrimitiveType::Single:
+        Raw(v.bits.f);
+        break;
+      case PrimitiveType::Double:
+        Raw(v.bits.d);
+        break;
+      case PrimitiveType::Char:
+        Utf8(static_cast<uint32_t>(v.bits.u));
+        break;
       case PrimitiveType::Decimal: {
         if (!Valid(v.node) || doc_.nodes[static_cast<size_t>(v.node)].kind != NodeKind::String) {
           if (error_.empty()) error_ = "decimal without its text";
@@ -218,13 +248,16 @@ class Emitter {
 
   void RecordValue(const Value& v) {
     switch (v.kind) {
-      case ValueKind::Null: U8(10); return;
+      case ValueKind::Null:
+        U8(10);
+        return;
       case ValueKind::Primitive:
         U8(8);
         U8(static_cast<uint8_t>(v.type));
         RawPrimitive(v, v.type, "a boxed value");
         return;
-      case ValueKind::Ref: break;
+      case ValueKind::Ref:
+        break;
       default:
         if (error_.empty()) error_ = "unknown value kind";
         return;

@@ -13,8 +13,8 @@
 #include "data/DataManager.h"
 #include "data/IngredientDatabase.h"
 #include "data/LookupTables.h"
-#include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Graphic.h"
@@ -35,7 +35,8 @@ engine::Color ColourOf(const engine::Json& obj, const char* key, engine::Color d
 
 const PartCraftReq* Requirement(const CarInfo& car, int slot) {
   auto* dm = DataManager::Instance();
-  return dm && dm->carCraftPartsDatabase ? dm->carCraftPartsDatabase->GetPartReqAtID(car.craftId, car.Set(), slot) : nullptr;
+  return dm && dm->carCraftPartsDatabase ? dm->carCraftPartsDatabase->GetPartReqAtID(car.craftId, car.Set(), slot)
+                                         : nullptr;
 }
 
 }  // namespace
@@ -46,7 +47,8 @@ void WorkButton::Configure(const engine::Json& values) {
   widgets_.Read(values);
   if (auto* list = engine::json::GetArray(values, "btnColors", "WorkButton"))
     for (auto& c : *list)
-      btnColors.push_back({ColourOf(c, "bgColor", engine::Color::White()), ColourOf(c, "borderColor", engine::Color::White()),
+      btnColors.push_back({ColourOf(c, "bgColor", engine::Color::White()),
+                           ColourOf(c, "borderColor", engine::Color::White()),
                            ColourOf(c, "textColor", engine::Color::White())});
 }
 
@@ -151,9 +153,9 @@ void Star::OnDisable() {
 }
 
 void Star::Draw() {
-  const engine::Color bg = starStatus == StarStatus::Crafted ? bgCraftedColor
+  const engine::Color bg = starStatus == StarStatus::Crafted     ? bgCraftedColor
                            : starStatus == StarStatus::Candidate ? bgCandidateColor
-                                                                : bgEmptyColor;
+                                                                 : bgEmptyColor;
   widgets_.ResolveOnce(*this);
   if (auto* i = bgStar.Get()) i->SetColor(bg);
   if (auto* o = bigStar.Get()) o->SetActive(starStatus == StarStatus::Crafted);
@@ -198,7 +200,8 @@ void PowerAnimation::OnDisable() {
 
 engine::Routine PowerAnimation::Count() {
   for (float t = 0; t <= animationTime; t += minDelayOfChangingNumber) {
-    Show(static_cast<int>(static_cast<float>(oldValue) - (t / animationTime) * static_cast<float>(oldValue - newValue)));
+    Show(
+        static_cast<int>(static_cast<float>(oldValue) - (t / animationTime) * static_cast<float>(oldValue - newValue)));
     co_await engine::WaitSeconds{minDelayOfChangingNumber};
   }
   counting_ = {};
@@ -222,7 +225,8 @@ void Part::Configure(const engine::Json& values) {
   widgets_.Read(values);
   if (auto* list = engine::json::GetArray(values, "partStateColors", "Part"))
     for (auto& c : *list)
-      partStateColors.push_back({ColourOf(c, "bgColor", engine::Color::White()), ColourOf(c, "borderColor", engine::Color::White())});
+      partStateColors.push_back(
+          {ColourOf(c, "bgColor", engine::Color::White()), ColourOf(c, "borderColor", engine::Color::White())});
 }
 
 const Menu::WidgetTable Part::kWidgets{"Part",
@@ -323,9 +327,9 @@ void Parts::UpdateParts(bool isOnOpen) {
     Part* part = listParts_[i];
     if (icons) part->SetPartSprite(icons->GetPartIcon(car->Set(), static_cast<int32_t>(i)));
     if (isOnOpen) part->ResetState();
-    const Part::PartState state = car->arrLoots[i] != 0                         ? Part::PartState::Crafted
+    const Part::PartState state = car->arrLoots[i] != 0                             ? Part::PartState::Crafted
                                   : CheckEnoughResourcesOnPart(static_cast<int>(i)) ? Part::PartState::Ready
-                                                                                     : Part::PartState::Empty;
+                                                                                    : Part::PartState::Empty;
     part->SetPartState(state);
   }
 }
@@ -411,7 +415,8 @@ void CarUpgrade::Init(WorkspaceView* view, DataManager* data) {
   if (auto* p = levelUpPanel.Get()) p->Init(this, data);
   if (auto* p = starsUpPanel.Get()) p->Init(this, data);
   if (auto* p = parts.Get()) p->Init(this);
-  for (auto* p : std::initializer_list<engine::Component*>{partInfoPanel.Get(), setUpPanel.Get(), levelUpPanel.Get(), starsUpPanel.Get()})
+  for (auto* p : std::initializer_list<engine::Component*>{partInfoPanel.Get(), setUpPanel.Get(), levelUpPanel.Get(),
+                                                           starsUpPanel.Get()})
     if (p) p->GetGameObject()->SetActive(false);
 }
 
@@ -485,7 +490,7 @@ void CarUpgrade::UpdateData(bool isOnOpen) {
     const bool shown = idx < car->MaxStars();
     stars_[i]->GetGameObject()->SetActive(shown);
     if (!shown) continue;
-    const Star::StarStatus status = idx < car->stars                    ? Star::StarStatus::Crafted
+    const Star::StarStatus status = idx < car->stars                  ? Star::StarStatus::Crafted
                                     : (d > 0 && idx < car->stars + d) ? Star::StarStatus::Candidate
                                                                       : Star::StarStatus::Empty;
     stars_[i]->SetStarStatus(status, isOnOpen, idx);
@@ -497,7 +502,8 @@ void CarUpgrade::UpdateData(bool isOnOpen) {
 }
 
 void CarUpgrade::Close() {
-  for (auto* p : std::initializer_list<UpgradePanelBase*>{partInfoPanel.Get(), setUpPanel.Get(), levelUpPanel.Get(), starsUpPanel.Get()})
+  for (auto* p : std::initializer_list<UpgradePanelBase*>{partInfoPanel.Get(), setUpPanel.Get(), levelUpPanel.Get(),
+                                                          starsUpPanel.Get()})
     if (p) p->Close();
 }
 
@@ -518,7 +524,8 @@ void CarUpgrade::ClickStarsUp() {
     if (auto* p = starsUpPanel.Get()) p->Open(carInfo);
     return;
   }
-  const int need = IsCarOpened() ? Menu::StarsUp::GetShardsToUpNextStar(*carInfo) : Menu::StarsUp::GetShardsToOpenCar(*carInfo);
+  const int need =
+      IsCarOpened() ? Menu::StarsUp::GetShardsToUpNextStar(*carInfo) : Menu::StarsUp::GetShardsToOpenCar(*carInfo);
   SearchLootOpen(Menu::ResType::Shard, carInfo->Id(), need);
 }
 
@@ -545,8 +552,8 @@ void CarUpgrade::SearchLootOpen(Menu::ResType type, int id, int count) {
   auto* v = workspaceView.Get();
   if (!v || !carInfo) return;
   const Menu::LootElement element{type, id, count};
-  OpenInfoPtr info =
-      engine::Hook<IWorkspaceLinks>::Get().SearchLootOpenInfo(element, carInfo->Id(), carInfo->Set(), selectedPartIndex);
+  OpenInfoPtr info = engine::Hook<IWorkspaceLinks>::Get().SearchLootOpenInfo(element, carInfo->Id(), carInfo->Set(),
+                                                                             selectedPartIndex);
   v->OpenSearchResWindow(info);
 }
 

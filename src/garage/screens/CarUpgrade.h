@@ -96,7 +96,8 @@ class Star : public engine::Component {
  private:
   engine::Routine LightUp(double delay);
   void Draw();
-  engine::Color bgEmptyColor{0.3f, 0.3f, 0.35f, 1}, bgCandidateColor{0.9f, 0.8f, 0.3f, 1}, bgCraftedColor{1, 0.7f, 0.1f, 1};
+  engine::Color bgEmptyColor{0.3f, 0.3f, 0.35f, 1}, bgCandidateColor{0.9f, 0.8f, 0.3f, 1},
+      bgCraftedColor{1, 0.7f, 0.1f, 1};
   engine::Ref<engine::Image> bgStar;
   engine::Ref<engine::GameObject> smallStar, bigStar;
   static const Menu::WidgetTable kWidgets;
@@ -196,8 +197,8 @@ class Parts : public engine::Component {
 class CarUpgrade : public engine::Component {
  public:
   /// Authored paths: "carName", "level", "set", "races", "shardsCount", "powerAnimation", "parts",
-  /// "stars" (list), "starsGO", "findShards", "findShardsBtn" (a car not owned: to the loot search), "quickStartBtn", "setUpBtn", "levelUpBtn",
-  /// "starsUpBtn", "setUpRedAlert", "lvlUpRedAlert", "starsUpRedAlert", "partInfoPanel",
+  /// "stars" (list), "starsGO", "findShards", "findShardsBtn" (a car not owned: to the loot search), "quickStartBtn",
+  /// "setUpBtn", "levelUpBtn", "starsUpBtn", "setUpRedAlert", "lvlUpRedAlert", "starsUpRedAlert", "partInfoPanel",
   /// "setUpPanel", "levelUpPanel", "starsUpPanel", "ownedOnly" (objects shown only for an owned car).
   void Configure(const engine::Json& values) override;
   void Init(WorkspaceView* view, DataManager* dataManager);

@@ -90,7 +90,8 @@ void RegisterGarageFeature(GameFeatures& f) {
   f.Model<DataSetSkin>("DataSetSkin", [] { return std::make_unique<DataSetSkin>(CarDatabase::Current()); });
 #if RACING_DEVELOPER
   // The developer builds' car editor.
-  f.Model<DataDebugSaveCar>("DataDebugSaveCar", [] { return std::make_unique<DataDebugSaveCar>(CarDatabase::Current()); });
+  f.Model<DataDebugSaveCar>("DataDebugSaveCar",
+                            [] { return std::make_unique<DataDebugSaveCar>(CarDatabase::Current()); });
 #endif
   f.Section<DataGarage>("Cars");
 
@@ -116,8 +117,12 @@ void RegisterGarageFeature(GameFeatures& f) {
     if (auto* db = CarDatabase::Current())
       for (auto& c : db->carInfos)
         if (c.stars > 0)
-          cars.push_back(engine::Json{{"id", c.Id()}, {"level", c.Level()}, {"stars", c.stars}, {"set", c.Set()},
-                                      {"power", c.Power()}, {"slots", c.arrLoots}});
+          cars.push_back(engine::Json{{"id", c.Id()},
+                                      {"level", c.Level()},
+                                      {"stars", c.stars},
+                                      {"set", c.Set()},
+                                      {"power", c.Power()},
+                                      {"slots", c.arrLoots}});
     j["cars"] = cars;
     return j;
   });

@@ -23,7 +23,9 @@
 namespace Menu {
 
 namespace {
-engine::Color ReadColour(const engine::json::Reader& r, const char* key, engine::Color def) { return r.Colour(key, def); }
+engine::Color ReadColour(const engine::json::Reader& r, const char* key, engine::Color def) {
+  return r.Colour(key, def);
+}
 
 void Paint(engine::GameObject* g, engine::Color c) {
   if (!g) return;
@@ -401,7 +403,8 @@ void GarageView::DrawFilter() {
     if (!g) continue;
     const bool selected = item.carType == selectedCarType_;
     if (auto* b = g->GetComponent<engine::Selectable>()) b->SetInteractable(!selected);
-    if (auto* t = g->GetTransform().Find("Label")) Paint(t->GetGameObject(), selected ? selectedColor : unselectedColor);
+    if (auto* t = g->GetTransform().Find("Label"))
+      Paint(t->GetGameObject(), selected ? selectedColor : unselectedColor);
   }
 }
 

@@ -59,8 +59,8 @@ class GarageItem : public engine::Component {
 
  private:
   std::function<void(int)> clickCallback;
-  engine::Ref<engine::GameObject> carImg, lockBlockGO, openBlockBGGO, openBlockBGShineGO, openBlockGO, redAlert, levelLight,
-      setLight, starsParent, lockFadeGO;
+  engine::Ref<engine::GameObject> carImg, lockBlockGO, openBlockBGGO, openBlockBGShineGO, openBlockGO, redAlert,
+      levelLight, setLight, starsParent, lockFadeGO;
   engine::Ref<engine::Text> carNameTxt, lkCarShardsCountTxt, powerTx, levelTxt, setTxt;
   engine::Ref<engine::Image> lkCarOnShardImage;
   engine::Color ready{1, 0.84f, 0.2f, 1}, shadow{0.25f, 0.25f, 0.25f, 1}, notEnoughColor{0.9f, 0.2f, 0.2f, 1};

@@ -13,6 +13,7 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
@@ -20,7 +21,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "engine/platform/Application.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
 #include "garage/CarSetting.h"
@@ -127,7 +127,8 @@ void SelectCarItemScene::PlaceModel() {
     world = cam->ScreenToWorldPoint(screen);
     ppu = cam->PixelsPerUnit();
   } else {
-    const engine::Vector2 size{static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())};
+    const engine::Vector2 size{static_cast<float>(engine::Screen::Width()),
+                               static_cast<float>(engine::Screen::Height())};
     ppu = size.y / 10.f;
     world = {(screen.x - size.x * 0.5f) / ppu, (screen.y - size.y * 0.5f) / ppu};
   }
@@ -207,9 +208,15 @@ void SCCarItem::OnHover(bool isHovered) {
   auto* p = Podium();
   if (!p) return;
   switch (mod) {
-    case ModType::Heroic: p->SetColor(isHovered ? selectedHeroicPodiumColor : simpleHeroicPodiumColor); break;
-    case ModType::Tournament: p->SetColor(isHovered ? selectedTournamentPodiumColor : simpleTournamentPodiumColor); break;
-    default: p->SetColor(isHovered ? selectedPodiumColor : simplePodiumColor); break;
+    case ModType::Heroic:
+      p->SetColor(isHovered ? selectedHeroicPodiumColor : simpleHeroicPodiumColor);
+      break;
+    case ModType::Tournament:
+      p->SetColor(isHovered ? selectedTournamentPodiumColor : simpleTournamentPodiumColor);
+      break;
+    default:
+      p->SetColor(isHovered ? selectedPodiumColor : simplePodiumColor);
+      break;
   }
 }
 
@@ -239,7 +246,8 @@ void SCCarItem::SetScale(float v) {
 void SCScrollController::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "SCScrollController");
   widgets_.Read(v);
-  if (r.Has("scaleCurve")) settings_.scaleCurve = engine::AnimationCurve::FromJson(v["scaleCurve"], "SCScrollController");
+  if (r.Has("scaleCurve"))
+    settings_.scaleCurve = engine::AnimationCurve::FromJson(v["scaleCurve"], "SCScrollController");
   settings_.carCenteringTime = r.Float("carCenteringTime", settings_.carCenteringTime);
 }
 
@@ -458,9 +466,7 @@ const Menu::WidgetTable SCCars::kWidgets{
 
 void SCCars::Bind() { widgets_.ResolveOnce(*this); }
 
-bool SCCars::IsViewLock() const {
-  return ownerRef_ && selectCarBase ? selectCarBase->IsViewLock() : false;
-}
+bool SCCars::IsViewLock() const { return ownerRef_ && selectCarBase ? selectCarBase->IsViewLock() : false; }
 
 void SCCars::Open(const std::vector<int32_t>& carIDs, SelectCarBase* owner, int carIndex) {
   std::vector<CarInfo*> chosen;
@@ -543,7 +549,9 @@ void SCCars::UpdateCars(int carIndex) {
     return;
   }
   const int index = std::clamp(carIndex, 0, static_cast<int>(items.size()) - 1);
-  if (index != carIndex) Logger::LogWarning("Select car: position ", carIndex, " lies outside ", items.size(), " cars; ", index, " is shown");
+  if (index != carIndex)
+    Logger::LogWarning("Select car: position ", carIndex, " lies outside ", items.size(), " cars; ", index,
+                       " is shown");
   HoverOnCar(items[static_cast<size_t>(index)]);
   if (scroll) scroll->UpdateValues(items, index);
 }

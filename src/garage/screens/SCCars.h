@@ -6,17 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "car/CarController.h"
 #include "core/WidgetBinding.h"
 #include "data/CarType.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/io/Curve.h"
-
-#include "car/CarController.h"
-#include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"

@@ -50,7 +50,9 @@ void SelectCarLauncher::OpenSelectCar() {
     gpm->compaignLevel = level_;
     Menu::Garage::MissionInfo info;
     const CompaignLevelStat* stat =
-        dm->compainsLevelsStatDatabase ? dm->compainsLevelsStatDatabase->GetCompLevelStatAtLevel(settings_.campaignId, level_) : nullptr;
+        dm->compainsLevelsStatDatabase
+            ? dm->compainsLevelsStatDatabase->GetCompLevelStatAtLevel(settings_.campaignId, level_)
+            : nullptr;
     if (stat) {
       info.mapID = stat->mapId;
       info.carTypeAccept = stat->mapCarTypes;

@@ -9,7 +9,6 @@
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-
 #include "engine/ui/Selectable.h"
 
 namespace Menu::SelectCar {

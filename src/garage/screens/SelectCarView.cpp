@@ -53,8 +53,8 @@ void TriesVisual::Configure(const engine::Json& v) {
   widgets_.Read(v);
 }
 
-const Menu::WidgetTable TriesVisual::kWidgets{"TriesVisual",
-                                              {{"triesImgs", &TriesVisual::triesImgs, "", Menu::WidgetFlags::KeepSlots}}};
+const Menu::WidgetTable TriesVisual::kWidgets{
+    "TriesVisual", {{"triesImgs", &TriesVisual::triesImgs, "", Menu::WidgetFlags::KeepSlots}}};
 
 void TriesVisual::SetCount(int count) {
   widgets_.ResolveOnce(*this);
@@ -76,8 +76,10 @@ const Menu::WidgetTable SelectCarBase::kWidgets{
         {"buyTriesBtnGO", &SelectCarBase::buyTriesBtnGO, "BuyTriesButton"},
         {"triesVisual", &SelectCarBase::triesVisual, "Tries"},
         Menu::OnClick("startBtnGO", &SelectCarBase::OnStartBtnClick, "StartButton", Menu::WidgetFlags::IfPresent),
-        Menu::OnClick("buyTriesBtnGO", &SelectCarBase::OnBuyTriesBtnClick, "BuyTriesButton", Menu::WidgetFlags::IfPresent),
-        Menu::OnClick("instantlyBtnGO", &SelectCarBase::OnInstantlyBtnClick, "InstantlyButton", Menu::WidgetFlags::IfPresent),
+        Menu::OnClick("buyTriesBtnGO", &SelectCarBase::OnBuyTriesBtnClick, "BuyTriesButton",
+                      Menu::WidgetFlags::IfPresent),
+        Menu::OnClick("instantlyBtnGO", &SelectCarBase::OnInstantlyBtnClick, "InstantlyButton",
+                      Menu::WidgetFlags::IfPresent),
         Menu::OnClick("leftArrowBtnGO", &SelectCarBase::OnLeftArrowClick, "LeftArrow", Menu::WidgetFlags::IfPresent),
         Menu::OnClick("rightArrowBtnGO", &SelectCarBase::OnRightArrowClick, "RightArrow", Menu::WidgetFlags::IfPresent),
     }};
@@ -122,12 +124,13 @@ void SelectCarView::Configure(const engine::Json& v) {
   heroicModBGSprite = r.Colour("heroicModBGSprite", heroicModBGSprite);
 }
 
-const Menu::WidgetTable SelectCarView::kWidgets{"SelectCarView",
-                                                {
-                                                    {"topTxt", &SelectCarView::topTxt, "Title"},
-                                                    {"backgroundImg", &SelectCarView::backgroundImg, "Background"},
-                                                    {"instantlyBtnGO", &SelectCarView::instantlyBtnGO, "InstantlyButton"},
-                                                }};
+const Menu::WidgetTable SelectCarView::kWidgets{
+    "SelectCarView",
+    {
+        {"topTxt", &SelectCarView::topTxt, "Title"},
+        {"backgroundImg", &SelectCarView::backgroundImg, "Background"},
+        {"instantlyBtnGO", &SelectCarView::instantlyBtnGO, "InstantlyButton"},
+    }};
 
 void SelectCarView::Init(Menu::UIManager* manager, DataManager* data) {
   SelectCarBase::Init(manager, data);
@@ -150,14 +153,16 @@ void SelectCarView::Open(OpenInfoPtr info, ParentViewPtr parent) {
       switch (missionPrepareType) {
         case Menu::MissionPrepareType::Compaign: {
           campaignGPM = std::dynamic_pointer_cast<Menu::Race::CompainGPM>(gpm);
-          mod = campaignGPM && campaignGPM->compaignLevel > DataCompain::kHeroicBase ? ModType::Heroic : ModType::Normal;
+          mod =
+              campaignGPM && campaignGPM->compaignLevel > DataCompain::kHeroicBase ? ModType::Heroic : ModType::Normal;
           // Read afresh for each level: a level without a row costs nothing (the table logs it).
           fuelType = Menu::ResType::Benzin;
           fuelPrice = 0;
           auto* dm = Registry();
-          const CompaignReq* req = campaignGPM && dm && dm->compainsReqDatabase
-                                       ? dm->compainsReqDatabase->GetCompRequareAtLevel(campaignGPM->compaignId, campaignGPM->compaignLevel)
-                                       : nullptr;
+          const CompaignReq* req =
+              campaignGPM && dm && dm->compainsReqDatabase
+                  ? dm->compainsReqDatabase->GetCompRequareAtLevel(campaignGPM->compaignId, campaignGPM->compaignLevel)
+                  : nullptr;
           if (req) {
             fuelType = req->energy.resType;
             fuelPrice = req->energy.elCount;
@@ -172,7 +177,8 @@ void SelectCarView::Open(OpenInfoPtr info, ParentViewPtr parent) {
           marathonGPM = std::dynamic_pointer_cast<Menu::Garage::MarathonGPM>(gpm);
           mod = ModType::Marathon;
           break;
-        default: break;
+        default:
+          break;
       }
     } else {
       missionPrepareType = Menu::MissionPrepareType::None;
@@ -249,7 +255,8 @@ void SelectCarView::UpdateGPMType() {
                 Localizer::GetTextLocalize("mr_level") + " " + std::to_string(eventGPM->missionID);
       }
       break;
-    default: break;
+    default:
+      break;
   }
   if (t) t->SetText(title);
 }
@@ -420,8 +427,10 @@ void SelectCarView::LeftTopPanelOnClick(Menu::PanelItemBase* item) {
       if (mod == ModType::Marathon) {
         // The marathon's next level comes from its model, which its own screen brings.
         Logger::Log("Select car: no marathon model; the marathon's possible reward is not shown");
-      } else if ((mod == ModType::Normal || mod == ModType::Heroic) && campaignGPM && dm && dm->compainsRewardDatabase) {
-        if (const auto* row = dm->compainsRewardDatabase->GetCompRewardAtLevel(campaignGPM->compaignId, campaignGPM->compaignLevel))
+      } else if ((mod == ModType::Normal || mod == ModType::Heroic) && campaignGPM && dm &&
+                 dm->compainsRewardDatabase) {
+        if (const auto* row =
+                dm->compainsRewardDatabase->GetCompRewardAtLevel(campaignGPM->compaignId, campaignGPM->compaignLevel))
           loot = row->loot;
       }
       if (!loot) return;
@@ -432,10 +441,13 @@ void SelectCarView::LeftTopPanelOnClick(Menu::PanelItemBase* item) {
     }
     case Menu::TopPanel::PanelItemType::Back:
       if (isViewLock) return;
-      if (scOpenInfo && scOpenInfo->selectCar && scOpenInfo->selectCar->onCloseCallback) scOpenInfo->selectCar->onCloseCallback();
+      if (scOpenInfo && scOpenInfo->selectCar && scOpenInfo->selectCar->onCloseCallback)
+        scOpenInfo->selectCar->onCloseCallback();
       BaseView::LeftTopPanelOnClick(item);
       return;
-    default: BaseView::LeftTopPanelOnClick(item); return;
+    default:
+      BaseView::LeftTopPanelOnClick(item);
+      return;
   }
 }
 

@@ -158,7 +158,8 @@ class SelectCarView : public SelectCarBase {
   void RaceStartRequest();
   /// Opens a popup of a later screen; when it is missing, logs and runs onMissing so the view
   /// never stays locked.
-  void OpenPopupOrContinue(Menu::ViewType type, OpenInfoPtr info, ParentViewPtr parent, const std::function<void()>& onMissing);
+  void OpenPopupOrContinue(Menu::ViewType type, OpenInfoPtr info, ParentViewPtr parent,
+                           const std::function<void()>& onMissing);
   void OpenBuyFuel(std::function<void()> onClose);
   /// The campaign level's progress entry (null when never played, or no campaign mission).
   DataCompain::IMissionReadData* CampaignMission() const;

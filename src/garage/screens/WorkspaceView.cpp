@@ -12,8 +12,8 @@
 #include "core/ResourceController.h"
 #include "core/SoundController.h"
 #include "core/TutorialBase.h"
-#include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Json.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
@@ -30,10 +30,10 @@
 #include "ui/TopPanel.h"
 #include "ui/UIManager.h"
 
-using Menu::Workspace::WorkspaceOpenInfo;
 using Menu::Analytics;
 using Menu::SoundClipType;
 using Menu::SoundController;
+using Menu::Workspace::WorkspaceOpenInfo;
 
 // ---------------------------------------------------------------- the stand
 
@@ -174,12 +174,14 @@ void WorkspaceView::Destroy() {
 
 void WorkspaceView::AssigneLayers(int startLayer) {
   const auto list = Canvases();
-  for (size_t i = 0; i < list.size(); ++i) list[i]->SetSortingOrder(startLayer + static_cast<int>(std::min<size_t>(i, 3)));
+  for (size_t i = 0; i < list.size(); ++i)
+    list[i]->SetSortingOrder(startLayer + static_cast<int>(std::min<size_t>(i, 3)));
 }
 
 void WorkspaceView::Open(OpenInfoPtr openInfo, ParentViewPtr parentView) {
   if (auto* cam = engine::Camera::Main())
-    cam->SetOrthographicSize(CameraSizeFor(static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())));
+    cam->SetOrthographicSize(
+        CameraSizeFor(static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())));
   UnlockButtons();
   workspaceOpenInfo = std::dynamic_pointer_cast<WorkspaceOpenInfo>(openInfo);
   if (!workspaceOpenInfo) workspaceOpenInfo = std::make_shared<WorkspaceOpenInfo>();
@@ -187,7 +189,8 @@ void WorkspaceView::Open(OpenInfoPtr openInfo, ParentViewPtr parentView) {
   carIds = db ? db->GetCarIdsByPowerSort() : std::vector<int32_t>{};
   carInfo = db ? db->GetCarInfoAtId(workspaceOpenInfo->clickCarId) : nullptr;
   if (!carInfo && db && !carIds.empty()) {
-    Logger::LogWarning("Workspace: car ", workspaceOpenInfo->clickCarId, " is not in the catalogue; showing car ", carIds.front());
+    Logger::LogWarning("Workspace: car ", workspaceOpenInfo->clickCarId, " is not in the catalogue; showing car ",
+                       carIds.front());
     carInfo = db->GetCarInfoAtId(carIds.front());
   }
   if (carInfo) workspaceOpenInfo->clickCarId = carInfo->Id();
@@ -288,7 +291,9 @@ void WorkspaceView::ImpulseToCar() {
   if (auto* s = carScene.Get()) s->Impuls();
 }
 
-void WorkspaceView::LockSkinsScroll() { Logger::LogWarning("Workspace: the skins list is not installed; nothing to lock"); }
+void WorkspaceView::LockSkinsScroll() {
+  Logger::LogWarning("Workspace: the skins list is not installed; nothing to lock");
+}
 
 void WorkspaceView::OpenSkinsContent() {
   if (auto* g = workspaceContentGO.Get()) g->SetActive(false);

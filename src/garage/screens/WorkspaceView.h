@@ -109,7 +109,6 @@ class WorkspaceView : public BaseView {
   static float CameraSizeFor(float w, float h);
   static constexpr float kDefaultCameraSize = 3.28f;
 
-
   WorkspaceCarScene* CarScene() const { return carScene.Get(); }
   Menu::Workspace::CarUpgrade* Upgrade() const { return carUpgrade.Get(); }
   CarInfo* Car() const { return carInfo; }

@@ -9,8 +9,8 @@
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
 #include "data/DataPlayerInit.h"
-#include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Json.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Templates.h"
@@ -51,7 +51,9 @@ void ISelectCarOpener::Open(Menu::UIManager& ui, std::shared_ptr<GaragePrepareMi
 }
 
 bool CompainView::DeliverOutcome(const std::shared_ptr<ParentView>& link, const Menu::Race::RaceOutcome& o) {
-  auto info = link && link->viewType == Menu::ViewType::Compaingns ? std::dynamic_pointer_cast<CompaignOpenInfo>(link->openInfo) : nullptr;
+  auto info = link && link->viewType == Menu::ViewType::Compaingns
+                  ? std::dynamic_pointer_cast<CompaignOpenInfo>(link->openInfo)
+                  : nullptr;
   if (!info) return false;
   info->stars = o.stars;
   // A lost race carries no reward, or an empty one: the lose screen follows.
@@ -64,13 +66,12 @@ bool CompainView::DeliverOutcome(const std::shared_ptr<ParentView>& link, const 
   return true;
 }
 
-const Menu::WidgetTable CompainView::kWidgets{
-    "Menu::Compain::CompainView",
-    {
-        {"seasones", &CompainView::seasones, "", Menu::WidgetFlags::Required},
-        Menu::OnClick("closeButton", &CompainView::ClickClose),
-        Menu::OnClick("continueButton", &CompainView::ContinueClick),
-    }};
+const Menu::WidgetTable CompainView::kWidgets{"Menu::Compain::CompainView",
+                                              {
+                                                  {"seasones", &CompainView::seasones, "", Menu::WidgetFlags::Required},
+                                                  Menu::OnClick("closeButton", &CompainView::ClickClose),
+                                                  Menu::OnClick("continueButton", &CompainView::ContinueClick),
+                                              }};
 
 void CompainView::Configure(const engine::Json& v) {
   BaseView::Configure(v);
@@ -93,11 +94,14 @@ void CompainView::OnLevelUpClosed(Menu::ViewType type) {
   ContinueTutor();
 }
 
-std::shared_ptr<CompaignOpenInfo> CompainView::Info() const { return std::dynamic_pointer_cast<CompaignOpenInfo>(openInfo); }
+std::shared_ptr<CompaignOpenInfo> CompainView::Info() const {
+  return std::dynamic_pointer_cast<CompaignOpenInfo>(openInfo);
+}
 
 void CompainView::Open(OpenInfoPtr info, ParentViewPtr parent) {
   if (!std::dynamic_pointer_cast<CompaignOpenInfo>(info)) {
-    if (info) Logger::LogError("The campaign screen was opened with another kind of open-info; it opens the main campaign");
+    if (info)
+      Logger::LogError("The campaign screen was opened with another kind of open-info; it opens the main campaign");
     info = std::make_shared<CompaignOpenInfo>();
   }
   BaseView::Open(info, std::move(parent));
@@ -186,7 +190,8 @@ void CompainView::GoToRaceStart(int32_t compId, int32_t level) {
   mission->parentView = std::const_pointer_cast<ParentView>(GetParentView());
   auto* dm = DataManager::Instance();
   std::vector<const CompaignLevelStat*> rows;
-  if (dm && dm->compainsLevelsStatDatabase) rows = dm->compainsLevelsStatDatabase->GetAllCompLevelStatAtLevel(compId, level);
+  if (dm && dm->compainsLevelsStatDatabase)
+    rows = dm->compainsLevelsStatDatabase->GetAllCompLevelStatAtLevel(compId, level);
   if (rows.empty()) {
     // Without its race the level cannot be raced: nothing opens and the screen stays usable.
     Logger::LogError("Campaign ", compId, " level ", level, " has no race row; the select-car screen does not open");
@@ -332,7 +337,8 @@ void QuestButtunTab::Configure(const engine::Json& v) {
   widgets_.Read(v);
 }
 
-const Menu::WidgetTable QuestButtunTab::kWidgets{"Menu::Compain::QuestButtunTab", {{"lockImg", &QuestButtunTab::lockImg}}};
+const Menu::WidgetTable QuestButtunTab::kWidgets{"Menu::Compain::QuestButtunTab",
+                                                 {{"lockImg", &QuestButtunTab::lockImg}}};
 
 void QuestButtunTab::Init(Menu::Tabs* bar, bool reverse) {
   CompaignButtunTab::Init(bar, reverse);
@@ -347,7 +353,8 @@ void QuestButtunTab::Select(Status status) {
 
 // ------------------------------------------------------------------------------ campaign list
 
-std::vector<CompaignItemData> Compaigns::Build(DataCompain& progress, const std::function<bool(Menu::CarType)>& carOpen) const {
+std::vector<CompaignItemData> Compaigns::Build(DataCompain& progress,
+                                               const std::function<bool(Menu::CarType)>& carOpen) const {
   std::vector<CompaignItemData> out;
   for (const auto& comp : progress.Compains()) {
     const auto it = std::find_if(items.begin(), items.end(),

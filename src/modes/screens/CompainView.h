@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/WidgetBinding.h"
 #include "core/SafeAction.h"
+#include "core/WidgetBinding.h"
 #include "data/CampaignTables.h"
 #include "data/CarType.h"
 #include "engine/core/Action.h"
@@ -90,7 +90,6 @@ class CompainView : public BaseView {
   /// Whether the first pass of a level with that one-time reward announces new content: every
   /// car skin, and progress markers above sub-id 10.
   static bool IsNewContent(const Menu::Static::CompaignLootOnce* row);
-
 
   /// Writes a race outcome into a campaign screen's link (its open-info, marked as coming from
   /// the race); false for a link of another view, which is left alone.

@@ -78,8 +78,7 @@ engine::Vector2 Scroll::GetNextPos(IScrollableItem* tile, TypeInsert insert) con
   const float half = tile->Width() / 2;
   if (insert == TypeInsert::LastPos)
     pos.x = (rightLastItem ? rightLastItem->BoundMax() : -widthScreen / 2) + half + itemSpace;
-  else
-    pos.x = (leftLastItem ? leftLastItem->BoundMin() : widthScreen / 2) - half - itemSpace;
+  else pos.x = (leftLastItem ? leftLastItem->BoundMin() : widthScreen / 2) - half - itemSpace;
   return pos;
 }
 

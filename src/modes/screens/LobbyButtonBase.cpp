@@ -9,8 +9,8 @@
 #include "core/Timer.h"
 #include "data/CampaignTables.h"
 #include "data/DataManager.h"
-#include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Graphic.h"
@@ -81,7 +81,6 @@ int32_t OpenLevel(const std::optional<std::pair<int32_t, bool>>& lastMission) {
   // The last mission is the first without stars, or the track's end once every level has some.
   return lastMission->second ? lastMission->first + 1 : lastMission->first;
 }
-
 
 void LobbyButtonBase::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, Name());
@@ -231,7 +230,7 @@ void LobbyButtonTimeredBase::Tick() {
 void LobbyButtonTimeredBase::ShowCountdown(const engine::Ref<engine::Text>& label) {
   if (finishTime < 0) return;
   SetText(label, timeToFinish < 0 ? Localizer::GetTextLocalize("lb_chest_ready")
-                                 : Timer::GetTimerFormat(static_cast<int32_t>(timeToFinish)));
+                                  : Timer::GetTimerFormat(static_cast<int32_t>(timeToFinish)));
 }
 
 // ---------------------------------------------------------------- the buttons

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "core/WidgetBinding.h"
 #include "core/SafeAction.h"
+#include "core/WidgetBinding.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "ui/IOpenInfo.h"
 #include "ui/ViewType.h"
 
@@ -34,7 +34,6 @@ class UIManager;
 namespace Menu::Lobby {
 
 class LobbyView;
-
 
 /// What the buttons read of the events, marathon and automatic-race models, which come with their
 /// screens (engine::Hook<ILobbyModeModels>); until then the buttons show no badge and no

@@ -11,9 +11,7 @@ namespace Menu::Lobby {
 // ---------------------------------------------------------------- tab
 
 void LobbyTab::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "Menu::Lobby::LobbyTab")
-      .Read("tabType", type)
-      .Read("isSelected", isSelected);
+  engine::json::Reader(v, "Menu::Lobby::LobbyTab").Read("tabType", type).Read("isSelected", isSelected);
   widgets_.Read(v);
 }
 

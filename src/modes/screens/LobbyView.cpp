@@ -191,7 +191,8 @@ void UserInfo::Destroy() {
     me->onPowerChange.Remove(powerHandler_);
     me->onNickNameChange.Remove(nickHandler_);
   }
-  if (auto* money = dm ? dm->GetDataModel<DataMoney>() : nullptr) money->UnsubscribeOnChange(Menu::ResType::UserXP, xpHandler_);
+  if (auto* money = dm ? dm->GetDataModel<DataMoney>() : nullptr)
+    money->UnsubscribeOnChange(Menu::ResType::UserXP, xpHandler_);
 }
 
 void UserInfo::OnDestroy() { Destroy(); }
@@ -355,7 +356,8 @@ void LobbyView::UpdateLobby() {
   if (!options || options->showDownloadNewVersionSoft != 1) return;
   const int64_t now = engine::Clock::Current().LocalMillisecondsSince2021() / 1000;
   if (engine::Prefs::GetInt(kLastOpenNewVersionSoftKey, 0) >= now) return;
-  engine::Prefs::SetInt(kLastOpenNewVersionSoftKey, static_cast<int32_t>(std::min<int64_t>(now + kNewVersionPromptPeriodSeconds, INT32_MAX)));
+  engine::Prefs::SetInt(kLastOpenNewVersionSoftKey,
+                        static_cast<int32_t>(std::min<int64_t>(now + kNewVersionPromptPeriodSeconds, INT32_MAX)));
   engine::Prefs::Save();
   engine::Ref<LobbyView> self(this);
   ShowUpdatePrompt([self](NotificationCanv::NotifyType t) {

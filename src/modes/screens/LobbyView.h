@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/WidgetBinding.h"
 #include "core/SafeAction.h"
+#include "core/WidgetBinding.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

@@ -85,7 +85,8 @@ void LooseRewardView::Open(OpenInfoPtr info, ParentViewPtr parent) {
     auto* cars = CarDatabase::Current();
     carInfo = cars && oi->GPM ? cars->GetCarInfoAtId(oi->GPM->GetMission().userCarID) : nullptr;
   }
-  if (!fromRaceOI || !fromRaceOI->GPM) Logger::LogError("Lose screen opened without a race's mission; it offers only the garage");
+  if (!fromRaceOI || !fromRaceOI->GPM)
+    Logger::LogError("Lose screen opened without a race's mission; it offers only the garage");
   OnOpen();
   BaseView::Open(std::move(info), std::move(parent));
 }
@@ -137,7 +138,8 @@ void LooseRewardView::OnOpen() {
 int32_t LooseRewardView::FuelNeeded(int compId, int level, int visualLevel) {
   if (compId != kFuelCampaign) return 0;
   auto* dm = DataManager::Instance();
-  const CompaignReq* row = dm && dm->compainsReqDatabase ? dm->compainsReqDatabase->GetCompRequareAtLevel(compId, visualLevel) : nullptr;
+  const CompaignReq* row =
+      dm && dm->compainsReqDatabase ? dm->compainsReqDatabase->GetCompRequareAtLevel(compId, visualLevel) : nullptr;
   if (!row) return 0;
   const int64_t need = static_cast<int64_t>(row->energy.elCount) * (level > kHeroicLevelBase ? 2 : 1);
   return static_cast<int32_t>(std::clamp<int64_t>(need, 0, INT32_MAX));
@@ -166,7 +168,8 @@ void LooseRewardView::OnTryAgainClick() {
     return;
   }
   engine::Ref<LooseRewardView> self(this);
-  if (auto* m = uiManager.Get()) m->OpenBuyFuelPopup([self] {
+  if (auto* m = uiManager.Get())
+    m->OpenBuyFuelPopup([self] {
       if (self) self->UpdateFuelCount();
     });
 }

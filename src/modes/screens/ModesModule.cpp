@@ -4,6 +4,8 @@
 #include "core/Localizer.h"
 #include "data/DataManager.h"
 #include "data/FeatureModels.h"
+#include "engine/core/Hook.h"
+#include "engine/core/Json.h"
 #include "modes/DataCompain.h"
 #include "modes/DataTextQuest.h"
 #include "modes/screens/CompainView.h"
@@ -17,8 +19,6 @@
 #include "modes/screens/RaceQuickStart.h"
 #include "modes/screens/Seasones.h"
 #include "modes/screens/WinRewardView.h"
-#include "engine/core/Hook.h"
-#include "engine/core/Json.h"
 #include "race/missions/MissionOutcome.h"
 #include "ui/NotificationCanv.h"
 

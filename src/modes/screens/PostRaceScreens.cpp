@@ -39,7 +39,7 @@ void OpenPostRaceScreen(const RaceOutcome& o, Menu::ViewType reopenedView) {
 }
 
 std::pair<std::shared_ptr<ParentView>, OutcomeTarget> DeliverToPostRaceScreen(std::shared_ptr<ParentView> parent,
-                                                                               const RaceOutcome& outcome) {
+                                                                              const RaceOutcome& outcome) {
   const Menu::ViewType type = parent ? parent->viewType : Menu::ViewType::Lobby;
   // The menu root reopens the parent as soon as the finish callback returns; the screen goes
   // over it once that has happened.

@@ -22,7 +22,7 @@ void OpenPostRaceScreen(const RaceOutcome& outcome, Menu::ViewType reopenedView)
 /// The mission hooks' outcome delivery for a parent that no mode screen handles: the parent
 /// reopens as it was, and the post-race screen opens over it right after (the same frame).
 std::pair<std::shared_ptr<ParentView>, OutcomeTarget> DeliverToPostRaceScreen(std::shared_ptr<ParentView> parent,
-                                                                               const RaceOutcome& outcome);
+                                                                              const RaceOutcome& outcome);
 
 /// The mission hooks' win screen: opened at once with the outcome, going back to parent.
 void OpenWinScreen(const RaceOutcome& outcome, std::shared_ptr<ParentView> parent);

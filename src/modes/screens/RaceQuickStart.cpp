@@ -34,9 +34,9 @@ constexpr int kRecordBuilding = 40, kRecordReady = 51;
 
 std::optional<RaceQuickStart::Mode> ModeOf(const std::string& name) {
   using M = RaceQuickStart::Mode;
-  static const std::pair<const char*, M> kModes[] = {{"Campaign", M::Campaign}, {"Event", M::Event},
+  static const std::pair<const char*, M> kModes[] = {{"Campaign", M::Campaign},     {"Event", M::Event},
                                                      {"Tournament", M::Tournament}, {"Marathon", M::Marathon},
-                                                     {"Tutorial", M::Tutorial}, {"Playback", M::Playback}};
+                                                     {"Tutorial", M::Tutorial},     {"Playback", M::Playback}};
   for (auto& [n, m] : kModes)
     if (name == n) return m;
   return std::nullopt;
@@ -45,8 +45,7 @@ std::optional<RaceQuickStart::Mode> ModeOf(const std::string& name) {
 void LoadRaceScene() {
   if (auto* core = GameCore::Instance())
     core->LoadScene(kRaceScene, ScreenLoader::SLType::ProgressBar, ScreenLoader::ScreenVariantType::ToGameplay);
-  else if (auto* rt = engine::Runtime::Current())
-    rt->Scenes().LoadSceneAsync(kRaceScene);
+  else if (auto* rt = engine::Runtime::Current()) rt->Scenes().LoadSceneAsync(kRaceScene);
 }
 
 void SetProgress(int p) {
@@ -187,7 +186,8 @@ bool RaceQuickStart::BuildPlaybackRecord() {
   const int mapId = engine::json::GetInt(*doc, "MapID", 0, settings_.track);
   const engine::Json* car = engine::json::GetObject(*doc, "Car", settings_.track);
   const int carId = car ? engine::json::GetInt(*car, "ID", 0, settings_.track) : 0;
-  auto track = CrossSceneData::DeserializeCarStampBase64ToClass(engine::json::GetString(*doc, "Track", "", settings_.track));
+  auto track =
+      CrossSceneData::DeserializeCarStampBase64ToClass(engine::json::GetString(*doc, "Track", "", settings_.track));
   CarDatabase* db = CarDatabase::Current();
   CarInfo* info = db ? db->GetCarInfoAtId(carId) : nullptr;
   auto* dm = DataManager::Instance();

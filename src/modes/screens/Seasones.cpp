@@ -93,7 +93,8 @@ class PathBuilder {
       }
       out.push_back(std::make_shared<LevelItemData>(shown, status, stars, isChest, isSkin));
       if (isChest || !current_ || current_->level != stored) continue;
-      if (stars == 0 || IsNextBonusOnceIsLast(current_)) out.push_back(std::make_shared<BannerItemData>(shown, status, *current_));
+      if (stars == 0 || IsNextBonusOnceIsLast(current_))
+        out.push_back(std::make_shared<BannerItemData>(shown, status, *current_));
       current_ = NeedNextBonusItem();
     }
     return out;
@@ -132,11 +133,16 @@ const std::string kNone;
 
 std::string_view ToString(LevelItemStatus status) {
   switch (status) {
-    case LevelItemStatus::Lock: return "Lock";
-    case LevelItemStatus::ChestLock: return "ChestLock";
-    case LevelItemStatus::Forward: return "Forward";
-    case LevelItemStatus::PassedSilver: return "PassedSilver";
-    case LevelItemStatus::PassedGold: return "PassedGold";
+    case LevelItemStatus::Lock:
+      return "Lock";
+    case LevelItemStatus::ChestLock:
+      return "ChestLock";
+    case LevelItemStatus::Forward:
+      return "Forward";
+    case LevelItemStatus::PassedSilver:
+      return "PassedSilver";
+    case LevelItemStatus::PassedGold:
+      return "PassedGold";
   }
   return "?";
 }
@@ -149,7 +155,8 @@ std::vector<ItemDataPtr> Seasones::BuildItemData(const std::vector<DataCompain::
 // ------------------------------------------------------------------------------ tiles
 
 void SeasonItem::Configure(const engine::Json& v) {
-  itemType = static_cast<LevelItemType>(engine::json::Reader(v, "Menu::Compain::SeasonItem").Enum("itemType", {"Level", "Banner"}, 0));
+  itemType = static_cast<LevelItemType>(
+      engine::json::Reader(v, "Menu::Compain::SeasonItem").Enum("itemType", {"Level", "Banner"}, 0));
 }
 
 void SeasonItem::Init(CarDatabase* cars, Seasones* path) {
@@ -228,7 +235,9 @@ void LevelItem::UpdateData(const ItemData& data, bool animate) {
   if (auto* c = cup.Get()) {
     Show(c, cupShown);
     if (cupShown) {
-      const Seasones::Cups kind = !passed ? Seasones::Cups::Metal : stars >= 2 ? Seasones::Cups::Gold : Seasones::Cups::Silver;
+      const Seasones::Cups kind = !passed      ? Seasones::Cups::Metal
+                                  : stars >= 2 ? Seasones::Cups::Gold
+                                               : Seasones::Cups::Silver;
       c->SetSprite(seasones->GetCupSprite(kind));
       engine::Color col = cupColor;
       col.a = passed ? 1.0f : 0.4f;
@@ -243,9 +252,11 @@ void LevelItem::UpdateData(const ItemData& data, bool animate) {
 
   if (auto* icon = carTypeIcon.Get()) {
     auto* dm = DataManager::Instance();
-    const CompaignLevelStat* row =
-        dm && dm->compainsLevelsStatDatabase ? dm->compainsLevelsStatDatabase->GetCompLevelStatAtLevel(kMain, level) : nullptr;
-    const Menu::CarIcon* carIcon = row && dm->carTypeIconsDatabase ? dm->carTypeIconsDatabase->GetCarIcon(row->mapCarTypes) : nullptr;
+    const CompaignLevelStat* row = dm && dm->compainsLevelsStatDatabase
+                                       ? dm->compainsLevelsStatDatabase->GetCompLevelStatAtLevel(kMain, level)
+                                       : nullptr;
+    const Menu::CarIcon* carIcon =
+        row && dm->carTypeIconsDatabase ? dm->carTypeIconsDatabase->GetCarIcon(row->mapCarTypes) : nullptr;
     Show(icon, carIcon != nullptr);
     if (carIcon) {
       icon->SetSprite(carIcon->sprite);
@@ -294,7 +305,9 @@ void LevelItem::Animate() {
 }
 
 void LevelItem::OnClick() {
-  if (status != LevelItemStatus::Forward && status != LevelItemStatus::PassedSilver && status != LevelItemStatus::PassedGold) return;
+  if (status != LevelItemStatus::Forward && status != LevelItemStatus::PassedSilver &&
+      status != LevelItemStatus::PassedGold)
+    return;
   if (seasones) seasones->ClickOnLevel(level);
 }
 
@@ -328,7 +341,9 @@ void BannerItem::UpdateData(const ItemData& data, bool) {
   const Row& row = d->compaignLootOnce;
   const Seasones::BonusItemBgs* bgs = seasones->GetBonusItemBgs(row.resType, row.subId);
   // A reward kind without its banner row keeps the template's background and shows no title.
-  if (!bgs) Logger::Log("No banner pictures for the reward ", Menu::ToString(row.resType), " ", row.subId, " at level ", row.level);
+  if (!bgs)
+    Logger::Log("No banner pictures for the reward ", Menu::ToString(row.resType), " ", row.subId, " at level ",
+                row.level);
   if (auto* bg = bgIm.Get()) bg->SetSprite(bgs && !bgs->bgSpr.empty() ? bgs->bgSpr : defaultBg_);
   hasTitle_ = bgs && !bgs->titleSpr.empty();
   if (auto* t = titleIm.Get()) {
@@ -480,7 +495,8 @@ const Seasones::BonusItemBgs* Seasones::GetBonusItemBgs(Menu::ResType resType, i
 
 int32_t Seasones::LevelCost(int32_t shownLevel) const {
   auto* dm = DataManager::Instance();
-  const CompaignReq* req = dm && dm->compainsReqDatabase ? dm->compainsReqDatabase->GetCompRequareAtLevel(kMain, shownLevel) : nullptr;
+  const CompaignReq* req =
+      dm && dm->compainsReqDatabase ? dm->compainsReqDatabase->GetCompRequareAtLevel(kMain, shownLevel) : nullptr;
   const int32_t cost = req ? req->energy.elCount : 0;
   return IsHeroic() ? cost * 2 : cost;
 }

@@ -1,5 +1,4 @@
 #include "modes/screens/WinRewardView.h"
-#include "ui/Rank.h"
 
 #include "core/Analytics.h"
 #include "core/GameCore.h"
@@ -59,7 +58,8 @@ void WinRewardContent::OnOpen(const WinRewardOpen& open) {
 }
 
 const Menu::WidgetTable WinRewardRankContent::kWidgets{
-    "Menu::Reward::WinRewardRankContent", {{"rank", &WinRewardRankContent::rank, "RankTable", Menu::WidgetFlags::Required}}};
+    "Menu::Reward::WinRewardRankContent",
+    {{"rank", &WinRewardRankContent::rank, "RankTable", Menu::WidgetFlags::Required}}};
 
 void WinRewardRankContent::Configure(const engine::Json& v) {
   WinRewardContent::Configure(v);

@@ -138,7 +138,8 @@ std::shared_ptr<CrossGameplayData> Menu::BuildRecord(int index) const {
       info->carSettingsUpgrades.push_back(BotUpgrade(bot->track));
       // The recording's own map wins over the entry's.
       const MapDatabase* mapsDb = Maps();
-      if (const MapInfo* map = mapsDb ? mapsDb->GetMapInfoAtId(bot->mapId) : nullptr) info->mapName = map->mapInstantiateName;
+      if (const MapInfo* map = mapsDb ? mapsDb->GetMapInfoAtId(bot->mapId) : nullptr)
+        info->mapName = map->mapInstantiateName;
     }
   }
   info->qualityMap = 0;
@@ -167,7 +168,8 @@ std::shared_ptr<CrossGameplayData> MenuBotsPlayback::BuildRecord() const {
   if (!botRecordBytes.empty())
     if (auto bot = ReadRecordedOpponent(botRecordBytes)) {
       const MapDatabase* mapsDb = Maps();
-      if (const MapInfo* map = mapsDb ? mapsDb->GetMapInfoAtId(bot->mapId) : nullptr) info->mapName = map->mapInstantiateName;
+      if (const MapInfo* map = mapsDb ? mapsDb->GetMapInfoAtId(bot->mapId) : nullptr)
+        info->mapName = map->mapInstantiateName;
       info->qualityMap = 0;
       CarInfo* car = Car(bot->carId);
       info->carsSettings.push_back(car ? car->carSetting : nullptr);

@@ -12,21 +12,23 @@
 #include "engine/ui/Text.h"
 #include "race/managers/GameplayManagerBase.h"
 
-
 // The playback controls may sit on another root of the race scene.
 const Menu::WidgetTable BPMUiManager::kWidgets{
     "BPMUiManager",
     {
-        {"sliderTimeScale", &BPMUiManager::sliderTimeScale, "", Menu::WidgetFlags::Relative | Menu::WidgetFlags::SceneRoot},
+        {"sliderTimeScale", &BPMUiManager::sliderTimeScale, "",
+         Menu::WidgetFlags::Relative | Menu::WidgetFlags::SceneRoot},
         {"percent", &BPMUiManager::percent, "", Menu::WidgetFlags::Relative | Menu::WidgetFlags::SceneRoot},
-        {"botprogressPoint", &BPMUiManager::botprogressPoint, "", Menu::WidgetFlags::Relative | Menu::WidgetFlags::SceneRoot},
+        {"botprogressPoint", &BPMUiManager::botprogressPoint, "",
+         Menu::WidgetFlags::Relative | Menu::WidgetFlags::SceneRoot},
     }};
 
 void BPMUiManager::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void BPMUiManager::Awake() {
   widgets_.Resolve(*this);
-  if (sliderTimeScale) sliderTimeScale->onValueChanged.Add(engine::Action<float>::Bind(this, &BPMUiManager::SliderTimeScaleChange));
+  if (sliderTimeScale)
+    sliderTimeScale->onValueChanged.Add(engine::Action<float>::Bind(this, &BPMUiManager::SliderTimeScaleChange));
 }
 
 void BPMUiManager::Init() {
@@ -65,4 +67,3 @@ engine::Routine BPMUiManager::ProgressControl() {
     co_await engine::NextFrame{};
   }
 }
-

@@ -47,4 +47,3 @@ class BPMUiManager : public engine::Component {
   Menu::WidgetBinding widgets_{kWidgets};
   engine::RoutineHandle progress_;
 };
-

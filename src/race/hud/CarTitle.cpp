@@ -12,8 +12,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "race/managers/GameplayManagerBase.h"
 #include "race/hud/RaceText.h"
+#include "race/managers/GameplayManagerBase.h"
 
 namespace Gameplay {
 

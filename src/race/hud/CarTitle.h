@@ -4,9 +4,9 @@
 // player's own shows from the countdown on.
 #include <string>
 
-#include "core/WidgetBinding.h"
 #include "car/RaceHooks.h"
 #include "core/CarCurve.h"
+#include "core/WidgetBinding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"

@@ -8,8 +8,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "race/hud/DashboardNeedles.h"
-#include "race/managers/GameplayManagerBase.h"
 #include "race/hud/UIGameplayManager.h"
+#include "race/managers/GameplayManagerBase.h"
 
 namespace Gameplay {
 

@@ -5,7 +5,6 @@
 
 #include "engine/core/Math.h"
 
-
 namespace {
 /// value / max; a dial without a maximum (or a value that is not a number) reads 0 rather than
 /// spreading NaN into the needle.
@@ -93,4 +92,3 @@ float RaceFuelometer::GetCurrentFrameValue(float value, float dt) {
   currentProgress = Ease(engine::Mathf::Clamp01(currentProgress), percentVal, speed * dt);
   return currentProgress;
 }
-

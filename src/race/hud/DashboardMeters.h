@@ -5,7 +5,6 @@
 // needle widgets that show the positions sit on the dashboard (see DashboardNeedles.h).
 #include "core/CarCurve.h"
 
-
 class IMeter {
  public:
   virtual ~IMeter() = default;
@@ -118,4 +117,3 @@ class RaceFuelometer : public IMeter {
  private:
   float maxParam = 0, currentProgress = 0, percentVal = 0, speed = 2;
 };
-

@@ -107,10 +107,17 @@ void RPMBoostAnimation::SetShadowPos(float angle, int mode) {
   if (arrowShadow) arrowShadow->SetActive(true);
   if (arrowShadowImage) arrowShadowImage->GetGameObject()->SetActive(true);
   switch (mode) {
-    case 2: shadowColorDef = {1.f, 235.f / 255.f, 4.f / 255.f, 1.f}; break;
-    case 1: shadowColorDef = {0.f, 1.f, 0.f, 1.f}; break;
-    case 0: shadowColorDef = {0.5f, 0.5f, 0.5f, 1.f}; break;
-    default: break;  // an unknown verdict keeps the last colour
+    case 2:
+      shadowColorDef = {1.f, 235.f / 255.f, 4.f / 255.f, 1.f};
+      break;
+    case 1:
+      shadowColorDef = {0.f, 1.f, 0.f, 1.f};
+      break;
+    case 0:
+      shadowColorDef = {0.5f, 0.5f, 0.5f, 1.f};
+      break;
+    default:
+      break;  // an unknown verdict keeps the last colour
   }
   if (arrowShadowImage) arrowShadowImage->SetColor(shadowColorDef);
   ShowMarkersAndZone(false);

@@ -126,7 +126,8 @@ engine::Routine MapProgress::ProgressControl() {
   if (!progressLiderbords.empty() && progressLiderbords[0])
     if (auto* rt = progressLiderbords[0]->GetRectTransform()) stripHeight_ = rt->AnchoredPosition().y;
   if (finish == -1.f || !(std::fabs(finish) - std::fabs(start) > 0))
-    Logger::LogWarning("The track has no length from ", start, " to ", finish, "; the progress strip stays at the start");
+    Logger::LogWarning("The track has no length from ", start, " to ", finish,
+                       "; the progress strip stays at the start");
   isWork = true;
   co_await engine::NextFrame{};
   while (true) {
@@ -143,7 +144,8 @@ engine::Routine MapProgress::ProgressControl() {
 namespace Gameplay {
 
 // The text on this object unless the template names another.
-const Menu::WidgetTable LevelAndRaceStatus::kWidgets{"LevelAndRaceStatus", {{"status", &LevelAndRaceStatus::status, "."}}};
+const Menu::WidgetTable LevelAndRaceStatus::kWidgets{"LevelAndRaceStatus",
+                                                     {{"status", &LevelAndRaceStatus::status, "."}}};
 
 void LevelAndRaceStatus::Configure(const engine::Json& v) { widgets_.Read(v); }
 

@@ -50,7 +50,9 @@ class MapProgress : public engine::Component {
   void UpdateMarkers(const CarsLiderboard& board, float start, float finish);
 
   size_t MarkerCount() const { return progressLiderbords.size(); }
-  engine::Image* Marker(size_t i) const { return i < progressLiderbords.size() ? progressLiderbords[i].Get() : nullptr; }
+  engine::Image* Marker(size_t i) const {
+    return i < progressLiderbords.size() ? progressLiderbords[i].Get() : nullptr;
+  }
   engine::Slider* UserSlider() const { return userPosSlider.Get(); }
   bool IsWork() const { return isWork; }
   int LastSendProgress() const { return lastSendProgress; }

@@ -3,12 +3,12 @@
 #include "core/Analytics.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "engine/core/Json.h"
 #include "race/hud/UIGameplayManager.h"
 #include "track/TrackAssets.h"
 

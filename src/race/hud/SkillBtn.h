@@ -25,7 +25,8 @@ enum class TypeSkill : int32_t { Speedup = 0, Jump = 1, Bigwheel = 2 };
 
 class SkillBtn : public engine::Component {
  public:
-  /// {"bg": "path" (this object by default), "loader": "path", "speedupSkillBg": ["picture while refilling", "picture when
+  /// {"bg": "path" (this object by default), "loader": "path", "speedupSkillBg": ["picture while refilling", "picture
+  /// when
   ///  ready"], "readyAnimator": "path", "readyState": "state to start the ready animation from"}
   void Configure(const engine::Json& values) override;
 

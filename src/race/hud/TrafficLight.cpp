@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
-#include "race/managers/GameplayManagerBase.h"
 #include "race/hud/UIGameplayManager.h"
+#include "race/managers/GameplayManagerBase.h"
 
 // ---------------------------------------------------------------- counter
 
@@ -70,11 +70,12 @@ engine::Routine StartCounter::CountdownToGo(std::shared_ptr<bool> cancelled) {
 
 // ---------------------------------------------------------------- light
 
-const Menu::WidgetTable TrafficLight::kWidgets{"TrafficLight",
-                                               {
-                                                   {"number", &TrafficLight::number, "Number"},
-                                                   {"numberText", &TrafficLight::numberText, "Number/Value", Menu::WidgetFlags::Required},
-                                               }};
+const Menu::WidgetTable TrafficLight::kWidgets{
+    "TrafficLight",
+    {
+        {"number", &TrafficLight::number, "Number"},
+        {"numberText", &TrafficLight::numberText, "Number/Value", Menu::WidgetFlags::Required},
+    }};
 
 void TrafficLight::Configure(const engine::Json& v) { widgets_.Read(v); }
 

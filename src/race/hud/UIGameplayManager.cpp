@@ -13,17 +13,17 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "race/hud/Dashboard.h"
-#include "race/windows/FinishWindow.h"
-#include "race/managers/GameplayManagerBase.h"
 #include "race/hud/MapProgress.h"
-#include "race/windows/MarathoneWindow.h"
-#include "race/windows/PauseWindow.h"
-#include "race/windows/PrepareStartWindow.h"
 #include "race/hud/RaceText.h"
 #include "race/hud/SkillBtn.h"
 #include "race/hud/TrafficLight.h"
-#include "race/windows/TutorPrepareStartWindow.h"
 #include "race/hud/UIParamsUpdater.h"
+#include "race/managers/GameplayManagerBase.h"
+#include "race/windows/FinishWindow.h"
+#include "race/windows/MarathoneWindow.h"
+#include "race/windows/PauseWindow.h"
+#include "race/windows/PrepareStartWindow.h"
+#include "race/windows/TutorPrepareStartWindow.h"
 
 namespace Gameplay {
 
@@ -185,7 +185,8 @@ void UIGameplayManagerMode::InitPauseAndProgress(bool withPause, int progressSte
     pausePanel = ItemComponent<PauseWindow>(InstanceUiResource("PausePanelCanv", false), "PausePanelCanv");
     if (pausePanel) pausePanel->Init(m, this);
     pauseBtn = ItemComponent<engine::Button>(InstanceUiResource("PauseBtn", true), "PauseBtn");
-    if (pauseBtn) pauseBtn->onClick.Add([self = engine::Ref<UIGameplayManagerMode>(this)] {
+    if (pauseBtn)
+      pauseBtn->onClick.Add([self = engine::Ref<UIGameplayManagerMode>(this)] {
         if (self) self->PauseOpen(0);
       });
   }
@@ -205,10 +206,11 @@ void UIGameplayManagerMode::BindBottomPanel() {
 
 void UIGameplayManagerStandard::Init(GameplayManagerBase* manager, engine::GameObject* screenCanvas) {
   UIGameplayManagerBase::Init(manager, screenCanvas);
-  prepareStartWindow =
-      ItemComponent<PrepareStartWindow>(InstanceUiResource("CompaignPrepareStartCanv", false), "CompaignPrepareStartCanv");
+  prepareStartWindow = ItemComponent<PrepareStartWindow>(InstanceUiResource("CompaignPrepareStartCanv", false),
+                                                         "CompaignPrepareStartCanv");
   if (prepareStartWindow) prepareStartWindow->Init(manager);
-  finishWindow = ItemComponent<::FinishWindow>(InstanceUiResource("CompaignRaceFinishCanv", false), "CompaignRaceFinishCanv");
+  finishWindow =
+      ItemComponent<::FinishWindow>(InstanceUiResource("CompaignRaceFinishCanv", false), "CompaignRaceFinishCanv");
   if (finishWindow) finishWindow->Init(manager);
   InitPauseAndProgress(true, kNoProgressReports);
   BindBottomPanel();
@@ -241,10 +243,11 @@ void UIManagerMarathone::ActiveTopScreenItems(bool active) {
 
 void UIManagerTutorial::Init(GameplayManagerBase* manager, engine::GameObject* screenCanvas) {
   UIGameplayManagerBase::Init(manager, screenCanvas);
-  prepareStartWindow =
-      ItemComponent<::TutorPrepareStartWindow>(InstanceUiResource("TutorPrepareStartCanv", false), "TutorPrepareStartCanv");
+  prepareStartWindow = ItemComponent<::TutorPrepareStartWindow>(InstanceUiResource("TutorPrepareStartCanv", false),
+                                                                "TutorPrepareStartCanv");
   if (prepareStartWindow) prepareStartWindow->Init(manager);
-  finishWindow = ItemComponent<::FinishWindow>(InstanceUiResource("CompaignRaceFinishCanv", false), "CompaignRaceFinishCanv");
+  finishWindow =
+      ItemComponent<::FinishWindow>(InstanceUiResource("CompaignRaceFinishCanv", false), "CompaignRaceFinishCanv");
   if (finishWindow) finishWindow->Init(manager);
   InitPauseAndProgress(false, kTutorialProgressStep);
   BindBottomPanel();

@@ -14,7 +14,6 @@
 #include "race/hud/RaceText.h"
 #include "race/hud/UIGameplayManager.h"
 
-
 namespace {
 CarCurve CurveOrEmpty(const CarCurve* c) { return c ? *c : CarCurve(); }
 
@@ -69,7 +68,9 @@ void UIParamsUpdater::OnDestroy() {
 float UIParamsUpdater::GetRPMSimulateCurrentPos() const {
   return carTahometrSimulate ? carTahometrSimulate->GetCurrentPosition() : 0.f;
 }
-float UIParamsUpdater::GetRPMCurrentPos() const { return carTahometrRace ? carTahometrRace->GetCurrentPosition() : 0.f; }
+float UIParamsUpdater::GetRPMCurrentPos() const {
+  return carTahometrRace ? carTahometrRace->GetCurrentPosition() : 0.f;
+}
 
 void UIParamsUpdater::GazPress(bool pressed) { isGazPress = pressed; }
 void UIParamsUpdater::BreakPress(bool) {}
@@ -109,8 +110,8 @@ void UIParamsUpdater::Update() {
   // 3. Fuel: the needle moves with the fuel used; the icon stays once the tank is nearly empty.
   const float capacity = d->fuel.Base();
   const float used = capacity - d->fuel.Current();
-  if (panel && panel->fuelLowIcon && used * 10.f > capacity * kLowFuelTenths) panel->fuelLowIcon->GetGameObject()->SetActive(true);
+  if (panel && panel->fuelLowIcon && used * 10.f > capacity * kLowFuelTenths)
+    panel->fuelLowIcon->GetGameObject()->SetActive(true);
   const float fuelValue = carFuelometerRace->GetCurrentFrameValue(used, dt);
   if (panel && panel->fuelmeter) panel->fuelmeter->SetValue(fuelValue);
 }
-

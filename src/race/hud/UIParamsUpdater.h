@@ -53,4 +53,3 @@ class UIParamsUpdater : public engine::Component, public Gameplay::IDashboardFee
   std::unique_ptr<RaceFuelometer> carFuelometerRace;
   engine::Action<bool> gasHandler_, brakeHandler_;
 };
-

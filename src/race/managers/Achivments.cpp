@@ -8,8 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Text.h"
-#include "race/managers/GameplayManagerBase.h"
 #include "race/hud/UIGameplayManager.h"
+#include "race/managers/GameplayManagerBase.h"
 
 namespace Gameplay {
 
@@ -88,11 +88,13 @@ std::string AchiveTitle::Count() const { return count ? count->GetText() : std::
 
 AchiveBase::AchiveBase(const AchiveSlots* slots, CarController* car, Starter start, Stopper stop,
                        std::function<void()> finish)
-    : achivesTitle(slots), carController(car), finishCallback(std::move(finish)), start_(std::move(start)),
+    : achivesTitle(slots),
+      carController(car),
+      finishCallback(std::move(finish)),
+      start_(std::move(start)),
       stop_(std::move(stop)) {}
 
 void AchiveBase::StartWorker() { worker_ = Start(Worker()); }
-
 
 engine::Routine AchiveBase::Worker() {
   // For as long as the car exists (the routine stops with the component on it).

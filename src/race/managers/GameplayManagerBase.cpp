@@ -1,4 +1,3 @@
-#include "race/missions/MissionOutcome.h"
 #include "race/managers/GameplayManagerBase.h"
 
 #include <cmath>
@@ -6,34 +5,35 @@
 #include "car/CameraController.h"
 #include "car/CarController.h"
 #include "car/CarData.h"
-#include "garage/CarSetting.h"
 #include "car/CarSettingsUpgrade.h"
 #include "car/MapInteraction.h"
-#include "track/InteractionItems.h"
 #include "core/Analytics.h"
 #include "core/GameCore.h"
 #include "core/GameSettings.h"
 #include "core/Logger.h"
 #include "core/ResourceController.h"
 #include "core/ScreenLoader.h"
-#include "engine/core/Hook.h"
+#include "core/TutorialBase.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
+#include "engine/core/Json.h"
 #include "engine/core/StateReport.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Json.h"
 #include "engine/render/Camera.h"
-#include "race/managers/Achivments.h"
-#include "race/missions/GaragePrepareMissionBase.h"
-#include "race/missions/LastRace.h"
-#include "race/managers/SoundEmitter.h"
-#include "race/managers/GameplayManagerModes.h"
+#include "garage/CarSetting.h"
 #include "race/hud/CarTitle.h"
 #include "race/hud/TrafficLight.h"
 #include "race/hud/UIGameplayManager.h"
-#include "core/TutorialBase.h"
+#include "race/managers/Achivments.h"
+#include "race/managers/GameplayManagerModes.h"
+#include "race/managers/SoundEmitter.h"
+#include "race/missions/GaragePrepareMissionBase.h"
+#include "race/missions/LastRace.h"
+#include "race/missions/MissionOutcome.h"
+#include "track/InteractionItems.h"
 #include "track/MapsManager.h"
 
 namespace Gameplay {
@@ -85,8 +85,8 @@ void GameplayManagerBase::OnDestroy() { actionGo.Remove(engine::Action<>::Bind(t
 void GameplayManagerBase::InitGame() {
   auto* to = CrossSceneData::GetToGameplayData();
   if (!to) return;
-  if (!LoadMap(*to)) return;   // 1. the map of the pending race
-  mapCarsLiderboard.clear();    // 2. each car of the set-up on its start pose, in the leaderboard
+  if (!LoadMap(*to)) return;  // 1. the map of the pending race
+  mapCarsLiderboard.clear();  // 2. each car of the set-up on its start pose, in the leaderboard
   listCarControllers.clear();
   RaceInfo& info = to->GetRaceInfo();
   for (size_t i = 0; i < info.carsSettings.size(); ++i) {
@@ -95,7 +95,7 @@ void GameplayManagerBase::InitGame() {
     if (auto* car = SpawnCar(*setting, *info.carSettingsUpgrades[i], to->IsRecordTrack()))
       AddToLeaderboard(*car, *info.carSettingsUpgrades[i]);
   }
-  OrderCarDrawing();            // 3. opponents behind the player's car
+  OrderCarDrawing();  // 3. opponents behind the player's car
 }
 
 bool GameplayManagerBase::LoadMap(ICrossToGameplayData& to) {
@@ -192,8 +192,8 @@ void GameplayManagerBase::FollowUserCar(CarController& car) {
   // The map's decorations fire as the player's car passes them (the car's interaction trigger
   // watches them); pick-ups play their sound through the race's emitter where there is one.
   if (auto* interaction = car.GetGameObject()->GetComponentInChildren<Interaction>())
-    interaction->InitProps(mapsManager ? mapsManager->GetInteractionItems() : std::vector<engine::Ref<ItemInteractionBase>>{},
-                           this);
+    interaction->InitProps(
+        mapsManager ? mapsManager->GetInteractionItems() : std::vector<engine::Ref<ItemInteractionBase>>{}, this);
 }
 
 void GameplayManagerBase::CancelRace(const std::string& why) {
@@ -424,12 +424,24 @@ void GameplayService::Awake() {
   if (!to) return;
   auto* g = GetGameObject();
   switch (to->GetGameplayModeType()) {
-    case Menu::GameplayModType::BotPlayback: manager = g->AddComponent<Gameplay::GameplayManagerBotsPlayback>(); break;
-    case Menu::GameplayModType::Tutorial: manager = g->AddComponent<Gameplay::GameplayManagerTutorial>(); break;
-    case Menu::GameplayModType::Marathon: manager = g->AddComponent<Gameplay::GameplayManagerMarathone>(); break;
-    case Menu::GameplayModType::Event: manager = g->AddComponent<Gameplay::GameplayManagerEvent>(); break;
-    case Menu::GameplayModType::Tournament: manager = g->AddComponent<Gameplay::GameplayManagerTournament>(); break;
-    default: manager = g->AddComponent<Gameplay::GameplayManagerCompain>(); break;
+    case Menu::GameplayModType::BotPlayback:
+      manager = g->AddComponent<Gameplay::GameplayManagerBotsPlayback>();
+      break;
+    case Menu::GameplayModType::Tutorial:
+      manager = g->AddComponent<Gameplay::GameplayManagerTutorial>();
+      break;
+    case Menu::GameplayModType::Marathon:
+      manager = g->AddComponent<Gameplay::GameplayManagerMarathone>();
+      break;
+    case Menu::GameplayModType::Event:
+      manager = g->AddComponent<Gameplay::GameplayManagerEvent>();
+      break;
+    case Menu::GameplayModType::Tournament:
+      manager = g->AddComponent<Gameplay::GameplayManagerTournament>();
+      break;
+    default:
+      manager = g->AddComponent<Gameplay::GameplayManagerCompain>();
+      break;
   }
   const std::string mode = ModeName(to->GetGameplayModeType());
   Logger::Log("The race runs in mode ", mode);
@@ -444,7 +456,8 @@ void GameplayService::Awake() {
     j["active"] = m->isRaceActive;
     engine::Json cars = engine::Json::array();
     for (const auto& [id, st] : m->mapCarsLiderboard)
-      cars.push_back({{"isUser", st.isUser}, {"isFinish", st.isFinish}, {"travelled", st.currPosOnLine - m->GetStartLine()}});
+      cars.push_back(
+          {{"isUser", st.isUser}, {"isFinish", st.isFinish}, {"travelled", st.currPosOnLine - m->GetStartLine()}});
     j["cars"] = std::move(cars);
     return j;
   });
@@ -457,4 +470,3 @@ std::string GameplayService::ModeName(Menu::GameplayModType mode) { return LastR
 void GameplayService::InitScreenCanv() {
   if (manager) manager->SetUiScreenCanvParent(screenCanv.Get());
 }
-

@@ -160,4 +160,3 @@ class GameplayService : public engine::Component {
  private:
   std::string screenCanvPath_;
 };
-

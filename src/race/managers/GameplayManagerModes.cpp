@@ -15,17 +15,17 @@
 #include "engine/render/Camera.h"
 #include "garage/CarSetting.h"
 #include "race/hud/BPMUiManager.h"
+#include "race/hud/Dashboard.h"
+#include "race/hud/UIGameplayManager.h"
 #include "race/managers/BalancingTutorial.h"
 #include "race/missions/CompainGPM.h"
-#include "race/hud/Dashboard.h"
 #include "race/missions/EventGPM.h"
-#include "race/windows/FinishWindow.h"
 #include "race/missions/MarathonGPM.h"
+#include "race/missions/RaduderaGPM.h"
+#include "race/windows/FinishWindow.h"
 #include "race/windows/MarathoneWindow.h"
 #include "race/windows/PrepareStartWindow.h"
-#include "race/missions/RaduderaGPM.h"
 #include "race/windows/TutorPrepareStartWindow.h"
-#include "race/hud/UIGameplayManager.h"
 #include "track/MapsManager.h"
 
 namespace Gameplay {
@@ -191,8 +191,8 @@ void GameplayManagerMarathone::Stage1PrepareStart() {
   if (!ui) return;
   if (auto* w = ui->marathoneWindow.Get())
     if (const CarStatus* user = UserEntry())
-      w->Open(MarathoneWindow::ModWindow::PrepareStart, maraphoneGPM->levelId, static_cast<float>(maraphoneGPM->reqTime),
-              *user);
+      w->Open(MarathoneWindow::ModWindow::PrepareStart, maraphoneGPM->levelId,
+              static_cast<float>(maraphoneGPM->reqTime), *user);
   ui->ActivePauseBtn(false);
   ShowDashboard(ui, false);
   ui->ActiveMapProgressScreen(false);
@@ -228,7 +228,8 @@ void GameplayManagerMarathone::Stage3FinishRace() {
   // No fourth stage: the marathon window's next button leaves for the menu.
   if (auto* w = ui->marathoneWindow.Get())
     if (const CarStatus* user = UserEntry())
-      w->Open(MarathoneWindow::ModWindow::Finish, maraphoneGPM->levelId, static_cast<float>(maraphoneGPM->reqTime), *user);
+      w->Open(MarathoneWindow::ModWindow::Finish, maraphoneGPM->levelId, static_cast<float>(maraphoneGPM->reqTime),
+              *user);
 }
 
 // ---------------------------------------------------------------- tutorial

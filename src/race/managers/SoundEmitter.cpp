@@ -12,8 +12,8 @@
 #include "engine/core/Json.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
-#include "race/managers/GameplayManagerBase.h"
 #include "race/hud/UIGameplayManager.h"
+#include "race/managers/GameplayManagerBase.h"
 
 namespace Gameplay {
 
@@ -30,23 +30,29 @@ void SoundEmitter::Configure(const engine::Json& v) {
   r.Read("pichMax", pichMax)
       .Read("engineEngimeIdleVolumeMax", engineEngimeIdleVolumeMax)
       .Read("engineEngineVolumeMax", engineEngineVolumeMax);
-  soundClips = Sound::ReadSoundList<SoundType>(r.Find("soundClips"), "Gameplay::SoundEmitter", kSoundTypeCount, &ToString);
+  soundClips =
+      Sound::ReadSoundList<SoundType>(r.Find("soundClips"), "Gameplay::SoundEmitter", kSoundTypeCount, &ToString);
   clipMusicStart = Clip(r, "clipMusicStart");
   clipMusicGame = Clip(r, "clipMusicGame");
   clipMusicFinish = Clip(r, "clipMusicFinish");
-  if (auto* c = r.Find("acLowEngineVolume")) acLowEngineVolume = engine::AnimationCurve::FromJson(*c, "acLowEngineVolume");
-  if (auto* c = r.Find("acIdleEngineVolume")) acIdleEngineVolume = engine::AnimationCurve::FromJson(*c, "acIdleEngineVolume");
+  if (auto* c = r.Find("acLowEngineVolume"))
+    acLowEngineVolume = engine::AnimationCurve::FromJson(*c, "acLowEngineVolume");
+  if (auto* c = r.Find("acIdleEngineVolume"))
+    acIdleEngineVolume = engine::AnimationCurve::FromJson(*c, "acIdleEngineVolume");
 }
 
 // Every source is the emitter's own unless the template names another (also beside it).
-const Menu::WidgetTable SoundEmitter::kWidgets{
-    "Gameplay::SoundEmitter",
-    {
-        {"audioSourceEngineIdle", &SoundEmitter::audioSourceEngineIdle, ".", Menu::WidgetFlags::Relative | Menu::WidgetFlags::Required},
-        {"audioSourceEngine", &SoundEmitter::audioSourceEngine, ".", Menu::WidgetFlags::Relative | Menu::WidgetFlags::Required},
-        {"audioSourceService", &SoundEmitter::audioSourceService, ".", Menu::WidgetFlags::Relative | Menu::WidgetFlags::Required},
-        {"audioSourceMusic", &SoundEmitter::audioSourceMusic, ".", Menu::WidgetFlags::Relative | Menu::WidgetFlags::Required},
-    }};
+const Menu::WidgetTable SoundEmitter::kWidgets{"Gameplay::SoundEmitter",
+                                               {
+                                                   {"audioSourceEngineIdle", &SoundEmitter::audioSourceEngineIdle, ".",
+                                                    Menu::WidgetFlags::Relative | Menu::WidgetFlags::Required},
+                                                   {"audioSourceEngine", &SoundEmitter::audioSourceEngine, ".",
+                                                    Menu::WidgetFlags::Relative | Menu::WidgetFlags::Required},
+                                                   {"audioSourceService", &SoundEmitter::audioSourceService, ".",
+                                                    Menu::WidgetFlags::Relative | Menu::WidgetFlags::Required},
+                                                   {"audioSourceMusic", &SoundEmitter::audioSourceMusic, ".",
+                                                    Menu::WidgetFlags::Relative | Menu::WidgetFlags::Required},
+                                               }};
 
 void SoundEmitter::Awake() { widgets_.Resolve(*this); }
 
@@ -95,10 +101,11 @@ void SoundEmitter::Unsubscribe() {
 }
 
 void SoundEmitter::AddSound(const Menu::SoundCar& car) {
-  const std::pair<SoundType, const std::string*> clips[] = {
-      {SoundType::EngineStart, &car.engineStartClip}, {SoundType::EngineIdle, &car.engineIdleClip},
-      {SoundType::EnginePitch, &car.enginePitchClip}, {SoundType::EngineHigh, &car.engineHighClip},
-      {SoundType::EngineNitro, &car.engineNitro}};
+  const std::pair<SoundType, const std::string*> clips[] = {{SoundType::EngineStart, &car.engineStartClip},
+                                                            {SoundType::EngineIdle, &car.engineIdleClip},
+                                                            {SoundType::EnginePitch, &car.enginePitchClip},
+                                                            {SoundType::EngineHigh, &car.engineHighClip},
+                                                            {SoundType::EngineNitro, &car.engineNitro}};
   for (auto& [type, name] : clips)
     if (!name->empty())
       if (auto clip = engine::AudioClip::Load(*name)) AddSound(type, std::move(clip));
@@ -113,13 +120,15 @@ void SoundEmitter::AddSound(SoundType type, Sound::ClipPtr clip) {
 }
 
 void SoundEmitter::PlaySound(SoundType type) {
-  auto it = std::find_if(soundClips.begin(), soundClips.end(), [type](const SoundClip& e) { return e.clipType == type; });
+  auto it =
+      std::find_if(soundClips.begin(), soundClips.end(), [type](const SoundClip& e) { return e.clipType == type; });
   if (it == soundClips.end()) return;
   Sound::ClipPtr clip = Sound::PickClip(it->clips, random_);
   if (!clip) return;
-  engine::AudioSource* source = type == SoundType::EnginePitch || type == SoundType::EngineHigh ? audioSourceEngine.Get()
-                                : type == SoundType::EngineIdle                                 ? audioSourceEngineIdle.Get()
-                                                                                                : nullptr;
+  engine::AudioSource* source = type == SoundType::EnginePitch || type == SoundType::EngineHigh
+                                    ? audioSourceEngine.Get()
+                                : type == SoundType::EngineIdle ? audioSourceEngineIdle.Get()
+                                                                : nullptr;
   if (source) {
     source->SetClip(std::move(clip));
     source->Play();

@@ -72,7 +72,9 @@ class SoundEmitter : public engine::Component, public ISoundEmitter {
   float EnginePitch(float tachometer) const { return 1.f + tachometer * pichMax; }
   /// The engine and idle sources' volumes at a tachometer position.
   float EngineVolume(float tachometer) const { return acLowEngineVolume.Evaluate(tachometer) * engineEngineVolumeMax; }
-  float IdleVolume(float tachometer) const { return acIdleEngineVolume.Evaluate(tachometer) * engineEngimeIdleVolumeMax; }
+  float IdleVolume(float tachometer) const {
+    return acIdleEngineVolume.Evaluate(tachometer) * engineEngimeIdleVolumeMax;
+  }
 
   bool IsStop() const { return isStop; }
   StateEngineSoundEmit State() const { return stateEngineSoundEmit; }

@@ -1,7 +1,7 @@
 #include "race/missions/CompainGPM.h"
 
-#include "engine/core/Hook.h"
 #include "core/Analytics.h"
+#include "engine/core/Hook.h"
 #include "race/missions/MissionOutcome.h"
 
 namespace Menu::Race {
@@ -44,9 +44,14 @@ void CompainGPM::FinishRequestToServer(std::function<void(bool)> callback) {
                    const std::string finish = std::to_string(s->compaignId) + "_raceFinish_" +
                                               std::to_string(s->compaignLevel) + "_" + std::to_string(a.stars);
                    switch (s->DeliverOutcome(std::move(o))) {
-                     case OutcomeTarget::Campaign: Menu::Analytics::Send("compaign" + finish); break;
-                     case OutcomeTarget::SearchLoot: Menu::Analytics::Send("search" + finish); break;
-                     default: break;
+                     case OutcomeTarget::Campaign:
+                       Menu::Analytics::Send("compaign" + finish);
+                       break;
+                     case OutcomeTarget::SearchLoot:
+                       Menu::Analytics::Send("search" + finish);
+                       break;
+                     default:
+                       break;
                    }
                    if (s->callbackToMenu) s->callbackToMenu(a.isSuccess);
                  });

@@ -3,11 +3,11 @@
 #include <array>
 
 #include "engine/core/Log.h"
-#include "engine/io/Gzip.h"
-#include "race/missions/GaragePrepareMissionBase.h"
-#include "engine/io/nrbf/Nrbf.h"
-#include "engine/io/Base64.h"
 #include "engine/core/Statics.h"
+#include "engine/io/Base64.h"
+#include "engine/io/Gzip.h"
+#include "engine/io/nrbf/Nrbf.h"
+#include "race/missions/GaragePrepareMissionBase.h"
 
 namespace nrbf = engine::nrbf;
 
@@ -245,7 +245,9 @@ void CrossGameplayData::FinishRequestToServer(std::function<void(bool)> callback
   mission->FinishRequestToServer(std::move(callback));
 }
 
-void CrossSceneData::CreateGameplayData(std::shared_ptr<CrossGameplayData> record) { crossGameplay = std::move(record); }
+void CrossSceneData::CreateGameplayData(std::shared_ptr<CrossGameplayData> record) {
+  crossGameplay = std::move(record);
+}
 
 ICrossToGameplayData* CrossSceneData::GetToGameplayData() { return crossGameplay.get(); }
 
@@ -253,7 +255,9 @@ ICrossFromGameplayData* CrossSceneData::GetFromGameplayData() { return crossGame
 
 void CrossSceneData::DeleteCrossGameplayData() { crossGameplay.reset(); }
 
-std::vector<uint8_t> CrossSceneData::Compress(std::span<const uint8_t> bytes) { return engine::Gzip::Compress(bytes, 9); }
+std::vector<uint8_t> CrossSceneData::Compress(std::span<const uint8_t> bytes) {
+  return engine::Gzip::Compress(bytes, 9);
+}
 
 std::optional<std::vector<uint8_t>> CrossSceneData::Decompress(std::span<const uint8_t> bytes) {
   auto r = engine::Gzip::Decompress(bytes);
@@ -266,7 +270,5 @@ std::optional<std::vector<uint8_t>> CrossSceneData::Decompress(std::span<const u
 
 namespace {
 // Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  CrossSceneData::DeleteCrossGameplayData();
-});
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { CrossSceneData::DeleteCrossGameplayData(); });
 }  // namespace

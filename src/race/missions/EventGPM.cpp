@@ -17,21 +17,22 @@ void EventGPM::StartRequestToServer(std::function<void(bool)> callback) {
 void EventGPM::FinishRequestToServer(std::function<void(bool)> callback) {
   callbackToMenu = std::move(callback);
   std::weak_ptr<GaragePrepareMissionBase> self = weak_from_this();
-  SendRaceFinish(eventID, missionID, Menu::MissionPrepareType::Event, false, kModeResult, [self](const FinishAnswer& a) {
-    auto s = std::static_pointer_cast<EventGPM>(self.lock());
-    if (!s) return;
-    if (a.isSuccess) {
-      RaceOutcome o;
-      o.mode = Menu::MissionPrepareType::Event;
-      o.isSuccess = true;
-      o.stars = a.stars;
-      o.loot = a.loot;
-      o.carId = a.carId;
-      o.level = a.level;
-      s->DeliverOutcome(std::move(o));
-    }
-    if (s->callbackToMenu) s->callbackToMenu(a.isSuccess);
-  });
+  SendRaceFinish(eventID, missionID, Menu::MissionPrepareType::Event, false, kModeResult,
+                 [self](const FinishAnswer& a) {
+                   auto s = std::static_pointer_cast<EventGPM>(self.lock());
+                   if (!s) return;
+                   if (a.isSuccess) {
+                     RaceOutcome o;
+                     o.mode = Menu::MissionPrepareType::Event;
+                     o.isSuccess = true;
+                     o.stars = a.stars;
+                     o.loot = a.loot;
+                     o.carId = a.carId;
+                     o.level = a.level;
+                     s->DeliverOutcome(std::move(o));
+                   }
+                   if (s->callbackToMenu) s->callbackToMenu(a.isSuccess);
+                 });
 }
 
 void TournamentGPM::StartRequestToServer(std::function<void(bool)> callback) {
@@ -41,16 +42,17 @@ void TournamentGPM::StartRequestToServer(std::function<void(bool)> callback) {
 void TournamentGPM::FinishRequestToServer(std::function<void(bool)> callback) {
   callbackToMenu = std::move(callback);
   std::weak_ptr<GaragePrepareMissionBase> self = weak_from_this();
-  SendRaceFinish(ID, missionID, Menu::MissionPrepareType::Tournament, false, kModeResult, [self](const FinishAnswer& a) {
-    auto s = std::static_pointer_cast<TournamentGPM>(self.lock());
-    if (!s) return;
-    // No stars or rewards: the tournament screen reloads its own state when it opens again.
-    RaceOutcome o;
-    o.mode = Menu::MissionPrepareType::Tournament;
-    o.isSuccess = a.isSuccess;
-    o.carId = a.carId;
-    o.level = a.level;
-    s->DeliverOutcome(std::move(o));
-    if (s->callbackToMenu) s->callbackToMenu(a.isSuccess);
-  });
+  SendRaceFinish(ID, missionID, Menu::MissionPrepareType::Tournament, false, kModeResult,
+                 [self](const FinishAnswer& a) {
+                   auto s = std::static_pointer_cast<TournamentGPM>(self.lock());
+                   if (!s) return;
+                   // No stars or rewards: the tournament screen reloads its own state when it opens again.
+                   RaceOutcome o;
+                   o.mode = Menu::MissionPrepareType::Tournament;
+                   o.isSuccess = a.isSuccess;
+                   o.carId = a.carId;
+                   o.level = a.level;
+                   s->DeliverOutcome(std::move(o));
+                   if (s->callbackToMenu) s->callbackToMenu(a.isSuccess);
+                 });
 }

@@ -2,25 +2,25 @@
 
 #include <random>
 
-#include "garage/CarSetting.h"
 #include "car/CarSettingsUpgrade.h"
 #include "core/Analytics.h"
 #include "core/GameCore.h"
 #include "core/Logger.h"
 #include "core/ScreenLoader.h"
+#include "data/CarTables.h"
 #include "data/DataManager.h"
 #include "data/DataPlayerInit.h"
-#include "data/CarTables.h"
 #include "data/DataUserData.h"
 #include "data/LookupTables.h"
 #include "engine/core/Hook.h"
+#include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Json.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
+#include "garage/CarSetting.h"
 #include "race/missions/CrossSceneData.h"
 #include "race/missions/LastRace.h"
 #include "race/missions/MissionOutcome.h"
@@ -188,9 +188,7 @@ void GaragePrepareMissionBase::RaceStart() {
 
 namespace {
 // Back to the start state (tests run every reset before each case).
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
-  GaragePrepareMissionBase::ResetHooks();
-});
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { GaragePrepareMissionBase::ResetHooks(); });
 }  // namespace
 
 // ---------------------------------------------------------------- the modes' requests
@@ -240,13 +238,13 @@ std::string GaragePrepareMissionBase::BuildResultJson(ResultFields fields) {
     if (!fields.trackWhenSaved || (fin.isSaveTrack && hasSamples)) {
       static const std::vector<CarStampBehaviur> noSamples;
       static const std::vector<CarStampControl> noControls;
-      r.Track = CrossSceneData::SerializeCarStampClassToBase64(fin.carStampBehaviurs ? *fin.carStampBehaviurs : noSamples,
-                                                               fin.carStampControls ? *fin.carStampControls : noControls);
+      r.Track =
+          CrossSceneData::SerializeCarStampClassToBase64(fin.carStampBehaviurs ? *fin.carStampBehaviurs : noSamples,
+                                                         fin.carStampControls ? *fin.carStampControls : noControls);
     }
   }
   if (fields.bots)
-    for (const auto& bot : GetMission().prepareBotsForRace)
-      r.Bots.push_back(bot.idBot);
+    for (const auto& bot : GetMission().prepareBotsForRace) r.Bots.push_back(bot.idBot);
   return r.ToJson();
 }
 

@@ -178,4 +178,3 @@ class ModeMission : public GaragePrepareMissionBase {
   /// what was written, or None without a parent view.
   Menu::Race::OutcomeTarget DeliverOutcome(Menu::Race::RaceOutcome outcome);
 };
-

@@ -14,12 +14,18 @@ engine::Json& State() {
 
 std::string ModeName(Menu::GameplayModType mode) {
   switch (mode) {
-    case Menu::GameplayModType::Compaign: return "Campaign";
-    case Menu::GameplayModType::Marathon: return "Marathon";
-    case Menu::GameplayModType::BotPlayback: return "Playback";
-    case Menu::GameplayModType::Tutorial: return "Tutorial";
-    case Menu::GameplayModType::Event: return "Event";
-    case Menu::GameplayModType::Tournament: return "Tournament";
+    case Menu::GameplayModType::Compaign:
+      return "Campaign";
+    case Menu::GameplayModType::Marathon:
+      return "Marathon";
+    case Menu::GameplayModType::BotPlayback:
+      return "Playback";
+    case Menu::GameplayModType::Tutorial:
+      return "Tutorial";
+    case Menu::GameplayModType::Event:
+      return "Event";
+    case Menu::GameplayModType::Tournament:
+      return "Tournament";
   }
   return "Unknown";
 }
@@ -39,8 +45,8 @@ void Record(const RaceFinish& f, const RaceInfo& info) {
   // The player's car as the race ran it.
   for (const auto& up : info.carSettingsUpgrades)
     if (up && up->isUser) {
-      j["car"] = {{"level", up->level}, {"set", up->set}, {"power", up->power}, {"tier", up->tierCar},
-                  {"motor", up->motor}};
+      j["car"] = {
+          {"level", up->level}, {"set", up->set}, {"power", up->power}, {"tier", up->tierCar}, {"motor", up->motor}};
       break;
     }
   State() = std::move(j);

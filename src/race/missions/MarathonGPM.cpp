@@ -19,13 +19,15 @@ constexpr int kQuestMarathonStart = 7;
 std::vector<int32_t> ReadLockCars(const std::string& text) {
   std::vector<int32_t> cars;
   auto doc = engine::json::Parse(text, "Marathon LockCars");
-  const engine::Json* list = doc && doc->is_object() ? engine::json::GetArray(*doc, "carsID", "Marathon LockCars") : nullptr;
+  const engine::Json* list =
+      doc && doc->is_object() ? engine::json::GetArray(*doc, "carsID", "Marathon LockCars") : nullptr;
   if (!list) {
     Logger::LogError("The stored marathon car list is not {\"carsID\":[...]}; it is read as empty");
     return cars;
   }
   for (auto& id : *list)
-    if (auto v = engine::json::AsInt64(id); v && *v >= INT32_MIN && *v <= INT32_MAX) cars.push_back(static_cast<int32_t>(*v));
+    if (auto v = engine::json::AsInt64(id); v && *v >= INT32_MIN && *v <= INT32_MAX)
+      cars.push_back(static_cast<int32_t>(*v));
   return cars;
 }
 }  // namespace

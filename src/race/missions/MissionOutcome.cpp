@@ -4,8 +4,8 @@
 
 namespace Menu::Race {
 
-std::pair<std::shared_ptr<ParentView>, OutcomeTarget> MissionMenuHooks::DeliverOutcome(std::shared_ptr<ParentView> parent,
-                                                                                      const RaceOutcome& o) {
+std::pair<std::shared_ptr<ParentView>, OutcomeTarget> MissionMenuHooks::DeliverOutcome(
+    std::shared_ptr<ParentView> parent, const RaceOutcome& o) {
   Logger::Log("Race outcome of mode ", static_cast<int>(o.mode), " (stars ", o.stars,
               ") has no open-info to go into; the parent view opens as it was");
   return {std::move(parent), OutcomeTarget::None};

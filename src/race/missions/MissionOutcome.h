@@ -50,7 +50,7 @@ class MissionMenuHooks {
   /// Writes the outcome into the link's open-info (the mode's own kind); returns the link to
   /// reopen (the tournament puts a new open-info in a new link) and what was written.
   virtual std::pair<std::shared_ptr<ParentView>, OutcomeTarget> DeliverOutcome(std::shared_ptr<ParentView> parent,
-                                                                                const RaceOutcome& outcome);
+                                                                               const RaceOutcome& outcome);
   /// Opens the win screen with the outcome (its loot, stars and mission), going back to parent.
   virtual void OpenWinScreen(const RaceOutcome& outcome, std::shared_ptr<ParentView> parent);
   /// Explains on the menu's overlay that a race could not start.

@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "car/CarController.h"
-#include "garage/CarSetting.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/io/JsonAccess.h"
-#include "engine/core/Json.h"
+#include "garage/CarSetting.h"
 
 namespace Gameplay {
 

@@ -11,14 +11,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/ui/Text.h"
-#include "race/missions/CrossSceneData.h"
 #include "race/managers/GameplayManagerBase.h"
+#include "race/missions/CrossSceneData.h"
 #include "race/windows/RaceWItem.h"
 
 using Gameplay::CarStatus;
 using Gameplay::GameplayManagerBase;
 using Gameplay::RaceWItem;
-
 
 const Menu::WidgetTable FinishWindow::kWidgets{
     "FinishWindow",
@@ -44,9 +43,7 @@ void FinishWindow::Init(GameplayManagerBase* manager) {
 }
 
 bool FinishWindow::FinishCarsSort(const RaceWItem* a, const RaceWItem* b) {
-  auto rank = [](const RaceWItem* r) {
-    return r && r->GetCarStatus() ? r->GetCarStatus()->finishRank : INT_MAX;
-  };
+  auto rank = [](const RaceWItem* r) { return r && r->GetCarStatus() ? r->GetCarStatus()->finishRank : INT_MAX; };
   return rank(a) < rank(b);
 }
 
@@ -123,4 +120,3 @@ void FinishWindow::Restart() {
 }
 
 std::string FinishWindow::UserTimeText() const { return userTimeTx ? userTimeTx->GetText() : std::string(); }
-

@@ -66,4 +66,3 @@ class FinishWindow : public engine::Component {
   bool isNextOpenSlow = false;
   bool isLock = false;
 };
-

@@ -25,7 +25,9 @@ using Gameplay::RaceWItem;
 // ---------------------------------------------------------------- window
 
 void MarathoneWindow::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "MarathoneWindow").Read("winColor", settings_.winColor).Read("failColor", settings_.failColor);
+  engine::json::Reader(v, "MarathoneWindow")
+      .Read("winColor", settings_.winColor)
+      .Read("failColor", settings_.failColor);
   widgets_.Read(v);
 }
 

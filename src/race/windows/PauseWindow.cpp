@@ -6,13 +6,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Time.h"
-#include "race/missions/CrossSceneData.h"
-#include "race/missions/LastRace.h"
-#include "race/managers/GameplayManagerBase.h"
-#include "race/windows/RaceWItem.h"
-#include "race/windows/ToggleButton.h"
 #include "race/hud/TrafficLight.h"
 #include "race/hud/UIGameplayManager.h"
+#include "race/managers/GameplayManagerBase.h"
+#include "race/missions/CrossSceneData.h"
+#include "race/missions/LastRace.h"
+#include "race/windows/RaceWItem.h"
+#include "race/windows/ToggleButton.h"
 
 namespace Gameplay {
 

@@ -7,10 +7,10 @@
 #include "engine/core/Json.h"
 #include "engine/ui/Text.h"
 #include "publisher/DarvAds.h"
-#include "race/missions/CrossSceneData.h"
-#include "race/missions/LastRace.h"
 #include "race/managers/GameplayManagerBase.h"
+#include "race/missions/CrossSceneData.h"
 #include "race/missions/GaragePrepareMissionBase.h"
+#include "race/missions/LastRace.h"
 
 namespace {
 
@@ -62,8 +62,7 @@ void PrepareStartWindow::Open(const std::vector<std::pair<int, Gameplay::CarStat
   if (auto* title = Title()) {
     if (mission && mission->GetMissionPrepareType() == Menu::MissionPrepareType::Tournament)
       title->SetText(Localizer::GetTextLocalize("lb_tournament"));
-    else
-      title->SetText("Level " + std::to_string(mission ? mission->VisualLevel() : 1));
+    else title->SetText("Level " + std::to_string(mission ? mission->VisualLevel() : 1));
   }
   Gameplay::FillLineUp(listItems, leaderboard, std::nullopt);
   isLock = false;

@@ -116,7 +116,8 @@ void HideRows(const std::vector<engine::Ref<RaceWItem>>& rows) {
     if (r) r->GetGameObject()->SetActive(false);
 }
 
-void FillLineUp(const std::vector<engine::Ref<RaceWItem>>& rows, const CarsLiderboard& board, std::optional<int> power) {
+void FillLineUp(const std::vector<engine::Ref<RaceWItem>>& rows, const CarsLiderboard& board,
+                std::optional<int> power) {
   size_t next = 1;
   for (const auto& [id, status] : board) {
     const size_t index = status.isUser ? 0 : next++;

@@ -77,7 +77,6 @@ void HideRows(const std::vector<engine::Ref<RaceWItem>>& rows);
 /// 0), every rival in the next row from row 1 in the leaderboard's order (name colour 3), each
 /// with its power (or power, when given); rows beyond the racers stay as they are, racers beyond
 /// the rows are left out.
-void FillLineUp(const std::vector<engine::Ref<RaceWItem>>& rows, const CarsLiderboard& board,
-                std::optional<int> power);
+void FillLineUp(const std::vector<engine::Ref<RaceWItem>>& rows, const CarsLiderboard& board, std::optional<int> power);
 
 }  // namespace Gameplay

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
-#include "race/missions/CrossSceneData.h"
 #include "race/managers/GameplayManagerBase.h"
+#include "race/missions/CrossSceneData.h"
 #include "race/windows/RaceWItem.h"
 
 using Gameplay::CarsLiderboard;

@@ -2,8 +2,8 @@
 
 #include "core/Logger.h"
 #include "core/SoundController.h"
-#include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Json.h"
 #include "engine/core/Statics.h"
 #include "engine/ui/ScrollRect.h"
@@ -14,7 +14,9 @@
 
 // ---------------------------------------------------------------- chest-open popup
 
-void ISeasonalOfferOpener::Open() { Logger::Log("The seasonal offer is not in the game yet; nothing opens after the chest"); }
+void ISeasonalOfferOpener::Open() {
+  Logger::Log("The seasonal offer is not in the game yet; nothing opens after the chest");
+}
 
 const Menu::WidgetTable PopupChestOpen::kWidgets{
     "PopupChestOpen",
@@ -58,9 +60,12 @@ void PopupChestOpen::Open(OpenInfoPtr info, ParentViewPtr parent) {
   if (auto* c = pinkChest.Get()) c->GetGameObject()->SetActive(!blue);
   engine::Ref<PopupChestOpen> self(this);
   if (auto* chest = ChestOf(oi->chestType))
-    chest->StartOpening(oi->isShowAnimation, [self] {
-      if (auto* p = self.Get()) p->OpenEffect();
-    }, nullptr);
+    chest->StartOpening(
+        oi->isShowAnimation,
+        [self] {
+          if (auto* p = self.Get()) p->OpenEffect();
+        },
+        nullptr);
   else OpenEffect();
   if (!self) return;
   onCloseCallback = oi->onCloseCallback;

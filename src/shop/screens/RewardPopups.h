@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "core/WidgetBinding.h"
 #include "core/SafeAction.h"
+#include "core/WidgetBinding.h"
 #include "engine/core/Action.h"
 #include "engine/core/Ref.h"
 #include "ui/BaseView.h"
@@ -55,7 +55,6 @@ class PopupChestOpen : public BaseView {
 
   /// Handlers run on every close (the story's chest events add theirs).
   SafeAction<> OnRewardTakedCallback;
-
 
   Menu::Reward::DynamicBlockThings* RewardLoot() const { return rewardLoot.Get(); }
   Menu::Chests::Chest* ChestOf(PopupChestOpenInfo::ChestOpenType type) const;

@@ -3,10 +3,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleEmitter.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
-#include "engine/core/Json.h"
 
 using namespace engine;
 

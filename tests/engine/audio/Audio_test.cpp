@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,9 +26,19 @@ void WriteWav(const std::filesystem::path& p, int frames, int16_t value) {
   auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
   uint32_t data = static_cast<uint32_t>(frames) * 2;
-  f.write("RIFF", 4); u32(36 + data); f.write("WAVE", 4);
-  f.write("fmt ", 4); u32(16); u16(1); u16(1); u32(22050); u32(44100); u16(2); u16(16);
-  f.write("data", 4); u32(data);
+  f.write("RIFF", 4);
+  u32(36 + data);
+  f.write("WAVE", 4);
+  f.write("fmt ", 4);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(22050);
+  u32(44100);
+  u16(2);
+  u16(16);
+  f.write("data", 4);
+  u32(data);
   for (int i = 0; i < frames; ++i) u16(static_cast<uint16_t>(value));
 }
 

@@ -43,13 +43,13 @@ class Scripts : public ::testing::Test {
 };
 
 TEST_F(Scripts, TapChangesTheLabelAndTheChecksPass) {
-  int code = Run(
-      "# the label changes when OK is tapped\n"
-      "expect text Canvas/Panel/Label before\n"
-      "tap Canvas/Panel/OkButton\n"
-      "waitframes 2\n"
-      "expect text Canvas/Panel/Label \"after\"\n"
-      "expect inactive Canvas/Popup\n");
+  int code =
+      Run("# the label changes when OK is tapped\n"
+          "expect text Canvas/Panel/Label before\n"
+          "tap Canvas/Panel/OkButton\n"
+          "waitframes 2\n"
+          "expect text Canvas/Panel/Label \"after\"\n"
+          "expect inactive Canvas/Popup\n");
   EXPECT_EQ(code, 0) << printed;
   EXPECT_FALSE(runner->Failed());
 }

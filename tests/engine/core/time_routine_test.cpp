@@ -3,8 +3,8 @@
 #include <atomic>
 #include <stdexcept>
 #include <string>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Action.h"
 #include "engine/core/Delay.h"
@@ -269,7 +269,8 @@ struct Thrower : Component {
 TEST(RoutineTest, AnExceptionEndsOnlyItsRoutineAndIsReportedWithItsOwner) {
   Runtime rt;
   std::vector<std::string> reports;
-  Runtime::SetErrorReporter([&](const std::string& where, const std::string& what) { reports.push_back(where + "|" + what); });
+  Runtime::SetErrorReporter(
+      [&](const std::string& where, const std::string& what) { reports.push_back(where + "|" + what); });
   auto* r = GameObject::Create("Loader")->AddComponent<Runner>();
   auto* t = GameObject::Create("Core")->AddComponent<Thrower>();
   r->StartRoutine(r->Loop());

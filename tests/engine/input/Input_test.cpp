@@ -1,7 +1,8 @@
+#include "engine/input/Input.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
 
 using namespace engine;
 

@@ -16,8 +16,15 @@ std::string Text(const std::vector<uint8_t>& b) { return {b.begin(), b.end()}; }
 
 TEST(Base64, Rfc4648Vectors) {
   const std::pair<std::string_view, std::string_view> vectors[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-      {"foobar", "Zm9vYmFy"}, {"\xff\xfe\xfd", "//79"}, {"\xfb\xff", "+/8="},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {"\xff\xfe\xfd", "//79"},
+      {"\xfb\xff", "+/8="},
   };
   for (auto [plain, coded] : vectors) {
     EXPECT_EQ(Base64::Encode(plain), coded);
@@ -28,8 +35,8 @@ TEST(Base64, Rfc4648Vectors) {
 }
 
 TEST(Base64, RejectsAnythingButCanonicalText) {
-  for (std::string_view bad : {"Zg", "Zg=", "Zm9v\n", "Zm 9v", "Zm9v====", "=Zm9", "Zg==Zg==", "Z===", "Zh==",
-                               "Zm9=", "Zm-v", "Zm_v", "Zm9v\r\n", "Zm9\x80"}) {
+  for (std::string_view bad : {"Zg", "Zg=", "Zm9v\n", "Zm 9v", "Zm9v====", "=Zm9",
+                               "Zg==Zg==", "Z===", "Zh==", "Zm9=", "Zm-v", "Zm_v", "Zm9v\r\n", "Zm9\x80"}) {
     EXPECT_FALSE(Base64::Decode(bad)) << bad;
   }
 }

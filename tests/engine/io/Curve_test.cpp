@@ -1,10 +1,10 @@
 #include "engine/io/Curve.h"
-#include "engine/core/Json.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/core/Json.h"
 #include "support/io/LogCapture.h"
 
 using engine::AnimationCurve;
@@ -17,8 +17,11 @@ TEST(Curve, EmptySingleAndLinear) {
   EXPECT_EQ(AnimationCurve().LastKeyTime(), 0.f);
   EXPECT_EQ(AnimationCurve::Constant(0.7f).Evaluate(-5), 0.7f);
   auto c = AnimationCurve::Linear(0, 0, 2, 1);
-  struct Case { float t, want; };
-  for (auto [t, want] : {Case{-1, 0}, Case{0, 0}, Case{0.5f, 0.25f}, Case{1, 0.5f}, Case{1.5f, 0.75f}, Case{2, 1}, Case{9, 1}})
+  struct Case {
+    float t, want;
+  };
+  for (auto [t, want] :
+       {Case{-1, 0}, Case{0, 0}, Case{0.5f, 0.25f}, Case{1, 0.5f}, Case{1.5f, 0.75f}, Case{2, 1}, Case{9, 1}})
     EXPECT_NEAR(c.Evaluate(t), want, 1e-6f) << t;
   EXPECT_EQ(c.LastKeyTime(), 2.f);
 }
@@ -53,9 +56,11 @@ TEST(Curve, WrapModes) {
   auto c = AnimationCurve::Linear(1, 0, 3, 2);  // value = t - 1 on [1, 3]
   c.preWrapMode = WrapMode::Loop;
   c.postWrapMode = WrapMode::PingPong;
-  struct Case { float t, want; };
+  struct Case {
+    float t, want;
+  };
   for (auto [t, want] : {Case{3.5f, 1.5f}, Case{4.f, 1.f}, Case{5.f, 0.f}, Case{6.f, 1.f}, Case{7.f, 2.f},  // ping-pong
-                         Case{0.5f, 1.5f}, Case{-1.f, 0.f}, Case{-0.5f, 0.5f}}) {                            // loop
+                         Case{0.5f, 1.5f}, Case{-1.f, 0.f}, Case{-0.5f, 0.5f}}) {                           // loop
     EXPECT_NEAR(c.Evaluate(t), want, 1e-5f) << t;
   }
   c.postWrapMode = WrapMode::Loop;
@@ -65,7 +70,8 @@ TEST(Curve, WrapModes) {
 
 TEST(Curve, JsonForms) {
   testio::LogCapture log;
-  auto c = AnimationCurve::FromJson(Json::parse(R"({"keys":[{"time":0,"value":1},{"time":0.5,"value":0,"inTangent":-2,"outTangent":-2}],
+  auto c = AnimationCurve::FromJson(
+      Json::parse(R"({"keys":[{"time":0,"value":1},{"time":0.5,"value":0,"inTangent":-2,"outTangent":-2}],
                                                    "postWrapMode":"Loop"})"));
   ASSERT_EQ(c.Length(), 2);
   EXPECT_EQ(c.postWrapMode, WrapMode::Loop);

@@ -1,7 +1,4 @@
-#include "engine/io/Http.h"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <condition_variable>
@@ -9,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/Runtime.h"
+#include "engine/io/Http.h"
 #include "engine/platform/LaunchOptions.h"
 #include "support/io/LogCapture.h"
 #include "support/io/LoopbackServer.h"
@@ -73,7 +71,11 @@ TEST(Http, GetAnswersWithStatusBodyAndHeaders) {
   EXPECT_EQ(ok.Header("content-type"), "application/octet-stream");
 
   // Error codes and redirects are answers, not network errors, and redirects are not followed.
-  struct Case { const char* path; int status; std::string body; };
+  struct Case {
+    const char* path;
+    int status;
+    std::string body;
+  };
   for (const auto& c : {Case{"/missing", 404, ""}, Case{"/fail", 500, "boom"}, Case{"/moved", 302, ""}}) {
     auto r = RunToEnd(http, Http::Get(s.Url(c.path)));
     EXPECT_EQ(r.error, HttpError::None) << c.path;
@@ -107,8 +109,8 @@ TEST(Http, PostSendsMultipartSectionsInOrder) {
     RawTcpServer::WriteAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 8\r\nConnection: close\r\n\r\n{\"ok\":1}");
   });
   Http http;
-  std::vector<HttpFormField> form = {{"Token", "t0k"}, {"nick", "Ёжик 🚗"}, {"empty", ""},
-                                     {"quoted", "a\"b\r\nc"}, {"Aid", "17"}, {"RequestID", "123_4"}};
+  std::vector<HttpFormField> form = {{"Token", "t0k"},        {"nick", "Ёжик 🚗"}, {"empty", ""},
+                                     {"quoted", "a\"b\r\nc"}, {"Aid", "17"},      {"RequestID", "123_4"}};
   auto r = RunToEnd(http, Http::Post(s.Url("/form"), form));
   ASSERT_EQ(r.status, 200) << r.errorMessage;
   EXPECT_EQ(r.body, "{\"ok\":1}");
@@ -175,7 +177,10 @@ TEST(Http, ConnectToSendsEveryHostToOneAddress) {
 TEST(Http, ConnectToSettingIsValidated) {
   testio::LogCapture log;
   Http http;
-  struct Case { const char* in; const char* want; };
+  struct Case {
+    const char* in;
+    const char* want;
+  };
   for (auto c : {Case{"http://127.0.0.1:8080", "127.0.0.1:8080"}, Case{"127.0.0.1:9", "127.0.0.1:9"},
                  Case{"http://localhost:80/", "localhost:80"}, Case{"[::1]:8080", "[::1]:8080"}}) {
     EXPECT_TRUE(http.SetConnectTo(c.in)) << c.in;
@@ -200,10 +205,14 @@ TEST(Http, ServerAddressGivesTheSchemeOnlyWhenItIsWellFormed) {
     const char* in;
     bool ok;
     const char* scheme;
-  } cases[] = {{"http://127.0.0.1:8080", true, "http"}, {"https://[::1]:8443/", true, "https"},
-               {"127.0.0.1:8080", true, ""},           {"http://127.0.0.1", false, ""},
-               {"http://bad host:80", false, ""},      {"gopher://127.0.0.1:70", false, ""},
-               {"HTTP://127.0.0.1:80", false, ""},     {"", false, ""}};
+  } cases[] = {{"http://127.0.0.1:8080", true, "http"},
+               {"https://[::1]:8443/", true, "https"},
+               {"127.0.0.1:8080", true, ""},
+               {"http://127.0.0.1", false, ""},
+               {"http://bad host:80", false, ""},
+               {"gopher://127.0.0.1:70", false, ""},
+               {"HTTP://127.0.0.1:80", false, ""},
+               {"", false, ""}};
   for (auto& c : cases) {
     auto a = Http::ParseServerAddress(c.in);
     ASSERT_EQ(a.has_value(), c.ok) << c.in;
@@ -233,10 +242,17 @@ TEST(Http, NetworkErrorsAreToldApartFromAnswers) {
   });
   // A port that nothing listens on: bind, note the port, close.
   int refusedPort;
-  { RawTcpServer tmp([](int) {}); refusedPort = tmp.port; }
+  {
+    RawTcpServer tmp([](int) {});
+    refusedPort = tmp.port;
+  }
   Http http;
 
-  struct Case { const char* name; HttpRequest req; HttpError want; };
+  struct Case {
+    const char* name;
+    HttpRequest req;
+    HttpError want;
+  };
   HttpRequest timeout = Http::Get(slow.Url("/slow"), 0.3);
   Case cases[] = {
       {"time-out", timeout, HttpError::Timeout},
@@ -292,7 +308,8 @@ TEST(Http, BadRequestsAreRefusedWithoutNetwork) {
   bool called = false;
   HttpRequest withHeader = Http::Get("http://127.0.0.1:1/");
   withHeader.headers = {{"X-Bad", "a\r\nInjected: 1"}};
-  for (HttpRequest req : {Http::Get("file:///etc/passwd"), Http::Get("ftp://127.0.0.1/"), Http::Get("http://a b/"), withHeader}) {
+  for (HttpRequest req :
+       {Http::Get("file:///etc/passwd"), Http::Get("ftp://127.0.0.1/"), Http::Get("http://a b/"), withHeader}) {
     called = false;
     http.Send(req, [&](const HttpResponse& r) {
       called = true;

@@ -1,8 +1,8 @@
 #include "engine/io/JsonAccess.h"
-#include "engine/core/Json.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Json.h"
 #include "support/io/LogCapture.h"
 
 namespace json = engine::json;

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <fstream>
-
-#include <sqlite3.h>
 
 #include "engine/io/Prefs.h"
 #include "support/io/LogCapture.h"

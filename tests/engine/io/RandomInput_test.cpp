@@ -2,12 +2,12 @@
 // exceed its limits (the sanitizers watch memory and undefined behaviour).
 #include <gtest/gtest.h>
 
+#include "engine/core/Json.h"
 #include "engine/io/Base64.h"
 #include "engine/io/Csv.h"
 #include "engine/io/Gzip.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/io/nrbf/Nrbf.h"
-#include "engine/core/Json.h"
 #include "support/io/Mutator.h"
 #include "support/io/TrackGraph.h"
 
@@ -62,7 +62,9 @@ TEST(RandomInput, TextReadersSurviveMutatedText) {
   std::string b64 = engine::Base64::Encode(json);
   testio::Mutator m(13);
   auto bytesOf = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
-  auto text = [](const std::vector<uint8_t>& v) { return std::string_view(reinterpret_cast<const char*>(v.data()), v.size()); };
+  auto text = [](const std::vector<uint8_t>& v) {
+    return std::string_view(reinterpret_cast<const char*>(v.data()), v.size());
+  };
   for (int i = 0; i < 4000; ++i) {
     auto c = m.Mutate(bytesOf(csv));
     auto rows = engine::Csv::Parse(text(c));

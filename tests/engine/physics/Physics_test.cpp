@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "engine/physics/Collider2D.h"
@@ -12,7 +13,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/WheelJoint2D.h"
-#include "engine/core/Json.h"
 #include "support/physics/PhysicsFixtures.h"
 
 using namespace engine;
@@ -156,11 +156,20 @@ struct Counter : Component {
   void OnTriggerEnter2D(Collider2D*) override {
     ++enter;
     switch (act) {
-      case Act::DestroyImmediate: GameObject::DestroyImmediate(GetGameObject()); break;
-      case Act::Destroy: GameObject::Destroy(GetGameObject()); break;
-      case Act::Deactivate: GetGameObject()->SetActive(false); break;
-      case Act::DisableBody: GetGameObject()->GetComponent<Rigidbody2D>()->SetSimulated(false); break;
-      default: break;
+      case Act::DestroyImmediate:
+        GameObject::DestroyImmediate(GetGameObject());
+        break;
+      case Act::Destroy:
+        GameObject::Destroy(GetGameObject());
+        break;
+      case Act::Deactivate:
+        GetGameObject()->SetActive(false);
+        break;
+      case Act::DisableBody:
+        GetGameObject()->GetComponent<Rigidbody2D>()->SetSimulated(false);
+        break;
+      default:
+        break;
     }
   }
   void OnTriggerStay2D(Collider2D*) override { ++stay; }
@@ -174,8 +183,8 @@ struct Counter : Component {
 }  // namespace
 
 TEST_F(PhysicsTest, BodyChangedInsideItsOwnTriggerCallbackIsSafe) {
-  for (auto act : {Counter::Act::DestroyImmediate, Counter::Act::Destroy, Counter::Act::Deactivate,
-                   Counter::Act::DisableBody}) {
+  for (auto act :
+       {Counter::Act::DestroyImmediate, Counter::Act::Destroy, Counter::Act::Deactivate, Counter::Act::DisableBody}) {
     SCOPED_TRACE(static_cast<int>(act));
     rt.reset();
     rt = std::make_unique<Runtime>();

@@ -13,13 +13,14 @@ TEST(Application, OpensOnlyAllowedLinks) {
     opened.push_back(u);
     return true;
   });
-  for (std::string_view ok : {"https://example.org/privacy", "http://example.org/a?b=c", "market://details?id=com.example.racing",
-                              "HTTPS://EXAMPLE.ORG/"}) {
+  for (std::string_view ok : {"https://example.org/privacy", "http://example.org/a?b=c",
+                              "market://details?id=com.example.racing", "HTTPS://EXAMPLE.ORG/"}) {
     EXPECT_TRUE(Application::OpenURL(ok)) << ok;
     EXPECT_EQ(Application::LastOpenedUrl(), ok);
   }
-  for (std::string_view bad : {"", "file:///etc/passwd", "javascript:alert(1)", "https://", "https://a b", "https://x\n--help",
-                               "-https://x", "intent://x", "https://x\x7f", "ftp://example.org/"}) {
+  for (std::string_view bad :
+       {"", "file:///etc/passwd", "javascript:alert(1)", "https://", "https://a b", "https://x\n--help", "-https://x",
+        "intent://x", "https://x\x7f", "ftp://example.org/"}) {
     EXPECT_FALSE(Application::OpenURL(bad)) << bad;
   }
   EXPECT_EQ(opened.size(), 4u);

@@ -8,9 +8,9 @@
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SortingLayers.h"
 #include "engine/render/WorldShapes.h"
 #include "engine/ui/Text.h"
-#include "engine/render/SortingLayers.h"
 #include "support/ui/UiFixture.h"
 
 using namespace engine;

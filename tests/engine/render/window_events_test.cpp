@@ -38,10 +38,10 @@ TEST(WindowEvents, MinimisedOrUnfocusedIsAPauseAndBothBackAResume) {
     struct Step {
       Uint8 event;
       bool paused;
-    } steps[] = {{SDL_WINDOWEVENT_MINIMIZED, true}, {SDL_WINDOWEVENT_FOCUS_LOST, true},
-                 {SDL_WINDOWEVENT_RESTORED, true},  {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+    } steps[] = {{SDL_WINDOWEVENT_MINIMIZED, true},  {SDL_WINDOWEVENT_FOCUS_LOST, true},
+                 {SDL_WINDOWEVENT_RESTORED, true},   {SDL_WINDOWEVENT_FOCUS_GAINED, false},
                  {SDL_WINDOWEVENT_FOCUS_LOST, true}, {SDL_WINDOWEVENT_FOCUS_GAINED, false},
-                 {SDL_WINDOWEVENT_MINIMIZED, true}, {SDL_WINDOWEVENT_MAXIMIZED, false}};
+                 {SDL_WINDOWEVENT_MINIMIZED, true},  {SDL_WINDOWEVENT_MAXIMIZED, false}};
     for (auto& s : steps) {
       send(s.event);
       EXPECT_EQ(Application::IsPaused(), s.paused) << static_cast<int>(s.event);

@@ -118,7 +118,8 @@ TEST_F(PointerRouting, TogglesInAGroupAndASliderFollowThePointer) {
   auto* group = groupObj->AddComponent<ToggleGroup>();
   std::vector<Toggle*> toggles;
   for (int i = 0; i < 3; ++i) {
-    Image* img = uitest::MakeImage(&canvas->GetTransform(), "T" + std::to_string(i), {-200.f + 200.f * i, 100}, {80, 80}, Color::White());
+    Image* img = uitest::MakeImage(&canvas->GetTransform(), "T" + std::to_string(i), {-200.f + 200.f * i, 100},
+                                   {80, 80}, Color::White());
     auto* t = img->GetGameObject()->AddComponent<Toggle>();
     t->SetGroup(group);
     toggles.push_back(t);

@@ -1,8 +1,9 @@
 // Rectangles from anchors and pivots, canvas scaling, and the layout groups.
+#include "engine/ui/Layout.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/platform/Application.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/UiSystem.h"
 #include "support/ui/UiFixture.h"
 
@@ -29,10 +30,31 @@ TEST(RectLayout, AnchorsAndPivotsAtTwoScreenSizes) {
   const Case cases[] = {
       {"lower-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20, 100, 50}, {10, 20, 100, 50}},
       {"upper-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}, {690, 540, 100, 50}, {1490, 840, 100, 50}},
-      {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {10, 10, 780, 580}, {10, 10, 1580, 880}},
-      {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {300, 250, 200, 100}, {700, 400, 200, 100}},
+      {"stretched with margins",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-20, -20},
+       {10, 10, 780, 580},
+       {10, 10, 1580, 880}},
+      {"centred",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {200, 100},
+       {300, 250, 200, 100},
+       {700, 400, 200, 100}},
       {"top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}, {0, 520, 800, 80}, {0, 820, 1600, 80}},
-      {"right edge, pivot off-centre", {1, 0.5f}, {1, 0.5f}, {0.25f, 0.75f}, {-50, 0}, {40, 40}, {740, 270, 40, 40}, {1540, 420, 40, 40}},
+      {"right edge, pivot off-centre",
+       {1, 0.5f},
+       {1, 0.5f},
+       {0.25f, 0.75f},
+       {-50, 0},
+       {40, 40},
+       {740, 270, 40, 40},
+       {1540, 420, 40, 40}},
   };
   std::vector<RectTransform*> rects;
   for (auto& c : cases) {
@@ -104,7 +126,8 @@ TEST(LayoutGroups, VerticalHorizontalGridAndFitter) {
   auto* hz = bar->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
   hz->spacing = 5;
   std::vector<RectTransform*> cells;
-  for (int i = 0; i < 3; ++i) cells.push_back(uitest::MakeRect(&bar->GetTransform(), "Cell", {0.5f, 0.5f}, {}, {10, 10}));
+  for (int i = 0; i < 3; ++i)
+    cells.push_back(uitest::MakeRect(&bar->GetTransform(), "Cell", {0.5f, 0.5f}, {}, {10, 10}));
   // A grid of five 50x50 cells, three to a row.
   RectTransform* grid = uitest::MakeRect(&canvas->GetTransform(), "Grid", {1, 0}, {0, 0}, {170, 110}, {1, 0});
   auto* gl = grid->GetGameObject()->AddComponent<GridLayoutGroup>();
@@ -113,7 +136,8 @@ TEST(LayoutGroups, VerticalHorizontalGridAndFitter) {
   gl->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
   gl->constraintCount = 3;
   std::vector<RectTransform*> tiles;
-  for (int i = 0; i < 5; ++i) tiles.push_back(uitest::MakeRect(&grid->GetTransform(), "Tile", {0.5f, 0.5f}, {}, {1, 1}));
+  for (int i = 0; i < 5; ++i)
+    tiles.push_back(uitest::MakeRect(&grid->GetTransform(), "Tile", {0.5f, 0.5f}, {}, {1, 1}));
   rt.RunFrames(2);
 
   EXPECT_NEAR(list->Rect().height, 10 + 30 + 4 + 50 + 4 + 20 + 10, 0.01f);

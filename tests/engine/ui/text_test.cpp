@@ -1,8 +1,9 @@
 // Rich-text mark-up, literal outside text, upper-casing and line layout.
+#include "engine/ui/Text.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/platform/Application.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/TextCase.h"
 #include "support/ui/UiFixture.h"
 

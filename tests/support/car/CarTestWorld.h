@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "app/GameBoot.h"
 #include "car/CarController.h"
 #include "car/CarData.h"
-#include "app/GameBoot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"

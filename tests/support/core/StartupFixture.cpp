@@ -8,14 +8,14 @@
 #include "core/Localizer.h"
 #include "core/SystemLanguage.h"
 #include "core/Timer.h"
-#include "engine/core/Statics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Hook.h"
+#include "engine/core/Json.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Templates.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
-#include "engine/core/Json.h"
 #include "publisher/AdsPlatform.h"
 #include "publisher/ExtraClients.h"
 #include "publisher/ExtraPlatform.h"
@@ -29,8 +29,9 @@ std::vector<std::string> gRetiredEvents;
 void ResetGameStatics() {
   engine::Statics::ResetAll();
   // Start-up tests see the dummy extras client with its fixed answers, on an English device.
-  Darv::Extra::Platforms::Platform::SetClientFactory(
-      [](Darv::Extra::Platforms::IOnPlatform& p) { return std::make_unique<Darv::Extra::Platforms::Dummy::ClientDummy>(p); });
+  Darv::Extra::Platforms::Platform::SetClientFactory([](Darv::Extra::Platforms::IOnPlatform& p) {
+    return std::make_unique<Darv::Extra::Platforms::Dummy::ClientDummy>(p);
+  });
   OverrideSystemLanguage(SystemLanguage::English);
 }
 
@@ -90,7 +91,8 @@ bool StartupFixture::Until(const std::function<bool()>& pred, int maxFrames) {
 CSVReader* LoadPackageLocalisation() {
   engine::Templates::SetAssetsRoot(RACING_ASSETS_DIR);
   auto* reader = engine::GameObject::Create("Localisation")->AddComponent<CSVReader>();
-  reader->Configure(engine::Json{{"csvFile_lang", "localization/main.csv"}, {"csvFileStory_lang", "localization/story.csv"}});
+  reader->Configure(
+      engine::Json{{"csvFile_lang", "localization/main.csv"}, {"csvFileStory_lang", "localization/story.csv"}});
   Localizer::Reset();
   reader->Init();
   return Localizer::IsInitialized() ? reader : nullptr;

@@ -19,7 +19,8 @@ bool ReadPort(const std::string& file, int& port) {
 }
 
 // Polls with a short pause; the wait stops as soon as the condition holds.
-template <class F> bool PollFor(std::chrono::milliseconds limit, F done) {
+template <class F>
+bool PollFor(std::chrono::milliseconds limit, F done) {
   auto end = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -44,11 +45,21 @@ bool DevServerProcess::Start(const Options& options) {
   if (pid > 0) return false;
   std::string dir = MakeTempDir();
   dbPath = options.dbPath.empty() ? dir + "/devserver.sqlite" : options.dbPath;
-  std::string data = options.dataDir.empty() ? std::string(RACING_SOURCE_DIR) + "/tools/devserver/data" : options.dataDir;
+  std::string data =
+      options.dataDir.empty() ? std::string(RACING_SOURCE_DIR) + "/tools/devserver/data" : options.dataDir;
   std::string portFile = dir + "/port";
   ::unlink(portFile.c_str());
-  std::vector<std::string> args = {std::string(RACING_BIN_DIR) + "/devserver", "--host", "127.0.0.1", "--port", "0",
-                                   "--db", dbPath, "--data", data, "--port-file", portFile};
+  std::vector<std::string> args = {std::string(RACING_BIN_DIR) + "/devserver",
+                                   "--host",
+                                   "127.0.0.1",
+                                   "--port",
+                                   "0",
+                                   "--db",
+                                   dbPath,
+                                   "--data",
+                                   data,
+                                   "--port-file",
+                                   portFile};
   args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

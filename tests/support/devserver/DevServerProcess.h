@@ -10,8 +10,8 @@ namespace testsupport {
 class DevServerProcess {
  public:
   struct Options {
-    std::string dbPath;   ///< empty: a fresh file in a new temporary folder
-    std::string dataDir;  ///< empty: the source tree's tools/devserver/data
+    std::string dbPath;                  ///< empty: a fresh file in a new temporary folder
+    std::string dataDir;                 ///< empty: the source tree's tools/devserver/data
     std::vector<std::string> extraArgs;  ///< more flags, e.g. {"--fault", "/user/init=status:500"}
   };
 

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "core/TutorialBase.h"
-#include "engine/io/Prefs.h"
 #include "engine/core/Json.h"
+#include "engine/io/Prefs.h"
 #include "engine/render/ImageAssets.h"
 
 namespace fs = std::filesystem;
@@ -23,10 +23,11 @@ GameRun RunGame(const DevServerProcess& server, const fs::path& dir, const std::
   fs::path stateFile = dir / "state.json";
   fs::remove(stateFile);
   // The system language is read from these, first set first; only LANG is given.
-  std::string cmd = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=" + locale + " " + std::string(RACING_BIN_DIR) + "/racing --headless --fixed-dt " + std::to_string(frameSeconds) + " --frames " +
+  std::string cmd = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=" + locale + " " + std::string(RACING_BIN_DIR) +
+                    "/racing --headless --fixed-dt " + std::to_string(frameSeconds) + " --frames " +
                     std::to_string(frames) + " --data-dir " + (dir / "data").string() + " --server " + server.Url() +
-                    " --script " + scriptFile.string() + " --state " + stateFile.string() + " " + extraArgs + " --log >" +
-                    (dir / "game.log").string() + " 2>&1";
+                    " --script " + scriptFile.string() + " --state " + stateFile.string() + " " + extraArgs +
+                    " --log >" + (dir / "game.log").string() + " 2>&1";
   GameRun run;
   int rc = std::system(cmd.c_str());
   run.exitCode = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -73,8 +74,9 @@ engine::Json ServerControl(const DevServerProcess& server) {
 std::string StoredSettings(const DevServerProcess& server, const std::string& clientId) {
   // The login hands the stored record back; a second login of the same id changes nothing else.
   httplib::Client http("127.0.0.1", server.Port());
-  auto init = http.Post("/user/init?apk=123", httplib::MultipartFormDataItems{
-                                                  {"Gaid", clientId, "", ""}, {"LT", "x", "", ""}, {"Data", "{}", "", ""}});
+  auto init = http.Post(
+      "/user/init?apk=123",
+      httplib::MultipartFormDataItems{{"Gaid", clientId, "", ""}, {"LT", "x", "", ""}, {"Data", "{}", "", ""}});
   if (!init || init->status != 200) return {};
   engine::Json j = engine::Json::parse(init->body, nullptr, false);
   return j.is_object() && j.contains("extra") && j["extra"].is_string() ? j["extra"].get<std::string>() : std::string();
@@ -83,8 +85,8 @@ std::string StoredSettings(const DevServerProcess& server, const std::string& cl
 namespace {
 
 engine::Json PresetJson(const PlayerPreset& p) {
-  engine::Json j = {{"gaid", p.clientId}, {"tutorialDone", p.tutorialDone}, {"storyDone", p.storyDone},
-                    {"language", p.language}};
+  engine::Json j = {
+      {"gaid", p.clientId}, {"tutorialDone", p.tutorialDone}, {"storyDone", p.storyDone}, {"language", p.language}};
   auto put = [&](const char* key, const std::optional<int>& v) {
     if (v) j[key] = *v;
   };
@@ -97,8 +99,14 @@ engine::Json PresetJson(const PlayerPreset& p) {
   if (p.cars) {
     j["cars"] = engine::Json::array();
     for (const PresetCar& c : *p.cars)
-      j["cars"].push_back({{"ID", c.id}, {"Level", c.level}, {"Stars", c.stars}, {"Set", c.set}, {"Shards", c.shards},
-                           {"Power", c.power}, {"SlotMask", c.slotMask}, {"Bonus", c.bonus}});
+      j["cars"].push_back({{"ID", c.id},
+                           {"Level", c.level},
+                           {"Stars", c.stars},
+                           {"Set", c.set},
+                           {"Shards", c.shards},
+                           {"Power", c.power},
+                           {"SlotMask", c.slotMask},
+                           {"Bonus", c.bonus}});
   }
   if (p.ingredients) {
     j["ingredients"] = engine::Json::array();

@@ -22,8 +22,8 @@ struct GameRun {
 /// Runs the game with fixed frames (20 ms unless given) for at most `frames` frames, with the script given;
 /// the data directory is dir/data and the log goes to dir/game.log. `locale` is the system
 /// language the game sees (LANG); extraArgs go on the runner's command line as they are.
-GameRun RunGame(const DevServerProcess& server, const std::filesystem::path& dir, const std::string& script,
-                int frames, double frameSeconds = 0.02, const std::string& locale = "en_US.UTF-8",
+GameRun RunGame(const DevServerProcess& server, const std::filesystem::path& dir, const std::string& script, int frames,
+                double frameSeconds = 0.02, const std::string& locale = "en_US.UTF-8",
                 const std::string& extraArgs = "");
 
 /// What the stand-in reports of itself (GET /__control): "requests" by path, "analytics" (event
@@ -60,9 +60,9 @@ struct PresetCar {
 struct PlayerPreset {
   /// Main campaign levels 1 to L passed, each with `stars` stars; level L + 1 is the open one.
   std::optional<int> campaignLevel{};
-  std::optional<int> stars{};  ///< 1 or 2; 2 when unset
+  std::optional<int> stars{};                            ///< 1 or 2; 2 when unset
   std::optional<int> level{}, silver{}, gold{}, fuel{};  ///< the player's level (sets the tank size), money, fuel
-  std::optional<std::vector<PresetCar>> cars{};  ///< the whole garage
+  std::optional<std::vector<PresetCar>> cars{};          ///< the whole garage
   std::optional<std::vector<std::pair<int, int>>> ingredients{};  ///< (id, count): the whole stock
   /// The settings record on the server.
   bool tutorialDone = true, storyDone = true;
@@ -94,23 +94,23 @@ engine::Json Requests(const DevServerProcess& server);
 
 /// After a race's finish window: the lobby again, with the result screen over it taken care of
 /// (the reward taken, third place's lose screen after it, or the lose screen closed).
-#define RACING_BACK_TO_LOBBY                        \
-  "waitactive Lobby/RaceButton 30\n"               \
-  "tapif WinReward/Panel/TakeButton 3\n"           \
-  "tapif LooseReward/Panel/CloseButton 3\n"        \
+#define RACING_BACK_TO_LOBBY                \
+  "waitactive Lobby/RaceButton 30\n"        \
+  "tapif WinReward/Panel/TakeButton 3\n"    \
+  "tapif LooseReward/Panel/CloseButton 3\n" \
   "waittappable Lobby/RaceButton 30\n"
 
 /// From the line-up window of a campaign race: its start, the gas pedal, up to the finish window's next.
-#define RACING_LINEUP_RACE                                                 \
-  "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"   \
-  "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"               \
-  "hold gas 75\n"                                                         \
+#define RACING_LINEUP_RACE                                                  \
+  "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"     \
+  "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"                 \
+  "hold gas 75\n"                                                           \
   "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n" \
   "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
 
 /// From the lobby: one campaign race on the gas pedal, up to its finish window's next.
-#define RACING_LOBBY_RACE                   \
-  "waittappable Lobby/RaceButton 30\n"     \
+#define RACING_LOBBY_RACE              \
+  "waittappable Lobby/RaceButton 30\n" \
   "tap Lobby/RaceButton\n" RACING_LINEUP_RACE
 
 /// From the lobby: one campaign race on the gas pedal, its finish window, back to the lobby

@@ -1,11 +1,11 @@
 #pragma once
 // A fresh directory under the test build's scratch area, removed when the test ends.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace testio {
 

@@ -85,7 +85,8 @@ inline std::optional<Track> TrackFromDocument(const engine::nrbf::Document& doc)
   const Node* root = doc.Object(Value::Ref(doc.root));
   if (!root || root->cls->name != "Gameplay.BotRout") return std::nullopt;
   Track t;
-  if (auto* id = Document::Member(*root, "carID"); id && id->Is(PrimitiveType::Int32)) t.carID = static_cast<int32_t>(id->bits.i);
+  if (auto* id = Document::Member(*root, "carID"); id && id->Is(PrimitiveType::Int32))
+    t.carID = static_cast<int32_t>(id->bits.i);
   auto* cc = Document::Member(*root, "carControl");
   auto* cb = Document::Member(*root, "carBehaviur");
   if (!cc || !cb) return std::nullopt;
@@ -106,7 +107,8 @@ inline std::optional<Track> TrackFromDocument(const engine::nrbf::Document& doc)
     auto* ta = Document::Member(*n, "timeActor");
     auto* f = Document::Member(*n, "forceDirForward");
     auto* b = Document::Member(*n, "forceDirBack");
-    if (!ta || !f || !b || !ta->Is(PrimitiveType::Single) || !f->Is(PrimitiveType::Boolean) || !b->Is(PrimitiveType::Boolean))
+    if (!ta || !f || !b || !ta->Is(PrimitiveType::Single) || !f->Is(PrimitiveType::Boolean) ||
+        !b->Is(PrimitiveType::Boolean))
       return std::nullopt;
     t.control.push_back({ta->bits.f, f->bits.b, b->bits.b});
   }
@@ -143,7 +145,8 @@ inline std::string TrackToText(const Track& t) {
   std::ostringstream s;
   s << "carID " << t.carID << "\n";
   s << "control " << t.control.size() << " " << t.controlCapacity << "\n";
-  for (auto& c : t.control) s << "c " << FloatHex(c.timeActor) << (c.forceDirForward ? " 1" : " 0") << (c.forceDirBack ? " 1" : " 0") << "\n";
+  for (auto& c : t.control)
+    s << "c " << FloatHex(c.timeActor) << (c.forceDirForward ? " 1" : " 0") << (c.forceDirBack ? " 1" : " 0") << "\n";
   s << "behaviour " << t.behaviour.size() << " " << t.behaviourCapacity << "\n";
   for (auto& b : t.behaviour) {
     s << "b";
@@ -162,7 +165,8 @@ inline Track MakeTrack(size_t samples, size_t controls, bool specialFloats = fal
     state = state * 1664525u + 1013904223u;
     return state;
   };
-  for (size_t i = 0; i < controls; ++i) t.control.push_back({0.37f * static_cast<float>(i), (next() & 1) != 0, (next() & 2) != 0});
+  for (size_t i = 0; i < controls; ++i)
+    t.control.push_back({0.37f * static_cast<float>(i), (next() & 1) != 0, (next() & 2) != 0});
   for (size_t i = 0; i < samples; ++i) {
     BehaviourStamp s;
     s.v[0] = 0.1f * static_cast<float>(i);

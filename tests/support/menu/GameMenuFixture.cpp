@@ -38,13 +38,26 @@ void GameMenuFixture::TearDown() {
 
 void GameMenuFixture::SetProfile(int level, const std::string& nickname, const std::string& country, int showUpdate,
                                  int showInviteFriend) {
-  engine::Json main = {
-      {"Myself", {{"Aid", 42}, {"Nickname", nickname}, {"Level", level}, {"AvatarID", 1}, {"Power", 321},
-                  {"Country", country}, {"InviteCode", "R42"}}},
-      {"AvailableAvatars", engine::Json::array({1})},
-      {"Options", {{"BenzinRestoreSeconds", 300}, {"CampaignHeroicMaxTries", 3}, {"ServerDT", 1700000000},
-                   {"ShowInviteFriend", showInviteFriend}, {"ShowUpdate", showUpdate}, {"MaxFriends", 50},
-                   {"AutoRaceGoldPrice", 5}, {"AutoRaceVideoHoursShift", 1}, {"ShowI", 3}, {"InterP", 90}}}};
+  engine::Json main = {{"Myself",
+                        {{"Aid", 42},
+                         {"Nickname", nickname},
+                         {"Level", level},
+                         {"AvatarID", 1},
+                         {"Power", 321},
+                         {"Country", country},
+                         {"InviteCode", "R42"}}},
+                       {"AvailableAvatars", engine::Json::array({1})},
+                       {"Options",
+                        {{"BenzinRestoreSeconds", 300},
+                         {"CampaignHeroicMaxTries", 3},
+                         {"ServerDT", 1700000000},
+                         {"ShowInviteFriend", showInviteFriend},
+                         {"ShowUpdate", showUpdate},
+                         {"MaxFriends", 50},
+                         {"AutoRaceGoldPrice", 5},
+                         {"AutoRaceVideoHoursShift", 1},
+                         {"ShowI", 3},
+                         {"InterP", 90}}}};
   dm->GetDataModel<DataUserData>()->ParseMyselfData(main);
 }
 

@@ -1,9 +1,9 @@
 #include "support/menu/MenuFixture.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Templates.h"
 #include "engine/input/Input.h"
-#include "engine/core/Json.h"
 #include "ui/UIManager.h"
 
 namespace menutest {
@@ -28,9 +28,9 @@ BaseView* MenuFixture::AddView(const ViewSpec& spec) {
   canvasPaths.push_back(".");
   for (int i = 1; i < spec.canvases; ++i) {
     std::string child = "Layer" + std::to_string(i);
-    children.push_back({{"name", child},
-                        {"components", Json::array({{{"type", "RectTransform"}},
-                                                    {{"type", "Canvas"}, {"overrideSorting", true}}})}});
+    children.push_back(
+        {{"name", child},
+         {"components", Json::array({{{"type", "RectTransform"}}, {{"type", "Canvas"}, {"overrideSorting", true}}})}});
     canvasPaths.push_back(child);
   }
   if (spec.canvases == 0) {
@@ -39,8 +39,8 @@ BaseView* MenuFixture::AddView(const ViewSpec& spec) {
   }
   if (spec.group) comps.push_back({{"type", "CanvasGroup"}});
   if (spec.fader) comps.push_back({{"type", "OpenCloseFaderAnimation"}});
-  Json view = {{"type", spec.component}, {"viewType", name}, {"isWaterfall", spec.waterfall},
-               {"canvases", canvasPaths}};
+  Json view = {
+      {"type", spec.component}, {"viewType", name}, {"isWaterfall", spec.waterfall}, {"canvases", canvasPaths}};
   if (spec.backItem || spec.otherItem) {
     view["topLeftPanel"] = "TopLeftPanel";
     std::string item = spec.backItem ? "BackItem" : "GoldItem";

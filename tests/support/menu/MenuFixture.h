@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "support/core/StartupFixture.h"
 #include "ui/BaseView.h"
 #include "ui/UIManager.h"
-#include "engine/core/Json.h"
 
 namespace menutest {
 

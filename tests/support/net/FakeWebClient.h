@@ -47,9 +47,14 @@ class FakeWebClient : public IWebClient {
       reply = responder(*r);
     }
     switch (reply.kind) {
-      case Reply::Kind::Status: r->CompleteWith(reply.status, reply.body); break;
-      case Reply::Kind::NetworkError: r->FailWith("Cannot connect to destination host"); break;
-      case Reply::Kind::Hang: break;
+      case Reply::Kind::Status:
+        r->CompleteWith(reply.status, reply.body);
+        break;
+      case Reply::Kind::NetworkError:
+        r->FailWith("Cannot connect to destination host");
+        break;
+      case Reply::Kind::Hang:
+        break;
     }
   }
 

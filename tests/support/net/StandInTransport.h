@@ -9,12 +9,14 @@
 #include <memory>
 #include <string>
 
+#include "app/GameBoot.h"
 #include "data/DataManager.h"
 #include "data/DataPlayerInit.h"
 #include "data/DataUserData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Statics.h"
 #include "engine/io/Http.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
@@ -22,8 +24,6 @@
 #include "net/RequestController.h"
 #include "support/devserver/DevServerProcess.h"
 #include "ui/NotificationCanv.h"
-#include "app/GameBoot.h"
-#include "engine/core/Statics.h"
 
 namespace testnet {
 
@@ -61,12 +61,15 @@ class StandInTransport : public ::testing::Test {
     }
     return done();
   }
-  void PumpFor(double seconds) { Pump([] { return false; }, seconds); }
+  void PumpFor(double seconds) {
+    Pump([] { return false; }, seconds);
+  }
 
   /// Logs in through the player-init model, as the loader does.
   void SendLogin(const std::string& gaid = "device-1") {
     auto* init = dm->GetDataModel<DataPlayerInit>();
-    init->LoadData([this](IData*) { ++loginCalls; }, {gaid, std::string("2024-01-01 10:00:00 +0100"), std::string("{}")});
+    init->LoadData([this](IData*) { ++loginCalls; },
+                   {gaid, std::string("2024-01-01 10:00:00 +0100"), std::string("{}")});
   }
   bool LogIn(const std::string& gaid = "device-1") {
     SendLogin(gaid);

@@ -10,15 +10,15 @@
 #include "app/GameBoot.h"
 #include "data/DataManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Templates.h"
 #include "engine/io/Base64.h"
 #include "engine/io/Gzip.h"
-#include "engine/core/Json.h"
 #include "race/missions/CrossSceneData.h"
 #include "race/missions/GaragePrepareMissionBase.h"
 #include "race/missions/RaceRequests.h"
-#include "support/net/TransportFixture.h"
 #include "race/sandbox/DevRaceHost.h"
+#include "support/net/TransportFixture.h"
 
 namespace racetest {
 
@@ -42,10 +42,11 @@ inline std::string StraightTrack(int n, float x0 = 0, float y = 1, float speed =
 
 /// One opponent of a start answer.
 inline engine::Json Bot(int id, int carId, int timeMs, const std::string& file) {
-  return engine::Json{{"ID", id},
-                      {"CarPower", 100},
-                      {"BotInfo", {{"Fn", file}, {"Nickname", "Rival_" + std::to_string(id)}, {"Country", "de"}, {"TimerSec", timeMs}}},
-                      {"Car", {{"ID", carId}, {"Level", 2}, {"Set", 1}, {"Stars", 1}}}};
+  return engine::Json{
+      {"ID", id},
+      {"CarPower", 100},
+      {"BotInfo", {{"Fn", file}, {"Nickname", "Rival_" + std::to_string(id)}, {"Country", "de"}, {"TimerSec", timeMs}}},
+      {"Car", {{"ID", carId}, {"Level", 2}, {"Set", 1}, {"Stars", 1}}}};
 }
 
 class RaceFixture : public testnet::TransportFixture {

@@ -16,8 +16,7 @@ namespace uitest {
 engine::Canvas* MakeCanvas(const std::string& name, const std::string& layer = "Default", int order = 0);
 /// A child object with a rectangle: anchors both at anchor, centred pivot unless given.
 engine::RectTransform* MakeRect(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
-                                engine::Vector2 position, engine::Vector2 size,
-                                engine::Vector2 pivot = {0.5f, 0.5f});
+                                engine::Vector2 position, engine::Vector2 size, engine::Vector2 pivot = {0.5f, 0.5f});
 /// A solid image filling a new rectangle.
 engine::Image* MakeImage(engine::Transform* parent, const std::string& name, engine::Vector2 position,
                          engine::Vector2 size, engine::Color color);

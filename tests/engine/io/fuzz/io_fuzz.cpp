@@ -10,12 +10,12 @@
 #include <span>
 #include <string_view>
 
+#include "engine/core/Json.h"
 #include "engine/io/Base64.h"
 #include "engine/io/Csv.h"
 #include "engine/io/Gzip.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/io/nrbf/Nrbf.h"
-#include "engine/core/Json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -27,10 +27,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (r) (void)engine::nrbf::Write(*r.doc);
       break;
     }
-    case 1: (void)engine::Gzip::Decompress(in, 1u << 20); break;
-    case 2: (void)engine::Csv::Parse(text); break;
-    case 3: (void)engine::json::Parse(text); break;
-    default: (void)engine::Base64::Decode(text); break;
+    case 1:
+      (void)engine::Gzip::Decompress(in, 1u << 20);
+      break;
+    case 2:
+      (void)engine::Csv::Parse(text);
+      break;
+    case 3:
+      (void)engine::json::Parse(text);
+      break;
+    default:
+      (void)engine::Base64::Decode(text);
+      break;
   }
   return 0;
 }

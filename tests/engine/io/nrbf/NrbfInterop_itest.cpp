@@ -84,10 +84,11 @@ TEST_F(Interop, TheStandardSerialiserRejectsAnotherRootClass) {
   // Sanity check of the peer itself: a stream whose root is not the track class is refused,
   // so the comparisons above cannot pass by accident.
   nrbf::Document doc;
-  doc.root = doc.AddObject(nrbf::MakeClass("CarStampControl", testio::kTrackLibrary,
-                                           {{"timeActor", nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::Single)},
-                                            {"forceDirForward", nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::Boolean)},
-                                            {"forceDirBack", nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::Boolean)}}));
+  doc.root =
+      doc.AddObject(nrbf::MakeClass("CarStampControl", testio::kTrackLibrary,
+                                    {{"timeActor", nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::Single)},
+                                     {"forceDirForward", nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::Boolean)},
+                                     {"forceDirBack", nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::Boolean)}}));
   doc.Set(doc.root, "timeActor", nrbf::Value::Single(1));
   doc.Set(doc.root, "forceDirForward", nrbf::Value::Boolean(true));
   doc.Set(doc.root, "forceDirBack", nrbf::Value::Boolean(false));

@@ -96,7 +96,8 @@ TEST(Nrbf, ReadsTheStandardSerialiserTrack) {
 }
 
 TEST(Nrbf, TrackRoundTripsWithEmptyListsAndSpecialFloats) {
-  for (auto t : {testio::Track{}, testio::MakeTrack(0, 3), testio::MakeTrack(37, 0, true), testio::MakeTrack(1800, 200, true)}) {
+  for (auto t :
+       {testio::Track{}, testio::MakeTrack(0, 3), testio::MakeTrack(37, 0, true), testio::MakeTrack(1800, 200, true)}) {
     auto w = Write(testio::TrackToDocument(t));
     ASSERT_TRUE(w) << w.error;
     auto r = Read(w.bytes);
@@ -113,18 +114,30 @@ TEST(Nrbf, TrackRoundTripsWithEmptyListsAndSpecialFloats) {
 TEST(Nrbf, GeneralGraphRoundTrips) {
   Document doc;
   auto all = MakeClass("Ns.All", "Lib, Version=1.0.0.0",
-                       {{"b", TypeInfo::Primitive(PrimitiveType::Boolean)}, {"u8", TypeInfo::Primitive(PrimitiveType::Byte)},
-                        {"c", TypeInfo::Primitive(PrimitiveType::Char)}, {"dec", TypeInfo::Primitive(PrimitiveType::Decimal)},
-                        {"d", TypeInfo::Primitive(PrimitiveType::Double)}, {"i16", TypeInfo::Primitive(PrimitiveType::Int16)},
-                        {"i32", TypeInfo::Primitive(PrimitiveType::Int32)}, {"i64", TypeInfo::Primitive(PrimitiveType::Int64)},
-                        {"i8", TypeInfo::Primitive(PrimitiveType::SByte)}, {"f", TypeInfo::Primitive(PrimitiveType::Single)},
-                        {"ts", TypeInfo::Primitive(PrimitiveType::TimeSpan)}, {"dt", TypeInfo::Primitive(PrimitiveType::DateTime)},
-                        {"u16", TypeInfo::Primitive(PrimitiveType::UInt16)}, {"u32", TypeInfo::Primitive(PrimitiveType::UInt32)},
-                        {"u64", TypeInfo::Primitive(PrimitiveType::UInt64)}, {"s1", TypeInfo::String()},
-                        {"s2", TypeInfo::String()}, {"boxed", TypeInfo::Object()}, {"self", TypeInfo::Class("Ns.All", "Lib, Version=1.0.0.0")},
-                        {"none", TypeInfo::Object()}, {"objs", TypeInfo{BinaryType::ObjectArray, PrimitiveType::Null, {}, {}}},
+                       {{"b", TypeInfo::Primitive(PrimitiveType::Boolean)},
+                        {"u8", TypeInfo::Primitive(PrimitiveType::Byte)},
+                        {"c", TypeInfo::Primitive(PrimitiveType::Char)},
+                        {"dec", TypeInfo::Primitive(PrimitiveType::Decimal)},
+                        {"d", TypeInfo::Primitive(PrimitiveType::Double)},
+                        {"i16", TypeInfo::Primitive(PrimitiveType::Int16)},
+                        {"i32", TypeInfo::Primitive(PrimitiveType::Int32)},
+                        {"i64", TypeInfo::Primitive(PrimitiveType::Int64)},
+                        {"i8", TypeInfo::Primitive(PrimitiveType::SByte)},
+                        {"f", TypeInfo::Primitive(PrimitiveType::Single)},
+                        {"ts", TypeInfo::Primitive(PrimitiveType::TimeSpan)},
+                        {"dt", TypeInfo::Primitive(PrimitiveType::DateTime)},
+                        {"u16", TypeInfo::Primitive(PrimitiveType::UInt16)},
+                        {"u32", TypeInfo::Primitive(PrimitiveType::UInt32)},
+                        {"u64", TypeInfo::Primitive(PrimitiveType::UInt64)},
+                        {"s1", TypeInfo::String()},
+                        {"s2", TypeInfo::String()},
+                        {"boxed", TypeInfo::Object()},
+                        {"self", TypeInfo::Class("Ns.All", "Lib, Version=1.0.0.0")},
+                        {"none", TypeInfo::Object()},
+                        {"objs", TypeInfo{BinaryType::ObjectArray, PrimitiveType::Null, {}, {}}},
                         {"strs", TypeInfo{BinaryType::StringArray, PrimitiveType::Null, {}, {}}},
-                        {"ints", TypeInfo::PrimitiveArray(PrimitiveType::Int32)}, {"grid", TypeInfo::Object()}});
+                        {"ints", TypeInfo::PrimitiveArray(PrimitiveType::Int32)},
+                        {"grid", TypeInfo::Object()}});
   int32_t o = doc.AddObject(all);
   doc.root = o;
   Value shared = doc.StringValue("ключ \"x\"");
@@ -157,7 +170,8 @@ TEST(Nrbf, GeneralGraphRoundTrips) {
   doc.nodes[static_cast<size_t>(strs)].values[2] = shared;
   doc.Set(o, "strs", Value::Ref(strs));
   int32_t ints = doc.AddArray(TypeInfo::Primitive(PrimitiveType::Int32), 4);
-  for (int i = 0; i < 4; ++i) doc.nodes[static_cast<size_t>(ints)].values[static_cast<size_t>(i)] = Value::Int32(i * 1000);
+  for (int i = 0; i < 4; ++i)
+    doc.nodes[static_cast<size_t>(ints)].values[static_cast<size_t>(i)] = Value::Int32(i * 1000);
   doc.Set(o, "ints", Value::Ref(ints));
   int32_t grid = doc.AddArray(TypeInfo::Primitive(PrimitiveType::Double), 6);
   doc.nodes[static_cast<size_t>(grid)].shape = ArrayShape::Rectangular;
@@ -214,13 +228,13 @@ TEST(Nrbf, ReadsFormsOtherWritersUse) {
   // an inline nested object, a forward reference, and a string referred to by id.
   ByteWriter w;
   w.U8(2).I32(1).Str("Sys.Untyped").I32(4).Str("a").Str("b").Str("c").Str("d");
-  w.U8(8).U8(8).I32(99);                           // a: boxed Int32
-  w.U8(12).I32(7).Str("Other, Version=0.0.0.0");   // a library just before its first use
+  w.U8(8).U8(8).I32(99);                          // a: boxed Int32
+  w.U8(12).I32(7).Str("Other, Version=0.0.0.0");  // a library just before its first use
   w.U8(3).I32(2).Str("Inner").I32(1).Str("x").I32(7);
-  w.U8(6).I32(3).Str("hello");                     // b: inline object whose x is a string
-  w.U8(9).I32(5);                                  // c: forward reference
-  w.U8(9).I32(3);                                  // d: the string again
-  w.U8(1).I32(5).I32(2);                           // object 5 shares Inner's description
+  w.U8(6).I32(3).Str("hello");  // b: inline object whose x is a string
+  w.U8(9).I32(5);               // c: forward reference
+  w.U8(9).I32(3);               // d: the string again
+  w.U8(1).I32(5).I32(2);        // object 5 shares Inner's description
   w.U8(10);
   auto r = Read(Stream(w.b));
   ASSERT_TRUE(r) << r.error << " at " << r.offset;
@@ -274,7 +288,8 @@ TEST(Nrbf, RejectsBadStreams) {
       {"string beyond the stream", holder({6, 2, 0, 0, 0, 0xFF, 0xFF, 0x03, 'a'})},
       {"string length of six bytes", holder({6, 2, 0, 0, 0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01})},
       {"primitive array beyond the stream", Stream(ByteWriter().U8(15).I32(1).I32(100000).U8(8).b)},
-      {"object array over the value limit", Stream(ByteWriter().U8(16).I32(1).I32(0x7FFFFFFF).U8(14).I32(0x7FFFFFFF).b)},
+      {"object array over the value limit",
+       Stream(ByteWriter().U8(16).I32(1).I32(0x7FFFFFFF).U8(14).I32(0x7FFFFFFF).b)},
       {"member count beyond the stream", Stream(ByteWriter().U8(4).I32(1).Str("C").I32(100000).b)},
       {"negative length", Stream(ByteWriter().U8(15).I32(1).I32(-1).U8(8).b)},
       {"null run past array end", Stream(ByteWriter().U8(16).I32(1).I32(2).U8(13).U8(3).b)},
@@ -285,7 +300,8 @@ TEST(Nrbf, RejectsBadStreams) {
       {"bad primitive type", Stream(ByteWriter().U8(15).I32(1).I32(1).U8(4).b)},
       {"bad binary type", Stream(ByteWriter().U8(4).I32(1).Str("C").I32(1).Str("m").U8(9).b)},
       {"rank 0", Stream(ByteWriter().U8(7).I32(1).U8(2).I32(0).b)},
-      {"single array with rank 2", Stream(ByteWriter().U8(7).I32(1).U8(0).I32(2).I32(1).I32(1).U8(0).U8(8).I32(0).I32(0).b)},
+      {"single array with rank 2",
+       Stream(ByteWriter().U8(7).I32(1).U8(0).I32(2).I32(1).I32(1).U8(0).U8(8).I32(0).I32(0).b)},
       {"malformed char", Stream(ByteWriter().U8(15).I32(1).I32(1).U8(3).U8(0xC3).U8(0x41).b)},
       {"nesting deeper than the limit", deep},
       {"bytes after the end", trailing},
