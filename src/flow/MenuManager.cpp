@@ -19,6 +19,7 @@
 #include "garage/CarInfo.h"
 #include "modes/DataCompain.h"
 #include "race/missions/CrossSceneData.h"
+#include "social/DataMail.h"
 #include "core/MainThreadDispatcher.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Statics.h"
@@ -59,6 +60,8 @@ void MenuManager::Start() {
     else Logger::LogError("Menu start without a game core: the story does not start");
   }
 
+  // The mail's read state, before any mail or ping answer of this scene is shown.
+  ::Menu::Mail::MailSaver::Init();
   if (auto* race = CrossSceneData::GetFromGameplayData()) {
     engine::Ref<MenuManager> self(this);
     race->FinishRequestToServer([self](bool isSuccess) {
