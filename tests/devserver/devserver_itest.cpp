@@ -248,7 +248,9 @@ TEST_F(DevServerTest, StoredFinishTrackComesBackFromTheContentServer) {
                       {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""},
                        {"Data", Result(1, 1, 39500, 1, track).dump(), "", ""}, {"Video", "0", "", ""}},
                       &s, "1_1");
-  EXPECT_EQ(Keys(fin), (std::vector<std::string>{"CampaignID", "Level", "Stars", "Loot", "LootChest", "HeroicData"}));
+  // A first race, won: it also reaches the first achievements ("Ach").
+  EXPECT_EQ(Keys(fin),
+            (std::vector<std::string>{"CampaignID", "Level", "Stars", "Loot", "LootChest", "HeroicData", "Ach"}));
 
   // Another player's race on the same map gets that run as a ghost.
   Session rival = Login("device-2");

@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "social/screens/WidgetParts.h"
 #include "ui/SharedPopupInfos.h"
 #include "ui/UIManager.h"
 
@@ -24,19 +25,9 @@ namespace {
 
 constexpr float kRevealStep = 0.02f;
 
-void Show(const engine::Ref<engine::GameObject>& part, bool shown) {
-  if (auto* g = part.Get()) g->SetActive(shown);
-}
-
-void SetText(const engine::Ref<engine::Text>& label, const std::string& value) {
-  if (auto* t = label.Get()) t->SetText(value);
-}
-
-template <class T>
-T* Model() {
-  auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
+using Menu::Social::Model;
+using Menu::Social::SetText;
+using Menu::Social::Show;
 
 void Lock(const engine::Ref<BaseView>& view, bool locked) {
   if (auto* v = view.Get()) {

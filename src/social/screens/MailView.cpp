@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "social/screens/WidgetParts.h"
 #include "ui/RewardThings.h"
 #include "ui/SharedPopupInfos.h"
 #include "ui/UIManager.h"
@@ -27,9 +28,7 @@ std::string LocalisedOr(const std::string& key, const std::string& fallback) {
   return text == key ? fallback : text;
 }
 
-void Show(const engine::Ref<engine::GameObject>& part, bool shown) {
-  if (auto* g = part.Get()) g->SetActive(shown);
-}
+using Menu::Social::Show;
 
 }  // namespace
 
@@ -123,7 +122,7 @@ void MailRightBlock::OnGetClick() {
   auto* view = mailView.Get();
   if (!view || view->IsLockLocal()) return;
   view->SetLockLocal(true);
-  auto* claim = DataManager::Instance() ? DataManager::Instance()->GetDataModel<DataGetMailReward>() : nullptr;
+  auto* claim = Menu::Social::Model<DataGetMailReward>();
   if (!claim) {
     Logger::LogError("The mail has no claim model; the take button stays locked");
     return;
@@ -270,10 +269,7 @@ void MailView::Init(UIManager* manager, DataManager* models) {
   widgets_.Resolve(*this);
 }
 
-DataMail* MailView::Mail() const {
-  auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<DataMail>() : nullptr;
-}
+DataMail* MailView::Mail() const { return Menu::Social::Model<DataMail>(); }
 
 void MailView::Open(OpenInfoPtr info, ParentViewPtr parent) {
   isLockLocal = true;
