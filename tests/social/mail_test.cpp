@@ -241,6 +241,8 @@ TEST_F(MailTest, TheTakeButtonWaitsForEveryRowAndClaimAnswersDecide) {
     Open({Message(1), Message(2)});
     const int first = RowIds().front();
     view->Content()->RightBlock()->OnGetClick();
+    // Another row selected while the claim is on its way: the answer is still about the first.
+    Row(1)->Select(false);
     Frames(3);
     ++sent;
     ASSERT_EQ(Sent("/userdata/mailconfirm"), sent) << c.name;
@@ -249,7 +251,7 @@ TEST_F(MailTest, TheTakeButtonWaitsForEveryRowAndClaimAnswersDecide) {
     EXPECT_TRUE(view->IsLockLocal()) << c.name << ": locked until the popup closes, or the screen reopens";
     if (c.taken) {
       EXPECT_EQ(RowIds().size(), 1u) << c.name;
-      EXPECT_TRUE(RowIds().front() != first);
+      EXPECT_NE(RowIds().front(), first) << "the claimed message's row goes";
       EXPECT_TRUE(Row(0)->IsSelected());
       EXPECT_EQ(mail->MailInfos()->size(), 1u);
       ui->CloseWindow(Menu::ViewType::PopupChestOpen, false);

@@ -127,23 +127,25 @@ void MailRightBlock::OnGetClick() {
     Logger::LogError("The mail has no claim model; the take button stays locked");
     return;
   }
-  claim->LoadData(DataCallback::Bind(this, &MailRightBlock::OnClaimAnswer), {mailInfo.lootID});
+  // The player may select another row while the claim is on its way: its answer is about this one.
+  claimed = mailInfo;
+  claim->LoadData(DataCallback::Bind(this, &MailRightBlock::OnClaimAnswer), {claimed.lootID});
 }
 
 void MailRightBlock::OnClaimAnswer(IData* answer) {
   if (!answer || !answer->IsSuccess()) {
     // The take button stays locked until the screen opens again.
-    Logger::LogWarning("The claim of message ", mailInfo.lootID, " was refused; the message stays");
+    Logger::LogWarning("The claim of message ", claimed.lootID, " was refused; the message stays");
     return;
   }
   auto* view = mailView.Get();
   auto chest = std::make_shared<PopupChestOpenInfo>();
-  chest->loot = mailInfo.loot;
+  chest->loot = claimed.loot;
   chest->isShowAnimation = true;
   chest->chestType = PopupChestOpenInfo::ChestOpenType::BlueChest;
   if (view) chest->onCloseCallback = engine::WhileAlive(view, &MailView::UnlockButtonsLocal);
   if (auto* ui = view ? view->GetUIManager() : nullptr) ui->OpenWindow(ViewType::PopupChestOpen, chest, nullptr);
-  const MailInfo taken = mailInfo;
+  const MailInfo taken = claimed;
   if (onGetRewardCallback) onGetRewardCallback(taken);
 }
 

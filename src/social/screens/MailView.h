@@ -91,6 +91,8 @@ class MailRightBlock : public engine::Component {
   engine::Ref<MailView> mailView;
   std::function<void(const MailInfo&)> onGetRewardCallback;
   MailInfo mailInfo;
+  /// The message of the claim on its way.
+  MailInfo claimed;
 };
 
 /// The list of rows and the right block.
