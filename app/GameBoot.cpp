@@ -33,6 +33,7 @@
 #include "publisher/PublisherModule.h"
 #include "race/RaceModule.h"
 #include "shop/screens/ShopModule.h"
+#include "social/screens/SocialModule.h"
 #include "track/TrackModule.h"
 #include "tutorial/TutorialModule.h"
 #include "ui/UiModule.h"
@@ -54,6 +55,7 @@ const GameFeatures& Features() {
     RegisterShopFeature(f);
     RegisterModesFeature(f);
     RegisterGarageFeature(f);
+    RegisterSocialFeature(f);
     RegisterTutorialFeature(f);
     RegisterFlowFeature(f);
     RegisterPeerHooks(f);

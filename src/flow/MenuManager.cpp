@@ -23,6 +23,7 @@
 #include "modes/DataCompain.h"
 #include "publisher/DarvAds.h"
 #include "race/missions/CrossSceneData.h"
+#include "social/DataMail.h"
 #include "ui/NewCarOpenInfo.h"
 #include "ui/UIManager.h"
 
@@ -59,6 +60,8 @@ void MenuManager::Start() {
     else Logger::LogError("Menu start without a game core: the story does not start");
   }
 
+  // The mail's read state, before any mail or ping answer of this scene is shown.
+  ::Menu::Mail::MailSaver::Init();
   if (auto* race = CrossSceneData::GetFromGameplayData()) {
     engine::Ref<MenuManager> self(this);
     race->FinishRequestToServer([self](bool isSuccess) {

@@ -12,6 +12,7 @@
 #include "engine/core/Hook.h"
 #include "net/RequestController.h"
 #include "net/TransportOverlay.h"
+#include "social/DataMail.h"
 #include "ui/BaseView.h"
 #include "ui/Chest.h"
 #include "ui/CurrencyPanel.h"
@@ -152,10 +153,13 @@ class MenuTransportOverlay : public ITransportOverlay {
   }
 };
 
-// The ping's news: the lobby's badges follow them (the letters and the friends' news come with
-// their screens).
+// The ping's news: the letters replace the mail, and the lobby's badges follow them (the
+// friends' news come with their screen).
 class MenuPingNews : public IPingNews {
  public:
+  void Mail(const engine::Json& letters) override {
+    if (auto* mail = Model<DataMail>()) mail->ParseMailArray(letters);
+  }
   void RefreshRedAlerts() override {
     if (auto* ui = Menu::UIManager::Instance())
       if (auto* lobby = ui->GetViewController(Menu::ViewType::Lobby)) lobby->GetRedAlert();
@@ -232,7 +236,7 @@ void RegisterUiFeature(GameFeatures& f) {
     engine::Hook<IStartupBackend>::Install(std::make_shared<TransportStartupBackend>());
     // net ← ui: the retry policies' notices, waiters and messages go to the menu's overlay.
     engine::Hook<ITransportOverlay>::Install(std::make_shared<MenuTransportOverlay>());
-    // data ← ui: the ping's news refresh the lobby's badges.
+    // data ← ui: the ping's letters go to the mail, and its news refresh the lobby's badges.
     engine::Hook<IPingNews>::Install(std::make_shared<MenuPingNews>());
   });
 }

@@ -251,7 +251,9 @@ TEST_F(DevServerTest, StoredFinishTrackComesBackFromTheContentServer) {
                        {"Data", Result(1, 1, 39500, 1, track).dump(), "", ""},
                        {"Video", "0", "", ""}},
                       &s, "1_1");
-  EXPECT_EQ(Keys(fin), (std::vector<std::string>{"CampaignID", "Level", "Stars", "Loot", "LootChest", "HeroicData"}));
+  // A first race, won: it also reaches the first achievements ("Ach").
+  EXPECT_EQ(Keys(fin),
+            (std::vector<std::string>{"CampaignID", "Level", "Stars", "Loot", "LootChest", "HeroicData", "Ach"}));
 
   // Another player's race on the same map gets that run as a ghost.
   Session rival = Login("device-2");
@@ -706,6 +708,60 @@ TEST_F(DevServerTest, DailyQuestsKeepTheLargerProgressPayOnceAndStartAgainAtMidn
   EXPECT_EQ(next["ResetTime"], reset + 86400);
   EXPECT_EQ(next["QuestData"][1]["IsFinished"], false);
   for (auto& [id, done] : progress(next)) EXPECT_EQ(done, 0) << id;
+}
+
+TEST_F(DevServerTest, MailPaysOnceAndAchievementsAreReportedOnceCollectedOnceAndRanked) {
+  Session s = Login(), other = Login("device-2");
+  const Json loot = Json::array({{{"ID", 2}, {"SubID", 0}, {"Count", 250}}});
+  Control({{"mail", {{"aid", s.aid}, {"Type", "gift"}, {"Loot", loot}, {"Info", {{"Title", "T"}, {"Message", "M"}}}}}});
+  for (const Json& bad :
+       {Json{{"aid", s.aid}}, Json{{"aid", "1"}, {"Type", "gift"}}, Json{{"aid", s.aid}, {"Type", "gift"}, {"Loot", 3}},
+        Json{{"aid", s.aid}, {"Type", "gift"}, {"Info", {{"Title", "T"}}}}})
+    ControlAnswer({{"mail", bad}}, 400);
+  const Json mail = PostJson("/userdata/mail", {}, &s)["Data"];
+  ASSERT_EQ(mail.size(), 1u) << mail.dump();
+  EXPECT_EQ(mail[0],
+            (Json{{"LootID", 1}, {"Type", "gift"}, {"Loot", loot}, {"Info", {{"Title", "T"}, {"Message", "M"}}}}));
+  EXPECT_EQ(PostJson("/userdata/redalert", {}, &s)["Mail"], mail) << "the ping carries the mail too";
+  EXPECT_TRUE(PostJson("/userdata/mail", {}, &other)["Data"].empty());
+  EXPECT_EQ(PostJson("/userdata/mailconfirm", {{"MailID", "1", "", ""}}, &other)["Result"], "error");
+  const int64_t silver = PostJson("/userdata/resources", {}, &s)["Resources"]["Silver"];
+  EXPECT_EQ(PostJson("/userdata/mailconfirm", {{"MailID", "1", "", ""}}, &s)["Result"], "ok");
+  EXPECT_EQ(PostJson("/userdata/mailconfirm", {{"MailID", "1", "", ""}}, &s)["Result"], "error") << "taken once";
+  EXPECT_EQ(PostJson("/userdata/resources", {}, &s)["Resources"]["Silver"], silver + 250);
+  EXPECT_TRUE(PostJson("/userdata/mail", {}, &s)["Data"].empty());
+
+  // Achievements: nothing reached at the start; a won race reaches the first race and the first win.
+  const Json start = PostJson("/userdata/all_gzip", {}, &s)["Achievements"];
+  EXPECT_EQ(start["1"], (Json{{"Progress", 0}, {"IsCollected", 0}})) << start.dump();
+  EXPECT_TRUE(PostJson("/achievement/get", {{"AchievementID", "1", "", ""}}, &s).contains("error")) << "not reached";
+  auto race = [&](const std::string& id, int place) {
+    PostJson("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}}, &s, id + "_0");
+    return PostJson(
+        "/mission/finish",
+        {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}, {"Data", Result(1, 1, 30000, place, "0").dump(), "", ""}},
+        &s, id + "_1");
+  };
+  EXPECT_EQ(race("1", 1)["Ach"], (Json{1, 2}));
+  EXPECT_FALSE(race("2", 4).contains("Ach")) << "each achievement is reported once";
+  const Json after = PostJson("/userdata/achievements", {}, &s)["Data"];
+  EXPECT_EQ(after["1"], (Json{{"Progress", 2}, {"IsCollected", 0}}));
+  EXPECT_EQ(after["2"], (Json{{"Progress", 1}, {"IsCollected", 0}}));
+  EXPECT_EQ(PostJson("/achievement/get", {{"AchievementID", "1", "", ""}}, &s)["Loot"],
+            Json::parse(R"([{"ID": 2, "SubID": 0, "Count": 200}])"))
+      << "the first race's row of the table";
+  EXPECT_TRUE(PostJson("/achievement/get", {{"AchievementID", "1", "", ""}}, &s).contains("error")) << "paid once";
+  EXPECT_EQ(PostJson("/userdata/achievements", {}, &s)["Data"]["1"]["IsCollected"], 1);
+  PostJson("/achievement/get", {}, &s, "", 417);
+
+  // The ranking: the player with two achievements ahead of the one with none.
+  const Json ranking = PostJson("/achievement/rating", {}, &s)["Data"];
+  ASSERT_EQ(ranking.size(), 2u) << ranking.dump();
+  EXPECT_EQ(Keys(ranking[0]), (std::vector<std::string>{"P", "A", "V", "O", "C", "N", "L", "X", "H"}));
+  EXPECT_EQ(ranking[0]["A"], s.aid);
+  EXPECT_EQ(ranking[0]["H"], 2);
+  EXPECT_EQ(ranking[1]["A"], other.aid);
+  EXPECT_EQ(ranking[1]["P"], 2);
 }
 
 TEST_F(DevServerTest, TheMarketListsEveryTabAndSellsForTheMoneyItChecks) {

@@ -248,6 +248,11 @@ SIDE_BUTTONS = [
     ('HeroicButton', 'HeroModeLB', 'Compaingns', 11, (-420, -30), (260, 70), '#B71C1C', 'lb_starmode',
      {'completedPercentTxt': 'Descriptions/Percent', 'titleTxt': 'Label', 'descriptionsGO': 'Descriptions'}),
 ]
+# The social buttons under the invite block, open from the start: the mail and the achievements.
+SOCIAL_BUTTONS = [
+    ('MailButton', 'MailLB', 'Mail', 0, (-548, -278), (145, 52), '#00897B', 'lb_mail', {}),
+    ('AchievementButton', 'AchievementLB', 'Achievement', 0, (-393, -278), (145, 52), '#827717', 'lb_achievements', {}),
+]
 PAGE_BUTTONS = {
     'Home': [('QuickStartButton', 'QuickStartLB', 'Compaingns', 0, (0, -180), (180, 50), '#EF6C00', 'lb_quickstart', {})],
     'Game': [
@@ -266,7 +271,7 @@ PAGE_BUTTONS = {
          {'littleDescTxt': 'Desc', 'timerTxt': 'Timer'}),
     ],
 }
-MODE_BUTTONS = [(b[0], b) for b in SIDE_BUTTONS] + [
+MODE_BUTTONS = [(b[0], b) for b in SIDE_BUTTONS + SOCIAL_BUTTONS] + [
     ('Pages/%s/%s' % (page, b[0]), b) for page, specs in PAGE_BUTTONS.items() for b in specs]
 
 
@@ -397,7 +402,7 @@ def lobby():
         node('Trim', [rect((0, -90), (1280, 4), (0.5, 1)), image('#FF9800', raycastTarget=False)]),
         node('Seasonal', [rect((560, -300), (120, 80)), image('#FF6F00', raycastTarget=False)]),
     ]
-    order = [background, pages, kept['RaceButton']] + [mode_button(spec) for spec in SIDE_BUTTONS] + [kept['GarageButton'], kept['ShopButton'], kept['EventButton'],
+    order = [background, pages, kept['RaceButton']] + [mode_button(spec) for spec in SIDE_BUTTONS + SOCIAL_BUTTONS] + [kept['GarageButton'], kept['ShopButton'], kept['EventButton'],
              kept['TournamentButton'], kept['MarathonButton'], kept['TutorialRaceButton'], kept['PlaybackButton'], launcher, workshop,
              card, chests, tabs, kept['TopLeftPanel'], kept['TopRightPanel']]
     doc = {'name': 'Lobby', 'active': False, 'components': view_root('Lobby', comp), 'children': order}

@@ -317,6 +317,7 @@ void GameServer::Routes() {
   routes["/test/setcar"] = {true, [this](Call& c) { return DebugSetCar(c); }};
   InstallQuests();
   InstallMarket();
+  InstallSocial();
   for (auto& [path, key] : tablePaths) {
     std::string k = key;
     routes[path] = {true, [this, k](Call& c) { return StaticTable(c, k); }};
@@ -586,6 +587,14 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
     }
     if (j.contains("reward")) {
       std::string error = AddReward(j["reward"]);
+      if (!error.empty()) {
+        res.status = 400;
+        res.set_content(Json{{"error", error}}.dump(), "application/json");
+        return;
+      }
+    }
+    if (j.contains("mail")) {
+      std::string error = AddMail(j["mail"]);
       if (!error.empty()) {
         res.status = 400;
         res.set_content(Json{{"error", error}}.dump(), "application/json");
@@ -1193,6 +1202,7 @@ Answer GameServer::UserData(Call& c) {
   a.body["Cars"] = CarsSection(c.aid);
   a.body["Campaigns"] = CampaignsSection(c.aid);
   AddFeatureSections(a.body);
+  a.body["Achievements"] = AchievementsSection(c.aid);
   a.body["Quests"] = QuestsSection(c.aid);
   a.body["MarketAwake"] = MarketTab(c.aid, "Chest");
   return a;
@@ -1494,6 +1504,7 @@ Answer GameServer::RaceFinish(Call& c) {
     a.body["HeroicData"] = Json{{"TriesLeft", h.Int(0)}, {"BuysToday", h.Int(1)}, {"ResetTime", h.Int(2)}};
   }
   CheckLevelUp(c.aid);
+  if (Json reached = CountAchievements(c.aid, fail == 0 && place == 1); !reached.empty()) a.body["Ach"] = reached;
 
   // Keep the run as a ghost for later races on this map.
   if (fail == 0 && track != "0" && time > 0 && map > 0) {
@@ -1538,6 +1549,7 @@ Answer GameServer::Ping(Call& c) {
   }
   Answer a;
   a.body["Rewards"] = rewards;
+  a.body["Mail"] = MailList(c.aid);
   return a;
 }
 

@@ -179,6 +179,23 @@ class GameServer {
   Answer MarketListBuy(Call& c);
   Json CarObject(int64_t aid, int64_t carId);
   Answer AnalyticEvents(Call& c);
+  // the mail, the achievements and the ranking (Social.cpp)
+  /// Makes the tables and registers the paths of the mail, the achievements and the ranking.
+  void InstallSocial();
+  /// The player's messages whose reward is not taken, oldest first, as the game reads them.
+  Json MailList(int64_t aid);
+  Answer MailConfirm(Call& c);
+  /// Control: a message for a player ({"aid", "Type", "Loot", "Info": {"Title", "Message"}}).
+  std::string AddMail(const Json& mail);
+  /// The player's progress on one achievement, by its counter in player.json.
+  int64_t AchievementProgress(int64_t aid, int64_t achievementId);
+  /// {id: {"Progress", "IsCollected"}} for every achievement of the table.
+  Json AchievementsSection(int64_t aid);
+  /// Counts a finished race (won or not) and returns the achievements it made reached, each
+  /// reported once.
+  Json CountAchievements(int64_t aid, bool won);
+  Answer AchievementGet(Call& c);
+  Answer AchievementRating(Call& c);
   /// Developer builds' car editor: sets a car's level, stars, set-up level and slot mask.
   Answer DebugSetCar(Call& c);
   /// The publisher's report service (error and rating reports); no game login needed.

@@ -1,0 +1,90 @@
+#include "social/screens/SocialModule.h"
+
+#include <memory>
+
+#include "core/GameFeatures.h"
+#include "core/Localizer.h"
+#include "core/Logger.h"
+#include "data/DataManager.h"
+#include "data/FeatureModels.h"
+#include "data/ShopEventTables.h"
+#include "engine/core/Hook.h"
+#include "social/DataAchievements.h"
+#include "social/DataMail.h"
+#include "social/screens/AchievementView.h"
+#include "social/screens/MailView.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+template <class T>
+T* OpenView(Menu::ViewType type) {
+  auto* ui = Menu::UIManager::Instance();
+  if (!ui) return nullptr;
+  for (auto* v : ui->Views())
+    if (v->GetViewType() == type) return v->IsOpened() ? dynamic_cast<T*>(v) : nullptr;
+  return nullptr;
+}
+
+// An answer's "Ach" list: the achievement's progress goes to its maximum, a toast names it and
+// the lobby's badges follow. An id the table does not know changes nothing and shows nothing.
+class AchievementToasts : public IAchievementHandler {
+ public:
+  void Reached(int32_t achievementId) override {
+    auto* model = Menu::Achievement::Progress();
+    if (!model) {
+      Logger::LogError("Achievement ", achievementId, " reached, but there is no progress model");
+      return;
+    }
+    if (!model->SetReached(achievementId)) {
+      Logger::LogWarning("Achievement ", achievementId, " reached is not in the achievements table; no toast");
+      return;
+    }
+    const auto* row = Menu::Achievement::AchievementRow(achievementId);
+    auto* ui = Menu::UIManager::Instance();
+    if (!ui) {
+      Logger::Log("Achievement ", achievementId, " reached outside the menu; recorded without a toast");
+      return;
+    }
+    ui->ShowNotification(::NotifyType::Achievement, Localizer::GetTextLocalize(row->KeyLocal));
+    if (auto* lobby = ui->GetViewController(Menu::ViewType::Lobby)) lobby->GetRedAlert();
+  }
+};
+
+}  // namespace
+
+void RegisterSocialFeature(GameFeatures& f) {
+  // the mail
+  f.Component<Menu::Mail::MailView>("Menu::Mail::MailView");
+  f.Component<Menu::Mail::MailContent>("Menu::Mail::MailContent");
+  f.Component<Menu::Mail::MailItem>("Menu::Mail::MailItem");
+  f.Component<Menu::Mail::MailRightBlock>("Menu::Mail::MailRightBlock");
+  // the achievements and the ranking
+  f.Component<Menu::Achievement::AchievementView>("Menu::Achievement::AchievementView");
+  f.Component<Menu::Achievement::AchievementTab>("Menu::Achievement::AchievementTab");
+  f.Component<Menu::Achievement::AchievementItem>("Menu::Achievement::AchievementItem");
+  f.Component<Menu::Achievement::TopUsersTab>("Menu::Achievement::TopUsersTab");
+  f.Component<Menu::Achievement::PlayerTopItem>("Menu::Achievement::PlayerTopItem");
+
+  f.Model<DataMail>("DataMail");
+  f.Model<DataGetMailReward>("DataGetMailReward");
+  f.Model<Menu::Achievement::DataAchievements>("Menu::Achievement::DataAchievements");
+  f.Model<Menu::Achievement::DataAchievementResults>("Menu::Achievement::DataAchievementResults");
+  f.Model<Menu::Achievement::DataAchievementGet>("Menu::Achievement::DataAchievementGet");
+  f.AddSection("Achievements", [](const engine::Json& progress) {
+    if (auto* model = Menu::Achievement::Progress()) model->ParseAchievements(progress);
+  });
+
+  // data ← social: the achievements an answer reports reached.
+  f.Hook([] { engine::Hook<IAchievementHandler>::Install(std::make_shared<AchievementToasts>()); });
+
+  // The mail screen while it is open, and the achievements screen while it is open.
+  f.Report("mail", [] {
+    auto* view = OpenView<Menu::Mail::MailView>(Menu::ViewType::Mail);
+    return view ? view->StateJson() : engine::Json(nullptr);
+  });
+  f.Report("achievements", [] {
+    auto* view = OpenView<Menu::Achievement::AchievementView>(Menu::ViewType::Achievement);
+    return view ? view->StateJson() : engine::Json(nullptr);
+  });
+}
