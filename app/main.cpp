@@ -1,4 +1,7 @@
 // The racing runner: starts the engine, boots the game and runs frames until asked to stop.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -47,11 +50,31 @@ bool HasDisplay() {
   return (d && *d) || (w && *w);
 }
 
+// What the run has cost so far: processor time over all threads, resident memory now and at its
+// peak, and the system's monotonic clock (comparable between processes, so that a benchmark can
+// time the run from its own start).
+engine::Json ProcessUsage() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  const double mb = 1024.0 * 1024.0;
+  return {{"cpuSeconds", seconds(usage.ru_utime) + seconds(usage.ru_stime)},
+          {"residentMB", static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / mb},
+          {"peakResidentMB", static_cast<double>(usage.ru_maxrss) / 1024.0},
+          {"clockSeconds", std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count()}};
+}
+
 bool WriteState(const std::string& path, engine::Runtime& rt) {
   engine::Json state = engine::Json::object();
   state["scene"] = rt.Scenes().ActiveSceneIndex();
   state["frames"] = engine::Time::FrameCount();
   state["time"] = engine::Time::RealtimeSinceStartup();
+  state["process"] = ProcessUsage();
   engine::Json parts = engine::StateReport::Collect();
   for (auto& [k, v] : parts.items()) state[k] = v;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -104,6 +127,7 @@ int main(int argc, char** argv) {
     if (!opt.scriptFile.empty()) {
       // After the renderer, so that a script's taps use the layout of the frame just drawn.
       auto& runner = engine::ScriptRunner::Install(runtime);
+      runner.writeState = [&runtime](const std::string& path) { return WriteState(path, runtime); };
       if (!runner.LoadFile(opt.scriptFile, error)) {
         std::fprintf(stderr, "racing: script %s: %s\n", opt.scriptFile.c_str(), error.c_str());
         return 2;
