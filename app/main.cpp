@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "app/GameBoot.h"
@@ -16,6 +17,7 @@
 #include "engine/core/StateReport.h"
 #include "engine/core/Time.h"
 #include "engine/io/Http.h"
+#include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/render/Renderer.h"
@@ -36,6 +38,7 @@ constexpr const char* kUsage =
     "  --screenshot FILE   write a PNG of the last frame at exit\n"
     "  --state FILE        write the game's state as JSON at exit\n"
     "  --log               print the log\n"
+    "  --renderer MODE     auto (the default), gpu or software: how a window is drawn\n"
     "  --scene NAME        start in a developer scene (RaceLauncher, PlaybackLauncher; developer builds)\n";
 
 std::string DefaultDataDir() {
@@ -117,12 +120,20 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The device store is opened before the window, whose renderer it may name.
+  if (!engine::Prefs::Open(opt.dataDir))
+    engine::Log::Error("The device store in ", opt.dataDir, " could not be opened; settings last for this run only");
+
   int exitCode = 0;
   {
     engine::Runtime runtime;
     engine::RendererOptions ro;
     ro.headless = opt.headless;
     ro.title = "Racing";
+    std::optional<std::string> storedRenderer;
+    if (engine::Prefs::HasKey(engine::kRendererSettingKey))
+      storedRenderer = engine::Prefs::GetString(engine::kRendererSettingKey);
+    ro.renderer = engine::ResolveRendererRequest(opt.renderer, storedRenderer);
     engine::Renderer& renderer = engine::Renderer::Install(runtime, ro);
     if (!opt.scriptFile.empty()) {
       // After the renderer, so that a script's taps use the layout of the frame just drawn.

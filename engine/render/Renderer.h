@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/RendererChoice.h"
 
 namespace engine {
 
@@ -19,6 +20,9 @@ struct RendererOptions {
   int height = 720;
   /// The window title (the runner names its game).
   std::string title;
+  /// Which renderer a window gets, and who asked (RendererChoice.h); headless always draws in
+  /// software.
+  RendererAsked renderer;
 };
 
 class Renderer : public Subsystem {
@@ -33,6 +37,8 @@ class Renderer : public Subsystem {
   /// Whether drawing works (false when SDL could not give a renderer; frames are then skipped).
   bool Ok() const;
   bool Windowed() const;
+  /// The renderer in use (software when headless) and why it was taken.
+  const RendererDecision& Decision() const;
 
   /// Draws the current state without showing it.
   void DrawFrame();
