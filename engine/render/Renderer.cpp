@@ -17,8 +17,8 @@
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
-#include "engine/render/FrameDamage.h"
 #include "engine/render/Fonts.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/ImageAssets.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/TextCache.h"
@@ -35,20 +35,36 @@ SDL_Color ToSdl(Color c) {
 
 KeyCode MapKey(SDL_Keycode k) {
   switch (k) {
-    case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;
-    case SDLK_LEFT: return KeyCode::Left;
-    case SDLK_RIGHT: return KeyCode::Right;
-    case SDLK_UP: return KeyCode::Up;
-    case SDLK_DOWN: return KeyCode::Down;
-    case SDLK_a: return KeyCode::A;
-    case SDLK_d: return KeyCode::D;
-    case SDLK_w: return KeyCode::W;
-    case SDLK_s: return KeyCode::S;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    default: break;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;
+    case SDLK_LEFT:
+      return KeyCode::Left;
+    case SDLK_RIGHT:
+      return KeyCode::Right;
+    case SDLK_UP:
+      return KeyCode::Up;
+    case SDLK_DOWN:
+      return KeyCode::Down;
+    case SDLK_a:
+      return KeyCode::A;
+    case SDLK_d:
+      return KeyCode::D;
+    case SDLK_w:
+      return KeyCode::W;
+    case SDLK_s:
+      return KeyCode::S;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    default:
+      break;
   }
   if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
   return KeyCode::None;
@@ -223,7 +239,8 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       }
     }
-    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+    if (window && !renderer)
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) {
       Log::Error("No window renderer (", SDL_GetError(), "); drawing off-screen");
       if (window) SDL_DestroyWindow(window);
@@ -238,26 +255,28 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     Log::Info("Renderer: ", ToString(decision.kind), " (",
               decision.kind == RendererKind::Gpu ? std::string("SDL's ") + info.name + " renderer"
                                                  : std::string("SDL's software renderer on the window's framebuffer"),
-              ", vsync ", vsync ? "on" : "off", "), as ", ToString(options.renderer.request), " chose: ", decision.reason);
+              ", vsync ", vsync ? "on" : "off", "), as ", ToString(options.renderer.request),
+              " chose: ", decision.reason);
   }
 
   Json Report() const {
     const auto& limits = texts.GetLimits();
-    return {{"kind", ToString(decision.kind)},
-            {"asked", ToString(options.renderer.request)},
-            {"reason", decision.reason},
-            {"windowed", window != nullptr},
-            {"vsync", vsync},
-            {"frames", {{"drawn", stats.frames}, {"whole", stats.whole}, {"partly", stats.partial},
-                        {"unchanged", stats.unchanged}}},
-            {"textCache",
-             {{"entries", texts.Size()},
-              {"recent", texts.RecentCount()},
-              {"kept", texts.KeptCount()},
-              {"limit", limits.recent + limits.kept},
-              {"megabytes", static_cast<double>(texts.Bytes()) / (1024.0 * 1024.0)},
-              {"made", texts.Made()},
-              {"dropped", texts.Dropped()}}}};
+    return {
+        {"kind", ToString(decision.kind)},
+        {"asked", ToString(options.renderer.request)},
+        {"reason", decision.reason},
+        {"windowed", window != nullptr},
+        {"vsync", vsync},
+        {"frames",
+         {{"drawn", stats.frames}, {"whole", stats.whole}, {"partly", stats.partial}, {"unchanged", stats.unchanged}}},
+        {"textCache",
+         {{"entries", texts.Size()},
+          {"recent", texts.RecentCount()},
+          {"kept", texts.KeptCount()},
+          {"limit", limits.recent + limits.kept},
+          {"megabytes", static_cast<double>(texts.Bytes()) / (1024.0 * 1024.0)},
+          {"made", texts.Made()},
+          {"dropped", texts.Dropped()}}}};
   }
 
   bool MakeSurface() {
@@ -423,12 +442,16 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     h.Add(c.bounds);
     switch (c.kind) {
       case DrawCmd::Kind::Fill:
-      case DrawCmd::Kind::Copy: h.Add(c.dst); break;
+      case DrawCmd::Kind::Copy:
+        h.Add(c.dst);
+        break;
       case DrawCmd::Kind::Geometry:
         h.Bytes(cmdVerts.data() + c.first, sizeof(SDL_Vertex) * c.count);
         h.Bytes(cmdIndices.data() + c.firstIndex, sizeof(int) * c.indexCount);
         break;
-      case DrawCmd::Kind::Spans: h.Bytes(cmdRects.data() + c.first, sizeof(SDL_Rect) * c.count); break;
+      case DrawCmd::Kind::Spans:
+        h.Bytes(cmdRects.data() + c.first, sizeof(SDL_Rect) * c.count);
+        break;
     }
     c.hash = h.h;
     cmds.push_back(c);
@@ -519,7 +542,8 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     if (FastQuad(mesh, tex, imageKey, c)) return;
     polygonVerts.clear();
     for (auto& v : mesh.vertices) polygonVerts.push_back({ScreenToSdl(v.position), ToSdl(v.color), {v.uv.x, v.uv.y}});
-    RecordGeometry(tex.tex, tex.id, polygonVerts.data(), polygonVerts.size(), mesh.indices.data(), mesh.indices.size(), c);
+    RecordGeometry(tex.tex, tex.id, polygonVerts.data(), polygonVerts.size(), mesh.indices.data(), mesh.indices.size(),
+                   c);
   }
   std::vector<SDL_Vertex> polygonVerts;
 
@@ -529,8 +553,8 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     if (m.vertices.size() != 4 || m.indices.size() != 6) return false;
     const auto& v = m.vertices;
     if (!(v[0].color == v[1].color && v[0].color == v[2].color && v[0].color == v[3].color)) return false;
-    if (v[0].position.x != v[1].position.x || v[2].position.x != v[3].position.x || v[0].position.y != v[3].position.y ||
-        v[1].position.y != v[2].position.y)
+    if (v[0].position.x != v[1].position.x || v[2].position.x != v[3].position.x ||
+        v[0].position.y != v[3].position.y || v[1].position.y != v[2].position.y)
       return false;
     if (v[0].position.x > v[2].position.x || v[0].position.y > v[1].position.y) return false;
     SDL_Color c = ToSdl(v[0].color);
@@ -723,7 +747,8 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
       for (Scene* s : {&rt->Scenes().ActiveScene(), &rt->Scenes().PersistentScene()})
         for (GameObject* root : s->RootObjects())
           for (WorldDrawable* d : root->GetComponentsInChildren<WorldDrawable>())
-            if (d->IsActiveAndEnabled()) world.push_back({SortingLayers::Index(d->SortingLayer()), d->SortingOrder(), world.size(), d});
+            if (d->IsActiveAndEnabled())
+              world.push_back({SortingLayers::Index(d->SortingLayer()), d->SortingOrder(), world.size(), d});
     std::stable_sort(world.begin(), world.end(), [](const WorldItem& a, const WorldItem& b) {
       return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
     });
@@ -785,8 +810,9 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
           fillBatch.assign(1, c.dst);
           while (i + 1 < cmds.size()) {
             const DrawCmd& n = cmds[i + 1];
-            if (n.kind != DrawCmd::Kind::Fill || n.blend != c.blend || std::memcmp(&n.color, &c.color, sizeof c.color) ||
-                n.clipped != c.clipped || (c.clipped && std::memcmp(&n.clip, &c.clip, sizeof c.clip)))
+            if (n.kind != DrawCmd::Kind::Fill || n.blend != c.blend ||
+                std::memcmp(&n.color, &c.color, sizeof c.color) || n.clipped != c.clipped ||
+                (c.clipped && std::memcmp(&n.clip, &c.clip, sizeof c.clip)))
               break;
             if (!area || !Intersect(n.bounds, *area).Empty()) fillBatch.push_back(n.dst);
             ++i;
@@ -848,7 +874,6 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
   }
 };
 
-
 Renderer& Renderer::Install(Runtime& runtime, RendererOptions options) {
   runtime.EnsureSubsystem<UiSystem>();
   auto r = std::make_unique<Renderer>(std::move(options));
@@ -902,7 +927,8 @@ bool Renderer::SaveScreenshot(const std::string& path) {
   if (UiSystem* ui = UiSystem::Find()) ui->Layout();
   impl_->DrawAll(true);
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, impl_->width, impl_->height, 32, SDL_PIXELFORMAT_ARGB8888);
-  bool ok = shot && SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+  bool ok =
+      shot && SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
   if (ok) ok = IMG_SavePNG(shot, path.c_str()) == 0;
   if (!ok) Log::Error("Screenshot ", path, " cannot be written: ", SDL_GetError());
   if (shot) SDL_FreeSurface(shot);
@@ -919,6 +945,8 @@ bool Renderer::ReadPixel(int x, int y, Color& out) {
   return true;
 }
 
+bool Renderer::HasWindow() const { return impl_->window != nullptr; }
+
 bool Renderer::PumpEvents() {
   if (!impl_->window) return true;
   bool open = true;
@@ -930,7 +958,9 @@ bool Renderer::PumpEvents() {
   const float sx = w / static_cast<float>(std::max(ww, 1)), sy = h / static_cast<float>(std::max(wh, 1));
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: open = false; break;
+      case SDL_QUIT:
+        open = false;
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (e.key.repeat) break;
@@ -947,7 +977,10 @@ bool Renderer::PumpEvents() {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
-        int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+        int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                       : -1;
         if (b < 0) break;
         Input::MouseMove({e.button.x * sx, h - e.button.y * sy});
         Input::MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
@@ -964,16 +997,38 @@ bool Renderer::PumpEvents() {
         break;
       }
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) impl_->FollowScreen();
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            impl_->FollowScreen();
+            break;
+          // A minimised or unfocused window is the game in the background.
+          case SDL_WINDOWEVENT_MINIMIZED:
+            Application::SetWindowMinimised(true);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            Application::SetWindowMinimised(false);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            Application::SetWindowFocused(false);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Application::SetWindowFocused(true);
+            break;
+          default:
+            break;
+        }
         // The window's pixels may be gone (or its surface remade): the next frame is drawn and
         // shown whole.
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+            e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
           impl_->surfaceValid = false;
           impl_->exposed = true;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return open;

@@ -36,6 +36,8 @@ class Renderer : public Subsystem {
 
   /// Whether drawing works (false when SDL could not give a renderer; frames are then skipped).
   bool Ok() const;
+  /// True when drawing goes to a window (not headless, and a display took it).
+  bool HasWindow() const;
   bool Windowed() const;
   /// The renderer in use (software when headless) and why it was taken.
   const RendererDecision& Decision() const;

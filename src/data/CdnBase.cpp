@@ -14,6 +14,7 @@
 void CdnBase::LoadData(DataCallback callback, const DataArgs& args) {
   const std::string path = ArgOr<std::string>(args, 0, std::string());
   callbackLoadData = callback;
+  // The file may arrive after the model is gone: its life token is checked before it is touched.
   std::weak_ptr<char> life = alive_;
   SendCDN(path, [this, life](const std::string& bytes) {
     if (life.expired()) return;

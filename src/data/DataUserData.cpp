@@ -120,7 +120,7 @@ void DataUserData::ParseJson(const engine::Json& json) {
 
   auto* versions = engine::json::GetObject(json, "GlobalVersions", kCtx);
   isSuccess = versions != nullptr;
-  if (auto* rt = engine::Runtime::Current()) rt->StartRoutine(AllLoadDataWaiter(alive_));
+  if (auto* rt = engine::Runtime::Current()) rt->StartRoutine(AllLoadDataWaiter(LifeToken()));
   else Logger::LogError("No runtime to route the user data");
 
   if (!versions) {
@@ -147,7 +147,7 @@ void DataUserData::ParseGlobalVersionData(const engine::Json& versions) {
   isStaticLoaded = false;
   const uint64_t pass = ++pass_;
   if (auto* rt = engine::Runtime::Current()) {
-    rt->StartRoutine(CheckLoadStatic(alive_, pass));
+    rt->StartRoutine(CheckLoadStatic(LifeToken(), pass));
   } else {
     Logger::LogError("No runtime to bring the static tables up to date; they stay as they are");
     isStaticLoaded = true;
@@ -218,8 +218,8 @@ engine::Routine DataUserData::CheckLoadStatic(std::weak_ptr<char> life, uint64_t
       continue;
     }
     isLoadingProcess = true;
-    std::weak_ptr<char> cbLife = alive_;
-    loader->LoadData(DataCallback([this, cbLife, pass](IData* data) {
+    // The loader may answer after this model is gone: the life token is checked first.
+    loader->LoadData(DataCallback([this, cbLife = LifeToken(), pass](IData* data) {
       if (cbLife.expired() || pass != pass_) return;
       StaticLoadCallback(data);
     }));

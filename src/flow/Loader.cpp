@@ -265,6 +265,7 @@ void Loader::WebUserDataCallback() {
 }
 
 engine::Routine Loader::WaitForUserDataAndStaticLoaded() {
+  // The predicate lives in this component's own routine, which is stopped when it goes.
   co_await engine::WaitUntil{[this] {
     return engine::Hook<IStartupBackend>::Get().IsStaticAndUserDataLoaded() && isLangSelected;
   }};

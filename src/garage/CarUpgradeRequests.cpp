@@ -13,6 +13,7 @@
 #include "engine/io/JsonAccess.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
+#include "modes/DataTextQuest.h"
 
 namespace J = engine::json;
 
@@ -70,11 +71,6 @@ void CarUpgradeRequest::SetFields(const DataArgs& args, std::initializer_list<co
 
 // ---------------------------------------------------------------- level-up
 
-std::function<void(int)>& DataLevelUp::TextQuestProgress() {
-  static std::function<void(int)> hook;
-  return hook;
-}
-
 void DataLevelUp::LoadData(DataCallback callback, const DataArgs& args) {
   SetFields(args, {"CarID", "CarLevelTo"});
   DataBase::LoadData(callback, args);
@@ -93,8 +89,7 @@ void DataLevelUp::ParseJson(const engine::Json& json) {
     }
     ApplyPlayerSilver(json, ctx);
     constexpr int kLevelUpQuest = 5;
-    if (auto& hook = TextQuestProgress()) hook(kLevelUpQuest);
-    else Logger::Log("Daily text quest ", kLevelUpQuest, " progress: no daily quests installed yet");
+    DataTextQuest::Advance(kLevelUpQuest);
   }
   DataBase::ParseJson(json);
 }

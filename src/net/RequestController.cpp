@@ -214,7 +214,8 @@ void RequestController::SendPOST(Request reqestType, Callback callback, const st
   std::string requestId;
   if (isSafely) requestId = std::to_string(requestsSessionId) + "_" + std::to_string(requestIterator);
   // The URL and the form are made when the request leaves the queue: one that waited for the
-  // login then goes to the right host with the login in its form.
+  // login then goes to the right host with the login in its form. Only this controller's own
+  // queue runs it (Prepare, before the send), so it never outlives the controller.
   item->build = [this, reqestType, path, isMarket, parametrs, requestId](RegularRequestData& d) {
     d.url = BuildUrl(reqestType, path, isMarket);
     d.paramsData = ParametrsBuilder(parametrs);

@@ -12,6 +12,7 @@
 #include "garage/CarUpgradeRequests.h"
 #include "garage/DataGarage.h"
 #include "garage/DataStarsUp.h"
+#include "modes/DataTextQuest.h"
 #include "support/app/GameModelsFixture.h"
 
 namespace {
@@ -155,13 +156,17 @@ TEST_F(CarUpgradeRequestsTest, BonusStepOfLevelUpAndStarUp) {
 }
 
 TEST_F(CarUpgradeRequestsTest, LevelUpRaisesTheDailyQuestOncePerAnswer) {
-  std::vector<int> quests;
-  DataLevelUp::TextQuestProgress() = [&](int id) { quests.push_back(id); };
+  auto* quests = dm->GetDataModel<DataTextQuest>();
+  const Json list = Json::parse(R"([{"ID":5,"IsFinished":false,"PartsAll":3,"PartsCompleted":0,"Loot":[]}])");
+  quests->ParseQuestsJson(&list);
   auto* m = dm->GetDataModel<DataLevelUp>();
   m->ParseJson(Json{{"Car", {{"ID", 1}, {"Level", 13}, {"Power", 150}}}, {"Silver", 10}, {"Power", 550}});
   m->ParseJson(Json::parse("{}"));
-  DataLevelUp::TextQuestProgress() = nullptr;
-  EXPECT_EQ(quests, std::vector<int>{5});
+  RunFor(0.5);
+  EXPECT_EQ(quests->FindQuest(5)->Progress(), 1);
+  ASSERT_EQ(web->sent.size(), 1u);
+  EXPECT_EQ(testnet::FakeWebClient::Field(*web->sent[0], "QuestID"), "5");
+  EXPECT_EQ(testnet::FakeWebClient::Field(*web->sent[0], "Progress"), "1");
   EXPECT_EQ(car->Level(), 13);
 }
 

@@ -630,6 +630,112 @@ TEST_F(DevServerTest, APresetIsRefusedWholeWhenAnyPartIsWrong) {
   ControlAnswer({{"abTestId", ""}}, 400);
 }
 
+TEST_F(DevServerTest, DailyQuestsKeepTheLargerProgressPayOnceAndStartAgainAtMidnight) {
+  Session s = Login();
+  auto progress = [&](const Json& list) {
+    std::vector<std::pair<int64_t, int64_t>> out;
+    for (auto& q : list["QuestData"]) out.emplace_back(q["ID"].get<int64_t>(), q["PartsCompleted"].get<int64_t>());
+    return out;
+  };
+  auto report = [&](const std::string& id, const std::string& value, int status = 200) {
+    return PostJson("/quest/complete", {{"QuestID", id, "", ""}, {"Progress", value, "", ""}}, &s, "", status);
+  };
+  Json all = PostJson("/userdata/all_gzip", {}, &s);
+  const Json& start = all["Quests"];
+  ASSERT_TRUE(start["QuestData"].is_array()) << all["Quests"].dump();
+  EXPECT_GT(start["ResetTime"].get<int64_t>(), static_cast<int64_t>(std::time(nullptr)));
+  EXPECT_EQ(Keys(start["QuestData"][0]),
+            (std::vector<std::string>{"ID", "IsFinished", "PartsAll", "PartsCompleted", "Loot"}));
+  std::vector<int64_t> ids;
+  for (auto& q : start["QuestData"]) ids.push_back(q["ID"]);
+  EXPECT_EQ(ids, (std::vector<int64_t>{1, 2, 4, 17, 15, 5, 13, 14}));
+
+  EXPECT_EQ(progress(report("4", "1"))[2], (std::pair<int64_t, int64_t>{4, 1}));
+  EXPECT_EQ(progress(report("4", "9"))[2], (std::pair<int64_t, int64_t>{4, 2})) << "at most the target";
+  const Json kept = report("4", "0");
+  EXPECT_EQ(progress(kept)[2], (std::pair<int64_t, int64_t>{4, 2})) << "the larger value stays";
+  EXPECT_EQ(progress(report("99", "1")), progress(kept)) << "a quest not offered changes nothing";
+  for (const char* bad : {"-1", "x", ""}) report("4", bad, 417);
+
+  auto take = [&](const std::string& id) { return PostJson("/quest/getloot", {{"QuestID", id, "", ""}}, &s); };
+  const int64_t fuel = all["Energy"]["BenzCur"];
+  EXPECT_TRUE(take("2").contains("error")) << "not done yet";
+  report("2", "1");
+  EXPECT_EQ(take("2"), (Json{{"DailyQuest", {{"ID", 2}, {"IsFinished", true}}}}));
+  EXPECT_TRUE(take("2").contains("error")) << "paid once";
+  EXPECT_EQ(PostJson("/userdata/energy", {}, &s)["Energy"]["BenzCur"], fuel + 5);
+  Json asked = PostJson("/userdata/quest", {}, &s);
+  EXPECT_EQ(asked["Quests"]["QuestData"][1]["IsFinished"], true);
+
+  // A new day: the list again, from no progress.
+  const int64_t reset = asked["Quests"]["ResetTime"];
+  Control({{"clockOffset", reset - static_cast<int64_t>(std::time(nullptr)) + 10}});
+  Json next = PostJson("/userdata/quest", {}, &s)["Quests"];
+  Control({{"clockOffset", 0}});
+  EXPECT_EQ(next["ResetTime"], reset + 86400);
+  EXPECT_EQ(next["QuestData"][1]["IsFinished"], false);
+  for (auto& [id, done] : progress(next)) EXPECT_EQ(done, 0) << id;
+}
+
+TEST_F(DevServerTest, TheMarketListsEveryTabAndSellsForTheMoneyItChecks) {
+  Session s = Login();
+  Json list = PostJson("/market/getlist_gzip", {}, &s);
+  EXPECT_EQ(Keys(list), (std::vector<std::string>{"Data", "MarketOptions"}));
+  EXPECT_EQ(Keys(list["Data"]),
+            (std::vector<std::string>{"Daily", "Promo", "Chest", "Gold", "ClanPoint", "MarathonCoin", "Campaign3Point"}));
+  bool byNumber = false, byName = false;
+  for (auto& [tab, content] : list["Data"].items()) {
+    EXPECT_FALSE(content["List"].empty()) << tab;
+    for (auto& entry : content["List"]) {
+      byNumber = byNumber || entry["Price"]["MoneyType"].is_number_integer();
+      byName = byName || entry["Price"]["MoneyType"].is_string();
+      EXPECT_EQ(Keys(entry["Options"]),
+                (std::vector<std::string>{"Count", "WasFirstBuy", "IsFree", "NextAvailable", "Disabled", "End"}));
+    }
+  }
+  EXPECT_TRUE(byNumber && byName) << "the price's currency comes as a number and as a name";
+  const int64_t poolEnd = list["MarketOptions"]["PoolValidTill"];
+  EXPECT_GT(poolEnd, static_cast<int64_t>(std::time(nullptr)));
+  EXPECT_EQ(poolEnd % (6 * 3600), 0);
+  EXPECT_EQ(PostJson("/userdata/all_gzip", {}, &s)["MarketAwake"], list["Data"]["Chest"]["List"]);
+
+  auto buy = [&](const std::string& id, int count) {
+    return PostJson("/market/buy", {{"MarketID", id, "", ""}, {"Count", std::to_string(count), "", ""},
+                                    {"GoldBefore", "0", "", ""}, {"TOS", "0", "", ""}}, &s);
+  };
+  auto money = [&] { return PostJson("/userdata/resources", {}, &s)["Resources"]; };
+  // A new player: 1500 silver, 20 gold.
+  Json bought = buy("silver_small", 1);
+  EXPECT_EQ(bought, (Json{{"Loot", {{{"ID", 2}, {"SubID", 0}, {"Count", 1000}}}}, {"Options", {{"Disabled", 0}, {"NextAvailable", 0}}}}));
+  EXPECT_EQ(money()["Gold"], 15);
+  EXPECT_EQ(money()["Silver"], 2500);
+  bought = buy("daily_ingr", 5);  // 300 silver each, three of ingredient 9 each
+  EXPECT_EQ(bought["Loot"][0]["Count"], 15);
+  EXPECT_EQ(money()["Silver"], 1000);
+  EXPECT_TRUE(buy("shards_sand", 1).contains("error")) << "25 gold with 15 held";
+  EXPECT_EQ(money()["Gold"], 15);
+  for (const char* other : {"gold_pack", "clan_shards", "no_such_offer"}) EXPECT_TRUE(buy(other, 1).contains("error")) << other;
+  PostJson("/market/buy", {{"MarketID", "silver_small", "", ""}, {"Count", "0", "", ""}}, &s, "", 417);
+
+  // A one-time offer is taken for good; the free collect waits four hours.
+  Control({{"preset", {{"aid", s.aid}, {"gold", 100}}}});
+  EXPECT_EQ(buy("shards_sand", 1)["Options"]["Disabled"], 1);
+  EXPECT_TRUE(buy("shards_sand", 1).contains("error"));
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  const Json collected = buy("chest_daily_free", 1);
+  EXPECT_GE(collected["Options"]["NextAvailable"].get<int64_t>(), now + 4 * 3600);
+  EXPECT_TRUE(buy("chest_daily_free", 1).contains("error"));
+  Json again = PostJson("/market/getlist_gzip", {}, &s)["Data"];
+  for (auto& entry : again["Daily"]["List"])
+    if (entry["MarketID"] == "shards_sand") {
+      EXPECT_EQ(entry["Options"]["Disabled"], 1);
+      EXPECT_EQ(entry["Options"]["WasFirstBuy"], 1);
+    }
+  EXPECT_EQ(again["Chest"]["List"][1]["Options"]["IsFree"], 1);
+  // The lose screen's star offers are still sold by their own rule.
+  EXPECT_TRUE(buy("STARS2:1", 1).contains("Loot"));
+}
+
 TEST(DevServerProcessTest, RefusesToListenBeyondLoopback) {
   std::string bin = std::string(RACING_BIN_DIR) + "/devserver";
   std::string cmd = bin + " --host 0.0.0.0 --port 0 --db :memory: --data " + RACING_SOURCE_DIR +

@@ -42,13 +42,6 @@ std::string StrOf(const Json& j, const char* key, std::string fallback = "") {
   return it->get<std::string>();
 }
 
-Answer Error(int status, const std::string& text) {
-  Answer a;
-  a.status = status;
-  a.body = Json::object({{"error", text}});
-  return a;
-}
-
 bool IsGzipPath(const std::string& path) { return path.find("_gzip") != std::string::npos; }
 
 // Closes the connection after the headers, before any body byte: the client sees a transfer error.
@@ -86,12 +79,6 @@ int64_t IntOf(const Json& j, const char* key, int64_t fallback) {
   if (it == j.end() || !it->is_number_integer()) return fallback;
   return it->get<int64_t>();
 }
-
-struct Call {
-  const Form& form;
-  const std::string& path;
-  int64_t aid = 0;
-};
 
 bool IsLoopbackHost(const std::string& host) {
   if (host == "localhost" || host == "::1") return true;
@@ -309,6 +296,8 @@ void GameServer::Routes() {
   routes["/market/buy"] = {true, [this](Call& c) { return MarketBuy(c); }};
   routes["/api/ev"] = {true, [this](Call& c) { return AnalyticEvents(c); }};
   routes["/test/setcar"] = {true, [this](Call& c) { return DebugSetCar(c); }};
+  InstallQuests();
+  InstallMarket();
   for (auto& [path, key] : tablePaths) {
     std::string k = key;
     routes[path] = {true, [this, k](Call& c) { return StaticTable(c, k); }};
@@ -560,6 +549,8 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
       if (o.contains("ShowUpdate") && o["ShowUpdate"].is_number_integer()) showUpdate = o["ShowUpdate"].get<int>();
       if (o.contains("ShowInviteFriend") && o["ShowInviteFriend"].is_number_integer())
         showInviteFriend = o["ShowInviteFriend"].get<int>();
+      if (o.contains("ShowI") && o["ShowI"].is_number_integer()) showI = std::max(0, o["ShowI"].get<int>());
+      if (o.contains("InterP") && o["InterP"].is_number_integer()) interP = std::max(0, o["InterP"].get<int>());
     }
     if (j.contains("table")) {
       std::string error = ReplaceTable(j["table"]);
@@ -630,6 +621,8 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
   }
   out["minApk"] = minApk.load();
   out["options"] = Json{{"ShowUpdate", showUpdate.load()}, {"ShowInviteFriend", showInviteFriend.load()}};
+  if (showI >= 0) out["options"]["ShowI"] = showI.load();
+  if (interP >= 0) out["options"]["InterP"] = interP.load();
   out["clockOffset"] = clockOffset.load();
   {
     std::lock_guard lock(dbMutex);
@@ -867,6 +860,8 @@ Json GameServer::MainSection(int64_t aid) {
   options["ServerDT"] = Now();
   for (const char* k : {"MaxFriends", "AutoRaceGoldPrice", "AutoRaceVideoHoursShift", "ShowI", "InterP"})
     options[k] = IntOf(o, k);
+  if (showI >= 0) options["ShowI"] = showI.load();
+  if (interP >= 0) options["InterP"] = interP.load();
   options["ShowInviteFriend"] = showInviteFriend.load();
   options["ShowUpdate"] = showUpdate.load();
   main["Options"] = options;
@@ -941,8 +936,6 @@ Json GameServer::CampaignsSection(int64_t aid) {
 void GameServer::AddFeatureSections(Json& body) const {
   const int64_t now = Now();
   const int64_t midnight = (now / 86400 + 1) * 86400;
-  const Json features = settings.value("Features", Json::object());
-  auto feature = [&](const char* key, Json fallback) { return features.contains(key) ? features[key] : fallback; };
 
   // Every event of the event table runs this week; no level has stars yet.
   Json events = Json::array();
@@ -961,9 +954,7 @@ void GameServer::AddFeatureSections(Json& body) const {
   if (const Json* t = Table("stat_loot_maraton"); t && (*t)["Data"].is_object() && (*t)["Data"].contains("1"))
     firstStageMs = IntOf((*t)["Data"]["1"], "BaseTimeMs");
   body["MaratonData"] = Json{{"Completed", 0}, {"NextReset", midnight}, {"IsStarted", 0}, {"NextTime", firstStageMs}};
-  body["Quests"] = Json{{"ResetTime", midnight}, {"QuestData", feature("Quests", Json::array())}};
   body["WeekQuest"] = Json{{"Day", 1}, {"Week", 1}, {"NextTime", now}, {"CompleteTime", 0}, {"IsComplete", 1}};
-  body["MarketAwake"] = feature("MarketAwake", Json::array());
   body["AutoRace"] = Json{{"AdvTriesLeft", 3}, {"GoldTriesLeft", 3}, {"Data", Json::array()}};
   body["VideoReward"] = Json{{"NextAvailable", now}};
   // The fuel chest opens for two hours from noon (server time).
@@ -1073,6 +1064,8 @@ Answer GameServer::UserData(Call& c) {
   a.body["Cars"] = CarsSection(c.aid);
   a.body["Campaigns"] = CampaignsSection(c.aid);
   AddFeatureSections(a.body);
+  a.body["Quests"] = QuestsSection(c.aid);
+  a.body["MarketAwake"] = MarketTab(c.aid, "Chest");
   return a;
 }
 
@@ -1655,12 +1648,14 @@ Answer GameServer::SetSkin(Call& c) {
 // shards the car still lacks for its next star-up. A refusal is a 200 answer with "error".
 Answer GameServer::MarketBuy(Call& c) {
   const std::string id = c.form.Get("MarketID");
+  // The market's own offers; the lose screen's star offers ("STARS<star>:<car>") are priced here.
+  if (id.rfind("STARS", 0) != 0) return MarketListBuy(c);
   long long count = 1;
   if (!c.form.GetInt("Count", count) || count < 1) count = 1;
   Answer a;
   long long star = 0, carId = 0;
   char tail = 0;
-  if (id.rfind("STARS", 0) != 0 || std::sscanf(id.c_str(), "STARS%lld:%lld%c", &star, &carId, &tail) != 2) {
+  if (std::sscanf(id.c_str(), "STARS%lld:%lld%c", &star, &carId, &tail) != 2) {
     a.body["error"] = "no such product";
     return a;
   }

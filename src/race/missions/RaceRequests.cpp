@@ -9,6 +9,7 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
 #include "modes/DataCompain.h"
+#include "modes/DataTextQuest.h"
 #include "engine/core/Hook.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
@@ -29,7 +30,7 @@ void ApplyHeroicData(int id, int level, const engine::Json& heroic, const char* 
                                 J::GetInt64(heroic, "ResetTime", 0, context));
 }
 
-void QuestProgress(int questId, int amount = 1) { engine::Hook<RaceModelHooks>::Get().SetTextQuestProgress(questId, amount); }
+void QuestProgress(int questId, int amount = 1) { DataTextQuest::Advance(questId, amount); }
 
 // Daily quests the race advances.
 constexpr int kQuestCampaignWin = 2, kQuestHeroicWin = 19, kQuestCampaign8Fuel = 15;
@@ -150,8 +151,10 @@ void DataRaceStart::NextTrack() {
       pendingGroup_ = static_cast<int>(g);
       pendingBot_ = static_cast<int>(i);
       const uint64_t gen = generation_;
-      DataCallback cb = [this, gen](IData* d) {
-        if (gen != generation_) return;  // an answer of an earlier start
+      // The track source answers later, perhaps after this model is gone: its life token and
+      // the start's generation are checked first.
+      DataCallback cb = [this, life = LifeToken(), gen](IData* d) {
+        if (life.expired() || gen != generation_) return;  // gone, or an answer of an earlier start
         OnTrack(d);
       };
       TrackSource()->LoadData(cb, {bots[i].cdnUrl, static_cast<int>(g)});
@@ -251,8 +254,8 @@ void DataRaceFinish::ParseJson(const engine::Json& json) {
       if (resultStars > 0) QuestProgress(level > 1000 ? kQuestHeroicWin : kQuestCampaignWin);
       if (resultStars == 2)
         for (int quest : kQuestsOfTwoStars) QuestProgress(quest);
-      if (sourceID == kFuelQuestCampaign)
-        if (const int fuel = LevelFuelCost(sourceID, level); fuel > 0) QuestProgress(kQuestCampaign8Fuel, fuel);
+      // Sent whatever the fuel: a level without a fuel cost reports the unchanged value.
+      if (sourceID == kFuelQuestCampaign) QuestProgress(kQuestCampaign8Fuel, LevelFuelCost(sourceID, level));
       break;
     }
     case Menu::MissionPrepareType::Marathon:
@@ -296,10 +299,6 @@ void DataMissionRating::ParseJson(const engine::Json& json) {
 }
 
 // ---------------------------------------------------------------- hooks
-
-void RaceModelHooks::SetTextQuestProgress(int32_t quest, int32_t amount) {
-  Logger::Log("No daily-quest model: quest ", quest, " would advance by ", amount);
-}
 
 void RaceModelHooks::RaiseEventStars(int32_t eventId, int32_t level, int32_t stars) {
   Logger::Log("No events model: event ", eventId, " level ", level, " stars ", stars, " are not kept");
