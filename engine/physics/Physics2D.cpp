@@ -350,10 +350,10 @@ void PhysicsWorld::DispatchPair(PendingEvent::Kind kind, const Ref<Collider2D>& 
   // The receivers' lists live in buffers kept from step to step, so that a steady step does not
   // allocate; a handler that causes another dispatch inside this one gets buffers of its own.
   if (dispatchDepth_ >= dispatchScratch_.size()) dispatchScratch_.resize(dispatchDepth_ + 1);
-  std::vector<Ref<Component>>& comps = dispatchScratch_[dispatchDepth_].components;
+  std::vector<Component*>& comps = dispatchScratch_[dispatchDepth_].components;
   ++dispatchDepth_;
   // Receivers: the collider's object and, when the collider sits on a child, its body's object;
-  // every component on them as they were when the event began, while it lives.
+  // every component on them as they were when the event began, as long as the object holds it.
   auto deliver = [&](Collider2D* self, Collider2D* other, Vector2 rel) {
     GameObject* own = self->GetGameObject();
     GameObject* bodys = nullptr;
@@ -370,10 +370,16 @@ void PhysicsWorld::DispatchPair(PendingEvent::Kind kind, const Ref<Collider2D>& 
       GameObject* g = ref.Get();
       if (!g || !g->ActiveInHierarchy()) continue;
       comps.clear();
-      for (auto& c : g->Components()) comps.emplace_back(c.get());
-      for (auto& cr : comps) {
-        Component* c = cr.Get();
-        if (!c || !ra.Get() || !rb.Get()) continue;
+      for (auto& c : g->Components()) comps.push_back(c.get());
+      for (size_t i = 0; i < comps.size(); ++i) {
+        // A handler may have destroyed the object, a collider or components, or added some.
+        if (!ref.Get() || !ra.Get() || !rb.Get()) break;
+        Component* c = comps[i];
+        const auto& now = g->Components();
+        // The object owns its components, so one it still holds lives; one it let go is skipped.
+        if ((i >= now.size() || now[i].get() != c) &&
+            std::none_of(now.begin(), now.end(), [c](const auto& o) { return o.get() == c; }))
+          continue;
         if (trigger) {
           if (kind == PendingEvent::Exit) c->OnTriggerExit2D(other);
           else if (stay) c->OnTriggerStay2D(other);

@@ -187,7 +187,7 @@ class PhysicsWorld : public Subsystem {
   std::vector<PendingEvent> events_;
   std::vector<PendingEvent> dispatchEvents_;  // the events being dispatched
   struct DispatchScratch {
-    std::vector<Ref<Component>> components;
+    std::vector<Component*> components;
   };
   std::deque<DispatchScratch> dispatchScratch_;  // one per nesting level of DispatchPair (kept in place)
   size_t dispatchDepth_ = 0;
