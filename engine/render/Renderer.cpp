@@ -897,7 +897,6 @@ Renderer::Renderer(RendererOptions options) : impl_(std::make_unique<Impl>()) {
 Renderer::~Renderer() { StateReport::Remove("renderer"); }
 
 bool Renderer::Ok() const { return impl_->renderer != nullptr; }
-bool Renderer::Windowed() const { return impl_->window != nullptr; }
 const RendererDecision& Renderer::Decision() const { return impl_->decision; }
 
 void Renderer::DrawFrame() {

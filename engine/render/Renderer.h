@@ -38,7 +38,6 @@ class Renderer : public Subsystem {
   bool Ok() const;
   /// True when drawing goes to a window (not headless, and a display took it).
   bool HasWindow() const;
-  bool Windowed() const;
   /// The renderer in use (software when headless) and why it was taken.
   const RendererDecision& Decision() const;
 
