@@ -116,9 +116,14 @@ class StandIn {
   int port_ = 0;
 };
 
+inline constexpr const char* kNoStandIn = "the stand-in server did not come up (build it: cmake --build --preset release)";
+inline constexpr const char* kNoDisplay = "no display: set DISPLAY or install Xvfb";
+
 /// A returning player: consent and the client id in the device store of dataDir, and a player
 /// who finished the first-run tutorial made at the stand-in through its preset control call.
+/// False when the stand-in is not up or refused (kNoStandIn says what to do).
 inline bool ReturningPlayer(const StandIn& server, const fs::path& dataDir) {
+  if (server.Port() == 0) return false;
   const std::string gaid = "b3c1e0a4-9d2f-4a57-8e61-2c7f5d9e0b12";
   if (!engine::Prefs::Open(dataDir)) return false;
   engine::Prefs::SetInt("TermsOfUse", 1);

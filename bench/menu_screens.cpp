@@ -41,8 +41,8 @@ struct Game {
 
   Game() {
     server = std::make_unique<benchrun::StandIn>(dir.path);
-    if (server->Port() == 0 || !benchrun::ReturningPlayer(*server, dir.path / "data")) {
-      error = "the stand-in server did not come up (build it: cmake --build --preset release)";
+    if (!benchrun::ReturningPlayer(*server, dir.path / "data")) {
+      error = benchrun::kNoStandIn;
       return;
     }
     engine::Log::SetLevel(engine::LogLevel::Error);

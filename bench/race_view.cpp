@@ -98,14 +98,14 @@ BENCHMARK(BM_RaceViewDraw1280x720)->Unit(benchmark::kMillisecond);
 void WindowedRace(benchmark::State& state, const std::string& renderer) {
   benchrun::Display display;
   if (display.Name().empty()) {
-    state.SkipWithError("no display: set DISPLAY or install Xvfb");
+    state.SkipWithError(benchrun::kNoDisplay);
     return;
   }
   for (auto _ : state) {
     benchrun::TempDir dir;
     benchrun::StandIn server(dir.path);
-    if (server.Port() == 0 || !benchrun::ReturningPlayer(server, dir.path / "data")) {
-      state.SkipWithError("the stand-in server did not come up (build it: cmake --build --preset release)");
+    if (!benchrun::ReturningPlayer(server, dir.path / "data")) {
+      state.SkipWithError(benchrun::kNoStandIn);
       break;
     }
     auto at = [&](int s) { return dir.path / ("race_" + std::to_string(s) + "s.json"); };

@@ -13,14 +13,14 @@ namespace {
 void StartUpToTheLobby(benchmark::State& state, bool windowed) {
   benchrun::Display display;
   if (windowed && display.Name().empty()) {
-    state.SkipWithError("no display: set DISPLAY or install Xvfb");
+    state.SkipWithError(benchrun::kNoDisplay);
     return;
   }
   for (auto _ : state) {
     benchrun::TempDir dir;
     benchrun::StandIn server(dir.path);
-    if (server.Port() == 0 || !benchrun::ReturningPlayer(server, dir.path / "data")) {
-      state.SkipWithError("the stand-in server did not come up (build it: cmake --build --preset release)");
+    if (!benchrun::ReturningPlayer(server, dir.path / "data")) {
+      state.SkipWithError(benchrun::kNoStandIn);
       break;
     }
     const auto lobby = dir.path / "lobby.json";
