@@ -47,10 +47,14 @@ std::string DefaultDataDir() {
   return ".racing-data";
 }
 
+// A video driver named in SDL_VIDEODRIVER (the display-less "dummy" and "offscreen" ones among
+// them) opens its windows without X or Wayland; one that cannot is logged and drawing goes
+// off-screen.
 bool HasDisplay() {
   const char* d = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (d && *d) || (w && *w);
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return (d && *d) || (w && *w) || (driver && *driver);
 }
 
 // What the run has cost so far: processor time over all threads, resident memory now and at its
@@ -173,9 +177,17 @@ int main(int argc, char** argv) {
           }
         }
       } else {
-        // On the real clock, do not spin faster than the display would show.
-        auto spent = std::chrono::duration<double>(Clock::now() - last).count();
-        if (spent < frameBudget) std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - spent));
+        // On the real clock, do not spin faster than the display would show; but an answer that
+        // arrives meanwhile is taken at once and the next frame starts, so that each request of
+        // a chain (start-up's above all) does not wait out the rest of a frame.
+        const auto deadline = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameBudget));
+        auto* http = runtime.FindSubsystem<engine::Http>();
+        const size_t inFlight = http ? http->InFlight() : 0;
+        while (http && inFlight > 0 && http->InFlight() == inFlight && Clock::now() < deadline) {
+          auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+          http->Wait(static_cast<int>(std::max<long long>(1, left)));
+        }
+        if (inFlight == 0 || (http && http->InFlight() == inFlight)) std::this_thread::sleep_until(deadline);
       }
     }
     exitCode = runtime.ExitCode();
