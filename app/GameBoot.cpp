@@ -6,6 +6,7 @@
 #include "app/GameBoot.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -219,7 +220,11 @@ void GameBoot(engine::Runtime& runtime) {
   GameConfig::Load();
   if (auto id = GameConfig::Get("identifier"); !id.empty()) engine::Application::SetIdentifier(id);
   const std::string& dataDir = engine::LaunchOptions::Current().dataDir;
-  if (!dataDir.empty() && !engine::Prefs::Open(dataDir))
+  // The runner may have opened it already (it reads the renderer setting before the window).
+  std::error_code ec;
+  const bool open = engine::Prefs::IsOpenOnDisk() && !dataDir.empty() &&
+                    std::filesystem::equivalent(engine::Prefs::FilePath().parent_path(), dataDir, ec);
+  if (!dataDir.empty() && !open && !engine::Prefs::Open(dataDir))
     engine::Log::Error("The device store in ", dataDir, " could not be opened; settings last for this run only");
 
   // The car catalogue is package data, loaded once for the whole run.

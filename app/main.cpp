@@ -1,9 +1,13 @@
 // The racing runner: starts the engine, boots the game and runs frames until asked to stop.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "app/GameBoot.h"
@@ -14,6 +18,7 @@
 #include "engine/core/StateReport.h"
 #include "engine/core/Time.h"
 #include "engine/io/Http.h"
+#include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/render/Renderer.h"
@@ -33,6 +38,7 @@ constexpr const char* kUsage =
     "  --screenshot FILE   write a PNG of the last frame at exit\n"
     "  --state FILE        write the game's state as JSON at exit\n"
     "  --log               print the log\n"
+    "  --renderer MODE     auto (the default), gpu or software: how a window is drawn\n"
     "  --scene NAME        start in a developer scene (RaceLauncher, PlaybackLauncher; developer builds)\n";
 
 std::string DefaultDataDir() {
@@ -41,10 +47,33 @@ std::string DefaultDataDir() {
   return ".racing-data";
 }
 
+// A video driver named in SDL_VIDEODRIVER (the display-less "dummy" and "offscreen" ones among
+// them) opens its windows without X or Wayland; one that cannot is logged and drawing goes
+// off-screen.
 bool HasDisplay() {
   const char* d = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (d && *d) || (w && *w);
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return (d && *d) || (w && *w) || (driver && *driver);
+}
+
+// What the run has cost so far: processor time over all threads, resident memory now and at its
+// peak, and the system's monotonic clock (comparable between processes, so that a benchmark can
+// time the run from its own start).
+engine::Json ProcessUsage() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  const double mb = 1024.0 * 1024.0;
+  return {{"cpuSeconds", seconds(usage.ru_utime) + seconds(usage.ru_stime)},
+          {"residentMB", static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / mb},
+          {"peakResidentMB", static_cast<double>(usage.ru_maxrss) / 1024.0},
+          {"clockSeconds", std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count()}};
 }
 
 bool WriteState(const std::string& path, engine::Runtime& rt) {
@@ -52,6 +81,7 @@ bool WriteState(const std::string& path, engine::Runtime& rt) {
   state["scene"] = rt.Scenes().ActiveSceneIndex();
   state["frames"] = engine::Time::FrameCount();
   state["time"] = engine::Time::RealtimeSinceStartup();
+  state["process"] = ProcessUsage();
   engine::Json parts = engine::StateReport::Collect();
   for (auto& [k, v] : parts.items()) state[k] = v;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -95,16 +125,25 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The device store is opened before the window, whose renderer it may name.
+  if (!engine::Prefs::Open(opt.dataDir))
+    engine::Log::Error("The device store in ", opt.dataDir, " could not be opened; settings last for this run only");
+
   int exitCode = 0;
   {
     engine::Runtime runtime;
     engine::RendererOptions ro;
     ro.headless = opt.headless;
     ro.title = "Racing";
+    std::optional<std::string> storedRenderer;
+    if (engine::Prefs::HasKey(engine::kRendererSettingKey))
+      storedRenderer = engine::Prefs::GetString(engine::kRendererSettingKey);
+    ro.renderer = engine::ResolveRendererRequest(opt.renderer, storedRenderer);
     engine::Renderer& renderer = engine::Renderer::Install(runtime, ro);
     if (!opt.scriptFile.empty()) {
       // After the renderer, so that a script's taps use the layout of the frame just drawn.
       auto& runner = engine::ScriptRunner::Install(runtime);
+      runner.writeState = [&runtime](const std::string& path) { return WriteState(path, runtime); };
       if (!runner.LoadFile(opt.scriptFile, error)) {
         std::fprintf(stderr, "racing: script %s: %s\n", opt.scriptFile.c_str(), error.c_str());
         return 2;
@@ -139,9 +178,18 @@ int main(int argc, char** argv) {
           }
         }
       } else {
-        // On the real clock, do not spin faster than the display would show.
-        auto spent = std::chrono::duration<double>(Clock::now() - last).count();
-        if (spent < frameBudget) std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - spent));
+        // On the real clock, do not spin faster than the display would show; but an answer that
+        // arrives meanwhile is taken at once and the next frame starts, so that each request of
+        // a chain (start-up's above all) does not wait out the rest of a frame.
+        const auto deadline =
+            last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameBudget));
+        auto* http = runtime.FindSubsystem<engine::Http>();
+        const size_t inFlight = http ? http->InFlight() : 0;
+        while (http && inFlight > 0 && http->InFlight() == inFlight && Clock::now() < deadline) {
+          auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+          http->Wait(static_cast<int>(std::max<long long>(1, left)));
+        }
+        if (inFlight == 0 || (http && http->InFlight() == inFlight)) std::this_thread::sleep_until(deadline);
       }
     }
     exitCode = runtime.ExitCode();

@@ -21,47 +21,16 @@
 #include <thread>
 #include <vector>
 
+#include "bench/GameProcess.h"
 #include "engine/core/Json.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class StandIn {
- public:
-  StandIn() {
-    const char* bin = std::getenv("DEVSERVER_BIN");
-    const std::string exe = bin && *bin ? bin : std::string(RACING_BIN_DIR) + "/devserver";
-    char dir[] = "/tmp/devserver-bench-XXXXXX";
-    if (!mkdtemp(dir)) return;
-    const std::string portFile = std::string(dir) + "/port";
-    const std::string data = std::string(RACING_SOURCE_DIR) + "/tools/devserver/data";
-    pid_ = fork();
-    if (pid_ == 0) {
-      execl(exe.c_str(), exe.c_str(), "--host", "127.0.0.1", "--port", "0", "--db", ":memory:", "--data", data.c_str(),
-            "--port-file", portFile.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    for (int i = 0; i < 1000 && port_ == 0; ++i) {
-      std::ifstream in(portFile);
-      if (!(in >> port_)) port_ = 0;
-      if (port_ == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-  ~StandIn() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  int Port() const { return port_; }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
-
-StandIn& Server() {
-  static StandIn server;
+benchrun::StandIn& Server() {
+  static benchrun::TempDir dir;
+  static benchrun::StandIn server(dir.path, ":memory:");
   return server;
 }
 

@@ -1,10 +1,16 @@
 // A car (body, two wheels, two wheel joints) driving 2 km of hilly chain ground for three
 // minutes of game time: once through the engine's components and frame loop, once on Box2D
-// directly with the same shapes and settings. The ratio of the two is our layer's overhead.
+// directly with the same shapes and settings (the layer's default friction of 0.4 and angular
+// damping of 0.05 included, so that both drive the same car to the same place). The ratio of the
+// two is our layer's overhead. The layer's run also counts the allocations (operator new) of its
+// steady steps, after the car has settled on the ground.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -18,9 +24,27 @@
 using namespace engine;
 
 namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+// Counting replacements of the global allocation functions: malloc behind new, free behind delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
 constexpr float kDt = 0.02f;
 constexpr int kSteps = 9000;  // 3 minutes at 50 steps a second
+constexpr int kSettleSteps = 500;  // the car lands and its contacts begin in the first 10 s
 constexpr float kMotor = -1500.f, kTorque = 120.f;
+// What the layer gives a body and a collider that name none.
+constexpr float kFriction = 0.4f, kAngularDamping = 0.05f;
 
 std::vector<Vector2> Ground() {
   std::vector<Vector2> p;
@@ -33,6 +57,7 @@ const std::vector<Vector2> kBody{{-1.2f, -0.3f}, {1.2f, -0.3f}, {1.2f, 0.2f}, {0
 void OurLayer(benchmark::State& state) {
   Log::SetLevel(LogLevel::Error);
   float x = 0;
+  long allocations = 0;
   for (auto _ : state) {
     Runtime rt;
     GameObject* g = GameObject::Create("ground");
@@ -59,10 +84,16 @@ void OurLayer(benchmark::State& state) {
       if (wx < 0) rear = j;
     }
     rear->SetMotor({kMotor, kTorque});
-    for (int i = 0; i < kSteps; ++i) rt.Step(kDt);
+    for (int i = 0; i < kSettleSteps; ++i) rt.Step(kDt);
+    gAllocations = 0;
+    gCounting = true;
+    for (int i = kSettleSteps; i < kSteps; ++i) rt.Step(kDt);
+    gCounting = false;
+    allocations = gAllocations;
     x = rb->Position().x;
   }
   state.counters["final_x"] = x;
+  state.counters["allocs_per_step"] = static_cast<double>(allocations) / (kSteps - kSettleSteps);
 }
 
 void RawBox2D(benchmark::State& state) {
@@ -77,11 +108,15 @@ void RawBox2D(benchmark::State& state) {
     b2ChainShape chain;
     b2Vec2 prev = v[0] + (v[0] - v[1]), next = v.back() + (v.back() - v[v.size() - 2]);
     chain.CreateChain(v.data(), static_cast<int32>(v.size()), prev, next);
-    ground->CreateFixture(&chain, 0.f);
+    b2FixtureDef groundFixture;
+    groundFixture.shape = &chain;
+    groundFixture.friction = kFriction;
+    ground->CreateFixture(&groundFixture);
 
     b2BodyDef bd;
     bd.type = b2_dynamicBody;
     bd.position.Set(0, 3.f);
+    bd.angularDamping = kAngularDamping;
     b2Body* body = world.CreateBody(&bd);
     // The same concave outline, split the same way.
     for (auto& piece : SplitPolygon(kBody)) {
@@ -89,7 +124,11 @@ void RawBox2D(benchmark::State& state) {
       for (auto p : piece) pv.push_back({p.x, p.y});
       b2PolygonShape poly;
       poly.Set(pv.data(), static_cast<int32>(pv.size()));
-      body->CreateFixture(&poly, 1.f);
+      b2FixtureDef fd;
+      fd.shape = &poly;
+      fd.density = 1.f;
+      fd.friction = kFriction;
+      body->CreateFixture(&fd);
     }
     b2MassData md;
     body->GetMassData(&md);
@@ -102,6 +141,7 @@ void RawBox2D(benchmark::State& state) {
       b2BodyDef wd;
       wd.type = b2_dynamicBody;
       wd.position.Set(wx, 2.5f);
+      wd.angularDamping = kAngularDamping;
       b2Body* w = world.CreateBody(&wd);
       b2CircleShape c;
       c.m_radius = 0.4f;

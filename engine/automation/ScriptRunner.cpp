@@ -97,7 +97,7 @@ struct Shape {
 constexpr Shape kShapes[] = {
     {"wait", 1, 1},       {"waitframes", 1, 1}, {"waitactive", 1, 2}, {"waittappable", 1, 2}, {"tap", 1, 1},
     {"tapif", 1, 2},      {"press", 1, 1},      {"release", 1, 1},    {"key", 1, 1},          {"hold", 2, 2},
-    {"screenshot", 1, 1}, {"expect", 2, 1000},  {"quit", 0, 1},
+    {"screenshot", 1, 1}, {"state", 1, 1},      {"expect", 2, 1000},  {"quit", 0, 1},
 };
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
@@ -327,6 +327,13 @@ bool ScriptRunner::Step(Command& c) {
     Renderer* r = Renderer::Find();
     if (!r || !r->SaveScreenshot(c.args[0])) {
       Fail(c, "screenshot " + c.args[0] + ": " + (r ? "cannot be written" : "nothing draws in this run"));
+      return false;
+    }
+    return true;
+  }
+  if (verb == "state") {
+    if (!writeState || !writeState(c.args[0])) {
+      Fail(c, "state " + c.args[0] + ": " + (writeState ? "cannot be written" : "this run keeps no state report"));
       return false;
     }
     return true;

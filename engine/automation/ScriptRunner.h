@@ -19,6 +19,7 @@
 //                                   it is not within the limit (5 s if none)
 //   hold gas 2                      press, wait seconds, release
 //   screenshot shots/lobby.png      a PNG of the current frame
+//   state shots/race.json           the --state report as it is now
 //   expect active Canvas/Lobby      fails unless the object is active in the hierarchy
 //   expect inactive Canvas/Popup    fails unless it is missing or inactive
 //   expect text Canvas/Title "Garage"   fails unless the label (on the object or below it) reads so
@@ -53,6 +54,8 @@ class ScriptRunner : public Subsystem {
   std::function<void(const std::string&)> output;
   /// End the run when the script is done or fails (tests may keep running instead).
   bool quitWhenDone = true;
+  /// Writes the state report to a file for the state command; false when it cannot.
+  std::function<bool(const std::string&)> writeState;
 
   void Render() override;
 

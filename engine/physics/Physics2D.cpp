@@ -311,9 +311,14 @@ void PhysicsWorld::WriteBack() {
     for (Transform* t = rb->GetTransform().Parent(); t; t = t->Parent()) ++depth;
     writeOrder_.push_back({depth, rb});
   }
-  // Parents first, so that a child's local pose is computed against its parent's new pose.
-  std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
-                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  // Parents first, so that a child's local pose is computed against its parent's new pose; bodies
+  // of one depth keep their order. The list is nearly always in order already (and then costs one
+  // pass); sorting in place keeps the step free of allocations.
+  auto before = [](const auto& x, const auto& y) { return x.first < y.first; };
+  if (!std::is_sorted(writeOrder_.begin(), writeOrder_.end(), before))
+    for (size_t i = 1; i < writeOrder_.size(); ++i)
+      for (size_t j = i; j > 0 && before(writeOrder_[j], writeOrder_[j - 1]); --j)
+        std::swap(writeOrder_[j], writeOrder_[j - 1]);
   for (auto& [depth, rb] : writeOrder_) rb->WriteToTransform();
   for (Rigidbody2D* rb : bodies_)
     if (rb && rb->body_) rb->syncedVersion_ = rb->ChainVersion();
@@ -334,52 +339,70 @@ void PhysicsWorld::FixedStep(float dt) {
   CompactLists();
 }
 
-void PhysicsWorld::DispatchPair(const PendingEvent& e, bool stay) {
-  Collider2D* a = e.a.Get();
-  Collider2D* b = e.b.Get();
+void PhysicsWorld::DispatchPair(PendingEvent::Kind kind, const Ref<Collider2D>& ra, const Ref<Collider2D>& rb,
+                                bool trigger, Vector2 relativeVelocity, bool stay) {
+  Collider2D* a = ra.Get();
+  Collider2D* b = rb.Get();
   if (!a || !b) return;
-  // Receivers: the collider's object and, when the collider sits on a child, its body's object.
+  // The receivers' lists live in buffers kept from step to step, so that a steady step does not
+  // allocate; a handler that causes another dispatch inside this one gets buffers of its own.
+  if (dispatchDepth_ >= dispatchScratch_.size()) dispatchScratch_.resize(dispatchDepth_ + 1);
+  std::vector<Component*>& comps = dispatchScratch_[dispatchDepth_].components;
+  ++dispatchDepth_;
+  // Receivers: the collider's object and, when the collider sits on a child, its body's object;
+  // every component on them as they were when the event began, as long as the object holds it.
   auto deliver = [&](Collider2D* self, Collider2D* other, Vector2 rel) {
-    std::vector<GameObject*> targets{self->GetGameObject()};
-    if (Rigidbody2D* rb = self->AttachedRigidbody())
-      if (rb->GetGameObject() != self->GetGameObject()) targets.push_back(rb->GetGameObject());
-    std::vector<Ref<GameObject>> refs(targets.begin(), targets.end());
-    for (auto& ref : refs) {
+    GameObject* own = self->GetGameObject();
+    GameObject* bodys = nullptr;
+    if (Rigidbody2D* body = self->AttachedRigidbody())
+      if (body->GetGameObject() != own) bodys = body->GetGameObject();
+    std::array<Ref<GameObject>, 2> targets{Ref<GameObject>(own), Ref<GameObject>(bodys)};
+    Collision2D col;
+    if (!trigger) {
+      col.self_ = self;
+      col.other_ = other;
+      col.relativeVelocity_ = rel;
+    }
+    for (auto& ref : targets) {
       GameObject* g = ref.Get();
       if (!g || !g->ActiveInHierarchy()) continue;
-      std::vector<Ref<Component>> comps;
-      comps.reserve(g->Components().size());
-      for (auto& c : g->Components()) comps.emplace_back(c.get());
-      for (auto& cr : comps) {
-        Component* c = cr.Get();
-        if (!c || !e.a.Get() || !e.b.Get()) continue;
-        if (e.trigger) {
-          if (e.kind == PendingEvent::Exit) c->OnTriggerExit2D(other);
+      comps.clear();
+      for (auto& c : g->Components()) comps.push_back(c.get());
+      for (size_t i = 0; i < comps.size(); ++i) {
+        // A handler may have destroyed the object, a collider or components, or added some.
+        if (!ref.Get() || !ra.Get() || !rb.Get()) break;
+        Component* c = comps[i];
+        const auto& now = g->Components();
+        // The object owns its components, so one it still holds lives; one it let go is skipped.
+        if ((i >= now.size() || now[i].get() != c) &&
+            std::none_of(now.begin(), now.end(), [c](const auto& o) { return o.get() == c; }))
+          continue;
+        if (trigger) {
+          if (kind == PendingEvent::Exit) c->OnTriggerExit2D(other);
           else if (stay) c->OnTriggerStay2D(other);
           else c->OnTriggerEnter2D(other);
         } else {
-          Collision2D col;
-          col.self_ = self;
-          col.other_ = other;
-          col.relativeVelocity_ = rel;
-          if (e.kind == PendingEvent::Exit) c->OnCollisionExit2D(col);
+          if (kind == PendingEvent::Exit) c->OnCollisionExit2D(col);
           else if (stay) c->OnCollisionStay2D(col);
           else c->OnCollisionEnter2D(col);
         }
       }
     }
   };
-  deliver(a, b, e.relativeVelocity);
-  a = e.a.Get();
-  b = e.b.Get();
-  if (a && b) deliver(b, a, -e.relativeVelocity);
+  deliver(a, b, relativeVelocity);
+  a = ra.Get();
+  b = rb.Get();
+  if (a && b) deliver(b, a, -relativeVelocity);
+  --dispatchDepth_;
 }
 
 void PhysicsWorld::Dispatch() {
   dispatching_ = true;
-  std::vector<PendingEvent> events;
-  events.swap(events_);
-  for (auto& e : events) DispatchPair(e, false);
+  // Both lists keep their capacity: events that handlers queue meanwhile go to events_.
+  dispatchEvents_.clear();
+  dispatchEvents_.swap(events_);
+  for (auto& e : dispatchEvents_) DispatchPair(e.kind, e.a, e.b, e.trigger, e.relativeVelocity, false);
+  dispatchEvents_.clear();
   size_t n = pairs_.size();
   for (size_t i = 0; i < n && i < pairs_.size(); ++i) {
     Pair& p = pairs_[i];
@@ -391,8 +414,8 @@ void PhysicsWorld::Dispatch() {
     if (!a->Fixtures().empty() && !b->Fixtures().empty())
       rel = V(b->Fixtures().front()->GetBody()->GetLinearVelocity() -
               a->Fixtures().front()->GetBody()->GetLinearVelocity());
-    PendingEvent stay{PendingEvent::Enter, p.a, p.b, p.trigger, rel};
-    DispatchPair(stay, true);
+    // The pair's own handles: nothing adds pairs while events run (contacts begin only in a step).
+    DispatchPair(PendingEvent::Enter, p.a, p.b, p.trigger, rel, true);
   }
   dispatching_ = false;
   // Forget pairs that no longer touch (or whose colliders are gone).

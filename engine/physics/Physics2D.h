@@ -14,6 +14,7 @@
 // events are dropped.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +32,7 @@ class b2Contact;
 namespace engine {
 
 class Collider2D;
+class Component;
 class Rigidbody2D;
 class WheelJoint2D;
 class GameObject;
@@ -165,7 +167,8 @@ class PhysicsWorld : public Subsystem {
   void SyncBeforeStep();
   void WriteBack();
   void Dispatch();
-  void DispatchPair(const PendingEvent& e, bool stay);
+  void DispatchPair(PendingEvent::Kind kind, const Ref<Collider2D>& a, const Ref<Collider2D>& b, bool trigger,
+                    Vector2 relativeVelocity, bool stay);
   void CompactLists();
 
   std::unique_ptr<b2World> world_;
@@ -181,6 +184,12 @@ class PhysicsWorld : public Subsystem {
   std::unordered_map<PairKey, size_t, PairHash> pairIndex_;
   std::vector<Pair> pairs_;
   std::vector<PendingEvent> events_;
+  std::vector<PendingEvent> dispatchEvents_;  // the events being dispatched
+  struct DispatchScratch {
+    std::vector<Component*> components;
+  };
+  std::deque<DispatchScratch> dispatchScratch_;  // one per nesting level of DispatchPair (kept in place)
+  size_t dispatchDepth_ = 0;
   int velocityIterations_ = 8;
   int positionIterations_ = 3;
   bool queriesHitTriggers_ = true;

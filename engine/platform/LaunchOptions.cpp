@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/Statics.h"
+#include "engine/render/RendererChoice.h"
 
 namespace engine {
 namespace {
@@ -48,6 +49,12 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, std::string& err
       if (!value(stateFile)) return false;
     } else if (a == "--scene") {
       if (!value(scene)) return false;
+    } else if (a == "--renderer") {
+      if (!value(renderer)) return false;
+      if (!ParseRendererRequest(renderer)) {
+        error = "--renderer needs auto, gpu or software, not '" + renderer + "'";
+        return false;
+      }
     } else if (a == "--fixed-dt" || a == "--seconds" || a == "--frames") {
       if (!value(v)) return false;
       double d = 0;

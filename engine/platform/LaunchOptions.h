@@ -25,6 +25,8 @@ struct LaunchOptions {
   bool log = false;
   /// Starts in this scene instead of the first one (developer builds).
   std::string scene;
+  /// The window's renderer: "auto", "gpu" or "software"; empty leaves it to the device setting.
+  std::string renderer;
 
   /// Parses argv; on an error fills error and returns false.
   bool Parse(const std::vector<std::string>& args, std::string& error);

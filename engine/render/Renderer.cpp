@@ -10,14 +10,18 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateReport.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Fonts.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/ImageAssets.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/render/TextCache.h"
 #include "engine/render/Triangulate.h"
 #include "engine/ui/UiSystem.h"
 
@@ -77,6 +81,37 @@ uint64_t HashPoints(const std::vector<Vector2>& pts) {
   return h;
 }
 
+// One drawing command of a frame, in screen pixels (y down). A frame is recorded whole first,
+// then drawn: wholly, or on the software path only where it differs from the frame the surface
+// still holds (FrameDamage.h), which is most of a menu frame's saving.
+struct DrawCmd {
+  enum class Kind : uint8_t { Fill, Copy, Geometry, Spans } kind = Kind::Fill;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_Color color{255, 255, 255, 255};
+  bool clipped = false;
+  SDL_Rect clip{};
+  SDL_Texture* tex = nullptr;
+  uint64_t texId = 0;  // stands for the texture's pixels in the hash
+  SDL_FRect dst{};
+  uint32_t first = 0, count = 0;            // Geometry: vertices; Spans: rectangles
+  uint32_t firstIndex = 0, indexCount = 0;  // Geometry: indices
+  PixelRect bounds;
+  uint64_t hash = 0;
+};
+
+// FNV-1a over the bytes that decide a command's pixels.
+struct Hasher {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* p, size_t n) {
+    auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(const T& v) {
+    Bytes(&v, sizeof v);
+  }
+};
+
 }  // namespace
 
 struct Renderer::Impl : public DrawContext, public UiPainter {
@@ -90,32 +125,57 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
   int width = 0, height = 0;
   uint64_t frame = 0;
 
-  struct TextKey {
-    std::string text;
-    int size;
-    bool bold, italic;
-    bool operator==(const TextKey&) const = default;
-  };
-  struct TextKeyHash {
-    size_t operator()(const TextKey& k) const {
-      return std::hash<std::string>()(k.text) ^ (static_cast<size_t>(k.size) * 131u) ^ (k.bold ? 7u : 0u) ^
-             (k.italic ? 13u : 0u);
-    }
-  };
   struct TexEntry {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
+    uint64_t id = 0;
     uint64_t used = 0;
   };
+  uint64_t nextTexId = 1;
   std::unordered_map<std::string, TexEntry> images;
-  std::unordered_map<TextKey, TexEntry, TextKeyHash> texts;
+  // Pictures drawn at another size than their own, scaled once (software path): a copy at the
+  // picture's own size is many times cheaper than a scaled one, and draws the same pixels
+  // whether the whole frame or only a part of it is drawn.
+  std::unordered_map<std::string, TexEntry> scaled;
+  TextCache texts{[](void* t) { SDL_DestroyTexture(static_cast<SDL_Texture*>(t)); }};
   std::unordered_map<uint64_t, std::vector<int>> triangles;
-  std::vector<SDL_Vertex> verts;
   std::vector<SDL_Rect> spans;
   std::vector<SDL_FPoint> polygon;
   std::vector<int> fan;
   // Drawing goes through SDL's software renderer (headless, or a window without acceleration).
   bool software = false;
+  RendererDecision decision;
+  bool vsync = false;
+
+  // The frame being recorded and what the surface shows. Commands are hashed only when the frame
+  // may be compared with the last one: not when the camera moved, since then every world shape
+  // moved with it.
+  bool hashing = false;
+  struct View {
+    Vector2 pos;
+    float ppu = 0;
+    SDL_Color bg{};
+    bool perspective = false;
+    bool operator==(const View& o) const {
+      return pos.x == o.pos.x && pos.y == o.pos.y && ppu == o.ppu && perspective == o.perspective &&
+             std::memcmp(&bg, &o.bg, sizeof bg) == 0;
+    }
+  } lastView;
+  std::vector<DrawCmd> cmds;
+  std::vector<SDL_Vertex> cmdVerts;
+  std::vector<int> cmdIndices;
+  std::vector<SDL_Rect> cmdRects;
+  std::vector<DrawnCommand> shown, next;
+  bool surfaceValid = false;  // the surface holds the frame `shown` describes
+  bool clipActive = false;    // the current clip state of the SDL renderer, to skip repeats
+  SDL_Rect clipNow{};
+  std::vector<SDL_FRect> fillBatch;
+  struct FrameStats {
+    uint64_t frames = 0, whole = 0, partial = 0, unchanged = 0;
+  } stats;
+  // The last frame changed pixels (the window needs to be shown again); the window lost what it
+  // showed.
+  bool drewPixels = false, exposed = true;
 
   // World view of this frame.
   Vector2 camPos;
@@ -130,43 +190,93 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
   }
 
   void ClearTextures() {
-    for (auto& [k, e] : images)
-      if (e.tex) SDL_DestroyTexture(e.tex);
-    for (auto& [k, e] : texts)
-      if (e.tex) SDL_DestroyTexture(e.tex);
+    for (auto* cache : {&images, &scaled})
+      for (auto& [k, e] : *cache)
+        if (e.tex) SDL_DestroyTexture(e.tex);
     images.clear();
-    texts.clear();
+    scaled.clear();
+    texts.Clear();
+    surfaceValid = false;
   }
 
   bool Create() {
     width = std::max(1, options.width);
     height = std::max(1, options.height);
-    if (!options.headless) {
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error("No display for a window (", SDL_GetError(), "); drawing off-screen");
-        options.headless = true;
-      } else {
-        videoInit = true;
-        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer) {
-          Log::Error("No window renderer (", SDL_GetError(), "); drawing off-screen");
-          if (window) SDL_DestroyWindow(window);
-          window = nullptr;
-          options.headless = true;
-        } else {
-          SDL_GetRendererOutputSize(renderer, &width, &height);
-        }
-      }
+    if (!options.renderer.note.empty()) Log::Warning("Renderer: ", options.renderer.note);
+    if (!options.headless) OpenWindow();
+    if (options.headless) {
+      if (!MakeSurface()) return false;
+      decision = {RendererKind::Software, "no window: frames are drawn off-screen when they are read"};
     }
-    if (options.headless && !MakeSurface()) return false;
     SDL_RendererInfo info;
     software = options.headless || (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
     Screen::SetSize(width, height);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     return true;
+  }
+
+  // A window and its renderer, as RendererChoice decides; without either, drawing goes
+  // off-screen (options.headless is set).
+  void OpenWindow() {
+    // The driver is asked before this process opens the display (the asking happens in a child).
+    OpenGlDriver driver;
+    if (options.renderer.request == RendererRequest::Auto) driver = ProbeOpenGlDriver();
+    decision = ChooseRenderer(options.renderer, driver);
+    // Without this SDL would show the software renderer's frames through an OpenGL texture.
+    if (decision.kind == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      Log::Error("No display for a window (", SDL_GetError(), "); drawing off-screen");
+      options.headless = true;
+      return;
+    }
+    videoInit = true;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window && decision.kind == RendererKind::Gpu) {
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+      if (!renderer) {
+        decision = {RendererKind::Software, "no GPU renderer could be made (" + std::string(SDL_GetError()) + ")"};
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      }
+    }
+    if (window && !renderer)
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) {
+      Log::Error("No window renderer (", SDL_GetError(), "); drawing off-screen");
+      if (window) SDL_DestroyWindow(window);
+      window = nullptr;
+      options.headless = true;
+      return;
+    }
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Log::Info("Renderer: ", ToString(decision.kind), " (",
+              decision.kind == RendererKind::Gpu ? std::string("SDL's ") + info.name + " renderer"
+                                                 : std::string("SDL's software renderer on the window's framebuffer"),
+              ", vsync ", vsync ? "on" : "off", "), as ", ToString(options.renderer.request),
+              " chose: ", decision.reason);
+  }
+
+  Json Report() const {
+    const auto& limits = texts.GetLimits();
+    return {
+        {"kind", ToString(decision.kind)},
+        {"asked", ToString(options.renderer.request)},
+        {"reason", decision.reason},
+        {"windowed", window != nullptr},
+        {"vsync", vsync},
+        {"frames",
+         {{"drawn", stats.frames}, {"whole", stats.whole}, {"partly", stats.partial}, {"unchanged", stats.unchanged}}},
+        {"textCache",
+         {{"entries", texts.Size()},
+          {"recent", texts.RecentCount()},
+          {"kept", texts.KeptCount()},
+          {"limit", limits.recent + limits.kept},
+          {"megabytes", static_cast<double>(texts.Bytes()) / (1024.0 * 1024.0)},
+          {"made", texts.Made()},
+          {"dropped", texts.Dropped()}}}};
   }
 
   bool MakeSurface() {
@@ -193,6 +303,7 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
         width = w;
         height = h;
         Screen::SetSize(w, h);
+        surfaceValid = false;
       }
       return;
     }
@@ -208,6 +319,8 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     return {(w.x - camPos.x) * ppu + width / 2.f, height - ((w.y - camPos.y) * ppu + height / 2.f)};
   }
 
+  // ---- textures
+
   TexEntry* Image(const std::string& key) {
     auto it = images.find(key);
     if (it == images.end()) {
@@ -218,6 +331,7 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
           e.tex = SDL_CreateTextureFromSurface(renderer, s);
           e.w = s->w;
           e.h = s->h;
+          e.id = nextTexId++;
           SDL_FreeSurface(s);
           if (e.tex) {
             SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
@@ -234,70 +348,208 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     return it->second.tex ? &it->second : nullptr;
   }
 
-  TexEntry* TextTexture(const UiTexture& t) {
-    TextKey key{t.key, t.pixelSize, t.bold, t.italic};
-    auto it = texts.find(key);
-    if (it != texts.end()) {
+  // The picture scaled to w x h pixels once, or null when it cannot be (then it is drawn scaled).
+  TexEntry* Scaled(const std::string& key, const TexEntry& source, int w, int h) {
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+    const std::string id = key + '@' + std::to_string(w) + 'x' + std::to_string(h);
+    if (auto it = scaled.find(id); it != scaled.end()) {
       it->second.used = frame;
       return it->second.tex ? &it->second : nullptr;
     }
-    TexEntry e;
-    e.used = frame;
-    if (auto* font = static_cast<TTF_Font*>(Fonts::Handle(t.pixelSize, t.bold, t.italic))) {
-      if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, t.key.c_str(), SDL_Color{255, 255, 255, 255})) {
-        e.tex = SDL_CreateTextureFromSurface(renderer, s);
-        e.w = s->w;
-        e.h = s->h;
-        SDL_FreeSurface(s);
-        if (e.tex) SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
-      }
-    }
-    // Keep the cache bounded: drop what has not been drawn for a while.
-    if (texts.size() > 2048)
-      for (auto i = texts.begin(); i != texts.end();) {
+    // Sizes a picture is no longer drawn at go once there are many.
+    if (scaled.size() >= 256)
+      for (auto i = scaled.begin(); i != scaled.end();) {
         if (frame - i->second.used > 120) {
           if (i->second.tex) SDL_DestroyTexture(i->second.tex);
-          i = texts.erase(i);
+          i = scaled.erase(i);
         } else {
           ++i;
         }
       }
-    it = texts.emplace(std::move(key), e).first;
-    return it->second.tex ? &it->second : nullptr;
+    TexEntry e;
+    e.used = frame;
+    e.w = w;
+    e.h = h;
+    e.id = nextTexId++;
+    e.tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (e.tex) {
+      SDL_Texture* before = SDL_GetRenderTarget(renderer);
+      bool ok = SDL_SetRenderTarget(renderer, e.tex) == 0;
+      if (ok) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        SDL_SetTextureBlendMode(source.tex, SDL_BLENDMODE_NONE);
+        ok = SDL_RenderCopy(renderer, source.tex, nullptr, nullptr) == 0;
+        SDL_SetTextureBlendMode(source.tex, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(renderer, before);
+        clipActive = false;  // a target change resets the clip
+      }
+      if (!ok) {
+        SDL_DestroyTexture(e.tex);
+        e.tex = nullptr;
+      } else {
+        SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+      }
+    }
+    return scaled.emplace(id, e).first->second.tex ? &scaled[id] : nullptr;
+  }
+
+  const TextCache::Entry* TextTexture(const UiTexture& t) {
+    TextRunKey key{t.key, t.pixelSize, t.bold, t.italic};
+    if (const TextCache::Entry* e = texts.Find(key, frame)) return e;
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    if (auto* font = static_cast<TTF_Font*>(Fonts::Handle(t.pixelSize, t.bold, t.italic))) {
+      if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, t.key.c_str(), SDL_Color{255, 255, 255, 255})) {
+        tex = SDL_CreateTextureFromSurface(renderer, s);
+        w = s->w;
+        h = s->h;
+        SDL_FreeSurface(s);
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      }
+    }
+    return &texts.Insert(key, tex, w, h, frame);
+  }
+
+  // ---- recording
+
+  static PixelRect BoundsOf(float x0, float y0, float x1, float y1) {
+    const int l = static_cast<int>(std::floor(x0)), t = static_cast<int>(std::floor(y0));
+    return {l, t, static_cast<int>(std::ceil(x1)) - l, static_cast<int>(std::ceil(y1)) - t};
+  }
+
+  // Finishes a command: its bounds cut to its clip and the screen, and its hash; commands that
+  // touch no pixel are dropped.
+  void Record(DrawCmd c, const SDL_Rect* clip) {
+    if (clip) {
+      c.clipped = true;
+      c.clip = *clip;
+      c.bounds = Intersect(c.bounds, {clip->x, clip->y, clip->w, clip->h});
+    }
+    c.bounds = Intersect(c.bounds, {0, 0, width, height});
+    if (c.bounds.Empty()) return;
+    if (!hashing) {
+      cmds.push_back(c);
+      return;
+    }
+    Hasher h;
+    h.Add(c.kind);
+    h.Add(c.blend);
+    h.Add(c.color);
+    h.Add(c.clipped);
+    if (c.clipped) h.Add(c.clip);
+    h.Add(c.texId);
+    h.Add(c.bounds);
+    switch (c.kind) {
+      case DrawCmd::Kind::Fill:
+      case DrawCmd::Kind::Copy:
+        h.Add(c.dst);
+        break;
+      case DrawCmd::Kind::Geometry:
+        h.Bytes(cmdVerts.data() + c.first, sizeof(SDL_Vertex) * c.count);
+        h.Bytes(cmdIndices.data() + c.firstIndex, sizeof(int) * c.indexCount);
+        break;
+      case DrawCmd::Kind::Spans:
+        h.Bytes(cmdRects.data() + c.first, sizeof(SDL_Rect) * c.count);
+        break;
+    }
+    c.hash = h.h;
+    cmds.push_back(c);
+  }
+
+  void RecordFill(const SDL_FRect& dst, SDL_Color c, const SDL_Rect* clip) {
+    DrawCmd cmd;
+    cmd.kind = DrawCmd::Kind::Fill;
+    // An opaque colour needs no blending: plain fills are many times faster.
+    cmd.blend = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    cmd.color = c;
+    cmd.dst = dst;
+    cmd.bounds = BoundsOf(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+    Record(cmd, clip);
+  }
+
+  void RecordCopy(const TexEntry& t, const SDL_FRect& dst, SDL_Color c, const SDL_Rect* clip) {
+    DrawCmd cmd;
+    cmd.kind = DrawCmd::Kind::Copy;
+    cmd.tex = t.tex;
+    cmd.texId = t.id;
+    cmd.color = c;
+    cmd.dst = dst;
+    cmd.bounds = BoundsOf(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+    Record(cmd, clip);
+  }
+
+  void RecordGeometry(SDL_Texture* tex, uint64_t texId, const SDL_Vertex* v, size_t nv, const int* idx, size_t ni,
+                      const SDL_Rect* clip) {
+    if (nv == 0 || ni == 0) return;
+    DrawCmd cmd;
+    cmd.kind = DrawCmd::Kind::Geometry;
+    cmd.tex = tex;
+    cmd.texId = texId;
+    cmd.first = static_cast<uint32_t>(cmdVerts.size());
+    cmd.count = static_cast<uint32_t>(nv);
+    cmd.firstIndex = static_cast<uint32_t>(cmdIndices.size());
+    cmd.indexCount = static_cast<uint32_t>(ni);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (size_t i = 0; i < nv; ++i) {
+      x0 = std::min(x0, v[i].position.x), y0 = std::min(y0, v[i].position.y);
+      x1 = std::max(x1, v[i].position.x), y1 = std::max(y1, v[i].position.y);
+    }
+    // Triangle edges are rounded to pixels: one pixel more on each side covers them.
+    cmd.bounds = BoundsOf(x0 - 1, y0 - 1, x1 + 1, y1 + 1);
+    cmdVerts.insert(cmdVerts.end(), v, v + nv);
+    cmdIndices.insert(cmdIndices.end(), idx, idx + ni);
+    Record(cmd, clip);
+  }
+
+  void RecordSpans(const std::vector<SDL_Rect>& rects, SDL_Color c) {
+    if (rects.empty()) return;
+    DrawCmd cmd;
+    cmd.kind = DrawCmd::Kind::Spans;
+    cmd.blend = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    cmd.color = c;
+    cmd.first = static_cast<uint32_t>(cmdRects.size());
+    cmd.count = static_cast<uint32_t>(rects.size());
+    PixelRect b = {rects[0].x, rects[0].y, rects[0].w, rects[0].h};
+    for (auto& r : rects) b = Union(b, {r.x, r.y, r.w, r.h});
+    cmd.bounds = b;
+    cmdRects.insert(cmdRects.end(), rects.begin(), rects.end());
+    Record(cmd, nullptr);
   }
 
   // ---- UiPainter
   void Draw(const UiMesh& mesh, const Rect* clip) override {
     if (mesh.vertices.empty() || mesh.indices.empty()) return;
+    SDL_Rect clipRect;
     if (clip) {
-      SDL_Rect r{static_cast<int>(std::floor(clip->x)), static_cast<int>(std::floor(height - clip->YMax())),
-                 static_cast<int>(std::ceil(clip->width)), static_cast<int>(std::ceil(clip->height))};
-      if (r.w <= 0 || r.h <= 0) return;
-      SDL_RenderSetClipRect(renderer, &r);
+      clipRect = {static_cast<int>(std::floor(clip->x)), static_cast<int>(std::floor(height - clip->YMax())),
+                  static_cast<int>(std::ceil(clip->width)), static_cast<int>(std::ceil(clip->height))};
+      if (clipRect.w <= 0 || clipRect.h <= 0) return;
     }
-    SDL_Texture* tex = nullptr;
+    const SDL_Rect* c = clip ? &clipRect : nullptr;
+    TexEntry tex;
+    std::string imageKey;
     if (mesh.texture.kind == UiTexture::Kind::Image) {
-      if (TexEntry* e = Image(mesh.texture.key)) tex = e->tex;
-    } else if (mesh.texture.kind == UiTexture::Kind::Text) {
-      TexEntry* e = TextTexture(mesh.texture);
-      if (!e) {
-        if (clip) SDL_RenderSetClipRect(renderer, nullptr);
-        return;  // no font: text is not drawn
+      if (TexEntry* e = Image(mesh.texture.key)) {
+        tex = *e;
+        imageKey = mesh.texture.key;
       }
-      tex = e->tex;
+    } else if (mesh.texture.kind == UiTexture::Kind::Text) {
+      const TextCache::Entry* e = TextTexture(mesh.texture);
+      if (!e || !e->texture) return;  // no font: text is not drawn
+      tex = {static_cast<SDL_Texture*>(e->texture), e->width, e->height, e->id, frame};
     }
-    if (!FastQuad(mesh, tex)) {
-      verts.clear();
-      for (auto& v : mesh.vertices) verts.push_back({ScreenToSdl(v.position), ToSdl(v.color), {v.uv.x, v.uv.y}});
-      SDL_RenderGeometry(renderer, tex, verts.data(), static_cast<int>(verts.size()), mesh.indices.data(),
-                         static_cast<int>(mesh.indices.size()));
-    }
-    if (clip) SDL_RenderSetClipRect(renderer, nullptr);
+    if (FastQuad(mesh, tex, imageKey, c)) return;
+    polygonVerts.clear();
+    for (auto& v : mesh.vertices) polygonVerts.push_back({ScreenToSdl(v.position), ToSdl(v.color), {v.uv.x, v.uv.y}});
+    RecordGeometry(tex.tex, tex.id, polygonVerts.data(), polygonVerts.size(), mesh.indices.data(), mesh.indices.size(),
+                   c);
   }
+  std::vector<SDL_Vertex> polygonVerts;
 
   // An upright quad of one colour showing its whole texture (most UI) takes the rectangle paths,
   // which the software renderer does far faster than triangles.
-  bool FastQuad(const UiMesh& m, SDL_Texture* tex) {
+  bool FastQuad(const UiMesh& m, const TexEntry& tex, const std::string& imageKey, const SDL_Rect* clip) {
     if (m.vertices.size() != 4 || m.indices.size() != 6) return false;
     const auto& v = m.vertices;
     if (!(v[0].color == v[1].color && v[0].color == v[2].color && v[0].color == v[3].color)) return false;
@@ -308,28 +560,29 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     SDL_Color c = ToSdl(v[0].color);
     SDL_FRect dst{v[0].position.x, static_cast<float>(height) - v[1].position.y, v[2].position.x - v[0].position.x,
                   v[1].position.y - v[0].position.y};
-    if (!tex) {
-      SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-      SDL_RenderFillRectF(renderer, &dst);
+    if (!tex.tex) {
+      RecordFill(dst, c, clip);
       return true;
     }
     if (v[1].uv.x != 0 || v[1].uv.y != 0 || v[3].uv.x != 1 || v[3].uv.y != 1) return false;
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
-    SDL_RenderCopyF(renderer, tex, nullptr, &dst);
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
+    const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+    if (software && !imageKey.empty() && (w != tex.w || h != tex.h)) {
+      if (TexEntry* s = Scaled(imageKey, tex, w, h)) {
+        RecordCopy(*s, {std::round(dst.x), std::round(dst.y), static_cast<float>(w), static_cast<float>(h)}, c, clip);
+        return true;
+      }
+    }
+    RecordCopy(tex, dst, c, clip);
     return true;
   }
 
   // ---- DrawContext (world units)
   void Geometry(const std::vector<SDL_FPoint>& pts, const std::vector<int>& idx, Color c, SDL_Texture* tex = nullptr,
-                const std::vector<SDL_FPoint>* uvs = nullptr) {
+                uint64_t texId = 0, const std::vector<SDL_FPoint>* uvs = nullptr) {
     SDL_Color col = ToSdl(c);
-    verts.clear();
-    for (size_t i = 0; i < pts.size(); ++i) verts.push_back({pts[i], col, uvs ? (*uvs)[i] : SDL_FPoint{0, 0}});
-    SDL_RenderGeometry(renderer, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                       static_cast<int>(idx.size()));
+    polygonVerts.clear();
+    for (size_t i = 0; i < pts.size(); ++i) polygonVerts.push_back({pts[i], col, uvs ? (*uvs)[i] : SDL_FPoint{0, 0}});
+    RecordGeometry(tex, texId, polygonVerts.data(), polygonVerts.size(), idx.data(), idx.size(), nullptr);
   }
 
   // The software renderer fills triangles pixel by pixel; a flat-coloured polygon goes far faster
@@ -372,12 +625,7 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
         if (x1 > x0) spans.push_back({x0, y, x1 - x0, 1});
       }
     }
-    if (spans.empty()) return;
-    SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
-    // An opaque colour needs no blending: plain fills are many times faster.
-    if (col.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRects(renderer, spans.data(), static_cast<int>(spans.size()));
-    if (col.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    RecordSpans(spans, col);
   }
 
   /// A filled simple polygon in screen points: spans on the software renderer, triangles else.
@@ -457,7 +705,7 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     std::vector<SDL_FPoint> pts{corner(-1, -1), corner(-1, 1), corner(1, 1), corner(1, -1)};
     TexEntry* e = image.empty() ? nullptr : Image(image);
     std::vector<SDL_FPoint> uvs{{0, 1}, {0, 0}, {1, 0}, {1, 1}};
-    Geometry(pts, {0, 1, 2, 0, 2, 3}, tint, e ? e->tex : nullptr, &uvs);
+    Geometry(pts, {0, 1, 2, 0, 2, 3}, tint, e ? e->tex : nullptr, e ? e->id : 0, &uvs);
   }
 
   void DrawUiBatch(const UiSystem::Batch& b) {
@@ -474,26 +722,27 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     }
   }
 
-  void DrawAll() {
-    ++frame;
-    FollowScreen();
+  // Records the whole frame: the background, the world's drawables in hierarchy order sorted by
+  // layer and order, the canvases sorted with the world, then the overlays.
+  void RecordFrame() {
+    cmds.clear();
+    cmdVerts.clear();
+    cmdIndices.clear();
+    cmdRects.clear();
     Camera* cam = Camera::Main();
     Color bg = cam ? cam->BackgroundColor() : Color::Black();
     camPos = cam ? cam->GetTransform().Position().XY() : Vector2{};
     ppu = cam ? cam->PixelsPerUnit() : static_cast<float>(height) / 10.f;
     const bool perspective = cam && !cam->Orthographic();
     SDL_Color b = ToSdl(bg);
-    SDL_SetRenderDrawColor(renderer, b.r, b.g, b.b, 255);
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_RenderClear(renderer);
+    b.a = 255;
+    const View view{camPos, ppu, b, perspective};
+    // A frame after one that could not be used (the first, a resize) is hashed: the next can use it.
+    hashing = software && (view == lastView || !surfaceValid);
+    lastView = view;
+    RecordFill({0, 0, static_cast<float>(width), static_cast<float>(height)}, b, nullptr);
 
-    // The world's drawables, in hierarchy order, then sorted by layer and order.
-    struct WorldItem {
-      int layer, order;
-      size_t seq;
-      WorldDrawable* d;
-    };
-    std::vector<WorldItem> world;
+    world.clear();
     if (Runtime* rt = Runtime::Current())
       for (Scene* s : {&rt->Scenes().ActiveScene(), &rt->Scenes().PersistentScene()})
         for (GameObject* root : s->RootObjects())
@@ -506,7 +755,6 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     UiSystem* ui = UiSystem::Find();
     const std::vector<UiSystem::Batch> empty;
     const auto& batches = ui ? ui->Batches() : empty;
-    // Canvases sorted with the world share its order; overlays come last.
     size_t bi = 0;
     for (auto& w : world) {
       while (bi < batches.size() && batches[bi].mode == RenderMode::ScreenSpaceCamera &&
@@ -520,6 +768,109 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
       w.d->Draw(*this);
     }
     for (; bi < batches.size(); ++bi) DrawUiBatch(batches[bi]);
+  }
+  struct WorldItem {
+    int layer, order;
+    size_t seq;
+    WorldDrawable* d;
+  };
+  std::vector<WorldItem> world;
+
+  // ---- drawing the recorded frame
+
+  void SetClip(const SDL_Rect* r) {
+    if (!r) {
+      if (clipActive) SDL_RenderSetClipRect(renderer, nullptr);
+      clipActive = false;
+      return;
+    }
+    if (clipActive && r->x == clipNow.x && r->y == clipNow.y && r->w == clipNow.w && r->h == clipNow.h) return;
+    SDL_RenderSetClipRect(renderer, r);
+    clipActive = true;
+    clipNow = *r;
+  }
+
+  // Draws the recorded commands where they meet `area` (everywhere when null).
+  void Execute(const PixelRect* area) {
+    for (size_t i = 0; i < cmds.size(); ++i) {
+      const DrawCmd& c = cmds[i];
+      if (area && Intersect(c.bounds, *area).Empty()) continue;
+      SDL_Rect clip;
+      bool clipped = c.clipped || area;
+      if (c.clipped) clip = c.clip;
+      if (area) {
+        PixelRect a = c.clipped ? Intersect({clip.x, clip.y, clip.w, clip.h}, *area) : *area;
+        if (a.Empty()) continue;
+        clip = {a.x, a.y, a.w, a.h};
+      }
+      SetClip(clipped ? &clip : nullptr);
+      switch (c.kind) {
+        case DrawCmd::Kind::Fill: {
+          // Fills of one colour in a row go to the renderer together.
+          fillBatch.assign(1, c.dst);
+          while (i + 1 < cmds.size()) {
+            const DrawCmd& n = cmds[i + 1];
+            if (n.kind != DrawCmd::Kind::Fill || n.blend != c.blend ||
+                std::memcmp(&n.color, &c.color, sizeof c.color) || n.clipped != c.clipped ||
+                (c.clipped && std::memcmp(&n.clip, &c.clip, sizeof c.clip)))
+              break;
+            if (!area || !Intersect(n.bounds, *area).Empty()) fillBatch.push_back(n.dst);
+            ++i;
+          }
+          SDL_SetRenderDrawBlendMode(renderer, c.blend);
+          SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+          SDL_RenderFillRectsF(renderer, fillBatch.data(), static_cast<int>(fillBatch.size()));
+          break;
+        }
+        case DrawCmd::Kind::Copy:
+          SDL_SetTextureColorMod(c.tex, c.color.r, c.color.g, c.color.b);
+          SDL_SetTextureAlphaMod(c.tex, c.color.a);
+          SDL_RenderCopyF(renderer, c.tex, nullptr, &c.dst);
+          SDL_SetTextureColorMod(c.tex, 255, 255, 255);
+          SDL_SetTextureAlphaMod(c.tex, 255);
+          break;
+        case DrawCmd::Kind::Geometry:
+          SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+          SDL_RenderGeometry(renderer, c.tex, cmdVerts.data() + c.first, static_cast<int>(c.count),
+                             cmdIndices.data() + c.firstIndex, static_cast<int>(c.indexCount));
+          break;
+        case DrawCmd::Kind::Spans:
+          SDL_SetRenderDrawBlendMode(renderer, c.blend);
+          SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+          SDL_RenderFillRects(renderer, cmdRects.data() + c.first, static_cast<int>(c.count));
+          break;
+      }
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SetClip(nullptr);
+  }
+
+  // Records the frame and draws what differs from the surface's (all of it when `whole`, on the
+  // GPU path, or when the surface holds nothing usable).
+  void DrawAll(bool whole = false) {
+    ++frame;
+    FollowScreen();
+    RecordFrame();
+    texts.EndFrame(frame);
+    next.clear();
+    next.reserve(cmds.size());
+    for (auto& c : cmds) next.push_back({c.hash, c.bounds});
+    FrameDamage damage;
+    if (hashing && surfaceValid && !whole) damage = CompareFrames(shown, next, width, height);
+    ++stats.frames;
+    clipActive = true;  // unknown: the first clip is always set
+    drewPixels = damage.kind != FrameDamage::Kind::None;
+    if (damage.kind == FrameDamage::Kind::Full) {
+      ++stats.whole;
+      Execute(nullptr);
+    } else if (damage.kind == FrameDamage::Kind::Rects) {
+      ++stats.partial;
+      for (const PixelRect& r : damage.rects) Execute(&r);
+    } else {
+      ++stats.unchanged;
+    }
+    shown.swap(next);
+    surfaceValid = software;
   }
 };
 
@@ -539,12 +890,14 @@ Renderer* Renderer::Find() {
 Renderer::Renderer(RendererOptions options) : impl_(std::make_unique<Impl>()) {
   impl_->options = std::move(options);
   if (!impl_->Create()) Log::Error("Nothing will be drawn");
+  Impl* impl = impl_.get();
+  StateReport::Set("renderer", [impl] { return impl->Report(); });
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() { StateReport::Remove("renderer"); }
 
 bool Renderer::Ok() const { return impl_->renderer != nullptr; }
-bool Renderer::Windowed() const { return impl_->window != nullptr; }
+const RendererDecision& Renderer::Decision() const { return impl_->decision; }
 
 void Renderer::DrawFrame() {
   if (!impl_->renderer) return;
@@ -560,7 +913,9 @@ void Renderer::Render() {
   }
   impl_->DrawAll();
   impl_->frameStale = false;
-  SDL_RenderPresent(impl_->renderer);
+  // A frame like the one on screen is not sent again, unless the window lost what it showed.
+  if (impl_->drewPixels || impl_->exposed) SDL_RenderPresent(impl_->renderer);
+  impl_->exposed = false;
 }
 
 bool Renderer::SaveScreenshot(const std::string& path) {
@@ -569,7 +924,7 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     return false;
   }
   if (UiSystem* ui = UiSystem::Find()) ui->Layout();
-  impl_->DrawAll();
+  impl_->DrawAll(true);
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, impl_->width, impl_->height, 32, SDL_PIXELFORMAT_ARGB8888);
   bool ok =
       shot && SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
@@ -661,6 +1016,14 @@ bool Renderer::PumpEvents() {
             break;
           default:
             break;
+        }
+        // The window's pixels may be gone (or its surface remade): the next frame is drawn and
+        // shown whole.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+            e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+          impl_->surfaceValid = false;
+          impl_->exposed = true;
         }
         break;
       default:

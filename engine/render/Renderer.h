@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/RendererChoice.h"
 
 namespace engine {
 
@@ -19,6 +20,9 @@ struct RendererOptions {
   int height = 720;
   /// The window title (the runner names its game).
   std::string title;
+  /// Which renderer a window gets, and who asked (RendererChoice.h); headless always draws in
+  /// software.
+  RendererAsked renderer;
 };
 
 class Renderer : public Subsystem {
@@ -34,7 +38,8 @@ class Renderer : public Subsystem {
   bool Ok() const;
   /// True when drawing goes to a window (not headless, and a display took it).
   bool HasWindow() const;
-  bool Windowed() const;
+  /// The renderer in use (software when headless) and why it was taken.
+  const RendererDecision& Decision() const;
 
   /// Draws the current state without showing it.
   void DrawFrame();

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/Json.h"
+#include "engine/core/StateReport.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -135,4 +137,92 @@ TEST_F(Headless, ScreenshotIsAPngOfTheFrame) {
   EXPECT_GT(bright, 10);
   SDL_FreeSurface(argb);
   SDL_FreeSurface(loaded);
+}
+
+// A frame drawn only where it changed must show exactly what drawing it whole shows: a label
+// that changes, a box that moves, a panel that fades, a picture drawn at another size than its
+// own, over world shapes, in a mask.
+TEST_F(Headless, AFrameDrawnWhereItChangedEqualsOneDrawnWhole) {
+  auto* ground = GameObject::Create("Ground")->AddComponent<SpriteRenderer>();
+  ground->SetColor(Color::Green());
+  ground->SetSize({10, 3});
+  Canvas* canvas = uitest::MakeCanvas("Canvas");
+  Image* panel = uitest::MakeImage(&canvas->GetTransform(), "Panel", {30, 20}, {70, 50}, {1, 1, 1, 0.6f});
+  Image* ring = uitest::MakeImage(&canvas->GetTransform(), "Ring", {-40, 30}, {37, 29}, Color::White());
+  ring->SetSprite("ui/skill_ring");
+  Image* box = uitest::MakeImage(&canvas->GetTransform(), "Box", {-60, -40}, {12, 12}, Color::Red());
+  Image* window = uitest::MakeImage(&canvas->GetTransform(), "Window", {0, -30}, {60, 30}, {0.2f, 0.2f, 0.2f, 1});
+  window->GetGameObject()->AddComponent<Mask>();
+  RectTransform* label = uitest::MakeRect(&window->GetTransform(), "Label", {0.5f, 0.5f}, {}, {90, 30});
+  auto* text = label->GetGameObject()->AddComponent<Text>();
+  text->SetText("12:00");
+  text->SetFontSize(22);
+  text->SetColor(Color::White());
+  text->SetAlignment(TextAnchor::MiddleCenter);
+  auto frames = [] { return StateReport::Collect()["renderer"]["frames"]; };
+  auto pixels = [&] {
+    std::vector<Color> all;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 160; ++x) all.push_back(Pixel(*renderer, x, y));
+    return all;
+  };
+  rt.RunFrames(1);
+  renderer->DrawFrame();
+
+  text->SetText("12:01");
+  box->GetRectTransform()->SetAnchoredPosition({-50, -40});
+  panel->SetColor({1, 1, 1, 0.3f});
+  rt.RunFrames(1);
+  renderer->DrawFrame();
+  const int partly = frames()["partly"].get<int>();
+  EXPECT_GE(partly, 1) << frames().dump();
+  const std::vector<Color> changed = pixels();
+  const char* tmp = std::getenv("RACING_TEST_TMP");
+  const std::filesystem::path dir = tmp ? tmp : std::filesystem::temp_directory_path();
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(renderer->SaveScreenshot((dir / "whole.png").string()));  // draws the frame whole
+  const std::vector<Color> whole = pixels();
+  int differ = 0;
+  for (size_t i = 0; i < whole.size(); ++i)
+    differ += std::max({std::fabs(whole[i].r - changed[i].r), std::fabs(whole[i].g - changed[i].g),
+                        std::fabs(whole[i].b - changed[i].b)}) > 0.5f / 255.f;
+  EXPECT_EQ(differ, 0) << "pixels that differ from the whole frame";
+  EXPECT_TRUE(Near(Pixel(*renderer, 80 - 50, 60 - 40), Color::Red())) << "the box in its new place";
+  EXPECT_TRUE(Near(Pixel(*renderer, 80 - 60 - 5, 60 - 40), Color::Blue())) << "and gone from the old one";
+
+  // Nothing changed: nothing is drawn, and the picture stays.
+  const int unchanged = frames()["unchanged"].get<int>();
+  rt.RunFrames(1);
+  renderer->DrawFrame();
+  EXPECT_EQ(frames()["unchanged"].get<int>(), unchanged + 1);
+  EXPECT_EQ(pixels().size(), whole.size());
+  EXPECT_TRUE(Near(Pixel(*renderer, 80 - 50, 60 - 40), Color::Red()));
+}
+
+// Labels whose text changes every frame (a race timer) pass through the renderer's text cache
+// without filling it or pushing out the labels that stay; the state report shows its size.
+TEST_F(Headless, ATimerLabelCannotFillTheTextCache) {
+  Canvas* canvas = uitest::MakeCanvas("Canvas");
+  auto label = [&](const char* name, Vector2 at, const std::string& s) {
+    auto* t = uitest::MakeRect(&canvas->GetTransform(), name, {0.5f, 0.5f}, at, {150, 20})
+                  ->GetGameObject()
+                  ->AddComponent<Text>();
+    t->SetText(s);
+    t->SetFontSize(14);
+    t->SetColor(Color::White());
+    return t;
+  };
+  Text* timer = label("Timer", {0, 40}, "0");
+  for (int i = 0; i < 20; ++i) label("Static", {0, -40.f + static_cast<float>(i)}, "label " + std::to_string(i));
+  for (int f = 0; f < 3000; ++f) {
+    timer->SetText(std::to_string(f * 17) + " ms");
+    rt.RunFrames(1);
+    renderer->DrawFrame();
+  }
+  const Json cache = StateReport::Collect()["renderer"]["textCache"];
+  EXPECT_LE(cache["entries"].get<int>(), 100) << cache.dump();
+  EXPECT_GE(cache["kept"].get<int>(), 20) << "the steady labels stay: " << cache.dump();
+  EXPECT_LE(cache["megabytes"].get<double>(), 2.0) << cache.dump();
+  // Made once each: the 20 labels and one text per timer frame.
+  EXPECT_LE(cache["made"].get<int>(), 20 + 3001) << cache.dump();
 }
