@@ -1,8 +1,8 @@
 // The hard tutorial through the racing binary against the stand-in: a new player goes straight
 // into the tutorial race, its finish and the win screen's take complete the first two stages,
-// a restart resumes at stage 2 in the menu, and skipping finishes the tutorial on the server;
-// and a new player led by the pointers through the campaign, the garage, a first part, a lost
-// race and on to the skins.
+// a restart resumes at stage 2 in the menu, and skipping finishes the tutorial on the server; a
+// first race left from its line-up shows no place; and a new install walks the whole road with
+// a restart in every stage and a detour, led by the arrows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,6 +87,31 @@ TEST(TutorialE2E, ANewPlayerRacesFirstThenResumesInTheMenuAndCanSkip) {
       << StoredSettings(server, clientId);
   events = ServerControl(server)["analytics"];
   EXPECT_TRUE(Has(events, "loader6_hardtutor_finish"));
+}
+
+// A new player who leaves the first race from its line-up raced no place: the win screen hands
+// over the tutorial's reward without a place title, and the tutorial goes on into the menu.
+TEST(TutorialE2E, LeavingTheFirstRaceFromItsLineUpShowsNoPlaceAndTheRoadGoesOn) {
+  fs::path dir = DevServerProcess::MakeTempDir();
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  GameRun run = RunGame(server, dir,
+                        "waitactive TermsOfUse(Clone)/Panel/OkButton 5\n"
+                        "tap TermsOfUse(Clone)/Panel/OkButton\n"
+                        "waittappable TutorPrepareStartCanv(Clone)/Panel/ExitButton 40\n"
+                        "tap TutorPrepareStartCanv(Clone)/Panel/ExitButton\n"
+                        "waittappable WinReward/Panel/TakeButton 30\n"
+                        "wait 1\n"
+                        "expect inactive WinReward/Panel/Simple/Title1st\n"
+                        "expect inactive WinReward/Panel/Ranked/Title1st\n"
+                        "screenshot " + (dir / "left.png").string() + "\n"
+                        "tap WinReward/Panel/TakeButton\n"
+                        "waittappable Lobby/CampaignButton 30\n",
+                        4000, 0.05);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_EQ(run.state["tutorial"]["stage"], 2);
+  EXPECT_EQ(run.state["tutorial"]["step"], 0);
+  EXPECT_EQ(run.state["tutorial"]["saved"], 1);
 }
 
 /// The tutorial's arrow: bright yellow to orange, nothing blue in it.
