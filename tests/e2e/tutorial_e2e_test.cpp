@@ -26,13 +26,17 @@ bool Has(const engine::Json& events, const std::string& key) {
   return false;
 }
 
+/// A new install's first screen: the terms, accepted.
+const std::string kAcceptTerms =
+    "waitactive TermsOfUse(Clone)/Panel/OkButton 5\n"
+    "tap TermsOfUse(Clone)/Panel/OkButton\n";
+
 TEST(TutorialE2E, ANewPlayerRacesFirstThenResumesInTheMenuAndCanSkip) {
   fs::path dir = DevServerProcess::MakeTempDir();
   DevServerProcess server;
   ASSERT_TRUE(server.Start());
   GameRun run = RunGame(server, dir,
-                        "waitactive TermsOfUse(Clone)/Panel/OkButton 5\n"
-                        "tap TermsOfUse(Clone)/Panel/OkButton\n"
+                        kAcceptTerms +
                         "waittappable TutorPrepareStartCanv(Clone)/Panel/StartButton 40\n"
                         "screenshot " + (dir / "lineup.png").string() + "\n"
                         "tap TutorPrepareStartCanv(Clone)/Panel/StartButton\n"
@@ -96,8 +100,7 @@ TEST(TutorialE2E, LeavingTheFirstRaceFromItsLineUpShowsNoPlaceAndTheRoadGoesOn) 
   DevServerProcess server;
   ASSERT_TRUE(server.Start());
   GameRun run = RunGame(server, dir,
-                        "waitactive TermsOfUse(Clone)/Panel/OkButton 5\n"
-                        "tap TermsOfUse(Clone)/Panel/OkButton\n"
+                        kAcceptTerms +
                         "waittappable TutorPrepareStartCanv(Clone)/Panel/ExitButton 40\n"
                         "tap TutorPrepareStartCanv(Clone)/Panel/ExitButton\n"
                         "waittappable WinReward/Panel/TakeButton 30\n"
@@ -145,134 +148,123 @@ TEST(TutorialE2E, TheWholeRoadWithARestartInEveryStageAndADetour) {
     return r.state["tutorial"]["stage"] == stage && r.state["tutorial"]["step"] == step;
   };
   auto where = [](const GameRun& r) { return r.state["tutorial"].dump(); };
+  // One start of the game, frames of 0.05 s.
+  auto play = [&](const std::string& script, int frames) { return RunGame(server, dir, script, frames, 0.05); };
+  const std::string log = "see " + (dir / "game.log").string();
 
   // Stage 0 and into stage 1: the first race, straight from start-up; quit at its win screen.
-  GameRun run = RunGame(server, dir,
-                        "waitactive TermsOfUse(Clone)/Panel/OkButton 5\n"
-                        "tap TermsOfUse(Clone)/Panel/OkButton\n"
-                        "waittappable TutorPrepareStartCanv(Clone)/Panel/StartButton 40\n"
-                        "tap TutorPrepareStartCanv(Clone)/Panel/StartButton\n"
-                        "wait 2\n"
-                        "expect inactive " + skip + "\n"
-                        "hold gas 75\n"
-                        "waittappable " + finish + " 30\n"
-                        "tap " + finish + "\n"
-                        "waittappable WinReward/Panel/TakeButton 30\n" + shot("s1_win.png", 845, 550),
-                        6000, 0.05);
-  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  GameRun run = play(kAcceptTerms +
+                     "waittappable TutorPrepareStartCanv(Clone)/Panel/StartButton 40\n"
+                     "tap TutorPrepareStartCanv(Clone)/Panel/StartButton\n"
+                     "wait 2\n"
+                     "expect inactive " + skip + "\n"
+                     "hold gas 75\n"
+                     "waittappable " + finish + " 30\n"
+                     "tap " + finish + "\n"
+                     "waittappable WinReward/Panel/TakeButton 30\n" + shot("s1_win.png", 845, 550),
+                     6000);
+  ASSERT_EQ(run.exitCode, 0) << log;
   EXPECT_TRUE(stageIs(run, 1, 0)) << where(run);
 
   // Stage 1 resumed: its restore passes the take; stage 2 starts in the lobby. Quit on the path.
-  run = RunGame(server, dir,
-                "waittappable Lobby/CampaignButton 30\n" + shot("s2_lobby.png", 395, 300) +
-                    "tap Lobby/CampaignButton\n"
-                    "waittappable Compaingns/ContinueButton 10\n" + shot("s2_path.png", 640, 565),
-                2000, 0.05);
-  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  run = play("waittappable Lobby/CampaignButton 30\n" + shot("s2_lobby.png", 395, 300) +
+             "tap Lobby/CampaignButton\n"
+             "waittappable Compaingns/ContinueButton 10\n" + shot("s2_path.png", 640, 565), 2000);
+  ASSERT_EQ(run.exitCode, 0) << log;
   EXPECT_TRUE(stageIs(run, 2, 1)) << where(run);
 
   // Stage 2 again from its start: the first campaign race; quit in stage 3 at the garage.
-  run = RunGame(server, dir,
-                "waittappable Lobby/CampaignButton 30\n" + shot("s2_lobby_again.png", 395, 300) +
-                    "tap Lobby/CampaignButton\n"
-                    "waittappable Compaingns/ContinueButton 10\n"
-                    "wait 0.5\n"
-                    "tap Compaingns/ContinueButton\n"
-                    "waittappable SelectCar/StartButton 10\n" + shot("s2_selectcar.png", 1100, 535) +
-                    "tap SelectCar/StartButton\n"
-                    "waittappable " + lineup + " 30\n"
-                    "tap " + lineup + "\n"
-                    "wait 2\n"
-                    "expect inactive " + skip + "\n"
-                    "hold gas 75\n"
-                    "waittappable " + finish + " 30\n"
-                    "tap " + finish + "\n"
-                    "waittappable WinReward/Panel/TakeButton 30\n" + shot("s2_win.png", 845, 550) +
-                    "tap WinReward/Panel/TakeButton\n"
-                    "waittappable Compaingns/TopLeftPanel/GarageItem 10\n" + shot("s3_campaign.png", 85, 120) +
-                    "tap Compaingns/TopLeftPanel/GarageItem\n"
-                    "waittappable Garage/Cars/Viewport/Content/Car1 10\n" + shot("s3_garage.png", 130, 205),
-                20000, 0.05);
-  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  run = play("waittappable Lobby/CampaignButton 30\n" + shot("s2_lobby_again.png", 395, 300) +
+             "tap Lobby/CampaignButton\n"
+             "waittappable Compaingns/ContinueButton 10\n"
+             "wait 0.5\n"
+             "tap Compaingns/ContinueButton\n"
+             "waittappable SelectCar/StartButton 10\n" + shot("s2_selectcar.png", 1100, 535) +
+             "tap SelectCar/StartButton\n"
+             "waittappable " + lineup + " 30\n"
+             "tap " + lineup + "\n"
+             "wait 2\n"
+             "expect inactive " + skip + "\n"
+             "hold gas 75\n"
+             "waittappable " + finish + " 30\n"
+             "tap " + finish + "\n"
+             "waittappable WinReward/Panel/TakeButton 30\n" + shot("s2_win.png", 845, 550) +
+             "tap WinReward/Panel/TakeButton\n"
+             "waittappable Compaingns/TopLeftPanel/GarageItem 10\n" + shot("s3_campaign.png", 85, 120) +
+             "tap Compaingns/TopLeftPanel/GarageItem\n"
+             "waittappable Garage/Cars/Viewport/Content/Car1 10\n" + shot("s3_garage.png", 130, 205), 20000);
+  ASSERT_EQ(run.exitCode, 0) << log;
   EXPECT_TRUE(stageIs(run, 3, 1)) << where(run);
 
   // Stage 3 again: its first step opens the campaign screen; the first part is built, and stage
   // 4 begins in the workspace. Quit there.
-  run = RunGame(server, dir,
-                "waittappable Compaingns/TopLeftPanel/GarageItem 30\n" + shot("s3_campaign_again.png", 85, 120) +
-                    "expect inactive Lobby\n"
-                    "expect active " + skip + "\n"
-                    "tap Compaingns/TopLeftPanel/GarageItem\n"
-                    "waittappable Garage/Cars/Viewport/Content/Car1 10\n"
-                    "wait 0.5\n"
-                    "tap Garage/Cars/Viewport/Content/Car1\n"
-                    "waittappable " + block + "Parts/Part1 10\n" + shot("s3_workspace.png", 160, 295) +
-                    "tap " + block + "Parts/Part1\n"
-                    "waittappable " + block + "Panels/PartCraftPanel/UpButton 5\n" + shot("s3_part.png", 1090, 530) +
-                    "tap " + block + "Panels/PartCraftPanel/UpButton\n"
-                    "wait 2\n"
-                    "waittappable " + block + "QuickStart 10\n" + shot("s4_quickstart.png", 500, 650),
-                4000, 0.05);
-  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  run = play("waittappable Compaingns/TopLeftPanel/GarageItem 30\n" + shot("s3_campaign_again.png", 85, 120) +
+             "expect inactive Lobby\n"
+             "expect active " + skip + "\n"
+             "tap Compaingns/TopLeftPanel/GarageItem\n"
+             "waittappable Garage/Cars/Viewport/Content/Car1 10\n"
+             "wait 0.5\n"
+             "tap Garage/Cars/Viewport/Content/Car1\n"
+             "waittappable " + block + "Parts/Part1 10\n" + shot("s3_workspace.png", 160, 295) +
+             "tap " + block + "Parts/Part1\n"
+             "waittappable " + block + "Panels/PartCraftPanel/UpButton 5\n" + shot("s3_part.png", 1090, 530) +
+             "tap " + block + "Panels/PartCraftPanel/UpButton\n"
+             "wait 2\n"
+             "waittappable " + block + "QuickStart 10\n" + shot("s4_quickstart.png", 500, 650), 4000);
+  ASSERT_EQ(run.exitCode, 0) << log;
   EXPECT_TRUE(stageIs(run, 4, 0)) << where(run);
 
   // Stage 4 again: the workspace opens on the player's own car, whose quick start is there. The
   // player wanders home; the lobby points back to the garage, the garage to the car, and on
   // into the lost race. Quit at its lose screen.
-  run = RunGame(server, dir,
-                "waittappable " + block + "QuickStart 30\n" + shot("s4_restarted.png", 500, 650) +
-                    "tap Workspace/UI/HomeButton\n"
-                    "waittappable Lobby/GarageButton 10\n" + shot("s4_detour_lobby.png", 845, 320) +
-                    "tap Lobby/GarageButton\n"
-                    "waittappable Garage/Cars/Viewport/Content/Car1 10\n" + shot("s4_detour_garage.png", 130, 205) +
-                    "tap Garage/Cars/Viewport/Content/Car1\n"
-                    "waittappable " + block + "QuickStart 10\n" + shot("s4_back.png", 500, 650) +
-                    "tap " + block + "QuickStart\n"
-                    "waittappable Compaingns/ContinueButton 10\n" + shot("s4_path.png", 640, 565) +
-                    "tap Compaingns/ContinueButton\n"
-                    "waittappable SelectCar/StartButton 10\n" + shot("s4_selectcar.png", 1100, 535) +
-                    "tap SelectCar/StartButton\n"
-                    "waittappable " + lineup + " 30\n"
-                    "tap " + lineup + "\n"
-                    "wait 3\n"
-                    "expect inactive " + skip + "\n"
-                    "expect active SkinTutorialCanv(Clone)/Stage5/CloseLose/Pointer/RaceHint\n"
-                    "screenshot " + (dir / "s5_race.png").string() + "\n"
-                    "hold gas 25\n"  // on the gas all the way: the tank gives out long before the line
-                    "waittappable " + finish + " 120\n"
-                    "screenshot " + (dir / "s5_finish.png").string() + "\n"
-                    "expect text CompaignRaceFinishCanv(Clone)/Panel/First/Reason \"Out of fuel\"\n"
-                    "tap " + finish + "\n"
-                    "waittappable LooseReward/Panel/CloseButton 30\n" + shot("s5_lose.png", 1045, 45),
-                30000, 0.05);
-  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  run = play("waittappable " + block + "QuickStart 30\n" + shot("s4_restarted.png", 500, 650) +
+             "tap Workspace/UI/HomeButton\n"
+             "waittappable Lobby/GarageButton 10\n" + shot("s4_detour_lobby.png", 845, 320) +
+             "tap Lobby/GarageButton\n"
+             "waittappable Garage/Cars/Viewport/Content/Car1 10\n" + shot("s4_detour_garage.png", 130, 205) +
+             "tap Garage/Cars/Viewport/Content/Car1\n"
+             "waittappable " + block + "QuickStart 10\n" + shot("s4_back.png", 500, 650) +
+             "tap " + block + "QuickStart\n"
+             "waittappable Compaingns/ContinueButton 10\n" + shot("s4_path.png", 640, 565) +
+             "tap Compaingns/ContinueButton\n"
+             "waittappable SelectCar/StartButton 10\n" + shot("s4_selectcar.png", 1100, 535) +
+             "tap SelectCar/StartButton\n"
+             "waittappable " + lineup + " 30\n"
+             "tap " + lineup + "\n"
+             "wait 3\n"
+             "expect inactive " + skip + "\n"
+             "expect active SkinTutorialCanv(Clone)/Stage5/CloseLose/Pointer/RaceHint\n"
+             "screenshot " + (dir / "s5_race.png").string() + "\n"
+             "hold gas 25\n"  // on the gas all the way: the tank gives out long before the line
+             "waittappable " + finish + " 120\n"
+             "screenshot " + (dir / "s5_finish.png").string() + "\n"
+             "expect text CompaignRaceFinishCanv(Clone)/Panel/First/Reason \"Out of fuel\"\n"
+             "tap " + finish + "\n"
+             "waittappable LooseReward/Panel/CloseButton 30\n" + shot("s5_lose.png", 1045, 45), 30000);
+  ASSERT_EQ(run.exitCode, 0) << log;
   EXPECT_TRUE(stageIs(run, 5, 0)) << where(run);
   EXPECT_EQ(run.state["lastRace"]["place"], 4) << run.state["lastRace"].dump();
 
   // Stage 5 again: its restore passes the lose screen; stage 6 leads to the workspace's skins
   // (the new-content popup is not in this game, so its step hands over at once). Quit at the
   // skin list.
-  run = RunGame(server, dir,
-                "waittappable Lobby/GarageButton 30\n" + shot("s6_lobby.png", 845, 320) +
-                    "tap Lobby/GarageButton\n"
-                    "waittappable Garage/Cars/Viewport/Content/Car1 10\n" + shot("s6_garage.png", 130, 205) +
-                    "tap Garage/Cars/Viewport/Content/Car1\n"
-                    "waittappable Workspace/UI/TopRightPanel/SkinsItem 10\n" + shot("s6_skins_item.png", 810, 142) +
-                    "tap Workspace/UI/TopRightPanel/SkinsItem\n"
-                    "waitframes 30\n",
-                3000, 0.05);
-  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  run = play("waittappable Lobby/GarageButton 30\n" + shot("s6_lobby.png", 845, 320) +
+             "tap Lobby/GarageButton\n"
+             "waittappable Garage/Cars/Viewport/Content/Car1 10\n" + shot("s6_garage.png", 130, 205) +
+             "tap Garage/Cars/Viewport/Content/Car1\n"
+             "waittappable Workspace/UI/TopRightPanel/SkinsItem 10\n" + shot("s6_skins_item.png", 810, 142) +
+             "tap Workspace/UI/TopRightPanel/SkinsItem\n"
+             "waitframes 30\n", 3000);
+  ASSERT_EQ(run.exitCode, 0) << log;
   EXPECT_TRUE(stageIs(run, 6, 2)) << where(run);
 
   // Stage 6 again. The skin list and the new-car popups of stages 7 and 8 are not in this game
   // yet: the skip button, there at every step in the menu, finishes the tutorial with one tap.
-  run = RunGame(server, dir,
-                "waittappable Lobby/GarageButton 30\n" + shot("s6_lobby_again.png", 845, 320) +
-                    "waittappable " + skip + " 10\n"
-                    "tap " + skip + "\n"
-                    "waitframes 60\n",
-                2000, 0.05);
-  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  run = play("waittappable Lobby/GarageButton 30\n" + shot("s6_lobby_again.png", 845, 320) +
+             "waittappable " + skip + " 10\n"
+             "tap " + skip + "\n"
+             "waitframes 60\n", 2000);
+  ASSERT_EQ(run.exitCode, 0) << log;
   EXPECT_EQ(run.state["tutorial"]["complete"], true);
 
   engine::Json events = ServerControl(server)["analytics"];
