@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "core/Analytics.h"
+#include "core/GameCore.h"
 #include "core/GameSettings.h"
 #include "core/Logger.h"
 #include "core/StartupBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Hook.h"
 #include "engine/core/Json.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/StateReport.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/io/Prefs.h"
@@ -81,6 +84,20 @@ void TStage::Restore() {
   if (auto* r = restore.Get()) r->RestoreStage();
   // Step 0 becomes active after the restore, also when the restore already moved on.
   ActiveStep(0);
+}
+
+// ---------------------------------------------------------------- race rules
+
+void TutorialRaceRules::Configure(const engine::Json& v) {
+  engine::json::Reader(v, "Menu::Tutorial::TutorialRaceRules").Read("fuel", fuel);
+}
+
+const TutorialRaceRules* TutorialRaceRules::Current() {
+  auto* core = GameCore::Instance();
+  auto* tutor = core ? core->GetTutorial() : nullptr;
+  if (!tutor || tutor->IsTutorialComplete()) return nullptr;
+  auto* step = tutor->CurrentStep();
+  return step ? step->GetGameObject()->GetComponent<TutorialRaceRules>() : nullptr;
 }
 
 }  // namespace Menu::Tutorial
@@ -188,8 +205,22 @@ Menu::Tutorial::TStep* TutorialBase::CurrentStep() const {
 }
 
 void TutorialBase::SetSkipVisible(bool visible) {
-  if (auto* b = skipBtn.Get()) b->SetActive(visible);
+  skipWanted_ = visible;
+  ShowSkipWhereAllowed();
 }
+
+bool TutorialBase::IsRaceOnScreen() {
+  auto* rt = engine::Runtime::Current();
+  return rt && rt->Scenes().ActiveScene().Name() == kRaceScene;
+}
+
+void TutorialBase::ShowSkipWhereAllowed() {
+  // Never over a race's pedals and buttons: during a race the skip waits for the menu.
+  const bool show = skipWanted_ && !IsRaceOnScreen();
+  if (auto* b = skipBtn.Get(); b && b->ActiveSelf() != show) b->SetActive(show);
+}
+
+void TutorialBase::Update() { ShowSkipWhereAllowed(); }
 
 void TutorialBase::ActivateStep() {
   if (stageIterator < 0 || stageIterator >= static_cast<int>(stages.size())) return;

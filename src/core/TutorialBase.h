@@ -57,6 +57,18 @@ class TRestoreBase : public engine::Component {
   virtual void RestoreStage() = 0;
 };
 
+/// On a step: what the race run while that step is current may give the player (the tutorial's
+/// lost race gets too little fuel to reach the finish). Authored: {"fuel": units}.
+class TutorialRaceRules : public engine::Component {
+ public:
+  void Configure(const engine::Json& values) override;
+  /// The most fuel the player's car starts the race with, in the car's fuel units (about one a
+  /// second on the gas pedal); negative: the car's own tank.
+  float fuel = -1.f;
+  /// The rules on the running tutorial's current step (none once the tutorial is complete).
+  static const TutorialRaceRules* Current();
+};
+
 /// One stage: its steps in order and its optional restore.
 struct TStage {
   bool isComplete = false;
@@ -90,6 +102,9 @@ class TutorialBase : public engine::Component {
   virtual void Restore();
   virtual TutorType GetTutorType() const = 0;
 
+  /// The race scene's name: none of the tutorial's menu controls shows over it.
+  static constexpr const char* kRaceScene = "Race";
+
   int Stage() const { return stageIterator; }
   int Step() const { return stepIterator; }
   bool IsTutorialComplete() const { return isTutorialComplete; }
@@ -112,7 +127,10 @@ class TutorialBase : public engine::Component {
   void SaveStage(int stage);
   void ActivateStep();
   void DeactivateStep();
+  /// Shows or hides the skip button as the current step allows; it stays hidden while a race
+  /// is on screen.
   void SetSkipVisible(bool visible);
+  void Update() override;
   engine::Routine LoadScreenWeiter();
 
   std::vector<TStage> stages;
@@ -126,8 +144,11 @@ class TutorialBase : public engine::Component {
     std::vector<std::string> steps;
     std::string restore;
   };
+  static bool IsRaceOnScreen();
+  void ShowSkipWhereAllowed();
   std::vector<StagePaths> stagePaths_;
   bool bound_ = false;
+  bool skipWanted_ = false;
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};
 };

@@ -52,6 +52,12 @@ void RaceStartRadudera::StartNormalRaceCallback(int carId) {
   info.mapID = kMapId;
   info.qualityID = 0;
   raduderaGPM->AddMisson(info);
+  // The finish window ends this stage when it opens; a race left from its line-up never shows
+  // one, so the race's return to the menu ends it then and the tutorial goes on to the win
+  // screen's take (after a finished race the stage has moved on and this does nothing).
+  raduderaGPM->callbackToMenu = [] {
+    if (auto* core = GameCore::Instance()) core->NextStepTutorial(TutorialBase::TutorType::Radudera, 0, -1);
+  };
   Menu::Analytics::Send("loader6_hardtutorcar_" + std::to_string(carId));
 
   auto record = std::make_shared<CrossGameplayData>();

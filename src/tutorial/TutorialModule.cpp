@@ -20,6 +20,7 @@ void RegisterTutorialFeature(GameFeatures& f) {
   f.Component<T::WorkspaceOpenRestoreStep>("WorkspaceOpenRestoreStep");
   f.Component<T::SkiperStageStep>("Menu::Tutorial::SkiperStageStep");
   f.Component<T::PointerOnView>("Menu::Tutorial::PointerOnView");
+  f.Component<T::TutorialRaceRules>("Menu::Tutorial::TutorialRaceRules");
   f.Component<WinStepRestore>("WinStepRestore");
   f.Component<LearnNewCompanyStepRestore>("LearnNewCompanyStepRestore");
 }

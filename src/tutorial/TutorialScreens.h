@@ -28,10 +28,11 @@ class TutorialScreens {
   virtual void LockSkinsScroll() { LogMissingScreen("the workspace's skin list"); }
   /// Opens the campaign screen (not from a race).
   virtual void OpenCampaign() { LogMissingScreen("the campaign screen"); }
-  /// Opens the new-content popup for that car skin.
-  virtual void OpenNewSkinContent(int skinSubId) {
+  /// Opens the new-content popup for that car skin; false when the game has no such popup.
+  virtual bool OpenNewSkinContent(int skinSubId) {
     (void)skinSubId;
     LogMissingScreen("the new-content popup");
+    return false;
   }
 };
 

@@ -24,6 +24,8 @@ namespace Menu::Tutorial {
 
 namespace {
 constexpr const char* kMenuScene = "Menu";
+// The pointer's name for a race on screen.
+constexpr const char* kRaceView = "Race";
 constexpr int kMenuReadyProgress = 98, kLoaderGoneProgress = 99;
 
 TutorialScreens& Screens() { return engine::Hook<TutorialScreens>::Get(); }
@@ -101,7 +103,12 @@ engine::Routine NewSkinStep::Waiter() {
   // No early show: the popup comes first, the pointer after the delay.
   co_await engine::WaitUntil{[] { return IsMenuReady(); }};
   Gameplay::SkinsCarSave::GetSave().SkinOpen(kCarId, kSkinId);
-  Screens().OpenNewSkinContent(kSkinId);
+  if (!Screens().OpenNewSkinContent(kSkinId)) {
+    // The popup's open button is what moves this step on; without the popup the player would
+    // wait for a button that is not there, so the step hands over to the skins item at once.
+    if (auto* t = tutorialBase.Get(); t && t->CurrentStep() == this) Advance(t->Stage());
+    co_return;
+  }
   co_await engine::WaitSeconds{timeShow};
   ShowAsAllowed();
 }
@@ -125,10 +132,24 @@ void SkiperStageStep::OnFirstActive() { Advance(stageNum); }
 // ---------------------------------------------------------------- pointers
 
 void PointerOnView::Configure(const engine::Json& v) {
-  std::string name;
-  engine::json::Reader(v, "Menu::Tutorial::PointerOnView").Read("view", name);
-  view_ = ViewTypeFromString(name);
-  if (!view_) Logger::LogError("Tutorial pointer: \"", name, "\" is no screen; the arrow always shows");
+  std::vector<std::string> names;
+  std::string one;
+  engine::json::Reader(v, "Menu::Tutorial::PointerOnView").Read("views", names).Read("view", one);
+  if (names.empty() && !one.empty()) names.push_back(one);
+  screens_.clear();
+  for (const std::string& name : names) {
+    Screen s;
+    if (name == kRaceView) s.race = true;
+    else if (!(s.view = ViewTypeFromString(name)))
+      Logger::LogError("Tutorial pointer: \"", name, "\" is no screen; its arrow never shows");
+    screens_.push_back(s);
+  }
+}
+
+void PointerOnView::Awake() {
+  // The step this pointer shows for: the nearest step above it.
+  for (engine::Transform* t = GetTransform().Parent(); t && !step_; t = t->Parent())
+    step_ = t->GetGameObject()->GetComponent<TStep>();
 }
 
 bool PointerOnView::IsOnDisplay(Menu::ViewType view) {
@@ -137,12 +158,36 @@ bool PointerOnView::IsOnDisplay(Menu::ViewType view) {
   return top && top->GetViewType() == view;
 }
 
+bool PointerOnView::IsRaceOnDisplay() {
+  auto* rt = engine::Runtime::Current();
+  return !UIManager::Instance() && rt && rt->Scenes().ActiveScene().Name() == TutorialBase::kRaceScene;
+}
+
+bool PointerOnView::StepIsCurrent() const {
+  // A pointer outside a step (a test's) always counts as current.
+  if (!step_) return true;
+  auto* t = step_->tutorialBase.Get();
+  // A stage restored after a restart activates its first step again after moving on: that
+  // step is not the one the player is at, and shows nothing.
+  return t && !t->IsTutorialComplete() && t->CurrentStep() == step_.Get();
+}
+
+int PointerOnView::ShownArrow() const {
+  if (!StepIsCurrent()) return -1;
+  for (size_t i = 0; i < screens_.size(); ++i) {
+    const Screen& s = screens_[i];
+    if (s.race ? IsRaceOnDisplay() : s.view && IsOnDisplay(*s.view)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 void PointerOnView::Update() {
   auto& t = GetTransform();
-  if (t.ChildCount() == 0) return;
-  const bool show = !view_ || IsOnDisplay(*view_);
-  engine::GameObject* arrow = t.GetChild(0)->GetGameObject();
-  if (arrow->ActiveSelf() != show) arrow->SetActive(show);
+  const int shown = ShownArrow();
+  for (int i = 0; i < t.ChildCount(); ++i) {
+    engine::GameObject* arrow = t.GetChild(i)->GetGameObject();
+    if (arrow->ActiveSelf() != (i == shown)) arrow->SetActive(i == shown);
+  }
 }
 
 }  // namespace Menu::Tutorial

@@ -3,6 +3,7 @@
 // steps wait until the menu is on screen, then show their graphics and, for some, open the
 // screen the player is to use next; that screen reports the player's action itself.
 #include <optional>
+#include <vector>
 
 #include "core/TutorialBase.h"
 #include "ui/ViewType.h"
@@ -111,20 +112,34 @@ class LearnNewCompanyStepRestore : public Menu::Tutorial::TRestoreBase {
 
 namespace Menu::Tutorial {
 
-/// On a step's pointer: shows its arrow (the first child) only while the screen the arrow points
-/// into is the one on display, so that a player who wanders off is not shown a button that is
-/// not there. Authored: {"view": a Menu::ViewType name}.
+/// On a step's pointer: one arrow (a child, in order) per screen named in "views"; the arrow of
+/// the screen on display shows and the others hide, so that a player who wanders off is not
+/// shown a button that is not there (the tutorial's template puts, on the other screens of its
+/// road, an arrow at the way back). "Race" names a running race (no menu on screen). Nothing
+/// shows while the step the pointer belongs to is not the tutorial's current one.
+/// Authored: {"views": [Menu::ViewType names or "Race"]} ({"view": name} for one arrow).
 class PointerOnView : public engine::Component {
  public:
   void Configure(const engine::Json& values) override;
-  /// Whether the arrow shows now.
+  /// Whether that screen is the one on display.
   static bool IsOnDisplay(Menu::ViewType view);
+  /// Whether a race is on screen (the race scene, no menu).
+  static bool IsRaceOnDisplay();
+  /// The arrow that shows now (-1: none).
+  int ShownArrow() const;
 
  protected:
+  void Awake() override;
   void Update() override;
 
  private:
-  std::optional<Menu::ViewType> view_;
+  struct Screen {
+    std::optional<Menu::ViewType> view;
+    bool race = false;
+  };
+  bool StepIsCurrent() const;
+  std::vector<Screen> screens_;
+  engine::Ref<TStep> step_;
 };
 
 }  // namespace Menu::Tutorial

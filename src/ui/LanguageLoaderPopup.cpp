@@ -24,12 +24,12 @@ void LangLoaderItem::Configure(const engine::Json& v) {
   widgets_.Read(v);
 }
 
-// The flag is the item's button too.
+// The whole item is the button: a tap on its flag or on its name chooses its language.
 const WidgetTable LangLoaderItem::kWidgets{"LangLoaderItem",
                                            {
                                                {"rectFlag", &LangLoaderItem::rectFlag, "Flag"},
                                                {"nameLang", &LangLoaderItem::nameLang, "Name"},
-                                               Menu::OnClick("rectFlag", &LangLoaderItem::ItemClick, "Flag"),
+                                               Menu::OnClick("itemBtn", &LangLoaderItem::ItemClick, "."),
                                            }};
 
 // The popup labels its items before it is shown, when they have not woken yet: the parts are

@@ -43,10 +43,10 @@ TEST_F(StartupE2E, NewPlayerPicksALanguageThatIsSavedAndIsNotAskedAgain) {
                         "tap TermsOfUse(Clone)/Panel/OkButton\n"
                         "waittappable " +
                             popup +
-                            "/Items/ItemDE/Flag 20\n"
+                            "/Items/ItemDE 20\n"
                             "tap " +
                             popup +
-                            "/Items/ItemDE/Flag\n"
+                            "/Items/ItemDE\n"  // the whole item takes the tap
                             "tap " +
                             popup +
                             "/AcceptButton\n"
@@ -101,6 +101,22 @@ TEST_F(StartupE2E, NewPlayerPicksALanguageThatIsSavedAndIsNotAskedAgain) {
       R"({"language":5,"isGameRateReady":false,"isHardTutorialComplete":false,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":true})");
 }
 
+// A player who chose Russian sees the lobby's buttons and panel items in Russian.
+TEST_F(StartupE2E, TheLobbySpeaksThePlayersLanguage) {
+  ASSERT_TRUE(server.Start());
+  testsupport::PlayerPreset preset;
+  preset.language = 2;  // Russian
+  ASSERT_TRUE(testsupport::MakePlayer(server, dir, preset));
+  GameRun run = RunGame(server, dir,
+                        "waittappable Lobby/CampaignButton 20\n"
+                        "expect text Lobby/TopLeftPanel/SettingsItem \"Настройки\"\n"
+                        "expect text Lobby/TopLeftPanel/QuestItem \"Задания\"\n"
+                        "expect text Lobby/WorkshopButton \"Мастерская\"\n"
+                        "expect text Lobby/GarageButton \"Гараж\"\n",
+                        2000);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+}
+
 TEST_F(StartupE2E, ReturningPlayerReachesTheLobby) {
   ASSERT_TRUE(server.Start());
   ASSERT_TRUE(MakeReturningPlayer(server, dir));
@@ -114,7 +130,7 @@ TEST_F(StartupE2E, ReturningPlayerReachesTheLobby) {
   EXPECT_EQ(run.state["menu"]["openViews"], engine::Json::array({"Lobby"}));
   Screenshot shot;
   ASSERT_TRUE(shot.Read(dir / "lobby.png"));
-  auto c = shot.At(640, 220);  // the middle of the Race button, which stands out from the lobby
+  auto c = shot.At(500, 195);  // the Race button, which stands out from the lobby, beside its label
   EXPECT_TRUE(c[0] > 200 && c[1] > 80 && c[1] < 150 && c[2] < 60) << c[0] << "," << c[1] << "," << c[2];
   // This start's analytics went out as well.
   engine::Json control = ServerControl(server);

@@ -1,13 +1,15 @@
 // The hard tutorial through the racing binary against the stand-in: a new player goes straight
 // into the tutorial race, its finish and the win screen's take complete the first two stages,
-// a restart resumes at stage 2 in the menu, and skipping finishes the tutorial on the server;
-// and a new player led by the pointers through the campaign, the garage, a first part, a lost
-// race and on to the skins.
+// a restart resumes at stage 2 in the menu, and skipping finishes the tutorial on the server; a
+// first race left from its line-up shows no place; and a new install walks the whole road with
+// a restart in every stage and a detour, led by the arrows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/core/Json.h"
 #include "engine/io/Prefs.h"
@@ -24,15 +26,19 @@ bool Has(const engine::Json& events, const std::string& key) {
   return false;
 }
 
+/// A new install's first screen: the terms, accepted.
+const std::string kAcceptTerms =
+    "waitactive TermsOfUse(Clone)/Panel/OkButton 5\n"
+    "tap TermsOfUse(Clone)/Panel/OkButton\n";
+
 TEST(TutorialE2E, ANewPlayerRacesFirstThenResumesInTheMenuAndCanSkip) {
   fs::path dir = DevServerProcess::MakeTempDir();
   DevServerProcess server;
   ASSERT_TRUE(server.Start());
   GameRun run = RunGame(server, dir,
-                        "waitactive TermsOfUse(Clone)/Panel/OkButton 5\n"
-                        "tap TermsOfUse(Clone)/Panel/OkButton\n"
-                        "waittappable TutorPrepareStartCanv(Clone)/Panel/StartButton 40\n"
-                        "screenshot " +
+                        kAcceptTerms +
+                            "waittappable TutorPrepareStartCanv(Clone)/Panel/StartButton 40\n"
+                            "screenshot " +
                             (dir / "lineup.png").string() +
                             "\n"
                             "tap TutorPrepareStartCanv(Clone)/Panel/StartButton\n"
@@ -89,141 +95,262 @@ TEST(TutorialE2E, ANewPlayerRacesFirstThenResumesInTheMenuAndCanSkip) {
   EXPECT_TRUE(Has(events, "loader6_hardtutor_finish"));
 }
 
-/// The tutorial's arrow: bright yellow to orange, nothing blue in it.
-bool IsPointer(const std::array<int, 3>& c) { return c[0] > 220 && c[1] > 150 && c[2] < 150 && c[0] - c[2] > 100; }
-
-TEST(TutorialE2E, TheArrowsLeadANewPlayerThroughTheMenusScreensToTheSkins) {
+// A new player who leaves the first race from its line-up raced no place: the win screen hands
+// over the tutorial's reward without a place title, and the tutorial goes on into the menu.
+TEST(TutorialE2E, LeavingTheFirstRaceFromItsLineUpShowsNoPlaceAndTheRoadGoesOn) {
   fs::path dir = DevServerProcess::MakeTempDir();
   DevServerProcess server;
   ASSERT_TRUE(server.Start());
-  auto shot = [&](const char* name) { return "wait 1.5\nscreenshot " + (dir / name).string() + "\n"; };
+  GameRun run = RunGame(server, dir,
+                        kAcceptTerms +
+                            "waittappable TutorPrepareStartCanv(Clone)/Panel/ExitButton 40\n"
+                            "tap TutorPrepareStartCanv(Clone)/Panel/ExitButton\n"
+                            "waittappable WinReward/Panel/TakeButton 30\n"
+                            "wait 1\n"
+                            "expect inactive WinReward/Panel/Simple/Title1st\n"
+                            "expect inactive WinReward/Panel/Ranked/Title1st\n"
+                            "screenshot " +
+                            (dir / "left.png").string() +
+                            "\n"
+                            "tap WinReward/Panel/TakeButton\n"
+                            "waittappable Lobby/CampaignButton 30\n",
+                        4000, 0.05);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_EQ(run.state["tutorial"]["stage"], 2);
+  EXPECT_EQ(run.state["tutorial"]["step"], 0);
+  EXPECT_EQ(run.state["tutorial"]["saved"], 1);
+}
+
+/// The tutorial's arrow: bright yellow to orange, nothing blue in it.
+bool IsPointer(const std::array<int, 3>& c) { return c[0] > 220 && c[1] > 150 && c[2] < 150 && c[0] - c[2] > 100; }
+
+/// An arrow of the tutorial that a screenshot should show: its picture and a point on it (screen
+/// pixels, y down), about 40 pixels from the tip that touches the button.
+struct Arrow {
+  std::string shot;
+  int x, y;
+};
+
+// A new install walks the whole road as far as this game has its screens: the first race, the
+// first campaign race, a first part, the lost race and on to the skins, quitting and starting
+// again inside every stage, and at stage 4 wandering off from the workspace to the lobby. After
+// every start and on every screen the arrow stands on the button that leads on.
+TEST(TutorialE2E, TheWholeRoadWithARestartInEveryStageAndADetour) {
+  fs::path dir = DevServerProcess::MakeTempDir();
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  std::vector<Arrow> arrows;
+  auto shot = [&](const std::string& name, int x, int y) {
+    arrows.push_back({name, x, y});
+    return "wait 1.5\nscreenshot " + (dir / name).string() + "\n";
+  };
   const std::string finish = "CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton";
   const std::string skip = "SkinTutorialCanv(Clone)/SkipButton";
   const std::string block = "Workspace/UI/Content/CarUpgrade/";
-  GameRun run = RunGame(server, dir,
-                        "waitactive TermsOfUse(Clone)/Panel/OkButton 5\n"
-                        "tap TermsOfUse(Clone)/Panel/OkButton\n"
-                        "waittappable TutorPrepareStartCanv(Clone)/Panel/StartButton 40\n"
-                        "tap TutorPrepareStartCanv(Clone)/Panel/StartButton\n"
-                        "hold gas 75\n"
-                        "waittappable " +
-                            finish +
-                            " 30\n"
-                            "tap " +
-                            finish +
-                            "\n"
-                            "waittappable WinReward/Panel/TakeButton 30\n"
-                            "tap WinReward/Panel/TakeButton\n"
-                            // stage 2: the first campaign race
-                            "waittappable Lobby/CampaignButton 30\n" +
-                            shot("lobby.png") +
-                            "tap Lobby/CampaignButton\n"
-                            "waittappable Compaingns/ContinueButton 10\n" +
-                            shot("path.png") +
-                            "tap Compaingns/ContinueButton\n"
-                            "waittappable SelectCar/StartButton 10\n" +
-                            shot("selectcar.png") +
-                            "tap SelectCar/StartButton\n"
-                            "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
-                            "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"
-                            "wait 2\n"
-                            "expect inactive " +
-                            skip +
-                            "\n"  // nothing of the tutorial over the race's controls
-                            "hold gas 75\n"
-                            "waittappable " +
-                            finish +
-                            " 30\n"
-                            "tap " +
-                            finish +
-                            "\n"
-                            "waittappable WinReward/Panel/TakeButton 30\n"
-                            "tap WinReward/Panel/TakeButton\n"
-                            "waitactive Compaingns 10\n"
-                            "waitframes 30\n",
-                        20000, 0.05);
-  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
-  EXPECT_EQ(run.state["tutorial"]["saved"], 2);
-  // Started again at stage 3: its first step opens the campaign screen in place of the lobby.
-  run = RunGame(server, dir,
-                "waitactive Compaingns 30\n"
-                "waittappable Compaingns/TopLeftPanel/GarageItem 10\n" +
-                    shot("campaign.png") +
-                    "expect inactive Lobby\n"
-                    "expect active " +
-                    skip +
-                    "\n"
-                    "tap Compaingns/TopLeftPanel/GarageItem\n"
-                    "waittappable Garage/Cars/Viewport/Content/Car1 10\n" +
-                    shot("garage.png") +
-                    "tap Garage/Cars/Viewport/Content/Car1\n"
-                    "waittappable " +
-                    block + "Parts/Part1 10\n" + shot("workspace.png") + "tap " + block +
-                    "Parts/Part1\n"
-                    "waittappable " +
-                    block + "Panels/PartCraftPanel/UpButton 5\n" + shot("part.png") + "tap " + block +
-                    "Panels/PartCraftPanel/UpButton\n"
-                    // stage 4: back into the campaign from the workspace
-                    "wait 2\n"
-                    "waittappable " +
-                    block + "QuickStart 10\n" + shot("quickstart.png") + "tap " + block +
-                    "QuickStart\n"
-                    "waittappable Compaingns/ContinueButton 10\n"
-                    "wait 0.5\n"
-                    "tap Compaingns/ContinueButton\n"
-                    "waittappable SelectCar/StartButton 10\n"
-                    "wait 0.5\n"
-                    "tap SelectCar/StartButton\n"
-                    // stage 5: this race is lost (the car stands until its fuel is gone and it gives up)
-                    "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
-                    "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"
-                    "waittappable " +
-                    finish +
-                    " 300\n"
-                    "tap " +
-                    finish +
-                    "\n"
-                    "waittappable LooseReward/Panel/CloseButton 30\n"
-                    "wait 0.5\n"
-                    "tap LooseReward/Panel/CloseButton\n"
-                    // stage 6: the skins, reached through the workspace while the new-content popup is missing
-                    "waittappable Compaingns/TopLeftPanel/GarageItem 10\n"
-                    "wait 0.5\n"
-                    "tap Compaingns/TopLeftPanel/GarageItem\n"
-                    "waittappable Garage/Cars/Viewport/Content/Car1 10\n"
-                    "wait 0.5\n"
-                    "tap Garage/Cars/Viewport/Content/Car1\n"
-                    "waittappable Workspace/UI/TopRightPanel/SkinsItem 10\n"
-                    "wait 0.5\n"
-                    "tap Workspace/UI/TopRightPanel/SkinsItem\n"
-                    "waitframes 60\n",
-                30000, 0.05);
-  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
-  EXPECT_EQ(run.state["tutorial"]["stage"], 6);
-  EXPECT_EQ(run.state["tutorial"]["step"], 1);
-  EXPECT_EQ(run.state["tutorial"]["saved"], 5);
-  EXPECT_EQ(run.state["tutorial"]["complete"], false);
+  const std::string lineup = "CompaignPrepareStartCanv(Clone)/Panel/StartButton";
+  auto stageIs = [](const GameRun& r, int stage, int step) {
+    return r.state["tutorial"]["stage"] == stage && r.state["tutorial"]["step"] == step;
+  };
+  auto where = [](const GameRun& r) { return r.state["tutorial"].dump(); };
+  // One start of the game, frames of 0.05 s.
+  auto play = [&](const std::string& script, int frames) { return RunGame(server, dir, script, frames, 0.05); };
+  const std::string log = "see " + (dir / "game.log").string();
+
+  // Stage 0 and into stage 1: the first race, straight from start-up; quit at its win screen.
+  GameRun run = play(kAcceptTerms +
+                         "waittappable TutorPrepareStartCanv(Clone)/Panel/StartButton 40\n"
+                         "tap TutorPrepareStartCanv(Clone)/Panel/StartButton\n"
+                         "wait 2\n"
+                         "expect inactive " +
+                         skip +
+                         "\n"
+                         "hold gas 75\n"
+                         "waittappable " +
+                         finish +
+                         " 30\n"
+                         "tap " +
+                         finish +
+                         "\n"
+                         "waittappable WinReward/Panel/TakeButton 30\n" +
+                         shot("s1_win.png", 845, 550),
+                     6000);
+  ASSERT_EQ(run.exitCode, 0) << log;
+  EXPECT_TRUE(stageIs(run, 1, 0)) << where(run);
+
+  // Stage 1 resumed: its restore passes the take; stage 2 starts in the lobby. Quit on the path.
+  run = play("waittappable Lobby/CampaignButton 30\n" + shot("s2_lobby.png", 395, 300) +
+                 "tap Lobby/CampaignButton\n"
+                 "waittappable Compaingns/ContinueButton 10\n" +
+                 shot("s2_path.png", 640, 565),
+             2000);
+  ASSERT_EQ(run.exitCode, 0) << log;
+  EXPECT_TRUE(stageIs(run, 2, 1)) << where(run);
+
+  // Stage 2 again from its start: the first campaign race; quit in stage 3 at the garage.
+  run = play("waittappable Lobby/CampaignButton 30\n" + shot("s2_lobby_again.png", 395, 300) +
+                 "tap Lobby/CampaignButton\n"
+                 "waittappable Compaingns/ContinueButton 10\n"
+                 "wait 0.5\n"
+                 "tap Compaingns/ContinueButton\n"
+                 "waittappable SelectCar/StartButton 10\n" +
+                 shot("s2_selectcar.png", 1100, 535) +
+                 "tap SelectCar/StartButton\n"
+                 "waittappable " +
+                 lineup +
+                 " 30\n"
+                 "tap " +
+                 lineup +
+                 "\n"
+                 "wait 2\n"
+                 "expect inactive " +
+                 skip +
+                 "\n"
+                 "hold gas 75\n"
+                 "waittappable " +
+                 finish +
+                 " 30\n"
+                 "tap " +
+                 finish +
+                 "\n"
+                 "waittappable WinReward/Panel/TakeButton 30\n" +
+                 shot("s2_win.png", 845, 550) +
+                 "tap WinReward/Panel/TakeButton\n"
+                 "waittappable Compaingns/TopLeftPanel/GarageItem 10\n" +
+                 shot("s3_campaign.png", 85, 120) +
+                 "tap Compaingns/TopLeftPanel/GarageItem\n"
+                 "waittappable Garage/Cars/Viewport/Content/Car1 10\n" +
+                 shot("s3_garage.png", 130, 205),
+             20000);
+  ASSERT_EQ(run.exitCode, 0) << log;
+  EXPECT_TRUE(stageIs(run, 3, 1)) << where(run);
+
+  // Stage 3 again: its first step opens the campaign screen; the first part is built, and stage
+  // 4 begins in the workspace. Quit there.
+  run = play("waittappable Compaingns/TopLeftPanel/GarageItem 30\n" + shot("s3_campaign_again.png", 85, 120) +
+                 "expect inactive Lobby\n"
+                 "expect active " +
+                 skip +
+                 "\n"
+                 "tap Compaingns/TopLeftPanel/GarageItem\n"
+                 "waittappable Garage/Cars/Viewport/Content/Car1 10\n"
+                 "wait 0.5\n"
+                 "tap Garage/Cars/Viewport/Content/Car1\n"
+                 "waittappable " +
+                 block + "Parts/Part1 10\n" + shot("s3_workspace.png", 160, 295) + "tap " + block +
+                 "Parts/Part1\n"
+                 "waittappable " +
+                 block + "Panels/PartCraftPanel/UpButton 5\n" + shot("s3_part.png", 1090, 530) + "tap " + block +
+                 "Panels/PartCraftPanel/UpButton\n"
+                 "wait 2\n"
+                 "waittappable " +
+                 block + "QuickStart 10\n" + shot("s4_quickstart.png", 500, 650),
+             4000);
+  ASSERT_EQ(run.exitCode, 0) << log;
+  EXPECT_TRUE(stageIs(run, 4, 0)) << where(run);
+
+  // Stage 4 again: the workspace opens on the player's own car, whose quick start is there. The
+  // player wanders home; the lobby points back to the garage, the garage to the car, and on
+  // into the lost race. Quit at its lose screen.
+  run = play("waittappable " + block + "QuickStart 30\n" + shot("s4_restarted.png", 500, 650) +
+                 "tap Workspace/UI/HomeButton\n"
+                 "waittappable Lobby/GarageButton 10\n" +
+                 shot("s4_detour_lobby.png", 845, 320) +
+                 "tap Lobby/GarageButton\n"
+                 "waittappable Garage/Cars/Viewport/Content/Car1 10\n" +
+                 shot("s4_detour_garage.png", 130, 205) +
+                 "tap Garage/Cars/Viewport/Content/Car1\n"
+                 "waittappable " +
+                 block + "QuickStart 10\n" + shot("s4_back.png", 500, 650) + "tap " + block +
+                 "QuickStart\n"
+                 "waittappable Compaingns/ContinueButton 10\n" +
+                 shot("s4_path.png", 640, 565) +
+                 "tap Compaingns/ContinueButton\n"
+                 "waittappable SelectCar/StartButton 10\n" +
+                 shot("s4_selectcar.png", 1100, 535) +
+                 "tap SelectCar/StartButton\n"
+                 "waittappable " +
+                 lineup +
+                 " 30\n"
+                 "tap " +
+                 lineup +
+                 "\n"
+                 "wait 3\n"
+                 "expect inactive " +
+                 skip +
+                 "\n"
+                 "expect active SkinTutorialCanv(Clone)/Stage5/CloseLose/Pointer/RaceHint\n"
+                 "screenshot " +
+                 (dir / "s5_race.png").string() +
+                 "\n"
+                 "hold gas 25\n"  // on the gas all the way: the tank gives out long before the line
+                 "waittappable " +
+                 finish +
+                 " 120\n"
+                 "screenshot " +
+                 (dir / "s5_finish.png").string() +
+                 "\n"
+                 "expect text CompaignRaceFinishCanv(Clone)/Panel/First/Reason \"Out of fuel\"\n"
+                 "tap " +
+                 finish +
+                 "\n"
+                 "waittappable LooseReward/Panel/CloseButton 30\n" +
+                 shot("s5_lose.png", 1045, 45),
+             30000);
+  ASSERT_EQ(run.exitCode, 0) << log;
+  EXPECT_TRUE(stageIs(run, 5, 0)) << where(run);
+  EXPECT_EQ(run.state["lastRace"]["place"], 4) << run.state["lastRace"].dump();
+
+  // Stage 5 again: its restore passes the lose screen; stage 6 leads to the workspace's skins
+  // (the new-content popup is not in this game, so its step hands over at once). Quit at the
+  // skin list.
+  run = play("waittappable Lobby/GarageButton 30\n" + shot("s6_lobby.png", 845, 320) +
+                 "tap Lobby/GarageButton\n"
+                 "waittappable Garage/Cars/Viewport/Content/Car1 10\n" +
+                 shot("s6_garage.png", 130, 205) +
+                 "tap Garage/Cars/Viewport/Content/Car1\n"
+                 "waittappable Workspace/UI/TopRightPanel/SkinsItem 10\n" +
+                 shot("s6_skins_item.png", 810, 142) +
+                 "tap Workspace/UI/TopRightPanel/SkinsItem\n"
+                 "waitframes 30\n",
+             3000);
+  ASSERT_EQ(run.exitCode, 0) << log;
+  EXPECT_TRUE(stageIs(run, 6, 2)) << where(run);
+
+  // Stage 6 again. The skin list and the new-car popups of stages 7 and 8 are not in this game
+  // yet: the skip button, there at every step in the menu, finishes the tutorial with one tap.
+  run = play("waittappable Lobby/GarageButton 30\n" + shot("s6_lobby_again.png", 845, 320) + "waittappable " + skip +
+                 " 10\n"
+                 "tap " +
+                 skip +
+                 "\n"
+                 "waitframes 60\n",
+             2000);
+  ASSERT_EQ(run.exitCode, 0) << log;
+  EXPECT_EQ(run.state["tutorial"]["complete"], true);
+
   engine::Json events = ServerControl(server)["analytics"];
-  for (int stage = 2; stage <= 5; ++stage)
+  for (int stage = 0; stage <= 5; ++stage)
     EXPECT_TRUE(Has(events, "loader6_hardtutor_stage" + std::to_string(stage))) << stage;
   EXPECT_TRUE(Has(events, "workspace_craftpart")) << "a new player can build the first part";
-  // Each arrow touches the button that the player pressed next (screen pixels, y down).
-  struct Arrow {
-    const char* shot;
-    int x, y;
-  };
-  for (const Arrow& a :
-       {Arrow{"lobby.png", 395, 300}, Arrow{"path.png", 640, 565}, Arrow{"selectcar.png", 1100, 535},
-        Arrow{"campaign.png", 85, 120}, Arrow{"garage.png", 130, 205}, Arrow{"workspace.png", 160, 295},
-        Arrow{"part.png", 1090, 530}, Arrow{"quickstart.png", 500, 650}}) {
+  EXPECT_TRUE(Has(events, "loader6_hardtutor_finish"));
+  for (const Arrow& a : arrows) {
     Screenshot picture;
     ASSERT_TRUE(picture.Read(dir / a.shot)) << a.shot;
     auto c = picture.At(a.x, a.y);
     EXPECT_TRUE(IsPointer(c)) << a.shot << ": " << c[0] << "," << c[1] << "," << c[2];
   }
+  // The first win screen's right half holds its reward, not an empty black box.
+  Screenshot win;
+  ASSERT_TRUE(win.Read(dir / "s1_win.png"));
+  EXPECT_LT(win.RowShare(360, 700, 1200, [](const std::array<int, 3>& c) { return c[0] + c[1] + c[2] < 40; }), 0.5);
+  // The lost race: its caption over the track, and the finish window says why it was lost.
+  Screenshot race;
+  ASSERT_TRUE(race.Read(dir / "s5_race.png"));
+  EXPECT_GT(race.RowShare(200, 220, 1060, [](const std::array<int, 3>& c) { return c[0] + c[1] + c[2] < 300; }), 0.5)
+      << "the caption's dark band";
   // The skip button is drawn low on the right, clear of the currency bar at the top.
   Screenshot lobby;
-  ASSERT_TRUE(lobby.Read(dir / "lobby.png"));
+  ASSERT_TRUE(lobby.Read(dir / "s2_lobby.png"));
   auto gold = lobby.At(1120, 48);
   EXPECT_TRUE(gold[0] > 200 && gold[1] > 180 && gold[2] < 90) << "the gold icon is uncovered";
 }

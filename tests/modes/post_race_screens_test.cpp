@@ -71,6 +71,7 @@ class PostRaceScreensTest : public testnet::TransportFixture {
     mission->compaignLevel = 2;
     mission->GetMission().userCarID = 1;
     open->GPM = mission;
+    open->raceTime = 61234;
     return open;
   }
   CarDatabase catalogue;
@@ -114,19 +115,21 @@ TEST_F(PostRaceScreensTest, TheRankedContentNeedsTheGroupAndACampaignLevel) {
   struct Case {
     const char* group;
     int compId, level;
+    int32_t raceTime;
     bool ranked;
   };
-  const Case cases[] = {{"07_01", 1, 2, true},
-                        {"07_02", 1, 2, false},
-                        {"", 1, 2, false},
-                        {"07_01", -1, 2, false},
-                        {"07_01", 1, -1, false}};
+  // A race without the player's time (the tutorial's first race, a race left from its line-up)
+  // has nothing to rank: the ranked half would stay an empty box.
+  const Case cases[] = {{"07_01", 1, 2, 61234, true},   {"07_02", 1, 2, 61234, false},  {"", 1, 2, 61234, false},
+                        {"07_01", -1, 2, 61234, false}, {"07_01", 1, -1, 61234, false}, {"07_01", 1, 2, 0, false}};
   for (const Case& c : cases) {
     auto open = Open(2, 10);
     auto mission = std::static_pointer_cast<Menu::Race::CompainGPM>(open->GPM);
     mission->compaignId = c.compId;
     mission->compaignLevel = c.level;
-    EXPECT_EQ(WinRewardView::IsShowRank(c.group, *open), c.ranked) << c.group << " " << c.compId << " " << c.level;
+    open->raceTime = c.raceTime;
+    EXPECT_EQ(WinRewardView::IsShowRank(c.group, *open), c.ranked)
+        << c.group << " " << c.compId << " " << c.level << " " << c.raceTime;
   }
   auto none = std::make_shared<WinRewardOpen>();
   EXPECT_FALSE(WinRewardView::IsShowRank("07_01", *none)) << "no mission";
@@ -180,6 +183,28 @@ TEST_F(PostRaceScreensTest, AnOutcomeWithoutRewardOpensTheLoseScreenOverTheReope
   EXPECT_TRUE(lose->IsOpened());
   ASSERT_NE(lose->GetParentView()->previous, nullptr);
   EXPECT_EQ(lose->GetParentView()->previous->viewType, ViewType::Lobby);
+}
+
+TEST_F(PostRaceScreensTest, ARaceLeftFromItsLineUpIsFollowedByTheLoseScreenWhateverItPaid) {
+  auto* money = dm->GetDataModel<DataMoney>();
+  ASSERT_NE(money, nullptr);
+  money->SetSilver(100);
+  ui->OpenWindow(ViewType::Lobby);
+  Menu::Race::RaceOutcome outcome;
+  auto open = Open(2, 250);
+  outcome.stars = 2;
+  outcome.isSuccess = true;
+  outcome.isLeft = true;
+  outcome.loot = std::dynamic_pointer_cast<Menu::Loot>(open->loot);
+  outcome.GPM = open->GPM;
+  Menu::Race::OpenPostRaceScreen(outcome, ViewType::Lobby);
+  RunFor(0.1);
+  auto* win = ui->GetViewController(ViewType::WinReward);
+  auto* lose = ui->GetViewController(ViewType::LooseReward);
+  ASSERT_NE(lose, nullptr);
+  EXPECT_TRUE(lose->IsOpened()) << "no place was raced";
+  EXPECT_FALSE(win && win->IsOpened());
+  EXPECT_EQ(money->Silver(), 350) << "what the answer paid is the player's all the same";
 }
 
 }  // namespace

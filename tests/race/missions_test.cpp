@@ -407,34 +407,42 @@ TEST_F(Missions, HeroicStartUpdatesTheTriesAndAMarathonStartAQuest) {
 }
 
 TEST_F(Missions, TheFastRaceSendsNothingAndOpensTheWinScreenAfterReportingSuccess) {
-  auto m = std::make_shared<Menu::Tutorial::Radudera::RaduderaGPM>();
-  m->compaignId = 8;
-  m->parentView = Lobby();
-  EXPECT_EQ(m->GetMissionPrepareType(), MissionPrepareType::None);
-  Record(m);
-  const size_t before = web->sent.size();
-  int toMenu = 0;
-  m->callbackToMenu = [&] { ++toMenu; };
-  bool ok = false;
-  finishCallbacks = 0;
-  m->FinishRequestToServer([&](bool s) {
-    ++finishCallbacks;
-    ok = s;
-  });
-  Frames(10);
-  EXPECT_EQ(web->sent.size(), before);
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(toMenu, 1);
-  ASSERT_EQ(winScreens.size(), 1u);
-  EXPECT_TRUE(callbackBeforeWin);
-  EXPECT_EQ(winScreens[0].stars, 2);
-  EXPECT_EQ(winScreens[0].GPM.get(), m.get());
-  ASSERT_TRUE(winScreens[0].loot);
-  ASSERT_EQ(winScreens[0].loot->resOnTypes.size(), 1u);
-  const auto& el = *winScreens[0].loot->resOnTypes[0];
-  EXPECT_EQ(el.resType, Menu::ResType::Ingredient);
-  EXPECT_EQ(el.elId, 3);
-  EXPECT_EQ(el.elCount, 20);
+  // A raced fast race shows first place; one left from its line-up raced no place, so its win
+  // screen shows none, and the tutorial's reward is handed over all the same.
+  for (bool left : {false, true}) {
+    SCOPED_TRACE(left ? "left from the line-up" : "raced");
+    winScreens.clear();
+    auto m = std::make_shared<Menu::Tutorial::Radudera::RaduderaGPM>();
+    m->compaignId = 8;
+    m->parentView = Lobby();
+    EXPECT_EQ(m->GetMissionPrepareType(), MissionPrepareType::None);
+    Record(m);
+    CrossSceneData::GetFromGameplayData()->GetRaceFinish().isExit = left;
+    const size_t before = web->sent.size();
+    int toMenu = 0;
+    m->callbackToMenu = [&] { ++toMenu; };
+    bool ok = false;
+    finishCallbacks = 0;
+    m->FinishRequestToServer([&](bool s) {
+      ++finishCallbacks;
+      ok = s;
+    });
+    Frames(10);
+    EXPECT_EQ(web->sent.size(), before);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(toMenu, 1);
+    ASSERT_EQ(winScreens.size(), 1u);
+    EXPECT_TRUE(callbackBeforeWin);
+    EXPECT_EQ(winScreens[0].stars, left ? 0 : 2);
+    EXPECT_EQ(winScreens[0].isLeft, left);
+    EXPECT_EQ(winScreens[0].GPM.get(), m.get());
+    ASSERT_TRUE(winScreens[0].loot);
+    ASSERT_EQ(winScreens[0].loot->resOnTypes.size(), 1u);
+    const auto& el = *winScreens[0].loot->resOnTypes[0];
+    EXPECT_EQ(el.resType, Menu::ResType::Ingredient);
+    EXPECT_EQ(el.elId, 3);
+    EXPECT_EQ(el.elCount, 20);
+  }
 }
 
 TEST_F(Missions, MarathonLockedCarsLiveOnTheDevice) {

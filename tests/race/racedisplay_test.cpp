@@ -11,6 +11,7 @@
 #include "app/GameBoot.h"
 #include "core/GameCore.h"
 #include "core/GameSettings.h"
+#include "core/Localizer.h"
 #include "core/RaceSound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -494,6 +495,22 @@ TEST_F(RaceDisplay, TheFinishWindowListsTheRacersByPlace) {
   fin->Open(player);
   EXPECT_NE(fin->UserTimeText().find(": <size=65>83.5"), std::string::npos) << fin->UserTimeText();
   EXPECT_NE(fin->UserTimeText().find("</size>"), std::string::npos);
+  // Under the time, why a race ended before the line: nothing for a finished race, the empty
+  // tank for a car that ran dry (standing still burns it too).
+  auto* reasonObj = fin->GetTransform().Find("Panel/First/Reason");
+  ASSERT_NE(reasonObj, nullptr);
+  auto* reason = reasonObj->GetGameObject()->GetComponent<engine::Text>();
+  ASSERT_NE(reason, nullptr);
+  EXPECT_EQ(reason->GetText(), "");
+  CarStatus dry = player;
+  dry.isFuelEnd = true;
+  dry.finishRank = 4;
+  dry.timeFinish = 0;
+  fin->Open(dry);
+  EXPECT_EQ(reason->GetText(), Localizer::GetTextLocalize(FinishWindow::kFuelEndReasonKey));
+  EXPECT_FALSE(reason->GetText().empty());
+  fin->Open(player);
+  EXPECT_EQ(reason->GetText(), "") << "the line goes with the next race";
   auto* second = fin->GetTransform().Find("Panel/Second")->GetGameObject();
   EXPECT_FALSE(second->ActiveSelf());
   Frames(static_cast<int>(1.2 / kFrame));

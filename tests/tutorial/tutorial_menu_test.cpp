@@ -2,13 +2,16 @@
 // screen is not already on display.
 #include <gtest/gtest.h>
 
+#include "core/GameCore.h"
 #include "core/TutorialBase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "support/menu/MenuFixture.h"
 #include "support/tutorial/ScriptedTutorialScreens.h"
 #include "tutorial/TutorialScreens.h"
+#include "tutorial/TutorialSteps.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -71,28 +74,80 @@ TEST_F(TutorialMenu, StepsOpenTheirScreenOnlyWhenItIsNotOnDisplay) {
   }
 }
 
-TEST_F(TutorialMenu, APointerShowsItsArrowOnlyOverItsOwnScreen) {
+TEST_F(TutorialMenu, APointerShowsItsArrowOverItsScreenAndTheWayBackElsewhere) {
+  runtime->Scenes().SetBuildList({"Loader", "Menu", "Race"});
+  runtime->Scenes().RegisterBuilder("Race", [] {});
+  runtime->Scenes().LoadSceneImmediate(2);
+  auto* pointer = engine::Templates::Build(Json::parse(R"({"name": "Pointer",
+      "components": [{"type": "Menu::Tutorial::PointerOnView", "views": ["Compaingns", "Lobby", "Race"]}],
+      "children": [{"name": "Arrow"}, {"name": "WayLobby"}, {"name": "RaceHint"}]})"));
+  ASSERT_NE(pointer, nullptr);
+  auto* arrows = pointer->GetComponent<Menu::Tutorial::PointerOnView>();
+  ASSERT_NE(arrows, nullptr);
+  auto shown = [&] {
+    std::string on;
+    for (int i = 0; i < pointer->GetTransform().ChildCount(); ++i)
+      if (pointer->GetTransform().GetChild(i)->GetGameObject()->ActiveSelf())
+        on += pointer->GetTransform().GetChild(i)->GetGameObject()->Name();
+    return on;
+  };
+  Frames(1);
+  EXPECT_EQ(shown(), "RaceHint") << "a race on screen, no menu";
   AddView({ViewType::Lobby});
   AddView({ViewType::Compaingns});
-  auto* pointer = engine::Templates::Build(Json::parse(R"({"name": "Pointer",
-      "components": [{"type": "Menu::Tutorial::PointerOnView", "view": "Lobby"}],
-      "children": [{"name": "Arrow"}]})"));
-  ASSERT_NE(pointer, nullptr);
-  engine::GameObject* arrow = pointer->GetTransform().GetChild(0)->GetGameObject();
-  Frames(1);
-  EXPECT_FALSE(arrow->ActiveSelf()) << "no menu (the race scene): no arrow";
+  AddView({ViewType::Garage});
+  MakeManager();
+  struct Case {
+    ViewType top;
+    const char* arrow;
+  } cases[] = {{ViewType::Compaingns, "Arrow"},
+               {ViewType::Lobby, "WayLobby"},
+               {ViewType::Garage, ""},  // no way authored from there
+               {ViewType::Compaingns, "Arrow"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.top));
+    ui->CloseAllWindows();
+    ui->OpenWindow(c.top);
+    Frames(1);
+    EXPECT_EQ(shown(), c.arrow);
+    EXPECT_EQ(arrows->ShownArrow() >= 0, *c.arrow != 0);
+  }
+}
+
+TEST_F(TutorialMenu, APointerShowsNothingWhileItsStepIsNotTheCurrentOne) {
+  AddView({ViewType::Lobby});
   MakeManager();
   ui->OpenWindow(ViewType::Lobby);
+  backend->dataLoaded = true;
+  // Two steps that both point at the lobby. A stage resumed after a restart runs its restore,
+  // which may move on at once, and then activates its first step all the same.
+  Json tree = Json::parse(R"({"name": "Tutorial",
+    "components": [{"type": "RaduderaTutorial", "stages": [{"steps": ["S/A", "S/B"]}]}],
+    "children": [{"name": "S", "children": [
+      {"name": "A", "active": false, "components": [{"type": "Menu::Tutorial::Radudera::RaduderaEmptyStep",
+        "activator": "Pointer", "timeShow": 0}], "children": [{"name": "Pointer", "active": false, "components": [
+          {"type": "Menu::Tutorial::PointerOnView", "views": ["Lobby"]}], "children": [{"name": "Arrow"}]}]},
+      {"name": "B", "active": false, "components": [{"type": "Menu::Tutorial::Radudera::RaduderaEmptyStep",
+        "activator": "Pointer", "timeShow": 0}], "children": [{"name": "Pointer", "active": false, "components": [
+          {"type": "Menu::Tutorial::PointerOnView", "views": ["Lobby"]}], "children": [{"name": "Arrow"}]}]}]}]})");
+  auto* obj = engine::Templates::Build(tree);
+  auto* t = obj ? obj->GetComponent<RaduderaTutorial>() : nullptr;
+  ASSERT_NE(t, nullptr);
+  t->Init();
+  Frames(30);
+  t->Next(TutorialBase::TutorType::Radudera);                       // the restore moved on
+  t->GetTransform().Find("S/A")->GetGameObject()->SetActive(true);  // and step 0 is activated after it
+  Frames(30);
+  ASSERT_EQ(t->Step(), 1);
+  auto arrowOf = [&](const char* step) {
+    return t->GetTransform().Find(std::string("S/") + step + "/Pointer/Arrow")->GetGameObject();
+  };
+  EXPECT_TRUE(t->GetTransform().Find("S/A")->GetGameObject()->ActiveSelf()) << "the restore's step 0 is active";
+  EXPECT_FALSE(arrowOf("A")->ActiveInHierarchy()) << "but it is behind the player";
+  EXPECT_TRUE(arrowOf("B")->ActiveInHierarchy());
+  t->SkipTutorial();
   Frames(1);
-  EXPECT_TRUE(arrow->ActiveSelf());
-  ui->CloseWindow(ViewType::Lobby, false);
-  ui->OpenWindow(ViewType::Compaingns);
-  Frames(1);
-  EXPECT_FALSE(arrow->ActiveSelf()) << "the player went elsewhere";
-  ui->CloseWindow(ViewType::Compaingns, false);
-  ui->OpenWindow(ViewType::Lobby);
-  Frames(1);
-  EXPECT_TRUE(arrow->ActiveSelf()) << "and back";
+  EXPECT_FALSE(arrowOf("B")->ActiveInHierarchy()) << "a finished tutorial points at nothing";
 }
 
 }  // namespace

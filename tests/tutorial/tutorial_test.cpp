@@ -2,6 +2,9 @@
 // delayed graphics, its stage restores and the step kinds that open the menu's screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "core/Analytics.h"
 #include "core/GameCore.h"
 #include "core/GameSettings.h"
@@ -208,9 +211,9 @@ TEST_F(Tutorial, ThePackagesStagesFollowThePlayersActionsToTheEnd) {
       {"campaign garage item", garageItem, 3, 1},
       {"garage car tile", carTile, 3, 2},
       {"part slot", partSlot, 3, 3},
-      {"part built (the workspace step moves on by itself)", partBuilt, 4, 1},
-      {"workspace quick start", quickStart, 4, 2},
-      {"level start", levelStart, 4, 3},
+      {"part built", partBuilt, 4, 0},
+      {"workspace quick start", quickStart, 4, 1},
+      {"level start", levelStart, 4, 2},
       {"select-car start (the race is lost)", selectCarStart, 5, 0},
       {"lose screen closed (the skipper ends stage 5)", loseClosed, 6, 0},
       {"new-content popup opens the skin", popupOpenSkin, 6, 1},
@@ -230,6 +233,7 @@ TEST_F(Tutorial, ThePackagesStagesFollowThePlayersActionsToTheEnd) {
   auto screens = tutorialtest::InstallScriptedScreens();
   screens->openCampaign = [&] { ++campaigns; };
   screens->openWorkspace = [&](int) { ++workspaces; };
+  screens->openNewSkinContent = [](int) { return true; };
 
   runtime->Scenes().SetBuildList({"Loader", "Menu", "Race"});
   runtime->Scenes().RegisterBuilder("Menu", [] {});
@@ -249,12 +253,133 @@ TEST_F(Tutorial, ThePackagesStagesFollowThePlayersActionsToTheEnd) {
     ASSERT_EQ(t->Step(), a.step);
   }
   EXPECT_GE(campaigns, 1) << "the garage step opens the campaign screen when it is not open";
-  // No workspace is open here, so the part-slot step and stage 4's first step each open one.
+  // No workspace is open here, so the part-slot step and stage 4's first step each open one
+  // (on car 1, the car of the first part).
   EXPECT_EQ(workspaces, 2);
   core->NextStepTutorial(T::Radudera, 8, -1);  // the campaign screen's quests item
   EXPECT_TRUE(t->IsTutorialComplete());
   EXPECT_TRUE(GameSettings::gameSettingSaves.IsHardTutorialComplete());
   EXPECT_EQ(engine::Prefs::GetInt(kTutorialStagesKey, -1), 8);
+}
+
+TEST_F(Tutorial, WithoutTheNewContentPopupTheSkinStageGoesOnToTheSkinsItem) {
+  // The popup's open button moves the first skin step on; a game without the popup must not
+  // leave the player at a step that waits for it.
+  for (bool popup : {true, false}) {
+    SCOPED_TRACE(popup ? "with the popup" : "without it");
+    auto screens = tutorialtest::InstallScriptedScreens();
+    int opened = 0;
+    if (popup)
+      screens->openNewSkinContent = [&](int) {
+        ++opened;
+        return true;
+      };
+    runtime->Scenes().SetBuildList({"Loader", "Menu", "Race"});
+    runtime->Scenes().RegisterBuilder("Menu", [] {});
+    runtime->Scenes().LoadSceneImmediate(1);
+    engine::Prefs::SetInt(kTutorialStagesKey, 5);
+    auto* core = engine::GameObject::Create("Core")->AddComponent<GameCore>();
+    core->InitTutorial(0);
+    auto* t = core->GetTutorial();
+    ASSERT_NE(t, nullptr);
+    Seconds(2);
+    EXPECT_EQ(t->Stage(), 6);
+    EXPECT_EQ(t->Step(), popup ? 0 : 1);
+    EXPECT_EQ(opened, popup ? 1 : 0);
+    engine::GameObject::DestroyImmediate(core->GetGameObject());
+  }
+}
+
+/// The cars the stand-in's new player owns (its "NewPlayer" garage, shards-only cars left out).
+std::vector<int> NewPlayersCars() {
+  std::ifstream in(std::string(RACING_SOURCE_DIR) + "/tools/devserver/data/player.json");
+  Json player = Json::parse(in, nullptr, false);
+  std::vector<int> owned;
+  if (player.is_discarded()) return owned;
+  for (auto& car : player["NewPlayer"]["Cars"])
+    if (car.value("Stars", 0) > 0) owned.push_back(car.value("ID", 0));
+  return owned;
+}
+
+TEST_F(Tutorial, ThePackagesWorkspaceStepsOpenACarThePlayerOwns) {
+  // Up to the swamp stage no step hands the player a car, so a step that opens the workspace
+  // (after a restart too) must open one of the new player's own: another car's workspace has no
+  // quick start, and the arrow would point at nothing.
+  const std::vector<int> owned = NewPlayersCars();
+  ASSERT_FALSE(owned.empty());
+  auto* core = engine::GameObject::Create("Core")->AddComponent<GameCore>();
+  core->InitTutorial(0);
+  auto* t = core->GetTutorial();
+  ASSERT_NE(t, nullptr);
+  int opening = 0;
+  for (size_t stage = 0; stage < t->Stages().size(); ++stage)
+    for (auto& ref : t->Stages()[stage].steps) {
+      int car = 0;
+      if (dynamic_cast<Menu::Tutorial::CloseBuildStep*>(ref.Get())) car = 1;
+      else if (dynamic_cast<Menu::Tutorial::WorkspaceOpenRestoreStep*>(ref.Get()))
+        car = Menu::Tutorial::WorkspaceOpenRestoreStep::kCarId;
+      if (!car) continue;
+      ++opening;
+      EXPECT_NE(std::find(owned.begin(), owned.end(), car), owned.end())
+          << "stage " << stage << " step " << ref->GetGameObject()->Name() << " opens car " << car;
+    }
+  EXPECT_GE(opening, 2) << "the part slot and stage 4's restart open the workspace";
+  EXPECT_EQ(t->Stages()[4].steps.size(), 3u) << "quick start, level start, select-car start";
+}
+
+TEST_F(Tutorial, ThePackagesLostRaceIsSetUpSoThatItCannotBeWon) {
+  auto* core = engine::GameObject::Create("Core")->AddComponent<GameCore>();
+  core->InitTutorial(0);
+  auto* t = core->GetTutorial();
+  ASSERT_NE(t, nullptr);
+  // The stage-5 race is run while its first step is current (from the select-car start of
+  // stage 4 to the lose screen's close): that step gives the car a nearly empty tank.
+  auto* step = t->Stages()[5].steps[0].Get();
+  ASSERT_NE(step, nullptr);
+  auto* rules = step->GetGameObject()->GetComponent<Menu::Tutorial::TutorialRaceRules>();
+  ASSERT_NE(rules, nullptr);
+  EXPECT_GT(rules->fuel, 0.f);
+  EXPECT_LE(rules->fuel, 15.f) << "about a fifth of the shortest track on the gas pedal";
+  // No other step changes a race.
+  for (size_t stage = 0; stage < t->Stages().size(); ++stage)
+    for (auto& ref : t->Stages()[stage].steps)
+      if (ref.Get() != step) {
+        EXPECT_EQ(ref->GetGameObject()->GetComponent<Menu::Tutorial::TutorialRaceRules>(), nullptr);
+      }
+  // Its caption says so while the race runs: the pointer's arrow for a race on screen.
+  EXPECT_NE(step->GetTransform().Find("Pointer/RaceHint/Label"), nullptr) << "the caption over the race";
+  // The select-car start of stage 4 makes that step the current one before the race loads:
+  // its rules are the race's then; a finished tutorial sets no race up.
+  EXPECT_EQ(Menu::Tutorial::TutorialRaceRules::Current(), nullptr) << "stage 0 races with the car's own tank";
+  while (t->Stage() < 5) core->NextStepTutorial(T::Radudera, -1, -1);
+  ASSERT_EQ(t->CurrentStep(), step);
+  EXPECT_EQ(Menu::Tutorial::TutorialRaceRules::Current(), rules);
+  t->SkipTutorial();
+  EXPECT_EQ(Menu::Tutorial::TutorialRaceRules::Current(), nullptr);
+}
+
+TEST_F(Tutorial, TheSkipButtonStaysOffWhileARaceIsOnScreen) {
+  runtime->Scenes().SetBuildList({"Loader", "Menu", "Race"});
+  runtime->Scenes().RegisterBuilder("Race", [] {});
+  runtime->Scenes().RegisterBuilder("Menu", [] {});
+  runtime->Scenes().LoadSceneImmediate(1);
+  auto* t = Make(Tree({1, 2}));  // the first step of each stage allows the skip
+  Seconds(0.1);
+  auto* skip = t->GetGameObject()->GetTransform().Find("Skip")->GetGameObject();
+  EXPECT_TRUE(skip->ActiveSelf()) << "in the menu";
+  runtime->Scenes().LoadSceneImmediate(2);
+  Seconds(0.1);
+  EXPECT_FALSE(skip->ActiveSelf()) << "never beside the pedals";
+  t->Next(T::Radudera);  // the race's finish moves on to a step that allows it
+  Seconds(0.1);
+  EXPECT_FALSE(skip->ActiveSelf());
+  runtime->Scenes().LoadSceneImmediate(1);
+  Seconds(0.1);
+  EXPECT_TRUE(skip->ActiveSelf()) << "back in the menu";
+  t->Next(T::Radudera);
+  EXPECT_FALSE(skip->ActiveSelf()) << "a step that does not allow it";
+  t->SkipTutorial();
+  EXPECT_TRUE(t->IsTutorialComplete()) << "one tap finishes it";
 }
 
 TEST_F(Tutorial, TheLastStepOfTheLastStageSavesItAndFinishes) {

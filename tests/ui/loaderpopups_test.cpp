@@ -7,6 +7,7 @@
 #include "core/Localizer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/input/Input.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -50,7 +51,7 @@ TEST_F(LoaderPopupsTest, PopupLabelsEachLanguageInItselfAndMovesTheMarker) {
   auto flag = popup->Items()[3]->GetRectItem()->Position();
   EXPECT_FLOAT_EQ(popup->SelectPosition().x, flag.x);
   EXPECT_FLOAT_EQ(popup->SelectPosition().y, flag.y);
-  EXPECT_EQ(popup->GetLangSprite(L::DE), "flags/de");
+  EXPECT_EQ(popup->GetLangSprite(L::DE), "icons/flags/de");
   EXPECT_EQ(popup->GetLangSprite(L::PT), "");
 
   popup->Close();
@@ -93,6 +94,34 @@ TEST_F(LoaderPopupsTest, MarkerStandsOnTheSelectedTileAsLaidOut) {
   EXPECT_TRUE(centresMatch("Panel/Items/ItemIT/Flag"));
   popup->Items()[7]->ItemClick();  // Español
   EXPECT_TRUE(centresMatch("Panel/Items/ItemES/Flag"));
+}
+
+// A tap anywhere on an item chooses its language: on its name as on its flag.
+TEST_F(LoaderPopupsTest, ATapOnAnItemsNameOrFlagChoosesItsLanguage) {
+  auto* popup = MakePopup();
+  ASSERT_NE(popup, nullptr);
+  popup->Init(L::EN);
+  popup->Open(engine::Action<>([] {}));
+  Until([] { return false; }, 2);
+  struct Case {
+    const char* part;
+    L lang;
+  } cases[] = {{"Panel/Items/ItemDE/Name", L::DE},
+               {"Panel/Items/ItemRU/Flag", L::RU},
+               {"Panel/Items/ItemPL/Name", L::PL},
+               {"Panel/Items/ItemEN/Name", L::EN}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    engine::UiSystem::Ensure().Layout();
+    auto* r = popup->GetTransform().Find(c.part)->GetGameObject()->GetComponent<engine::RectTransform>();
+    ASSERT_NE(r, nullptr);
+    const engine::Vector2 at = r->ScreenCenter();
+    engine::Input::PointerDown(1, at);
+    Until([] { return false; }, 1);
+    engine::Input::PointerUp(1, at);
+    Until([] { return false; }, 2);
+    EXPECT_EQ(popup->SelectedLang(), c.lang);
+  }
 }
 
 TEST_F(LoaderPopupsTest, AcceptingTheStoredLanguageSendsNoChangeEvent) {

@@ -968,13 +968,17 @@ def write_windows():
     finish = window('CompaignRaceFinishCanv', 31,
                     {'type': 'FinishWindow', 'userTimeTx': 'Panel/First/Time', 'firstOpenGroupAnim': 'Panel/First',
                      'secondOpenGroupAnim': 'Panel/Second', 'continueBtn': 'Panel/Second/NextButton',
+                     'reasonTx': 'Panel/First/Reason',
                      'listItems': ['Panel/First/Rows/Row%d' % i for i in range(4)]},
-                    (760, 540), [
+                    (760, 580), [
                         ui('First', full(), children=[
                             label('Title', 'gp_finish', 44, GOLD, rect=rt((0.5, 1), (0, -18), (700, 56), (0.5, 1))),
                             ui('Time', rt((0.5, 1), (0, -70), (700, 76), (0.5, 1)),
                                dict(text('', 34, bold=True), richText=True, verticalOverflow='Overflow')),
-                            rows(4, -150)]),
+                            # Why a lost race was lost (empty for a race that reached the finish).
+                            ui('Reason', rt((0.5, 1), (0, -146), (700, 30), (0.5, 1)),
+                               text('', 24, (1, 0.55, 0.45, 1))),
+                            rows(4, -180)]),
                         ui('Second', full(), children=[
                             button('NextButton', rt((0.5, 0), (0, 24), (300, 72), (0.5, 0)), 'gp_next', ok, 36)])])
     write(os.path.join(d, 'CompaignRaceFinishCanv.json'), finish)

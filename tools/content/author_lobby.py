@@ -85,7 +85,7 @@ def tile(kind, small=False):
         node('Icon', [rect((0, 12), (icon, icon)), image('#ECEFF1', raycastTarget=False, preserveAspect=True)]),
         node('ShardBlock', [rect((0, 12), (icon, icon)), image('#37474F', raycastTarget=False)], [
             node('Icon', [rect((0, 6), (icon - 16, icon - 30)), image('#B0BEC5', raycastTarget=False)]),
-            label('Label', 'SHARDS', (0, -icon // 2 + 10), (icon, 18), 14, '#FFD54F'),
+            label('Label', 'reward_shards', (0, -icon // 2 + 10), (icon, 18), 14, '#FFD54F', local=True),
         ], active=False),
         node('Rank', [rect((8, -8), (34, 34), (0, 1), pivot=(0, 1)), image('#9E9E9E', raycastTarget=False)], [
             node('Tier', [fill(), text('1', 20, 'white', 'MiddleCenter', bold=True)]),
@@ -386,7 +386,6 @@ def lobby():
             x['type'] == 'Menu::SelectCar::SelectCarLauncher' for x in c['components']))
     launcher['name'] = 'SelectCarButton'
     launcher['components'][0] = rect((365, -240), (120, 56))
-    launcher['children'][0]['components'][1]['text'] = 'Select car'
     launcher['children'][0]['components'][1]['fontSize'] = 18
     # Beside it the workshop launcher (the workspace on the player's first car).
     workshop = kept['WorkshopButton']
@@ -395,6 +394,14 @@ def lobby():
         for c in child['components']:
             if c['type'] in ('Text', 'LocalUIText'):
                 c['fontSize'] = 18
+
+    # The launchers' captions go through the language table like every other text.
+    for name, key in LAUNCHER_KEYS.items():
+        button_node = launcher if name == 'SelectCarButton' else kept[name]
+        for child in button_node.get('children', []):
+            for c in child['components']:
+                if c['type'] in ('Text', 'LocalUIText'):
+                    c['type'], c['text'] = 'LocalUIText', key
 
     background = kept['Background']
     background['children'] = [
@@ -407,6 +414,12 @@ def lobby():
              card, chests, tabs, kept['TopLeftPanel'], kept['TopRightPanel']]
     doc = {'name': 'Lobby', 'active': False, 'components': view_root('Lobby', comp), 'children': order}
     write(path, doc)
+
+
+LAUNCHER_KEYS = {'RaceButton': 'lobby_race', 'EventButton': 'lobby_event', 'TournamentButton': 'lobby_tournament',
+                 'MarathonButton': 'lobby_marathon', 'TutorialRaceButton': 'lobby_fast_race',
+                 'PlaybackButton': 'lobby_replay', 'SelectCarButton': 'lobby_select_car',
+                 'WorkshopButton': 'lobby_workshop'}
 
 
 def main():

@@ -4,9 +4,11 @@ stages of steps, their pointers, the stage restores and the skip button.
 
 Each pointer is an arrow (icons/tutorial/pointer_*, drawn by make_icons.py) whose tip touches the
 button the player is to press next; the tip positions below are read off the screens' templates
-in the 1280 x 720 reference layout (y up from the bottom). Steps that are current while a race
-runs have no pointer and no skip button, so that nothing covers the race's own controls. The
-skip button sits low on the right, where no menu screen has a control.
+in the 1280 x 720 reference layout (y up from the bottom). A step's pointer shows that arrow while
+its screen is the one on display, and on the other screens of the tutorial's road an arrow at the
+button that leads back towards it (ROUTES), so that a player who wanders off always sees the way
+on. Nothing of a step shows over a race's controls; the skip button is hidden during races and
+sits low on the right in the menu.
 
 Run it again after changing it (it is idempotent):
 
@@ -26,25 +28,69 @@ POINTER = 64  # the arrow's size on screen
 # the button is anchored to, so that the arrow follows it on any aspect ratio.
 TARGETS = {
     'lobby_campaign': ('Lobby', (354, 420), 'left', 'centre'),            # Lobby/CampaignButton
+    'lobby_garage': ('Lobby', (804, 400), 'left', 'centre'),              # Lobby/GarageButton
     'campaign_continue': ('Compaingns', (640, 114), 'down', 'bottom'),    # Compaingns/ContinueButton
+    'campaign_close': ('Compaingns', (194, 70), 'left', 'bottom_left'),   # Compaingns/CloseButton
     'campaign_garage': ('Compaingns', (85, 640), 'up', 'top_left'),       # .../TopLeftPanel/GarageItem
     'campaign_quests': ('Compaingns', (235, 640), 'up', 'top_left'),      # .../TopLeftPanel/QuestItem
     'campaign_title': ('Compaingns', (640, 578), 'down', 'centre'),       # the campaign choice
     'selectcar_start': ('SelectCar', (1100, 144), 'down', 'bottom_right'),  # SelectCar/StartButton
+    'selectcar_back': ('SelectCar', (80, 616), 'up', 'top_left'),         # .../TopLeftPanel/BackItem
     'garage_first_car': ('Garage', (130, 470), 'down', 'centre'),         # the first tile (the player's car)
     'workspace_part1': ('Workspace', (160, 380), 'down', 'centre'),       # .../CarUpgrade/Parts/Part1
     'workspace_build': ('Workspace', (1090, 144), 'down', 'centre'),      # .../PartCraftPanel/UpButton
     'workspace_quickstart': ('Workspace', (462, 70), 'left', 'centre'),   # .../CarUpgrade/QuickStart
+    'workspace_home': ('Workspace', (645, 626), 'up', 'centre'),          # Workspace/UI/HomeButton
     'workspace_skins': ('Workspace', (810, 618), 'up', 'top_right'),      # .../TopRightPanel/SkinsItem
     'skins_list': ('Workspace', (940, 400), 'down', 'centre'),            # the workspace's skin list
     'skins_equip': ('Workspace', (940, 150), 'down', 'centre'),           # the skin list's equip button
+    'win_take': ('WinReward', (804, 170), 'left', 'centre'),              # WinReward/Panel/TakeButton
+    'lose_close': ('LooseReward', (1045, 634), 'down', 'centre'),         # LooseReward/Panel/CloseButton
     'new_car_take': ('PopupNewcarOpen', (640, 230), 'down', 'centre'),    # the new-car popup's take
 }
-ANCHORS = {'centre': (0.5, 0.5), 'bottom': (0.5, 0), 'bottom_right': (1, 0), 'top_left': (0, 1),
-           'top_right': (1, 1)}
+ANCHORS = {'centre': (0.5, 0.5), 'bottom': (0.5, 0), 'bottom_right': (1, 0), 'bottom_left': (0, 0),
+           'top_left': (0, 1), 'top_right': (1, 1), 'top': (0.5, 1)}
 
 # The pivot that puts the tip on the given point, by direction.
 PIVOTS = {'down': (0.5, 0), 'up': (0.5, 1), 'left': (0, 0.5), 'right': (1, 0.5)}
+
+# The tutorial's road between the menu's screens: (screen, button, the screen it leads to); a
+# result screen's button leads back to whatever lies under it. A step whose screen is not on
+# display points, on each of these screens, at the first button of the shortest way back.
+ROUTES = [
+    ('Lobby', 'lobby_campaign', 'Compaingns'),
+    ('Lobby', 'lobby_garage', 'Garage'),
+    ('Compaingns', 'campaign_continue', 'SelectCar'),
+    ('Compaingns', 'campaign_garage', 'Garage'),
+    ('Compaingns', 'campaign_close', 'Lobby'),
+    ('SelectCar', 'selectcar_back', 'Compaingns'),
+    ('Garage', 'garage_first_car', 'Workspace'),
+    ('Workspace', 'workspace_home', 'Lobby'),
+    ('WinReward', 'win_take', '*'),
+    ('LooseReward', 'lose_close', '*'),
+]
+SCREENS = sorted({r[0] for r in ROUTES} | {t[0] for t in TARGETS.values()})
+
+
+def way_back(start, goal):
+    """The first button of the shortest way from one screen to another (None: no way)."""
+    frontier, seen = [(start, None)], {start}
+    while frontier:
+        nxt = []
+        for screen, first in frontier:
+            for src, button, dst in ROUTES:
+                if src != screen:
+                    continue
+                for to in (SCREENS if dst == '*' else [dst]):
+                    if to in seen:
+                        continue
+                    hop = first or button
+                    if to == goal:
+                        return hop
+                    seen.add(to)
+                    nxt.append((to, hop))
+        frontier = nxt
+    return None
 
 
 def fill():
@@ -52,10 +98,10 @@ def fill():
             'sizeDelta': [0, 0], 'pivot': [0.5, 0.5]}
 
 
-def pointer(target):
-    view, (x, y), way, corner = TARGETS[target]
+def arrow(target, name):
+    _, (x, y), way, corner = TARGETS[target]
     ax, ay = ANCHORS[corner]
-    arrow = {'name': 'Arrow', 'components': [
+    return {'name': name, 'components': [
         {'type': 'RectTransform', 'anchorMin': [ax, ay], 'anchorMax': [ax, ay],
          'anchoredPosition': [x - ax * W, y - ay * H], 'sizeDelta': [POINTER, POINTER], 'pivot': list(PIVOTS[way])},
         {'type': 'Image', 'sprite': 'icons/tutorial/pointer_' + way, 'color': [1, 1, 1, 1], 'raycastTarget': False},
@@ -63,22 +109,65 @@ def pointer(target):
         {'type': 'Animator', 'defaultState': 'Pulse', 'unscaledTime': True, 'states': [
             {'name': 'Pulse', 'length': 0.9, 'loop': True,
              'tracks': [{'property': 'scale', 'keys': [[0, 1], [0.45, 1.18], [0.9, 1]]}]}]}]}
+
+
+def race_hint(key):
+    """A caption over the race, under its progress strip, clear of the pedals and the pause. It
+    draws above the race's dashboard but below the race's windows (line-up, finish, pause)."""
+    return {'name': 'RaceHint', 'components': [
+        {'type': 'RectTransform', 'anchorMin': [0.5, 1], 'anchorMax': [0.5, 1], 'anchoredPosition': [0, -170],
+         'sizeDelta': [860, 64], 'pivot': [0.5, 1]},
+        {'type': 'Canvas', 'overrideSorting': True, 'sortingLayer': 'UI', 'sortingOrder': 29},
+        {'type': 'Image', 'color': [0.08, 0.09, 0.12, 0.8], 'raycastTarget': False, 'sprite': 'ui/race/button'}],
+        'children': [{'name': 'Label', 'components': [
+            fill(), {'type': 'LocalUIText', 'text': key, 'fontSize': 24, 'color': [1, 0.93, 0.55, 1],
+                     'alignment': 'MiddleCenter', 'raycastTarget': False}]}]}
+
+
+def pointer(targets, race=None):
+    """The step's pointer: the arrow of each target on its own screen (the first target that a
+    screen holds wins), on every other screen of the road the way back to the first target that
+    can be reached from there, and a caption while a race runs."""
+    views, arrows = [], []
+    for t in targets:
+        view = TARGETS[t][0]
+        if view not in views:
+            views.append(view)
+            arrows.append(arrow(t, 'Arrow' + view))
+    for screen in SCREENS:
+        if screen in views:
+            continue
+        for t in targets:
+            hop = way_back(screen, TARGETS[t][0])
+            if hop:
+                views.append(screen)
+                arrows.append(arrow(hop, 'Way' + screen))
+                break
+    if race:
+        views.append('Race')
+        arrows.append(race_hint(race))
     return {'name': 'Pointer', 'active': False,
-            'components': [fill(), {'type': 'Menu::Tutorial::PointerOnView', 'view': view}], 'children': [arrow]}
+            'components': [fill(), {'type': 'Menu::Tutorial::PointerOnView', 'views': views}], 'children': arrows}
 
 
-def step(name, kind, target=None, skip=True, hidden_activator=False, **values):
+def step(name, kind, targets=(), skip=True, race_hint_key=None, race_fuel=None, hidden_activator=False, **values):
     comp = {'type': kind, 'timeShow': 1, 'isSkipAvailable': skip}
     comp.update(values)
+    components = [fill(), comp]
     children = []
-    if target:
+    if isinstance(targets, str):
+        targets = (targets,)
+    if targets or race_hint_key:
         comp['activator'] = 'Pointer'
-        children.append(pointer(target))
+        children.append(pointer(list(targets), race_hint_key))
     elif hidden_activator:
         # Menu-ready kinds only wait for the menu when they have an activator; this one stays empty.
         comp['activator'] = 'Pointer'
         children.append({'name': 'Pointer', 'active': False, 'components': [fill()]})
-    node = {'name': name, 'active': False, 'components': [fill(), comp]}
+    if race_fuel is not None:
+        # The race run while this step is current gets no more fuel than this.
+        components.append({'type': 'Menu::Tutorial::TutorialRaceRules', 'fuel': race_fuel})
+    node = {'name': name, 'active': False, 'components': components}
     if children:
         node['children'] = children
     return node
@@ -89,33 +178,41 @@ WAIT = 'Menu::Tutorial::JustwaitStep'
 SKIPPER = 'Menu::Tutorial::SkiperStageStep'
 CAMPAIGN = 'Menu::Tutorial::NewSwampCompanyStep'
 
+# The fuel of the lost race: about ten seconds on the gas pedal, a fifth of the shortest track.
+LOST_RACE_FUEL = 10
+
 # Stage by stage: its steps and its restore. Which screen reports which stage is fixed by the
-# screens; the steps here follow the order in which a player meets those reports.
+# screens; the steps here follow the order in which a player meets those reports. A step that
+# opens the workspace on a car does so on one the player owns by then: the workspace restore's
+# car 5001 is nobody's, so stage 4 resumes through the build step's car 1 (the car of stage 3).
 STAGES = [
     # 0: the first race, straight from start-up; its finish window reports the stage.
     ([step('RaceStart', 'Menu::Tutorial::Radudera::RaceStartRadudera', skip=False)], None),
-    # 1: the win screen's take (current during the race, so no pointer).
-    ([step('TakeReward', EMPTY, skip=False)], 'WinStepRestore'),
+    # 1: the win screen's take.
+    ([step('TakeReward', EMPTY, 'win_take', skip=False)], 'WinStepRestore'),
     # 2: the first campaign race: the lobby's campaign button, the level, the start, the take.
     ([step('CampaignButton', 'Menu::Tutorial::Radudera::LobbyCompanyStep', 'lobby_campaign'),
       step('StartLevel', EMPTY, 'campaign_continue'),
       step('SelectCarStart', EMPTY, 'selectcar_start'),
-      step('TakeReward', EMPTY, skip=False)], None),
+      step('TakeReward', EMPTY, 'win_take', skip=False)], None),
     # 3: a first part: the garage from the campaign, the car, its first slot, the build.
     ([step('GarageItem', 'Menu::Tutorial::ToGarageStep', 'campaign_garage'),
       step('CarTile', EMPTY, 'garage_first_car'),
       step('PartSlot', 'Menu::Tutorial::CloseBuildStep', 'workspace_part1'),
       step('BuildPart', EMPTY, 'workspace_build')], None),
-    # 4: from the workspace back into the campaign and a race.
-    ([step('OpenWorkspace', 'WorkspaceOpenRestoreStep', hidden_activator=True),
-      step('ToCampaign', EMPTY, 'workspace_quickstart'),
+    # 4: from the workspace back into the campaign and a race; after a restart the first step
+    # opens the workspace on car 1 again.
+    ([step('ToCampaign', 'Menu::Tutorial::CloseBuildStep', 'workspace_quickstart'),
       step('StartLevel', EMPTY, 'campaign_continue'),
       step('SelectCarStart', EMPTY, 'selectcar_start')], None),
-    # 5: the first lost race (or level-up); current during the race, so it shows nothing.
-    ([step('CloseLose', WAIT, skip=False),
+    # 5: the first lost race: its tank is too small to reach the finish, which a caption says
+    # during the race; then the lose screen's close. A player who still wins is led into another
+    # race, and a restart skips the stage.
+    ([step('CloseLose', WAIT, ('lose_close', 'selectcar_start'), race_hint_key='tutorial_lost_race_hint',
+           race_fuel=LOST_RACE_FUEL),
       step('Skip', SKIPPER, stageNum=5)], 'WinStepRestore'),
-    # 6: skins: the new-content popup (its own picture is the pointer), the workspace's skins
-    # item, choosing and equipping one, then the next race.
+    # 6: skins: the new-content popup (its own picture is the pointer; a game without it goes
+    # straight on), the skins item, choosing and equipping one, then the next race.
     ([step('NewSkin', 'Menu::Tutorial::NewSkinStep', hidden_activator=True),
       step('SkinsItem', EMPTY, 'workspace_skins'),
       step('SelectSkin', 'Menu::Tutorial::SelectSkinStep', 'skins_list'),
@@ -123,8 +220,8 @@ STAGES = [
       step('ToCampaign', EMPTY, 'workspace_quickstart'),
       step('StartLevel', EMPTY, 'campaign_continue'),
       step('SelectCarStart', EMPTY, 'selectcar_start')], None),
-    # 7: a swamp car: the take (during the race), the new car, the swamp campaign.
-    ([step('TakeReward', EMPTY, skip=False),
+    # 7: a swamp car: the take, the new car, the swamp campaign.
+    ([step('TakeReward', EMPTY, 'win_take', skip=False),
       step('TakeCar', EMPTY, 'new_car_take'),
       step('SwampCampaign', CAMPAIGN, 'campaign_title')], 'LearnNewCompanyStepRestore'),
     # 8: a snow car, the snow campaign (chosen at the stage's third step) and the quests.

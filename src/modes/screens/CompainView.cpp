@@ -56,12 +56,15 @@ bool CompainView::DeliverOutcome(const std::shared_ptr<ParentView>& link, const 
                   : nullptr;
   if (!info) return false;
   info->stars = o.stars;
-  // A lost race carries no reward, or an empty one: the lose screen follows.
-  info->loot = o.loot && !o.loot->resOnTypes.empty() ? o.loot : nullptr;
+  // A lost race carries no reward, or an empty one: the lose screen follows; so does a race
+  // left from its line-up, whatever its answer paid (that is mirrored into the local state).
+  if (o.isLeft && o.isSuccess) Menu::Race::GrantUntakenReward(o);
+  info->loot = !o.isLeft && o.loot && !o.loot->resOnTypes.empty() ? o.loot : nullptr;
   info->lootChest = o.lootChest && !o.lootChest->resOnTypes.empty() ? o.lootChest : nullptr;
   info->GPM = o.GPM;
   info->carId = o.carId;
   info->level = o.level;
+  info->raceTime = o.raceTime;
   info->isFromRace = true;
   return true;
 }
@@ -121,6 +124,7 @@ void CompainView::Open(OpenInfoPtr info, ParentViewPtr parent) {
       win->chestLoot = oi->lootChest;
       win->lootChest = oi->lootChest;
       win->stars = oi->stars;
+      win->raceTime = oi->raceTime;
       win->GPM = raceGPM_;
       win->isFromRace = true;
       win->onCloseCallback = [self = engine::Ref<CompainView>(this)] {

@@ -43,6 +43,9 @@ class CompaignOpenInfo : public FromRaceOpenInfo {
   /// Set by the mission to the car raced; not read here.
   int32_t carId = 0;
   int32_t level = 0;
+  /// The player's time of the race it comes back from, in milliseconds (0: none); the win
+  /// screen ranks it.
+  int32_t raceTime = 0;
 };
 
 /// How the campaign hands its mission to the select-car screen, which sits beside it

@@ -35,7 +35,10 @@ void OpenPostRaceScreen(const RaceOutcome& o, Menu::ViewType reopenedView) {
   BaseView* view = ui->GetViewController(reopenedView);
   ParentViewPtr under = view && view->IsOpened() ? view->GetParentView() : ui->GetParentView();
   auto open = MakeWinRewardOpen(o);
-  ui->OpenWindow(HasReward(o) ? Menu::ViewType::WinReward : Menu::ViewType::LooseReward, open, under);
+  // A left race raced no place: the lose screen follows it whatever the answer paid.
+  const bool win = HasReward(o) && !o.isLeft;
+  if (o.isLeft && o.isSuccess && HasReward(o)) GrantUntakenReward(o);
+  ui->OpenWindow(win ? Menu::ViewType::WinReward : Menu::ViewType::LooseReward, open, under);
 }
 
 std::pair<std::shared_ptr<ParentView>, OutcomeTarget> DeliverToPostRaceScreen(std::shared_ptr<ParentView> parent,

@@ -105,7 +105,10 @@ void WinRewardView::Init(Menu::UIManager* manager, DataManager* data) {
 }
 
 bool WinRewardView::IsShowRank(const std::string& abTestId, const WinRewardOpen& open) {
-  return abTestId == kRankedGroup && open.GPM && open.GPM->CompID() != -1 && open.GPM->Level() != -1;
+  // The rank table ranks the player's time: a race without one (the tutorial's first race, a
+  // race left from its line-up) would leave it an empty box, so the simple content shows.
+  return abTestId == kRankedGroup && open.GPM && open.GPM->CompID() != -1 && open.GPM->Level() != -1 &&
+         open.raceTime > 0;
 }
 
 WinRewardContent* WinRewardView::ShownContent() const {

@@ -80,8 +80,8 @@ class WinRewardView : public BaseView {
 
   /// The A/B group that sees the ranked content.
   static constexpr const char* kRankedGroup = "07_01";
-  /// Whether an opening shows the ranked content: the player's A/B group is kRankedGroup and the
-  /// race has a mission with a campaign id and a level.
+  /// Whether an opening shows the ranked content: the player's A/B group is kRankedGroup, the
+  /// race has a mission with a campaign id and a level, and the player has a time to rank.
   static bool IsShowRank(const std::string& abTestId, const WinRewardOpen& open);
 
   bool IsShowingRank() const { return isShowRank; }

@@ -146,6 +146,7 @@ CarController* GameplayManagerBase::SpawnCar(const CarSetting& setting, CarSetti
   car->GetTransform().SetRotation(rot);
   car->InitController(setting, up, this, record);
   if (up.isUser) {
+    ApplyTutorialRules(*car);
     FollowUserCar(*car);
     if (auto* sound = soundEmitter.Get()) {
       sound->Init(*car);
@@ -182,6 +183,15 @@ void GameplayManagerBase::OrderCarDrawing() {
   for (auto& c : listCarControllers)
     if (c && c.Get() != carControllerUser.Get()) order += c->AddOrder(order);
   if (carControllerUser) carControllerUser->AddOrder(order);
+}
+
+void GameplayManagerBase::ApplyTutorialRules(CarController& car) {
+  const auto* rules = Menu::Tutorial::TutorialRaceRules::Current();
+  if (!rules || rules->fuel < 0 || !car.carData) return;
+  auto& fuel = car.carData->fuel;
+  if (fuel.Current() <= rules->fuel) return;
+  Logger::Log("The tutorial's race: the tank holds ", rules->fuel, " of ", fuel.Current(), " fuel");
+  fuel.SetCurrent(rules->fuel);
 }
 
 void GameplayManagerBase::FollowUserCar(CarController& car) {

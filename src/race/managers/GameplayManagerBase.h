@@ -117,6 +117,8 @@ class GameplayManagerBase : public engine::Component, public ICarRaceManager {
   void StartCountdown(std::function<void()> onComplete = {});
   /// Seconds of game time between the player's finish and the finish window.
   static constexpr double kFinishWindowDelay = 2.0;
+  /// The running tutorial step's rules for the player's car (its fuel).
+  void ApplyTutorialRules(CarController& car);
   /// The player's car is set up: the race camera follows it and its interaction trigger watches
   /// the map's decorations.
   void FollowUserCar(CarController& car);

@@ -286,7 +286,10 @@ Menu::Race::OutcomeTarget ModeMission::DeliverOutcome(Menu::Race::RaceOutcome ou
   outcome.GPM = shared_from_this();
   // The race record goes once the menu has reopened its view; the time the win screen ranks
   // travels with the outcome.
-  if (auto* from = CrossSceneData::GetFromGameplayData()) outcome.raceTime = from->GetRaceFinish().secontFinish;
+  if (auto* from = CrossSceneData::GetFromGameplayData()) {
+    outcome.raceTime = from->GetRaceFinish().secontFinish;
+    outcome.isLeft = from->GetRaceFinish().isExit;
+  }
   auto target = Menu::Race::OutcomeTarget::None;
   if (parentView) {
     auto [link, into] = engine::Hook<Menu::Race::MissionMenuHooks>::Get().DeliverOutcome(parentView, outcome);

@@ -30,6 +30,8 @@ struct RaceOutcome {
   bool isWin = false;
   /// The player's race time in milliseconds from the race record (0 without one).
   int32_t raceTime = 0;
+  /// The player left the race from its line-up: no place was raced, so no screen shows one.
+  bool isLeft = false;
 };
 
 /// Which open-info an outcome went into (the campaign and loot-search ones name their analytics

@@ -20,6 +20,9 @@ class RaduderaGPM : public ModeMission {
 
   /// The reward the fast race always gives: 20 of ingredient 3.
   static constexpr int kRewardIngredient = 3, kRewardCount = 20;
+  /// The win screen's stars: first place for a raced race; none (no place title) for a race
+  /// left from its line-up, whose reward the tutorial still hands over.
+  static constexpr int kStars = 2, kLeftStars = 0;
 
   Menu::MissionPrepareType GetMissionPrepareType() const override { return Menu::MissionPrepareType::None; }
   int VisualLevel() const override { return 1; }
@@ -28,7 +31,7 @@ class RaduderaGPM : public ModeMission {
   /// Only keeps the callback: the tutorial starts this race without a request.
   void StartRequestToServer(std::function<void(bool)> callback) override;
   /// Sends nothing: reports success, then opens the win screen with the fixed reward and two
-  /// stars.
+  /// stars (no place after a race left from its line-up).
   void FinishRequestToServer(std::function<void(bool)> callback) override;
 };
 

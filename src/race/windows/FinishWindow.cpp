@@ -23,6 +23,7 @@ const Menu::WidgetTable FinishWindow::kWidgets{
     "FinishWindow",
     {
         {"userTimeTx", &FinishWindow::userTimeTx, "Panel/Time"},
+        {"reasonTx", &FinishWindow::reasonTx, "", Menu::WidgetFlags::IfPresent},
         {"firstOpenGroupAnim", &FinishWindow::firstOpenGroupAnim, "Panel/First"},
         {"secondOpenGroupAnim", &FinishWindow::secondOpenGroupAnim, "Panel/Second"},
         {"listItems", &FinishWindow::listItems},
@@ -83,6 +84,7 @@ void FinishWindow::Open(const CarStatus& player) {
   if (userTimeTx)
     userTimeTx->SetText(Localizer::GetTextLocalize("gp_fin_time") + ": <size=65>" +
                         Timer::GetTimerFormatOneSimbolMS(player.timeFinish) + "</size>");
+  if (reasonTx) reasonTx->SetText(LostReason(player));
   if (firstOpenGroupAnim) firstOpenGroupAnim->SetActive(true);
   if (secondOpenGroupAnim) secondOpenGroupAnim->SetActive(false);
   isLock = false;
@@ -97,6 +99,12 @@ engine::Routine FinishWindow::OpenSteps() {
   if (!isNextOpenSlow) co_return;
   co_await engine::WaitSeconds{kNextButtonDelay - kSecondGroupDelay};
   NextBtnAnimation();
+}
+
+std::string FinishWindow::LostReason(const CarStatus& player) {
+  // The race's only way to end without reaching the line: the tank ran dry and the player gave up.
+  if (player.isFuelEnd) return Localizer::GetTextLocalize(kFuelEndReasonKey);
+  return {};
 }
 
 void FinishWindow::Close() { GetGameObject()->SetActive(false); }

@@ -22,8 +22,8 @@ class RaceWItem;
 
 class FinishWindow : public engine::Component {
  public:
-  /// {"userTimeTx", "firstOpenGroupAnim", "secondOpenGroupAnim", "continueBtn", "restartBtn":
-  ///  paths below the window's object; "listItems": [row paths]}
+  /// {"userTimeTx", "reasonTx", "firstOpenGroupAnim", "secondOpenGroupAnim", "continueBtn",
+  ///  "restartBtn": paths below the window's object; "listItems": [row paths]}
   void Configure(const engine::Json& values) override;
 
   std::vector<engine::Ref<Gameplay::RaceWItem>> listItems;
@@ -41,6 +41,10 @@ class FinishWindow : public engine::Component {
   /// Rows by place; rows without a racer after all others.
   static bool FinishCarsSort(const Gameplay::RaceWItem* a, const Gameplay::RaceWItem* b);
   std::string UserTimeText() const;
+  /// The line under the time that says why the player's race was lost ("" when it was not).
+  static std::string LostReason(const Gameplay::CarStatus& player);
+  /// The language key of the out-of-fuel reason.
+  static constexpr const char* kFuelEndReasonKey = "gp_finish_reason_fuel";
   int CarsAdded() const { return iteratorFinish; }
   bool IsNextOpenSlow() const { return isNextOpenSlow; }
 
@@ -58,7 +62,7 @@ class FinishWindow : public engine::Component {
   engine::Routine OpenSteps();
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};
-  engine::Ref<engine::Text> userTimeTx;
+  engine::Ref<engine::Text> userTimeTx, reasonTx;
   engine::Ref<engine::GameObject> firstOpenGroupAnim, secondOpenGroupAnim;
   engine::Ref<Gameplay::GameplayManagerBase> gameplayManager;
   bool isUserFinished = false;

@@ -14,6 +14,7 @@ struct ScriptedTutorialScreens : Menu::Tutorial::TutorialScreens {
   std::function<void(int)> openWorkspace;
   std::function<void(int, const std::string&)> clickOnPart;
   std::function<void()> openCampaign;
+  std::function<bool(int)> openNewSkinContent;
 
   void OpenWorkspace(int carId) override {
     if (openWorkspace) openWorkspace(carId);
@@ -26,6 +27,9 @@ struct ScriptedTutorialScreens : Menu::Tutorial::TutorialScreens {
   void OpenCampaign() override {
     if (openCampaign) openCampaign();
     else TutorialScreens::OpenCampaign();
+  }
+  bool OpenNewSkinContent(int skinSubId) override {
+    return openNewSkinContent ? openNewSkinContent(skinSubId) : TutorialScreens::OpenNewSkinContent(skinSubId);
   }
 };
 
