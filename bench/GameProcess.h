@@ -116,7 +116,8 @@ class StandIn {
   int port_ = 0;
 };
 
-inline constexpr const char* kNoStandIn = "the stand-in server did not come up (build it: cmake --build --preset release)";
+inline constexpr const char* kNoStandIn =
+    "the stand-in server did not come up (build it: cmake --build --preset release)";
 inline constexpr const char* kNoDisplay = "no display: set DISPLAY or install Xvfb";
 
 /// A returning player: consent and the client id in the device store of dataDir, and a player

@@ -40,7 +40,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 constexpr float kDt = 0.02f;
-constexpr int kSteps = 9000;  // 3 minutes at 50 steps a second
+constexpr int kSteps = 9000;       // 3 minutes at 50 steps a second
 constexpr int kSettleSteps = 500;  // the car lands and its contacts begin in the first 10 s
 constexpr float kMotor = -1500.f, kTorque = 120.f;
 // What the layer gives a body and a collider that name none.
