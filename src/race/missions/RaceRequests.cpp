@@ -10,6 +10,7 @@
 #include "engine/core/Json.h"
 #include "modes/DataCompain.h"
 #include "modes/DataTextQuest.h"
+#include "modes/DataTournament.h"
 #include "engine/core/Hook.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
@@ -265,7 +266,9 @@ void DataRaceFinish::ParseJson(const engine::Json& json) {
       hooks.RaiseEventStars(sourceID, level, resultStars);
       break;
     case Menu::MissionPrepareType::Tournament:
-      hooks.TournamentParse(json);
+      // The whole answer: the model reads its "Tournament" object.
+      if (auto* dm = DataManager::Instance())
+        if (auto* tournament = dm->GetDataModel<DataTournament>()) tournament->ParseJson(json);
       break;
     default:
       break;
@@ -306,10 +309,6 @@ void RaceModelHooks::RaiseEventStars(int32_t eventId, int32_t level, int32_t sta
 
 void RaceModelHooks::MarathonParse(const engine::Json&) {
   Logger::Log("No marathon model: the marathon state of the answer is not kept");
-}
-
-void RaceModelHooks::TournamentParse(const engine::Json&) {
-  Logger::Log("No tournament model: the tournament state of the answer is not kept");
 }
 
 // ---------------------------------------------------------------- registry access
