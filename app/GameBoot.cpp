@@ -30,6 +30,7 @@
 #include "garage/CarDatabase.h"
 #include "garage/screens/GarageModule.h"
 #include "modes/screens/ModesModule.h"
+#include "modes/tournament/TournamentModule.h"
 #include "publisher/PublisherModule.h"
 #include "race/RaceModule.h"
 #include "shop/screens/ShopModule.h"
@@ -55,6 +56,7 @@ const GameFeatures& Features() {
     RegisterModesFeature(f);
     RegisterGarageFeature(f);
     RegisterTutorialFeature(f);
+    RegisterTournamentFeature(f);
     RegisterFlowFeature(f);
     RegisterPeerHooks(f);
     return f;

@@ -8,6 +8,7 @@
 #include "core/Timer.h"
 #include "data/CampaignTables.h"
 #include "modes/DataCompain.h"
+#include "modes/DataTournament.h"
 #include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
@@ -218,6 +219,9 @@ TEST_F(LobbyButtonsTest, AutoRaceCountdownTicksWhileShownAndIsSilentWithoutItsMo
 TEST_F(LobbyButtonsTest, ClicksReportTheirEventsAndMissingTargetsKeepTheLobby) {
   testio::GameLogCapture log;
   SetLastMission(361, false);
+  // A running tournament, so that its screen stays open.
+  dm->GetDataModel<DataTournament>()->ParseGlobal(
+      engine::Json::array({{{"Id", 5}, {"Startunixtime", 0}, {"Endunixtime", 4'000'000'000LL}}}));
   Load();
   struct Case {
     const char* path;
