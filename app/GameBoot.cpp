@@ -31,6 +31,7 @@
 #include "garage/CarDatabase.h"
 #include "garage/screens/GarageModule.h"
 #include "modes/screens/ModesModule.h"
+#include "modes/tournament/TournamentModule.h"
 #include "publisher/PublisherModule.h"
 #include "race/RaceModule.h"
 #include "shop/screens/ShopModule.h"
@@ -58,6 +59,7 @@ const GameFeatures& Features() {
     RegisterGarageFeature(f);
     RegisterSocialFeature(f);
     RegisterTutorialFeature(f);
+    RegisterTournamentFeature(f);
     RegisterFlowFeature(f);
     RegisterPeerHooks(f);
     return f;

@@ -2,9 +2,10 @@
 
 #include "core/Logger.h"
 #include "core/Timer.h"
-#include "engine/core/Hook.h"
+#include "data/DataManager.h"
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
+#include "modes/DataTournament.h"
 
 namespace J = engine::json;
 
@@ -180,7 +181,10 @@ bool DataCompain::UpdateMission(int32_t compId, int32_t level, int32_t stars) {
 void DataCompain::UpdateHeroicData(int32_t compId, int32_t level, int32_t tryLeft, int32_t buyToday,
                                    int64_t resetTime) {
   if (compId == kTournamentTries) {
-    engine::Hook<ITournamentTries>::Get().UpdateTries(tryLeft, buyToday, resetTime);
+    auto* dm = DataManager::Instance();
+    if (auto* tournament = dm ? dm->GetDataModel<DataTournament>() : nullptr)
+      tournament->UpdateTries(tryLeft, buyToday, resetTime);
+    else Logger::LogWarning("No tournament model: its tries record (", tryLeft, " left) is not kept");
     return;
   }
   FindOrAdd(compId)->UpdateHeroicData(level, tryLeft, buyToday, resetTime);
@@ -199,8 +203,4 @@ int32_t DataCompain::GetPassedMissionsCount() const {
   int32_t n = 0;
   for (auto& c : listCompainsInfo) n += c->CountCompleteMissions();
   return n;
-}
-
-void ITournamentTries::UpdateTries(int32_t tryLeft, int32_t, int64_t) {
-  Logger::Log("No tournament model: its tries record (", tryLeft, " left) is not kept");
 }

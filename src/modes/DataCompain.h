@@ -34,14 +34,6 @@ class EventData {
   };
 };
 
-/// Where heroic-tries updates of id 31 go (engine::Hook<ITournamentTries>, for the tournament
-/// model); until then the update is logged and dropped.
-class ITournamentTries {
- public:
-  virtual ~ITournamentTries() = default;
-  virtual void UpdateTries(int32_t tryLeft, int32_t buyToday, int64_t resetTime);
-};
-
 class DataCompain : public DataBase {
  public:
   static constexpr int32_t kMainCampaign = 8;
@@ -141,7 +133,7 @@ class DataCompain : public DataBase {
   Mission* GetLastMission(int32_t compId, bool isHeroic);
   int32_t GetMaxMissions(int32_t) const { return kMaxMissions; }
   bool UpdateMission(int32_t compId, int32_t level, int32_t stars);
-  /// Campaign 31 goes to the tournament's record (see TournamentTriesSink).
+  /// Campaign 31 goes to the tournament model's tries record (logged when the game has none).
   void UpdateHeroicData(int32_t compId, int32_t level, int32_t tryLeft, int32_t buyToday, int64_t resetTime);
   /// Completion of the main campaign's chosen track, 0 to 100.
   int32_t GetCompletedPercent(bool isHeroic) const;

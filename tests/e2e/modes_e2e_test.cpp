@@ -1,7 +1,8 @@
 // Every mode through the racing binary against the stand-in, started from its lobby button: the
-// event, tournament and marathon races run with their own manager and windows and send their
-// own start and finish; the tutorial's fast race runs with its manager and sends nothing; the
-// playback of a recorded run goes at once, without the player's car and without requests.
+// event and marathon races run with their own manager and windows and send their own start and
+// finish (the tournament's race starts from its own screen, tournament_e2e_test.cpp); the
+// tutorial's fast race runs with its manager and sends nothing; the playback of a recorded run
+// goes at once, without the player's car and without requests.
 #include <gtest/gtest.h>
 
 #include "engine/core/Json.h"
@@ -38,7 +39,6 @@ struct ModeRun {
 
 const ModeRun kModes[] = {
     {"Event", STANDARD_RACE("EventButton"), "Event", 1, 1},
-    {"Tournament", STANDARD_RACE("TournamentButton"), "Tournament", 1, 1},
     {"Marathon",
      "waittappable Lobby/MarathonButton 30\n"
      "tap Lobby/MarathonButton\n"

@@ -210,11 +210,11 @@ TEST(PlayerStateE2E, EveryUserDataSectionIsTakenOrLoggedOnce) {
     return n;
   };
   for (const char* section : {"Chests", "Events", "MaratonData", "WeekQuest", "AutoRace", "VideoReward", "EnergyChest",
-                              "FriendsAwake", "TournamentGlobal", "UserData"})
+                              "FriendsAwake"})
     EXPECT_EQ(count(std::string("User data section \"") + section + "\" has no model in this build; skipped"), 1)
         << section;
-  for (const char* section :
-       {"Cars", "Resources", "Energy", "Ingredients", "Campaigns", "Quests", "MarketAwake", "Achievements"})
+  for (const char* section : {"Cars", "Resources", "Energy", "Ingredients", "Campaigns", "Quests", "MarketAwake",
+                              "Achievements", "TournamentGlobal", "UserData"})
     EXPECT_EQ(count(std::string("User data section \"") + section + "\""), 0) << section;
   EXPECT_GT(run.state["player"].value("silver", 0), 0);
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/Timer.h"
-#include "engine/core/Hook.h"
 #include "engine/core/Json.h"
 #include "modes/DataCompain.h"
 
@@ -114,19 +113,9 @@ TEST(CampaignProgress, UpdateMissionKeepsTheBetterResultAndReportsAFirstPass) {
 
 TEST(CampaignProgress, HeroicTriesGoToTheHeroicLevelTheTournamentOrNowhere) {
   DataCompain m;
-  std::optional<std::tuple<int, int, int64_t>> tournament;
-  m.UpdateHeroicData(31, 5, 2, 1, 1234);  // no tournament model yet: logged, no campaign 31 made
-  struct Tournament : ITournamentTries {
-    std::optional<std::tuple<int, int, int64_t>>* got = nullptr;
-    void UpdateTries(int32_t t, int32_t b, int64_t r) override { *got = {t, b, r}; }
-  };
-  auto sink = std::make_shared<Tournament>();
-  sink->got = &tournament;
-  engine::Hook<ITournamentTries>::Install(sink);
+  // Without a tournament model in a registry: logged, and no campaign 31 is made (the model's own
+  // tests show the record arriving there).
   m.UpdateHeroicData(31, 5, 2, 1, 1234);
-  engine::Hook<ITournamentTries>::Install(nullptr);
-  ASSERT_TRUE(tournament);
-  EXPECT_EQ(*tournament, std::make_tuple(2, 1, int64_t{1234}));
   for (auto& c : m.Compains()) EXPECT_NE(c->compaignId, 31);
   EXPECT_EQ(m.Compains().size(), 1u);
 

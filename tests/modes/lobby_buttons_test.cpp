@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextCase.h"
 #include "modes/DataCompain.h"
+#include "modes/DataTournament.h"
 #include "modes/screens/LobbyButtonBase.h"
 #include "modes/screens/LobbyTabs.h"
 #include "modes/screens/LobbyView.h"
@@ -219,6 +220,9 @@ TEST_F(LobbyButtonsTest, AutoRaceCountdownTicksWhileShownAndIsSilentWithoutItsMo
 TEST_F(LobbyButtonsTest, ClicksReportTheirEventsAndMissingTargetsKeepTheLobby) {
   testio::GameLogCapture log;
   SetLastMission(361, false);
+  // A running tournament, so that its screen stays open.
+  dm->GetDataModel<DataTournament>()->ParseGlobal(
+      engine::Json::array({{{"Id", 5}, {"Startunixtime", 0}, {"Endunixtime", 4'000'000'000LL}}}));
   Load();
   struct Case {
     const char* path;

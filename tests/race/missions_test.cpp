@@ -9,6 +9,7 @@
 #include "engine/io/Prefs.h"
 #include "modes/DataCompain.h"
 #include "modes/DataTextQuest.h"
+#include "modes/DataTournament.h"
 #include "race/missions/CompainGPM.h"
 #include "race/missions/EventGPM.h"
 #include "race/missions/MarathonGPM.h"
@@ -53,7 +54,6 @@ class Missions : public racetest::RaceFixture {
         t->events.push_back({id, level, stars});
       }
       void MarathonParse(const engine::Json&) override { ++t->marathonParses; }
-      void TournamentParse(const engine::Json&) override { ++t->tournamentParses; }
     };
     auto menu = std::make_shared<Menu_>();
     menu->t = this;
@@ -141,7 +141,7 @@ class Missions : public racetest::RaceFixture {
     const auto& h = m->HeroicDataInfo();
     return {m->UserStars(), h.userTriesLeft, h.buyedToday, static_cast<int>(h.resetTime)};
   }
-  int marathonParses = 0, tournamentParses = 0;
+  int marathonParses = 0;
   int finishCallbacks = 0;
   bool callbackBeforeWin = false;
 };
@@ -314,8 +314,12 @@ TEST_F(Missions, EventOutcomeOnlyOnSuccessTournamentAlwaysInANewLink) {
   EXPECT_EQ(tour->parentView, replaceLink);
   // Sent as a tournament result: the answer's tournament state goes to its model.
   Record(tour);
-  Finish(*tour, R"({"Stars":2,"Tournament":{}})");
-  EXPECT_EQ(tournamentParses, 1);
+  Finish(*tour, R"({"Stars":2,"Tournament":{"Global":[{"Id":7,"MapId":3}],"UserData":{"P":4,"T":56000}}})");
+  auto* tournament = dm->GetDataModel<DataTournament>();
+  ASSERT_NE(tournament, nullptr);
+  EXPECT_EQ(tournament->data.globals[0].id, 7);
+  EXPECT_EQ(tournament->data.userRecord.place, 4);
+  EXPECT_EQ(tournament->data.userRecord.timeMS, 56000);
   EXPECT_TRUE(events.size() == 1u) << "a tournament result is not an event's";
 }
 

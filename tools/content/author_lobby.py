@@ -410,13 +410,13 @@ def lobby():
         node('Seasonal', [rect((560, -300), (120, 80)), image('#FF6F00', raycastTarget=False)]),
     ]
     order = [background, pages, kept['RaceButton']] + [mode_button(spec) for spec in SIDE_BUTTONS + SOCIAL_BUTTONS] + [kept['GarageButton'], kept['ShopButton'], kept['EventButton'],
-             kept['TournamentButton'], kept['MarathonButton'], kept['TutorialRaceButton'], kept['PlaybackButton'], launcher, workshop,
+             kept['MarathonButton'], kept['TutorialRaceButton'], kept['PlaybackButton'], launcher, workshop,
              card, chests, tabs, kept['TopLeftPanel'], kept['TopRightPanel']]
     doc = {'name': 'Lobby', 'active': False, 'components': view_root('Lobby', comp), 'children': order}
     write(path, doc)
 
 
-LAUNCHER_KEYS = {'RaceButton': 'lobby_race', 'EventButton': 'lobby_event', 'TournamentButton': 'lobby_tournament',
+LAUNCHER_KEYS = {'RaceButton': 'lobby_race', 'EventButton': 'lobby_event',
                  'MarathonButton': 'lobby_marathon', 'TutorialRaceButton': 'lobby_fast_race',
                  'PlaybackButton': 'lobby_replay', 'SelectCarButton': 'lobby_select_car',
                  'WorkshopButton': 'lobby_workshop'}

@@ -209,7 +209,7 @@ int GameServer::MapOf(int64_t source, int64_t level, int& botCount, RaceKind& ki
   }
   if (settings.contains("Tournaments") && settings["Tournaments"].is_array())
     for (auto& tour : settings["Tournaments"])
-      if (IntOf(tour, "Id", -1) == source) {
+      if (IntOf(tour, "Id", -1) == TournamentOf(source, level)) {
         kind = RaceKind::Tournament;
         return static_cast<int>(IntOf(tour, "MapId", 0));
       }
@@ -222,40 +222,22 @@ Json GameServer::TournamentGlobal() const {
   Json global = Json::array();
   const int64_t weekStart = Now() / 604800 * 604800;
   int64_t start = weekStart;
+  bool first = true;
   if (settings.contains("Tournaments") && settings["Tournaments"].is_array())
     for (auto& tour : settings["Tournaments"]) {
-      const int64_t end = start + IntOf(tour, "DurationDays", 7) * 86400;
+      const int64_t length = IntOf(tour, "DurationDays", 7) * 86400;
+      // A test may have the first one end at a moment it chose.
+      if (first && tournamentEnd > 0) start = tournamentEnd - length;
+      first = false;
+      const int64_t end = start + length;
       global.push_back(Json{{"Id", IntOf(tour, "Id")},
                             {"Startunixtime", start},
                             {"Endunixtime", end},
                             {"MapId", IntOf(tour, "MapId")},
-                            {"BonusLoot", Json::object()}});
+                            {"BonusLoot", tour.value("BonusLoot", Json::object())}});
       start = end;
     }
   return global;
-}
-
-Json GameServer::TournamentState(int64_t aid, int64_t tournament) {
-  Json board = Json::array();
-  auto q = db.Prepare(
-      "SELECT r.aid, r.time_ms, r.car_id, r.car_power, p.nickname, p.country FROM tournament_results r"
-      " JOIN players p ON p.aid = r.aid WHERE r.tournament=? ORDER BY r.time_ms ASC, r.aid ASC LIMIT 100");
-  q.Bind(1, tournament);
-  Json user{{"P", 0}, {"L", 1}, {"T", 0}, {"CI", 0}, {"CP", 0}};
-  int place = 0;
-  while (q.Step()) {
-    ++place;
-    board.push_back(Json{{"A", q.Int(0)},
-                         {"P", place},
-                         {"T", q.Int(1)},
-                         {"CI", q.Int(2)},
-                         {"S", 0},
-                         {"CP", q.Int(3)},
-                         {"N", q.Text(4)},
-                         {"C", q.Text(5)}});
-    if (q.Int(0) == aid) user = Json{{"P", place}, {"L", 1}, {"T", q.Int(1)}, {"CI", q.Int(2)}, {"CP", q.Int(3)}};
-  }
-  return Json{{"Global", TournamentGlobal()}, {"Leaderboard", board}, {"UserData", user}};
 }
 
 int64_t GameServer::MarathonRequiredTime(int64_t level) const {
@@ -318,6 +300,7 @@ void GameServer::Routes() {
   InstallQuests();
   InstallMarket();
   InstallSocial();
+  InstallTournament();
   for (auto& [path, key] : tablePaths) {
     std::string k = key;
     routes[path] = {true, [this, k](Call& c) { return StaticTable(c, k); }};
@@ -637,6 +620,8 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
     }
     if (j.contains("clockOffset") && j["clockOffset"].is_number_integer())
       clockOffset = j["clockOffset"].get<int64_t>();
+    if (j.contains("tournamentEndsIn") && j["tournamentEndsIn"].is_number_integer())
+      tournamentEnd = j["tournamentEndsIn"].get<int64_t>() > 0 ? Now() + j["tournamentEndsIn"].get<int64_t>() : 0;
     if (j.contains("resetCounts") && j["resetCounts"] == true) {
       std::lock_guard lock(statsMutex);
       requestCounts.clear();
@@ -1205,6 +1190,8 @@ Answer GameServer::UserData(Call& c) {
   a.body["Achievements"] = AchievementsSection(c.aid);
   a.body["Quests"] = QuestsSection(c.aid);
   a.body["MarketAwake"] = MarketTab(c.aid, "Chest");
+  // The player's record in the running tournament.
+  a.body["UserData"] = TournamentState(c.aid, CurrentTournament())["UserData"];
   return a;
 }
 
@@ -1276,9 +1263,10 @@ Answer GameServer::RaceStart(Call& c) {
   if (kind == RaceKind::Tournament) {
     bool running = false;
     for (auto& t : TournamentGlobal())
-      running = running ||
-                (IntOf(t, "Id") == source && IntOf(t, "Startunixtime") <= Now() && Now() < IntOf(t, "Endunixtime"));
+      running = running || (IntOf(t, "Id") == TournamentOf(source, level) && IntOf(t, "Startunixtime") <= Now() &&
+                            Now() < IntOf(t, "Endunixtime"));
     if (!running) return Error(417, "Tournament is not running");
+    if (!TakeTournamentTry(c.aid, TournamentOf(source, level))) return Error(417, "No tries left");
   }
   Json heroicData;
   if (campaign) {
@@ -1464,12 +1452,12 @@ Answer GameServer::RaceFinish(Call& c) {
             " ON CONFLICT(aid, tournament) DO UPDATE SET time_ms=excluded.time_ms, car_id=excluded.car_id,"
             " car_power=excluded.car_power WHERE excluded.time_ms < tournament_results.time_ms")
           .Bind(1, c.aid)
-          .Bind(2, source)
+          .Bind(2, TournamentOf(source, level))
           .Bind(3, time)
           .Bind(4, carId)
           .Bind(5, car.Int(3))
           .Run();
-    a.body["Tournament"] = TournamentState(c.aid, source);
+    a.body["Tournament"] = TournamentState(c.aid, TournamentOf(source, level));
   }
   if (campaign) {
     auto q = db.Prepare("SELECT stars FROM campaign_levels WHERE aid=? AND comp=? AND level=?");

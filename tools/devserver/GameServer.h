@@ -131,7 +131,7 @@ class GameServer {
   int MapOf(int64_t source, int64_t level, int& botCount, RaceKind& kind) const;
   /// The running tournament and the next one, as the game reads them ("Global").
   Json TournamentGlobal() const;
-  /// The tournament object of a finish answer: timetable, leaderboard and the player's record.
+  /// The tournament object of a finish answer: timetable, leaderboard, the player's record and tries.
   Json TournamentState(int64_t aid, int64_t tournament);
   /// The marathon state of a player ("MaratonData").
   Json MarathonState(int64_t aid);
@@ -169,6 +169,18 @@ class GameServer {
   int64_t QuestDay(int64_t aid);
   Answer QuestProgress(Call& c);
   Answer QuestTake(Call& c);
+  // Tournaments (Tournament.cpp): boards with the rivals of player.json, tries of the day.
+  void InstallTournament();
+  /// The tournament a race names: mission id 31 carries it as the level.
+  int64_t TournamentOf(int64_t source, int64_t level) const;
+  /// The id of the first timetable entry that has not ended (0 when none).
+  int64_t CurrentTournament() const;
+  /// Every player's best and the rivals, fastest first (called with dbMutex held).
+  Json TournamentBoard(int64_t tournament);
+  /// The player's tries record {"TriesLeft", "BuysToday", "ResetTime"}, refilled after midnight.
+  Json TournamentTries(int64_t aid, int64_t tournament);
+  /// Takes one try; false when none is left.
+  bool TakeTournamentTry(int64_t aid, int64_t tournament);
   // The market (Market.cpp): player.json's "Market" offers by tab, with each player's state of
   // every offer.
   void InstallMarket();
@@ -225,6 +237,8 @@ class GameServer {
   std::atomic<int> showUpdate{0}, showInviteFriend{0};
   std::atomic<int> showI{-1}, interP{-1};
   std::atomic<int64_t> clockOffset{0};
+  /// When above 0, the first listed tournament ends this many seconds after the control call.
+  std::atomic<int64_t> tournamentEnd{0};
 };
 
 }  // namespace devserver

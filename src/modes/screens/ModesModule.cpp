@@ -8,6 +8,7 @@
 #include "engine/core/Json.h"
 #include "modes/DataCompain.h"
 #include "modes/DataTextQuest.h"
+#include "modes/DataTournament.h"
 #include "modes/screens/CompainView.h"
 #include "modes/screens/HalloweenBtnLB.h"
 #include "modes/screens/LevelPathScroll.h"
@@ -21,6 +22,7 @@
 #include "modes/screens/WinRewardView.h"
 #include "race/missions/MissionOutcome.h"
 #include "ui/NotificationCanv.h"
+#include "ui/TournamentOpenInfo.h"
 
 namespace {
 
@@ -36,6 +38,8 @@ class ModeScreensMissionMenu : public Menu::Race::MissionMenuHooks {
       std::shared_ptr<ParentView> parent, const Menu::Race::RaceOutcome& outcome) override {
     if (Menu::Compain::CompainView::DeliverOutcome(parent, outcome))
       return {std::move(parent), Menu::Race::OutcomeTarget::Campaign};
+    if (outcome.mode == Menu::MissionPrepareType::Tournament)
+      return {Menu::Tournament::LinkAfterRace(parent, outcome.GPM), Menu::Race::OutcomeTarget::Tournament};
     return Menu::Race::DeliverToPostRaceScreen(std::move(parent), outcome);
   }
   void OpenWinScreen(const Menu::Race::RaceOutcome& outcome, std::shared_ptr<ParentView> parent) override {
@@ -59,6 +63,11 @@ engine::Json QuestsReport() {
   for (const auto& q : quests->tQuests)
     list.push_back({{"id", q->id}, {"progress", q->Progress()}, {"max", q->progressMax}, {"finished", q->isFinish}});
   return {{"resetTime", quests->endQuestsTime}, {"list", list}};
+}
+
+DataTournament* Tournament() {
+  auto* dm = DataManager::Instance();
+  return dm ? dm->GetDataModel<DataTournament>() : nullptr;
 }
 
 }  // namespace
@@ -112,6 +121,14 @@ void RegisterModesFeature(GameFeatures& f) {
   f.Model<DataTextQuestComplete>("DataTextQuestComplete");
   f.Model<DataTextQuestProgress>("DataTextQuestProgress");
   f.Section<DataTextQuest>("Quests");
+  f.Model<DataTournament>("DataTournament");
+  f.Model<DataTournamentResults>("DataTournamentResults");
+  f.AddSection("TournamentGlobal", [](const engine::Json& global) {
+    if (auto* t = Tournament()) t->ParseGlobal(global);
+  });
+  f.AddSection("UserData", [](const engine::Json& user) {
+    if (auto* t = Tournament()) t->ParseUserData(user);
+  });
   // Today's quests: the reset time and each quest's progress, target and state.
   f.Report("quests", &QuestsReport);
 

@@ -92,6 +92,10 @@ void GaragePrepareMissionBase::StartNormalRaceCallback(bool isSuccess) {
     return;
   }
   Menu::Analytics::Send("startrace_serverconfirm");
+  LoadRaceScene();
+}
+
+void GaragePrepareMissionBase::LoadRaceScene() {
   if (auto* core = GameCore::Instance()) {
     core->LoadScene(kRaceScene, ScreenLoader::SLType::ProgressBar, ScreenLoader::ScreenVariantType::ToGameplay);
   } else if (auto* rt = engine::Runtime::Current()) {

@@ -99,6 +99,10 @@ class GaragePrepareMissionBase : public std::enable_shared_from_this<GaragePrepa
   /// scene, on failure only calls unlockCallback.
   virtual void StartRace(std::function<void()> unlockCallback);
 
+  /// After a confirmed start: loads the race scene through the loading screen, makes the race
+  /// record with this mission and builds the set-up into it (RaceStart).
+  void LoadRaceScene();
+
   /// Builds the race set-up into the pending record (the loading screen is at 40 and goes to 51
   /// at the end, so the record is complete before the race scene loads).
   void RaceStart();

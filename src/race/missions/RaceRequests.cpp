@@ -14,6 +14,7 @@
 #include "garage/CarInfo.h"
 #include "modes/DataCompain.h"
 #include "modes/DataTextQuest.h"
+#include "modes/DataTournament.h"
 
 namespace J = engine::json;
 
@@ -266,7 +267,9 @@ void DataRaceFinish::ParseJson(const engine::Json& json) {
       hooks.RaiseEventStars(sourceID, level, resultStars);
       break;
     case Menu::MissionPrepareType::Tournament:
-      hooks.TournamentParse(json);
+      // The whole answer: the model reads its "Tournament" object.
+      if (auto* dm = DataManager::Instance())
+        if (auto* tournament = dm->GetDataModel<DataTournament>()) tournament->ParseJson(json);
       break;
     default:
       break;
@@ -307,10 +310,6 @@ void RaceModelHooks::RaiseEventStars(int32_t eventId, int32_t level, int32_t sta
 
 void RaceModelHooks::MarathonParse(const engine::Json&) {
   Logger::Log("No marathon model: the marathon state of the answer is not kept");
-}
-
-void RaceModelHooks::TournamentParse(const engine::Json&) {
-  Logger::Log("No tournament model: the tournament state of the answer is not kept");
 }
 
 // ---------------------------------------------------------------- registry access

@@ -105,8 +105,6 @@ class RaceModelHooks {
   virtual void RaiseEventStars(int32_t eventId, int32_t level, int32_t stars);
   /// The whole finish answer of a marathon race that holds "MaratonData".
   virtual void MarathonParse(const engine::Json& answer);
-  /// The whole finish answer of a tournament race.
-  virtual void TournamentParse(const engine::Json& answer);
 };
 
 /// The race models from the registry (registered there on first use when the registry does not

@@ -1,0 +1,6 @@
+#pragma once
+// The tournament's part of the game: its screen, the countdown, the three tab pages and the
+// run's state report.
+class GameFeatures;
+
+void RegisterTournamentFeature(GameFeatures& features);
