@@ -98,7 +98,8 @@ void DataTournament::ParseJson(const engine::Json& json) {
   // A partial answer is not applied halfway: without its timetable or the player's record the
   // whole state stays, and the caller still hears back (the screen unlocks).
   if (!t || !t->is_object() || !J::Has(*t, "Global") || !J::Has(*t, "UserData")) {
-    Logger::LogWarning("Tournament answer without \"Tournament\", \"Global\" or \"UserData\"; the tournament state is kept");
+    Logger::LogWarning(
+        "Tournament answer without \"Tournament\", \"Global\" or \"UserData\"; the tournament state is kept");
     isSuccess = false;
     DataBase::ParseJson(json);
     return;

@@ -42,8 +42,7 @@ int32_t Ranked(int32_t place) { return place > 0 ? place : TournamentView::kNoPl
 int32_t TournamentView::previousPlace = TournamentView::kNoPlace;
 
 namespace {
-[[maybe_unused]] const bool kStaticsReset =
-    engine::Statics::OnReset([] { TournamentView::PreviousPlaceReset(); });
+[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { TournamentView::PreviousPlaceReset(); });
 }  // namespace
 
 // ---------------------------------------------------------------- TimerNumber
@@ -88,7 +87,8 @@ void TimerVisual::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void TimerVisual::Init() {
   widgets_.ResolveOnce(*this);
-  if (timerNumbers.size() != 4) Logger::LogError("The tournament countdown has ", timerNumbers.size(), " digits, not 4");
+  if (timerNumbers.size() != 4)
+    Logger::LogError("The tournament countdown has ", timerNumbers.size(), " digits, not 4");
   if (!timerNumbers.empty() && timerNumbers.front()) initTimeColor = timerNumbers.front()->GetInitColor();
 }
 
@@ -298,7 +298,8 @@ void TournamentView::Open(OpenInfoPtr info, ParentViewPtr parent) {
   if (auto* layout = engine::UiSystem::Find()) layout->Layout();
   if (auto* cars = scCars.Get()) {
     cars->OpenAll(this, selectedCar->hoveredCarIndex);
-    if (cars->CarsCount() == 0) Logger::LogWarning("Tournament: the player owns no car; there is nothing to start with");
+    if (cars->CarsCount() == 0)
+      Logger::LogWarning("Tournament: the player owns no car; there is nothing to start with");
     if (ui) {
       // The tab pages draw above the car stands.
       ui->AddToMaxOrder(cars->GetMaxOrder() + 2);
