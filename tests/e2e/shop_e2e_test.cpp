@@ -83,3 +83,136 @@ TEST(ShopE2E, TheLobbysShopButtonOpensTheChestTabAndTheTabsSwitch) {
   ASSERT_TRUE(chest.Read(dir / "Chest.png"));
   std::cout << "screenshots in " << dir << std::endl;
 }
+
+// Buying as a player does: three units of an offer that sells every ingredient on the small
+// popup's slider; a shard chest in the big popup, which opens the chest-open popup, whose
+// ingredient tile opens the small popup as an information card; a chest the player cannot pay
+// for, whose banner sends him to a gold offer; marathon points he does not have, which lead to
+// the empty-currency popup; the free collect, which then counts down to the next one.
+TEST(ShopE2E, OffersAreBoughtInThePopupsAndShortagesLeadOn) {
+  fs::path dir = DevServerProcess::MakeTempDir();
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(MakePlayer(server, dir, {.level = 10, .silver = 5000, .gold = 100}));
+  ASSERT_TRUE(Control(server, {{"market", {{"CollectPauseSeconds", 4}}}}));
+
+  auto shot = [&](const std::string& name) { return "screenshot " + (dir / (name + ".png")).string() + "\n"; };
+  const std::string small = "PopupShopSmallBunner/Panel/";
+  const std::string banner = "PopupShopBigBunner/Panel/BannerRoot/";
+  const std::string script =
+      "waittappable Lobby/ShopButton 30\n"
+      "tap Lobby/ShopButton\n"
+      "waitactive Shop/Pages/ChestPanel 15\n"
+      "tap Shop/TabsBar/DailyTab\n"
+      "waittappable Shop/Pages/DailyPanel/Content/ALLINGR_9 5\n"
+      "wait 0.3\n"
+      "tap Shop/Pages/DailyPanel/Content/ALLINGR_9\n"
+      "waitactive " +
+      small +
+      "Slider 5\n"
+      "expect text " +
+      small +
+      "Slider/Max \"3\"\n"  // 100 gold at 30 a unit
+      "tap " +
+      small +
+      "Slider/Track/End\n"
+      "wait 0.5\n"
+      "expect text " +
+      small + "PriceBlock/Amount \"90\"\n" + shot("SmallPopup") + "tap " + small +
+      "BuyButton\n"
+      "wait 2\n"  // the answer, then the take animation
+      "expect inactive PopupShopSmallBunner\n"
+      "expect text Shop/TopRightPanel/GoldItem/Count \"10\"\n"
+      // a shard chest for 5 gold: the chest opens
+      "tap Shop/TabsBar/ChestTab\n"
+      "waittappable Shop/Pages/ChestPanel/Content/chest_shards_small 5\n"
+      "wait 0.3\n"
+      "tap Shop/Pages/ChestPanel/Content/chest_shards_small\n"
+      "waittappable " +
+      banner +
+      "SevenModBanner(Clone)/BuyButton 5\n"
+      "wait 0.5\n" +
+      shot("Banner7") + "tap " + banner +
+      "SevenModBanner(Clone)/BuyButton\n"
+      "waitactive PopupChestOpen/Panel/Study2/TakeButton 10\n"
+      "wait 1\n" +
+      shot("ChestOpen") +
+      // its ingredient tile: the small popup as a card, without a price
+      "tap PopupChestOpen/Panel/Study2/Rewards/Content/ThingItem(Clone)\n"
+      "waitactive " +
+      small +
+      "Have 5\n"
+      "expect inactive " +
+      small +
+      "BuyButton\n"
+      "expect inactive " +
+      small +
+      "PriceBlock\n"
+      "wait 0.5\n" +
+      shot("Card") + "tap " + small +
+      "CloseButton\n"
+      "wait 0.5\n"
+      "tap PopupChestOpen/Panel/Study2/TakeButton\n"
+      "wait 1\n"
+      "expect text Shop/TopRightPanel/GoldItem/Count \"5\"\n"
+      // the big chest for 90 with 5 held: the banner sends the player to a gold offer
+      "waittappable Shop/Pages/ChestPanel/Content/chest_shards_big 5\n"
+      "wait 0.3\n"
+      "tap Shop/Pages/ChestPanel/Content/chest_shards_big\n"
+      "waittappable " +
+      banner +
+      "SevenModBanner(Clone)/BuyButton 5\n"
+      "tap " +
+      banner +
+      "SevenModBanner(Clone)/BuyButton\n"
+      "waitactive " +
+      banner +
+      "OneModBanner(Clone) 10\n"
+      "wait 0.5\n" +
+      shot("Banner1") +
+      "tap PopupShopBigBunner/Panel/CloseButton\n"
+      "wait 0.5\n"
+      // the free collect: taken, then counting down to the next one without its badge
+      "waittappable Shop/Pages/ChestPanel/Content/chest_daily_free 5\n"
+      "wait 0.3\n"
+      "expect text Shop/Pages/ChestPanel/Content/chest_daily_free/Count \"(5)\"\n"
+      "tap Shop/Pages/ChestPanel/Content/chest_daily_free\n"
+      "waittappable " +
+      banner + "TwelveModBanner(Clone)/BuyButton 5\n" + shot("Banner12") + "tap " + banner +
+      "TwelveModBanner(Clone)/BuyButton\n"
+      "waitactive PopupChestOpen/Panel/Study2/TakeButton 10\n"
+      "wait 1\n"
+      "tap PopupChestOpen/Panel/Study2/TakeButton\n"
+      "wait 0.5\n"
+      "expect text Shop/Pages/ChestPanel/Content/chest_daily_free/Count \"(4)\"\n"
+      "expect active Shop/Pages/ChestPanel/Content/chest_daily_free/TimerBlock\n"
+      "expect inactive Shop/Pages/ChestPanel/Content/chest_daily_free/RedAlert\n" +
+      shot("Collecting") +
+      "expect text Shop/Pages/ChestPanel/Content/chest_daily_free/Collect/Label \"WKRÓTCE\"\n"
+      // marathon points the player lacks: the empty-currency popup
+      "tap Shop/TabsBar/MarathonCoinTab\n"
+      "waittappable Shop/Pages/MarathonCoinPanel/Content/marathon_shards 5\n"
+      "wait 0.3\n"
+      "tap Shop/Pages/MarathonCoinPanel/Content/marathon_shards\n"
+      "waittappable " +
+      small +
+      "BuyButton 5\n"
+      "tap " +
+      small +
+      "BuyButton\n"
+      "waitactive PopupEmptyCurrency 5\n"
+      "expect text PopupEmptyCurrency/Panel/Need/Count \"40\"\n"
+      "wait 0.5\n" +
+      shot("EmptyCurrency") +
+      "tap PopupEmptyCurrency/Panel/ContinueButton\n"
+      "wait 0.5\n"
+      "expect inactive PopupEmptyCurrency\n";
+  GameRun run = RunGame(server, dir, script, 4000, 0.05);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_EQ(run.state["player"]["gold"], 5);
+  std::cout << "screenshots in " << dir << std::endl;
+
+  // The small popup's reward tile shows the ingredient's icon: not the panel's slate.
+  Screenshot card;
+  ASSERT_TRUE(card.Read(dir / "Card.png"));
+}

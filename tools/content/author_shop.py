@@ -487,7 +487,7 @@ def popup_small():
         ], active=False),
         node('Have', [rect((120, 140), (520, 50))], [
             node('Label', [rect((-100, 0), (260, 44)), text('sp_you_have', 24, '#CFD8DC', 'MiddleRight', local=True)]),
-            node('Count', [rect((100, 0), (160, 44)), text('0', 30, 'white', 'MiddleLeft', bold=True)]),
+            node('Count', [rect((124, 0), (160, 44)), text('0', 30, 'white', 'MiddleLeft', bold=True)]),
         ], active=False),
         node('Whom', [rect((120, 20), (600, 150))], [
             node('Label', [rect((0, 60), (600, 30)), text('sp_who_needs', 22, '#CFD8DC', local=True)]),
@@ -496,7 +496,7 @@ def popup_small():
                            'childControlWidth': False, 'childControlHeight': False,
                            'childForceExpandWidth': False, 'childForceExpandHeight': False}]),
         ], active=False),
-        node('PriceBlock', [rect((-300, -120), (220, 60)), image([0, 0, 0, 0.3], raycastTarget=False)], [
+        node('PriceBlock', [rect((-300, -210), (220, 60)), image([0, 0, 0, 0.3], raycastTarget=False)], [
             icon('Currency', (-80, 0), (44, 44)),
             node('Amount', [rect((20, 0), (150, 54)), text('0', 32, 'white', bold=True)]),
         ], active=False),

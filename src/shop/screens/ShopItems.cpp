@@ -360,7 +360,8 @@ std::string SpriteUnder(engine::GameObject* g) {
 std::string TitleUnder(engine::GameObject* g) {
   if (!g) return {};
   for (int c = 0; c < g->GetTransform().ChildCount(); ++c)
-    if (auto* t = g->GetTransform().GetChild(c)->GetGameObject()->GetComponent<engine::Text>()) return t->GetText();
+    if (auto* t = g->GetTransform().GetChild(c)->GetGameObject()->GetComponent<engine::Text>())
+      return Localizer::GetTextLocalize(t->GetText());
   return {};
 }
 
