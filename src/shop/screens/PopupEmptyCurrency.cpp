@@ -1,5 +1,7 @@
 #include "shop/screens/PopupEmptyCurrency.h"
 
+#include <algorithm>
+
 #include "core/Analytics.h"
 #include "core/Localizer.h"
 #include "core/Logger.h"
@@ -61,7 +63,8 @@ void PopupEmptyCurrency::Open(OpenInfoPtr info, ParentViewPtr parent) {
   Analytics::Send("market_noMoney");
   auto* dm = DataManager::Instance();
   auto* money = dm ? dm->GetDataModel<DataMoney>() : nullptr;
-  const int32_t held = money ? money->GetCurrencyCount(static_cast<ResType>(currencyType)) : 0;
+  // A currency the money model keeps no count of reads as none held.
+  const int32_t held = money ? std::max(0, money->GetCurrencyCount(static_cast<ResType>(currencyType))) : 0;
   Write(needCountText, std::to_string(oi->needCount));
   Write(currentCountText, Localizer::GetTextLocalize("pec_youhave") + " " + std::to_string(held));
   if (auto* i = image.Get()) {
