@@ -79,8 +79,11 @@ TEST(ShopE2E, TheLobbysShopButtonOpensTheChestTabAndTheTabsSwitch) {
   EXPECT_EQ(TilesOf(shop, "Daily").size(), 5u);
   EXPECT_EQ(TilesOf(shop, "Gold").size(), 4u);
 
+  // The first chest's price carries the gold icon (yellow) on its green plate.
   Screenshot chest;
   ASSERT_TRUE(chest.Read(dir / "Chest.png"));
+  auto gold = [](const std::array<int, 3>& p) { return p[0] > 200 && p[1] > 150 && p[2] < 100; };
+  EXPECT_GT(chest.RowShare(575, 62, 90, gold), 0.2);
   std::cout << "screenshots in " << dir << std::endl;
 }
 
@@ -212,7 +215,9 @@ TEST(ShopE2E, OffersAreBoughtInThePopupsAndShortagesLeadOn) {
   EXPECT_EQ(run.state["player"]["gold"], 5);
   std::cout << "screenshots in " << dir << std::endl;
 
-  // The small popup's reward tile shows the ingredient's icon: not the panel's slate.
+  // The card's tile shows the ingredient's icon (a blue gear) on the tile's dark inner plate.
   Screenshot card;
   ASSERT_TRUE(card.Read(dir / "Card.png"));
+  auto blue = [](const std::array<int, 3>& p) { return p[2] > 180 && p[0] < 120; };
+  EXPECT_GT(card.RowShare(287, 305, 375, blue), 0.3);
 }
