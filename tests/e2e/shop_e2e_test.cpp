@@ -60,12 +60,21 @@ TEST(ShopE2E, TheLobbysShopButtonOpensTheChestTabAndTheTabsSwitch) {
       "tap Shop/TabsBar/ChestTab\n"
       "waitactive Shop/Pages/ChestPanel 5\n"
       "wait 1\n";
-  GameRun run = RunGame(server, dir, script, 2400, 0.05);
+  // A banner of each mod the stand-in offers, opened from its tile and closed again.
+  const std::pair<const char*, const char*> banners[] = {
+      {"Gold", "silver_small"},       {"Promo", "fuel_pack"},          {"Daily", "shards_sand"},
+      {"Promo", "shards_snow_range"}, {"Promo", "shards_sport_range"}, {"Chest", "chest_swamp_timed"},
+      {"Chest", "chest_timed"},       {"Promo", "car_hill"},           {"Promo", "gift_level9"}};
+  for (const auto& [tab, id] : banners)
+    script += std::string("tap Shop/TabsBar/") + tab + "Tab\n" + "wait 0.5\n" + "tap Shop/Pages/" + tab +
+              "Panel/Content/" + id + "\n" + "waitactive PopupShopBigBunner/Panel/BannerRoot 5\n" + "wait 0.7\n" +
+              shot(std::string("Banner_") + id) + "tap PopupShopBigBunner/Panel/CloseButton\n" + "wait 0.7\n";
+  GameRun run = RunGame(server, dir, script, 4000, 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
 
   const engine::Json& shop = run.state["shop"];
   ASSERT_TRUE(shop.is_object()) << run.state.dump();
-  EXPECT_EQ(shop["tab"], "Chest");
+  EXPECT_EQ(shop["tab"], "Promo");
   EXPECT_TRUE(shop["loaded"].get<bool>());
   // The chest tab by priority (its mod-4 offer has no end time, so it has ended and shows no
   // tile); a mod-13 row has no tile; both level gifts show to a level-10 player.

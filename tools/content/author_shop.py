@@ -354,7 +354,8 @@ def banner(mod):
                      icon('BigChest', (-250, -10), (220, 220), 'icons/res/chest2', active=False),
                      label('Timer', '', (300, 40), (300, 36), 24, '#FFD54F'), buy]
     elif mod == 10:
-        children += [icon('Car', (-230, -10), (320, 200)), buy]
+        # The car banner has no display step of its own: a stand-in picture of a new car.
+        children += [icon('Car', (-230, -10), (160, 160), 'icons/res/carstarslevel'), buy]
     elif mod == 11:
         comp.update({'gift9': 'Gift9', 'gift25': 'Gift25'})
         comp.pop('price')
@@ -415,7 +416,7 @@ def popup_big():
         loot,
         node('Wait', [rect((0, 110), (BANNER_W, BANNER_H)), image([0, 0, 0, 0.4])],
              [node('Label', [fill(), text('mk_loading', 30, 'white', local=True)])], active=False),
-        button('CloseButton', (470, 280), (64, 64), '#B71C1C', 'X', local=False, font=30),
+        button('CloseButton', (455, 240), (64, 64), '#B71C1C', 'X', local=False, font=30),
     ])
     prototypes = node('Prototypes', [rect((0, 0), (BANNER_W, BANNER_H))], protos, active=False)
     return node('PopupShopBigBunner', al.view_root('PopupShopBigBunner', comp), [al.dim(), panel, prototypes, top],
