@@ -10,6 +10,8 @@
 #include "garage/screens/WorkspaceView.h"
 #include "modes/screens/CompainView.h"
 #include "modes/screens/HalloweenBtnLB.h"
+#include "modes/screens/LobbyButtonBase.h"
+#include "shop/screens/PopupEmptyCurrency.h"
 #include "shop/screens/RewardPopups.h"
 #include "tutorial/TutorialScreens.h"
 #include "ui/UIManager.h"
@@ -32,6 +34,13 @@ class CampaignToSelectCar : public Menu::Compain::ISelectCarOpener {
 class WorkspaceToModes : public IWorkspaceLinks {
  public:
   OpenInfoPtr CampaignOpenInfo() override { return std::make_shared<Menu::Compain::CompaignOpenInfo>(); }
+};
+
+// shop/screens → modes/screens: the empty-currency popup opens the marathon screen as the lobby
+// does.
+class EmptyCurrencyToMarathon : public IMarathonScreenInfo {
+ public:
+  OpenInfoPtr MarathonOpenInfo() override { return engine::Hook<Menu::Lobby::ILobbyModeModels>::Get().MarathonOpenInfo(); }
 };
 
 // shop/screens → modes/screens: the chest-open popup lets the seasonal button offer its week.
@@ -74,6 +83,7 @@ void RegisterPeerHooks(GameFeatures& f) {
     engine::Hook<Menu::Compain::ISelectCarOpener>::Install(std::make_shared<CampaignToSelectCar>());
     engine::Hook<IWorkspaceLinks>::Install(std::make_shared<WorkspaceToModes>());
     engine::Hook<ISeasonalOfferOpener>::Install(std::make_shared<ChestToSeasonalOffer>());
+    engine::Hook<IMarathonScreenInfo>::Install(std::make_shared<EmptyCurrencyToMarathon>());
     engine::Hook<Menu::Tutorial::TutorialScreens>::Install(std::make_shared<TutorialToScreens>());
   });
 }

@@ -113,6 +113,10 @@ class BuyingTest : public GameModelsFixture {
                                     {{"type", "Canvas"}},
                                     {{"type", component}, {"viewType", Menu::ToString(type)}, {"canvases", {"."}}}})},
         {"children", children}};
+    if (type == ViewType::PopupShopSmallBunner) {
+      tree["components"][2]["buyButton"] = "BuyButton";
+      tree["components"][2]["progressText"] = "Progress";
+    }
     engine::GameObject* g = engine::Templates::Build(tree);
     return g ? g->GetComponent<BaseView>() : nullptr;
   }

@@ -568,6 +568,14 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
         return;
       }
     }
+    if (j.contains("market")) {
+      std::string error = SetMarket(j["market"]);
+      if (!error.empty()) {
+        res.status = 400;
+        res.set_content(Json{{"error", error}}.dump(), "application/json");
+        return;
+      }
+    }
     if (j.contains("reward")) {
       std::string error = AddReward(j["reward"]);
       if (!error.empty()) {

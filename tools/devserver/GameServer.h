@@ -186,6 +186,8 @@ class GameServer {
   void InstallMarket();
   /// The entries of one tab as the market list sends them (called with dbMutex held).
   Json MarketTab(int64_t aid, const std::string& tab);
+  int64_t OfferEnd(const Json& offer) const;
+  std::string SetMarket(const Json& market);
   Answer MarketList(Call& c);
   /// Buys an offer of the market's tabs: checks and takes the price, grants the contents.
   Answer MarketListBuy(Call& c);

@@ -1,5 +1,6 @@
-// The market: player.json's "Market" lists the offers of each tab ({"PoolHours", "Tabs": {tab
-// name: [{"MarketID", "Price": {"MoneyType": number or name, "Amount"}, "Product"}]}}); each
+// The market: player.json's "Market" lists the offers of each tab ({"PoolHours",
+// "CollectPauseSeconds", "Tabs": {tab name: [{"MarketID", "Price": {"MoneyType": number or name,
+// "Amount"}, "Product", "End" or "EndDays"}]}}); each
 // player's state of every offer (times taken, first purchase, taken for good, next time) is
 // kept. A purchase is checked against the player's money here, takes the price, grants the
 // offer's contents (its own or its static row's) and answers them with the offer's new state.
@@ -12,10 +13,12 @@ namespace devserver {
 
 namespace {
 
-// The free daily collect offer: five collects, one every four hours.
+// The free daily collect offer: five collects, one every four hours unless the market says
+// otherwise.
 constexpr int64_t kCollectMod = 12;
 constexpr int64_t kCollectsADay = 5;
 constexpr int64_t kCollectPauseSeconds = 4 * 3600;
+constexpr int64_t kDay = 86400;
 constexpr long long kMostUnits = 100;
 
 struct Money {
@@ -71,11 +74,29 @@ Json GameServer::MarketTab(int64_t aid, const std::string& tab) {
                             {"IsFree", money && money->number == -1 ? 1 : 0},
                             {"NextAvailable", next},
                             {"Disabled", disabled},
-                            {"End", IntOf(offer, "End")}};
+                            {"End", OfferEnd(offer)}};
     if (offer.contains("Product")) entry["Product"] = offer["Product"];
     list.push_back(std::move(entry));
   }
   return list;
+}
+
+// A timed offer ends at its "End" time, or at the start of the day "EndDays" days after today.
+int64_t GameServer::OfferEnd(const Json& offer) const {
+  if (offer.contains("EndDays")) return (Now() / kDay + std::max<int64_t>(0, IntOf(offer, "EndDays"))) * kDay;
+  return IntOf(offer, "End");
+}
+
+// The control call's market settings: the collect pause, in seconds (1 or more).
+std::string GameServer::SetMarket(const Json& j) {
+  if (!j.is_object()) return "market must be an object";
+  if (j.contains("CollectPauseSeconds")) {
+    if (!j["CollectPauseSeconds"].is_number_integer() || j["CollectPauseSeconds"].get<int64_t>() < 1)
+      return "CollectPauseSeconds must be a whole number of 1 or more";
+    std::lock_guard lock(dbMutex);
+    settings["Market"]["CollectPauseSeconds"] = j["CollectPauseSeconds"];
+  }
+  return {};
 }
 
 Answer GameServer::MarketList(Call& c) {
@@ -144,7 +165,8 @@ Answer GameServer::MarketListBuy(Call& c) {
   disabled = IntOf(options, "IsOneTime") == 1 ? 1 : 0;
   next = 0;
   if (IntOf(options, "ModID") == kCollectMod) {
-    next = now + kCollectPauseSeconds;
+    const Json market = settings.value("Market", Json::object());
+    next = now + std::max<int64_t>(1, IntOf(market, "CollectPauseSeconds", kCollectPauseSeconds));
     if (count >= kCollectsADay) disabled = 1;
   }
   db.Prepare("INSERT OR REPLACE INTO market_state(aid, market_id, count, disabled, next_available) VALUES(?,?,?,?,?)")

@@ -259,10 +259,10 @@ void UpgradePanelBase::OfferSilver(int32_t price, const std::string& eventName) 
   info->count = price;
   info->eventLog = eventName;
   auto* ui = Menu::UIManager::Instance();
-  // The shop's big offer popup comes with the shop screens; until then the offer is only logged.
+  // A menu without the big offer popup only logs the shortage.
   if (!ui || !ui->GetViewController(Menu::ViewType::PopupShopBigBunner)) {
     Logger::LogWarning("Workspace: silver short by ", price - PlayerSilver(), " (", eventName,
-                       "); the big offer popup is not installed yet");
+                       "); the menu has no big offer popup");
     return;
   }
   ui->OpenWindow(Menu::ViewType::PopupShopBigBunner, info, nullptr);

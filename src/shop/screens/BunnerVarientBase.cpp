@@ -2,6 +2,8 @@
 
 #include "core/Logger.h"
 #include "data/DataManager.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "shop/DataShopBuy.h"
 #include "shop/screens/OfferPurchase.h"
@@ -22,6 +24,43 @@ T* Model() {
 
 }  // namespace
 
+const WidgetTable BunnerVarientBase::kWidgets{
+    "BunnerVarientBase",
+    {
+        {"title", &BunnerVarientBase::title},
+        {"price", &BunnerVarientBase::price},
+        {"buyBtn", &BunnerVarientBase::buyBtn},
+        {"buyX5Btn", &BunnerVarientBase::buyX5Btn},
+        {"takeAnimationEffect", &BunnerVarientBase::takeAnimationEffect},
+        {"icon", &BunnerVarientBase::icon},
+        {"count", &BunnerVarientBase::count},
+        {"timer", &BunnerVarientBase::timer},
+        {"description", &BunnerVarientBase::description},
+        {"carImage", &BunnerVarientBase::carImage},
+        {"lightCarBack", &BunnerVarientBase::lightCarBack},
+        {"smallChest", &BunnerVarientBase::smallChest},
+        {"bigChest", &BunnerVarientBase::bigChest},
+        {"gift9", &BunnerVarientBase::gift9},
+        {"gift25", &BunnerVarientBase::gift25},
+        {"collectButton", &BunnerVarientBase::collectButton},
+        {"waitButton", &BunnerVarientBase::waitButton},
+        {"x2Block", &BunnerVarientBase::x2Block},
+        {"discountBlock", &BunnerVarientBase::discountBlock},
+        {"realBlock", &BunnerVarientBase::realBlock},
+        {"discountPrice", &BunnerVarientBase::discountPrice},
+        {"crossedPrice", &BunnerVarientBase::crossedPrice},
+        {"realPrice", &BunnerVarientBase::realPrice},
+        {"statsBlock", &BunnerVarientBase::statsBlock},
+        {"statsIcon", &BunnerVarientBase::statsIcon},
+        {"statsCount", &BunnerVarientBase::statsCount},
+        OnClick("buyButton", &BunnerVarientBase::OnBuyClick).Or("buyBtn"),
+        OnClick("buyX5Button", &BunnerVarientBase::OnBuyX5Click).Or("buyX5Btn"),
+    }};
+
+void BunnerVarientBase::Configure(const engine::Json& v) { widgets_.Read(v); }
+
+void BunnerVarientBase::Awake() { widgets_.ResolveOnce(*this); }
+
 const Static::Proposal& BunnerVarientBase::GetProposal() const {
   static const Static::Proposal kNone;
   return shopProduct ? shopProduct->proposal : kNone;
@@ -35,6 +74,7 @@ void BunnerVarientBase::Open(std::shared_ptr<ShopBigBunnerOpenInfo> info, std::f
     onBuyCallback = info->onBuyCallback;
     if (!takeAnimationEffect) takeAnimationEffect = info->takeAnimationEffect;
   }
+  widgets_.ResolveOnce(*this);
   closeCallback = std::move(close);
   bigBunnerView = popup;
   if (auto* p = price.Get(); p && shopProduct)

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/UIWidgets.h"
+#include "core/WidgetBinding.h"
 #include "data/CarType.h"
 #include "data/DataBase.h"
 #include "engine/core/Component.h"
@@ -20,6 +21,8 @@ class BaseView;
 
 namespace engine {
 class Button;
+class GameObject;
+class Image;
 class Text;
 }  // namespace engine
 
@@ -31,6 +34,12 @@ namespace Menu::Shop {
 
 class BunnerVarientBase : public engine::Component {
  public:
+  /// Authored parts, all optional: "title", "price", "buyBtn" (one unit), "buyX5Btn" (five
+  /// units), "takeAnimationEffect", and the parts the variants fill: "icon", "count", "timer",
+  /// "description", "carImage", "lightCarBack", "smallChest", "bigChest", "gift9", "gift25",
+  /// "collectButton", "waitButton", "x2Block", "discountBlock", "realBlock", "discountPrice",
+  /// "crossedPrice", "realPrice", "statsBlock", "statsIcon", "statsCount".
+  void Configure(const engine::Json& values) override;
   /// The offer mod this banner shows.
   virtual int32_t GetModId() const = 0;
   /// The offer's static row (an empty row without an offer).
@@ -75,11 +84,22 @@ class BunnerVarientBase : public engine::Component {
   std::shared_ptr<void> param;
   engine::Ref<BaseView> bigBunnerView;
 
+ protected:
+  void Awake() override;
+  engine::Ref<engine::Text> count, timer, description, statsCount;
+  engine::Ref<engine::Image> icon, carImage, statsIcon;
+  engine::Ref<engine::GameObject> lightCarBack, smallChest, bigChest, gift9, gift25, collectButton, waitButton, x2Block,
+      discountBlock, realBlock, statsBlock;
+  engine::Ref<Menu::Price> discountPrice, crossedPrice, realPrice;
+  engine::Ref<engine::Button> buyX5Btn;
+
  private:
   void Click(int32_t count);
   /// Not enough money: the big popup again, over what it was opened over, with an offer of the
   /// currency (or the currency and amount to search for).
   void OpenCurrencyOffer();
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 }  // namespace Menu::Shop

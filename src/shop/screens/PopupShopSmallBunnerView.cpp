@@ -7,6 +7,15 @@
 #include "core/Analytics.h"
 #include "core/GameCore.h"
 #include "core/Logger.h"
+#include "core/SoundController.h"
+#include "data/DataMoney.h"
+#include "engine/core/Json.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/Graphic.h"
+#include "shop/screens/ShopItems.h"
+#include "shop/screens/ShopText.h"
+#include "ui/FormatIntText.h"
+#include "ui/RewardThings.h"
 #include "data/CarTables.h"
 #include "data/DataManager.h"
 #include "engine/core/GameObject.h"
@@ -27,6 +36,10 @@ using Menu::CurrencyType;
 namespace {
 
 constexpr int32_t kQuestMarathonPointsSpent = 18;
+// Units the slider offers at most.
+constexpr int32_t kMostUnits = 10;
+// Sorting orders a card raises itself by above the popup it was opened from.
+constexpr int kCardRaise = 10;
 
 // The shards the car of a shard element needs for its next star: its star row's shards, or for a
 // car not opened yet the rows up to its opening stars together; 0 without a row.
@@ -51,29 +64,182 @@ const Menu::LootElement* FirstElement(const Menu::Loot* loot) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- car rows
+
+const Menu::WidgetTable ShopCarItem::kWidgets{"ShopCarItem",
+                                             {
+                                                 {"countTxt", &ShopCarItem::countTxt},
+                                                 {"carImage", &ShopCarItem::carImage},
+                                             }};
+
+void ShopCarItem::Configure(const engine::Json& v) { widgets_.Read(v); }
+
+void ShopCarItem::Init(const CarInfo& car, int32_t have, int32_t need) {
+  widgets_.ResolveOnce(*this);
+  carId_ = car.Id();
+  if (auto* i = carImage.Get()) i->SetSprite(car.DefaultIcon());
+  if (auto* t = countTxt.Get()) t->SetText(std::to_string(have) + "/" + std::to_string(need));
+}
+
+std::string ShopCarItem::CountText() const { return countTxt ? countTxt->GetText() : std::string(); }
+
+// ---------------------------------------------------------------- the popup
+
+const Menu::WidgetTable PopupShopSmallBunnerView::kWidgets{
+    "PopupShopSmallBunnerView",
+    {
+        {"goldTopPanel", &PopupShopSmallBunnerView::goldTopPanel},
+        {"silverTopPanel", &PopupShopSmallBunnerView::silverTopPanel},
+        {"marathonTopPanel", &PopupShopSmallBunnerView::marathonTopPanel},
+        {"shardsBlock", &PopupShopSmallBunnerView::shardsBlock},
+        {"mainThingItem", &PopupShopSmallBunnerView::mainThingItem},
+        {"priceBlockGO", &PopupShopSmallBunnerView::priceBlockGO},
+        {"currencyImage", &PopupShopSmallBunnerView::currencyImage},
+        {"price", &PopupShopSmallBunnerView::price},
+        {"haveGO", &PopupShopSmallBunnerView::haveGO},
+        {"haveCountTxt", &PopupShopSmallBunnerView::haveCountTxt},
+        {"shardProgressGO", &PopupShopSmallBunnerView::shardProgressGO},
+        {"progressText", &PopupShopSmallBunnerView::progressText},
+        {"progressFillSlider", &PopupShopSmallBunnerView::progressFillSlider},
+        {"shardIcon", &PopupShopSmallBunnerView::shardIcon},
+        {"whomBlock", &PopupShopSmallBunnerView::whomBlock},
+        {"shopCarItemPrefab", &PopupShopSmallBunnerView::shopCarItemPrefab},
+        {"carsRoot", &PopupShopSmallBunnerView::carsRoot},
+        {"buyButton", &PopupShopSmallBunnerView::buyButton},
+        {"uiSlider", &PopupShopSmallBunnerView::uiSlider},
+        {"takeAnimEffect", &PopupShopSmallBunnerView::takeAnimEffect},
+        Menu::OnClick("buyClick", &PopupShopSmallBunnerView::TakeClick).Or("buyButton"),
+        Menu::OnClick("closeButton", &PopupShopSmallBunnerView::CloseClick),
+    }};
+
+void PopupShopSmallBunnerView::Configure(const engine::Json& v) {
+  BaseView::Configure(v);
+  widgets_.Read(v);
+}
+
+void PopupShopSmallBunnerView::Init(Menu::UIManager* manager, DataManager* data) {
+  canvas = GetGameObject()->GetComponent<engine::Canvas>();
+  initSortingOrder = canvas ? canvas->SortingOrder() : 0;
+  BaseView::Init(manager, data);
+  widgets_.Resolve(*this);
+}
+
 void PopupShopSmallBunnerView::Open(OpenInfoPtr info, ParentViewPtr parent) {
+  Menu::SoundController::PlaySingle(Menu::SoundClipType::OpenBanner);
   bunnerOpenInfo = std::dynamic_pointer_cast<Menu::Shop::ShopSmallBunnerOpenInfo>(info);
   if (!bunnerOpenInfo && info) Logger::LogError("The small offer popup was opened without its open-info");
   buyCnt = 1;
   shopProduct = bunnerOpenInfo ? bunnerOpenInfo->shopProduct : nullptr;
-  elementPrice = shopProduct ? shopProduct->amount : 0;
-  needShardsToUp = 0;
-  const Menu::LootElement* shown =
-      shopProduct ? FirstElement(shopProduct->loot.get()) : (bunnerOpenInfo ? &bunnerOpenInfo->lootElement : nullptr);
-  if (CarInfo* car = shown ? CarOf(*shown) : nullptr) needShardsToUp = ShardsToNextStar(*car);
-  if (shopProduct) Menu::Analytics::Send("market_openItem_" + shopProduct->marketID);
+  for (auto& row : shopCarItems)
+    if (auto* r = row.Get()) engine::GameObject::Destroy(r->GetGameObject());
+  shopCarItems.clear();
+  for (auto& g : effectGo)
+    if (auto* o = g.Get()) engine::GameObject::Destroy(o);
+  effectGo.clear();
   if (auto* b = buyButton.Get()) b->GetGameObject()->SetActive(shopProduct != nullptr);
+  elementPrice = shopProduct ? shopProduct->amount : 0;
+  Menu::LootElement shown;
+  if (shopProduct) {
+    if (auto* i = currencyImage.Get()) {
+      const std::string icon = Menu::Shop::CurrencyIcon(shopProduct->currency);
+      if (!icon.empty()) i->SetSprite(icon);
+    }
+    if (auto* t = price.Get()) t->SetText(KFormatIntText::Parse(elementPrice, true, 5));
+    if (const Menu::LootElement* first = FirstElement(shopProduct->loot.get())) shown = *first;
+    Menu::Analytics::Send("market_openItem_" + shopProduct->marketID);
+  } else if (bunnerOpenInfo) {
+    shown = bunnerOpenInfo->lootElement;
+  }
+  ShowElement(shown);
+  if (auto* s = uiSlider.Get()) s->GetGameObject()->SetActive(false);
+  if (shopProduct) {
+    const int32_t held = Purchase::Held(shopProduct->currency);
+    const int32_t units = elementPrice > 0 ? std::min<int32_t>(kMostUnits, std::max(0, held) / elementPrice) : 0;
+    auto* slider = uiSlider.Get();
+    if (slider && units > 0)
+      slider->Init(1, static_cast<float>(units), 1, engine::WhileAlive(this, &PopupShopSmallBunnerView::OnSliderChange));
+    if (slider) slider->GetGameObject()->SetActive(units > 0 && shopProduct->marketID.find("ALLINGR") != std::string::npos);
+  }
+  if (auto* item = mainThingItem.Get())
+    item->SetData(shown, shown.elCount > 99999 ? ThingItem::ThingType::random : ThingItem::ThingType::simple);
   SetBuyInteractable(true);
+  UnlockButtons();
   BaseView::Open(std::move(info), std::move(parent));
+  // A card over another popup (a reward's tile) is drawn above it.
+  if (!shopProduct)
+    if (auto* c = canvas.Get()) c->SetSortingOrder(c->SortingOrder() + kCardRaise);
+  if (shopProduct) {
+    Menu::Shop::Show(goldTopPanel, shopProduct->currency == CurrencyType::Gold);
+    Menu::Shop::Show(silverTopPanel, shopProduct->currency == CurrencyType::Silver);
+    Menu::Shop::Show(marathonTopPanel, shopProduct->currency == CurrencyType::MaraphonePoint);
+  } else {
+    Menu::Shop::Show(goldTopPanel, false);
+    Menu::Shop::Show(silverTopPanel, false);
+    Menu::Shop::Show(marathonTopPanel, false);
+  }
+}
+
+void PopupShopSmallBunnerView::ShowElement(const Menu::LootElement& element) {
+  const bool shard = element.resType == Menu::ResType::Shard;
+  const bool ingredient = element.resType == Menu::ResType::Ingredient;
+  Menu::Shop::Show(priceBlockGO, shopProduct != nullptr);
+  Menu::Shop::Show(shardsBlock, shard);
+  Menu::Shop::Show(shardProgressGO, shard);
+  Menu::Shop::Show(haveGO, ingredient);
+  auto* dm = DataManager::Instance();
+  auto* money = dm ? dm->GetDataModel<DataMoney>() : nullptr;
+  if (auto* t = haveCountTxt.Get()) t->SetText(std::to_string(money ? money->GetResCount(element.resType, element.elId) : 0));
+  needShardsToUp = 0;
+  Menu::Shop::Show(whomBlock, false);
+  if (CarInfo* car = CarOf(element)) {
+    needShardsToUp = ShardsToNextStar(*car);
+    if (auto* t = progressText.Get())
+      t->SetText(needShardsToUp != 0 ? std::to_string(car->Shards()) + " / " + std::to_string(needShardsToUp) : "");
+    if (auto* s = progressFillSlider.Get())
+      s->SetValue(needShardsToUp != 0 ? static_cast<float>(car->Shards()) / static_cast<float>(needShardsToUp) : 1.f);
+    if (auto* i = shardIcon.Get()) i->SetSprite(car->shardIcon);
+  }
+  if (ingredient) ListCars(element.elId);
+}
+
+void PopupShopSmallBunnerView::ListCars(int32_t ingredientId) {
+  auto* cars = CarDatabase::Current();
+  auto* proto = shopCarItemPrefab.Get();
+  auto* root = carsRoot.Get();
+  if (!cars || !proto || !root) return;
+  auto* dm = DataManager::Instance();
+  auto* money = dm ? dm->GetDataModel<DataMoney>() : nullptr;
+  const int32_t have = money ? money->GetResCount(Menu::ResType::Ingredient, ingredientId) : 0;
+  for (const auto& [id, slots] : cars->ingredientCars) {
+    if (id != ingredientId) continue;
+    for (const CarSlot& slot : slots) {
+      bool listed = false;
+      for (const auto& row : shopCarItems) listed = listed || (row && row->CarId() == slot.carId);
+      CarInfo* car = listed ? nullptr : cars->GetCarInfoAtId(slot.carId);
+      if (!car) continue;
+      engine::GameObject* g = engine::Templates::Instantiate(proto->GetGameObject(), &root->GetTransform());
+      auto* row = g ? g->GetComponent<ShopCarItem>() : nullptr;
+      if (!row) continue;
+      g->SetActive(true);
+      row->Init(*car, have, slot.ingrCount);
+      shopCarItems.emplace_back(row);
+    }
+  }
+  Menu::Shop::Show(whomBlock, !shopCarItems.empty());
 }
 
 void PopupShopSmallBunnerView::Close(bool isPreviousOpen) {
   Menu::Analytics::Send("market_openItem_btnClose");
+  if (!shopProduct)
+    if (auto* c = canvas.Get()) c->SetSortingOrder(c->SortingOrder() - kCardRaise);
   if (bunnerOpenInfo && bunnerOpenInfo->onCloseCallback) bunnerOpenInfo->onCloseCallback();
   BaseView::Close(isPreviousOpen);
 }
 
-void PopupShopSmallBunnerView::OnSliderChange(int32_t units) { buyCnt = std::max(1, units); }
+void PopupShopSmallBunnerView::OnSliderChange(int32_t units) {
+  buyCnt = std::max(1, units);
+  if (auto* t = price.Get()) t->SetText(KFormatIntText::Parse(Menu::AddCount(0, buyCnt * elementPrice), true, 5));
+}
 
 void PopupShopSmallBunnerView::SetBuyInteractable(bool interactable) {
   if (auto* b = buyButton.Get()) b->SetInteractable(interactable);

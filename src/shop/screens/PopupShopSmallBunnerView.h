@@ -7,8 +7,11 @@
 // animation.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/UIWidgets.h"
+#include "core/WidgetBinding.h"
 #include "data/DataBase.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -18,13 +21,43 @@
 
 namespace engine {
 class Button;
+class GameObject;
+class Image;
 class Slider;
 class Text;
 }  // namespace engine
 
+class CarInfo;
+class ThingItem;
+
+/// One car that still needs the ingredient: its picture and have/need.
+class ShopCarItem : public engine::Component {
+ public:
+  /// Authored: "countTxt", "carImage" (paths).
+  void Configure(const engine::Json& values) override;
+  void Init(const CarInfo& car, int32_t have, int32_t need);
+  int32_t CarId() const { return carId_; }
+  std::string CountText() const;
+
+ private:
+  engine::Ref<engine::Text> countTxt;
+  engine::Ref<engine::Image> carImage;
+  int32_t carId_ = 0;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
+};
+
 class PopupShopSmallBunnerView : public BaseView {
  public:
   Menu::ViewType GetViewType() const override { return Menu::ViewType::PopupShopSmallBunner; }
+  /// Authored, besides the base's: "goldTopPanel", "silverTopPanel", "marathonTopPanel",
+  /// "shardsBlock", "mainThingItem", "priceBlockGO", "currencyImage", "price", "haveGO",
+  /// "haveCountTxt", "shardProgressGO", "progressText", "progressFillSlider", "shardIcon",
+  /// "whomBlock", "carsRoot", "buyButton", "uiSlider", "takeAnimEffect", "closeButton" (paths)
+  /// and "shopCarItemPrefab" (path of the car row template, kept inactive under the popup).
+  void Configure(const engine::Json& values) override;
+  /// Remembers the popup's canvas and its sorting order, then initialises as a view.
+  void Init(Menu::UIManager* uiManager, DataManager* dataManager) override;
   /// Needs a Menu::Shop::ShopSmallBunnerOpenInfo: one unit chosen, the offer's price as the unit
   /// price, the buy button shown (and usable) only with an offer.
   void Open(OpenInfoPtr openInfo, ParentViewPtr parentView) override;
@@ -40,10 +73,19 @@ class PopupShopSmallBunnerView : public BaseView {
   /// The close button: ignored while locked; closes without reopening the previous view.
   void CloseClick();
 
+  engine::Ref<engine::GameObject> goldTopPanel, silverTopPanel, marathonTopPanel, shardsBlock, priceBlockGO, haveGO,
+      shardProgressGO, whomBlock, carsRoot;
+  engine::Ref<ThingItem> mainThingItem;
+  engine::Ref<engine::Image> currencyImage, shardIcon;
+  engine::Ref<engine::Text> price, haveCountTxt;
+  engine::Ref<ShopCarItem> shopCarItemPrefab;
+  engine::Ref<UISlider> uiSlider;
   engine::Ref<engine::Button> buyButton;
   engine::Ref<engine::Text> progressText;
   engine::Ref<engine::Slider> progressFillSlider;
   engine::Ref<TakeAnimationEffect> takeAnimEffect;
+  std::vector<engine::Ref<ShopCarItem>> shopCarItems;
+  std::vector<engine::Ref<engine::GameObject>> effectGo;
 
   std::shared_ptr<Menu::Shop::ShopProduct> shopProduct;
   std::shared_ptr<Menu::Shop::ShopSmallBunnerOpenInfo> bunnerOpenInfo;
@@ -59,6 +101,12 @@ class PopupShopSmallBunnerView : public BaseView {
   int32_t buyCnt = 1;
 
  private:
+  void ShowElement(const Menu::LootElement& element);
+  void ListCars(int32_t ingredientId);
+  engine::Ref<engine::Canvas> canvas;
+  int initSortingOrder = 0;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   void SetBuyInteractable(bool interactable);
   engine::Routine FillProgress(int32_t from, int32_t added);
 };

@@ -7,9 +7,19 @@
 #include "engine/core/Json.h"
 #include "shop/DataShop.h"
 #include "shop/DataShopBuy.h"
+#include "shop/screens/PopupEmptyCurrency.h"
+#include "shop/screens/PopupShopBigBunnerView.h"
+#include "engine/core/Hook.h"
+#include "ui/RewardThings.h"
+#include "ui/SharedPopupInfos.h"
 #include "shop/screens/PopupShopSmallBunnerView.h"
 #include "shop/screens/RewardPopups.h"
 #include "shop/screens/ShopBanners.h"
+#include "shop/screens/ShopItems.h"
+#include "shop/screens/ShopView.h"
+#include "ui/MenuChrome.h"
+#include "ui/UIManager.h"
+#include "engine/core/GameObject.h"
 
 namespace {
 
@@ -37,6 +47,48 @@ engine::Json MarketReport() {
   return {{"poolValidTill", shop->marketOptions.poolValidTill}, {"tabs", tabs}};
 }
 
+// The shop screen as the player sees it: the tab on display, whether the market has arrived, each
+// tab's badge and the tiles on display with the texts that matter.
+engine::Json ShopReport() {
+  auto* ui = Menu::UIManager::Instance();
+  auto* view = ui && Menu::HasView(ui, Menu::ViewType::Shop) ? dynamic_cast<ShopView*>(ui->GetViewController(Menu::ViewType::Shop)) : nullptr;
+  if (!view) return nullptr;
+  engine::Json tabs = engine::Json::array();
+  for (const auto& p : view->Panels()) {
+    auto* panel = p.Get();
+    if (!panel) continue;
+    engine::Json tiles = engine::Json::array();
+    for (auto* tile : panel->Items()) {
+      if (!tile->GetGameObject()->ActiveSelf()) continue;
+      tiles.push_back({{"id", tile->GetMarketId()}, {"mod", tile->GetModId()}, {"redAlert", tile->GetRedAlert()}});
+    }
+    tabs.push_back({{"tab", Menu::ToString(panel->ShopTabType())}, {"shown", panel->GetGameObject()->ActiveSelf()},
+                    {"redAlert", panel->GetRedAlert()}, {"tiles", tiles}});
+  }
+  const auto* mover = view->Mover();
+  return {{"open", view->IsOpened()},
+          {"loaded", view->IsShopLoaded()},
+          {"tab", mover ? std::string(Menu::ToString(mover->GetCurrentTabType())) : std::string()},
+          {"redAlert", view->GetRedAlert()},
+          {"tabs", tabs}};
+}
+
+// An ingredient or shard tile of a reward tapped anywhere: the small offer popup as its card,
+// without an offer.
+class SmallOfferCard : public ISmallOfferOpener {
+ public:
+  void Open(const Menu::LootElement& element) override {
+    auto* ui = Menu::UIManager::Instance();
+    if (!Menu::HasView(ui, Menu::ViewType::PopupShopSmallBunner)) {
+      ISmallOfferOpener::Open(element);
+      return;
+    }
+    auto info = std::make_shared<Menu::Shop::ShopSmallBunnerOpenInfo>();
+    info->lootElement = element;
+    ui->OpenWindow(Menu::ViewType::PopupShopSmallBunner, info, nullptr);
+  }
+};
+
 }  // namespace
 
 void RegisterShopFeature(GameFeatures& f) {
@@ -44,8 +96,42 @@ void RegisterShopFeature(GameFeatures& f) {
   f.Component<Menu::PopupReward::PopupReward>("Menu::PopupReward::PopupReward");
   f.Component<PopupPossibleReward>("PopupPossibleReward");
   f.Component<PopupShopSmallBunnerView>("PopupShopSmallBunnerView");
+  f.Component<ShopCarItem>("ShopCarItem");
+  f.Component<PopupShopBigBunnerView>("PopupShopBigBunnerView");
+  f.Component<Menu::Shop::PopupEmptyCurrency>("Menu::Shop::PopupEmptyCurrency");
+  f.Component<BannerLoot>("BannerLoot");
   f.Component<Menu::Shop::OneModBanner>("Menu::Shop::OneModBanner");
+  f.Component<Menu::Shop::TwoModBanner>("Menu::Shop::TwoModBanner");
+  f.Component<Menu::Shop::ThreeModBanner>("Menu::Shop::ThreeModBanner");
+  f.Component<Menu::Shop::FourModBanner>("Menu::Shop::FourModBanner");
+  f.Component<Menu::Shop::FiveModBanner>("Menu::Shop::FiveModBanner");
+  f.Component<Menu::Shop::SixModBanner>("Menu::Shop::SixModBanner");
+  f.Component<Menu::Shop::SevenModBanner>("Menu::Shop::SevenModBanner");
+  f.Component<Menu::Shop::EightModBanner>("Menu::Shop::EightModBanner");
+  f.Component<Menu::Shop::NineModBanner>("Menu::Shop::NineModBanner");
+  f.Component<Menu::Shop::TenModBanner>("Menu::Shop::TenModBanner");
+  f.Component<Menu::Shop::ElevenModBanner>("Menu::Shop::ElevenModBanner");
   f.Component<Menu::Shop::TwelveModBanner>("Menu::Shop::TwelveModBanner");
+
+  f.Component<ShopView>("ShopView");
+  f.Component<ShopTabPanel>("ShopTabPanel");
+  f.Component<ShopResetButton>("ShopResetButton");
+  f.Component<Menu::Shop::ShopTabButton>("Menu::Shop::ShopTabButton");
+  f.Component<Menu::Shop::TabsShop>("Menu::Shop::TabsShop");
+  f.Component<Menu::Shop::TabsMover>("Menu::Shop::TabsMover");
+  f.Component<Menu::Shop::OneModBigItem>("Menu::Shop::OneModBigItem");
+  f.Component<Menu::Shop::TwoModBigItem>("Menu::Shop::TwoModBigItem");
+  f.Component<Menu::Shop::ThreeModBigItem>("Menu::Shop::ThreeModBigItem");
+  f.Component<Menu::Shop::FourModBigItem>("Menu::Shop::FourModBigItem");
+  f.Component<Menu::Shop::FiveModBigItem>("Menu::Shop::FiveModBigItem");
+  f.Component<Menu::Shop::SixModBigItem>("Menu::Shop::SixModBigItem");
+  f.Component<Menu::Shop::SevenModBigItem>("Menu::Shop::SevenModBigItem");
+  f.Component<Menu::Shop::EightModBigItem>("Menu::Shop::EightModBigItem");
+  f.Component<Menu::Shop::NineModBigItem>("Menu::Shop::NineModBigItem");
+  f.Component<Menu::Shop::TenModBigItem>("Menu::Shop::TenModBigItem");
+  f.Component<Menu::Shop::ElevenModBigItem>("Menu::Shop::ElevenModBigItem");
+  f.Component<Menu::Shop::TwelveModBigItem>("Menu::Shop::TwelveModBigItem");
+  f.Component<Menu::Shop::SmallItem>("Menu::Shop::SmallItem");
 
   f.Model<DataShop>("DataShop");
   f.Model<DataShopBuy>("DataShopBuy");
@@ -55,4 +141,6 @@ void RegisterShopFeature(GameFeatures& f) {
     else Logger::LogError("No market model for the user-data section MarketAwake");
   });
   f.Report("market", &MarketReport);
+  f.Report("shop", &ShopReport);
+  f.Hook([] { engine::Hook<ISmallOfferOpener>::Install(std::make_shared<SmallOfferCard>()); });
 }
