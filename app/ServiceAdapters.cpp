@@ -40,7 +40,9 @@ class WorkspaceToModes : public IWorkspaceLinks {
 // does.
 class EmptyCurrencyToMarathon : public IMarathonScreenInfo {
  public:
-  OpenInfoPtr MarathonOpenInfo() override { return engine::Hook<Menu::Lobby::ILobbyModeModels>::Get().MarathonOpenInfo(); }
+  OpenInfoPtr MarathonOpenInfo() override {
+    return engine::Hook<Menu::Lobby::ILobbyModeModels>::Get().MarathonOpenInfo();
+  }
 };
 
 // shop/screens → modes/screens: the chest-open popup lets the seasonal button offer its week.

@@ -8,18 +8,14 @@
 #include "core/GameCore.h"
 #include "core/Logger.h"
 #include "core/SoundController.h"
-#include "data/DataMoney.h"
-#include "engine/core/Json.h"
-#include "engine/core/Templates.h"
-#include "engine/ui/Graphic.h"
-#include "shop/screens/ShopItems.h"
-#include "shop/screens/ShopText.h"
-#include "ui/FormatIntText.h"
-#include "ui/RewardThings.h"
 #include "data/CarTables.h"
 #include "data/DataManager.h"
+#include "data/DataMoney.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "garage/CarDatabase.h"
@@ -27,7 +23,11 @@
 #include "modes/DataTextQuest.h"
 #include "shop/DataShopBuy.h"
 #include "shop/screens/OfferPurchase.h"
+#include "shop/screens/ShopItems.h"
+#include "shop/screens/ShopText.h"
+#include "ui/FormatIntText.h"
 #include "ui/MenuChrome.h"
+#include "ui/RewardThings.h"
 #include "ui/UIManager.h"
 
 namespace Purchase = Menu::Shop::Purchase;
@@ -67,10 +67,10 @@ const Menu::LootElement* FirstElement(const Menu::Loot* loot) {
 // ---------------------------------------------------------------- car rows
 
 const Menu::WidgetTable ShopCarItem::kWidgets{"ShopCarItem",
-                                             {
-                                                 {"countTxt", &ShopCarItem::countTxt},
-                                                 {"carImage", &ShopCarItem::carImage},
-                                             }};
+                                              {
+                                                  {"countTxt", &ShopCarItem::countTxt},
+                                                  {"carImage", &ShopCarItem::carImage},
+                                              }};
 
 void ShopCarItem::Configure(const engine::Json& v) { widgets_.Read(v); }
 
@@ -157,8 +157,10 @@ void PopupShopSmallBunnerView::Open(OpenInfoPtr info, ParentViewPtr parent) {
     const int32_t units = elementPrice > 0 ? std::min<int32_t>(kMostUnits, std::max(0, held) / elementPrice) : 0;
     auto* slider = uiSlider.Get();
     if (slider && units > 0)
-      slider->Init(1, static_cast<float>(units), 1, engine::WhileAlive(this, &PopupShopSmallBunnerView::OnSliderChange));
-    if (slider) slider->GetGameObject()->SetActive(units > 0 && shopProduct->marketID.find("ALLINGR") != std::string::npos);
+      slider->Init(1, static_cast<float>(units), 1,
+                   engine::WhileAlive(this, &PopupShopSmallBunnerView::OnSliderChange));
+    if (slider)
+      slider->GetGameObject()->SetActive(units > 0 && shopProduct->marketID.find("ALLINGR") != std::string::npos);
   }
   if (auto* item = mainThingItem.Get())
     item->SetData(shown, shown.elCount > 99999 ? ThingItem::ThingType::random : ThingItem::ThingType::simple);
@@ -188,7 +190,8 @@ void PopupShopSmallBunnerView::ShowElement(const Menu::LootElement& element) {
   Menu::Shop::Show(haveGO, ingredient);
   auto* dm = DataManager::Instance();
   auto* money = dm ? dm->GetDataModel<DataMoney>() : nullptr;
-  if (auto* t = haveCountTxt.Get()) t->SetText(std::to_string(money ? money->GetResCount(element.resType, element.elId) : 0));
+  if (auto* t = haveCountTxt.Get())
+    t->SetText(std::to_string(money ? money->GetResCount(element.resType, element.elId) : 0));
   needShardsToUp = 0;
   Menu::Shop::Show(whomBlock, false);
   if (CarInfo* car = CarOf(element)) {

@@ -4,22 +4,22 @@
 #include "core/Logger.h"
 #include "data/DataManager.h"
 #include "data/FeatureModels.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Json.h"
 #include "shop/DataShop.h"
 #include "shop/DataShopBuy.h"
 #include "shop/screens/PopupEmptyCurrency.h"
 #include "shop/screens/PopupShopBigBunnerView.h"
-#include "engine/core/Hook.h"
-#include "ui/RewardThings.h"
-#include "ui/SharedPopupInfos.h"
 #include "shop/screens/PopupShopSmallBunnerView.h"
 #include "shop/screens/RewardPopups.h"
 #include "shop/screens/ShopBanners.h"
 #include "shop/screens/ShopItems.h"
 #include "shop/screens/ShopView.h"
 #include "ui/MenuChrome.h"
+#include "ui/RewardThings.h"
+#include "ui/SharedPopupInfos.h"
 #include "ui/UIManager.h"
-#include "engine/core/GameObject.h"
 
 namespace {
 
@@ -51,7 +51,9 @@ engine::Json MarketReport() {
 // tab's badge and the tiles on display with the texts that matter.
 engine::Json ShopReport() {
   auto* ui = Menu::UIManager::Instance();
-  auto* view = ui && Menu::HasView(ui, Menu::ViewType::Shop) ? dynamic_cast<ShopView*>(ui->GetViewController(Menu::ViewType::Shop)) : nullptr;
+  auto* view = ui && Menu::HasView(ui, Menu::ViewType::Shop)
+                   ? dynamic_cast<ShopView*>(ui->GetViewController(Menu::ViewType::Shop))
+                   : nullptr;
   if (!view) return nullptr;
   engine::Json tabs = engine::Json::array();
   for (const auto& p : view->Panels()) {
@@ -62,8 +64,10 @@ engine::Json ShopReport() {
       if (!tile->GetGameObject()->ActiveSelf()) continue;
       tiles.push_back({{"id", tile->GetMarketId()}, {"mod", tile->GetModId()}, {"redAlert", tile->GetRedAlert()}});
     }
-    tabs.push_back({{"tab", Menu::ToString(panel->ShopTabType())}, {"shown", panel->GetGameObject()->ActiveSelf()},
-                    {"redAlert", panel->GetRedAlert()}, {"tiles", tiles}});
+    tabs.push_back({{"tab", Menu::ToString(panel->ShopTabType())},
+                    {"shown", panel->GetGameObject()->ActiveSelf()},
+                    {"redAlert", panel->GetRedAlert()},
+                    {"tiles", tiles}});
   }
   const auto* mover = view->Mover();
   return {{"open", view->IsOpened()},
