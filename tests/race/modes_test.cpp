@@ -6,9 +6,13 @@
 #include "car/CarController.h"
 #include "car/CarSettingsUpgrade.h"
 #include "engine/core/Json.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "garage/CarInfo.h"
 #include "race/missions/CompainGPM.h"
 #include "race/missions/EventGPM.h"
+#include "race/hud/Dashboard.h"
+#include "race/hud/MapProgress.h"
 #include "race/windows/FinishWindow.h"
 #include "race/managers/GameplayManagerModes.h"
 #include "race/missions/MarathonGPM.h"
@@ -288,6 +292,23 @@ TEST_F(RaceModes, PlaybackGoesAtOnceAndSendsNothing) {
   Frames(50);
   EXPECT_GT(m->listCarControllers[0]->GetTransform().Position().x, x0 + 5) << "the recorded run replays";
   EXPECT_TRUE(web->sent.empty());
+
+  // The display comes from its own template and follows the watched car: the run's 10 units a
+  // second are 36 km/h in first gear, the strip's slider has left the start.
+  auto* ui = dynamic_cast<Gameplay::UIGameplayManagerCompaign*>(m->UIManagerBase());
+  ASSERT_NE(ui, nullptr);
+  EXPECT_EQ(ui->GetGameObject()->Name(), "UICompaign(Clone)");
+  ASSERT_TRUE(ui->bottomPanel && ui->bottomPanel->speedTxt && ui->bottomPanel->numTrans && ui->bottomPanel->timerTxt);
+  EXPECT_NEAR(std::stoi(ui->bottomPanel->speedTxt->GetText()), 36, 3);
+  EXPECT_EQ(ui->bottomPanel->numTrans->GetText(), "1");
+  ASSERT_TRUE(ui->mapProgress && ui->mapProgress->UserSlider());
+  EXPECT_GT(ui->mapProgress->UserSlider()->Value(), 0.f);
+  // Across the line, the clock stops at the car's time.
+  const int id = m->listCarControllers[0]->idCar;
+  Cross(id);
+  const int32_t finish = m->Entry(id)->timeFinish;
+  Frames(30);
+  EXPECT_EQ(ui->bottomPanel->timerTxt->GetText(), Gameplay::RaceText::General(finish / 1000.f));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "race/missions/RaduderaGPM.h"
 #include "race/windows/TutorPrepareStartWindow.h"
 #include "race/hud/UIGameplayManager.h"
+#include "race/hud/UIParamsUpdater.h"
 #include "track/MapsManager.h"
 
 namespace Gameplay {
@@ -33,6 +34,9 @@ namespace Gameplay {
 namespace {
 
 constexpr int kLoaderScene = 0;
+// The display templates of the playback and of the sandbox.
+constexpr const char* kPlaybackDisplay = "race/UICompaign";
+constexpr const char* kSandboxDisplay = "race/WindowsCompaign";
 
 void SetLoaderDone() {
   if (auto* sl = ScreenLoader::Instance()) sl->SetProgress(100);
@@ -308,9 +312,17 @@ void GameplayManagerTutorial::Stage4FinalGame() {
 
 // ---------------------------------------------------------------- playback
 
-UIGameplayManagerBase* GameplayManagerBotsPlayback::InstanceUiManager() {
-  return GetGameObject()->AddComponent<UIGameplayManagerCompaign>();
+namespace {
+// The playback and the sandbox take their race display from a template of its own.
+UIGameplayManagerBase* DisplayFromTemplate(const char* path) {
+  auto* obj = ResourceController::Instantiate(path);
+  auto* ui = obj ? obj->GetComponent<UIGameplayManagerBase>() : nullptr;
+  if (!ui) Logger::LogError("The race display template ", path, " has no race UI manager; the race has no display");
+  return ui;
 }
+}  // namespace
+
+UIGameplayManagerBase* GameplayManagerBotsPlayback::InstanceUiManager() { return DisplayFromTemplate(kPlaybackDisplay); }
 
 void GameplayManagerBotsPlayback::InitGame() {
   GameplayManagerBase::InitGame();
@@ -332,6 +344,14 @@ void GameplayManagerBotsPlayback::Stage1PrepareStart() {
   } else {
     Logger::LogWarning("Playback without a car or a following camera; nothing is watched");
   }
+  // The watched car stands for the player on the display: the dashboard follows its run, the
+  // progress strip's slider its place, and the race clock stops when it crosses the line.
+  if (first) {
+    if (CarStatus* entry = Entry(first->idCar)) entry->isUser = true;
+    auto* feed = first->GetGameObject()->GetComponent<UIParamsUpdater>();
+    if (!feed) feed = first->GetGameObject()->AddComponent<UIParamsUpdater>();
+    feed->InitWatched(first, uiManager.Get());
+  }
   auto* bpm = GetGameObject()->GetComponent<BPMUiManager>();
   if (!bpm) bpm = GetGameObject()->AddComponent<BPMUiManager>();
   bpm->Init();
@@ -350,9 +370,7 @@ void GameplayManagerVurel::Configure(const engine::Json& v) {
   engine::json::Reader(v, "GameplayManagerVurel").Read("carsTmp", carsTmp).Read("nameMapTmp", nameMapTmp);
 }
 
-UIGameplayManagerBase* GameplayManagerVurel::InstanceUiManager() {
-  return GetGameObject()->AddComponent<UIGameplayManagerCompaign>();
-}
+UIGameplayManagerBase* GameplayManagerVurel::InstanceUiManager() { return DisplayFromTemplate(kSandboxDisplay); }
 
 void GameplayManagerVurel::InitGame() {
   // A record of its own, without a mission: it races as a campaign race that records its track.
