@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "car/CarController.h"
+#include "car/CarData.h"
 #include "car/CarSettingsUpgrade.h"
 #include "engine/core/Json.h"
 #include "engine/ui/Selectable.h"
@@ -299,8 +300,15 @@ TEST_F(RaceModes, PlaybackGoesAtOnceAndSendsNothing) {
   ASSERT_NE(ui, nullptr);
   EXPECT_EQ(ui->GetGameObject()->Name(), "UICompaign(Clone)");
   ASSERT_TRUE(ui->bottomPanel && ui->bottomPanel->speedTxt && ui->bottomPanel->numTrans && ui->bottomPanel->timerTxt);
-  EXPECT_NEAR(std::stoi(ui->bottomPanel->speedTxt->GetText()), 36, 3);
-  EXPECT_EQ(ui->bottomPanel->numTrans->GetText(), "1");
+  const int speed = std::stoi(ui->bottomPanel->speedTxt->GetText());
+  EXPECT_NEAR(speed, 36, 3);
+  // The gear is the one the car's own table gives that speed (its first gear tops out far below).
+  const auto* data = m->listCarControllers[0]->GetGameObject()->GetComponent<CarData>();
+  ASSERT_NE(data, nullptr);
+  size_t gear = 0;
+  while (gear + 1 < data->transmissions.size() && data->transmissions[gear].maxSpeed < static_cast<float>(speed)) ++gear;
+  EXPECT_GT(gear, 0u);
+  EXPECT_EQ(ui->bottomPanel->numTrans->GetText(), std::to_string(gear + 1));
   ASSERT_TRUE(ui->mapProgress && ui->mapProgress->UserSlider());
   EXPECT_GT(ui->mapProgress->UserSlider()->Value(), 0.f);
   // Across the line, the clock stops at the car's time.
