@@ -20,6 +20,7 @@
 #include "engine/io/Http.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DesktopWindow.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/render/Renderer.h"
 
@@ -150,6 +151,12 @@ int main(int argc, char** argv) {
       }
     }
     GameBoot(runtime);
+    // The window opens as the last run left it (the device store is open from here on).
+    const engine::DesktopWindowState window = engine::LoadDesktopWindowState();
+    if (renderer.Windowed()) {
+      renderer.SetWindowSize(window.width, window.height);
+      if (window.fullScreen) renderer.SetFullScreen(true);
+    }
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -193,6 +200,10 @@ int main(int argc, char** argv) {
       }
     }
     exitCode = runtime.ExitCode();
+    if (engine::DesktopWindowState kept; renderer.Windowed() && renderer.WindowSize(kept.width, kept.height)) {
+      kept.fullScreen = renderer.IsFullScreen();
+      engine::SaveDesktopWindowState(kept);
+    }
     if (!opt.screenshotFile.empty() && !renderer.SaveScreenshot(opt.screenshotFile)) {
       std::fprintf(stderr, "racing: cannot write the screenshot %s\n", opt.screenshotFile.c_str());
       if (exitCode == 0) exitCode = 1;

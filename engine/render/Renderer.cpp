@@ -123,6 +123,8 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
   SDL_Surface* surface = nullptr;
   bool videoInit = false;
   int width = 0, height = 0;
+  /// The window's own size (screen pixels) while it does not cover the screen.
+  int windowedWidth = 0, windowedHeight = 0;
   uint64_t frame = 0;
 
   struct TexEntry {
@@ -230,8 +232,11 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
       return;
     }
     videoInit = true;
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    windowedWidth = width;
+    windowedHeight = height;
+    window = SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (window && decision.kind == RendererKind::Gpu) {
       renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
       if (!renderer) {
@@ -899,6 +904,36 @@ Renderer::~Renderer() { StateReport::Remove("renderer"); }
 bool Renderer::Ok() const { return impl_->renderer != nullptr; }
 const RendererDecision& Renderer::Decision() const { return impl_->decision; }
 
+bool Renderer::IsFullScreen() const {
+  return impl_->window &&
+         (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void Renderer::SetFullScreen(bool on) {
+  if (!impl_->window) return;
+  if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::Warning("The window cannot ", on ? "cover the screen" : "leave full screen", ": ", SDL_GetError());
+  impl_->FollowScreen();
+}
+
+void Renderer::SetWindowSize(int width, int height) {
+  if (!impl_->window || width <= 0 || height <= 0) return;
+  impl_->windowedWidth = width;
+  impl_->windowedHeight = height;
+  SDL_SetWindowSize(impl_->window, width, height);
+  SDL_SetWindowPosition(impl_->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  impl_->FollowScreen();
+}
+
+bool Renderer::WindowSize(int& width, int& height) const {
+  if (!impl_->window) return false;
+  if (!IsFullScreen()) SDL_GetWindowSize(impl_->window, &impl_->windowedWidth, &impl_->windowedHeight);
+  width = impl_->windowedWidth;
+  height = impl_->windowedHeight;
+  return width > 0 && height > 0;
+}
+bool Renderer::Windowed() const { return impl_->window != nullptr; }
+
 void Renderer::DrawFrame() {
   if (!impl_->renderer) return;
   impl_->DrawAll();
@@ -965,6 +1000,8 @@ bool Renderer::PumpEvents() {
         if (e.key.repeat) break;
         KeyCode k = MapKey(e.key.keysym.sym);
         if (k == KeyCode::None) break;
+        // F11 is the desktop's full-screen key in every screen of the game.
+        if (k == KeyCode::F11 && e.type == SDL_KEYDOWN) SetFullScreen(!IsFullScreen());
         if (e.type == SDL_KEYDOWN) Input::Press(k);
         else Input::Release(k);
         break;
@@ -999,6 +1036,7 @@ bool Renderer::PumpEvents() {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             impl_->FollowScreen();
+            if (!IsFullScreen()) SDL_GetWindowSize(impl_->window, &impl_->windowedWidth, &impl_->windowedHeight);
             break;
           // A minimised or unfocused window is the game in the background.
           case SDL_WINDOWEVENT_MINIMIZED:

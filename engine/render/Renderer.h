@@ -23,6 +23,8 @@ struct RendererOptions {
   /// Which renderer a window gets, and who asked (RendererChoice.h); headless always draws in
   /// software.
   RendererAsked renderer;
+  /// The window starts covering the screen (desktop full screen); F11 toggles it.
+  bool fullScreen = false;
 };
 
 class Renderer : public Subsystem {
@@ -50,6 +52,14 @@ class Renderer : public Subsystem {
   /// Feeds window events (keys, mouse, touches, resizes) into Input; false when the window was
   /// closed. Without a window it does nothing.
   bool PumpEvents();
+  /// The window covers the screen; false without a window.
+  bool IsFullScreen() const;
+  /// Covers the screen with the window, or gives it back its size (F11 toggles it).
+  void SetFullScreen(bool on);
+  /// The window's size in screen pixels when it does not cover the screen; false without one.
+  bool WindowSize(int& width, int& height) const;
+  /// Gives the window that size (screen pixels) for when it does not cover the screen.
+  void SetWindowSize(int width, int height);
 
   void Render() override;
 

@@ -150,8 +150,8 @@ void CarController::InitEvent() {
   if (!m) return;
   goHandler_ = engine::Action<>::Bind(this, &CarController::OnGo);
   stopHandler_ = engine::Action<>::Bind(this, &CarController::OnGameStop);
-  stage1Handler_ = engine::Action<>::Bind(this, &CarController::OnStage1);
-  stage2Handler_ = engine::Action<>::Bind(this, &CarController::OnStage2);
+  stage1Handler_ = engine::Action<>::Bind(this, &CarController::Stage1);
+  stage2Handler_ = engine::Action<>::Bind(this, &CarController::Stage2);
   m->onGo.Add(goHandler_);
   m->onFinishGame.Add(stopHandler_);
   m->onStage1.Add(stage1Handler_);
@@ -217,9 +217,11 @@ void CarController::DieChecked() {
   dying_ = true;
   StartRoutine([](engine::Ref<CarController> self) -> engine::Routine {
     co_await engine::WaitSeconds{1.0};
-    if (self) self->CarDie();
+    if (self) self->DieInvoke();
   }(engine::Ref<CarController>(this)));
 }
+
+void CarController::DieInvoke() { CarDie(); }
 
 void CarController::CarDie() {
   dying_ = false;
@@ -254,12 +256,12 @@ void CarController::OnFinish() {
 
 void CarController::OnGameStop() { DeactivateCarModuls(); }
 
-void CarController::OnStage1() {
+void CarController::Stage1() {
   auto* m = gameplayManager.Get();
   if (carTitle && m && !(carData && carData->isMine)) carTitle->StartWatchedTarget(m->UserCarId());
 }
 
-void CarController::OnStage2() {
+void CarController::Stage2() {
   if (carTitle && carData && carData->isMine) carTitle->SetAlpha(1);
 }
 

@@ -121,11 +121,14 @@ class CarController : public engine::Component {
   void OnGameStop();
   void OnFinish();
   /// Preparation: an opponent's title starts fading with its distance to the player's car.
-  void OnStage1();
+  void Stage1();
   /// Countdown: the player's own title shows.
-  void OnStage2();
-  /// The tip-over test (run every 0.1 s of frame time).
+  void Stage2();
+  /// The tip-over test (run every 0.1 s of frame time); a tipped car is put back by DieInvoke
+  /// one second later.
   void DieChecked();
+  /// Puts a tipped car back on its wheels (CarDie).
+  void DieInvoke();
   bool IsDying() const { return dying_; }
 
   // Effect names of the race's map manager for the visuals (none without a race or a map).

@@ -246,12 +246,26 @@ void Engine::Activate(const InputData& record) {
   uiInputData.forceDirBack = ui->forceDirBack;
   isGasPress = ui->forceDirForward != ui->forceDirBack;
   if (!isActiveActor || !isMine_ || !isInit) return;
-  bool gas = ui->forceDirForward, brake = ui->forceDirBack;
-  if (settings_.isChangeRight && gas != brake) ChooseDrive(gas, brake);
-  if (settings_.isChangeReverse && gas != brake) ChooseDrive(brake, gas);
+  const int gas = ui->forceDirForward ? 1 : 0, brake = ui->forceDirBack ? 1 : 0;
+  CheckChangeRightDriveMode(gas, brake);
+  CheckChangeReverseDriveMode(gas, brake);
   FrontWheelDrive(gas, brake);
   RearWheelDrive(gas, brake);
 }
+
+void Engine::CheckChangeRightDriveMode(int gas, int brake) {
+  // Gas alone drives the front axle, the brake alone the rear one.
+  if (settings_.isChangeRight && gas != brake) ChooseDrive(gas != 0, brake != 0);
+}
+
+void Engine::CheckChangeReverseDriveMode(int gas, int brake) {
+  // Gas alone drives the rear axle, the brake alone the front one.
+  if (settings_.isChangeReverse && gas != brake) ChooseDrive(brake != 0, gas != 0);
+}
+
+float Engine::GetWheelForse(float speed) const { return std::trunc(settings_.forceForce.Evaluate(std::fabs(speed))); }
+
+float Engine::GetJumpForse(float speed) const { return std::trunc(settings_.forceJump.Evaluate(std::fabs(speed))); }
 
 void Engine::ChooseDrive(bool front, bool rear) {
   isFront = front;
@@ -464,7 +478,7 @@ void Engine::ApplyLandingTorque(float dt, int speed) {
   if (!settings_.isForceWheelAtTimerDriveWheel || !isGasPress) return;
   const float full = settings_.timerForceWheel;
   float share = engine::Mathf::Clamp(timeImpulseForce, 0.01f, full) / full;
-  float torque = share * std::trunc(settings_.forceForce.Evaluate(std::fabs(static_cast<float>(speed))));
+  float torque = share * GetWheelForse(static_cast<float>(speed));
   if (IsRearDrive() && wheelR && !wheelR->isAir) rbRear->AddTorque(torque, engine::ForceMode2D::Impulse);
   if (IsFrontDrive() && wheelF && !wheelF->isAir) rbFront->AddTorque(torque, engine::ForceMode2D::Impulse);
 }
@@ -504,8 +518,7 @@ void Engine::KickDrivenWheels(float dt, int speed, engine::Vector2 up) {
   const engine::Vector2 period = settings_.timerJump;
   auto impulse = [&](float& timer, bool driven, Wheel* w, engine::Rigidbody2D* rb) {
     if (timer > 0) return;
-    float force = isGasPress ? std::trunc(settings_.forceJump.Evaluate(std::fabs(static_cast<float>(speed))))
-                             : static_cast<float>(settings_.nonGazForceJump);
+    float force = isGasPress ? GetJumpForse(static_cast<float>(speed)) : static_cast<float>(settings_.nonGazForceJump);
     std::uniform_real_distribution<float> dist(std::min(period.x, period.y), std::max(period.x, period.y));
     timer = dist(random_);
     if (driven && w && !w->isAir && rb) rb->AddForce(up * force, engine::ForceMode2D::Impulse);

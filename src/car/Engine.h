@@ -76,6 +76,16 @@ class Engine : public ActorBase {
   void CallbackWheelDriveBackF();
   void CallbackWheelDriveBackR();
   void CheckDynamicDriveMode();
+  /// With isChangeRight: gas alone (1, 0) makes the car front-wheel driven, the brake alone
+  /// (0, 1) rear-wheel driven; both pedals or none change nothing.
+  void CheckChangeRightDriveMode(int gas, int brake);
+  /// With isChangeReverse: gas alone makes the car rear-wheel driven, the brake alone front-wheel
+  /// driven; both pedals or none change nothing.
+  void CheckChangeReverseDriveMode(int gas, int brake);
+  /// The landing torque at full air time for a speed in km/h (the curve's value, truncated).
+  float GetWheelForse(float speed) const;
+  /// The timed impulse on a driven wheel with a pedal held, for a speed in km/h (truncated).
+  float GetJumpForse(float speed) const;
   bool IsBoostZone() const { return isBoostZoneActive; }
   /// The speed-up skill's additions to the motor speed and force (0 while it is off).
   float RmpSpeedupSkill() const { return rmpSpeedupSkill; }

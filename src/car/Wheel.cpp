@@ -25,6 +25,9 @@ void Wheel::Configure(const engine::Json& v) {
   if (v.contains("springCurve")) springCurve = CarCurve::FromJson(v["springCurve"]);
   if (v.contains("dampingCurve")) dampingCurve = CarCurve::FromJson(v["dampingCurve"]);
   isBackWheel = J::GetBool(v, "isBackWheel", isBackWheel, kCtx);
+  trTirePath_ = J::GetString(v, "trTire", trTirePath_, kCtx);
+  trBackWheelPath_ = J::GetString(v, "trBackWheel", trBackWheelPath_, kCtx);
+  trBackWheelTirePath_ = J::GetString(v, "trBackWheelTire", trBackWheelTirePath_, kCtx);
 }
 
 void Wheel::Init(CarController* controller, Engine* eng) {
@@ -37,14 +40,43 @@ void Wheel::Init(CarController* controller, Engine* eng) {
     float up = idWheel != 0 ? data->freqFrontUp.Base() : data->freqRearUp.Base();
     springCurve.ScaleValues(1 + up);
   }
-  springLimit = nullptr;
-  if (!springLimitPath_.empty())
-    if (auto* t = controller->GetTransform().Find(springLimitPath_)) springLimit = t->GetGameObject();
+  auto find = [&](const std::string& path) -> engine::GameObject* {
+    if (path.empty()) return nullptr;
+    auto* t = controller->GetTransform().Find(path);
+    return t ? t->GetGameObject() : nullptr;
+  };
+  springLimit = find(springLimitPath_);
+  // Each decorative part keeps the offset it has now.
+  const engine::Vector2 here = GetTransform().LocalPosition().XY();
+  auto offset = [&](engine::GameObject* part) { return here - part->GetTransform().LocalPosition().XY(); };
+  trTire = find(trTirePath_);
+  trBackWheel = find(trBackWheelPath_);
+  trBackWheelTire = find(trBackWheelTirePath_);
+  isTire = trTire.Get() != nullptr;
+  isBackWheelPart_ = trBackWheel.Get() != nullptr;
+  isBackWheelTire = trBackWheelTire.Get() != nullptr;
+  if (isTire) tireYDelta = offset(trTire.Get());
+  if (isBackWheelPart_) backWheelYDelta = offset(trBackWheel.Get());
+  if (isBackWheelTire) backWheeTirelYDelta = offset(trBackWheelTire.Get());
   isMine = true;
+}
+
+void Wheel::FollowDecorations() {
+  const engine::Vector3 here = GetTransform().LocalPosition();
+  const float turn = GetTransform().LocalRotation();
+  auto follow = [&](bool present, engine::GameObject* part, engine::Vector2 delta) {
+    if (!present || !part) return;
+    part->GetTransform().SetLocalPosition({here.x - delta.x, here.y - delta.y, part->GetTransform().LocalPosition().z});
+    part->GetTransform().SetLocalRotation(turn);
+  };
+  follow(isTire, trTire.Get(), tireYDelta);
+  follow(isBackWheelPart_, trBackWheel.Get(), backWheelYDelta);
+  follow(isBackWheelTire, trBackWheelTire.Get(), backWheeTirelYDelta);
 }
 
 void Wheel::Update() {
   timerCollisionDetect -= engine::Time::DeltaTime();
+  FollowDecorations();
   if (!isMine || !carController) return;
   bool onGround = circleCollider && circleCollider->IsTouchingLayers(kGroundMask);
   isTestAir = onGround;

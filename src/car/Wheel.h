@@ -17,11 +17,17 @@ class Rigidbody2D;
 class Wheel : public engine::Component {
  public:
   /// {"idWheel": 0|1, "springLimit": "path from the car body", "springCurve", "dampingCurve",
-  ///  "isBackWheel"}
+  ///  "isBackWheel", "trTire", "trBackWheel", "trBackWheelTire" (optional decorative parts that
+  ///  follow the wheel; paths from the car body, parts that share the wheel's parent)}
   void Configure(const engine::Json& values) override;
 
   int idWheel = 0;  ///< 0 rear, 1 front
   engine::Ref<engine::GameObject> springLimit;
+  /// Decorative parts: each keeps the offset it has to the wheel when the wheel is initialised
+  /// and turns with it.
+  engine::Ref<engine::GameObject> trTire, trBackWheel, trBackWheelTire;
+  bool isTire = false, isBackWheelTire = false;
+  engine::Vector2 tireYDelta{}, backWheelYDelta{}, backWheeTirelYDelta{};
   CarCurve springCurve, dampingCurve;
   bool isBackWheel = false;
 
@@ -50,7 +56,9 @@ class Wheel : public engine::Component {
   void Update() override;
 
  private:
-  std::string springLimitPath_;
+  void FollowDecorations();
+  std::string springLimitPath_, trTirePath_, trBackWheelPath_, trBackWheelTirePath_;
+  bool isBackWheelPart_ = false;
 };
 
 class Brake : public engine::Component {

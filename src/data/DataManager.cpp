@@ -4,12 +4,14 @@
 
 #include "core/Logger.h"
 #include "data/AvatarImagesDatabase.h"
+#include "data/BotDatabase.h"
 #include "data/CampaignTables.h"
 #include "data/CarTables.h"
 #include "data/DataAnalyticServer.h"
 #include "data/DataPlayerInit.h"
 #include "data/DataSaves.h"
 #include "data/DataUserData.h"
+#include "data/HelperWindowsDatabase.h"
 #include "data/IngredientDatabase.h"
 #include "data/LookupTables.h"
 #include "data/ShopEventTables.h"
@@ -116,6 +118,10 @@ void DataManager::LoadTables() {
   resCountryDatabaseIcon->Load();
   avatarImagesDatabase = std::make_unique<AvatarImagesDatabase>();
   avatarImagesDatabase->Load();
+  botDatabase = std::make_unique<BotDatabase>();
+  botDatabase->Load();
+  helperDatabase = std::make_unique<HelperWindowsDatabase>();
+  helperDatabase->Load();
 }
 
 std::vector<DB*> DataManager::StaticTables() const {
@@ -162,11 +168,11 @@ void DataManager::Init() {
     Register(std::make_unique<DataSaves>(), "DataSaves");
   }
 
-  for (auto& e : models_)
+  for (auto& e : mapDataModels)
     if (auto* r = dynamic_cast<IDataRewardApply*>(e.model.get())) dataRewardAppliesModels.push_back(r);
-  for (auto& e : models_)
+  for (auto& e : mapDataModels)
     if (auto* s = dynamic_cast<IDataStaticSettings*>(e.model.get())) dataStaticModels.push_back(s);
-  for (auto& e : models_) e.model->Init();
+  for (auto& e : mapDataModels) e.model->Init();
 
   // What the tables hold, for the runner's state report.
   engine::Ref<DataManager> self(this);
@@ -193,13 +199,13 @@ IDataStaticSettings* DataManager::GetStaticSettingsModel(const std::string& serv
 
 std::vector<std::string> DataManager::ModelNames() const {
   std::vector<std::string> names;
-  for (auto& e : models_) names.push_back(e.name);
+  for (auto& e : mapDataModels) names.push_back(e.name);
   return names;
 }
 
 std::vector<IData*> DataManager::Models() const {
   std::vector<IData*> out;
-  for (auto& e : models_) out.push_back(e.model.get());
+  for (auto& e : mapDataModels) out.push_back(e.model.get());
   return out;
 }
 

@@ -39,6 +39,8 @@ class IngredientTirDatabase;
 class GraphicsResourceDatabase;
 class FastStarsUpPricesDatabase;
 class AvatarImagesDatabase;
+class BotDatabase;
+class HelperWindowsDatabase;
 namespace Menu::Static {
 class EventsDatabase;
 class EventsRewardsDatabase;
@@ -128,6 +130,8 @@ class DataManager : public engine::Component {
       resRankIngrDatabaseIcon;
   std::unique_ptr<Menu::Static::CountryIconDatabase> resCountryDatabaseIcon;
   std::unique_ptr<AvatarImagesDatabase> avatarImagesDatabase;
+  std::unique_ptr<BotDatabase> botDatabase;
+  std::unique_ptr<HelperWindowsDatabase> helperDatabase;
 
   /// Every server-fed table, in field order.
   std::vector<DB*> StaticTables() const;
@@ -135,7 +139,7 @@ class DataManager : public engine::Component {
   /// The registered model of type T; null and a warning when there is none.
   template <class T>
   T* GetDataModel() const {
-    for (auto& e : models_)
+    for (auto& e : mapDataModels)
       if (e.type == std::type_index(typeid(T))) return static_cast<T*>(e.model.get());
     MissingModel(typeid(T).name());
     return nullptr;
@@ -151,18 +155,18 @@ class DataManager : public engine::Component {
   std::vector<IData*> Models() const;
   /// Every model's registry name in registration order.
   std::vector<std::string> ModelNames() const;
-  size_t ModelCount() const { return models_.size(); }
+  size_t ModelCount() const { return mapDataModels.size(); }
 
   /// Adds a model of type T (one per type; a second registration is ignored with a log line).
   template <class T>
   T* Register(std::unique_ptr<T> model, const char* name) {
-    for (auto& e : models_)
+    for (auto& e : mapDataModels)
       if (e.type == std::type_index(typeid(T))) {
         DuplicateModel(name);
         return static_cast<T*>(e.model.get());
       }
     T* raw = model.get();
-    models_.push_back({std::type_index(typeid(T)), name, std::move(model)});
+    mapDataModels.push_back({std::type_index(typeid(T)), name, std::move(model)});
     return raw;
   }
 
@@ -184,7 +188,8 @@ class DataManager : public engine::Component {
   static void MissingModel(const char* typeName);
   static void DuplicateModel(const char* name);
 
-  std::vector<Entry> models_;
+  /// Every model by its type, one entry per type, in registration order.
+  std::vector<Entry> mapDataModels;
   std::vector<IDataRewardApply*> dataRewardAppliesModels;
   std::vector<IDataStaticSettings*> dataStaticModels;
   bool initialized_ = false;

@@ -20,6 +20,7 @@
 #include "engine/core/Statics.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
+#include "garage/CarRules.h"
 #include "modes/DataCompain.h"
 #include "publisher/DarvAds.h"
 #include "race/missions/CrossSceneData.h"
@@ -37,14 +38,6 @@ template <class T>
 T* Model() {
   auto* dm = DataManager::Instance();
   return dm ? dm->GetDataModel<T>() : nullptr;
-}
-
-// Shards that the star level costs; none when the star-price table has no such row.
-std::optional<int32_t> StarShardPrice(int32_t starLevel) {
-  auto* dm = DataManager::Instance();
-  auto* table = dm ? dm->carStarsUpPriceDatabase.get() : nullptr;
-  if (!table || starLevel < 0 || starLevel >= table->GetMaxStarsInBase()) return std::nullopt;
-  return table->GetStarsUpPriceAtLevel(starLevel).shards;
 }
 }  // namespace
 
@@ -139,23 +132,10 @@ bool MenuManager::CheckNewCar(ParentViewPtr parentView) {
   std::vector<std::shared_ptr<Info>> offers;
   auto* catalogue = CarDatabase::Current();
   for (const CarInfo& car : catalogue ? catalogue->carInfos : std::vector<CarInfo>{}) {
-    if (car.stars > 0 || car.Shards() <= 0) continue;
-    // A car without a static row (the table logs it) has no opening price: never offered.
+    // The garage's rule: not owned, some shards, and at least its opening price (a star the
+    // price table lacks is logged and costs nothing).
+    if (!::Menu::StarsUp::IsReadyToOpen(car)) continue;
     const auto row = car.CarStatic();
-    if (!row) continue;
-    int64_t price = 0;
-    bool priced = true;
-    for (int32_t level = 0; level < row->minStarsToOpen; ++level) {
-      std::optional<int32_t> p = StarShardPrice(level);
-      if (!p) {
-        // Without the row the price is unknown: never offer a car on a guessed price.
-        Logger::LogError("Database don't find star price of level ", level, " for car ", car.Id());
-        priced = false;
-        break;
-      }
-      price += *p;
-    }
-    if (!priced || car.Shards() < price) continue;
     bool listed = std::any_of(offers.begin(), offers.end(), [&](auto& o) { return o->carId == car.Id(); });
     if (listed || alreadyOffered(car.Id())) continue;
     auto info = std::make_shared<Info>();

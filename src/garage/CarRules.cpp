@@ -24,8 +24,14 @@ const CarStarsPriceDatabase* StarPrices() {
   return dm ? dm->carStarsUpPriceDatabase.get() : nullptr;
 }
 
-// The shard price of going from that star level to the next; 0 beyond the table.
+// The shard price of going from that star level to the next: a star the table has no row for is
+// logged and costs nothing (the one rule of every shard price: the star-ups, the opening price
+// of the garage and the workspace, the menu's new-car check).
 int32_t StarShards(const CarStarsPriceDatabase& table, int32_t stars) {
+  if (stars < 0 || stars >= table.GetMaxStarsInBase()) {
+    Logger::LogError("Database don't find star price of level ", stars, "; it costs 0 shards");
+    return 0;
+  }
   return table.GetStarsUpPriceAtLevel(stars).shards;
 }
 
@@ -53,7 +59,9 @@ bool StarsUp::IsAvailable(const CarInfo& car) {
 
 int32_t StarsUp::GetShardsToUpNextStar(const CarInfo& car) {
   const auto* prices = StarPrices();
-  return prices ? StarShards(*prices, car.stars) : 0;
+  // A car at its last star has no next one to price.
+  if (!prices || car.stars >= car.MaxStars()) return 0;
+  return StarShards(*prices, car.stars);
 }
 
 int32_t StarsUp::GetShardsToOpenCar(const CarInfo& car) {

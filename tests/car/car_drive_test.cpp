@@ -304,6 +304,45 @@ TEST(CarDrive, MapFrictionFollowsTheCarClass) {
   }
 }
 
+// A pedal alone picks the driven axle when the car follows the pedal; both pedals or none leave
+// the axles as they are. The two curve forces are truncated and read at the speed's magnitude.
+TEST(CarDrive, DriveAxleFollowsThePedalAndTheCurveForcesAreWhole) {
+  Race r;
+  Engine& e = r.engine();
+  struct Case {
+    const char* what;
+    bool right;
+    int gas, brake;
+    bool front, rear;
+  } cases[] = {
+      {"right, gas alone: front", true, 1, 0, true, false},
+      {"right, brake alone: rear", true, 0, 1, false, true},
+      {"reverse, gas alone: rear", false, 1, 0, false, true},
+      {"reverse, brake alone: front", false, 0, 1, true, false},
+  };
+  for (const auto& c : cases) {
+    e.Configure(c.right ? engine::Json{{"isChangeRight", true}} : engine::Json{{"isChangeReverse", true}});
+    e.CheckChangeRightDriveMode(c.gas, c.brake);
+    e.CheckChangeReverseDriveMode(c.gas, c.brake);
+    EXPECT_EQ(e.IsFrontDrive(), c.front) << c.what;
+    EXPECT_EQ(e.IsRearDrive(), c.rear) << c.what;
+    // Both pedals, or none, keep the axles just chosen.
+    for (int both : {0, 1}) {
+      e.CheckChangeRightDriveMode(both, both);
+      e.CheckChangeReverseDriveMode(both, both);
+      EXPECT_EQ(e.IsFrontDrive(), c.front) << c.what << ", pedals " << both;
+      EXPECT_EQ(e.IsRearDrive(), c.rear) << c.what << ", pedals " << both;
+    }
+  }
+  // Straight lines: keys with the slope as both tangents.
+  e.Configure({{"forceForce", {{0, 0, 0.5, 0.5}, {100, 50, 0.5, 0.5}}},
+               {"forceJump", {{0, 10, 0.2, 0.2}, {100, 30, 0.2, 0.2}}}});
+  EXPECT_FLOAT_EQ(e.GetWheelForse(45), 22);   // 22.5 truncated
+  EXPECT_FLOAT_EQ(e.GetWheelForse(-45), 22);  // reversing reads the same speed
+  EXPECT_FLOAT_EQ(e.GetJumpForse(54), 20);    // 20.8 truncated
+  EXPECT_FLOAT_EQ(e.GetJumpForse(57), 21);    // 21.4 truncated
+}
+
 }  // namespace
 
 namespace {
@@ -339,6 +378,36 @@ TEST(CarAir, RotationIsCappedNearTheLimitAndIdleWithBothPedals) {
     EXPECT_NEAR(r.car->rdBody->AngularVelocity(), c.expectAfter, 1e-3) << c.gas << c.brake;
     EXPECT_EQ(rot->deltCoeff, c.brake ? 1 : 0);
   }
+}
+
+// A decorative part named on a wheel keeps its offset to the wheel and turns with it.
+TEST(CarWheels, DecorativePartsFollowTheWheel) {
+  Race r;
+  auto* rearBody = r.car->RearWheelBody()->GetGameObject();
+  auto* wheel = rearBody->GetComponent<Wheel>();
+  const engine::Vector3 at = rearBody->GetTransform().LocalPosition();
+  auto* tire = engine::GameObject::Create("Tire", &r.car->GetTransform());
+  tire->GetTransform().SetLocalPosition({at.x, at.y + 0.1f, 0});
+  wheel->Configure({{"trTire", "Tire"}, {"trBackWheel", "NoSuchPart"}});
+  wheel->Init(r.car, r.car->engine.Get());
+  EXPECT_TRUE(wheel->isTire);
+  EXPECT_EQ(wheel->trBackWheel.Get(), nullptr);
+  r.w.host->gazActionPress.Invoke(true);
+  r.w.host->Go();
+  r.w.Frames(120);
+  const auto& wt = rearBody->GetTransform();
+  ASSERT_GT(std::fabs(wt.LocalRotation()), 5.f) << "the wheel turned";
+  // The part follows in the frame's update, before the physics moves the wheel on: hold the car
+  // still for a frame so the two stand where the last update put them.
+  r.w.host->gazActionPress.Invoke(false);
+  for (auto* body : {r.car->rdBody.Get(), r.car->RearWheelBody(), r.car->FrontWheelBody()}) {
+    body->SetVelocity({});
+    body->SetAngularVelocity(0);
+  }
+  r.w.Frames(2);
+  EXPECT_NEAR(tire->GetTransform().LocalPosition().x, wt.LocalPosition().x, 0.02);
+  EXPECT_NEAR(tire->GetTransform().LocalPosition().y, wt.LocalPosition().y + 0.1f, 0.02);
+  EXPECT_NEAR(tire->GetTransform().LocalRotation(), wt.LocalRotation(), 2.f);
 }
 
 TEST(CarBrakes, BrakeOnAStandingCarReversesAtOnce) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "car/CarData.h"
+#include "car/CarSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
@@ -185,3 +186,36 @@ TEST(CarSettings, ShortOrMalformedAssetIsPaddedNotOverrun) {
 }
 
 }  // namespace
+
+// The older settings record: its part-parameter table reads the gear before the last, its own
+// maxima and the ground resistances in percent; numbers outside 1 to 12 have no bar.
+TEST(CarSettingsRecord, PartParameterTable) {
+  CarSettings s = CarSettings::FromJson(engine::Json::parse(R"({
+    "id": 7, "fuelMax": 40, "fuelCoeff": 0.5, "crashPowerMax": 3, "freqRearUp": 2, "freqRearCoeff": 0.25,
+    "rotationInAirForceMax": -300, "frictionRearMax": 0.8, "frictionRearCoeff": 0.5,
+    "sandResistMax": 0.2, "marshResistMax": 0.3, "waterResistMax": 0.4, "iceResistMax": 0.5,
+    "speedMaxCoeff": 0.5, "rpmMaxCoeff": 0.1, "forseCoeff": 2,
+    "transmissions": [{"force": 100, "maxRPM": 500, "maxSpeed": 30},
+                      {"force": 200, "maxRPM": 900, "maxSpeed": 60},
+                      {"force": 300, "maxRPM": 1200, "maxSpeed": 90}]})"));
+  EXPECT_EQ(s.id, 7);
+  EXPECT_EQ(s.frictionCoef, 1.f);  // defaults stay
+  EXPECT_EQ(s.GetCountIdsParameter(), 6);
+  struct Case {
+    int n;
+    float min, max;
+  } cases[] = {{1, 60, 90}, {2, 900, 990}, {3, 200, 600}, {4, 2, 2.5f},  {5, 150, 300}, {6, 40, 60},
+               {7, 40, 60}, {8, 3, 6},     {9, 20, 100},  {10, 30, 100}, {11, 40, 100}, {12, 50, 100}};
+  for (const auto& c : cases) {
+    auto v = s.GetPartParameterValue(c.n);
+    ASSERT_TRUE(v.has_value()) << c.n;
+    EXPECT_FLOAT_EQ(v->valMin, c.min) << c.n;
+    EXPECT_FLOAT_EQ(v->valMax, c.max) << c.n;
+  }
+  EXPECT_FALSE(s.GetPartParameterValue(0));
+  EXPECT_FALSE(s.GetPartParameterValue(13));
+  // One gear has no gear before the last: the gear bars are absent, the others stay.
+  s.transmissions.resize(1);
+  EXPECT_FALSE(s.GetPartParameterValue(1));
+  EXPECT_TRUE(s.GetPartParameterValue(7));
+}

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "app/GameBoot.h"
+#include "data/BotDatabase.h"
 #include "data/DataManager.h"
 #include "data/DataPlayerInit.h"
 #include "data/DataUserData.h"
+#include "data/HelperWindowsDatabase.h"
 #include "data/Loot.h"
 #include "engine/core/Json.h"
 #include "engine/platform/LaunchOptions.h"
@@ -85,6 +87,44 @@ TEST_F(DataFrameworkTest, RegistryHandsOutOneModelPerType) {
   EXPECT_EQ(dm->GetRewardApply(Menu::ResType::Benzin), nullptr);
   EXPECT_NE(dm->GetStaticSettingsModel("cars"), nullptr);
   EXPECT_EQ(dm->GetStaticSettingsModel("Cars"), nullptr);  // exact, case-sensitive
+}
+
+// The registry also holds two authored tables: the bot tracks (never searched) and the hints,
+// whose completion lives in memory and raises one event per change.
+TEST_F(DataFrameworkTest, RegistryHoldsTheBotAndHintTables) {
+  ASSERT_NE(dm->botDatabase, nullptr);
+  EXPECT_FALSE(dm->botDatabase->botInfos.empty());
+  testio::LogCapture log;
+  engine::LaunchOptions::Current().log = true;  // the game's log facade is quiet otherwise
+  EXPECT_EQ(dm->botDatabase->GetBotInfoAtMapId(1, 0), nullptr);
+  ASSERT_NE(dm->helperDatabase, nullptr);
+  auto& hints = *dm->helperDatabase;
+  ASSERT_NE(hints.GetHelperAtId(12), nullptr);
+  EXPECT_EQ(hints.GetHelperAtId(999), nullptr);
+  engine::LaunchOptions::Current().log = false;
+  int raised = 0;
+  engine::Action<> count([&] { ++raised; });
+  hints.onComplete += count;
+  EXPECT_FALSE(hints.IsIdsComplete({1, 12}));
+  EXPECT_TRUE(hints.IsIdsComplete({}));
+  EXPECT_TRUE(hints.IsIdsComplete({404}));  // no such row: ignored
+  hints.SetComplete(*hints.GetHelperAtId(1));
+  EXPECT_EQ(raised, 1);
+  EXPECT_TRUE(hints.IsIdsComplete({1, 404}));
+  EXPECT_FALSE(hints.IsIdsComplete({1, 12}));
+  hints.SkipAllSteps();
+  EXPECT_EQ(raised, 2);
+  EXPECT_TRUE(hints.IsIdsComplete({1, 12, 23}));
+  hints.ResetTutorial();
+  EXPECT_EQ(raised, 2);
+  EXPECT_FALSE(hints.IsIdsComplete({1}));
+  hints.onComplete -= count;
+  int missing = 0;
+  for (auto& l : log.Lines()) {
+    missing += l.text.find("Database don't find BotInfo by mapID 1 qualityMapId 0") != std::string::npos;
+    missing += l.text.find("Database don't find helper by id 999") != std::string::npos;
+  }
+  EXPECT_EQ(missing, 2);
 }
 
 TEST_F(DataFrameworkTest, GrantingAppliesOnlyClaimedKinds) {

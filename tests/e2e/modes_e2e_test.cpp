@@ -93,12 +93,13 @@ TEST_P(ModesE2E, TheModeRunsWithItsOwnManagerAndRequests) {
   }
 
   if (m.endScene == 2) {
-    // Still racing: the recorded car drives, and there is no player's car.
+    // Still racing: the one recorded car drives, and the display follows it in the player's
+    // place (its dashboard, progress dot and clock), though nobody drives it.
     const engine::Json& race = run.state["race"];
     EXPECT_EQ(race.value("mode", ""), m.mode) << race.dump();
-    ASSERT_TRUE(race.contains("cars") && !race["cars"].empty()) << race.dump();
+    ASSERT_TRUE(race.contains("cars") && race["cars"].size() == 1u) << race.dump();
     for (const auto& car : race["cars"]) {
-      EXPECT_FALSE(car.value("isUser", true)) << race.dump();
+      EXPECT_TRUE(car.value("isUser", false)) << race.dump();
       EXPECT_GT(car.value("travelled", 0.0), 20.0) << race.dump();
     }
     return;

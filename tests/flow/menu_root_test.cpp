@@ -18,6 +18,7 @@
 #include "flow/MenuManager.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
+#include "garage/CarRules.h"
 #include "garage/CarSetting.h"
 #include "modes/DataCompain.h"
 #include "publisher/AdsClientDummy.h"
@@ -279,7 +280,9 @@ TEST_F(MenuRootTest, NewCarCheckTable) {
       {"one shard short", {2, 0, 29, 2}, false},
       {"already owned", {3, 1, 500, 1}, false},
       {"no shards", {4, 0, 0, 1}, false},
-      {"a star level without a price row", {5, 0, 1000, 4}, false},
+      // The garage's rule: the missing row is logged and costs nothing, so opening costs 60.
+      {"a star level without a price row", {5, 0, 60, 4}, true},
+      {"short of the priced rows", {7, 0, 59, 4}, false},
       {"one star", {6, 0, 10, 1}, true},
   };
   for (auto& c : cases) {
@@ -290,6 +293,12 @@ TEST_F(MenuRootTest, NewCarCheckTable) {
     SetCars({c.car});
     EXPECT_EQ(root->CheckNewCar(nullptr), c.offered);
     EXPECT_EQ(ui->Waterfalls().size(), c.offered ? 1u : 0u);
+    // One price for the menu's offer and the garage's counter.
+    const CarInfo* info = CarDatabase::Current()->GetCarInfoAtId(c.car.id);
+    ASSERT_NE(info, nullptr);
+    if (c.car.stars == 0) {
+      EXPECT_EQ(c.offered, info->Shards() >= Menu::StarsUp::GetShardsToOpenCar(*info));
+    }
   }
 }
 

@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "car/CarController.h"
+#include "car/CarData.h"
 #include "car/CarSettingsUpgrade.h"
 #include "engine/core/Json.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "garage/CarInfo.h"
+#include "race/hud/Dashboard.h"
+#include "race/hud/MapProgress.h"
 #include "race/hud/RaceText.h"
 #include "race/hud/TrafficLight.h"
 #include "race/hud/UIGameplayManager.h"
@@ -289,6 +294,31 @@ TEST_F(RaceModes, PlaybackGoesAtOnceAndSendsNothing) {
   Frames(50);
   EXPECT_GT(m->listCarControllers[0]->GetTransform().Position().x, x0 + 5) << "the recorded run replays";
   EXPECT_TRUE(web->sent.empty());
+
+  // The display comes from its own template and follows the watched car: the run's 10 units a
+  // second are 36 km/h in first gear, the strip's slider has left the start.
+  auto* ui = dynamic_cast<Gameplay::UIGameplayManagerCompaign*>(m->UIManagerBase());
+  ASSERT_NE(ui, nullptr);
+  EXPECT_EQ(ui->GetGameObject()->Name(), "UICompaign(Clone)");
+  ASSERT_TRUE(ui->bottomPanel && ui->bottomPanel->speedTxt && ui->bottomPanel->numTrans && ui->bottomPanel->timerTxt);
+  const int speed = std::stoi(ui->bottomPanel->speedTxt->GetText());
+  EXPECT_NEAR(speed, 36, 3);
+  // The gear is the one the car's own table gives that speed (its first gear tops out far below).
+  const auto* data = m->listCarControllers[0]->GetGameObject()->GetComponent<CarData>();
+  ASSERT_NE(data, nullptr);
+  size_t gear = 0;
+  while (gear + 1 < data->transmissions.size() && data->transmissions[gear].maxSpeed < static_cast<float>(speed))
+    ++gear;
+  EXPECT_GT(gear, 0u);
+  EXPECT_EQ(ui->bottomPanel->numTrans->GetText(), std::to_string(gear + 1));
+  ASSERT_TRUE(ui->mapProgress && ui->mapProgress->UserSlider());
+  EXPECT_GT(ui->mapProgress->UserSlider()->Value(), 0.f);
+  // Across the line, the clock stops at the car's time.
+  const int id = m->listCarControllers[0]->idCar;
+  Cross(id);
+  const int32_t finish = m->Entry(id)->timeFinish;
+  Frames(30);
+  EXPECT_EQ(ui->bottomPanel->timerTxt->GetText(), Gameplay::RaceText::General(finish / 1000.f));
 }
 
 }  // namespace

@@ -588,3 +588,72 @@ TEST_F(RaceDisplay, TheMarathonTimerCountsDownTurnsRedAndBeepsSevenTimes) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- desktop keys
+
+TEST_F(RaceDisplay, EscapeOpensAndClosesThePauseOnlyWhileItsButtonShows) {
+  auto* ui = Build<Gameplay::UIGameplayManagerCompaign>();
+  auto* pause = ui->pausePanel.Get();
+  CrossSceneData::CreateGameplayData(std::make_shared<CrossGameplayData>());
+  auto escape = [&] {
+    engine::Input::Press(engine::KeyCode::Escape);
+    Frames(1);
+    engine::Input::Release(engine::KeyCode::Escape);
+    Frames(1);
+  };
+  // The line-up and the countdown: no pause button, so the key does nothing (it never forfeits).
+  ui->ActivePauseBtn(false);
+  escape();
+  EXPECT_FALSE(pause->IsOpen());
+  ui->GetTrafficLIght()->StartTrafficLight(3, 1, false);
+  ASSERT_TRUE(Until([&] { return ui->GetTrafficLIght()->IsCompleted(); }, 5));
+  escape();
+  EXPECT_FALSE(pause->IsOpen()) << "the button is still hidden";
+
+  ui->ActivePauseBtn(true);
+  escape();
+  ASSERT_TRUE(pause->IsOpen());
+  ASSERT_TRUE(Until([&] { return engine::Time::TimeScale() == 0.f; }, 0.3));
+  escape();
+  EXPECT_FALSE(pause->IsOpen()) << "the second press resumes, with the count";
+  ASSERT_TRUE(Until([&] { return engine::Time::TimeScale() == 1.f; }, 4.5));
+
+  // With the leave question up, the key answers it "no" before it closes the window.
+  escape();
+  ASSERT_TRUE(pause->IsOpen());
+  pause->YNDialogOpen();
+  escape();
+  EXPECT_TRUE(pause->IsOpen());
+  EXPECT_FALSE(pause->ynDialog->ActiveSelf());
+  escape();
+  EXPECT_FALSE(pause->IsOpen());
+  EXPECT_NE(CrossSceneData::GetCrossGameplayData(), nullptr) << "the race is never left by the key";
+}
+
+TEST_F(RaceDisplay, SpaceAndUpPressTheSkillButton) {
+  auto* ui = Build<Gameplay::UIGameplayManagerCompaign>();
+  int fired = 0;
+  engine::Action<> count([&fired] { ++fired; });
+  ui->onSkillClick.Add(count);
+  ui->skillBtn->GetGameObject()->SetActive(true);
+  auto key = [&](engine::KeyCode k) {
+    engine::Input::Press(k);
+    Frames(1);
+    engine::Input::Release(k);
+    Frames(1);
+  };
+  ASSERT_TRUE(Until([&] { return !ui->skillBtn->IsRefilling(); }, 12));
+  key(engine::KeyCode::Space);
+  EXPECT_EQ(fired, 1);
+  key(engine::KeyCode::Up);
+  EXPECT_EQ(fired, 1) << "refilling";
+  ASSERT_TRUE(Until([&] { return !ui->skillBtn->IsRefilling(); }, 12));
+  key(engine::KeyCode::Up);
+  EXPECT_EQ(fired, 2);
+  // A hidden button is not pressed by the keys either.
+  ASSERT_TRUE(Until([&] { return !ui->skillBtn->IsRefilling(); }, 12));
+  ui->skillBtn->GetGameObject()->SetActive(false);
+  key(engine::KeyCode::Space);
+  EXPECT_EQ(fired, 2);
+  ui->onSkillClick.Remove(count);
+}

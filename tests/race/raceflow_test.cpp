@@ -5,6 +5,7 @@
 #include "car/CarsWheeledVisualize.h"
 #include "car/Engine.h"
 #include "car/MapInteraction.h"
+#include "core/SoundController.h"
 #include "engine/anim/ParticleEmitter.h"
 #include "engine/core/Json.h"
 #include "engine/input/Input.h"
@@ -110,6 +111,8 @@ TEST_F(RaceFlow, AWholeRaceFromStartRequestToSentResult) {
   auto* user = m->carControllerUser.Get();
   ASSERT_NE(user, nullptr);
   EXPECT_NEAR(user->GetTransform().Position().x, m->mapsManager->GetLineStartPont().x, 0.01);
+  // At the start point itself: its tyres stand on the ground there, so it does not drop.
+  EXPECT_NEAR(user->GetTransform().Position().y, m->mapsManager->GetLineStartPont().y, 0.05);
   for (auto& c : m->listCarControllers) {
     if (c.Get() != user) {
       EXPECT_NEAR(c->GetTransform().Position().x, -5.f, 0.01);
@@ -181,8 +184,17 @@ TEST_F(RaceFlow, LeavingFromThePauseWindowSendsNothing) {
 
 TEST_F(RaceFlow, AFailedStartOnlyUnlocks) {
   start = {{"error", "no fuel"}};
+  // The start sound plays as the player presses start, before the server has answered.
+  struct SoundLog : Menu::ISoundPlayer {
+    std::vector<Menu::SoundClipType> played;
+    void PlaySingle(Menu::SoundClipType type) override { played.push_back(type); }
+  };
+  auto sounds = std::make_shared<SoundLog>();
+  Menu::SoundController::SetPlayer(sounds);
   bool unlocked = false;
   mission->StartRace([&] { unlocked = true; });
+  EXPECT_EQ(sounds->played, std::vector<Menu::SoundClipType>{Menu::SoundClipType::StartRace});
+  Menu::SoundController::SetPlayer(nullptr);
   Until([&] { return unlocked; }, 10);
   EXPECT_TRUE(unlocked);
   EXPECT_EQ(CrossSceneData::GetToGameplayData(), nullptr);
@@ -204,6 +216,7 @@ TEST_F(RaceFlow, AnOpponentWithoutSamplesStandsAtTheStartAndItsTimeCounts) {
     if (c.Get() != user) ghost = c.Get();
   ASSERT_NE(ghost, nullptr);
   EXPECT_NEAR(ghost->GetTransform().Position().x, m->mapsManager->GetLineStartPont().x, 0.01);
+  EXPECT_NEAR(ghost->GetTransform().Position().y, m->mapsManager->GetLineStartPont().y, 0.01);
   ASSERT_NE(m->Entry(ghost->idCar), nullptr);
   EXPECT_EQ(m->Entry(ghost->idCar)->timeFinish, 1000);
   Gameplay::CarStatus finished = *m->UserEntry();

@@ -4,6 +4,7 @@
 #include "engine/core/Json.h"
 #include "garage/CarInfo.h"
 #include "race/missions/CompainGPM.h"
+#include "support/data/ModelHookFakes.h"
 #include "support/race/RaceFixture.h"
 
 namespace {
@@ -136,10 +137,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RaceRequests, AnswersWithoutOpponentsGiveOneEmptyGroup) {
-  for (engine::Json start : {engine::Json{{"CampaignID", 7}, {"Level", 12}},
-                             engine::Json{{"CampaignID", 7}, {"Level", 12}, {"Bots", engine::Json::array()}},
-                             engine::Json{{"CampaignID", 7}, {"Level", 12}, {"Bots", "nope"}}}) {
+  // An answer without a list of opponents runs the common handling with itself, so its "Ach"
+  // list is shown; with a list (even an empty one) the handling runs after the tracks, without it.
+  std::vector<int32_t> reached;
+  testsupport::FakeAchievementHandler([&](int32_t id) { reached.push_back(id); });
+  const engine::Json ach = {5};
+  for (auto [start, shown] :
+       {std::pair{engine::Json{{"CampaignID", 7}, {"Level", 12}, {"Ach", ach}}, true},
+        std::pair{engine::Json{{"CampaignID", 7}, {"Level", 12}, {"Bots", engine::Json::array()}, {"Ach", ach}}, false},
+        std::pair{engine::Json{{"CampaignID", 7}, {"Level", 12}, {"Bots", "nope"}, {"Ach", ach}}, true}}) {
     web->sent.clear();
+    reached.clear();
     Serve(start, {});
     int calls = 0;
     bool ok = false;
@@ -150,6 +158,7 @@ TEST_F(RaceRequests, AnswersWithoutOpponentsGiveOneEmptyGroup) {
     ASSERT_EQ(model->prepareRaces.size(), 1u);
     EXPECT_TRUE(model->prepareRaces[0].prepareBotForRaces.empty());
     EXPECT_EQ(web->sent.size(), 1u);
+    EXPECT_EQ(reached, shown ? std::vector<int32_t>{5} : std::vector<int32_t>{}) << start.dump();
   }
 }
 

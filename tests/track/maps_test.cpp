@@ -45,7 +45,8 @@ TEST_F(Maps, RealMapPublishesItsLines) {
   ASSERT_TRUE(maps->InitManager({"Map_Snow_01", 0, false}));
   EXPECT_EQ(maps->LoadedMapType(), Gameplay::MapType::SnowMap);
   EXPECT_FLOAT_EQ(maps->GetLineStart(), 5);
-  EXPECT_FLOAT_EQ(maps->GetLineStartPont().y, 0.3f);  // raised above the start road point
+  // 0.3 above the start road point, which the map places 0.6 above the ground so the tyres touch it.
+  EXPECT_FLOAT_EQ(maps->GetLineStartPont().y, 0.9f);
   EXPECT_FLOAT_EQ(maps->GetLineFinish(), 1000);
   ASSERT_NE(maps->GetPathFXGround(), nullptr);
   EXPECT_EQ(maps->GetPathFXGround()->at(0), "fx/snow_ground");

@@ -523,6 +523,9 @@ SURFACE = {'Map_Hills_01': (0.36, 0.6, 0.22), 'Map_Sand_01': (0.93, 0.8, 0.52), 
 DIRT = {'Map_Hills_01': (0.5, 0.38, 0.24), 'Map_Sand_01': (0.8, 0.64, 0.4), 'Map_Snow_01': (0.78, 0.84, 0.92)}
 
 
+START_ABOVE_GROUND = 0.6
+
+
 def write_maps():
     for name, (zones, prop_spots, coin_spots, skin_spot, skin, decorations) in MAPS.items():
         path = os.path.join(T, 'maps', name + '.json')
@@ -535,6 +538,10 @@ def write_maps():
             surface(piece, SURFACE[name])
         keep = ('Grounds_TOP', 'StartRoadPoint', 'FinishPoints')
         doc['children'] = [c for c in doc['children'] if c['name'] in keep]
+        # The race places the player's car 0.3 above the start point; its wheels reach 0.9 below
+        # the car's origin, so the point stands 0.6 above the ground and the tyres touch it.
+        start = find(doc, 'StartRoadPoint')
+        start['position'] = [start['position'][0], rnd(ground.y(start['position'][0]) + START_ABOVE_GROUND)]
         doc['children'].append(node('Zones', children=[zone(ground, k, a, b, i) for i, (k, a, b) in enumerate(zones)]))
         doc['children'].append(node('Props', children=props(ground, prop_spots, name.split('_')[1])))
         doc['children'].append(node('Loot', children=loot(ground, coin_spots, skin_spot, *skin)))
@@ -1055,9 +1062,11 @@ def write_car_title():
                                ui('Name', rt((0.5, 0.5), (4, 0), (220, 32), (0, 0.5)),
                                   text('', 22, (1, 1, 1, 1), 'MiddleLeft', True))])]}]}
     write(os.path.join(T, 'race', 'CarTitle.json'), title)
-    # The playback scene's display manager (the other modes add theirs to the race manager).
-    write(os.path.join(T, 'race', 'UICompaign.json'),
-          {'name': 'UICompaign', 'components': [{'type': 'Gameplay::UIGameplayManagerCompaign'}]})
+    # The display managers of the playback scene and of the sandbox (the other modes add theirs
+    # to the race manager).
+    for name in ('UICompaign', 'WindowsCompaign'):
+        write(os.path.join(T, 'race', name + '.json'),
+              {'name': name, 'components': [{'type': 'Gameplay::UIGameplayManagerCompaign'}]})
 
 
 # Flags of the countries the package names, simplified: stripes, a cross or a canton.

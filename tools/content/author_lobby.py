@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the lobby's template and the reward display's templates under assets/templates/menu:
-the lobby (tabs, pages, player card, chests block; its race and screen buttons are kept from
-the file as it stands), the reward tiles, the two chests with their animations, the chest-open,
+the lobby (tabs, pages, player card, chests block; its garage and shop buttons are kept from
+the file as it stands) and, for developer builds, its interim race and screen launchers
+(templates/dev/LobbyLaunchers.json, kept from the files as they stand), the reward tiles, the two chests with their animations, the chest-open,
 reward, possible-reward and update popups.
 
 Everything is drawn from plain shapes; run it again after changing it (it is idempotent).
@@ -309,11 +310,21 @@ def mode_button(spec):
     return node(name, [rect(pos, size), image(color), {'type': 'Button'}, comp], children)
 
 
+# The interim race launchers of the lobby, in drawing order: developer builds only, as the
+# template dev/LobbyLaunchers (the game hangs its children on the lobby).
+LAUNCHERS = ['RaceButton', 'EventButton', 'MarathonButton', 'TutorialRaceButton', 'PlaybackButton',
+             'SelectCarButton', 'WorkshopButton']
+LAUNCHERS_PATH = os.path.join(ASSETS, 'templates', 'dev', 'LobbyLaunchers.json')
+
+
 def lobby():
     path = os.path.join(MENU, 'Lobby.json')
     with open(path) as f:
         old = json.load(f)
     kept = {c['name']: c for c in old.get('children', [])}
+    if os.path.exists(LAUNCHERS_PATH):
+        with open(LAUNCHERS_PATH) as f:
+            kept.update({c['name']: c for c in json.load(f).get('children', [])})
     # The garage and shop buttons keep their place and look; they become mode buttons.
     for name, kind, target in (('GarageButton', 'GarageLB', 'Garage'), ('ShopButton', 'ShopLB', 'Shop')):
         b = kept[name]
@@ -409,11 +420,13 @@ def lobby():
         node('Trim', [rect((0, -90), (1280, 4), (0.5, 1)), image('#FF9800', raycastTarget=False)]),
         node('Seasonal', [rect((560, -300), (120, 80)), image('#FF6F00', raycastTarget=False)]),
     ]
-    order = [background, pages, kept['RaceButton']] + [mode_button(spec) for spec in SIDE_BUTTONS + SOCIAL_BUTTONS] + [kept['GarageButton'], kept['ShopButton'], kept['EventButton'],
-             kept['MarathonButton'], kept['TutorialRaceButton'], kept['PlaybackButton'], launcher, workshop,
+    order = [background, pages] + [mode_button(spec) for spec in SIDE_BUTTONS + SOCIAL_BUTTONS] + [kept['GarageButton'], kept['ShopButton'],
              card, chests, tabs, kept['TopLeftPanel'], kept['TopRightPanel']]
     doc = {'name': 'Lobby', 'active': False, 'components': view_root('Lobby', comp), 'children': order}
     write(path, doc)
+    launchers = {'SelectCarButton': launcher, 'WorkshopButton': workshop}
+    write(LAUNCHERS_PATH, {'name': 'LobbyLaunchers', 'components': [fill()],
+                           'children': [launchers.get(name) or kept[name] for name in LAUNCHERS]})
 
 
 LAUNCHER_KEYS = {'RaceButton': 'lobby_race', 'EventButton': 'lobby_event',

@@ -14,13 +14,14 @@
 #include "garage/screens/CarUpgrade.h"
 #include "garage/screens/GarageView.h"
 #include "garage/screens/SCCars.h"
-#include "garage/screens/SelectCarLauncher.h"
 #include "garage/screens/SelectCarView.h"
 #include "garage/screens/UpgradePanels.h"
 #include "garage/screens/WorkspaceView.h"
 #include "ui/UIManager.h"
 #if RACING_DEVELOPER
 #include "garage/dev/DataDebugSaveCar.h"
+#include "garage/screens/dev/SelectCarLauncher.h"
+#include "garage/screens/dev/WorkspaceLauncher.h"
 #endif
 
 namespace {
@@ -60,11 +61,14 @@ void RegisterGarageFeature(GameFeatures& f) {
   f.Component<Menu::SelectCar::SCCarInfo>("Menu::SelectCar::SCCarInfo");
   f.Component<Menu::SelectCar::TriesVisual>("Menu::SelectCar::TriesVisual");
   f.Component<Menu::SelectCar::ParentWidthController>("Menu::SelectCar::ParentWidthController");
+#if RACING_DEVELOPER
+  // developer builds: the lobby's launchers of the select-car screen and the workspace
   f.Component<Menu::SelectCar::SelectCarLauncher>("Menu::SelectCar::SelectCarLauncher");
+  f.Component<WorkspaceLauncher>("WorkspaceLauncher");
+#endif
   // the workspace: the view, its stand, the upgrade block and its widgets, the four panels
   f.Component<WorkspaceView>("WorkspaceView");
   f.Component<WorkspaceCarScene>("WorkspaceCarScene");
-  f.Component<WorkspaceLauncher>("WorkspaceLauncher");
   f.Component<Menu::Workspace::CarUpgrade>("Menu::Workspace::CarUpgrade");
   f.Component<Menu::Workspace::WorkButton>("WorkButton");
   f.Component<Menu::Workspace::FindShards>("Menu::Workspace::FindShards");

@@ -6,6 +6,7 @@
 #include "core/GameSettings.h"
 #include "core/Logger.h"
 #include "core/Timer.h"
+#include "data/AvatarImagesDatabase.h"
 #include "data/CarTables.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
@@ -47,12 +48,6 @@ void ShowUpdatePrompt(std::function<void(Menu::NotificationCanv::NotifyType)> on
 }
 
 const Menu::User::Options* ServerOptions(const DataUserData* user) { return user ? &user->GetOptions() : nullptr; }
-
-Menu::Lobby::UserInfo::AvatarLookup& Avatars() {
-  static Menu::Lobby::UserInfo::AvatarLookup lookup;
-  return lookup;
-}
-[[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] { Avatars() = nullptr; });
 
 }  // namespace
 
@@ -124,8 +119,6 @@ void ChestsBlock::OnOpen(int showInviteFriend) {
 }
 
 // ---------------------------------------------------------------- player card
-
-void UserInfo::SetAvatarLookup(AvatarLookup lookup) { Avatars() = std::move(lookup); }
 
 // Found on first use: the lobby may refresh the update widget before the card is initialised.
 const WidgetTable UserInfo::kWidgets{"Menu::Lobby::UserInfo",
@@ -207,12 +200,10 @@ void UserInfo::OnNicknameChange(const std::string& nickname) {
 }
 
 void UserInfo::OnAvatarChange(int avatarId) {
-  auto& lookup = Avatars();
-  if (!lookup) {
-    Logger::Log("The avatar pictures are not in the game yet; avatar ", avatarId, " keeps the default picture");
-    return;
-  }
-  const std::string sprite = lookup(avatarId);
+  // An avatar id is a car id; an id the table does not know shows its first picture.
+  auto* dm = DataManager::Instance();
+  const std::string sprite =
+      dm && dm->avatarImagesDatabase ? dm->avatarImagesDatabase->GetAvatarByCarID(avatarId) : std::string();
   if (auto* a = avatar.Get(); a && !sprite.empty()) a->SetSprite(sprite);
 }
 

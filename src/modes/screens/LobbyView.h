@@ -103,11 +103,6 @@ class UserInfo : public engine::Component {
   void UnlockView() { isLock = false; }
   bool IsLock() const { return isLock; }
 
-  /// The avatar's picture for an avatar id (an avatar id is a car id); its chooser installs it.
-  /// Without one the avatar keeps its picture.
-  using AvatarLookup = std::function<std::string(int32_t avatarId)>;
-  static void SetAvatarLookup(AvatarLookup lookup);
-
  protected:
   void OnDestroy() override;
 

@@ -17,14 +17,42 @@
 #include "modes/screens/LobbyView.h"
 #include "modes/screens/LooseRewardView.h"
 #include "modes/screens/PostRaceScreens.h"
-#include "modes/screens/RaceQuickStart.h"
 #include "modes/screens/Seasones.h"
 #include "modes/screens/WinRewardView.h"
 #include "race/missions/MissionOutcome.h"
 #include "ui/NotificationCanv.h"
 #include "ui/TournamentOpenInfo.h"
+#if RACING_DEVELOPER
+#include "core/Logger.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/ObjectPath.h"
+#include "modes/screens/dev/RaceQuickStart.h"
+#endif
 
 namespace {
+
+#if RACING_DEVELOPER
+// Developer builds: the interim race and screen launchers hang on the lobby when the menu scene
+// loads, each under its own name (scripts tap "Lobby/RaceButton").
+void HangLobbyLaunchers(engine::Runtime& runtime) {
+  engine::SceneManager* scenes = &runtime.Scenes();
+  scenes->sceneLoaded.Add(engine::Action<int>([scenes](int index) {
+    const auto& list = scenes->BuildList();
+    if (index < 0 || index >= static_cast<int>(list.size()) || list[static_cast<size_t>(index)] != "Menu") return;
+    engine::GameObject* lobby = engine::FindByPath("Lobby");
+    const auto doc = engine::Templates::LoadJson("templates/dev/LobbyLaunchers.json");
+    const engine::Json* children = doc && doc->is_object() && doc->contains("children") ? &(*doc)["children"] : nullptr;
+    if (!lobby || !children || !children->is_array()) {
+      Logger::LogWarning("No lobby, or no launcher template: the developer launchers are not there");
+      return;
+    }
+    // Each launcher is built straight under the lobby, so its place is the lobby's own.
+    for (const auto& launcher : *children) engine::Templates::Build(launcher, &lobby->GetTransform());
+  }));
+}
+#endif
 
 // race ← modes/screens: a race's outcome goes into the open-info of the screen that started it.
 // The campaign screen takes its outcome into its own open-info and opens the result screens
@@ -98,7 +126,11 @@ void RegisterModesFeature(GameFeatures& f) {
   f.Component<Menu::Lobby::QuickStartLB>("Menu::Lobby::QuickStartLB");
   f.Component<Menu::Lobby::ShopLB>("Menu::Lobby::ShopLB");
   f.Component<Menu::Lobby::TournamentLB>("Menu::Lobby::TournamentLB");
+#if RACING_DEVELOPER
+  // developer builds: the lobby's interim race launchers
   f.Component<Menu::Race::RaceQuickStart>("Menu::Race::RaceQuickStart");
+  f.OnBoot(&HangLobbyLaunchers);
+#endif
   // the win and lose screens
   f.Component<Menu::Reward::WinRewardView>("Menu::Reward::WinRewardView");
   f.Component<Menu::Reward::WinRewardContent>("Menu::Reward::WinRewardContent");

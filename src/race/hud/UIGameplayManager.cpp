@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -137,6 +138,14 @@ IDashboardFeed* UIGameplayManagerBase::AddParamsUpdater(CarController& car) {
   return feed;
 }
 
+void UIGameplayManagerBase::Update() {
+  using engine::Input;
+  using engine::KeyCode;
+  if (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Up))
+    if (auto* skill = skillBtn.Get(); skill && skill->GetGameObject()->ActiveInHierarchy()) skill->Click();
+  if (Input::GetKeyDown(KeyCode::Escape)) BackKey();
+}
+
 void UIGameplayManagerBase::OnDestroy() {
   // Leaving a paused race in any way never leaves the game standing still.
   if (engine::Time::TimeScale() == 0) engine::Time::SetTimeScale(1);
@@ -169,6 +178,19 @@ void UIGameplayManagerMode::PauseOpen(int) {
 
 void UIGameplayManagerMode::PauseClose() {
   if (pausePanel) pausePanel->Close();
+}
+
+void UIGameplayManagerMode::BackKey() {
+  auto* pause = pausePanel.Get();
+  if (!pause) return;
+  if (pause->IsOpen()) {
+    // The leave question is answered "no" first; the window itself resumes the race.
+    if (pause->ynDialog && pause->ynDialog->ActiveSelf()) pause->YNDialogClick(false);
+    else PauseClose();
+    return;
+  }
+  if (auto* button = pauseBtn.Get(); button && button->GetGameObject()->ActiveInHierarchy() && button->IsInteractable())
+    PauseOpen(0);
 }
 
 void UIGameplayManagerMode::ActiveMapProgressScreen(bool active) {

@@ -81,7 +81,12 @@ class UIGameplayManagerBase : public engine::Component, public RaceUiEvents {
   // RaceUiEvents
   IDashboardFeed* AddParamsUpdater(CarController& car) override;
 
+  /// The desktop's back key in the race (the pause window in the modes that have one).
+  virtual void BackKey() {}
+
  protected:
+  /// The desktop keys: Space or Up presses the skill button, Escape is the back key.
+  void Update() override;
   void OnDestroy() override;
   /// The dashboard as the modes' bottom panel (set-up stops without one).
   BottomPanel* CreateBottomPanel();
@@ -110,6 +115,10 @@ class UIGameplayManagerMode : public UIGameplayManagerBase {
   void PauseClose();
   void ActiveMapProgressScreen(bool active);
   void ActivePauseBtn(bool active);
+  /// Opens the pause window while its button is on screen, and closes it (or its leave question)
+  /// when it is open; the line-up, the countdown and the finish have no pause button, so it does
+  /// nothing there.
+  void BackKey() override;
 
  protected:
   /// The steps shared by the modes' set-up: pause window and button when wanted, the progress

@@ -1,5 +1,6 @@
 #include "race/hud/UIParamsUpdater.h"
 
+#include <cmath>
 #include <string>
 
 #include "car/CarController.h"
@@ -7,6 +8,7 @@
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "race/hud/Dashboard.h"
@@ -58,6 +60,36 @@ void UIParamsUpdater::Init(CarController* car, Gameplay::UIGameplayManagerBase* 
   }
 }
 
+void UIParamsUpdater::InitWatched(CarController* car, Gameplay::UIGameplayManagerBase* display) {
+  Init(car, display);
+  isWatched_ = true;
+  hasLast_ = false;
+}
+
+void UIParamsUpdater::UpdateWatched(CarData& d, float dt) {
+  auto* car = carController.Get();
+  auto* rear = car ? car->RearWheelBody() : nullptr;
+  if (!car || dt <= 0) return;
+  const engine::Vector2 body = car->GetTransform().Position().XY();
+  const float turn = rear ? rear->GetTransform().LocalRotation() : 0.f;
+  if (hasLast_) {
+    const float speed = engine::Vector2::Distance(body, lastBodyPos_) / dt * 3.6f;
+    d.speed.SetCurrent(static_cast<float>(static_cast<int>(speed)));
+    // The gear the car would be in: the first whose top speed is above the speed.
+    int gear = 0;
+    while (gear + 1 < static_cast<int>(d.transmissions.size()) &&
+           d.transmissions[static_cast<size_t>(gear)].maxSpeed < speed)
+      ++gear;
+    d.numTransmission.SetCurrent(gear);
+    float spin = std::fabs(turn - lastWheelTurn_);
+    if (spin > 180.f) spin = 360.f - spin;  // the angle wrapped round
+    d.rpm.SetCurrent(static_cast<float>(static_cast<int>(spin / dt)));
+  }
+  lastBodyPos_ = body;
+  lastWheelTurn_ = turn;
+  hasLast_ = true;
+}
+
 void UIParamsUpdater::OnDestroy() {
   if (auto* display = uiGameplayManager.Get()) {
     display->gazActionPress.Remove(gasHandler_);
@@ -81,8 +113,9 @@ void UIParamsUpdater::OnCarDie() {
 
 void UIParamsUpdater::Update() {
   CarData* d = carData.Get();
-  if (!d || !d->isMine || !carTahometrRace) return;
+  if (!d || !(d->isMine || isWatched_) || !carTahometrRace) return;
   const float dt = engine::Time::DeltaTime();
+  if (isWatched_) UpdateWatched(*d, dt);
   Gameplay::BottomPanel* panel = bottomPanel.Get();
   RPMRotateUi* needle = panel ? panel->tachometer.Get() : nullptr;
 
@@ -90,7 +123,7 @@ void UIParamsUpdater::Update() {
   //    waits where the simulated one stands, so the race starts from there.
   const float rpm = d->rpm.Current();
   float tacho;
-  if (carController && carController->IsEngineRpmSimulate()) {
+  if (carController && carController->IsEngineRpmSimulate() && !isWatched_) {
     carTahometrSimulate->SetDir(isGazPress ? 1 : -1);
     tacho = carTahometrSimulate->GetCurrentFrameValue(rpm, dt);
     carTahometrRace->SetPosition(carTahometrSimulate->GetCurrentPosition());

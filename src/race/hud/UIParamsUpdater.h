@@ -7,6 +7,7 @@
 #include "car/RaceHooks.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "race/hud/DashboardMeters.h"
 
@@ -21,6 +22,10 @@ class UIGameplayManagerBase;
 class UIParamsUpdater : public engine::Component, public Gameplay::IDashboardFeed {
  public:
   void Init(CarController* car, Gameplay::UIGameplayManagerBase* display);
+  /// Drives the dashboard from a car that replays a recorded run (the playback's watched car):
+  /// its speed from how far it moves each frame, the gear its car data would use at that speed,
+  /// the rev counter from its rear wheel's turn; the fuel stays full.
+  void InitWatched(CarController* car, Gameplay::UIGameplayManagerBase* display);
 
   float GetRPMSimulateCurrentPos() const override;
   float GetRPMCurrentPos() const override;
@@ -47,6 +52,12 @@ class UIParamsUpdater : public engine::Component, public Gameplay::IDashboardFee
   engine::Ref<CarController> carController;
   engine::Ref<Gameplay::UIGameplayManagerBase> uiGameplayManager;
   bool isGazPress = false;
+  /// Watching a replayed car: what it did last frame.
+  void UpdateWatched(CarData& data, float dt);
+  bool isWatched_ = false;
+  engine::Vector2 lastBodyPos_{};
+  float lastWheelTurn_ = 0;
+  bool hasLast_ = false;
   std::unique_ptr<SimulateTahometr> carTahometrSimulate;
   std::unique_ptr<RaceTahometer> carTahometrRace;
   std::unique_ptr<RaceSpeedometer> carSpeedometerRace;

@@ -39,8 +39,6 @@
 namespace Gameplay {
 
 namespace {
-// The player's car is lifted so its tyres stand on the start line.
-constexpr float kStartLift = 0.9f;
 // Opponents are drawn from this sorting order up; the player's car above them all.
 constexpr int kFirstOrder = 100;
 
@@ -127,7 +125,7 @@ CarController* GameplayManagerBase::SpawnCar(const CarSetting& setting, CarSetti
   float rot = 0;
   if (up.isUser) {
     engine::Vector2 s = mapsManager ? mapsManager->GetLineStartPont() : engine::Vector2{};
-    pos = {s.x, s.y + kStartLift, 0};
+    pos = {s.x, s.y, 0};
     rot = car->defStartRot;
   } else if (up.botRout.carBehaviur && !up.botRout.carBehaviur->empty()) {
     const CarStampBehaviur& first = up.botRout.carBehaviur->front();
@@ -139,7 +137,7 @@ CarController* GameplayManagerBase::SpawnCar(const CarSetting& setting, CarSetti
     // counts in the ranking, as the server timed it.
     Logger::LogWarning("Opponent ", up.name, " has no recorded samples; it stands at the start");
     engine::Vector2 s = mapsManager->GetLineStartPont();
-    pos = {s.x, s.y + kStartLift, 0};
+    pos = {s.x, s.y, 0};
     rot = car->defStartRot;
   }
   car->GetTransform().SetPosition(pos);
@@ -220,7 +218,9 @@ void GameplayManagerBase::CancelRace(const std::string& why) {
 
 void GameplayManagerBase::Update() {
   if (isRaceActive && uiManager) {
-    const auto ms = static_cast<int64_t>((engine::Time::GameTime() - startTime) * 1000.0);
+    auto ms = static_cast<int64_t>((engine::Time::GameTime() - startTime) * 1000.0);
+    // Once the player's car has crossed the line the clock shows its time, as the result does.
+    if (const CarStatus* user = UserEntry(); user && user->isFinish && user->timeFinish > 0) ms = user->timeFinish;
     uiManager->TickRaceTime(static_cast<float>(ms) / 1000.f);
   }
   BaseUpdate();

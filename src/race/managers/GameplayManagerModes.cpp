@@ -17,6 +17,7 @@
 #include "race/hud/BPMUiManager.h"
 #include "race/hud/Dashboard.h"
 #include "race/hud/UIGameplayManager.h"
+#include "race/hud/UIParamsUpdater.h"
 #include "race/managers/BalancingTutorial.h"
 #include "race/missions/CompainGPM.h"
 #include "race/missions/EventGPM.h"
@@ -33,6 +34,9 @@ namespace Gameplay {
 namespace {
 
 constexpr int kLoaderScene = 0;
+// The display templates of the playback and of the sandbox.
+constexpr const char* kPlaybackDisplay = "race/UICompaign";
+constexpr const char* kSandboxDisplay = "race/WindowsCompaign";
 
 void SetLoaderDone() {
   if (auto* sl = ScreenLoader::Instance()) sl->SetProgress(100);
@@ -309,8 +313,18 @@ void GameplayManagerTutorial::Stage4FinalGame() {
 
 // ---------------------------------------------------------------- playback
 
+namespace {
+// The playback and the sandbox take their race display from a template of its own.
+UIGameplayManagerBase* DisplayFromTemplate(const char* path) {
+  auto* obj = ResourceController::Instantiate(path);
+  auto* ui = obj ? obj->GetComponent<UIGameplayManagerBase>() : nullptr;
+  if (!ui) Logger::LogError("The race display template ", path, " has no race UI manager; the race has no display");
+  return ui;
+}
+}  // namespace
+
 UIGameplayManagerBase* GameplayManagerBotsPlayback::InstanceUiManager() {
-  return GetGameObject()->AddComponent<UIGameplayManagerCompaign>();
+  return DisplayFromTemplate(kPlaybackDisplay);
 }
 
 void GameplayManagerBotsPlayback::InitGame() {
@@ -333,6 +347,14 @@ void GameplayManagerBotsPlayback::Stage1PrepareStart() {
   } else {
     Logger::LogWarning("Playback without a car or a following camera; nothing is watched");
   }
+  // The watched car stands for the player on the display: the dashboard follows its run, the
+  // progress strip's slider its place, and the race clock stops when it crosses the line.
+  if (first) {
+    if (CarStatus* entry = Entry(first->idCar)) entry->isUser = true;
+    auto* feed = first->GetGameObject()->GetComponent<UIParamsUpdater>();
+    if (!feed) feed = first->GetGameObject()->AddComponent<UIParamsUpdater>();
+    feed->InitWatched(first, uiManager.Get());
+  }
   auto* bpm = GetGameObject()->GetComponent<BPMUiManager>();
   if (!bpm) bpm = GetGameObject()->AddComponent<BPMUiManager>();
   bpm->Init();
@@ -351,9 +373,7 @@ void GameplayManagerVurel::Configure(const engine::Json& v) {
   engine::json::Reader(v, "GameplayManagerVurel").Read("carsTmp", carsTmp).Read("nameMapTmp", nameMapTmp);
 }
 
-UIGameplayManagerBase* GameplayManagerVurel::InstanceUiManager() {
-  return GetGameObject()->AddComponent<UIGameplayManagerCompaign>();
-}
+UIGameplayManagerBase* GameplayManagerVurel::InstanceUiManager() { return DisplayFromTemplate(kSandboxDisplay); }
 
 void GameplayManagerVurel::InitGame() {
   // A record of its own, without a mission: it races as a campaign race that records its track.

@@ -7,6 +7,8 @@
 #include "core/GameCore.h"
 #include "core/Logger.h"
 #include "core/ScreenLoader.h"
+#include "core/SoundController.h"
+#include "data/AvatarImagesDatabase.h"
 #include "data/CarTables.h"
 #include "data/DataManager.h"
 #include "data/DataPlayerInit.h"
@@ -47,6 +49,12 @@ const Menu::SoundCar* EngineSound(int blockId) {
   return dm && dm->carSoundDatabase ? dm->carSoundDatabase->GetSaudCarAtId(blockId) : nullptr;
 }
 
+// The avatar picture of an avatar id (an avatar id is a car id); "" before the tables exist.
+std::string AvatarPicture(int avatarId) {
+  auto* dm = DataManager::Instance();
+  return dm && dm->avatarImagesDatabase ? dm->avatarImagesDatabase->GetAvatarByCarID(avatarId) : std::string();
+}
+
 void SetLoaderProgress(int progress) {
   if (auto* sl = ScreenLoader::Instance()) sl->SetProgress(progress);
 }
@@ -57,7 +65,6 @@ GaragePrepareMissionBase::Lookups& GaragePrepareMissionBase::Hooks() {
   static Lookups hooks = [] {
     Lookups h;
     h.mapName = MapNameFromPackage;
-    h.avatarPicture = [](int) { return std::string(); };
     h.countryFlag = CountryFlag;
     h.coin = [] {
       static std::mt19937 rng{std::random_device{}()};
@@ -70,7 +77,6 @@ GaragePrepareMissionBase::Lookups& GaragePrepareMissionBase::Hooks() {
 
 void GaragePrepareMissionBase::ResetHooks() {
   Hooks().mapName = MapNameFromPackage;
-  Hooks().avatarPicture = [](int) { return std::string(); };
   Hooks().countryFlag = CountryFlag;
   Hooks().coin = [] {
     static std::mt19937 rng{std::random_device{}()};
@@ -80,6 +86,7 @@ void GaragePrepareMissionBase::ResetHooks() {
 
 void GaragePrepareMissionBase::StartRace(std::function<void()> unlock) {
   unlockCallback = std::move(unlock);
+  Menu::SoundController::PlaySingle(Menu::SoundClipType::StartRace);
   std::weak_ptr<GaragePrepareMissionBase> self = weak_from_this();
   StartRequestToServer([self](bool ok) {
     if (auto s = self.lock()) s->StartNormalRaceCallback(ok);
@@ -153,7 +160,7 @@ void GaragePrepareMissionBase::RaceStart() {
     up->set = userCar->Set() + 1;
     up->power = userCar->Power();
     up->carIcon = userCar->LargeIcon().value_or(userCar->DefaultIcon());
-    up->avaIcon = me && hooks.avatarPicture ? hooks.avatarPicture(me->AvatarID()) : std::string();
+    up->avaIcon = me ? AvatarPicture(me->AvatarID()) : std::string();
     up->nameCar = userCar->carNameUser;
     up->countryId = me ? me->country : std::string();
     up->countryIcon = hooks.countryFlag ? hooks.countryFlag(up->countryId) : std::string();
@@ -179,7 +186,7 @@ void GaragePrepareMissionBase::RaceStart() {
     up->set = bot.carSet;
     up->power = bot.carPower;
     up->carIcon = car->DefaultIcon();
-    up->avaIcon = hooks.avatarPicture ? hooks.avatarPicture(bot.idAvatar) : std::string();
+    up->avaIcon = AvatarPicture(bot.idAvatar);
     up->countryId = bot.country;
     up->finishBotTime = bot.finishTime;
     up->countryIcon = hooks.countryFlag ? hooks.countryFlag(bot.country) : std::string();

@@ -112,8 +112,6 @@ class GaragePrepareMissionBase : public std::enable_shared_from_this<GaragePrepa
   struct Lookups {
     /// The map template name of a map id (none: the race cannot be set up).
     std::function<std::optional<std::string>(int mapId)> mapName;
-    /// The avatar picture of an avatar id ("" when unknown).
-    std::function<std::string(int avatarId)> avatarPicture;
     /// The flag picture of a country code ("" when unknown).
     std::function<std::string(const std::string& country)> countryFlag;
     /// A uniform random integer from {0, 1}: opponents on another car than the player's get a

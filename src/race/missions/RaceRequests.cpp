@@ -127,10 +127,15 @@ void DataRaceStart::ParseJson(const engine::Json& json) {
       }
       group.prepareBotForRaces.push_back(std::move(bot));
     }
-  } else {
-    Logger::LogWarning("Race start answer has no opponents; the race runs without them");
   }
   prepareRaces.push_back(std::move(group));
+  if (!bots) {
+    // No opponents and no tracks to wait for: the answer's common handling (its "Ach" list)
+    // runs with the answer itself.
+    Logger::LogWarning("Race start answer has no opponents; the race runs without them");
+    DataBase::ParseJson(json);
+    return;
+  }
 
   // The caller hears back once every track is in.
   pendingCallback_ = callbackLoadData;

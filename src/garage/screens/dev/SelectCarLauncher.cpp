@@ -1,4 +1,4 @@
-#include "garage/screens/SelectCarLauncher.h"
+#include "garage/screens/dev/SelectCarLauncher.h"
 
 #include "core/Logger.h"
 #include "data/CampaignTables.h"

@@ -1,4 +1,4 @@
-#include "modes/screens/RaceQuickStart.h"
+#include "modes/screens/dev/RaceQuickStart.h"
 
 #include <fstream>
 #include <iterator>

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/JsonFwd.h"
+
 struct BotInfo {
   std::string titleEditor;
   int mapID = 0;
@@ -17,4 +19,7 @@ class BotDatabase {
   void Init() {}
   /// Logs that nothing was found and gives null.
   const BotInfo* GetBotInfoAtMapId(int mapId, int mapQualityId) const;
+  /// Reads the authored rows (assets/lookup/BotDatabase.json); false when missing.
+  bool Load();
+  void FromJson(const engine::Json& doc);
 };
