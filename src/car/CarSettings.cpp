@@ -22,7 +22,8 @@ std::optional<CarParameterValue> CarSettings::GetPartParameterValue(int n) const
     case 4:
       return raised(freqRearUp, freqRearCoeff);
     case 5:
-      return CarParameterValue{std::fabs(rotationInAirForceMax / 2.f), std::fabs(static_cast<float>(rotationInAirForceMax))};
+      return CarParameterValue{std::fabs(rotationInAirForceMax / 2.f),
+                               std::fabs(static_cast<float>(rotationInAirForceMax))};
     case 6:
       return CarParameterValue{frictionRearMax * 50, (frictionRearMax + frictionRearMax * frictionRearCoeff) * 50};
     case 7:
@@ -48,10 +49,15 @@ CarSettings CarSettings::FromJson(const engine::Json& doc) {
   const engine::json::Reader r(doc, "car settings record");
   r.Read("id", s.id).Read("carLoadName", s.carLoadName).Read("isCarSettingsEdit", s.isCarSettingsEdit);
   r.Read("fuelMax", s.fuelMax).Read("crashPowerMax", s.crashPowerMax).Read("uiSpeedTahometer", s.uiSpeedTahometer);
-  r.Read("dmgResistMax", s.dmgResistMax).Read("sandResistMax", s.sandResistMax).Read("marshResistMax", s.marshResistMax);
+  r.Read("dmgResistMax", s.dmgResistMax)
+      .Read("sandResistMax", s.sandResistMax)
+      .Read("marshResistMax", s.marshResistMax);
   r.Read("waterResistMax", s.waterResistMax).Read("iceResistMax", s.iceResistMax);
-  r.Read("addXCenterMass", s.addXCenterMass).Read("addYCenterMass", s.addYCenterMass).Read("frictionCoef", s.frictionCoef);
-  r.Read("gripTransmissionTime", s.gripTransmissionTime).Read("gripReverseTransmissionTime", s.gripReverseTransmissionTime);
+  r.Read("addXCenterMass", s.addXCenterMass)
+      .Read("addYCenterMass", s.addYCenterMass)
+      .Read("frictionCoef", s.frictionCoef);
+  r.Read("gripTransmissionTime", s.gripTransmissionTime)
+      .Read("gripReverseTransmissionTime", s.gripReverseTransmissionTime);
   r.Read("bodyGravityMax", s.bodyGravityMax).Read("bodyMassMax", s.bodyMassMax).Read("wheelsMassMax", s.wheelsMassMax);
   r.Read("wheelsMassFrontMax", s.wheelsMassFrontMax).Read("wheelsMassRearMax", s.wheelsMassRearMax);
   r.Read("frictionRearMax", s.frictionRearMax).Read("frictionFrontMax", s.frictionFrontMax);
@@ -75,8 +81,8 @@ CarSettings CarSettings::FromJson(const engine::Json& doc) {
                {"wheelWaightFrontCoeff", &s.wheelWaightFrontCoeff, "wheelWaightFrontUp", &s.wheelWaightFrontUp},
                {"wheelWaightRearCoeff", &s.wheelWaightRearCoeff, "wheelWaightReartUp", &s.wheelWaightReartUp}};
   for (auto& p : pairs) r.Read(p.coeff, *p.c).Read(p.up, *p.u);
-  if (const engine::Json* gears = r.Has("transmissions") ? engine::json::GetArray(doc, "transmissions", "car settings record")
-                                                         : nullptr)
+  if (const engine::Json* gears =
+          r.Has("transmissions") ? engine::json::GetArray(doc, "transmissions", "car settings record") : nullptr)
     for (const auto& g : *gears) {
       if (!g.is_object()) continue;
       const engine::json::Reader gr(g, "car settings gear");

@@ -19,8 +19,8 @@ void HelperWindowsDatabase::FromJson(const engine::Json& doc) {
     h.id = J::GetInt(r, "id", 0, ctx);
     h.cntRetry = J::GetInt(r, "cntRetry", 0, ctx);
     h.isComplete = J::GetBool(r, "isComplete", false, ctx);
-    if (const engine::Json* need = r.contains("needIdsPreviousComplete") ? J::GetArray(r, "needIdsPreviousComplete", ctx)
-                                                                          : nullptr)
+    if (const engine::Json* need =
+            r.contains("needIdsPreviousComplete") ? J::GetArray(r, "needIdsPreviousComplete", ctx) : nullptr)
       for (const auto& id : *need)
         if (id.is_number_integer()) h.needIdsPreviousComplete.push_back(id.get<int32_t>());
     return h;

@@ -16,7 +16,9 @@ namespace {
 std::string Script(const fs::path& dir) {
   return "waitactive Lobby/RaceButton 30\n"
          "wait 1\n"
-         "screenshot " + (dir / "lobby.png").string() + "\n"
+         "screenshot " +
+         (dir / "lobby.png").string() +
+         "\n"
          "waittappable Lobby/RaceButton 30\n"
          "tap Lobby/RaceButton\n"
          "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"

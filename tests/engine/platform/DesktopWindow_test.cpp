@@ -33,8 +33,8 @@ TEST_F(DesktopWindowTest, UnusableSizesKeepTheDefault) {
   struct Case {
     int width, height;
     bool kept;
-  } cases[] = {{320, 240, true}, {16384, 16384, true}, {319, 600, false}, {800, 0, false},
-               {-1280, 720, false}, {100000, 720, false}};
+  } cases[] = {{320, 240, true}, {16384, 16384, true}, {319, 600, false},
+               {800, 0, false},  {-1280, 720, false},  {100000, 720, false}};
   for (const auto& c : cases) {
     Prefs::SetInt("DesktopWindowWidth", c.width);
     Prefs::SetInt("DesktopWindowHeight", c.height);
