@@ -549,6 +549,8 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
       if (o.contains("ShowUpdate") && o["ShowUpdate"].is_number_integer()) showUpdate = o["ShowUpdate"].get<int>();
       if (o.contains("ShowInviteFriend") && o["ShowInviteFriend"].is_number_integer())
         showInviteFriend = o["ShowInviteFriend"].get<int>();
+      if (o.contains("ShowI") && o["ShowI"].is_number_integer()) showI = std::max(0, o["ShowI"].get<int>());
+      if (o.contains("InterP") && o["InterP"].is_number_integer()) interP = std::max(0, o["InterP"].get<int>());
     }
     if (j.contains("table")) {
       std::string error = ReplaceTable(j["table"]);
@@ -619,6 +621,8 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
   }
   out["minApk"] = minApk.load();
   out["options"] = Json{{"ShowUpdate", showUpdate.load()}, {"ShowInviteFriend", showInviteFriend.load()}};
+  if (showI >= 0) out["options"]["ShowI"] = showI.load();
+  if (interP >= 0) out["options"]["InterP"] = interP.load();
   out["clockOffset"] = clockOffset.load();
   {
     std::lock_guard lock(dbMutex);
@@ -856,6 +860,8 @@ Json GameServer::MainSection(int64_t aid) {
   options["ServerDT"] = Now();
   for (const char* k : {"MaxFriends", "AutoRaceGoldPrice", "AutoRaceVideoHoursShift", "ShowI", "InterP"})
     options[k] = IntOf(o, k);
+  if (showI >= 0) options["ShowI"] = showI.load();
+  if (interP >= 0) options["InterP"] = interP.load();
   options["ShowInviteFriend"] = showInviteFriend.load();
   options["ShowUpdate"] = showUpdate.load();
   main["Options"] = options;

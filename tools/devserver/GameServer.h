@@ -204,9 +204,11 @@ class GameServer {
   std::vector<std::string> analyticEvents;  // event ids received, oldest first
   std::vector<Json> reports;                // reports received, oldest first
   std::atomic<int> minApk{0};
-  // The two options a test switches through /__control ("options"): the lobby's update prompt
-  // and its invite button.
+  // The options a test switches through /__control ("options"): the lobby's update prompt and
+  // its invite button; and, in place of player.json's, the interstitial's level count and period
+  // (-1: player.json's).
   std::atomic<int> showUpdate{0}, showInviteFriend{0};
+  std::atomic<int> showI{-1}, interP{-1};
   std::atomic<int64_t> clockOffset{0};
 };
 
