@@ -33,7 +33,8 @@ T* Registered() {
 // The fuel one race of a campaign level costs (its requirement row); 0 without one.
 int64_t LevelFuelCost(int32_t compId, int32_t level) {
   auto* dm = DataManager::Instance();
-  const CompaignReq* req = dm && dm->compainsReqDatabase ? dm->compainsReqDatabase->GetCompRequareAtLevel(compId, level) : nullptr;
+  const CompaignReq* req =
+      dm && dm->compainsReqDatabase ? dm->compainsReqDatabase->GetCompRequareAtLevel(compId, level) : nullptr;
   return req ? req->energy.elCount : 0;
 }
 
@@ -44,9 +45,8 @@ void DataCompainRaceAutoFinish::LoadData(DataCallback callback, const DataArgs& 
   level = ArgOr<int>(args, 1, 0);
   count = ArgOr<int>(args, 2, 1);
   missionPrepareType = ArgOr<Menu::MissionPrepareType>(args, 3, Menu::MissionPrepareType::Compaign);
-  parametrsLoadData = {{"CampaignID", std::to_string(sourceID)},
-                       {"Level", std::to_string(level)},
-                       {"Count", std::to_string(count)}};
+  parametrsLoadData = {
+      {"CampaignID", std::to_string(sourceID)}, {"Level", std::to_string(level)}, {"Count", std::to_string(count)}};
   DataBase::LoadData(callback, args);
 }
 

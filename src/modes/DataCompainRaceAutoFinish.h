@@ -13,7 +13,9 @@
 
 class DataCompainRaceAutoFinish : public DataBase {
  public:
-  RequestController::Request GetRequestType() const override { return RequestController::Request::CompainRaceAutoFinish; }
+  RequestController::Request GetRequestType() const override {
+    return RequestController::Request::CompainRaceAutoFinish;
+  }
   /// args: source id (int: the campaign id, or the event id for an event level), level (int:
   /// heroic campaign levels above 1000, event levels by their number), count (int), mission kind
   /// (Menu::MissionPrepareType: Compaign or Event; kept, not sent). Form "CampaignID", "Level",

@@ -85,9 +85,11 @@ void DataEvents::LoadData(DataCallback callback, const DataArgs& args) {
 
 void DataEvents::ParseJson(const engine::Json& json) {
   isSuccess = json.is_object() && !json.contains("error");
-  const engine::Json* locations = json.is_object() && J::Find(json, "Events") ? J::GetArray(json, "Events", kCtx) : nullptr;
+  const engine::Json* locations =
+      json.is_object() && J::Find(json, "Events") ? J::GetArray(json, "Events", kCtx) : nullptr;
   if (!locations) {
-    if (json.is_object() && !json.empty()) Logger::Log("Events answer without an \"Events\" array; the events stay as they were");
+    if (json.is_object() && !json.empty())
+      Logger::Log("Events answer without an \"Events\" array; the events stay as they were");
   } else {
     events.clear();
     for (const auto& location : *locations) {

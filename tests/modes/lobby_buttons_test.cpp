@@ -8,6 +8,7 @@
 #include "core/Timer.h"
 #include "data/CampaignTables.h"
 #include "modes/DataCompain.h"
+#include "modes/DataEvents.h"
 #include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
@@ -50,9 +51,7 @@ class LobbyButtonsTest : public menutest::GameMenuFixture {
   }
   /// The mode models the buttons read, as the test sets them.
   struct FakeModeModels : ILobbyModeModels {
-    std::function<int32_t(int32_t)> eventNews;
     std::function<std::optional<int64_t>()> autoRaceFinishTime;
-    int32_t EventNews(int32_t location) override { return eventNews ? eventNews(location) : 0; }
     std::optional<int64_t> AutoRaceFinishTime() override {
       return autoRaceFinishTime ? autoRaceFinishTime() : std::nullopt;
     }
@@ -145,8 +144,10 @@ TEST_F(LobbyButtonsTest, MarkerLocksUntilItsLevelIsPassedAndUnlocksAtTheNextOpen
 }
 
 TEST_F(LobbyButtonsTest, LockedButtonIsGreyIgnoresClicksAndShowsNoBadge) {
-  ModeModels().eventNews = [](int32_t location) { return location == 1 ? 3 : 0; };
   Load();
+  // A running event with tries in the first location; none in the second.
+  dm->GetDataModel<DataEvents>()->ParseJson(engine::Json::parse(
+      R"({"Events":[{"Location":1,"Data":[{"ID":11,"TimeStart":0,"TimeEnd":4000000000,"HeroicData":{"TriesLeft":3}}]}]})"));
   auto* event1 = Button<EventLBBase>("Pages/Game/Event1Button");
   auto* event2 = Button<EventLBBase>("Pages/Game/Event2Button");
   ASSERT_NE(event1, nullptr);

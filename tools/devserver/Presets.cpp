@@ -13,7 +13,8 @@ namespace {
 
 // The keys a preset may hold; anything else is refused, so that a misspelt key is not ignored.
 const std::set<std::string> kPresetKeys = {"aid", "gaid", "level", "silver", "gold", "fuel", "campaignLevel",
-                                           "stars", "cars", "ingredients", "tutorialDone", "storyDone", "language"};
+                                           "stars", "cars", "ingredients", "tutorialDone", "storyDone", "language",
+                                           "powder", "events"};
 const std::set<std::string> kCarKeys = {"ID", "Shards", "Level", "Stars", "Power", "Set", "SlotMask", "Bonus"};
 
 bool IsWhole(const Json& j, const char* key, int64_t min, int64_t max) {
@@ -108,6 +109,9 @@ std::string GameServer::ApplyPreset(const Json& p, int64_t& aid) {
   }
   for (const char* key : {"tutorialDone", "storyDone"})
     if (p.contains(key) && !p[key].is_boolean()) return std::string("preset \"") + key + "\" must be true or false";
+  if (!IsWhole(p, "powder", 0, INT32_MAX)) return "preset \"powder\" must be a whole number, 0 or more";
+  if (p.contains("events"))
+    if (std::string e = EventsError(p["events"]); !e.empty()) return "preset " + e;
   if (!IsWhole(p, "language", -1, 100)) return "preset \"language\" must be a language number (-1 for none)";
 
   // Everything is checked: the state changes all at once.
@@ -130,7 +134,8 @@ std::string GameServer::ApplyPreset(const Json& p, int64_t& aid) {
     if (p.contains("level"))
       db.Prepare("UPDATE players SET level=?, benz_max=? WHERE aid=?")
           .Bind(1, p["level"].get<int64_t>()).Bind(2, UserLevelBenzMax(p["level"].get<int>())).Bind(3, aid).Run();
-    for (auto [key, column] : {std::pair{"silver", "silver"}, std::pair{"gold", "gold"}, std::pair{"fuel", "benz_cur"}})
+    for (auto [key, column] : {std::pair{"silver", "silver"}, std::pair{"gold", "gold"}, std::pair{"fuel", "benz_cur"},
+                               std::pair{"powder", "powder"}})
       if (p.contains(key))
         db.Prepare(std::string("UPDATE players SET ") + column + "=? WHERE aid=?").Bind(1, p[key].get<int64_t>()).Bind(2, aid).Run();
     // A new amount of fuel starts its recovery clock afresh (none while the tank is full).
@@ -149,6 +154,7 @@ std::string GameServer::ApplyPreset(const Json& p, int64_t& aid) {
             .Bind(1, aid).Bind(2, kMainCampaign).Bind(3, level).Bind(4, stars).Bind(5, tries)
             .Bind(6, (Now() / 86400 + 1) * 86400).Run();
     }
+    if (p.contains("events")) StoreEvents(aid, p["events"]);
     if (p.contains("cars")) {
       // The listed cars are the whole garage; a listed car is owned (1 star, level 1) unless it says otherwise.
       db.Prepare("DELETE FROM cars WHERE aid=?").Bind(1, aid).Run();

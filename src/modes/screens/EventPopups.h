@@ -54,7 +54,8 @@ class PopupEventCarsRequire;
 /// The required cars as garage tiles, scrolling sideways when there are more than three.
 class ECRCarsScrollView : public engine::Component {
  public:
-  /// Authored: "giPrefab" (the tile template), paths "giRoot", "scrollRect".
+  /// Authored: "giPrefab" (the tile template), "tileScale" (a tile's scale, [0.5, 0.5] unless
+  /// the template is drawn at the list's size), paths "giRoot", "scrollRect".
   void Configure(const engine::Json& values) override;
   /// One tile per required car the catalogue has (the others are skipped, logged).
   void Open(const Menu::Static::EvMissionRquireCar& req, PopupEventCarsRequire* popup);
@@ -67,6 +68,7 @@ class ECRCarsScrollView : public engine::Component {
 
  private:
   std::string giPrefab = "menu/garage/GarageItem";
+  engine::Vector2 tileScale{0.5f, 0.5f};
   engine::Ref<engine::GameObject> giRoot;
   engine::Ref<engine::ScrollRect> scrollRect;
   std::vector<engine::Ref<engine::GameObject>> garageItems;

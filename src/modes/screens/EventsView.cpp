@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <set>
+#include <utility>
 
 #include "core/Localizer.h"
 #include "core/Logger.h"
@@ -126,8 +128,10 @@ void EventTimer::SetTimer(EventDataPtr event, const Menu::Static::EvStatic* evSt
   daysBuffer.clear();
   if (evStatic && evStatic->days && !evStatic->days->empty()) {
     const auto& days = *evStatic->days;
-    daysBuffer = Localizer::GetTextLocalize("ev_run") + " " + Localizer::GetTextLocalize("ev_d_" + std::to_string(days[0]));
-    for (size_t i = 1; i < days.size(); ++i) daysBuffer += ", " + Localizer::GetTextLocalize("ev_d_" + std::to_string(days[i]));
+    daysBuffer =
+        Localizer::GetTextLocalize("ev_run") + " " + Localizer::GetTextLocalize("ev_d_" + std::to_string(days[0]));
+    for (size_t i = 1; i < days.size(); ++i)
+      daysBuffer += ", " + Localizer::GetTextLocalize("ev_d_" + std::to_string(days[i]));
   }
   startTime = eventData ? eventData->timeStart : 0;
   finishTime = eventData ? eventData->timeEnd : 0;
@@ -174,7 +178,8 @@ void EventTimer::Tick() {
     leftTime = 0;
   }
   ChangeState(state);
-  if (auto* t = time.Get()) t->SetText(Timer::GetTimerFormat(static_cast<int32_t>(std::min<int64_t>(leftTime, INT32_MAX))));
+  if (auto* t = time.Get())
+    t->SetText(Timer::GetTimerFormat(static_cast<int32_t>(std::min<int64_t>(leftTime, INT32_MAX))));
 }
 
 void EventTimer::ChangeState(EventTimeState state) {
@@ -222,19 +227,18 @@ void EventTimer::ChangeState(EventTimeState state) {
 
 // ---------------------------------------------------------------- rows
 
-const Menu::WidgetTable EventItem::kWidgets{
-    "Menu::Events::EventItem",
-    {
-        {"title", &EventItem::title},
-        {"spriteImg", &EventItem::spriteImg},
-        {"bigSpriteImg", &EventItem::bigSpriteImg},
-        {"activeBtn", &EventItem::activeBtn},
-        {"passiveBtn", &EventItem::passiveBtn},
-        {"timer", &EventItem::timer},
-        {"redAlert", &EventItem::redAlert},
-        Menu::OnClick("button", &EventItem::Click, "."),
-        Menu::OnClick("infoButton", &EventItem::OnInfoClick),
-    }};
+const Menu::WidgetTable EventItem::kWidgets{"Menu::Events::EventItem",
+                                            {
+                                                {"title", &EventItem::title},
+                                                {"spriteImg", &EventItem::spriteImg},
+                                                {"bigSpriteImg", &EventItem::bigSpriteImg},
+                                                {"activeBtn", &EventItem::activeBtn},
+                                                {"passiveBtn", &EventItem::passiveBtn},
+                                                {"timer", &EventItem::timer},
+                                                {"redAlert", &EventItem::redAlert},
+                                                Menu::OnClick("button", &EventItem::Click, "."),
+                                                Menu::OnClick("infoButton", &EventItem::OnInfoClick),
+                                            }};
 
 void EventItem::Configure(const engine::Json& v) { widgets_.Read(v); }
 
@@ -250,16 +254,17 @@ bool EventItem::Init(EventDataPtr event) {
   eventStatic = st ? std::optional<Menu::Static::EvStatic>(*st) : std::nullopt;
   redAlertStatus = EventsView::GetEventRAStatus(eventData->locationID, eventID);
   if (auto* t = timer.Get())
-    t->SetTimer(eventData, eventStatic ? &*eventStatic : nullptr, engine::WhileAlive(this, &EventItem::OnChangeTimeState));
-  else
-    OnChangeTimeState(EventTimeState::none);
+    t->SetTimer(eventData, eventStatic ? &*eventStatic : nullptr,
+                engine::WhileAlive(this, &EventItem::OnChangeTimeState));
+  else OnChangeTimeState(EventTimeState::none);
   // The second location features the car whose shards its levels pay.
   if (auto* img = bigSpriteImg.Get()) {
     const bool featured = eventData->locationID == kCarLocation;
     img->GetGameObject()->SetActive(featured);
     auto* db = CarDatabase::Current();
     const int32_t carId = featured && eventStatic ? eventStatic->GetCarID() : -1;
-    if (const CarInfo* car = carId != -1 && db ? db->GetCarInfoAtId(carId) : nullptr) img->SetSprite(car->DefaultIcon());
+    if (const CarInfo* car = carId != -1 && db ? db->GetCarInfoAtId(carId) : nullptr)
+      img->SetSprite(car->DefaultIcon());
   }
   return true;
 }
@@ -332,6 +337,8 @@ void EventsList::Open(const std::vector<EventDataPtr>& events) {
     if (shown == eventItems.size()) {
       auto* made = MakeFromTemplate<EventItem>(eventItemPrefab, root);
       if (!made) break;
+      // Named by pool place, so that a script can reach each row.
+      made->GetGameObject()->SetName("Row" + std::to_string(eventItems.size()));
       eventItems.emplace_back(made);
     }
     EventItem* row = eventItems[shown].Get();
@@ -353,8 +360,9 @@ std::vector<EventItem*> EventsList::ShownItems() const {
   std::vector<EventItem*> out;
   for (auto& row : eventItems)
     if (auto* r = row.Get(); r && r->GetGameObject()->ActiveSelf()) out.push_back(r);
-  std::sort(out.begin(), out.end(),
-            [](EventItem* a, EventItem* b) { return a->GetTransform().GetSiblingIndex() < b->GetTransform().GetSiblingIndex(); });
+  std::sort(out.begin(), out.end(), [](EventItem* a, EventItem* b) {
+    return a->GetTransform().GetSiblingIndex() < b->GetTransform().GetSiblingIndex();
+  });
   return out;
 }
 
@@ -365,10 +373,14 @@ void EventsList::Resort() {
   auto rank = [](const EventItem* r) {
     const EventTimer* t = r->GetEventTimer();
     switch (t ? t->GetEventTimeState() : EventTimeState::none) {
-      case EventTimeState::Ready: return 0;
-      case EventTimeState::Waiting: return 1;
-      case EventTimeState::Finished: return 2;
-      case EventTimeState::none: break;
+      case EventTimeState::Ready:
+        return 0;
+      case EventTimeState::Waiting:
+        return 1;
+      case EventTimeState::Finished:
+        return 2;
+      case EventTimeState::none:
+        break;
     }
     return 3;
   };
@@ -460,7 +472,8 @@ void EventLevels::Open(EventDataPtr event) {
   for (auto& item : eventLevelItems)
     if (auto* i = item.Get()) i->GetGameObject()->SetActive(false);
   if (auto* info = eventLevelsInfo.Get())
-    info->Init(dataEvent, eventStatic ? &*eventStatic : nullptr, engine::WhileAlive(this, &EventLevels::UpdateLevelItems));
+    info->Init(dataEvent, eventStatic ? &*eventStatic : nullptr,
+               engine::WhileAlive(this, &EventLevels::UpdateLevelItems));
   if (!dataEvent || !eventStatic) return;
   const int64_t now = Timer::ServerTimeNow();
   const bool waiting = now < dataEvent->timeStart || now > dataEvent->timeEnd;
@@ -470,8 +483,9 @@ void EventLevels::Open(EventDataPtr event) {
   size_t shown = 0;
   for (size_t i = 0; i < levels.size(); ++i) {
     const auto& statics = eventStatic->evLevelsStatics;
-    const auto row = std::find_if(statics.begin(), statics.end(),
-                                  [&](const Menu::Static::EvLevelsStatic& s) { return s.levelId == levels[i].levelId; });
+    const auto row = std::find_if(statics.begin(), statics.end(), [&](const Menu::Static::EvLevelsStatic& s) {
+      return s.levelId == levels[i].levelId;
+    });
     if (row == statics.end()) {
       Logger::LogWarning("Event ", dataEvent->eventID, " level ", levels[i].levelId, " has no static row; not shown");
       continue;
@@ -479,6 +493,7 @@ void EventLevels::Open(EventDataPtr event) {
     if (shown == eventLevelItems.size()) {
       auto* made = MakeFromTemplate<Levels::EventLevelItem>(eventLevelItemPrefab, root);
       if (!made) break;
+      made->GetGameObject()->SetName("Level" + std::to_string(eventLevelItems.size() + 1));
       eventLevelItems.emplace_back(made);
     }
     auto* item = eventLevelItems[shown++].Get();
@@ -504,23 +519,22 @@ std::vector<Levels::EventLevelItem*> EventLevels::ShownItems() const {
 
 namespace Levels {
 
-const Menu::WidgetTable EventLevelItem::kWidgets{
-    "Menu::Events::Levels::EventLevelItem",
-    {
-        {"title", &EventLevelItem::title},
-        {"lockGO", &EventLevelItem::lockGO},
-        {"noReqGO", &EventLevelItem::noReqGO},
-        {"activeGO", &EventLevelItem::activeGO},
-        {"noTriesGO", &EventLevelItem::noTriesGO},
-        {"eventClosedGO", &EventLevelItem::eventClosedGO},
-        {"completeGO", &EventLevelItem::completeGO},
-        {"rewardBlock", &EventLevelItem::rewardBlock},
-        {"normalRaceBtn", &EventLevelItem::normalRaceBtn},
-        {"instantlyRaceBtn", &EventLevelItem::instantlyRaceBtn},
-        Menu::OnClick("normalRaceBtn", &EventLevelItem::NormalRace),
-        Menu::OnClick("instantlyRaceBtn", &EventLevelItem::InstantlyRace),
-        Menu::OnClick("infoButton", &EventLevelItem::OnInfoClick),
-    }};
+const Menu::WidgetTable EventLevelItem::kWidgets{"Menu::Events::Levels::EventLevelItem",
+                                                 {
+                                                     {"title", &EventLevelItem::title},
+                                                     {"lockGO", &EventLevelItem::lockGO},
+                                                     {"noReqGO", &EventLevelItem::noReqGO},
+                                                     {"activeGO", &EventLevelItem::activeGO},
+                                                     {"noTriesGO", &EventLevelItem::noTriesGO},
+                                                     {"eventClosedGO", &EventLevelItem::eventClosedGO},
+                                                     {"completeGO", &EventLevelItem::completeGO},
+                                                     {"rewardBlock", &EventLevelItem::rewardBlock},
+                                                     {"normalRaceBtn", &EventLevelItem::normalRaceBtn},
+                                                     {"instantlyRaceBtn", &EventLevelItem::instantlyRaceBtn},
+                                                     Menu::OnClick("normalRaceBtn", &EventLevelItem::NormalRace),
+                                                     Menu::OnClick("instantlyRaceBtn", &EventLevelItem::InstantlyRace),
+                                                     Menu::OnClick("infoButton", &EventLevelItem::OnInfoClick),
+                                                 }};
 
 void EventLevelItem::Configure(const engine::Json& v) { widgets_.Read(v); }
 
@@ -548,7 +562,8 @@ void EventLevelItem::Init(const EventLevelData& level, const Menu::Static::EvLev
           if (e) shown.AddRes(std::make_shared<Menu::LootElement>(*e));
     block->SetLoot(shown);
   }
-  if (auto* t = title.Get()) t->SetText(Localizer::GetTextLocalize("rm_level") + " " + std::to_string(evStatic.levelId));
+  if (auto* t = title.Get())
+    t->SetText(Localizer::GetTextLocalize("rm_level") + " " + std::to_string(evStatic.levelId));
   Refresh();
   auto* view = View();
   const auto& oi = view ? view->EventOI() : nullptr;
@@ -598,7 +613,8 @@ void EventLevelItem::NormalRace() {
   if (!view || view->IsViewLock()) return;
   ClickSound();
   view->LockButtons();
-  const int32_t eventId = eventLevels.Get() && eventLevels.Get()->GetEventData() ? eventLevels.Get()->GetEventData()->eventID : 0;
+  const int32_t eventId =
+      eventLevels.Get() && eventLevels.Get()->GetEventData() ? eventLevels.Get()->GetEventData()->eventID : 0;
   view->NormalRace(eventId, eventLevelData.levelId);
 }
 
@@ -616,14 +632,16 @@ void EventLevelItem::InstantlyRace() {
       return;
     }
     if (!ui || !Menu::HasView(ui, Menu::ViewType::PopupFuelEmpty)) {
-      Logger::LogWarning("No powder for the instant race and the buy-fuel popup is not in the game; the screen unlocks");
+      Logger::LogWarning(
+          "No powder for the instant race and the buy-fuel popup is not in the game; the screen unlocks");
       view->UnlockButtons();
       return;
     }
     ui->OpenBuyFuelPopup(engine::WhileAlive(view, &EventsView::UnlockButtons));
     return;
   }
-  const int32_t eventId = eventLevels.Get() && eventLevels.Get()->GetEventData() ? eventLevels.Get()->GetEventData()->eventID : 0;
+  const int32_t eventId =
+      eventLevels.Get() && eventLevels.Get()->GetEventData() ? eventLevels.Get()->GetEventData()->eventID : 0;
   view->InstantlyRace(eventId, eventLevelData.levelId);
 }
 
@@ -641,11 +659,12 @@ void EventLevelItem::OnInfoClick() {
 
 // ---------------------------------------------------------------- screen
 
-const Menu::WidgetTable EventsView::kWidgets{"Menu::Events::EventsView",
-                                             {
-                                                 {"eventsList", &EventsView::eventsList, "", Menu::WidgetFlags::Required},
-                                                 {"eventLevels", &EventsView::eventLevels, "", Menu::WidgetFlags::Required},
-                                             }};
+const Menu::WidgetTable EventsView::kWidgets{
+    "Menu::Events::EventsView",
+    {
+        {"eventsList", &EventsView::eventsList, "", Menu::WidgetFlags::Required},
+        {"eventLevels", &EventsView::eventLevels, "", Menu::WidgetFlags::Required},
+    }};
 
 void EventsView::Configure(const engine::Json& v) {
   BaseView::Configure(v);
@@ -684,7 +703,11 @@ std::vector<EventDataPtr> EventsView::ListedEvents(const DataEvents& model, int3
     // A row without them would keep another event's title and logo, and its badge would point
     // at nothing the player can see.
     if (!DisplayOf(ev->eventID) || !StaticOf(ev->eventID)) {
-      Logger::LogWarning("Event ", ev->eventID, " of location ", locationId, " has no display or static row; not listed");
+      // The lobby asks on every opening: one line a run per event is enough.
+      static std::set<std::pair<int32_t, int32_t>> logged;
+      if (logged.insert({locationId, ev->eventID}).second)
+        Logger::LogWarning("Event ", ev->eventID, " of location ", locationId,
+                           " has no display or static row; not listed");
       continue;
     }
     out.push_back(ev);
@@ -693,7 +716,9 @@ std::vector<EventDataPtr> EventsView::ListedEvents(const DataEvents& model, int3
 }
 
 bool EventsView::DeliverOutcome(const std::shared_ptr<ParentView>& link, const Menu::Race::RaceOutcome& o) {
-  auto info = link && link->viewType == Menu::ViewType::Events ? std::dynamic_pointer_cast<EventOpenInfo>(link->openInfo) : nullptr;
+  auto info = link && link->viewType == Menu::ViewType::Events
+                  ? std::dynamic_pointer_cast<EventOpenInfo>(link->openInfo)
+                  : nullptr;
   if (!info) return false;
   info->stars = o.stars;
   info->loot = o.loot && !o.loot->resOnTypes.empty() ? o.loot : nullptr;
@@ -752,7 +777,8 @@ void EventsView::Open() {
 
 void EventsView::OnEventsLoaded() {
   auto* model = Events();
-  if (auto* l = eventsList.Get()) l->Open(model ? ListedEvents(*model, eventOI->locationId) : std::vector<EventDataPtr>{});
+  if (auto* l = eventsList.Get())
+    l->Open(model ? ListedEvents(*model, eventOI->locationId) : std::vector<EventDataPtr>{});
   UnlockButtons();
   if (eventOI->eventId == -1) ChangeViewState(EventsViewState::Events);
   else EventClick(eventOI->eventId);

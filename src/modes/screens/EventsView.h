@@ -70,7 +70,8 @@ class EventTimer : public engine::Component {
   /// "titleTime", "timerGO", "time", "bgImage", "descTxt".
   void Configure(const engine::Json& values) override;
   /// Reads the event's times and period and the static row's run days, then ticks once.
-  void SetTimer(EventDataPtr event, const Menu::Static::EvStatic* evStatic, std::function<void(EventTimeState)> onStateChange);
+  void SetTimer(EventDataPtr event, const Menu::Static::EvStatic* evStatic,
+                std::function<void(EventTimeState)> onStateChange);
   /// One second's look at the clock: the state and the time left.
   void Tick();
 
@@ -189,7 +190,8 @@ class EventLevelsInfo : public engine::Component {
   /// Authored: paths "triesGO", "triesMaxGOs", "triesGOs", "eventTimer", "title" (the event's
   /// name, may be absent).
   void Configure(const engine::Json& values) override;
-  void Init(EventDataPtr event, const Menu::Static::EvStatic* evStatic, std::function<void(EventTimeState)> onStateChange);
+  void Init(EventDataPtr event, const Menu::Static::EvStatic* evStatic,
+            std::function<void(EventTimeState)> onStateChange);
   EventTimer* GetEventTimer() const { return eventTimer.Get(); }
 
  private:
