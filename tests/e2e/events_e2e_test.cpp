@@ -8,6 +8,7 @@
 // its rewards merged into ranges.
 #include <gtest/gtest.h>
 
+#include "Picture.h"
 #include "engine/core/Json.h"
 #include "support/e2e/GameRun.h"
 
@@ -17,8 +18,6 @@ using namespace testsupport;
 namespace {
 
 constexpr const char* kLevels = "Events/Levels/Cards/Viewport/Content/";
-
-bool Red(std::array<int, 3> p) { return p[0] > 220 && p[1] < 60 && p[2] < 100; }
 
 }  // namespace
 
@@ -115,8 +114,8 @@ TEST(EventsE2E, TheFirstLocationsEventsFromTheLobbyToARaceAnInstantRaceAndThePop
       "expect active Events\n"
       "tap WinReward/Panel/TakeButton\n"
       "wait 1\n"
-      // Back to the list, and the event's reward popup.
-      "key back\n"
+      // The top panel's back goes from the levels to the list.
+      "tap Events/TopLeftPanel/BackItem\n"
       "wait 0.5\n"
       "expect active Events/List\n"
       "tap Events/List/Viewport/Content/Row1/InfoButton\n"
@@ -128,16 +127,16 @@ TEST(EventsE2E, TheFirstLocationsEventsFromTheLobbyToARaceAnInstantRaceAndThePop
   GameRun run = RunGame(server, dir, script, 6000, 0.1);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
 
-  // The list's first row is the running event with its red badge in its upper right corner.
-  Screenshot picture;
-  ASSERT_TRUE(picture.Read(list));
-  const double sx = picture.width / 1280.0, sy = picture.height / 720.0;
-  auto at = [&](double x, double y) {
-    return picture.At(static_cast<int>((640 + x) * sx), static_cast<int>((360 - y) * sy));
-  };
-  // Rows 1040 wide and 120 high, the first centred 70 below the list's top (y 220).
-  EXPECT_TRUE(Red(at(495, 175))) << "the badge of the running event";
-  EXPECT_FALSE(Red(at(495, 175 - 132))) << "no badge on the waiting event";
+  // The only badge on the list is the running event's red square in its row's upper right corner
+  // (rows 1040 wide and 120 high, the first one's top 10 below the list's top at y 220).
+  const Picture shot = Picture::Load(list.string());
+  ASSERT_TRUE(shot.Ok());
+  const float s = shot.width / 1280.f;
+  const Picture::Blob badge = shot.Find({1.f, 0x17 / 255.f, 0x44 / 255.f});
+  EXPECT_GT(badge.count, 700 * s * s) << "one 30 by 30 badge";
+  EXPECT_LT(badge.count, 1100 * s * s) << "one 30 by 30 badge";
+  EXPECT_NEAR(badge.cx, (640 + 495) * s, 8 * s);
+  EXPECT_NEAR(badge.cy, (360 - 185) * s, 8 * s);
 
   const engine::Json& events = run.state["events"];
   ASSERT_TRUE(events.is_object()) << run.state.dump();

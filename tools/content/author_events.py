@@ -51,11 +51,11 @@ def event_item():
             'button': '.', 'infoButton': 'InfoButton'}
     return node('EventItem', [rect((0, 0), (ROW_W, ROW_H)), image('#263238'), {'type': 'Button'}, comp], [
         node('Logo', [rect((70, 0), (100, 100), (0, 0.5)), image('#FFFFFF', raycastTarget=False, preserveAspect=True)]),
-        node('BigCar', [rect((200, 0), (130, 90), (0, 0.5)), image('#FFFFFF', raycastTarget=False, preserveAspect=True)],
+        node('BigCar', [rect((-420, 0), (130, 90), (1, 0.5)), image('#FFFFFF', raycastTarget=False, preserveAspect=True)],
              active=False),
-        node('Title', [rect((300, 24), (400, 40), (0, 0.5), pivot=(0, 0.5)),
+        node('Title', [rect((140, 28), (420, 40), (0, 0.5), pivot=(0, 0.5)),
                        text('', 28, 'white', 'MiddleLeft', bold=True)]),
-        timer('Timer', (-430, -20), (260, 60), (1, 0.5)),
+        timer('Timer', (270, -22), (260, 60), (0, 0.5)),
         node('Play', [rect((-170, 0), (180, 64), (1, 0.5)), image('#2E7D32', raycastTarget=False)],
              [node('Label', [fill(), text('ev_play', 24, 'white', 'MiddleCenter', True)])]),
         node('Closed', [rect((-170, 0), (180, 64), (1, 0.5)), image('#546E7A', raycastTarget=False)],
@@ -72,7 +72,7 @@ def level_item():
             'rewardBlock': 'Rewards', 'normalRaceBtn': 'Active/RaceButton', 'instantlyRaceBtn': 'Active/InstantButton',
             'infoButton': 'CarsButton'}
     tiles = [{'name': 'T%d' % i, 'template': 'menu/reward/ThingItemSmall'} for i in range(3)]
-    state = lambda name, key, color: node(name, [rect((0, -120), (CARD_W - 20, 70)), image(color, raycastTarget=False)],
+    state = lambda name, key, color: node(name, [rect((0, -95), (CARD_W - 20, 64)), image(color, raycastTarget=False)],
                                          [node('Label', [fill(), text(key, 20, 'white', 'MiddleCenter', True)])],
                                          active=False)
     rewards = node('Rewards', [rect((0, 40), (CARD_W - 10, 130)),
@@ -84,7 +84,7 @@ def level_item():
     return node('EventLevelItem', [rect((0, 0), (CARD_W, CARD_H)), image('#37474F'), comp], [
         node('Title', [rect((0, -30), (CARD_W - 20, 40), (0.5, 1)), text('', 28, 'white', 'MiddleCenter', bold=True)]),
         rewards,
-        node('Active', [rect((0, -120), (CARD_W - 20, 70))], [
+        node('Active', [rect((0, -95), (CARD_W - 20, 64))], [
             button('RaceButton', (-56, 0), (110, 60), '#EF6C00', 'ev_race'),
             button('InstantButton', (60, 0), (110, 60), '#6A1B9A', 'ev_instant', font=18, active=False),
         ], active=False),
@@ -161,7 +161,8 @@ def screen():
             'eventLevels': 'Levels', 'topLeftPanel': 'TopLeftPanel', 'topRightPanel': 'TopRightPanel'}
     children = [
         node('Background', [fill(), image('#102027', raycastTarget=False)]),
-        node('Title', [rect((0, -50), (500, 56), (0.5, 1)), text('ev_title', 40, 'white', 'MiddleCenter', True, bold=True)]),
+        node('Title', [rect((160, -50), (370, 56), (0, 1), pivot=(0, 0.5)),
+                       text('ev_title', 36, 'white', 'MiddleLeft', True, bold=True)]),
         events_list,
         levels,
         back_panel(),
@@ -189,7 +190,7 @@ def popup_cars_require():
                              {'type': 'Menu::Events::ECRBottomBlock', 'necessaryTxt': 'Necessary',
                               'levelTxt': 'Level', 'starTxt': 'Stars', 'detailTxt': 'Set',
                               'enoughColor': '#69F0AE', 'notEnoughColor': '#FF5252'}],
-                  [label('Necessary', '', (-230, 0), (300, 40), 26)] + pair('Level', 'ecr_level', 20) +
+                  [label('Necessary', '', (-200, 0), (380, 40), 24)] + pair('Level', 'ecr_level', 20) +
                   pair('Stars', 'ecr_stars', 170) + pair('Set', 'ecr_set', 320))
     return popup_shell('PopupEventCarsRequire', comp, (820, 520), [
         label('Title', 'ecr_title', (0, 220), (700, 50), 34, '#FFD54F', local=True),
