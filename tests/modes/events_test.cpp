@@ -31,7 +31,7 @@
 #include "modes/screens/EventsView.h"
 #include "race/missions/EventGPM.h"
 #include "support/io/LogCapture.h"
-#include "support/net/TransportFixture.h"
+#include "support/menu/GameMenuFixture.h"
 #include "ui/MenuChrome.h"
 #include "ui/SharedPopupInfos.h"
 #include "ui/UIManager.h"
@@ -56,21 +56,13 @@ struct FuelCounter : Menu::ChromeServices {
   std::optional<int32_t> FuelPurchasesTaken(Menu::ResType) override { return taken; }
 };
 
-class EventsTest : public testnet::TransportFixture {
+class EventsTest : public menutest::GameMenuFixture {
  protected:
   void SetUp() override {
-    TransportFixture::SetUp();
+    GameMenuFixture::SetUp();
     engine::Prefs::DeleteAll();
     engine::Templates::SetAssetsRoot(RACING_ASSETS_DIR);
     GameConfig::Load();
-    RegisterGameComponents();
-    for (auto* g : {net->GetGameObject(), overlay->GetGameObject()}) engine::GameObject::DontDestroyOnLoad(g);
-    ASSERT_TRUE(catalogue.Load());
-    CarDatabase::SetCurrent(&catalogue);
-    InstallGameDataModels(&catalogue);
-    auto* core = engine::GameObject::Create("Core");
-    dm = core->AddComponent<DataManager>();
-    dm->Init();
     model = dm->GetDataModel<DataEvents>();
     ASSERT_NE(model, nullptr);
     now = Timer::ServerTimeNow();
@@ -89,9 +81,7 @@ class EventsTest : public testnet::TransportFixture {
   }
   void TearDown() override {
     engine::Prefs::DeleteAll();
-    DataManager::SetModelRegistration(nullptr);
-    CarDatabase::SetCurrent(nullptr);
-    TransportFixture::TearDown();
+    GameMenuFixture::TearDown();
   }
 
   // The events screen and its popups from their templates, the views they open as stand-ins
@@ -185,17 +175,9 @@ class EventsTest : public testnet::TransportFixture {
     auto items = view->GetEventLevels()->ShownItems();
     return n >= 1 && n <= static_cast<int>(items.size()) ? items[n - 1] : nullptr;
   }
-  int Sent(const std::string& path) const {
-    int n = 0;
-    for (auto& r : web->sent) n += r->url.find(path) != std::string::npos ? 1 : 0;
-    return n;
-  }
   static int Key(int location, int id) { return engine::Prefs::GetInt(EventsView::RedAlertKey(location, id), -1); }
 
-  CarDatabase catalogue;
-  DataManager* dm = nullptr;
   DataEvents* model = nullptr;
-  Menu::UIManager* ui = nullptr;
   EventsView* view = nullptr;
   int64_t now = 0;
   Json answer = Json::object();
