@@ -4,11 +4,15 @@
 
 #include "core/GameFeatures.h"
 #include "core/Logger.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Hook.h"
+#include "garage/CarDatabase.h"
 #include "garage/screens/CarUpgrade.h"
+#include "garage/screens/GarageView.h"
 #include "garage/screens/SelectCarView.h"
 #include "garage/screens/WorkspaceView.h"
 #include "modes/screens/CompainView.h"
+#include "modes/screens/EventPopups.h"
 #include "modes/screens/HalloweenBtnLB.h"
 #include "modes/screens/LobbyButtonBase.h"
 #include "shop/screens/PopupEmptyCurrency.h"
@@ -42,6 +46,33 @@ class EmptyCurrencyToMarathon : public IMarathonScreenInfo {
  public:
   OpenInfoPtr MarathonOpenInfo() override {
     return engine::Hook<Menu::Lobby::ILobbyModeModels>::Get().MarathonOpenInfo();
+  }
+};
+
+// modes/screens → garage/screens: the required-cars popup of an event level shows garage tiles
+// marked with what each car lacks, and a tile's click opens the workspace on that car.
+class EventsToGarage : public Menu::Events::IEventGarageLinks {
+ public:
+  bool ShowCarTile(engine::GameObject& tile, int32_t carId, const Menu::Static::EvMissionRquireCar& req,
+                   std::function<void(int32_t)> click) override {
+    auto* item = tile.GetComponent<Menu::Garage::GarageItem>();
+    auto* db = CarDatabase::Current();
+    CarInfo* car = db ? db->GetCarInfoAtId(carId) : nullptr;
+    if (!item || !car) {
+      Logger::LogWarning("Required car ", carId, " has no garage tile; not shown");
+      return false;
+    }
+    item->Init(car, [click = std::move(click)](int id) {
+      if (click) click(id);
+    });
+    item->UpdateItem();
+    item->SwitchNotEnoughElements(req.level, req.stars, req.set);
+    return true;
+  }
+  void OpenWorkspace(Menu::UIManager& ui, int32_t carId, ParentViewPtr parent) override {
+    auto open = std::make_shared<Menu::Workspace::WorkspaceOpenInfo>();
+    open->clickCarId = carId;
+    ui.OpenWindow(Menu::ViewType::Workspace, open, std::move(parent));
   }
 };
 
@@ -84,6 +115,7 @@ void RegisterPeerHooks(GameFeatures& f) {
   f.Hook([] {
     engine::Hook<Menu::Compain::ISelectCarOpener>::Install(std::make_shared<CampaignToSelectCar>());
     engine::Hook<IWorkspaceLinks>::Install(std::make_shared<WorkspaceToModes>());
+    engine::Hook<Menu::Events::IEventGarageLinks>::Install(std::make_shared<EventsToGarage>());
     engine::Hook<ISeasonalOfferOpener>::Install(std::make_shared<ChestToSeasonalOffer>());
     engine::Hook<IMarathonScreenInfo>::Install(std::make_shared<EmptyCurrencyToMarathon>());
     engine::Hook<Menu::Tutorial::TutorialScreens>::Install(std::make_shared<TutorialToScreens>());

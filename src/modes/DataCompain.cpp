@@ -15,25 +15,6 @@ constexpr int32_t kHeroicLast = DataCompain::kHeroicBase + DataCompain::kMaxMiss
 
 }  // namespace
 
-// ---------------------------------------------------------------- HeroicData
-
-int64_t EventData::HeroicData::NextServerMidnight() {
-  const int64_t now = Timer::ServerTimeNow();
-  return now / 86400 * 86400 + 86400;
-}
-
-EventData::HeroicData::HeroicData() : resetTime(NextServerMidnight()) {}
-
-EventData::HeroicData::HeroicData(const engine::Json& json) : HeroicData() {
-  if (!json.is_object()) {
-    Logger::LogWarning("Tries record is not an object; the defaults stand");
-    return;
-  }
-  buyedToday = J::GetInt(json, "BuysToday", buyedToday, "tries record");
-  userTriesLeft = J::GetInt(json, "TriesLeft", userTriesLeft, "tries record");
-  resetTime = J::GetInt64(json, "ResetTime", resetTime, "tries record");
-}
-
 // ---------------------------------------------------------------- Compain
 
 DataCompain::Compain::Compain(int32_t id) : compaignId(id) { UpdateLastOpenedMission(); }

@@ -10,29 +10,7 @@
 
 #include "data/CarType.h"
 #include "data/DataBase.h"
-
-/// The records that the events model keeps per event; this file holds only the tries record they
-/// share with the campaign's heroic levels and the tournament.
-class EventData {
- public:
-  /// A limited-tries record: races left today, buy-backs today, and when the server restores it.
-  class HeroicData {
-   public:
-    /// -1 tries, 0 bought, reset at the next server midnight.
-    HeroicData();
-    /// The defaults, then "BuysToday", "TriesLeft" and "ResetTime" of that object.
-    explicit HeroicData(const engine::Json& json);
-
-    int32_t userTriesLeft = -1;
-    /// The price of the next buy-back is looked up by this count.
-    int32_t buyedToday = 0;
-    /// Server time in whole seconds since 1970.
-    int64_t resetTime = 0;
-
-    /// ⌊now / 86400⌋ × 86400 + 86400 of the server clock.
-    static int64_t NextServerMidnight();
-  };
-};
+#include "modes/DataEvents.h"
 
 class DataCompain : public DataBase {
  public:

@@ -681,7 +681,7 @@ TEST_F(DevServerTest, DailyQuestsKeepTheLargerProgressPayOnceAndStartAgainAtMidn
             (std::vector<std::string>{"ID", "IsFinished", "PartsAll", "PartsCompleted", "Loot"}));
   std::vector<int64_t> ids;
   for (auto& q : start["QuestData"]) ids.push_back(q["ID"]);
-  EXPECT_EQ(ids, (std::vector<int64_t>{1, 2, 4, 17, 15, 5, 13, 14, 11}));
+  EXPECT_EQ(ids, (std::vector<int64_t>{1, 2, 4, 17, 15, 5, 13, 14, 11, 20}));
 
   EXPECT_EQ(progress(report("4", "1"))[2], (std::pair<int64_t, int64_t>{4, 1}));
   EXPECT_EQ(progress(report("4", "9"))[2], (std::pair<int64_t, int64_t>{4, 2})) << "at most the target";
@@ -846,3 +846,59 @@ TEST(DevServerProcessTest, BadDataFolderStopsWithAMessage) {
 }
 
 }  // namespace
+
+// Events: a preset's list by location with its runs, tries and stars; an event race takes a try
+// and keeps the best stars; the instant race pays a two-star level for one powder and a try and
+// refuses everything else; periodical runs move on and tries come back once the day is over.
+TEST_F(DevServerTest, EventsKeepRunsTriesAndStarsAndTheInstantRacePaysOnlyTwoStarLevels) {
+  Json made = ControlAnswer(
+      {{"preset",
+        {{"gaid", "device-ev"},
+         {"powder", 1},
+         {"events",
+          {{{"Location", 1}, {"ID", 11}, {"StartsIn", -60}, {"Lasts", 3600}, {"TriesLeft", 2}, {"Stars", {2, 0}}},
+           {{"Location", 2}, {"ID", 13}, {"StartsIn", -7200}, {"Lasts", 3600}}}}}}});
+  ASSERT_TRUE(made.contains("preset")) << made.dump();
+  Json init = PostJson("/user/init", {{"Gaid", "device-ev", "", ""}});
+  Session s{made["preset"]["aid"].get<int64_t>(), init["t"]};
+  auto events = [&] { return PostJson("/userdata/events", {}, &s)["Events"]; };
+  Json list = events();
+  ASSERT_EQ(list.size(), 2u) << list.dump();
+  EXPECT_EQ(list[0]["Location"], 1);
+  const Json& e11 = list[0]["Data"][0];
+  EXPECT_EQ(e11["HeroicData"]["TriesLeft"], 2);
+  EXPECT_EQ(e11["Levels"], Json::parse(R"([{"ID":1,"UserStars":2},{"ID":2,"UserStars":0}])"));
+  // Event 13 repeats every two days: its run that ended an hour ago has moved on by a period.
+  const Json& e13 = list[1]["Data"][0];
+  EXPECT_EQ(e13["TimeEnd"].get<int64_t>() - e13["TimeStart"].get<int64_t>(), 3600);
+  EXPECT_GT(e13["TimeStart"].get<int64_t>(), static_cast<int64_t>(std::time(nullptr)) + 3600);
+
+  auto instant = [&](const char* id, const char* level, const std::string& rid, int status) {
+    return PostJson("/mission/auto", {{"CampaignID", id, "", ""}, {"Level", level, "", ""}, {"Count", "1", "", ""}}, &s,
+                    rid, status);
+  };
+  instant("11", "2", "1_1", 417);  // not won with two stars
+  instant("13", "1", "1_2", 417);  // not running
+  Json paid = instant("11", "1", "1_3", 200);
+  EXPECT_EQ(paid["Powder"], 0);
+  EXPECT_EQ(paid["HeroicData"]["TriesLeft"], 1);
+  EXPECT_EQ(paid["Loot"], Json::parse(R"([{"ID":2,"SubID":0,"Count":300}])"));
+  for (const char* key : {"Energy", "Powder", "HeroicData", "Loot"}) EXPECT_TRUE(paid.contains(key)) << key;
+  instant("11", "1", "1_4", 417);  // no powder left
+
+  // A race of level 2 takes the last try and its win keeps two stars; no try is left after it.
+  PostJson("/mission/init", {{"CampaignID", "11", "", ""}, {"Level", "2", "", ""}}, &s, "1_5");
+  PostJson("/mission/finish",
+           {{"CampaignID", "11", "", ""},
+            {"Level", "2", "", ""},
+            {"Data", R"({"MapID":3,"CarID":1,"Time":50000,"Place":1,"Track":"0","FailStatus":0})", "", ""}},
+           &s, "1_6");
+  list = events();
+  EXPECT_EQ(list[0]["Data"][0]["Levels"][1]["UserStars"], 2);
+  EXPECT_EQ(list[0]["Data"][0]["HeroicData"]["TriesLeft"], 0);
+  PostJson("/mission/init", {{"CampaignID", "11", "", ""}, {"Level", "2", "", ""}}, &s, "1_7", 417);
+  // The next day gives the event's three daily tries again.
+  Control({{"clockOffset", 86400}});
+  EXPECT_EQ(events()[0]["Data"][0]["HeroicData"]["TriesLeft"], 3);
+  Control({{"clockOffset", 0}});
+}

@@ -87,7 +87,7 @@ TEST(QuestsMarketE2E, AWonCampaignRaceRaisesItsDailyQuestsInOrder) {
   EXPECT_EQ(
       list,
       (std::vector<std::vector<int>>{
-          {1, 0, 3}, {2, 1, 1}, {4, 1, 2}, {17, 1, 3}, {15, 4, 20}, {5, 0, 2}, {13, 0, 1}, {14, 0, 1000}, {11, 0, 3}}));
+          {1, 0, 3}, {2, 1, 1}, {4, 1, 2}, {17, 1, 3}, {15, 4, 20}, {5, 0, 2}, {13, 0, 1}, {14, 0, 1000}, {11, 0, 3}, {20, 0, 3}}));
 
   // The start-up's chest offers, in the answer's order, with their static rows' mods.
   const engine::Json& market = run.state["market"];

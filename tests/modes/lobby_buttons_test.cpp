@@ -16,6 +16,7 @@
 #include "engine/ui/TextCase.h"
 #include "modes/DataCompain.h"
 #include "modes/DataTournament.h"
+#include "modes/DataEvents.h"
 #include "modes/screens/LobbyButtonBase.h"
 #include "modes/screens/LobbyTabs.h"
 #include "modes/screens/LobbyView.h"
@@ -51,9 +52,7 @@ class LobbyButtonsTest : public menutest::GameMenuFixture {
   }
   /// The mode models the buttons read, as the test sets them.
   struct FakeModeModels : ILobbyModeModels {
-    std::function<int32_t(int32_t)> eventNews;
     std::function<std::optional<int64_t>()> autoRaceFinishTime;
-    int32_t EventNews(int32_t location) override { return eventNews ? eventNews(location) : 0; }
     std::optional<int64_t> AutoRaceFinishTime() override {
       return autoRaceFinishTime ? autoRaceFinishTime() : std::nullopt;
     }
@@ -146,8 +145,10 @@ TEST_F(LobbyButtonsTest, MarkerLocksUntilItsLevelIsPassedAndUnlocksAtTheNextOpen
 }
 
 TEST_F(LobbyButtonsTest, LockedButtonIsGreyIgnoresClicksAndShowsNoBadge) {
-  ModeModels().eventNews = [](int32_t location) { return location == 1 ? 3 : 0; };
   Load();
+  // A running event with tries in the first location; none in the second.
+  dm->GetDataModel<DataEvents>()->ParseJson(engine::Json::parse(
+      R"({"Events":[{"Location":1,"Data":[{"ID":11,"TimeStart":0,"TimeEnd":4000000000,"HeroicData":{"TriesLeft":3}}]}]})"));
   auto* event1 = Button<EventLBBase>("Pages/Game/Event1Button");
   auto* event2 = Button<EventLBBase>("Pages/Game/Event2Button");
   ASSERT_NE(event1, nullptr);

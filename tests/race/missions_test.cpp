@@ -8,6 +8,7 @@
 #include "engine/core/Json.h"
 #include "engine/io/Prefs.h"
 #include "modes/DataCompain.h"
+#include "modes/DataEvents.h"
 #include "modes/DataTextQuest.h"
 #include "modes/DataTournament.h"
 #include "race/missions/CompainGPM.h"
@@ -50,9 +51,6 @@ class Missions : public racetest::RaceFixture {
     };
     struct Models : RaceModelHooks {
       Missions* t = nullptr;
-      void RaiseEventStars(int32_t id, int32_t level, int32_t stars) override {
-        t->events.push_back({id, level, stars});
-      }
       void MarathonParse(const engine::Json&) override { ++t->marathonParses; }
     };
     auto menu = std::make_shared<Menu_>();
@@ -118,15 +116,10 @@ class Missions : public racetest::RaceFixture {
 
   static engine::Json Data(const WebRequest& r) { return engine::Json::parse(FakeWebClient::Field(r, "Data")); }
 
-  struct Progress {
-    int a, b, c;
-    bool operator==(const Progress&) const = default;
-  };
   std::vector<RaceOutcome> outcomes, winScreens;
   std::shared_ptr<ParentView> replaceLink;
   OutcomeTarget target = OutcomeTarget::Campaign;
   size_t questsReported = 0;
-  std::vector<Progress> events;
   DataCompain* campaigns = nullptr;
   /// A campaign's levels raced so far, with no stars and no tries record.
   void Campaign(int id, std::vector<int> levels) {
@@ -289,15 +282,20 @@ TEST_F(Missions, EventOutcomeOnlyOnSuccessTournamentAlwaysInANewLink) {
   ev->eventID = 12;
   ev->missionID = 1;
   ev->parentView = Lobby();
+  auto* events = dm->GetDataModel<DataEvents>();
+  ASSERT_NE(events, nullptr);
+  events->ParseJson(
+      engine::Json::parse(R"({"Events":[{"Location":1,"Data":[{"ID":12,"Levels":[{"ID":1,"UserStars":0}]}]}]})"));
+  auto stars = [&] { return events->GetMissionAtEventAndLevel(12, 1)->starsComplete; };
   Record(ev);
   Finish(*ev, R"({"error":"over"})");
   EXPECT_TRUE(outcomes.empty());
+  EXPECT_EQ(stars(), 0);
   Record(ev);
   Finish(*ev, R"({"Stars":1,"Loot":[{"ID":2,"SubID":0,"Count":5}]})");
   ASSERT_EQ(outcomes.size(), 1u);
   EXPECT_EQ(outcomes[0].stars, 1);
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0], (Progress{12, 1, 1}));
+  EXPECT_EQ(stars(), 1) << "the won level keeps its stars in the events model";
 
   auto tour = std::make_shared<TournamentGPM>();
   tour->ID = 5;
@@ -320,7 +318,7 @@ TEST_F(Missions, EventOutcomeOnlyOnSuccessTournamentAlwaysInANewLink) {
   EXPECT_EQ(tournament->data.globals[0].id, 7);
   EXPECT_EQ(tournament->data.userRecord.place, 4);
   EXPECT_EQ(tournament->data.userRecord.timeMS, 56000);
-  EXPECT_TRUE(events.size() == 1u) << "a tournament result is not an event's";
+  EXPECT_EQ(stars(), 1) << "a tournament result is not an event's";
 }
 
 TEST_F(Missions, CampaignFinishAdvancesQuestsAndProgress) {

@@ -298,6 +298,7 @@ void GameServer::Routes() {
   routes["/api/ev"] = {true, [this](Call& c) { return AnalyticEvents(c); }};
   routes["/test/setcar"] = {true, [this](Call& c) { return DebugSetCar(c); }};
   InstallQuests();
+  InstallEvents();
   InstallMarket();
   InstallSocial();
   InstallTournament();
@@ -1037,21 +1038,8 @@ void GameServer::AddFeatureSections(Json& body) const {
   const int64_t now = Now();
   const int64_t midnight = (now / 86400 + 1) * 86400;
 
-  // Every event of the event table runs this week; no level has stars yet.
-  Json events = Json::array();
-  if (const Json* t = Table("stat_loot_events"); t && (*t)["Data"].is_array())
-    for (auto& ev : (*t)["Data"]) {
-      Json levels = Json::array();
-      if (ev.contains("Levels") && ev["Levels"].is_array())
-        for (auto& lv : ev["Levels"]) levels.push_back(Json{{"ID", IntOf(lv, "ID")}, {"UserStars", 0}});
-      events.push_back(Json{{"ID", IntOf(ev, "ID")},
-                            {"TimeStart", now / 604800 * 604800},
-                            {"TimeEnd", (now / 604800 + 1) * 604800},
-                            {"Levels", levels}});
-    }
   body["Chests"] = Json::array({Json{{"Type", "ChestVar_Benzin"}, {"CurrentStatus", 0}},
                                 Json{{"Type", "ChestVar_Diesel"}, {"CurrentStatus", 0}}});
-  body["Events"] = Json::array({Json{{"Location", 1}, {"Data", events}}});
   int64_t firstStageMs = 0;
   if (const Json* t = Table("stat_loot_maraton"); t && (*t)["Data"].is_object() && (*t)["Data"].contains("1"))
     firstStageMs = IntOf((*t)["Data"]["1"], "BaseTimeMs");
@@ -1196,6 +1184,7 @@ Answer GameServer::UserData(Call& c) {
   a.body["Campaigns"] = CampaignsSection(c.aid);
   AddFeatureSections(a.body);
   a.body["Achievements"] = AchievementsSection(c.aid);
+  a.body["Events"] = EventsSection(c.aid);
   a.body["Quests"] = QuestsSection(c.aid);
   a.body["MarketAwake"] = MarketTab(c.aid, "Chest");
   // The player's record in the running tournament.
@@ -1268,6 +1257,8 @@ Answer GameServer::RaceStart(Call& c) {
   const bool heroic = campaign && level > 1000;
   if (kind == RaceKind::Marathon && level > IntOf(MarathonState(c.aid), "Completed") + 1)
     return Error(417, "Marathon level is locked");
+  if (kind == RaceKind::Event)
+    if (std::string why = EventRaceStart(c.aid, source); !why.empty()) return Error(417, why);
   if (kind == RaceKind::Tournament) {
     bool running = false;
     for (auto& t : TournamentGlobal())
@@ -1453,6 +1444,7 @@ Answer GameServer::RaceFinish(Call& c) {
       db.Prepare("UPDATE marathon SET completed=? WHERE aid=?").Bind(1, level).Bind(2, c.aid).Run();
     a.body["MaratonData"] = MarathonState(c.aid);
   }
+  if (kind == RaceKind::Event) EventRaceWon(c.aid, source, level, stars);
   if (kind == RaceKind::Tournament) {
     if (fail == 0 && time > 0)
       db.Prepare(

@@ -181,6 +181,27 @@ class GameServer {
   Json TournamentTries(int64_t aid, int64_t tournament);
   /// Takes one try; false when none is left.
   bool TakeTournamentTry(int64_t aid, int64_t tournament);
+  // Events (Events.cpp): each player's events, made from player.json's "Events" on first use or
+  // set by a preset, with their runs, tries and level stars; the instant race.
+  void InstallEvents();
+  /// The event table's row of an event; null when the table has none.
+  const Json* EventRow(int64_t id) const;
+  /// Why a preset's "events" cannot be stored; empty when it can.
+  std::string EventsError(const Json& events) const;
+  /// Makes the player's events anew from that list (called with dbMutex held, as all below).
+  void StoreEvents(int64_t aid, const Json& events);
+  /// Makes the player's events when there are none, moves runs that are over and gives the
+  /// tries of a new day.
+  void RollEvents(int64_t aid);
+  /// {"BuysToday", "TriesLeft", "ResetTime"} of a player's event; null without it.
+  Json EventTries(int64_t aid, int64_t id);
+  /// The "Events" section: one {"Location", "Data"} per location, in order.
+  Json EventsSection(int64_t aid);
+  /// Takes a try for an event race; why the race cannot start, empty when it can.
+  std::string EventRaceStart(int64_t aid, int64_t id);
+  /// A won event race keeps the level's best stars.
+  void EventRaceWon(int64_t aid, int64_t id, int64_t level, int64_t stars);
+  Answer InstantRace(Call& c);
   // The market (Market.cpp): player.json's "Market" offers by tab, with each player's state of
   // every offer.
   void InstallMarket();

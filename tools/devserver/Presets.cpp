@@ -12,9 +12,9 @@ namespace devserver {
 namespace {
 
 // The keys a preset may hold; anything else is refused, so that a misspelt key is not ignored.
-const std::set<std::string> kPresetKeys = {"aid",          "gaid",          "level",   "silver", "gold",
-                                           "fuel",         "campaignLevel", "stars",   "cars",   "ingredients",
-                                           "tutorialDone", "storyDone",     "language"};
+const std::set<std::string> kPresetKeys = {"aid",          "gaid",          "level",    "silver", "gold",
+                                           "fuel",         "campaignLevel", "stars",    "cars",   "ingredients",
+                                           "tutorialDone", "storyDone",     "language", "powder", "events"};
 const std::set<std::string> kCarKeys = {"ID", "Shards", "Level", "Stars", "Power", "Set", "SlotMask", "Bonus"};
 
 bool IsWhole(const Json& j, const char* key, int64_t min, int64_t max) {
@@ -112,6 +112,9 @@ std::string GameServer::ApplyPreset(const Json& p, int64_t& aid) {
   }
   for (const char* key : {"tutorialDone", "storyDone"})
     if (p.contains(key) && !p[key].is_boolean()) return std::string("preset \"") + key + "\" must be true or false";
+  if (!IsWhole(p, "powder", 0, INT32_MAX)) return "preset \"powder\" must be a whole number, 0 or more";
+  if (p.contains("events"))
+    if (std::string e = EventsError(p["events"]); !e.empty()) return "preset " + e;
   if (!IsWhole(p, "language", -1, 100)) return "preset \"language\" must be a language number (-1 for none)";
 
   // Everything is checked: the state changes all at once.
@@ -137,7 +140,8 @@ std::string GameServer::ApplyPreset(const Json& p, int64_t& aid) {
           .Bind(2, UserLevelBenzMax(p["level"].get<int>()))
           .Bind(3, aid)
           .Run();
-    for (auto [key, column] : {std::pair{"silver", "silver"}, std::pair{"gold", "gold"}, std::pair{"fuel", "benz_cur"}})
+    for (auto [key, column] : {std::pair{"silver", "silver"}, std::pair{"gold", "gold"}, std::pair{"fuel", "benz_cur"},
+                               std::pair{"powder", "powder"}})
       if (p.contains(key))
         db.Prepare(std::string("UPDATE players SET ") + column + "=? WHERE aid=?")
             .Bind(1, p[key].get<int64_t>())
@@ -168,6 +172,7 @@ std::string GameServer::ApplyPreset(const Json& p, int64_t& aid) {
             .Bind(6, (Now() / 86400 + 1) * 86400)
             .Run();
     }
+    if (p.contains("events")) StoreEvents(aid, p["events"]);
     if (p.contains("cars")) {
       // The listed cars are the whole garage; a listed car is owned (1 star, level 1) unless it says otherwise.
       db.Prepare("DELETE FROM cars WHERE aid=?").Bind(1, aid).Run();

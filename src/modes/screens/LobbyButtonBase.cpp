@@ -19,6 +19,7 @@
 #include "engine/ui/TextCase.h"
 #include "modes/DataCompain.h"
 #include "modes/screens/CompainView.h"
+#include "modes/screens/EventsView.h"
 #include "modes/screens/LobbyView.h"
 #include "ui/UIManager.h"
 
@@ -343,14 +344,17 @@ void EventLBBase::OnOpen() {
 int EventLBBase::GetRedAlert() {
   auto* badge = RedAlertObject();
   if (!badge) return 0;
-  const bool shown = isOpened && ModeModels().EventNews(locationID) > 0;
+  auto* events = dynamic_cast<Menu::Events::EventsView*>(ViewOf(Menu::UIManager::Instance(), ViewType::Events));
+  const bool shown = isOpened && events && events->GetRedAlert(locationID) > 0;
   badge->SetActive(shown);
   return shown ? 1 : 0;
 }
 
 void EventLBBase::OnClick() {
   Analytics::Send("lobby_carevent");
-  OpenView(ModeModels().EventOpenInfo(locationID));
+  auto info = std::make_shared<Menu::Events::EventOpenInfo>();
+  info->locationId = locationID;
+  OpenView(std::move(info));
 }
 
 void AutoraceLB::Configure(const engine::Json& v) {

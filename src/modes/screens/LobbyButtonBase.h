@@ -35,22 +35,12 @@ namespace Menu::Lobby {
 
 class LobbyView;
 
-/// What the buttons read of the events, marathon and automatic-race models, which come with their
-/// screens (engine::Hook<ILobbyModeModels>); until then the buttons show no badge and no
-/// countdown, and their screens open without an open-info.
+/// What the buttons read of the marathon and automatic-race models, which come with their
+/// screens (engine::Hook<ILobbyModeModels>); until then the buttons show no countdown, and their
+/// screens open without an open-info.
 class ILobbyModeModels {
  public:
   virtual ~ILobbyModeModels() = default;
-  /// The events screen's news for a location.
-  virtual int32_t EventNews(int32_t locationId) {
-    (void)locationId;
-    return 0;
-  }
-  /// The events screen's open-info for a location.
-  virtual OpenInfoPtr EventOpenInfo(int32_t locationId) {
-    (void)locationId;
-    return nullptr;
-  }
   /// The marathon screen's open-info (not from a race).
   virtual OpenInfoPtr MarathonOpenInfo() { return nullptr; }
   /// The latest end time over the automatic-race slots; none without slots.

@@ -7,9 +7,13 @@
 #include "engine/core/Hook.h"
 #include "engine/core/Json.h"
 #include "modes/DataCompain.h"
+#include "modes/DataCompainRaceAutoFinish.h"
+#include "modes/DataEvents.h"
 #include "modes/DataTextQuest.h"
 #include "modes/DataTournament.h"
 #include "modes/screens/CompainView.h"
+#include "modes/screens/EventPopups.h"
+#include "modes/screens/EventsView.h"
 #include "modes/screens/HalloweenBtnLB.h"
 #include "modes/screens/LevelPathScroll.h"
 #include "modes/screens/LobbyButtonBase.h"
@@ -30,6 +34,7 @@
 #include "engine/ui/ObjectPath.h"
 #include "modes/screens/dev/RaceQuickStart.h"
 #endif
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -68,6 +73,8 @@ class ModeScreensMissionMenu : public Menu::Race::MissionMenuHooks {
       return {std::move(parent), Menu::Race::OutcomeTarget::Campaign};
     if (outcome.mode == Menu::MissionPrepareType::Tournament)
       return {Menu::Tournament::LinkAfterRace(parent, outcome.GPM), Menu::Race::OutcomeTarget::Tournament};
+    if (Menu::Events::EventsView::DeliverOutcome(parent, outcome))
+      return {std::move(parent), Menu::Race::OutcomeTarget::Event};
     return Menu::Race::DeliverToPostRaceScreen(std::move(parent), outcome);
   }
   void OpenWinScreen(const Menu::Race::RaceOutcome& outcome, std::shared_ptr<ParentView> parent) override {
@@ -96,6 +103,13 @@ engine::Json QuestsReport() {
 DataTournament* Tournament() {
   auto* dm = DataManager::Instance();
   return dm ? dm->GetDataModel<DataTournament>() : nullptr;
+}
+
+// The events screen as the player last saw it (null while it has never been opened).
+engine::Json EventsReport() {
+  auto* ui = Menu::UIManager::Instance();
+  auto* view = ui ? dynamic_cast<Menu::Events::EventsView*>(ui->GetViewController(Menu::ViewType::Events)) : nullptr;
+  return view ? view->StateJson() : engine::Json(nullptr);
 }
 
 }  // namespace
@@ -147,8 +161,26 @@ void RegisterModesFeature(GameFeatures& f) {
   f.Component<Menu::Compain::TabsCompaign>("Menu::Compain::TabsCompaign");
   f.Component<Menu::Compain::CampaignOpenButton>("Menu::Compain::CampaignOpenButton");
 
+  // the events screen and its popups
+  f.Component<Menu::Events::EventsView>("Menu::Events::EventsView");
+  f.Component<Menu::Events::EventsList>("Menu::Events::EventsList");
+  f.Component<Menu::Events::EventItem>("Menu::Events::EventItem");
+  f.Component<Menu::Events::EventTimer>("Menu::Events::EventTimer");
+  f.Component<Menu::Events::EventLevels>("Menu::Events::EventLevels");
+  f.Component<Menu::Events::EventLevelsInfo>("Menu::Events::EventLevelsInfo");
+  f.Component<Menu::Events::EvAttempts>("Menu::Events::EvAttempts");
+  f.Component<Menu::Events::Levels::EventLevelItem>("Menu::Events::Levels::EventLevelItem");
+  f.Component<Menu::Events::PopupEventCarsRequire>("Menu::Events::PopupEventCarsRequire");
+  f.Component<Menu::Events::ECRCarsScrollView>("Menu::Events::ECRCarsScrollView");
+  f.Component<Menu::Events::ECRBottomBlock>("Menu::Events::ECRBottomBlock");
+  f.Component<Menu::Events::PopupEventRewards>("Menu::Events::PopupEventRewards");
+  f.Component<Menu::Events::PopupRewardEvent>("Menu::Events::PopupRewardEvent");
+
   f.Model<DataCompain>("DataCompain");
   f.Section<DataCompain>("Campaigns");
+  f.Model<DataCompainRaceAutoFinish>("DataCompainRaceAutoFinish");
+  f.Model<DataEvents>("DataEvents");
+  f.Section<DataEvents>("Events");
   f.Model<DataTextQuest>("DataTextQuest");
   f.Model<DataTextQuestComplete>("DataTextQuestComplete");
   f.Model<DataTextQuestProgress>("DataTextQuestProgress");
@@ -163,6 +195,8 @@ void RegisterModesFeature(GameFeatures& f) {
   });
   // Today's quests: the reset time and each quest's progress, target and state.
   f.Report("quests", &QuestsReport);
+  // The events screen: its page, location and event, the rows in order and the level states.
+  f.Report("events", &EventsReport);
 
   f.Hook([] { engine::Hook<Menu::Race::MissionMenuHooks>::Install(std::make_shared<ModeScreensMissionMenu>()); });
 }

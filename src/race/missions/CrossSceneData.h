@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/MissionTypes.h"
 #include "race/missions/CarStatus.h"
 #include "track/BotRout.h"
 
@@ -19,27 +20,6 @@ class CarSetting;
 class CarSettingsUpgrade;
 class GaragePrepareMissionBase;
 class ParentView;
-
-namespace Menu {
-/// How a mission is prepared and how its finish answer is read (3 and 4 are not used).
-enum class MissionPrepareType : int32_t {
-  None = 0,
-  Compaign = 1,
-  Event = 2,
-  Marathon = 5,
-  Tournament = 6,
-  Tutorial = 7
-};
-/// Which race manager runs the race.
-enum class GameplayModType : int32_t {
-  Compaign = 0,
-  Marathon = 1,
-  BotPlayback = 2,
-  Tutorial = 3,
-  Event = 4,
-  Tournament = 5
-};
-}  // namespace Menu
 
 /// The race set-up: index 0 of both lists is the player's car, then the opponents in the order
 /// of the race-start answer.

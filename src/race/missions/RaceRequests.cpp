@@ -13,6 +13,7 @@
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
 #include "modes/DataCompain.h"
+#include "modes/DataEvents.h"
 #include "modes/DataTextQuest.h"
 #include "modes/DataTournament.h"
 
@@ -269,7 +270,7 @@ void DataRaceFinish::ParseJson(const engine::Json& json) {
       if (json.contains("MaratonData")) hooks.MarathonParse(json);
       break;
     case Menu::MissionPrepareType::Event:
-      hooks.RaiseEventStars(sourceID, level, resultStars);
+      if (auto* events = DataEvents::Registered()) events->RaiseLevelStars(sourceID, level, resultStars);
       break;
     case Menu::MissionPrepareType::Tournament:
       // The whole answer: the model reads its "Tournament" object.
@@ -308,10 +309,6 @@ void DataMissionRating::ParseJson(const engine::Json& json) {
 }
 
 // ---------------------------------------------------------------- hooks
-
-void RaceModelHooks::RaiseEventStars(int32_t eventId, int32_t level, int32_t stars) {
-  Logger::Log("No events model: event ", eventId, " level ", level, " stars ", stars, " are not kept");
-}
 
 void RaceModelHooks::MarathonParse(const engine::Json&) {
   Logger::Log("No marathon model: the marathon state of the answer is not kept");

@@ -101,8 +101,6 @@ class DataMissionRating : public DataBase {
 class RaceModelHooks {
  public:
   virtual ~RaceModelHooks() = default;
-  /// Raises an event level's stars to these when they are higher.
-  virtual void RaiseEventStars(int32_t eventId, int32_t level, int32_t stars);
   /// The whole finish answer of a marathon race that holds "MaratonData".
   virtual void MarathonParse(const engine::Json& answer);
 };

@@ -96,6 +96,8 @@ engine::Json PresetJson(const PlayerPreset& p) {
   put("silver", p.silver);
   put("gold", p.gold);
   put("fuel", p.fuel);
+  put("powder", p.powder);
+  if (p.events) j["events"] = *p.events;
   if (p.cars) {
     j["cars"] = engine::Json::array();
     for (const PresetCar& c : *p.cars)

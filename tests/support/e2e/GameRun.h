@@ -64,6 +64,10 @@ struct PlayerPreset {
   std::optional<int> level{}, silver{}, gold{}, fuel{};  ///< the player's level (sets the tank size), money, fuel
   std::optional<std::vector<PresetCar>> cars{};          ///< the whole garage
   std::optional<std::vector<std::pair<int, int>>> ingredients{};  ///< (id, count): the whole stock
+  std::optional<int> powder{};
+  /// The player's whole event list: [{"Location", "ID", "StartsIn", "Lasts", "TriesLeft", "Stars"}]
+  /// with times in seconds from now and one star count per level.
+  std::optional<engine::Json> events{};
   /// The settings record on the server.
   bool tutorialDone = true, storyDone = true;
   int language = 10;  ///< Polish
