@@ -84,10 +84,16 @@ TEST(QuestsMarketE2E, AWonCampaignRaceRaisesItsDailyQuestsInOrder) {
   EXPECT_GT(quests.value("resetTime", 0), 0);
   std::vector<std::vector<int>> list;
   for (auto& q : quests["list"]) list.push_back({q["id"], q["progress"], q["max"]});
-  EXPECT_EQ(
-      list,
-      (std::vector<std::vector<int>>{
-          {1, 0, 3}, {2, 1, 1}, {4, 1, 2}, {17, 1, 3}, {15, 4, 20}, {5, 0, 2}, {13, 0, 1}, {14, 0, 1000}, {11, 0, 3}, {20, 0, 3}}));
+  EXPECT_EQ(list, (std::vector<std::vector<int>>{{1, 0, 3},
+                                                 {2, 1, 1},
+                                                 {4, 1, 2},
+                                                 {17, 1, 3},
+                                                 {15, 4, 20},
+                                                 {5, 0, 2},
+                                                 {13, 0, 1},
+                                                 {14, 0, 1000},
+                                                 {11, 0, 3},
+                                                 {20, 0, 3}}));
 
   // The start-up's chest offers, in the answer's order, with their static rows' mods.
   const engine::Json& market = run.state["market"];
