@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     GameBoot(runtime);
     // The window opens as the last run left it (the device store is open from here on).
     const engine::DesktopWindowState window = engine::LoadDesktopWindowState();
-    if (renderer.Windowed()) {
+    if (renderer.HasWindow()) {
       renderer.SetWindowSize(window.width, window.height);
       if (window.fullScreen) renderer.SetFullScreen(true);
     }
@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
       }
     }
     exitCode = runtime.ExitCode();
-    if (engine::DesktopWindowState kept; renderer.Windowed() && renderer.WindowSize(kept.width, kept.height)) {
+    if (engine::DesktopWindowState kept; renderer.HasWindow() && renderer.WindowSize(kept.width, kept.height)) {
       kept.fullScreen = renderer.IsFullScreen();
       engine::SaveDesktopWindowState(kept);
     }

@@ -932,7 +932,6 @@ bool Renderer::WindowSize(int& width, int& height) const {
   height = impl_->windowedHeight;
   return width > 0 && height > 0;
 }
-bool Renderer::Windowed() const { return impl_->window != nullptr; }
 
 void Renderer::DrawFrame() {
   if (!impl_->renderer) return;
