@@ -130,9 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RaceRequests, AnswersWithoutOpponentsGiveOneEmptyGroup) {
+  // ("Bots" of another type is no answer of this request: it is asked for again, as any lost one.)
   for (engine::Json start : {engine::Json{{"CampaignID", 7}, {"Level", 12}},
-                             engine::Json{{"CampaignID", 7}, {"Level", 12}, {"Bots", engine::Json::array()}},
-                             engine::Json{{"CampaignID", 7}, {"Level", 12}, {"Bots", "nope"}}}) {
+                             engine::Json{{"CampaignID", 7}, {"Level", 12}, {"Bots", engine::Json::array()}}}) {
     web->sent.clear();
     Serve(start, {});
     int calls = 0;
