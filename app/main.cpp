@@ -13,6 +13,7 @@
 #include "engine/core/StateReport.h"
 #include "engine/core/Time.h"
 #include "engine/io/Http.h"
+#include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/render/Renderer.h"
@@ -149,6 +150,8 @@ int main(int argc, char** argv) {
       if (exitCode == 0) exitCode = 1;
     }
     if (!opt.stateFile.empty() && !WriteState(opt.stateFile, runtime) && exitCode == 0) exitCode = 1;
+    // Settings the device store kept in memory (its file was locked) get a last try.
+    engine::Prefs::Close();
   }
   return exitCode;
 }
