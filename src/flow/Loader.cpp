@@ -278,8 +278,10 @@ void Loader::WebInitCallback(const PlayerInitResult& result) {
   if (result.isMigrateUser && !saves.IsHardTutorialComplete()) saves.SetIsHardTutorialComplete(true);
   if (saves.IsHardTutorialComplete()) {
     isLangSelected = true;
-  } else if (!languageStepStarted_) {
-    // Once a start-up: a login sent again after a server error does not open them twice.
+  } else if (result.loggedIn && !languageStepStarted_) {
+    // Only on a login that worked: a refused one has not brought the player's settings record,
+    // which may say the tutorial is done. And once a start-up: a login sent again after a server
+    // error does not open them twice.
     languageStepStarted_ = true;
     Event("loader6_hardtutor_loading");
     StartLoader();

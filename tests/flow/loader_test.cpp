@@ -209,8 +209,7 @@ TEST_F(LoaderTest, AServerErrorAtStartUpOffersToBeginAgainWithTheLogin) {
   backend->AnswerPlayerInit(refused);
   EXPECT_EQ(backend->restartOffers, 1);
   EXPECT_EQ(backend->userDataRequests, 1) << "start-up goes on; the user data waits for a login";
-  ASSERT_NE(GameCore::Instance()->GetTutorial(), nullptr);
-  TutorialBase* tutorial = GameCore::Instance()->GetTutorial();
+  EXPECT_EQ(GameCore::Instance()->GetTutorial(), nullptr) << "no tutorial before the settings record has come";
 
   backend->restartButton();
   ASSERT_EQ(backend->playerInitValues.size(), 2u);
@@ -219,7 +218,8 @@ TEST_F(LoaderTest, AServerErrorAtStartUpOffersToBeginAgainWithTheLogin) {
   backend->AnswerPlayerInit();
   EXPECT_EQ(backend->restartOffers, 1);
   EXPECT_EQ(backend->userDataRequests, 1) << "the waiting request goes out now";
-  EXPECT_EQ(GameCore::Instance()->GetTutorial(), tutorial) << "the first tutorial is not started twice";
+  TutorialBase* tutorial = GameCore::Instance()->GetTutorial();
+  ASSERT_NE(tutorial, nullptr) << "a new player's first tutorial, once the login worked";
 
   // The user data is refused in turn: its message's button begins again too.
   backend->AnswerUserData(false);
@@ -230,6 +230,7 @@ TEST_F(LoaderTest, AServerErrorAtStartUpOffersToBeginAgainWithTheLogin) {
   ASSERT_EQ(backend->playerInitValues.size(), 3u);
   backend->AnswerPlayerInit();
   EXPECT_EQ(backend->userDataRequests, 2);
+  EXPECT_EQ(GameCore::Instance()->GetTutorial(), tutorial) << "the first tutorial is not started twice";
   GameCore::Instance()->GetTutorial()->stageIterator = 1;
   backend->AnswerUserData();
   EXPECT_TRUE(HasEvent("loaderD_end"));
