@@ -71,11 +71,25 @@ class Ref {
 };
 
 /// A callback that runs obj's method while obj lives and does nothing once it is destroyed.
-template <class T>
-std::function<void()> WhileAlive(T* obj, void (T::*method)()) {
+/// With no bound values the callback takes the method's own arguments (an event handler);
+/// with bound values it takes none and passes those (a button that calls Choose(true)). A
+/// method's result is dropped. obj may be of a class derived from the method's class.
+template <class T, class C, class R, class... Args>
+  requires std::is_base_of_v<C, T>
+std::function<void(Args...)> WhileAlive(T* obj, R (C::*method)(Args...)) {
   Ref<T> self(obj);
-  return [self, method] {
-    if (auto* o = self.Get()) (o->*method)();
+  return [self, method](Args... args) {
+    if (T* o = self.Get()) (o->*method)(std::forward<Args>(args)...);
+  };
+}
+
+template <class T, class C, class R, class... Args, class... Bound>
+  requires std::is_base_of_v<C, T> && (sizeof...(Bound) > 0) && (sizeof...(Bound) == sizeof...(Args)) &&
+           (std::is_constructible_v<std::decay_t<Args>, Bound> && ...)
+std::function<void()> WhileAlive(T* obj, R (C::*method)(Args...), Bound&&... bound) {
+  Ref<T> self(obj);
+  return [self, method, ... values = std::decay_t<Args>(std::forward<Bound>(bound))] {
+    if (T* o = self.Get()) (o->*method)(values...);
   };
 }
 

@@ -1,7 +1,5 @@
 #include "engine/core/Runtime.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Templates.h"
+#include "engine/core/TypeName.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -24,19 +23,11 @@ Runtime::ErrorReporter& Reporter() {
   return reporter;
 }
 
-std::string Demangle(const char* name) {
-  int status = 0;
-  char* d = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-  std::string out = status == 0 && d ? d : name;
-  std::free(d);
-  return out;
-}
-
 // Names a routine by the component that owns it, for the log and the crash report.
 std::string OwnerOf(const void* owner) {
   if (!owner) return "a routine of the runtime";
   const auto* c = static_cast<const Component*>(owner);
-  return "a routine of " + Demangle(typeid(*c).name()) + " on '" + c->Name() + "'";
+  return "a routine of " + TypeName(typeid(*c)) + " on '" + c->Name() + "'";
 }
 
 }  // namespace

@@ -24,6 +24,26 @@ std::string gLastUrl;
 std::function<bool(const std::string&)> gOpener;
 const std::vector<std::string> kQualityNames = {"Low", "Medium", "High"};
 int gQuality = 2;
+#if defined(__ANDROID__)
+constexpr RuntimePlatform kBuildPlatform = RuntimePlatform::Android;
+#else
+constexpr RuntimePlatform kBuildPlatform = RuntimePlatform::LinuxPlayer;
+#endif
+RuntimePlatform gPlatform = kBuildPlatform;
+bool gMinimised = false, gFocused = true, gPaused = false;
+
+Event<bool>& PauseEvent() {
+  static Event<bool> e;
+  return e;
+}
+
+void UpdatePause() {
+  const bool paused = gMinimised || !gFocused;
+  if (paused == gPaused) return;
+  gPaused = paused;
+  Log::Info("application: ", paused ? "paused" : "resumed");
+  PauseEvent().Invoke(paused);
+}
 
 struct LangCode {
   std::string_view code, name;
@@ -62,6 +82,20 @@ void Application::Quit(int exitCode) {
 }
 bool Application::IsHeadless() { return gHeadless; }
 void Application::SetHeadless(bool h) { gHeadless = h; }
+
+RuntimePlatform Application::Platform() { return gPlatform; }
+void Application::SetPlatform(RuntimePlatform platform) { gPlatform = platform; }
+
+bool Application::IsPaused() { return gPaused; }
+void Application::SetWindowMinimised(bool minimised) {
+  gMinimised = minimised;
+  UpdatePause();
+}
+void Application::SetWindowFocused(bool focused) {
+  gFocused = focused;
+  UpdatePause();
+}
+Event<bool>& Application::PauseChanged() { return PauseEvent(); }
 
 bool Application::IsOpenableUrl(std::string_view url) {
   if (url.size() > 4096) return false;
@@ -139,5 +173,10 @@ namespace {
 // Back to the start state (tests run every reset before each case).
 [[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
   engine::Application::SetUrlOpener(nullptr);
+  engine::Application::SetPlatform(engine::kBuildPlatform);
+  engine::gMinimised = false;
+  engine::gFocused = true;
+  engine::gPaused = false;
+  engine::PauseEvent().Clear();
 });
 }  // namespace

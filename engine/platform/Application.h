@@ -5,7 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Action.h"
+
 namespace engine {
+
+/// What the build runs on. Phone builds reach the publisher's plugin through the Java bridge;
+/// the desktop build has none.
+enum class RuntimePlatform { LinuxPlayer = 0, Android = 1, IPhonePlayer = 2 };
 
 /// How the screen is turned; desktop windows report portrait when taller than wide.
 enum class ScreenOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5 };
@@ -31,6 +37,19 @@ class Application {
   static void Quit(int exitCode = 0);
   static bool IsHeadless();
   static void SetHeadless(bool headless);
+
+  /// The platform this build was made for.
+  static RuntimePlatform Platform();
+  /// Replaces the build's platform (tests of phone-build code on a recording Java bridge).
+  static void SetPlatform(RuntimePlatform platform);
+
+  /// True while the game is in the background: its window minimised or without focus.
+  static bool IsPaused();
+  /// The window's state as the renderer sees it; each change of IsPaused raises PauseChanged.
+  static void SetWindowMinimised(bool minimised);
+  static void SetWindowFocused(bool focused);
+  /// Raised on the main thread with the new pause state (true: paused, false: resumed).
+  static Event<bool>& PauseChanged();
 
   /// Opens a link in the system's handler: http, https and market (store page) links only,
   /// without a shell. False (and a log line) for anything else or when nothing could open it.

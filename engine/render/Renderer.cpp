@@ -569,6 +569,8 @@ bool Renderer::ReadPixel(int x, int y, Color& out) {
   return true;
 }
 
+bool Renderer::HasWindow() const { return impl_->window != nullptr; }
+
 bool Renderer::PumpEvents() {
   if (!impl_->window) return true;
   bool open = true;
@@ -614,7 +616,16 @@ bool Renderer::PumpEvents() {
         break;
       }
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) impl_->FollowScreen();
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED: impl_->FollowScreen(); break;
+          // A minimised or unfocused window is the game in the background.
+          case SDL_WINDOWEVENT_MINIMIZED: Application::SetWindowMinimised(true); break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED: Application::SetWindowMinimised(false); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: Application::SetWindowFocused(false); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: Application::SetWindowFocused(true); break;
+          default: break;
+        }
         break;
       default: break;
     }

@@ -32,6 +32,8 @@ class Renderer : public Subsystem {
 
   /// Whether drawing works (false when SDL could not give a renderer; frames are then skipped).
   bool Ok() const;
+  /// True when drawing goes to a window (not headless, and a display took it).
+  bool HasWindow() const;
   bool Windowed() const;
 
   /// Draws the current state without showing it.

@@ -168,7 +168,7 @@ void Brake::ActivateBack(std::function<void()> callback) {
 
 void Brake::FixedUpdate() {
   if (!isMine || !rd2_ || !rdBody_) return;
-  auto call = [this] {
+  auto call = [this] {  // called within this step only
     auto cb = callbackBackDrive_;
     if (cb) cb();
   };

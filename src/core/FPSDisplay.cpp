@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "core/Logger.h"
-#include "core/WidgetFind.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Json.h"
@@ -20,15 +18,20 @@ std::string TwoDecimals(float v, const char* unit) {
 
 void FPSDisplay::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "FPSDisplay");
-  r.Read("guiTextCPS", cpsPath_).Read("guiTextFPS", fpsPath_);
   updateInterval = r.Float("updateInterval", updateInterval);
+  widgets_.Read(v);
 }
 
+// The counter needs both labels; without one it turns itself off.
+const Menu::WidgetTable FPSDisplay::kWidgets{"FPSDisplay",
+                                             {
+                                                 {"guiTextCPS", &FPSDisplay::guiTextCPS, "", Menu::WidgetFlags::Required},
+                                                 {"guiTextFPS", &FPSDisplay::guiTextFPS, "", Menu::WidgetFlags::Required},
+                                             }};
+
 void FPSDisplay::Start() {
-  guiTextCPS = Menu::FindWidget<engine::Text>(*this, cpsPath_);
-  guiTextFPS = Menu::FindWidget<engine::Text>(*this, fpsPath_);
+  widgets_.Resolve(*this);
   if (!guiTextCPS || !guiTextFPS) {
-    Logger::LogWarning(GetGameObject()->Name(), ": the frame counter needs both labels");
     SetEnabled(false);
     return;
   }

@@ -2,6 +2,7 @@
 // An on-screen frame counter: frames per update interval and the average frame rate.
 #include <string>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -26,5 +27,6 @@ class FPSDisplay : public engine::Component {
   float accum = 0;
   int frames = 0;
   float timeleft = 0;
-  std::string cpsPath_, fpsPath_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };

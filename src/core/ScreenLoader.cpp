@@ -10,7 +10,6 @@
 #include "engine/core/StateReport.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/Graphic.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Json.h"
 
@@ -21,26 +20,22 @@ namespace {
 }  // namespace
 
 
-void ScreenLoader::Configure(const engine::Json& v) {
-  disablePaths_.clear();
-  whitePaths_.clear();
-  engine::json::Reader(v, "ScreenLoader")
-      .Read("startProgressScreen", startPath_)
-      .Read("fromGameplayProgressScreen", fromGameplayPath_)
-      .Read("faderBar", faderPath_)
-      .Read("objectsToDisable", disablePaths_)
-      .Read("objectsToWhiteColor", whitePaths_);
-}
+// The seasonal decorations and tints are optional.
+const Menu::WidgetTable ScreenLoader::kWidgets{
+    "ScreenLoader",
+    {
+        {"startProgressScreen", &ScreenLoader::startProgressScreen, "StartSplash", Menu::WidgetFlags::Required},
+        {"fromGameplayProgressScreen", &ScreenLoader::fromGameplayProgressScreen, "FromGameplaySplash",
+         Menu::WidgetFlags::Required},
+        {"faderBar", &ScreenLoader::faderBar, "Fader", Menu::WidgetFlags::Required},
+        {"objectsToDisable", &ScreenLoader::objectsToDisable},
+        {"objectsToWhiteColor", &ScreenLoader::objectsToWhiteColor, "", Menu::WidgetFlags::IfPresent},
+    }};
+
+void ScreenLoader::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void ScreenLoader::Awake() {
-  auto find = [&](const std::string& path) -> engine::GameObject* {
-    auto* t = GetTransform().Find(path);
-    if (!t) Logger::LogError("Loading screen lacks its part ", path);
-    return t ? t->GetGameObject() : nullptr;
-  };
-  if (auto* g = find(startPath_)) startProgressScreen = g->GetComponent<SplashScreen>();
-  if (auto* g = find(fromGameplayPath_)) fromGameplayProgressScreen = g->GetComponent<SplashScreenFromGameplay>();
-  if (auto* g = find(faderPath_)) faderBar = g->GetComponent<FaderScreen>();
+  widgets_.Resolve(*this);
 
   if (!instance_) {
     instance_ = this;
@@ -60,12 +55,11 @@ void ScreenLoader::Awake() {
   // Seasonal decoration: shown until the end of the autumn season, then hidden for good.
   if (Timer::ServerTimeNow() > kHalloweenEndSeconds) engine::Prefs::SetInt(kHalloweenEnableKey, 0);
   bool seasonal = engine::Prefs::GetInt(kHalloweenEnableKey, 1) == 1;
-  for (auto& p : disablePaths_)
-    if (auto* t = GetTransform().Find(p)) t->GetGameObject()->SetActive(seasonal);
+  for (auto& g : objectsToDisable)
+    if (auto* o = g.Get()) o->SetActive(seasonal);
   if (!seasonal)
-    for (auto& p : whitePaths_)
-      if (auto* t = GetTransform().Find(p))
-        if (auto* img = t->GetGameObject()->GetComponent<engine::Image>()) img->SetColor(engine::Color::White());
+    for (auto& i : objectsToWhiteColor)
+      if (auto* img = i.Get()) img->SetColor(engine::Color::White());
 }
 
 void ScreenLoader::OnDestroy() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/SafeAction.h"
+#include "core/WidgetBinding.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -23,6 +24,9 @@ class IScreenLoader {
   virtual int GetCurrentProgress() const = 0;
 };
 
+namespace engine {
+class Image;
+}
 class SplashScreen;
 class SplashScreenFromGameplay;
 class FaderScreen;
@@ -71,6 +75,8 @@ class ScreenLoader : public engine::Component {
   SLType currentActiveType = SLType::None;
   enum class Which { None, Start, FromGameplay, Fader } active_ = Which::None;
   int progress = 0;
-  std::vector<std::string> disablePaths_, whitePaths_;
-  std::string startPath_ = "StartSplash", fromGameplayPath_ = "FromGameplaySplash", faderPath_ = "Fader";
+  std::vector<engine::Ref<engine::GameObject>> objectsToDisable;
+  std::vector<engine::Ref<engine::Image>> objectsToWhiteColor;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };

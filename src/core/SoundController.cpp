@@ -9,7 +9,6 @@
 #include "engine/core/Json.h"
 #include "engine/core/Statics.h"
 #include "engine/io/JsonAccess.h"
-#include "engine/ui/ObjectPath.h"
 
 namespace Menu {
 
@@ -19,13 +18,6 @@ namespace {
 std::shared_ptr<ISoundPlayer>& Player() {
   static std::shared_ptr<ISoundPlayer> p;
   return p;
-}
-
-engine::AudioSource* SourceAt(engine::GameObject& self, const std::string& path) {
-  engine::GameObject* g = path.empty() || path == "." ? &self : engine::FindRelative(self, path);
-  auto* source = g ? g->GetComponent<engine::AudioSource>() : nullptr;
-  if (!source) Logger::LogError("Sound controller has no audio source at ", path);
-  return source;
 }
 }  // namespace
 
@@ -41,15 +33,22 @@ std::string_view ToString(SoundClipType type) {
 
 void SoundController::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "Menu::SoundController");
-  r.Read("audioSourceMusic", musicPath_).Read("audioSourceSounds", soundsPath_);
+  widgets_.Read(v);
   soundClips = Sound::ReadSoundList<SoundClipType>(r.Find("soundClips"), "Menu::SoundController",
                                                    kSoundClipTypeCount, &ToString);
 }
 
+// Both sources are the controller's own unless the template names others (also beside it).
+const WidgetTable SoundController::kWidgets{
+    "Menu::SoundController",
+    {
+        {"audioSourceMusic", &SoundController::audioSourceMusic, ".", WidgetFlags::Relative | WidgetFlags::Required},
+        {"audioSourceSounds", &SoundController::audioSourceSounds, ".", WidgetFlags::Relative | WidgetFlags::Required},
+    }};
+
 void SoundController::Awake() {
   instance = this;
-  audioSourceMusic = SourceAt(*GetGameObject(), musicPath_);
-  audioSourceSounds = SourceAt(*GetGameObject(), soundsPath_);
+  widgets_.Resolve(*this);
 }
 
 void SoundController::Start() {

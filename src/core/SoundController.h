@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/SoundClipList.h"
+#include "core/WidgetBinding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -101,7 +102,8 @@ class SoundController : public engine::Component {
   static engine::Ref<SoundController> instance;
   engine::Ref<engine::AudioSource> audioSourceMusic, audioSourceSounds;
   std::vector<SoundClip> soundClips;
-  std::string musicPath_ = ".", soundsPath_ = ".";
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
   std::mt19937 random_ = Sound::NewRandom();
 };
 

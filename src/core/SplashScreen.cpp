@@ -9,33 +9,26 @@
 #include "engine/platform/Application.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
-#include "core/WidgetFind.h"
 
-void SplashScreen::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "SplashScreen")
-      .Read("imageFill", imageFillPath_)
-      .Read("textProc", textProcPath_)
-      .Read("aid", aidPath_);
-}
+// Found on first use too: the loader may fill a screen that has not woken.
+const Menu::WidgetTable SplashScreen::kWidgets{"SplashScreen",
+                                               {
+                                                   {"imageFill", &SplashScreen::imageFill, "Bar"},
+                                                   {"textProc", &SplashScreen::textProc, "Percent"},
+                                                   {"aid", &SplashScreen::aidLabel, "Aid"},
+                                               }};
 
-void SplashScreen::Awake() { FindWidgets(); }
+void SplashScreen::Configure(const engine::Json& v) { widgets_.Read(v); }
 
-void SplashScreen::FindWidgets() {
-  if (widgetsFound_) return;
-  widgetsFound_ = true;
-  imageFill = Menu::FindWidget<engine::Image>(*this, imageFillPath_);
-  textProc = Menu::FindWidget<engine::Text>(*this, textProcPath_);
-  aidLabel = Menu::FindWidget<engine::Text>(*this, aidPath_);
-}
+void SplashScreen::Awake() { widgets_.ResolveOnce(*this); }
 
 void SplashScreen::Show(bool visible) { GetGameObject()->SetActive(visible); }
 
 void SplashScreen::SetFill(float fill) {
   fill_ = fill;
   textProc_ = std::to_string(static_cast<int>(fill_ * 100.f)) + "%";
-  FindWidgets();
+  widgets_.ResolveOnce(*this);
   if (auto* img = imageFill.Get()) img->SetFillAmount(fill_);
   if (auto* t = textProc.Get()) t->SetText(textProc_);
 }
@@ -43,7 +36,7 @@ void SplashScreen::SetFill(float fill) {
 void SplashScreen::RefreshAid() {
   std::string id = engine::Hook<IStartupBackend>::Get().AccountId();
   aid_ = "aid:" + id + " beta:" + engine::Application::Version();
-  FindWidgets();
+  widgets_.ResolveOnce(*this);
   if (auto* t = aidLabel.Get()) t->SetText(aid_);
 }
 
@@ -102,22 +95,22 @@ int SplashScreen::GetCurrentProgress() const { return static_cast<int>(fill_ * 1
 
 void SplashScreenFromGameplay::Configure(const engine::Json& v) {
   SplashScreen::Configure(v);
-  screenPaths_.clear();
-  engine::json::Reader(v, "SplashScreenFromGameplay").Read("screens", screenPaths_);
+  widgets_.Read(v);
 }
+
+const Menu::WidgetTable SplashScreenFromGameplay::kWidgets{"SplashScreenFromGameplay",
+                                                           {{"screens", &SplashScreenFromGameplay::screens}}};
 
 void SplashScreenFromGameplay::Awake() {
   SplashScreen::Awake();
-  screens.clear();
-  for (auto& p : screenPaths_)
-    if (auto* t = GetTransform().Find(p)) screens.emplace_back(t->GetGameObject());
+  widgets_.Resolve(*this);
 }
 
 float SplashScreenFromGameplay::LerpFactor(float dt) const { return std::clamp(6.f * dt, 0.f, 1.f); }
 
 void SplashScreenFromGameplay::Active(engine::Action<> change, engine::Action<> finish) {
   Show(true);
-  if (screens.empty() && !screenPaths_.empty()) Awake();
+  if (screens.empty() && !widgets_.Paths("screens").empty()) Awake();
   if (!screens.empty()) {
     static std::mt19937 rng{std::random_device{}()};
     indexScreen = std::uniform_int_distribution<int>(0, static_cast<int>(screens.size()) - 1)(rng);

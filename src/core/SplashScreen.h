@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ScreenLoader.h"
+#include "core/WidgetBinding.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -50,12 +51,13 @@ class SplashScreen : public engine::Component, public IScreenLoader {
   float fill_ = 0;
   std::string textProc_;
   std::string aid_;
-  std::string imageFillPath_ = "Bar", textProcPath_ = "Percent", aidPath_ = "Aid";
   engine::Ref<engine::Image> imageFill;
   engine::Ref<engine::Text> textProc;
   engine::Ref<engine::Text> aidLabel;
-  bool widgetsFound_ = false;
-  void FindWidgets();
+
+ private:
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 class SplashScreenFromGameplay : public SplashScreen {
@@ -74,7 +76,8 @@ class SplashScreenFromGameplay : public SplashScreen {
   float FinishFill() const override { return 0.97f; }
 
  private:
-  std::vector<std::string> screenPaths_;
   std::vector<engine::Ref<engine::GameObject>> screens;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   int indexScreen = -1;
 };

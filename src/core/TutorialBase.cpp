@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/Analytics.h"
-#include "core/ButtonBinding.h"
 #include "core/GameSettings.h"
 #include "core/Logger.h"
 #include "core/StartupBackend.h"
@@ -22,16 +21,14 @@ namespace Menu::Tutorial {
 void TStep::Configure(const engine::Json& v) {
   engine::json::Reader(v, "Menu::Tutorial::TStep")
       .Read("isSkipAvailable", isSkipAvailable)
-      .Read("timeShow", timeShow)
-      .Read("activator", activatorPath_);
+      .Read("timeShow", timeShow);
+  widgets_.Read(v);
 }
 
-void TStep::Awake() {
-  if (!activatorPath_.empty()) {
-    activator = engine::FindRelative(*GetGameObject(), activatorPath_);
-    if (!activator) Logger::LogError("Tutorial step ", Name(), " has no activator at ", activatorPath_);
-  }
-}
+const Menu::WidgetTable TStep::kWidgets{"Menu::Tutorial::TStep",
+                                        {{"activator", &TStep::activator, "", Menu::WidgetFlags::Relative}}};
+
+void TStep::Awake() { widgets_.Resolve(*this); }
 
 void TStep::Start() { OnFirstActive(); }
 
@@ -92,9 +89,17 @@ void TStage::Restore() {
 
 // ---------------------------------------------------------------- driver
 
+// The skip button's object may sit beside the driver; its button is looked for below it.
+const Menu::WidgetTable TutorialBase::kWidgets{
+    "TutorialBase",
+    {
+        {"skipBtn", &TutorialBase::skipBtn, "", Menu::WidgetFlags::Relative},
+        Menu::OnClick("skipBtn", &TutorialBase::SkipTutorial),
+    }};
+
 void TutorialBase::Configure(const engine::Json& v) {
   stagePaths_.clear();
-  engine::json::Reader(v, "TutorialBase").Read("skipBtn", skipBtnPath_);
+  widgets_.Read(v);
   const engine::Json* list = engine::json::GetArray(v, "stages", "TutorialBase");
   if (!list) return;
   for (auto& s : *list) {
@@ -144,11 +149,7 @@ void TutorialBase::Bind() {
     }
     stages.push_back(std::move(stage));
   }
-  if (!skipBtnPath_.empty()) {
-    skipBtn = engine::FindRelative(*GetGameObject(), skipBtnPath_);
-    if (skipBtn) Menu::BindButton(*this, skipBtnPath_, [this] { SkipTutorial(); });
-    else Logger::LogError("The tutorial has no skip button at ", skipBtnPath_);
-  }
+  widgets_.Resolve(*this);
   SetSkipVisible(false);
 }
 

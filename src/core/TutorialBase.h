@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -45,7 +46,8 @@ class TStep : public engine::Component {
   void ShowAsAllowed();
 
  private:
-  std::string activatorPath_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 /// Runs when the tutorial resumes at its stage; may advance at once when the player's state
@@ -125,8 +127,9 @@ class TutorialBase : public engine::Component {
     std::string restore;
   };
   std::vector<StagePaths> stagePaths_;
-  std::string skipBtnPath_;
   bool bound_ = false;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 /// The only tutorial that ever runs.

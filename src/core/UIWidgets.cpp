@@ -4,7 +4,6 @@
 
 #include "core/Logger.h"
 #include "core/Timer.h"
-#include "core/WidgetFind.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
@@ -13,7 +12,6 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/ObjectPath.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -50,13 +48,17 @@ void TakeAnimationEffect::Configure(const engine::Json& v) {
     animatedShift.y = (*s)[1].is_number() ? (*s)[1].get<float>() : 0;
     animatedShift.z = s->size() > 2 && (*s)[2].is_number() ? (*s)[2].get<float>() : 0;
   }
-  r.Read("objectsToAnimate", paths_);
+  widgets_.Read(v);
 }
 
+// The objects flown may be the effect's siblings.
+const Menu::WidgetTable TakeAnimationEffect::kWidgets{
+    "TakeAnimationEffect", {{"objectsToAnimate", &TakeAnimationEffect::objectsToAnimate, "", Menu::WidgetFlags::Relative}}};
+
 void TakeAnimationEffect::Awake() {
+  // Objects given in code before it woke are kept.
   if (!objectsToAnimate.empty()) return;
-  for (auto& p : paths_)
-    if (auto* g = engine::FindRelative(*GetGameObject(), p)) objectsToAnimate.emplace_back(g);
+  widgets_.Resolve(*this);
 }
 
 void TakeAnimationEffect::Init(std::vector<engine::GameObject*> objects) {
@@ -214,16 +216,17 @@ engine::Routine ActionController::Run() {
 
 void AnchorScaler::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "AnchorScaler");
-  r.Read("targetRect", targetPath_);
   offset = r.Vec2("offset", offset);
+  widgets_.Read(v);
 }
+
+const Menu::WidgetTable AnchorScaler::kWidgets{"AnchorScaler",
+                                               {{"targetRect", &AnchorScaler::targetRect, "", Menu::WidgetFlags::Relative}}};
 
 void AnchorScaler::Awake() {
   thisRect = GetGameObject()->GetComponent<engine::RectTransform>();
-  if (!targetRect && !targetPath_.empty()) {
-    auto* g = engine::FindRelative(*GetGameObject(), targetPath_);
-    targetRect = g ? g->GetComponent<engine::RectTransform>() : nullptr;
-  }
+  // A target given in code before it woke is kept.
+  if (!targetRect) widgets_.Resolve(*this);
 }
 
 void AnchorScaler::Update() {
@@ -239,28 +242,25 @@ void AnchorScaler::Update() {
 
 // ---------------------------------------------------------------- slider
 
-void UISlider::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "UISlider")
-      .Read("minValueTxt", paths_[0])
-      .Read("maxValueTxt", paths_[1])
-      .Read("currentValueTxt", paths_[2])
-      .Read("slider", paths_[3]);
-  bound_ = false;
-}
+// The slider is the one on this object unless the template names another.
+const Menu::WidgetTable UISlider::kWidgets{"UISlider",
+                                           {
+                                               {"minValueTxt", &UISlider::minValueTxt},
+                                               {"maxValueTxt", &UISlider::maxValueTxt},
+                                               {"currentValueTxt", &UISlider::currentValueTxt},
+                                               {"slider", &UISlider::slider, ".", Menu::WidgetFlags::Required},
+                                           }};
+
+void UISlider::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void UISlider::Bind() {
-  if (bound_) return;
-  bound_ = true;
-  minValueTxt = Menu::FindWidget<engine::Text>(*this, paths_[0]);
-  maxValueTxt = Menu::FindWidget<engine::Text>(*this, paths_[1]);
-  currentValueTxt = Menu::FindWidget<engine::Text>(*this, paths_[2]);
-  slider = paths_[3].empty() ? GetGameObject()->GetComponent<engine::Slider>()
-                             : Menu::FindWidget<engine::Slider>(*this, paths_[3]);
+  if (widgets_.Resolved()) return;
+  widgets_.Resolve(*this);
   if (auto* s = slider.Get()) {
-    changed_ = engine::Action<float>([this](float) { OnValueChange(); });
+    changed_ = engine::Action<float>([self = engine::Ref<UISlider>(this)](float) {
+      if (auto* o = self.Get()) o->OnValueChange();
+    });
     s->onValueChanged.Add(changed_);
-  } else {
-    Logger::LogError(GetGameObject()->Name(), " has no slider");
   }
 }
 
@@ -304,18 +304,17 @@ void UISlider::SetValue(int value) {
 
 // ---------------------------------------------------------------- countdown button
 
-void UIWaitServerMidnightBtn::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "UIWaitServerMidnightBtn")
-      .Read("trueBtnGO", paths_[0])
-      .Read("waitBtnGO", paths_[1])
-      .Read("timerTxt", paths_[2]);
-}
+// Found when the first wait starts.
+const Menu::WidgetTable UIWaitServerMidnightBtn::kWidgets{"UIWaitServerMidnightBtn",
+                                                          {
+                                                              {"trueBtnGO", &UIWaitServerMidnightBtn::trueBtnGO},
+                                                              {"waitBtnGO", &UIWaitServerMidnightBtn::waitBtnGO},
+                                                              {"timerTxt", &UIWaitServerMidnightBtn::timerTxt},
+                                                          }};
 
-void UIWaitServerMidnightBtn::Bind() {
-  if (!trueBtnGO) trueBtnGO = Menu::FindObject(*this, paths_[0]);
-  if (!waitBtnGO) waitBtnGO = Menu::FindObject(*this, paths_[1]);
-  if (!timerTxt) timerTxt = Menu::FindWidget<engine::Text>(*this, paths_[2]);
-}
+void UIWaitServerMidnightBtn::Configure(const engine::Json& v) { widgets_.Read(v); }
+
+void UIWaitServerMidnightBtn::Bind() { widgets_.ResolveOnce(*this); }
 
 void UIWaitServerMidnightBtn::StartWait(std::function<void()> done) {
   constexpr int64_t kDay = 86400;
@@ -348,14 +347,13 @@ void UIWaitServerMidnightBtn::Tick() {
 
 // ---------------------------------------------------------------- scroll guard
 
-void ScrollRectMultiTouchBlocker::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "ScrollRectMultiTouchBlocker").Read("scrollRect", path_);
-}
+// The scroll view on this object unless the template names another.
+const Menu::WidgetTable ScrollRectMultiTouchBlocker::kWidgets{
+    "ScrollRectMultiTouchBlocker", {{"scrollRect", &ScrollRectMultiTouchBlocker::scrollRect, "."}}};
 
-void ScrollRectMultiTouchBlocker::Awake() {
-  scrollRect = path_.empty() ? GetGameObject()->GetComponent<engine::ScrollRect>()
-                             : Menu::FindWidget<engine::ScrollRect>(*this, path_);
-}
+void ScrollRectMultiTouchBlocker::Configure(const engine::Json& v) { widgets_.Read(v); }
+
+void ScrollRectMultiTouchBlocker::Awake() { widgets_.Resolve(*this); }
 
 void ScrollRectMultiTouchBlocker::Update() {
   auto* s = scrollRect.Get();

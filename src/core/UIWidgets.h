@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -57,7 +58,8 @@ class TakeAnimationEffect : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> cloneTransforms;
   std::vector<engine::Vector3> objectsStartPosition;
   std::function<void()> onFinish;
-  std::vector<std::string> paths_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 /// Moves, turns, scales and fades its object along authored curves each time it is enabled.
@@ -111,7 +113,8 @@ class AnchorScaler : public engine::Component {
 
  private:
   engine::Ref<engine::RectTransform> thisRect, targetRect;
-  std::string targetPath_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 /// An integer slider with labels of its range and value.
@@ -137,9 +140,9 @@ class UISlider : public engine::Component {
   engine::Ref<engine::Text> minValueTxt, maxValueTxt, currentValueTxt;
   engine::Ref<engine::Slider> slider;
   std::function<void(int)> onValueChange;
-  std::string paths_[4];
-  bool bound_ = false;
   engine::Action<float> changed_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 /// A button that turns into a countdown until a moment.
@@ -166,7 +169,8 @@ class UIWaitServerMidnightBtn : public engine::Component {
   engine::Ref<engine::Text> timerTxt;
   std::function<void()> onWaitFinish;
   int64_t nextAvailable = 0;
-  std::string paths_[3];
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 /// Stops a scroll view while two or more fingers are down.
@@ -181,7 +185,8 @@ class ScrollRectMultiTouchBlocker : public engine::Component {
 
  private:
   engine::Ref<engine::ScrollRect> scrollRect;
-  std::string path_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 namespace Menu {

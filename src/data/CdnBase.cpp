@@ -4,9 +4,9 @@
 
 #include "core/Logger.h"
 #include "data/DataArgs.h"
+#include "engine/core/Json.h"
 #include "engine/io/Gzip.h"
 #include "engine/io/JsonAccess.h"
-#include "engine/core/Json.h"
 #include "net/AnswerCheck.h"
 #include "net/CDNRetrayer.h"
 
@@ -15,6 +15,7 @@
 void CdnBase::LoadData(DataCallback callback, const DataArgs& args) {
   const std::string path = ArgOr<std::string>(args, 0, std::string());
   callbackLoadData = callback;
+  // The file may arrive after the model is gone: its life token is checked before it is touched.
   std::weak_ptr<char> life = alive_;
   SendCDN(path, [this, life](const std::string& bytes) {
     if (life.expired()) return;

@@ -14,6 +14,7 @@ void DataBase::LoadData(DataCallback callback, const DataArgs& args) {
   }
   // Each request keeps its own callback, so a second LoadData before the first answer neither
   // loses nor doubles a callback.
+  // The answer may come after the model is gone: the life token is checked before it is touched.
   auto life = lifeToken_;
   rc->SendPOST(GetRequestType(),
                [this, life, callback](const std::string& text) {

@@ -88,6 +88,9 @@ class DataBase : public IData {
   const std::vector<Parametr>& ParametrsLoadData() const { return parametrsLoadData; }
 
  protected:
+  /// Expires when the model is destroyed: callbacks that capture the model (a plain object, so
+  /// no engine::Ref reaches it) check it before they touch it.
+  std::weak_ptr<char> LifeToken() const { return lifeToken_; }
   /// Registers a kind this model reports (in Init).
   void RegisterEvent(Menu::ResType type);
   /// Raises a kind's change event with the new value.

@@ -1,7 +1,5 @@
 #include "data/DataManager.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 
 #include "core/Logger.h"
@@ -18,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Hook.h"
 #include "engine/core/Statics.h"
+#include "engine/core/TypeName.h"
 #include "engine/core/StateReport.h"
 #include "engine/core/Json.h"
 
@@ -29,13 +28,6 @@ DataManager::ModelRegistration& Registration() {
   return r;
 }
 
-std::string Demangle(const char* name) {
-  int status = 0;
-  char* d = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-  std::string out = (status == 0 && d) ? d : name;
-  std::free(d);
-  return out;
-}
 }  // namespace
 
 DataManager::DataManager() = default;
@@ -198,7 +190,7 @@ std::vector<IData*> DataManager::Models() const {
 }
 
 void DataManager::MissingModel(const char* typeName) {
-  Logger::LogWarning("can't find ", Demangle(typeName), " in DataModels");
+  Logger::LogWarning("can't find ", engine::Demangle(typeName), " in DataModels");
 }
 
 void DataManager::DuplicateModel(const char* name) {

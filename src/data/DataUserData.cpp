@@ -7,10 +7,10 @@
 #include "core/Timer.h"
 #include "data/DB.h"
 #include "data/DataManager.h"
-#include "engine/core/Runtime.h"
-#include "engine/io/JsonAccess.h"
-#include "engine/core/Statics.h"
 #include "engine/core/Json.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Statics.h"
+#include "engine/io/JsonAccess.h"
 
 namespace {
 
@@ -26,12 +26,24 @@ struct SectionEntry {
 
 std::vector<SectionEntry>& Sections() {
   static std::vector<SectionEntry> table = {
-      {"Main", false, nullptr},        {"Chests", true, nullptr},        {"Cars", true, nullptr},
-      {"Campaigns", true, nullptr},    {"Events", true, nullptr},        {"MaratonData", true, nullptr},
-      {"Quests", true, nullptr},       {"WeekQuest", false, nullptr},    {"Resources", true, nullptr},
-      {"Energy", true, nullptr},       {"Ingredients", true, nullptr},   {"MarketAwake", false, nullptr},
-      {"AutoRace", false, nullptr},    {"VideoReward", false, nullptr},  {"EnergyChest", false, nullptr},
-      {"FriendsAwake", false, nullptr}, {"TournamentGlobal", false, nullptr}, {"UserData", false, nullptr},
+      {"Main", false, nullptr},
+      {"Chests", true, nullptr},
+      {"Cars", true, nullptr},
+      {"Campaigns", true, nullptr},
+      {"Events", true, nullptr},
+      {"MaratonData", true, nullptr},
+      {"Quests", true, nullptr},
+      {"WeekQuest", false, nullptr},
+      {"Resources", true, nullptr},
+      {"Energy", true, nullptr},
+      {"Ingredients", true, nullptr},
+      {"MarketAwake", false, nullptr},
+      {"AutoRace", false, nullptr},
+      {"VideoReward", false, nullptr},
+      {"EnergyChest", false, nullptr},
+      {"FriendsAwake", false, nullptr},
+      {"TournamentGlobal", false, nullptr},
+      {"UserData", false, nullptr},
       {"Achievements", false, nullptr},
   };
   return table;
@@ -122,7 +134,7 @@ void DataUserData::ParseJson(const engine::Json& json) {
 
   auto* versions = engine::json::GetObject(json, "GlobalVersions", kCtx);
   isSuccess = versions != nullptr;
-  if (auto* rt = engine::Runtime::Current()) rt->StartRoutine(AllLoadDataWaiter(alive_));
+  if (auto* rt = engine::Runtime::Current()) rt->StartRoutine(AllLoadDataWaiter(LifeToken()));
   else Logger::LogError("No runtime to route the user data");
 
   if (!versions) {
@@ -149,7 +161,7 @@ void DataUserData::ParseGlobalVersionData(const engine::Json& versions) {
   isStaticLoaded = false;
   const uint64_t pass = ++pass_;
   if (auto* rt = engine::Runtime::Current()) {
-    rt->StartRoutine(CheckLoadStatic(alive_, pass));
+    rt->StartRoutine(CheckLoadStatic(LifeToken(), pass));
   } else {
     Logger::LogError("No runtime to bring the static tables up to date; they stay as they are");
     isStaticLoaded = true;
@@ -220,8 +232,8 @@ engine::Routine DataUserData::CheckLoadStatic(std::weak_ptr<char> life, uint64_t
       continue;
     }
     isLoadingProcess = true;
-    std::weak_ptr<char> cbLife = alive_;
-    loader->LoadData(DataCallback([this, cbLife, pass](IData* data) {
+    // The loader may answer after this model is gone: the life token is checked first.
+    loader->LoadData(DataCallback([this, cbLife = LifeToken(), pass](IData* data) {
       if (cbLife.expired() || pass != pass_) return;
       StaticLoadCallback(data);
     }));
@@ -314,7 +326,7 @@ void DataUserData::ReloadSections(std::vector<std::string> sections, std::functi
     if (done) done(false);
     return;
   }
-  std::weak_ptr<char> life = alive_;
+  std::weak_ptr<char> life = LifeToken();
   rc->SendPOST(RequestController::Request::UserData,
                [this, life, sections = std::move(sections), done = std::move(done)](const std::string& text) {
                  if (life.expired()) return;

@@ -158,7 +158,6 @@ class DataUserData : public DataBase {
   bool isUserDataParsed = false;
   bool isStaticLoaded = false;
   std::optional<engine::Json> jObjectTmp;
-  std::shared_ptr<char> alive_ = std::make_shared<char>(0);
   uint64_t generation_ = 0;
 
   friend class DataMain;

@@ -13,6 +13,7 @@
 #include "engine/io/JsonAccess.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
+#include "modes/DataTextQuest.h"
 #include "net/AnswerCheck.h"
 
 namespace J = engine::json;
@@ -92,11 +93,6 @@ void CarUpgradeRequest::SetFields(const DataArgs& args, std::initializer_list<co
 
 // ---------------------------------------------------------------- level-up
 
-std::function<void(int)>& DataLevelUp::TextQuestProgress() {
-  static std::function<void(int)> hook;
-  return hook;
-}
-
 void DataLevelUp::LoadData(DataCallback callback, const DataArgs& args) {
   SetFields(args, {"CarID", "CarLevelTo"});
   Send(callback, args);
@@ -115,8 +111,7 @@ void DataLevelUp::ParseJson(const engine::Json& json) {
     }
     ApplyPlayerSilver(json, ctx);
     constexpr int kLevelUpQuest = 5;
-    if (auto& hook = TextQuestProgress()) hook(kLevelUpQuest);
-    else Logger::Log("Daily text quest ", kLevelUpQuest, " progress: no daily quests installed yet");
+    DataTextQuest::Advance(kLevelUpQuest);
   }
   DataBase::ParseJson(json);
 }
@@ -185,7 +180,8 @@ void DataBuildPart::ParseJson(const engine::Json& json) {
     ApplyPlayerPower(json, ctx);
     if (CarInfo* info = FindCar(database_, *car, ctx)) {
       info->SetPower(data.carPower);
-      if (data.slotIndexBuild >= 1 && data.slotIndexBuild <= 6) TakePartIngredients(*info, info->Set(), data.slotIndexBuild);
+      if (data.slotIndexBuild >= 1 && data.slotIndexBuild <= 6)
+        TakePartIngredients(*info, info->Set(), data.slotIndexBuild);
       info->arrLoots = CarDatabase::SerealizeBitMask(data.lootMask);
       engine::Json bonus = engine::Json::array();
       for (int32_t b : data.bonus) bonus.push_back(b);
@@ -207,6 +203,7 @@ void DataSetSkin::ParseJson(const engine::Json& json) {
   isSuccess = Judge(json, ctx);
   const engine::Json* car = isSuccess ? J::GetObject(json, "Car", ctx) : nullptr;
   if (car)
-    if (CarInfo* info = FindCar(database_, *car, ctx)) info->unicSkinPuted = J::GetInt(*car, "SkinUqID", info->unicSkinPuted, ctx);
+    if (CarInfo* info = FindCar(database_, *car, ctx))
+      info->unicSkinPuted = J::GetInt(*car, "SkinUqID", info->unicSkinPuted, ctx);
   DataBase::ParseJson(json);
 }

@@ -71,9 +71,6 @@ class DataLevelUp : public CarUpgradeRequest {
   RequestController::Request GetRequestType() const override { return RequestController::Request::LevelUp; }
   void LoadData(DataCallback callback, const DataArgs& args = {}) override;
   void ParseJson(const engine::Json& json) override;
-  /// Raised once per accepted level-up with the daily text quest's id (5); the daily quests
-  /// install their progress here. Unset, the raise is logged.
-  static std::function<void(int questId)>& TextQuestProgress();
 };
 
 /// "/user/car/setfullup" from the set-up panel: builds every missing part and raises the set.

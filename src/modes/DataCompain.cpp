@@ -3,18 +3,12 @@
 #include "core/Logger.h"
 #include "core/Timer.h"
 #include "engine/core/Json.h"
-#include "engine/core/Statics.h"
+#include "engine/core/Hook.h"
 #include "engine/io/JsonAccess.h"
 
 namespace J = engine::json;
 
 namespace {
-
-DataCompain::TournamentTriesSink& TournamentSink() {
-  static DataCompain::TournamentTriesSink sink;
-  return sink;
-}
-[[maybe_unused]] const bool kSinkReset = engine::Statics::OnReset([] { TournamentSink() = nullptr; });
 
 constexpr int32_t kHeroicLast = DataCompain::kHeroicBase + DataCompain::kMaxMissions;
 
@@ -183,8 +177,7 @@ bool DataCompain::UpdateMission(int32_t compId, int32_t level, int32_t stars) {
 
 void DataCompain::UpdateHeroicData(int32_t compId, int32_t level, int32_t tryLeft, int32_t buyToday, int64_t resetTime) {
   if (compId == kTournamentTries) {
-    if (auto& sink = TournamentSink()) sink(tryLeft, buyToday, resetTime);
-    else Logger::Log("No tournament model: its tries record (", tryLeft, " left) is not kept");
+    engine::Hook<ITournamentTries>::Get().UpdateTries(tryLeft, buyToday, resetTime);
     return;
   }
   FindOrAdd(compId)->UpdateHeroicData(level, tryLeft, buyToday, resetTime);
@@ -205,4 +198,6 @@ int32_t DataCompain::GetPassedMissionsCount() const {
   return n;
 }
 
-void DataCompain::SetTournamentTriesSink(TournamentTriesSink sink) { TournamentSink() = std::move(sink); }
+void ITournamentTries::UpdateTries(int32_t tryLeft, int32_t, int64_t) {
+  Logger::Log("No tournament model: its tries record (", tryLeft, " left) is not kept");
+}

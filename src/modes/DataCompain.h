@@ -34,6 +34,14 @@ class EventData {
   };
 };
 
+/// Where heroic-tries updates of id 31 go (engine::Hook<ITournamentTries>, for the tournament
+/// model); until then the update is logged and dropped.
+class ITournamentTries {
+ public:
+  virtual ~ITournamentTries() = default;
+  virtual void UpdateTries(int32_t tryLeft, int32_t buyToday, int64_t resetTime);
+};
+
 class DataCompain : public DataBase {
  public:
   static constexpr int32_t kMainCampaign = 8;
@@ -142,10 +150,6 @@ class DataCompain : public DataBase {
 
   const std::vector<std::unique_ptr<Compain>>& Compains() const { return listCompainsInfo; }
 
-  /// Where heroic-tries updates of id 31 go: the tournament model installs it; until then the
-  /// update is logged and dropped.
-  using TournamentTriesSink = std::function<void(int32_t tryLeft, int32_t buyToday, int64_t resetTime)>;
-  static void SetTournamentTriesSink(TournamentTriesSink sink);
 
  private:
   Compain* FindOrAdd(int32_t compId);

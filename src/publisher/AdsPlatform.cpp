@@ -1,9 +1,12 @@
 #include "publisher/AdsPlatform.h"
 
 #include "core/Logger.h"
-#include "engine/core/GameObject.h"
 #include "core/MainThreadDispatcher.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Application.h"
+#include "publisher/AdsClientAndroid.h"
 #include "publisher/AdsClientDummy.h"
+#include "publisher/AdsNotifiers.h"
 
 namespace Darv::Ads {
 
@@ -34,10 +37,27 @@ void Platform::ForgetPending() {
   m_adUnitsData.reset();
 }
 
+namespace {
+bool PhoneBuild() { return engine::Application::Platform() == engine::RuntimePlatform::Android; }
+}  // namespace
+
 bool Platform::InitPlatform(const InitArgs& args) {
   if (mi_client) return false;
-  BuildClient<Dummy::ClientDummy>(args);
+  BuildClient(
+      [&]() -> std::unique_ptr<IClient> {
+        if (PhoneBuild()) return std::make_unique<Android::ClientAndroid>(*this, args);
+        return std::make_unique<Dummy::ClientDummy>(*this);
+      },
+      args);
   return true;
+}
+
+std::shared_ptr<NotifierClient> Platform::MakeNotifierClient(Notifiers::Notifier& notifier,
+                                                             Common::Enums::EAdUnitType adUnitType) {
+  if (!PhoneBuild()) return std::make_shared<Dummy::ClientNotifier>(notifier);
+  auto client = std::make_shared<Android::ClientNotifier>(notifier);
+  client->Register(adUnitType);
+  return client;
 }
 
 void Platform::ApplicationPause(bool isPause) {
@@ -45,8 +65,10 @@ void Platform::ApplicationPause(bool isPause) {
 }
 
 void Platform::SetNotifier(engine::Transform& parent) {
-  // The banner, interstitial and reward notifiers live here; they register with the plugin.
-  engine::GameObject::Create("_DNotifier", &parent);
+  auto* holder = engine::GameObject::Create("_DNotifier", &parent);
+  holder->AddComponent<Notifiers::NotifierBanner>();
+  holder->AddComponent<Notifiers::NotifierInterstitial>();
+  holder->AddComponent<Notifiers::NotifierReward>();
 }
 
 void Platform::ScenarioInit(bool b, bool i, bool r) {
@@ -73,7 +95,8 @@ void Platform::SetAdUnitData(bool isTesting, engine::GameObject& kit) {
   mi_client->AddNetworkFacebook(m_adUnitsData->facebook);
   mi_client->AddNetworkKadroAds(m_adUnitsData->kadroAds);
   mi_client->AddNetworkAppLovin(m_adUnitsData->appLovin);
-  // The HuAds network exists only on the phone platform, which the desktop build is not.
+  // The HuAds network exists only on the phone platform.
+  if (PhoneBuild()) mi_client->AddNetworkHuAds(m_adUnitsData->huAds);
 }
 
 void Platform::CreateBannerXml(bool startAwake, int gravity, bool isBackground, engine::Color color) {
@@ -113,27 +136,32 @@ bool Platform::RewardIsReady() { return mi_client ? mi_client->RewardIsReady() :
 void Platform::RewardShow(bool isShowIgnore, dg_OnRewardedNotifier callback, const std::string& key,
                           const std::string& value) {
   // The reward notifier keeps the callback; until it exists a request is never answered.
-  (void)callback;
+  if (auto* notifier = Notifiers::NotifierReward::get()) notifier->SetOnRewarded(std::move(callback), key, value);
+  else Logger::LogWarning("A rewarded video was asked for before the ads kit started; it will not be answered");
   if (mi_client) mi_client->RewardShow(isShowIgnore, key, value);
 }
 void Platform::AppQuit() {
   if (mi_client) mi_client->AppQuit();
 }
 
+// The plugin reports on its own thread: each pending callback is read, cleared and run on the
+// main thread, once.
 void Platform::OnStarting() {
-  // The plugin reports from its own thread: the callback runs on the main thread, once.
   MainThreadDispatcher::Instance().Enqueue([] {
     auto& p = Instance();
-    auto cb = p.mDel_onStarting;
+    auto cb = std::move(p.mDel_onStarting);
     p.mDel_onStarting = nullptr;
     cb();
   });
 }
 
 void Platform::OnInterstitialClosed() {
-  auto cb = mDel_onInterstitialClosed;
-  mDel_onInterstitialClosed = nullptr;
-  cb();
+  MainThreadDispatcher::Instance().Enqueue([] {
+    auto& p = Instance();
+    auto cb = std::move(p.mDel_onInterstitialClosed);
+    p.mDel_onInterstitialClosed = nullptr;
+    cb();
+  });
 }
 
 }  // namespace Platforms

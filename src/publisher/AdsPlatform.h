@@ -1,16 +1,24 @@
 #pragma once
-// The ads platform: one instance for the run; holds the client and the pending callbacks and
-// re-posts the start report to the main thread.
+// The ads platform: one instance for the run; holds the client and the pending callbacks. The
+// plugin reports on its own thread: every report is re-posted to the main thread before a
+// pending callback is read or cleared.
 #include <functional>
 #include <memory>
 
 #include "publisher/AdsTypes.h"
 #include "publisher/KitPlatform.h"
 
+namespace Darv::Ads::Notifiers {
+class Notifier;
+}
+
 namespace Darv::Ads::Platforms {
 
-/// Off-device (the desktop has no plugin) the client is the dummy unless a factory says
-/// otherwise; tests install a recording one.
+class NotifierClient;
+
+/// The client is chosen by the build's platform, never by the store: a phone build speaks to the
+/// plugin through the Java bridge, the desktop build uses the dummy, unless a factory is
+/// installed (tests, and the scripted client of developer builds).
 class Platform : public KitPlatform<Platform, IOnPlatform, IClient, InitArgs> {
  public:
   /// The run's one platform.
@@ -18,8 +26,13 @@ class Platform : public KitPlatform<Platform, IOnPlatform, IClient, InitArgs> {
 
   /// Builds the client; false when one exists already.
   bool InitPlatform(const InitArgs& args);
+  /// The client that carries a notifier's reports, by build platform like the ads client; on a
+  /// phone build it registers the notifier with the plugin.
+  static std::shared_ptr<NotifierClient> MakeNotifierClient(Notifiers::Notifier& notifier,
+                                                            Common::Enums::EAdUnitType adUnitType);
   void ApplicationPause(bool isPause);
-  /// Makes the "_DNotifier" child under the kit object.
+  /// Makes the "_DNotifier" child under the kit object with the banner, interstitial and reward
+  /// notifiers, which register with the plugin.
   void SetNotifier(engine::Transform& parent);
   void ScenarioInit(bool bannerIsUse, bool interstitialIsUse, bool rewardIsUse);
   void SetNetworksParams(bool isAdmob, bool isFacebook, bool isKadroAds, bool isCrossPromotion, bool isExchange,

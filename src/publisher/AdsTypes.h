@@ -19,6 +19,23 @@ enum class StoreType { GooglePlay = 0, Huawei = 1, Apple = 2 };
 enum class BannerGravity { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5 };
 enum class ContentRating { Children = 0, Teen = 1, Adult = 2 };
 
+namespace Common::Enums {
+/// The kinds of ad unit; a notifier registers under its kind's name (AddNotifier_REWARD).
+enum class EAdUnitType { _BANNER = 0, _INTERSTITIAL = 1, _REWARD = 2, _ERROR = -99 };
+enum class EAdNetworkType {
+  _CROSS_PROMOTION = 0,
+  _EXCHANGE = 1,
+  _DARV_ADVERTISING = 2,
+  _ADMOB = 3,
+  _FACEBOOK = 4,
+  _KADRO_ADS = 5,
+  _ERROR = -99
+};
+enum class EAdUnitPrice { _LOW = 0, _MEDIUM = 1, _HIGH = 2 };
+/// The value's name as the plugin spells it ("_INTERSTITIAL").
+const char* EnumName(EAdUnitType type);
+}  // namespace Common::Enums
+
 using dg_OnStarting = engine::Action<>;
 using dg_OnInterstitialClosed = engine::Action<>;
 /// (isFinish, key, value).

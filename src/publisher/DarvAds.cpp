@@ -1,5 +1,6 @@
 #include "publisher/DarvAds.h"
 
+#include "core/GameConfig.h"
 #include "core/Logger.h"
 #include "core/ResourceController.h"
 #include "core/SystemLanguage.h"
@@ -16,8 +17,6 @@ void Ads::Configure(const engine::Json& v) {
   r.Read("m_GooglePlay_PackageName", m_GooglePlay_PackageName);
   r.Read("m_Huawei_AppID", m_Huawei_AppID);
   r.Read("m_Apple_AppID", m_Apple_AppID);
-  r.Read("m_darvAdsAccountId", m_darvAdsAccountId);
-  r.Read("m_darvAdsToken", m_darvAdsToken);
   r.Read("m_isTesting", m_isTesting);
   r.Read("m_contentRating", m_contentRating);
   r.Read("m_isClienIDUsing", m_isClienIDUsing);
@@ -53,6 +52,10 @@ void Ads::InitLocal() {
       packageName_ = m_GooglePlay_PackageName;
       if (packageName_.size() <= 5) packageName_ = engine::Application::Identifier();
   }
+  // The publisher account is a deployment setting, not part of the package's templates; it
+  // goes to the client and nowhere else (never to the log or the state report).
+  m_darvAdsAccountId = GameConfig::Get(kAccountIdSetting);
+  m_darvAdsToken = GameConfig::Get(kAccessTokenSetting);
   mi_platform = &Platforms::Platform::Instance();
   Platforms::InitArgs args;
   args.isClienIDUsing = m_isClienIDUsing;
@@ -66,6 +69,16 @@ void Ads::InitLocal() {
   args.isTesting = m_isTesting;
   args.storeType = static_cast<int>(m_storeType);
   if (!mi_platform->InitPlatform(args)) Logger::LogError("InitPlatform = ERROR");
+}
+
+void Ads::Awake() { engine::Application::PauseChanged().Add(PauseHandler()); }
+
+void Ads::OnDestroy() { engine::Application::PauseChanged().Remove(PauseHandler()); }
+
+engine::Action<bool> Ads::PauseHandler() { return engine::Action<bool>::Bind(this, &Ads::OnApplicationPause); }
+
+void Ads::OnApplicationPause(bool isPause) {
+  if (mi_platform) mi_platform->ApplicationPause(isPause);
 }
 
 void Ads::Starting(dg_OnStarting callback) {

@@ -18,6 +18,8 @@ class Ads : public engine::Component, public Platforms::IDarvAds {
   /// Sends the settings to the plugin and starts it; callback runs once on the main thread
   /// when the plugin reports that it has started. A second call is ignored.
   void Starting(dg_OnStarting callback);
+  /// The window went to the background (true) or came back (false): passed to the client.
+  void OnApplicationPause(bool isPause);
   /// The package name InitLocal chose.
   const std::string& PackageName() const { return packageName_; }
   bool IsStarted() const { return m_isStart; }
@@ -40,7 +42,13 @@ class Ads : public engine::Component, public Platforms::IDarvAds {
   void RewardShowIgnore(dg_OnRewardedNotifier callback, const std::string& key, const std::string& value) override;
   void AppQuit() override;
 
+  /// The deployment settings that hold the publisher account (empty in the repository).
+  static constexpr const char* kAccountIdSetting = "adsAccountId";
+  static constexpr const char* kAccessTokenSetting = "adsAccessToken";
+
  protected:
+  void Awake() override;
+  void OnDestroy() override;
   StoreType m_storeType = StoreType::GooglePlay;
   std::string m_GooglePlay_PackageName, m_Huawei_AppID, m_Apple_AppID, m_darvAdsAccountId, m_darvAdsToken;
   bool m_isTesting = false;
@@ -58,6 +66,9 @@ class Ads : public engine::Component, public Platforms::IDarvAds {
   bool m_isStart = false;
   Platforms::Platform* mi_platform = nullptr;
   std::string packageName_;
+
+ private:
+  engine::Action<bool> PauseHandler();
 };
 
 }  // namespace Darv::Ads

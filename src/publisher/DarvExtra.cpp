@@ -18,27 +18,55 @@ void Extra::InitLocal() { mi_platform = &Platforms::Platform::Instance(); }
 
 int Extra::GetRateValue() { return mi_platform ? mi_platform->GetRateValue() : 0; }
 void Extra::ShowRate(dg_onRateDialog cb) {
-  if (mi_platform) mi_platform->ShowRate(cb);
+  if (mi_platform) mi_platform->ShowRate(std::move(cb));
+}
+void Extra::ShowSite() {
+  if (mi_platform) mi_platform->ShowSite(m_urlYourSite);
+}
+void Extra::ShowMoreGames() {
+  if (mi_platform) mi_platform->ShowMoreGames(m_developerName);
 }
 void Extra::SharedLink(const std::string& title, const std::string& link) {
   if (mi_platform) mi_platform->SharedLink(title, link);
 }
+void Extra::SharedImage(const std::string& titleOrUrl, const std::string& imageName, const std::string& imageType) {
+  if (mi_platform) mi_platform->SharedImage(titleOrUrl, imageName, imageType);
+}
+void Extra::ShowToastShort(const std::string& message) {
+  if (mi_platform) mi_platform->ShowToastShort(message);
+}
+void Extra::ShowToastLong(const std::string& message) {
+  if (mi_platform) mi_platform->ShowToastLong(message);
+}
+void Extra::PopupsShow(dg_OnPopups cb, const std::string& title, const std::string& mess, const std::string& yes) {
+  if (mi_platform) mi_platform->PopupsShow(std::move(cb), {title, mess, yes});
+}
+void Extra::PopupsShow(dg_OnPopups cb, const std::string& title, const std::string& mess, const std::string& yes,
+                       const std::string& no) {
+  if (mi_platform) mi_platform->PopupsShow(std::move(cb), {title, mess, yes, no});
+}
+void Extra::PopupsShow(dg_OnPopups cb, const std::string& title, const std::string& mess, const std::string& yes,
+                       const std::string& no, const std::string& later) {
+  if (mi_platform) mi_platform->PopupsShow(std::move(cb), {title, mess, yes, no, later});
+}
+void Extra::CheckPermissionCamera(dg_OnCheckPermissionCamera cb) {
+  if (mi_platform) mi_platform->CheckPermissionCamera(std::move(cb));
+}
+void Extra::ShowRequestPermissionCamera() {
+  if (mi_platform) mi_platform->ShowRequestPermissionCamera();
+}
+void Extra::ShowRequestPermissionMicrophone() {
+  if (mi_platform) mi_platform->ShowRequestPermissionMicrophone();
+}
 std::string Extra::GetRndUUID() { return mi_platform ? mi_platform->GetRndUUID() : std::string(); }
 void Extra::GetData(dg_OnData cb) {
-  if (mi_platform) mi_platform->GetData(cb);
+  if (mi_platform) mi_platform->GetData(std::move(cb));
 }
 void Extra::AppTryQuit() {
-  if (mi_platform) mi_platform->AppTryQuit();
-  else DarvExtra::OnAppTryQuit(EButtonResponse::_YES);
+  if (mi_platform && mi_platform->AppTryQuit()) return;
+  Logger::LogError("The quit prompt could not be shown; the game quits");
+  DarvExtra::OnAppTryQuit(EButtonResponse::_YES);
 }
-
-void Extra::ShowSite() {
-  auto* ads = DarvAds::get();
-  engine::Application::OpenURL(m_urlYourSite + "/game/" +
-                               (ads ? ads->GetGoogleAppID() : engine::Application::Identifier()));
-}
-
-void Extra::ShowMoreGames() { engine::Application::OpenURL("market://search?q=pub:" + m_developerName); }
 
 }  // namespace Darv::Extra
 

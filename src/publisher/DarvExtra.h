@@ -17,14 +17,25 @@ class Extra : public engine::Component, public Platforms::IDarvExtra {
 
   int GetRateValue() override;
   void ShowRate(dg_onRateDialog callback) override;
+  void ShowSite() override;
+  void ShowMoreGames() override;
   void SharedLink(const std::string& title, const std::string& link) override;
+  void SharedImage(const std::string& titleOrUrl, const std::string& imageName, const std::string& imageType) override;
+  void ShowToastShort(const std::string& message) override;
+  void ShowToastLong(const std::string& message) override;
+  void PopupsShow(dg_OnPopups callback, const std::string& title, const std::string& mess,
+                  const std::string& butYes) override;
+  void PopupsShow(dg_OnPopups callback, const std::string& title, const std::string& mess, const std::string& butYes,
+                  const std::string& butNo) override;
+  void PopupsShow(dg_OnPopups callback, const std::string& title, const std::string& mess, const std::string& butYes,
+                  const std::string& butNo, const std::string& butLaiter) override;
+  void CheckPermissionCamera(dg_OnCheckPermissionCamera callback) override;
+  void ShowRequestPermissionCamera() override;
+  void ShowRequestPermissionMicrophone() override;
   std::string GetRndUUID() override;
   void GetData(dg_OnData callback) override;
+  /// When the prompt cannot be asked for, it is answered yes: the player asked to leave.
   void AppTryQuit() override;
-  /// Opens the publisher's page about this game.
-  void ShowSite();
-  /// Opens the store search for the publisher's other games.
-  void ShowMoreGames();
 
  protected:
   Platforms::Platform* mi_platform = nullptr;

@@ -3,39 +3,55 @@
 // and the desktop client, which reports this machine and a client id made once per install.
 #include "publisher/ExtraTypes.h"
 
-namespace Darv::Extra::Platforms::Dummy {
+namespace Darv::Extra::Platforms {
 
-class ClientDummy : public IClient {
+/// What both off-device clients answer alike: no share sheet, toast, popup or permission
+/// request exists, so nothing is shown and no answer follows; the quit prompt is answered yes.
+class OffDeviceClient : public IClient {
  public:
-  explicit ClientDummy(IOnPlatform& onPlatform) : mi_onPlatform(onPlatform) {}
+  explicit OffDeviceClient(IOnPlatform& onPlatform) : mi_onPlatform(onPlatform) {}
   int GetRateValue() override { return 0; }
-  void ShowRateDialog(int) override { mi_onPlatform.OnRateDialogResult(0); }
   void SendRateDialogAnalitics() override {}
   void SharedLink(const std::string&, const std::string&) override {}
+  void SharedImage(const std::string&, const std::string&, const std::string&) override {}
+  void ToastShow(int, const std::string&) override {}
+  void PopupsShow(const std::vector<std::string>&) override {}
+  void CheckPermissionCamera() override {}
+  void ShowRequestPermissionCamera() override {}
+  void ShowRequestPermissionMicrophone() override {}
+  bool AppTryQuit(int) override {
+    mi_onPlatform.OnAppTryQuit(EButtonResponse::_YES);
+    return true;
+  }
+
+ protected:
+  IOnPlatform& mi_onPlatform;
+};
+
+}  // namespace Darv::Extra::Platforms
+
+namespace Darv::Extra::Platforms::Dummy {
+
+class ClientDummy : public OffDeviceClient {
+ public:
+  using OffDeviceClient::OffDeviceClient;
+  void ShowRateDialog(int) override { mi_onPlatform.OnRateDialogResult(0); }
   std::string GetRndUUID() override { return "random gaid test for now"; }
   void GetData() override;
-  void AppTryQuit(int) override { mi_onPlatform.OnAppTryQuit(EButtonResponse::_YES); }
-
- private:
-  IOnPlatform& mi_onPlatform;
 };
 
 }  // namespace Darv::Extra::Platforms::Dummy
 
 namespace Darv::Extra::Platforms::Desktop {
 
-class ClientDesktop : public IClient {
+class ClientDesktop : public OffDeviceClient {
  public:
-  explicit ClientDesktop(IOnPlatform& onPlatform) : mi_onPlatform(onPlatform) {}
-  int GetRateValue() override { return 0; }
+  using OffDeviceClient::OffDeviceClient;
   /// No rating dialog on the desktop: answered as dismissed.
   void ShowRateDialog(int) override { mi_onPlatform.OnRateDialogResult(99); }
-  void SendRateDialogAnalitics() override {}
-  void SharedLink(const std::string&, const std::string&) override {}
   /// A fresh random identifier (RFC 4122 version 4 form).
   std::string GetRndUUID() override;
   void GetData() override;
-  void AppTryQuit(int) override { mi_onPlatform.OnAppTryQuit(EButtonResponse::_YES); }
 
   /// This install's client id: made on first use and kept in the device store; "" while the
   /// store cannot be read (never a new id then).
@@ -49,9 +65,6 @@ class ClientDesktop : public IClient {
   /// A random identifier in the RFC 4122 version 4 form.
   static std::string NewUuid();
   static constexpr const char* kClientIdKey = "DesktopClientId";
-
- private:
-  IOnPlatform& mi_onPlatform;
 };
 
 }  // namespace Darv::Extra::Platforms::Desktop

@@ -1,7 +1,7 @@
 #pragma once
 // What the ads platform and the extras platform share: one instance for the run that holds the
-// kit's client, built by a factory that can be replaced (the desktop build has no plugin, tests
-// install recorders), and a reset that forgets the client and the pending callbacks. The
+// kit's client, built by a factory that can be replaced (tests and developer builds install
+// their own clients), and a reset that forgets the client and the pending callbacks. The
 // registry of statics puts both back to their defaults between tests.
 #include <functional>
 #include <memory>
@@ -27,11 +27,12 @@ class KitPlatform : public OnPlatform {
  protected:
   KitPlatform() { (void)kStaticsReset; }  // a use makes the reset's registration part of the program
 
-  /// The factory's client, or the Fallback when none is installed or it builds none.
-  template <class Fallback>
-  void BuildClient(const BuildArgs&... args) {
+  /// The factory's client, or the platform's own (made by makeDefault) when none is installed or
+  /// it builds none.
+  template <class MakeDefault>
+  void BuildClient(MakeDefault makeDefault, const BuildArgs&... args) {
     if (Factory()) mi_client = Factory()(*this, args...);
-    if (!mi_client) mi_client = std::make_unique<Fallback>(*this);
+    if (!mi_client) mi_client = makeDefault();
   }
 
   std::unique_ptr<Client> mi_client;

@@ -7,6 +7,11 @@
 #include "publisher/DarvAds.h"
 #include "publisher/DarvExtra.h"
 #include "publisher/LogServer.h"
+#if RACING_DEVELOPER
+#include "core/GameConfig.h"
+#include "engine/core/StateReport.h"
+#include "publisher/dev/ScriptedAdsClient.h"
+#endif
 
 namespace {
 // net ← publisher: a report goes out beside the request queue, so the request being retried is
@@ -27,4 +32,16 @@ void RegisterPublisherFeature(GameFeatures& f) {
       RetrayerBase::ReportCrash("Exception in " + where, what);
     });
   });
+#if RACING_DEVELOPER
+  // The "developerAds" setting puts a scripted ads client in the plugin's place.
+  f.Hook([] {
+    auto script = Darv::Ads::Platforms::Developer::AdsScript::FromSettings(GameConfig::All());
+    if (!script) return;
+    using namespace Darv::Ads::Platforms;
+    Platform::SetClientFactory([s = *script](IOnPlatform& p, const InitArgs& args) {
+      return std::make_unique<Developer::ScriptedAdsClient>(p, args, s);
+    });
+    engine::StateReport::Set("ads", [] { return Developer::ScriptedAdsClient::Report(); });
+  });
+#endif
 }

@@ -4,56 +4,25 @@
 #include "data/DataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/ui/ObjectPath.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
 #include "ui/TopPanel.h"
 #include "ui/UIManager.h"
 #include "ui/UIOpenCloseAnimator.h"
 
-namespace {
-
-engine::GameObject* Resolve(engine::GameObject& self, const std::string& path) {
-  if (path.empty() || path == ".") return &self;
-  return engine::FindRelative(self, path);
-}
-
-}  // namespace
+// Views name their panels and canvases relative to their own object, and a panel may sit beside
+// the view rather than below it.
+const Menu::WidgetTable BaseView::kWidgets{
+    "BaseView",
+    {
+        {"topLeftPanel", &BaseView::topLeftPanel, "", Menu::WidgetFlags::Relative},
+        {"topRightPanel", &BaseView::topRightPanel, "", Menu::WidgetFlags::Relative},
+        {"canvases", &BaseView::canvases, "", Menu::WidgetFlags::Relative},
+    }};
 
 void BaseView::Configure(const engine::Json& v) {
-  leftPanelPath_.clear();
-  rightPanelPath_.clear();
-  canvasPaths_.clear();
-  engine::json::Reader(v, "BaseView")
-      .Read("isWaterfall", isWaterfall)
-      .Read("topLeftPanel", leftPanelPath_)
-      .Read("topRightPanel", rightPanelPath_)
-      .Read("canvases", canvasPaths_);
-  bound_ = false;
-}
-
-void BaseView::BindAuthored() {
-  // Views are authored inactive, so they have not woken when the manager initialises them:
-  // their authored parts are found here rather than in Awake.
-  if (bound_) return;
-  bound_ = true;
-  engine::GameObject& self = *GetGameObject();
-  auto panel = [&](const std::string& path) -> Menu::TopPanel* {
-    if (path.empty()) return nullptr;
-    engine::GameObject* g = Resolve(self, path);
-    auto* p = g ? g->GetComponent<Menu::TopPanel>() : nullptr;
-    if (!p) Logger::LogError(self.Name(), " has no top panel at ", path);
-    return p;
-  };
-  topLeftPanel = panel(leftPanelPath_);
-  topRightPanel = panel(rightPanelPath_);
-  canvases.clear();
-  for (auto& path : canvasPaths_) {
-    engine::GameObject* g = Resolve(self, path);
-    auto* c = g ? g->GetComponent<engine::Canvas>() : nullptr;
-    if (c) canvases.emplace_back(c);
-    else Logger::LogError(self.Name(), " has no canvas at ", path);
-  }
+  engine::json::Reader(v, "BaseView").Read("isWaterfall", isWaterfall);
+  widgets_.Read(v);
 }
 
 std::vector<engine::Canvas*> BaseView::Canvases() const {
@@ -64,7 +33,9 @@ std::vector<engine::Canvas*> BaseView::Canvases() const {
 }
 
 void BaseView::Init(Menu::UIManager* manager, DataManager* data) {
-  BindAuthored();
+  // Views are authored inactive, so they have not woken when the manager initialises them:
+  // their authored parts are found here rather than in Awake.
+  widgets_.ResolveOnce(*this);
   if (auto* anim = GetGameObject()->GetComponent<Menu::UIOpenCloseAnimatorBase>()) {
     opencloseAnimatorBase = anim;
     anim->Init(manager, this);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Canvas.h"
@@ -112,8 +113,6 @@ class BaseView : public engine::Component, public IView {
   bool isViewLock = false;
 
  private:
-  void BindAuthored();
-  std::string leftPanelPath_, rightPanelPath_;
-  std::vector<std::string> canvasPaths_;
-  bool bound_ = false;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };

@@ -4,25 +4,25 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
-#include "engine/ui/ObjectPath.h"
 
 namespace Menu::Chests {
 
+const WidgetTable Chest::kWidgets{
+    "Menu::Chests::Chest",
+    {{"animator", &Chest::animator, ".", WidgetFlags::Relative | WidgetFlags::Required}}};
+
 void Chest::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "Menu::Chests::Chest").Read("animator", animatorPath_).Read("startState", startState_);
+  engine::json::Reader(v, "Menu::Chests::Chest").Read("startState", startState_);
+  widgets_.Read(v);
 }
 
 void Chest::StartOpening(bool isShowOpenAnimation, std::function<void()> onOpen, std::function<void()> onFall) {
   onChestOpen = std::move(onOpen);
   onChestFall = std::move(onFall);
-  if (!animator) {
-    engine::GameObject* g = animatorPath_ == "." ? GetGameObject() : engine::FindRelative(*GetGameObject(), animatorPath_);
-    animator = g ? g->GetComponent<engine::Animator>() : nullptr;
-  }
+  if (!animator) widgets_.Resolve(*this);
   auto* a = animator.Get();
   if (!a) {
     // Without its animation the chest counts as opened at once, so the reward list still shows.
-    Logger::LogError(GetGameObject()->Name(), " has no chest animator at ", animatorPath_);
     OnStady1Finished();
     return;
   }

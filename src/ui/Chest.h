@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/WidgetBinding.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -32,7 +33,9 @@ class Chest : public engine::Component, public engine::AnimationEventReceiver {
  private:
   std::function<void()> onChestOpen, onChestFall;
   engine::Ref<engine::Animator> animator;
-  std::string animatorPath_ = ".", startState_ = "Start";
+  std::string startState_ = "Start";
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
 };
 
 }  // namespace Menu::Chests

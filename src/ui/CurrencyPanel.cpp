@@ -4,7 +4,6 @@
 
 #include "core/Logger.h"
 #include "core/Timer.h"
-#include "core/WidgetFind.h"
 #include "data/DataEnergy.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
@@ -44,12 +43,19 @@ void CurrencyItemBase::Configure(const engine::Json& v) {
     if (auto type = ReadResType(*t)) resType = *type;
     else Logger::LogError("Currency counter with an unknown resType ", t->dump());
   }
-  r.Read("icon", iconPath_).Read("currentCountTxt", countPath_);
+  widgets_.Read(v);
 }
 
-engine::Text* CurrencyItemBase::CountLabel() const { return FindWidget<engine::Text>(*this, countPath_); }
+const Menu::WidgetTable CurrencyItemBase::kWidgets{"CurrencyItemBase",
+                                                   {
+                                                       {"icon", &CurrencyItemBase::icon},
+                                                       {"currentCountTxt", &CurrencyItemBase::currentCountTxt},
+                                                   }};
+
+engine::Text* CurrencyItemBase::CountLabel() const { return currentCountTxt.Get(); }
 
 void CurrencyItemBase::Open() {
+  BindParts();
   isOpened = true;
   GetGameObject()->SetActive(true);
 }
@@ -60,6 +66,7 @@ void CurrencyItemBase::Close() {
 }
 
 void CurrencyItemBase::SetValue(int value) {
+  BindParts();
   if (auto* t = CountLabel()) t->SetText(std::to_string(value));
 }
 
@@ -83,12 +90,19 @@ void MoneyItem::Close() {
 
 void EnergyItem::Configure(const engine::Json& v) {
   CurrencyItemBase::Configure(v);
-  engine::json::Reader(v, "EnergyItem").Read("timerGO", timerGOPath_).Read("timerTxt", timerTxtPath_);
+  widgets_.Read(v);
 }
+
+const Menu::WidgetTable EnergyItem::kWidgets{"EnergyItem",
+                                             {
+                                                 {"timerGO", &EnergyItem::timerGO},
+                                                 {"timerTxt", &EnergyItem::timerTxt},
+                                             }};
 
 void EnergyItem::Open() {
   if (isOpened) return;
   CurrencyItemBase::Open();
+  widgets_.ResolveOnce(*this);
   auto* dm = Registry();
   modelEnergy = dm ? dm->GetDataModel<DataEnergy>() : nullptr;
   if (modelEnergy) {
@@ -110,12 +124,14 @@ void EnergyItem::Close() {
 }
 
 void EnergyItem::SetValue(int value) {
+  BindParts();
   if (auto* t = CountLabel()) t->SetText(std::to_string(value) + "/" + std::to_string(energyValue.maxCount));
 }
 
 void EnergyItem::OnTimer(int seconds, bool full) {
-  if (auto* g = FindObject(*this, timerGOPath_); g && g->ActiveSelf() == full) g->SetActive(!full);
-  if (auto* t = FindWidget<engine::Text>(*this, timerTxtPath_)) t->SetText(Timer::GetTimerFormat(seconds));
+  widgets_.ResolveOnce(*this);
+  if (auto* g = timerGO.Get(); g && g->ActiveSelf() == full) g->SetActive(!full);
+  if (auto* t = timerTxt.Get()) t->SetText(Timer::GetTimerFormat(seconds));
 }
 
 // ---------------------------------------------------------------- the bar
@@ -130,30 +146,22 @@ void CurrencyPanel::Configure(const engine::Json& v) {
       if (auto type = ReadResType(e)) resTypes.push_back(*type);
       else Logger::LogError("Currency bar lists an unknown resource ", e.dump());
     }
-  itemPaths_.clear();
   hasItemList_ = r.Find("items") && r.Find("items")->is_array();
-  r.Read("items", itemPaths_);
+  widgets_.Read(v);
   buttons_.clear();
   if (auto* b = r.Find("buttons"); b && b->is_object())
     for (auto& [kind, path] : b->items())
       if (path.is_string()) buttons_.emplace_back(kind, path.get<std::string>());
-  itemsBound_ = false;
 }
 
+const Menu::WidgetTable CurrencyPanel::kWidgets{"CurrencyPanel", {{"items", &CurrencyPanel::items}}};
+
 void CurrencyPanel::BindItems() {
-  if (itemsBound_) return;
-  itemsBound_ = true;
-  items.clear();
-  engine::GameObject& self = *GetGameObject();
-  if (hasItemList_) {
-    for (auto& path : itemPaths_) {
-      auto* item = FindWidget<CurrencyItemBase>(*this, path);
-      if (item) items.emplace_back(item);
-      else Logger::LogError(self.Name(), " has no currency counter at ", path);
-    }
-  } else {
-    for (auto* item : self.GetComponentsInChildren<CurrencyItemBase>(true)) items.emplace_back(item);
-  }
+  // Without a list every counter below the bar is one.
+  if (widgets_.Resolved()) return;
+  widgets_.Resolve(*this);
+  if (!hasItemList_)
+    for (auto* item : GetGameObject()->GetComponentsInChildren<CurrencyItemBase>(true)) items.emplace_back(item);
 }
 
 std::vector<CurrencyItemBase*> CurrencyPanel::Items() const {
@@ -182,7 +190,8 @@ void CurrencyPanel::Awake() {
                                                       {"Diesel", &CurrencyPanel::OnDieselClick}};
   for (auto& [kind, path] : buttons_) {
     auto it = std::find_if(std::begin(handlers), std::end(handlers), [&](auto& h) { return kind == h.first; });
-    auto* button = FindWidget<engine::Button>(*this, path);
+    engine::GameObject* g = FindAuthored(*this, path);
+    auto* button = g ? g->GetComponent<engine::Button>() : nullptr;
     if (it == std::end(handlers) || !button) {
       Logger::LogError(GetGameObject()->Name(), " cannot wire the ", kind, " counter's button at ", path);
       continue;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "data/EnergyInfo.h"
 #include "data/ResType.h"
 #include "engine/core/Action.h"
@@ -36,9 +37,16 @@ class CurrencyItemBase : public engine::Component {
   engine::Text* CountLabel() const;
 
  protected:
+  /// Finds the counter's parts (once); the counter does it when it first opens.
+  void BindParts() { widgets_.ResolveOnce(*this); }
   ResType resType = ResType::Gold;
-  std::string iconPath_, countPath_;
+  engine::Ref<engine::Image> icon;
+  engine::Ref<engine::Text> currentCountTxt;
   bool isOpened = false;
+
+ private:
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 /// A counter of a currency held in DataMoney.
@@ -70,7 +78,10 @@ class EnergyItem : public CurrencyItemBase {
   void OnDestroy() override { Close(); }
 
  private:
-  std::string timerGOPath_, timerTxtPath_;
+  engine::Ref<engine::GameObject> timerGO;
+  engine::Ref<engine::Text> timerTxt;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   DataEnergy* modelEnergy = nullptr;
   EnergyValue energyValue;
   engine::Action<int> onChange_;
@@ -111,11 +122,12 @@ class CurrencyPanel : public engine::Component {
   engine::Ref<BaseView> baseView;
   std::vector<ResType> resTypes;
   std::vector<engine::Ref<CurrencyItemBase>> items;
-  std::vector<std::string> itemPaths_;
   std::vector<std::pair<std::string, std::string>> buttons_;
   std::vector<std::pair<engine::Ref<engine::Component>, engine::Action<>>> bound_;
   std::string baseViewPath_;
-  bool hasItemList_ = false, itemsBound_ = false;
+  bool hasItemList_ = false;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 }  // namespace Menu::Currency

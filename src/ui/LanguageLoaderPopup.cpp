@@ -5,7 +5,6 @@
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Prefs.h"
-#include "core/ButtonBinding.h"
 #include "engine/ui/Text.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
@@ -21,33 +20,34 @@ void LangLoaderItem::Configure(const engine::Json& v) {
     else if (it->is_number_integer()) langType = static_cast<Localizer::Lang>(it->get<int>());
     else Logger::LogError("Language item has an unknown language");
   }
-  r.Read("flag", flag_).Read("rectFlag", rectFlagPath_).Read("nameLang", nameLangPath_);
+  r.Read("flag", flag_);
+  widgets_.Read(v);
 }
 
-void LangLoaderItem::FindParts() {
-  // The popup labels its items before it is shown, when they have not woken yet.
-  if (partsFound_) return;
-  partsFound_ = true;
-  if (auto* t = GetTransform().Find(rectFlagPath_)) rectFlag = t->GetGameObject();
-  if (auto* t = GetTransform().Find(nameLangPath_)) nameLang = t->GetGameObject();
-}
+// The flag is the item's button too.
+const WidgetTable LangLoaderItem::kWidgets{
+    "LangLoaderItem",
+    {
+        {"rectFlag", &LangLoaderItem::rectFlag, "Flag"},
+        {"nameLang", &LangLoaderItem::nameLang, "Name"},
+        Menu::OnClick("rectFlag", &LangLoaderItem::ItemClick, "Flag"),
+    }};
 
-void LangLoaderItem::Awake() {
-  FindParts();
-  BindButton(*this, rectFlagPath_, [this] { ItemClick(); });
-}
+// The popup labels its items before it is shown, when they have not woken yet: the parts are
+// found on first use.
+void LangLoaderItem::Awake() { widgets_.ResolveOnce(*this); }
 
 void LangLoaderItem::Init(LanguageLoaderPopup* popup) { languagePopup = popup; }
 
 void LangLoaderItem::SetNameLang(const std::string& text) {
-  FindParts();
+  widgets_.ResolveOnce(*this);
   if (!nameLang) return;
   nameText_ = text;
   if (auto* label = nameLang->GetComponent<engine::Text>()) label->SetText(text);
 }
 
 engine::Transform* LangLoaderItem::GetRectItem() {
-  FindParts();
+  widgets_.ResolveOnce(*this);
   if (auto* g = rectFlag.Get()) return &g->GetTransform();
   return &GetGameObject()->GetTransform();
 }
@@ -56,40 +56,28 @@ void LangLoaderItem::ItemClick() {
   if (auto* p = languagePopup.Get()) p->SelectLanguageClick(langType);
 }
 
-void LanguageLoaderPopup::Configure(const engine::Json& v) {
-  itemPaths_.clear();
-  engine::json::Reader(v, "LanguageLoaderPopup")
-      .Read("select", selectPath_)
-      .Read("acceptBtn", acceptPath_)
-      .Read("langItems", itemPaths_);
-}
+const WidgetTable LanguageLoaderPopup::kWidgets{
+    "LanguageLoaderPopup",
+    {
+        {"select", &LanguageLoaderPopup::select, "Select"},
+        {"langItems", &LanguageLoaderPopup::langItems},
+        Menu::OnClick("acceptBtn", &LanguageLoaderPopup::ApplayChangedClick, "AcceptButton"),
+    }};
 
-void LanguageLoaderPopup::Collect() {
-  if (collected_) return;
-  collected_ = true;
-  if (auto* t = GetTransform().Find(selectPath_)) select = t->GetGameObject();
-  for (auto& p : itemPaths_) {
-    auto* t = GetTransform().Find(p);
-    auto* item = t ? t->GetGameObject()->GetComponent<LangLoaderItem>() : nullptr;
-    if (item) langItems.emplace_back(item);
-    else Logger::LogError("Language popup has no language item at ", p);
-  }
-}
+void LanguageLoaderPopup::Configure(const engine::Json& v) { widgets_.Read(v); }
 
-void LanguageLoaderPopup::Awake() {
-  Collect();
-  BindButton(*this, acceptPath_, [this] { ApplayChangedClick(); });
-}
+// Start-up may set the popup up before it first shows: the parts are found on first use.
+void LanguageLoaderPopup::Awake() { widgets_.ResolveOnce(*this); }
 
 void LanguageLoaderPopup::Init(Localizer::Lang lang) {
-  Collect();
+  widgets_.ResolveOnce(*this);
   for (auto& i : langItems)
     if (auto* item = i.Get()) item->Init(this);
   selectedLang = lang;
 }
 
 void LanguageLoaderPopup::Open(engine::Action<> cb) {
-  Collect();
+  widgets_.ResolveOnce(*this);
   onCloseCallback = cb;
   isLockBtns = false;
   for (auto& i : langItems)

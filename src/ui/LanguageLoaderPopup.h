@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Localizer.h"
+#include "core/WidgetBinding.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -35,12 +36,11 @@ class LangLoaderItem : public engine::Component {
  private:
   Localizer::Lang langType = Localizer::Lang::EN;
   std::string flag_;
-  std::string rectFlagPath_ = "Flag", nameLangPath_ = "Name";
   engine::Ref<engine::GameObject> rectFlag, nameLang;
   std::string nameText_;
   engine::Ref<LanguageLoaderPopup> languagePopup;
-  bool partsFound_ = false;
-  void FindParts();
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
 };
 
 class LanguageLoaderPopup : public engine::Component {
@@ -70,15 +70,13 @@ class LanguageLoaderPopup : public engine::Component {
   void Awake() override;
 
  private:
-  void Collect();
-  std::string selectPath_ = "Select", acceptPath_ = "AcceptButton";
-  std::vector<std::string> itemPaths_;
   engine::Ref<engine::GameObject> select;
   std::vector<engine::Ref<LangLoaderItem>> langItems;
   Localizer::Lang selectedLang = Localizer::Lang::EN;
   bool isLockBtns = false;
   engine::Action<> onCloseCallback;
-  bool collected_ = false;
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
 };
 
 }  // namespace Menu

@@ -31,10 +31,6 @@ std::optional<int32_t> ChromeServices::FuelPurchasesTaken(ResType type) {
   return std::nullopt;
 }
 
-void ChromeServices::SubscribeQuestChange(const engine::Action<>&) {
-  Logger::Log("No quest model in the game; the quests badge is not followed");
-}
-
 std::string ShortCount(int32_t value, int32_t numCount) { return KFormatIntText::Parse(value, true, numCount); }
 
 bool FuelPurchasesLeft(DataManager* data, ResType type) {

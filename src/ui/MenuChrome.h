@@ -47,9 +47,6 @@ class ChromeServices {
   }
   /// How many times the player has bought this fuel (the fuel chest's counter); none without it.
   virtual std::optional<int32_t> FuelPurchasesTaken(ResType type);
-  /// The quest model's change event.
-  virtual void SubscribeQuestChange(const engine::Action<>& callback);
-  virtual void UnsubscribeQuestChange(const engine::Action<>& callback) { (void)callback; }
 };
 
 /// The installed services (their defaults until the menu root's feature installs its own).

@@ -42,19 +42,28 @@ engine::Ref<engine::GameObject> FindChild(engine::GameObject* root, const std::s
 
 void ILanguagePopupOpener::Open(std::function<void()>) { Logger::LogWarning("No language popup on the overlay"); }
 
+// The action button runs the message's action, the close button hides it.
+const Menu::WidgetTable NotificationCanv::kWidgets{
+    "NotificationCanv",
+    {
+        {"notifyLoader", &NotificationCanv::notifyLoader, "Notify"},
+        {"notifyMessage", &NotificationCanv::notifyMessage, "Notify/Text"},
+        {"waiterScreen", &NotificationCanv::waiterScreen, "Waiter"},
+        {"notificationMessage", &NotificationCanv::notificationMessage, "Message"},
+        {"noInternetGO", &NotificationCanv::noInternetGO, "Message/NoInternet"},
+        {"newVersionGO", &NotificationCanv::newVersionGO, "Message/NewVersion"},
+        {"errorGO", &NotificationCanv::errorGO, "Message/Error"},
+        {"errorGOTitleTxt", &NotificationCanv::errorGOTitleTxt, "Message/Error/Title"},
+        {"errorGODescriptionTxt", &NotificationCanv::errorGODescriptionTxt, "Message/Error/Description"},
+        {"closeGO", &NotificationCanv::closeGO, "Message/Close"},
+        {"actionGO", &NotificationCanv::actionGO, "Message/Action"},
+        {"actionLabel", &NotificationCanv::actionLabel, "Message/Action/Text"},
+        Menu::OnClick("actionGO", &NotificationCanv::MessageClick, "Message/Action"),
+        Menu::OnClick("closeGO", &NotificationCanv::CloseMessage, "Message/Close"),
+    }};
+
 void NotificationCanv::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "NotificationCanv")
-      .Read("notifyLoader", notifyLoaderPath_)
-      .Read("notifyMessage", notifyMessagePath_)
-      .Read("waiterScreen", waiterPath_)
-      .Read("notificationMessage", messagePath_)
-      .Read("noInternetGO", noInternetPath_)
-      .Read("newVersionGO", newVersionPath_)
-      .Read("errorGO", errorPath_)
-      .Read("errorGOTitleTxt", errorTitlePath_)
-      .Read("errorGODescriptionTxt", errorDescriptionPath_)
-      .Read("closeGO", closePath_)
-      .Read("actionGO", actionPath_);
+  widgets_.Read(v);
   auto pairs = [&](const char* key, std::vector<std::pair<std::string, std::string>>& out) {
     auto it = v.find(key);
     if (it == v.end() || !it->is_object()) return;
@@ -64,47 +73,21 @@ void NotificationCanv::Configure(const engine::Json& v) {
   };
   pairs("texts", texts_);
   pairs("actionTexts", actionTexts_);
-  engine::json::Reader(v, "NotificationCanv").Read("actionLabel", actionLabelPath_);
 }
 
 void NotificationCanv::LocaliseTexts(NotifyType type) {
-  // Looked up at every message, so that they follow the language chosen since the overlay was
+  // Written at every message, so that they follow the language chosen since the overlay was
   // made (it is made in the loader scene, before the player's language is known).
   auto* g = GetGameObject();
   for (auto& [path, key] : texts_) SetLabel(FindChild(g, path), Localizer::GetTextLocalize(key));
   const std::string* actionKey = nullptr;
   for (auto& [name, key] : actionTexts_)
     if (name == TypeName(type) || (name == "default" && !actionKey)) actionKey = &key;
-  if (actionKey) SetLabel(FindChild(g, actionLabelPath_), Localizer::GetTextLocalize(*actionKey));
-}
-
-void NotificationCanv::Bind() {
-  auto* g = GetGameObject();
-  notifyLoader = FindChild(g, notifyLoaderPath_);
-  notifyMessage = FindChild(g, notifyMessagePath_);
-  waiterScreen = FindChild(g, waiterPath_);
-  notificationMessage = FindChild(g, messagePath_);
-  noInternetGO = FindChild(g, noInternetPath_);
-  newVersionGO = FindChild(g, newVersionPath_);
-  errorGO = FindChild(g, errorPath_);
-  errorGOTitleTxt = FindChild(g, errorTitlePath_);
-  errorGODescriptionTxt = FindChild(g, errorDescriptionPath_);
-  closeGO = FindChild(g, closePath_);
-  actionGO = FindChild(g, actionPath_);
-  // The authored wiring: the action button runs the message's action, the close button hides it.
-  engine::Ref<NotificationCanv> self(this);
-  if (auto* b = actionGO ? actionGO->GetComponent<engine::Button>() : nullptr)
-    b->onClick.Add(engine::Action<>([self] {
-      if (auto* o = self.Get()) o->MessageClick();
-    }));
-  if (auto* b = closeGO ? closeGO->GetComponent<engine::Button>() : nullptr)
-    b->onClick.Add(engine::Action<>([self] {
-      if (auto* o = self.Get()) o->CloseMessage();
-    }));
+  if (actionKey) SetLabel(actionLabel, Localizer::GetTextLocalize(*actionKey));
 }
 
 void NotificationCanv::Awake() {
-  Bind();
+  widgets_.Resolve(*this);
   if (instance) return;  // a second copy does nothing
   instance = this;
   registered_ = true;
@@ -225,11 +208,11 @@ engine::Json NotificationCanv::StateJson() const {
 
 namespace Menu::Notifications {
 
-void NotifyAchievement::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "NotifyAchievement").Read("titleTxt", titlePath_);
-}
+const WidgetTable NotifyAchievement::kWidgets{"NotifyAchievement", {{"titleTxt", &NotifyAchievement::titleTxt, "Title"}}};
 
-void NotifyAchievement::Awake() { titleTxt = FindChild(GetGameObject(), titlePath_); }
+void NotifyAchievement::Configure(const engine::Json& v) { widgets_.Read(v); }
+
+void NotifyAchievement::Awake() { widgets_.Resolve(*this); }
 
 void NotifyAchievement::ShowNotification(const std::string& title) {
   title_ = title;
@@ -241,9 +224,13 @@ void Notifications::Configure(const engine::Json& v) {
   engine::json::Reader(v, "Notifications")
       .Read("showingTime", showingTime)
       .Read("showTime", showTime)
-      .Read("hidingTime", hidingTime)
-      .Read("notifyAchievement", toastPath_);
+      .Read("hidingTime", hidingTime);
+  widgets_.Read(v);
 }
+
+// Without a path that leads to it, the strip's toast is the first one below it.
+const WidgetTable Notifications::kWidgets{"Notifications",
+                                          {{"notifyAchievement", &Notifications::notifyAchievement, "Achievement"}}};
 
 void Notifications::Awake() {
   // A tap on the strip sends its toast away early.
@@ -253,7 +240,7 @@ void Notifications::Awake() {
       if (auto* n = self.Get()) n->OnClick();
     }));
   }
-  if (auto child = FindChild(GetGameObject(), toastPath_)) notifyAchievement = child->GetComponent<NotifyAchievement>();
+  widgets_.Resolve(*this);
   if (!notifyAchievement) notifyAchievement = GetGameObject()->GetComponentInChildren<NotifyAchievement>(true);
   SetY(kHiddenY);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -83,26 +84,20 @@ class NotificationCanv : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void Bind();
   void Show(const engine::Ref<engine::GameObject>& obj, bool shown);
   void SetLabel(const engine::Ref<engine::GameObject>& obj, const std::string& text);
   /// Writes the authored labels of the message from their localisation keys.
   void LocaliseTexts(NotifyType type);
 
-  // Paths of the authored parts inside the overlay's template.
-  std::string notifyLoaderPath_ = "Notify", notifyMessagePath_ = "Notify/Text";
-  std::string waiterPath_ = "Waiter";
-  std::string messagePath_ = "Message", noInternetPath_ = "Message/NoInternet",
-              newVersionPath_ = "Message/NewVersion", errorPath_ = "Message/Error",
-              errorTitlePath_ = "Message/Error/Title", errorDescriptionPath_ = "Message/Error/Description",
-              closePath_ = "Message/Close", actionPath_ = "Message/Action";
+  /// The authored parts inside the overlay's template.
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   /// Labels of the message and their keys; the action button's label key per message kind
   /// (by kind name, or "default").
   std::vector<std::pair<std::string, std::string>> texts_, actionTexts_;
-  std::string actionLabelPath_ = "Message/Action/Text";
 
   engine::Ref<engine::GameObject> notifyLoader, notifyMessage, waiterScreen, notificationMessage, noInternetGO,
-      newVersionGO, errorGO, errorGOTitleTxt, errorGODescriptionTxt, closeGO, actionGO;
+      newVersionGO, errorGO, errorGOTitleTxt, errorGODescriptionTxt, closeGO, actionGO, actionLabel;
   std::shared_ptr<NotificationOpenInfo> notificationOpenInfo;
 
   bool notifyShown_ = false, waiterShown_ = false, messageShown_ = false, noInternetShown_ = false,
@@ -161,8 +156,9 @@ class NotifyAchievement : public BaseNotification {
   void Awake() override;
 
  private:
-  std::string titlePath_ = "Title";
   engine::Ref<engine::GameObject> titleTxt;
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
   std::string title_;
 };
 
@@ -205,8 +201,9 @@ class Notifications : public engine::Component {
   engine::Routine HideRoutine(float duration);
   void SetY(float y);
 
-  std::string toastPath_ = "Achievement";
   engine::Ref<NotifyAchievement> notifyAchievement;
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
   std::vector<NotificationInfo> stackNotifications;
   bool isFreeBoard = true;
   float y_ = kHiddenY;

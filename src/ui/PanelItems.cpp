@@ -6,7 +6,6 @@
 #include "core/Logger.h"
 #include "core/SoundController.h"
 #include "core/Timer.h"
-#include "core/WidgetFind.h"
 #include "data/DataEnergy.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
@@ -15,6 +14,7 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "modes/DataTextQuest.h"
 #include "ui/BaseView.h"
 #include "ui/MenuChrome.h"
 #include "ui/SharedPopupInfos.h"
@@ -43,13 +43,13 @@ constexpr const char* kShopFromCurrencyKey = "lobby_market_from_currencyPanel";
 
 // ---------------------------------------------------------------- money counters
 
-void MoneyCountPanelItem::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "MoneyCountPanelItem").Read("count", countPath_);
-}
+const WidgetTable MoneyCountPanelItem::kWidgets{
+    "MoneyCountPanelItem", {{"count", &MoneyCountPanelItem::count, "", WidgetFlags::Required}}};
+
+void MoneyCountPanelItem::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void MoneyCountPanelItem::Init(UIManager* ui, DataManager* data, BaseView* view) {
-  count = FindWidget<engine::Text>(*this, countPath_);
-  if (!count) Logger::LogError(GetGameObject()->Name(), " has no count label at ", countPath_);
+  widgets_.Resolve(*this);
   PanelItemBase::Init(ui, data, view);
 }
 
@@ -76,16 +76,22 @@ void GoldPanelItem::Execute() {
   OpenShopFromCounter(uIManager.Get(), baseView.Get(), ShopTabType::Gold, false, true, kShopFromCurrencyKey);
 }
 
+// The counters' badges and signs are found on first use.
+const WidgetTable SilverPanelItem::kWidgets{"SilverPanelItem", {{"rightLine", &SilverPanelItem::rightLine}}};
+
 void SilverPanelItem::Configure(const engine::Json& v) {
   MoneyCountPanelItem::Configure(v);
-  engine::json::Reader(v, "SilverPanelItem").Read("rightLine", rightLinePath_);
+  widgets_.Read(v);
 }
 
 void SilverPanelItem::Execute() {
   OpenShopFromCounter(uIManager.Get(), baseView.Get(), ShopTabType::Gold, true, true, kShopFromCurrencyKey);
 }
 
-void SilverPanelItem::ShowRightLine(bool show) { SetShown(FindObject(*this, rightLinePath_), show); }
+void SilverPanelItem::ShowRightLine(bool show) {
+  widgets_.ResolveOnce(*this);
+  SetShown(rightLine.Get(), show);
+}
 
 void PowderPanelItem::Execute() {
   Analytics::Send("fuelBuy_from_currencyPanel");
@@ -103,15 +109,18 @@ void PowderPanelItem::Execute() {
   });
 }
 
+const WidgetTable MarathonPanelItem::kWidgets{"MarathonPanelItem", {{"plus", &MarathonPanelItem::plus}}};
+
 void MarathonPanelItem::Configure(const engine::Json& v) {
   MoneyCountPanelItem::Configure(v);
-  engine::json::Reader(v, "MarathonPanelItem").Read("plus", plusPath_);
+  widgets_.Read(v);
 }
 
 void MarathonPanelItem::Open() {
   if (isOpened) return;
   isClosed = !IsMarathonUnlocked(dataManager.Get());
-  SetShown(FindObject(*this, plusPath_), !isClosed);
+  widgets_.ResolveOnce(*this);
+  SetShown(plus.Get(), !isClosed);
   MoneyCountPanelItem::Open();
 }
 
@@ -124,14 +133,16 @@ void MarathonPanelItem::Execute() {
 
 // ---------------------------------------------------------------- fuel
 
-void FuelPanelItem::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "FuelPanelItem").Read("count", countPath_).Read("maxCnt", maxPath_);
-}
+const WidgetTable FuelPanelItem::kWidgets{"FuelPanelItem",
+                                          {
+                                              {"count", &FuelPanelItem::count, "", WidgetFlags::Required},
+                                              {"maxCnt", &FuelPanelItem::maxCnt, "", WidgetFlags::Required},
+                                          }};
+
+void FuelPanelItem::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void FuelPanelItem::Init(UIManager* ui, DataManager* data, BaseView* view) {
-  count = FindWidget<engine::Text>(*this, countPath_);
-  maxCnt = FindWidget<engine::Text>(*this, maxPath_);
-  if (!count || !maxCnt) Logger::LogError(GetGameObject()->Name(), " lacks its count or maximum label");
+  widgets_.Resolve(*this);
   if (auto* c = count.Get()) bigFontSize = c->FontSize();
   PanelItemBase::Init(ui, data, view);
 }
@@ -171,19 +182,19 @@ void FuelPanelItem::Execute() { OpenFuelPopupFromCounter(uIManager.Get(), dataMa
 
 // ---------------------------------------------------------------- quests
 
-void QuestPanelItem::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "QuestPanelItem").Read("redAlert", redAlertPath_);
-}
+const WidgetTable QuestPanelItem::kWidgets{"QuestPanelItem", {{"redAlert", &QuestPanelItem::redAlert}}};
+
+void QuestPanelItem::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void QuestPanelItem::Open() {
   onChange_ = engine::Action<>::Bind(this, &QuestPanelItem::UpdateRedAlert);
   UpdateRedAlert();
-  Chrome().SubscribeQuestChange(onChange_);
+  if (auto* quests = ModelOf<DataTextQuest>(dataManager.Get())) quests->onTQuestDataChange += onChange_;
   PanelItemBase::Open();
 }
 
 void QuestPanelItem::Close() {
-  Chrome().UnsubscribeQuestChange(onChange_);
+  if (auto* quests = ModelOf<DataTextQuest>(dataManager.Get())) quests->onTQuestDataChange -= onChange_;
   PanelItemBase::Close();
 }
 
@@ -191,7 +202,8 @@ void QuestPanelItem::UpdateRedAlert() {
   int pending = 0;
   if (auto* ui = uIManager.Get(); ui && HasView(ui, ViewType::TextQuest))
     pending = ui->GetViewController(ViewType::TextQuest)->GetRedAlert();
-  SetShown(FindObject(*this, redAlertPath_), pending > 0);
+  widgets_.ResolveOnce(*this);
+  SetShown(redAlert.Get(), pending > 0);
 }
 
 void QuestPanelItem::Execute() {
@@ -231,9 +243,11 @@ void SkinsPanelItem::Execute() {
 
 // ---------------------------------------------------------------- back button
 
+const Menu::WidgetTable BackButton::kWidgets{"BackButton", {{"text", &BackButton::text}}};
+
 void BackButton::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "BackButton");
-  r.Read("text", textPath_);
+  widgets_.Read(v);
   if (auto* t = r.Find("viewType"); t && t->is_string()) {
     if (auto type = Menu::ViewTypeFromString(t->get<std::string>())) {
       viewType = *type;
@@ -246,7 +260,7 @@ void BackButton::Configure(const engine::Json& v) {
 }
 
 void BackButton::Awake() {
-  text = Menu::FindWidget<engine::Text>(*this, textPath_);
+  widgets_.Resolve(*this);
   if (!uiManager) uiManager = Menu::UIManager::Instance();
   if (auto* b = GetGameObject()->GetComponent<engine::Button>()) {
     click_ = engine::Action<>::Bind(this, &BackButton::OnClick);
@@ -286,25 +300,19 @@ void BackButton::OnClick() {
 
 // ---------------------------------------------------------------- read-only strip
 
-void TopInfoPanel::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "TopInfoPanel")
-      .Read("benzinEnergyTxt", paths_[0])
-      .Read("goldCoinsTxt", paths_[1])
-      .Read("sphereTxt", paths_[2])
-      .Read("benzinTimerTxt", paths_[3])
-      .Read("benzinTimerGO", paths_[4]);
-}
+const Menu::WidgetTable TopInfoPanel::kWidgets{"TopInfoPanel",
+                                               {
+                                                   {"benzinEnergyTxt", &TopInfoPanel::benzinEnergyTxt},
+                                                   {"goldCoinsTxt", &TopInfoPanel::goldCoinsTxt},
+                                                   {"sphereTxt", &TopInfoPanel::sphereTxt},
+                                                   {"benzinTimerTxt", &TopInfoPanel::benzinTimerTxt},
+                                                   {"benzinTimerGO", &TopInfoPanel::benzinTimerGO},
+                                               }};
 
-void TopInfoPanel::Bind() {
-  benzinEnergyTxt = Menu::FindWidget<engine::Text>(*this, paths_[0]);
-  goldCoinsTxt = Menu::FindWidget<engine::Text>(*this, paths_[1]);
-  sphereTxt = Menu::FindWidget<engine::Text>(*this, paths_[2]);
-  benzinTimerTxt = Menu::FindWidget<engine::Text>(*this, paths_[3]);
-  benzinTimerGO = Menu::FindObject(*this, paths_[4]);
-}
+void TopInfoPanel::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void TopInfoPanel::OnEnable() {
-  Bind();
+  widgets_.Resolve(*this);
   auto* dm = DataManager::Instance();
   modelMoney = Menu::ModelOf<DataMoney>(dm);
   modelEnergy = Menu::ModelOf<DataEnergy>(dm);

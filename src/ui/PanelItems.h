@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/WidgetBinding.h"
 #include "data/EnergyInfo.h"
 #include "data/ResType.h"
 #include "engine/core/Action.h"
@@ -43,7 +44,8 @@ class MoneyCountPanelItem : public PanelItemBase {
   DataMoney* dataMoney = nullptr;
 
  private:
-  std::string countPath_;
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
   engine::Action<int> onChange_;
 };
 
@@ -70,7 +72,9 @@ class SilverPanelItem : public MoneyCountPanelItem {
   ResType CountedType() const override { return ResType::Silver; }
 
  private:
-  std::string rightLinePath_;
+  engine::Ref<engine::GameObject> rightLine;
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
 };
 
 class PowderPanelItem : public MoneyCountPanelItem {
@@ -98,7 +102,9 @@ class MarathonPanelItem : public MoneyCountPanelItem {
   ResType CountedType() const override { return ResType::MaraphonePoint; }
 
  private:
-  std::string plusPath_;
+  engine::Ref<engine::GameObject> plus;
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
   bool isClosed = true;
 };
 
@@ -123,7 +129,8 @@ class FuelPanelItem : public PanelItemBase {
   DataEnergy* dataEnergy = nullptr;
   EnergyValue energyValue;
   int bigFontSize = 0;
-  std::string countPath_, maxPath_;
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
   engine::Action<int> onChange_;
 };
 
@@ -140,7 +147,9 @@ class QuestPanelItem : public PanelItemBase {
   void UpdateRedAlert();
 
  private:
-  std::string redAlertPath_;
+  engine::Ref<engine::GameObject> redAlert;
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
   engine::Action<> onChange_;
 };
 
@@ -205,7 +214,8 @@ class BackButton : public engine::Component {
   engine::Ref<engine::Text> text;
   engine::Ref<Menu::UIManager> uiManager;
   Menu::ViewType viewType = Menu::ViewType::Lobby;
-  std::string textPath_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   bool hasViewType_ = false;
   engine::Action<> click_;
   engine::Ref<engine::Component> button_;
@@ -226,11 +236,11 @@ class TopInfoPanel : public engine::Component {
   void OnDisable() override;
 
  private:
-  void Bind();
   engine::Ref<engine::Text> benzinEnergyTxt, goldCoinsTxt, sphereTxt, benzinTimerTxt;
   engine::Ref<engine::GameObject> benzinTimerGO;
   DataMoney* modelMoney = nullptr;
   DataEnergy* modelEnergy = nullptr;
-  std::string paths_[5];
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   bool subscribed_ = false;
 };

@@ -3,43 +3,36 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/Logger.h"
 #include "data/DataManager.h"
 #include "data/LookupTables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/ObjectPath.h"
 #include "engine/ui/Text.h"
 #include "ui/FormatIntText.h"
 
 namespace Menu {
 
+// The label is the price's own by default; the icon may be absent.
+const WidgetTable Price::kWidgets{
+    "Menu::Price",
+    {
+        {"priceText", &Price::priceText, ".", WidgetFlags::Relative | WidgetFlags::Required},
+        {"currencyImage", &Price::currencyImage, "", WidgetFlags::Relative},
+    }};
+
 void Price::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "Menu::Price")
-      .Read("priceText", priceTextPath_)
-      .Read("currencyImage", currencyImagePath_)
-      .Read("isChangeColor", isChangeColor);
-  bound_ = false;
+  engine::json::Reader(v, "Menu::Price").Read("isChangeColor", isChangeColor);
+  widgets_.Read(v);
 }
 
 void Price::Bind() {
   // Prices sit in views that are authored inactive and are filled before they first show, so
   // the parts are found on first use rather than on waking.
-  if (bound_) return;
-  bound_ = true;
-  engine::GameObject& self = *GetGameObject();
-  auto find = [&](const std::string& path) { return path.empty() || path == "." ? &self : engine::FindRelative(self, path); };
-  engine::GameObject* label = find(priceTextPath_);
-  priceText = label ? label->GetComponent<engine::Text>() : nullptr;
-  if (!priceText) Logger::LogError(self.Name(), ": the price has no label at ", priceTextPath_);
-  else ownColor_ = priceText->GetColor();
-  if (!currencyImagePath_.empty()) {
-    engine::GameObject* icon = find(currencyImagePath_);
-    currencyImage = icon ? icon->GetComponent<engine::Image>() : nullptr;
-    if (!currencyImage) Logger::LogError(self.Name(), ": the price has no icon at ", currencyImagePath_);
-  }
+  if (widgets_.Resolved()) return;
+  widgets_.Resolve(*this);
+  if (auto* label = priceText.Get()) ownColor_ = label->GetColor();
 }
 
 engine::Text* Price::PriceText() {

@@ -3,6 +3,7 @@
 // with the currency's icon beside it.
 #include <string>
 
+#include "core/WidgetBinding.h"
 #include "data/Loot.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -42,11 +43,11 @@ class Price : public engine::Component {
 
  private:
   void Bind();
-  bool bound_ = false;
-  std::string priceTextPath_, currencyImagePath_;
   engine::Ref<engine::Text> priceText;
   engine::Ref<engine::Image> currencyImage;
   engine::Color ownColor_ = engine::Color::White();
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
 };
 
 }  // namespace Menu

@@ -6,7 +6,6 @@
 #include "core/Logger.h"
 #include "core/ResourceController.h"
 #include "core/Timer.h"
-#include "core/WidgetFind.h"
 #include "data/AvatarImagesDatabase.h"
 #include "data/DataManager.h"
 #include "data/DataUserData.h"
@@ -207,36 +206,28 @@ void RankData::SaveData() {
 
 // ---------------------------------------------------------------- row
 
+// A row made under a hidden table wakes later than it is filled: its parts are found on first use.
+const Menu::WidgetTable RankItem::kWidgets{"RankItem",
+                                           {
+                                               {"positionNumber", &RankItem::positionNumber, "Position"},
+                                               {"resultTime", &RankItem::resultTime, "Time"},
+                                               {"nickGlow", &RankItem::nickGlow, "Glow"},
+                                               {"nickNameTxt", &RankItem::nickNameTxt, "Name"},
+                                               {"profileAvatar", &RankItem::profileAvatar, "Avatar"},
+                                               {"flagImg", &RankItem::flagImg, "Flag"},
+                                               {"countryTxt", &RankItem::countryTxt, "Country"},
+                                           }};
+
 void RankItem::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "RankItem");
-  r.Read("positionNumber", paths_.positionNumber)
-      .Read("resultTime", paths_.resultTime)
-      .Read("nickGlow", paths_.nickGlow)
-      .Read("nickNameTxt", paths_.nickNameTxt)
-      .Read("profileAvatar", paths_.profileAvatar)
-      .Read("flagImg", paths_.flagImg)
-      .Read("countryTxt", paths_.countryTxt)
-      .Read("myUserColor", myUserColor)
-      .Read("standartUserColor", standartUserColor);
+  r.Read("myUserColor", myUserColor).Read("standartUserColor", standartUserColor);
+  widgets_.Read(v);
 }
 
-void RankItem::Awake() { Bind(); }
-
-void RankItem::Bind() {
-  // A row made under a hidden table wakes later than it is filled.
-  if (bound_) return;
-  bound_ = true;
-  positionNumber = Menu::FindWidget<engine::Text>(*this, paths_.positionNumber);
-  resultTime = Menu::FindWidget<engine::Text>(*this, paths_.resultTime);
-  nickGlow = Menu::FindObject(*this, paths_.nickGlow);
-  nickNameTxt = Menu::FindWidget<engine::Text>(*this, paths_.nickNameTxt);
-  profileAvatar = Menu::FindWidget<engine::Image>(*this, paths_.profileAvatar);
-  flagImg = Menu::FindWidget<engine::Image>(*this, paths_.flagImg);
-  countryTxt = Menu::FindWidget<engine::Text>(*this, paths_.countryTxt);
-}
+void RankItem::Awake() { widgets_.ResolveOnce(*this); }
 
 void RankItem::OnOpen(const RankUserInfo& row) {
-  Bind();
+  widgets_.ResolveOnce(*this);
   rankUserInfo = row;
   auto* dm = DataManager::Instance();
   if (resultTime) resultTime->SetText(Timer::GetTimerFormatMS(row.time));
@@ -253,7 +244,7 @@ void RankItem::OnOpen(const RankUserInfo& row) {
 }
 
 void RankItem::SetPosition(int n) {
-  Bind();
+  widgets_.ResolveOnce(*this);
   if (positionNumber) positionNumber->SetText(std::to_string(n) + ".");
 }
 
@@ -263,24 +254,23 @@ std::string RankItem::PositionText() const { return positionNumber ? positionNum
 
 void Rank::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "Rank");
-  r.Read("scroll", scrollPath_).Read("itemsRoot", itemsRootPath_).Read("rankItemPrefab", rankItemPrefab);
+  r.Read("rankItemPrefab", rankItemPrefab);
   if (const engine::Json* c = r.Find("scrollCurve")) scrollCurve = CarCurve::FromJson(*c);
+  widgets_.Read(v);
 }
 
-void Rank::Awake() { Bind(); }
+// The win screen fills the table before its view (and so the table) has woken: the parts are
+// found on first use. Both are the table's own object unless the template says otherwise.
+const Menu::WidgetTable Rank::kWidgets{"Rank",
+                                       {
+                                           {"scroll", &Rank::scroll, ".", Menu::WidgetFlags::Required},
+                                           {"itemsRoot", &Rank::itemsRoot, ".", Menu::WidgetFlags::Required},
+                                       }};
 
-void Rank::Bind() {
-  // The win screen fills the table before its view (and so the table) has woken.
-  if (bound_) return;
-  bound_ = true;
-  scroll = scrollPath_.empty() ? GetGameObject()->GetComponent<engine::ScrollRect>()
-                               : Menu::FindWidget<engine::ScrollRect>(*this, scrollPath_);
-  itemsRoot = itemsRootPath_.empty() ? GetGameObject() : Menu::FindObject(*this, itemsRootPath_);
-  if (!scroll || !itemsRoot) Logger::LogWarning("The rank table lacks its scroll view or its rows' parent");
-}
+void Rank::Awake() { widgets_.ResolveOnce(*this); }
 
 void Rank::OnOpen(int32_t compId, int32_t levelId, int32_t time) {
-  Bind();
+  widgets_.ResolveOnce(*this);
   isPrefsDataReady = false;
   isAnimationOpenCallbackReady = false;
   myTime = time;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "core/CarCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Json.h"
@@ -113,12 +114,8 @@ class RankItem : public engine::Component {
   void Awake() override;
 
  private:
-  void Bind();
-  bool bound_ = false;
-  struct Paths {
-    std::string positionNumber = "Position", resultTime = "Time", nickGlow = "Glow", nickNameTxt = "Name",
-                profileAvatar = "Avatar", flagImg = "Flag", countryTxt = "Country";
-  } paths_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   engine::Ref<engine::Text> positionNumber, resultTime;
   engine::Color myUserColor{1, 0.8f, 0.1f, 1}, standartUserColor = engine::Color::White();
   engine::Ref<engine::GameObject> nickGlow;
@@ -168,10 +165,8 @@ class Rank : public engine::Component {
  private:
   void OnDisable() override;
   engine::Routine RankAnimation();
-  void Bind();
-  bool bound_ = false;
-
-  std::string scrollPath_, itemsRootPath_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   engine::Ref<engine::ScrollRect> scroll;
   engine::Ref<engine::GameObject> itemsRoot;
   std::string rankItemPrefab = "menu/RankItem";

@@ -14,25 +14,13 @@
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/ObjectPath.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
 #include "ui/FormatIntText.h"
 
 namespace {
-engine::GameObject* Part(engine::GameObject& self, const std::string& path) {
-  if (path.empty()) return nullptr;
-  return path == "." ? &self : engine::FindRelative(self, path);
-}
-
-template <class T>
-T* PartComponent(engine::GameObject& self, const std::string& path) {
-  engine::GameObject* g = Part(self, path);
-  return g ? g->GetComponent<T>() : nullptr;
-}
 
 /// The tier's colour row; a tier without one takes the default row (tier -1).
 const IngredientTirDatabase::TirColors* TierColours(int32_t tier) {
@@ -54,49 +42,24 @@ void ISmallOfferOpener::Open(const Menu::LootElement& element) {
               element.elId, " opens nothing");
 }
 
-void ThingItem::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "ThingItem")
-      .Read("iconRes", iconPath_)
-      .Read("shardBlock", shardBlockPath_)
-      .Read("countTxt", countPath_)
-      .Read("frameImg", framePath_)
-      .Read("rankImage", rankPath_)
-      .Read("rangText", rangPath_)
-      .Read("iconShards", iconShardsPath_)
-      .Read("greenAlert", greenAlertPath_)
-      .Read("button", buttonPath_);
-  bound_ = false;
-}
+// A tile's parts may sit beside it; the tile is its own button when it has one.
+const Menu::WidgetTable ThingItem::kWidgets{
+    "ThingItem",
+    {
+        {"iconRes", &ThingItem::iconRes, "", Menu::WidgetFlags::Relative},
+        {"shardBlock", &ThingItem::shardBlock, "", Menu::WidgetFlags::Relative},
+        {"countTxt", &ThingItem::countTxt, "", Menu::WidgetFlags::Relative},
+        {"frameImg", &ThingItem::frameImg, "", Menu::WidgetFlags::Relative},
+        {"rankImage", &ThingItem::rankImage, "", Menu::WidgetFlags::Relative},
+        {"rangText", &ThingItem::rangText, "", Menu::WidgetFlags::Relative},
+        {"iconShards", &ThingItem::iconShards, "", Menu::WidgetFlags::Relative},
+        {"greenAlert", &ThingItem::greenAlert, "", Menu::WidgetFlags::Relative},
+        Menu::OnClick("button", &ThingItem::OnClick, ".", Menu::WidgetFlags::Relative | Menu::WidgetFlags::IfPresent),
+    }};
 
-void ThingItem::Awake() {
-  Bind();
-  if (auto* b = PartComponent<engine::Button>(*GetGameObject(), buttonPath_)) {
-    engine::Ref<ThingItem> self(this);
-    click_ = engine::Action<>([self] {
-      if (auto* t = self.Get()) t->OnClick();
-    });
-    b->onClick.Add(click_);
-    button_ = b;
-  }
-}
+void ThingItem::Configure(const engine::Json& v) { widgets_.Read(v); }
 
-void ThingItem::OnDestroy() {
-  if (auto* b = button_.Get()) b->onClick.Remove(click_);
-}
-
-void ThingItem::Bind() {
-  if (bound_) return;
-  bound_ = true;
-  engine::GameObject& self = *GetGameObject();
-  iconRes = PartComponent<engine::Image>(self, iconPath_);
-  frameImg = PartComponent<engine::Image>(self, framePath_);
-  rankImage = PartComponent<engine::Image>(self, rankPath_);
-  iconShards = PartComponent<engine::Image>(self, iconShardsPath_);
-  shardBlock = Part(self, shardBlockPath_);
-  greenAlert = Part(self, greenAlertPath_);
-  countTxt = PartComponent<engine::Text>(self, countPath_);
-  rangText = PartComponent<engine::Text>(self, rangPath_);
-}
+void ThingItem::Awake() { Bind(); }
 
 engine::Text* ThingItem::CountTxt() {
   Bind();
@@ -193,9 +156,12 @@ void ThingItem::OnClick() {
 void ThingItemX2::Configure(const engine::Json& v) {
   ThingItem::Configure(v);
   const engine::json::Reader r(v, "ThingItemX2");
-  r.Read("x2GO", x2Path_);
   outlineColor = r.Colour("outlineColor", outlineColor);
+  widgets_.Read(v);
 }
+
+const Menu::WidgetTable ThingItemX2::kWidgets{"ThingItemX2",
+                                              {{"x2GO", &ThingItemX2::x2GO, "", Menu::WidgetFlags::Relative}}};
 
 void ThingItemX2::SetData(const Menu::LootElement& e, ThingType mode, bool isX2) {
   SetData(e.resType, e.elId, e.elCount, mode, isX2);
@@ -203,7 +169,7 @@ void ThingItemX2::SetData(const Menu::LootElement& e, ThingType mode, bool isX2)
 
 void ThingItemX2::SetData(Menu::ResType kind, int32_t elementId, int32_t n, ThingType mode, bool isX2) {
   ThingItem::SetData(kind, elementId, n, mode);
-  if (!x2GO && !x2Path_.empty()) x2GO = Part(*GetGameObject(), x2Path_);
+  widgets_.ResolveOnce(*this);
   const bool mark = isX2 && (kind == Menu::ResType::Silver || kind == Menu::ResType::Gold || kind == Menu::ResType::UserXP);
   if (auto* g = x2GO.Get()) g->SetActive(mark);
   if (auto* frame = frameImg.Get(); frame && mark) frame->SetColor(outlineColor);
@@ -218,25 +184,25 @@ bool ThingItemX2::IsX2Shown() const {
 
 void BlockThingsBase::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "BlockThings");
-  r.Read("instThingItem", instThingItem_).Read("containetParent", containerPath_).Read("thingType", thingType);
-  r.Read("rewardItems", itemPaths_);
+  r.Read("instThingItem", instThingItem_).Read("thingType", thingType);
   itemScale = r.Vec2("itemScale", itemScale);
-  authoredBound_ = false;
+  widgets_.Read(v);
 }
+
+// The tiles placed in the template and the layout parent (the block's own object by default),
+// which may sit beside the block.
+const Menu::WidgetTable BlockThingsBase::kWidgets{
+    "BlockThings",
+    {
+        {"rewardItems", &BlockThingsBase::rewardItems, "", Menu::WidgetFlags::Relative},
+        {"containetParent", &BlockThingsBase::containetParent, ".", Menu::WidgetFlags::Relative},
+    }};
 
 void BlockThingsBase::Awake() { BindAuthored(); }
 
 void BlockThingsBase::BindAuthored() const {
-  if (authoredBound_) return;
-  authoredBound_ = true;
-  for (const auto& path : itemPaths_) {
-    auto* item = PartComponent<ThingItem>(*GetGameObject(), path);
-    if (!item) {
-      Logger::LogError(GetGameObject()->Name(), ": no reward tile at ", path);
-      continue;
-    }
-    rewardItems.emplace_back(item);
-  }
+  // Asked for by the const readers of the tiles too; the references it fills are mutable.
+  widgets_.ResolveOnce(const_cast<BlockThingsBase&>(*this));
 }
 
 const std::vector<engine::Ref<ThingItem>>& BlockThingsBase::RewardItems() const {
@@ -251,7 +217,8 @@ void BlockThingsBase::Init() {
 }
 
 engine::Transform* BlockThingsBase::Container() {
-  engine::GameObject* g = Part(*GetGameObject(), containerPath_.empty() ? "." : containerPath_);
+  BindAuthored();
+  engine::GameObject* g = containetParent.Get();
   return g ? &g->GetTransform() : &GetTransform();
 }
 

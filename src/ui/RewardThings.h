@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "data/Loot.h"
 #include "data/ResType.h"
 #include "engine/core/Action.h"
@@ -70,8 +71,8 @@ class ThingItem : public engine::Component {
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
-  void Bind();
+  /// Finds the tile's parts (once): a tile is filled before it wakes.
+  void Bind() { widgets_.ResolveOnce(*this); }
   ThingType thingType = ThingType::simple;
   Menu::ResType type = Menu::ResType::Free;
   int32_t id = 0, count = 0;
@@ -80,11 +81,8 @@ class ThingItem : public engine::Component {
   engine::Ref<engine::Text> countTxt, rangText;
 
  private:
-  bool bound_ = false;
-  std::string iconPath_, shardBlockPath_, countPath_, framePath_, rankPath_, rangPath_, iconShardsPath_,
-      greenAlertPath_, buttonPath_ = ".";
-  engine::Ref<engine::Button> button_;
-  engine::Action<> click_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 /// A tile without behaviour of its own: the small tiles' template.
@@ -103,7 +101,8 @@ class ThingItemX2 : public ThingItem {
 
  private:
   engine::Ref<engine::GameObject> x2GO;
-  std::string x2Path_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   engine::Color outlineColor = {1, 0.85f, 0.2f, 1};
 };
 
@@ -140,9 +139,12 @@ class BlockThingsBase : public engine::Component {
   void BindAuthored() const;
 
   mutable std::vector<engine::Ref<ThingItem>> rewardItems;
-  std::string instThingItem_, containerPath_ = ".";
-  std::vector<std::string> itemPaths_;
-  mutable bool authoredBound_ = false;
+  mutable engine::Ref<engine::GameObject> containetParent;
+  std::string instThingItem_;
+
+ private:
+  static const Menu::WidgetTable kWidgets;
+  mutable Menu::WidgetBinding widgets_{kWidgets};
 };
 
 namespace Menu::Reward {

@@ -4,8 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "core/UIWidgets.h"
 #include "data/DataPing.h"
 #include "data/Loot.h"
+#include "shop/DataShop.h"
 #include "ui/IOpenInfo.h"
 
 /// The buy-fuel popup.
@@ -62,13 +64,45 @@ class PopupPossibleRewardOpenInfo : public IOpenInfo {
 };
 
 namespace Menu::Shop {
-/// The big shop offer popup: it offers a currency the player lacks.
+/// The big shop offer popup: one offer, or a kind and an amount the player lacks, for which it
+/// finds an offer.
 class ShopBigBunnerOpenInfo : public IOpenInfo {
  public:
+  /// The offer to show (may be null: then resType and count are searched for).
+  std::shared_ptr<ShopProduct> shopProduct;
   Menu::ResType resType = Menu::ResType::Gold;
   int32_t count = 0;
+  /// Runs after a confirmed purchase (may be empty).
+  std::function<void()> onBuyCallback;
+  /// Runs when the popup closes (may be empty).
+  std::function<void()> onCloseCallback;
   /// The analytics key sent when the offer is bought (may be empty).
   std::string eventLog;
+  /// Handed to the banner as it is (a tile's chest type, say; may be null).
+  std::shared_ptr<void> param;
+  /// The fly-to effect played after a purchase (may be absent).
+  engine::Ref<TakeAnimationEffect> takeAnimationEffect;
+};
+
+/// The small shop offer popup: one ingredient or shard offer, or, without one, the card of a
+/// reward element.
+class ShopSmallBunnerOpenInfo : public IOpenInfo {
+ public:
+  /// May be null.
+  std::shared_ptr<ShopProduct> shopProduct;
+  /// The element shown when there is no offer.
+  Menu::LootElement lootElement;
+  /// Runs after a confirmed purchase (may be empty).
+  std::function<void()> onBuyCallback;
+  /// Runs when the popup closes (may be empty).
+  std::function<void()> onCloseCallback;
+};
+
+/// The empty-currency popup: a currency the market does not sell, and how much is needed.
+class PopupEmptyCurrencyOpenInfo : public IOpenInfo {
+ public:
+  Menu::CurrencyType currencyType = Menu::CurrencyType::Free;
+  int32_t needCount = 0;
 };
 }  // namespace Menu::Shop
 

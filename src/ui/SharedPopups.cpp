@@ -1,34 +1,29 @@
 #include "ui/SharedPopups.h"
 
-#include "core/ButtonBinding.h"
 #include "core/Localizer.h"
 #include "core/Logger.h"
-#include "core/WidgetFind.h"
 #include "engine/core/Json.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextCase.h"
 #include "ui/UIManager.h"
 
-namespace {
-engine::Text* Label(const BaseView& view, const std::string& path) {
-  auto* label = Menu::FindWidget<engine::Text>(view, path);
-  if (!label) Logger::LogError(view.Name(), " has no label at ", path);
-  return label;
-}
-}  // namespace
-
 // ---------------------------------------------------------------- information
+
+const Menu::WidgetTable PopupInfo::kWidgets{
+    "PopupInfo",
+    {
+        {"titleTxt", &PopupInfo::titleTxt, "Panel/Title", Menu::WidgetFlags::Required},
+        {"descTxt", &PopupInfo::descTxt, "Panel/Desc", Menu::WidgetFlags::Required},
+    }};
 
 void PopupInfo::Configure(const engine::Json& v) {
   BaseView::Configure(v);
-  engine::json::Reader(v, "PopupInfo").Read("titleTxt", titlePath_).Read("descTxt", descPath_);
+  widgets_.Read(v);
 }
 
 void PopupInfo::Init(Menu::UIManager* manager, DataManager* data) {
   BaseView::Init(manager, data);
-  titleTxt = Label(*this, titlePath_);
-  descTxt = Label(*this, descPath_);
+  widgets_.Resolve(*this);
 }
 
 void PopupInfo::Open(OpenInfoPtr info, ParentViewPtr parent) {
@@ -43,19 +38,22 @@ void PopupInfo::Open(OpenInfoPtr info, ParentViewPtr parent) {
 
 // ---------------------------------------------------------------- confirmation
 
+const Menu::WidgetTable PopupConfirmation::kWidgets{
+    "PopupConfirmation",
+    {
+        {"questionTxt", &PopupConfirmation::questionTxt, "Panel/Question", Menu::WidgetFlags::Required},
+        Menu::OnClick("yesButton", &PopupConfirmation::OnYesClick, "Panel/YesButton"),
+        Menu::OnClick("noButton", &PopupConfirmation::OnNoClick, "Panel/NoButton"),
+    }};
+
 void PopupConfirmation::Configure(const engine::Json& v) {
   BaseView::Configure(v);
-  engine::json::Reader(v, "PopupConfirmation")
-      .Read("questionTxt", questionPath_)
-      .Read("yesButton", yesPath_)
-      .Read("noButton", noPath_);
+  widgets_.Read(v);
 }
 
 void PopupConfirmation::Init(Menu::UIManager* manager, DataManager* data) {
   BaseView::Init(manager, data);
-  questionTxt = Label(*this, questionPath_);
-  Menu::BindButton(*this, yesPath_, [this] { OnYesClick(); });
-  Menu::BindButton(*this, noPath_, [this] { OnNoClick(); });
+  widgets_.Resolve(*this);
 }
 
 void PopupConfirmation::Open(OpenInfoPtr info, ParentViewPtr parent) {

@@ -24,7 +24,8 @@ class PopupInfo : public BaseView {
 
  private:
   engine::Ref<engine::Text> titleTxt, descTxt;
-  std::string titlePath_ = "Panel/Title", descPath_ = "Panel/Desc";
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 class PopupConfirmation : public BaseView {
@@ -46,5 +47,6 @@ class PopupConfirmation : public BaseView {
   void Answer(bool yes);
   engine::Ref<engine::Text> questionTxt;
   std::shared_ptr<ConfirmationOI> confirmationOI;
-  std::string questionPath_ = "Panel/Question", yesPath_ = "Panel/YesButton", noPath_ = "Panel/NoButton";
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };

@@ -1,49 +1,35 @@
 #include "ui/StarsUI.h"
 
-#include "core/Logger.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
-#include "engine/io/JsonAccess.h"
-#include "engine/ui/ObjectPath.h"
 #include "garage/CarInfo.h"
 
 namespace Menu::Star {
 
-void StarUI::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "Menu::Star::StarUI")
-      .Read("possibleStar", possiblePath_)
-      .Read("emptyStar", emptyPath_)
-      .Read("readyStar", readyPath_);
-}
+// A slot's pictures and the row's slots are found on first use, also beside the component.
+const WidgetTable StarUI::kWidgets{"Menu::Star::StarUI",
+                                   {
+                                       {"possibleStar", &StarUI::possibleStar, "", WidgetFlags::Relative},
+                                       {"emptyStar", &StarUI::emptyStar, "", WidgetFlags::Relative},
+                                       {"readyStar", &StarUI::readyStar, "", WidgetFlags::Relative},
+                                   }};
+
+void StarUI::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void StarUI::Set(StarState state) {
   starState = state;
-  auto show = [this](const std::string& path, bool on) {
-    if (path.empty()) return;
-    if (auto* g = engine::FindRelative(*GetGameObject(), path)) g->SetActive(on);
-  };
-  show(possiblePath_, state == StarState::possible);
-  show(emptyPath_, state == StarState::empty);
-  show(readyPath_, state == StarState::ready);
+  widgets_.ResolveOnce(*this);
+  if (auto* g = possibleStar.Get()) g->SetActive(state == StarState::possible);
+  if (auto* g = emptyStar.Get()) g->SetActive(state == StarState::empty);
+  if (auto* g = readyStar.Get()) g->SetActive(state == StarState::ready);
 }
 
-void StarsUI::Configure(const engine::Json& v) {
-  slotPaths_.clear();
-  engine::json::Reader(v, "Menu::Star::StarsUI").Read("starsList", slotPaths_);
-  bound_ = false;
-}
+const WidgetTable StarsUI::kWidgets{"Menu::Star::StarsUI", {{"starsList", &StarsUI::starsList, "", WidgetFlags::Relative}}};
+
+void StarsUI::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 std::vector<StarUI*> StarsUI::Slots() {
-  if (!bound_) {
-    bound_ = true;
-    starsList.clear();
-    for (auto& path : slotPaths_) {
-      engine::GameObject* g = engine::FindRelative(*GetGameObject(), path);
-      auto* slot = g ? g->GetComponent<StarUI>() : nullptr;
-      if (slot) starsList.emplace_back(slot);
-      else Logger::LogError(GetGameObject()->Name(), " has no star slot at ", path);
-    }
-  }
+  widgets_.ResolveOnce(*this);
   std::vector<StarUI*> out;
   for (auto& s : starsList)
     if (auto* p = s.Get()) out.push_back(p);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -26,7 +27,9 @@ class StarUI : public engine::Component {
 
  private:
   StarState starState = StarState::empty;
-  std::string possiblePath_, emptyPath_, readyPath_;
+  engine::Ref<engine::GameObject> possibleStar, emptyStar, readyStar;
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
 };
 
 class StarsUI : public engine::Component {
@@ -40,9 +43,9 @@ class StarsUI : public engine::Component {
   std::vector<StarUI*> Slots();
 
  private:
-  std::vector<std::string> slotPaths_;
   std::vector<engine::Ref<StarUI>> starsList;
-  bool bound_ = false;
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
 };
 
 }  // namespace Menu::Star

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/Logger.h"
-#include "core/WidgetFind.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
@@ -23,19 +22,10 @@ void Show(engine::GameObject* g, bool shown) {
   if (g && g->ActiveSelf() != shown) g->SetActive(shown);
 }
 
-// Components of type T at the authored paths, or every one below owner when there is no list.
+// Without an authored list, every one below owner.
 template <class T>
-std::vector<engine::Ref<T>> BindList(engine::Component& owner, bool hasList, const std::vector<std::string>& paths) {
-  std::vector<engine::Ref<T>> out;
-  if (!hasList) {
-    for (auto* c : owner.GetGameObject()->GetComponentsInChildren<T>(true)) out.emplace_back(c);
-    return out;
-  }
-  for (auto& p : paths) {
-    if (auto* c = FindWidget<T>(owner, p)) out.emplace_back(c);
-    else Logger::LogError(owner.GetGameObject()->Name(), " has nothing to bind at ", p);
-  }
-  return out;
+void AllBelow(engine::Component& owner, std::vector<engine::Ref<T>>& out) {
+  for (auto* c : owner.GetGameObject()->GetComponentsInChildren<T>(true)) out.emplace_back(c);
 }
 
 std::optional<Tab> ReadTab(const engine::Json& v) {
@@ -63,14 +53,23 @@ void TabsButtunBase::SetInteractable(bool v) {
 void ButtunTab::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "ButtunTab");
   idTab = r.Int("idTab", idTab);
-  r.Read("title", titlePath_).Read("shineBg", shinePath_).Read("redAlert", redAlertPath_);
   colorPressed = engine::json::GetColour(v, "colorPressed", colorPressed, "ButtunTab");
+  widgets_.Read(v);
 }
+
+// Found on first use: a bar may select or badge a button before it is initialised.
+const WidgetTable ButtunTab::kWidgets{"ButtunTab",
+                                      {
+                                          {"title", &ButtunTab::title},
+                                          {"shineBg", &ButtunTab::shineBg},
+                                          {"redAlert", &ButtunTab::redAlert},
+                                      }};
 
 void ButtunTab::Init(Tabs* bar, bool reverse) {
   tabs = bar;
   isReverse = reverse;
-  if (auto* t = FindWidget<engine::Text>(*this, titlePath_)) defColor = t->GetColor();
+  widgets_.ResolveOnce(*this);
+  if (auto* t = title.Get()) defColor = t->GetColor();
   button = GetGameObject()->GetComponent<engine::Button>();
   if (auto* b = button.Get(); b && !wired_) {
     click_ = engine::Action<>::Bind(this, &ButtunTab::Click);
@@ -87,31 +86,35 @@ void ButtunTab::Select(Status status) {
   SetInteractable(status != Status::Locked);
   // Without isReverse a locked button looks highlighted but cannot be pressed.
   const bool highlighted = isReverse ? status == Status::Unselected : status != Status::Unselected;
-  if (auto* t = FindWidget<engine::Text>(*this, titlePath_)) t->SetColor(highlighted ? defColor : colorPressed);
-  Show(FindObject(*this, shinePath_), highlighted);
+  widgets_.ResolveOnce(*this);
+  if (auto* t = title.Get()) t->SetColor(highlighted ? defColor : colorPressed);
+  Show(shineBg.Get(), highlighted);
 }
 
 void ButtunTab::Click() {
   if (auto* bar = tabs.Get()) bar->TabClick(idTab);
 }
 
-void ButtunTab::SetRedAlertStatus(int count) { Show(FindObject(*this, redAlertPath_), count > 0); }
+void ButtunTab::SetRedAlertStatus(int count) {
+  widgets_.ResolveOnce(*this);
+  Show(redAlert.Get(), count > 0);
+}
 
 // ---------------------------------------------------------------- numbered bar
 
 void Tabs::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "Tabs");
   isReverse = r.Bool("isReverse", isReverse);
-  paths_.clear();
   hasList_ = r.Find("tabsButtuns") && r.Find("tabsButtuns")->is_array();
-  r.Read("tabsButtuns", paths_);
-  bound_ = false;
+  widgets_.Read(v);
 }
 
+const WidgetTable Tabs::kWidgets{"Tabs", {{"tabsButtuns", &Tabs::tabsButtuns}}};
+
 void Tabs::Bind() {
-  if (bound_) return;
-  bound_ = true;
-  tabsButtuns = BindList<TabsButtunBase>(*this, hasList_, paths_);
+  if (widgets_.Resolved()) return;
+  widgets_.Resolve(*this);
+  if (!hasList_) AllBelow(*this, tabsButtuns);
 }
 
 std::vector<TabsButtunBase*> Tabs::Buttons() const {
@@ -181,18 +184,21 @@ void PlainTab::Configure(const engine::Json& v) {
 
 void TabsContent::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "TabsContent");
-  paths_.clear();
   hasList_ = r.Find("tabs") && r.Find("tabs")->is_array();
-  r.Read("tabs", paths_).Read("contentGO", contentPath_).Read("canvas", canvasPath_);
-  bound_ = false;
+  widgets_.Read(v);
 }
 
+const WidgetTable TabsContent::kWidgets{"TabsContent",
+                                        {
+                                            {"tabs", &TabsContent::tabs},
+                                            {"contentGO", &TabsContent::contentGO},
+                                            {"canvas", &TabsContent::canvas},
+                                        }};
+
 void TabsContent::Bind() {
-  if (bound_) return;
-  bound_ = true;
-  tabs = BindList<TabBase>(*this, hasList_, paths_);
-  contentGO = contentPath_ == "." ? GetGameObject() : FindObject(*this, contentPath_);
-  canvas = canvasPath_ == "." ? GetGameObject()->GetComponent<engine::Canvas>() : FindWidget<engine::Canvas>(*this, canvasPath_);
+  if (widgets_.Resolved()) return;
+  widgets_.Resolve(*this);
+  if (!hasList_) AllBelow(*this, tabs);
 }
 
 std::vector<TabBase*> TabsContent::Pages() const {
@@ -246,19 +252,37 @@ void TabsContent::CloseAll() {
 // ---------------------------------------------------------------- fixed switcher
 
 void TabsController::Configure(const engine::Json& v) {
-  const engine::json::Reader r(v, "TabsController");
-  r.Read("leaderboardBtn", paths_[0])
-      .Read("rewardBtn", paths_[1])
-      .Read("resultBtn", paths_[2])
-      .Read("achievementsBtn", paths_[3])
-      .Read("topBtn", paths_[4])
-      .Read("backBtn", paths_[5]);
   selectedColor = engine::json::GetColour(v, "selectedColor", selectedColor, "TabsController");
+  widgets_.Read(v);
 }
 
+const WidgetTable TabsController::kWidgets{
+    "TabsController",
+    {
+        {"leaderboardBtn", &TabsController::leaderboardBtn},
+        {"rewardBtn", &TabsController::rewardBtn},
+        {"resultBtn", &TabsController::resultBtn},
+        {"achievementsBtn", &TabsController::achievementsBtn},
+        {"topBtn", &TabsController::topBtn},
+        {"backBtn", &TabsController::backBtn},
+        Menu::OnClick("leaderboardBtn", &TabsController::ClickLeaderboard),
+        Menu::OnClick("rewardBtn", &TabsController::ClickReward),
+        Menu::OnClick("resultBtn", &TabsController::ClickResult),
+        Menu::OnClick("achievementsBtn", &TabsController::ClickAchievements),
+        Menu::OnClick("topBtn", &TabsController::ClickTopUsers),
+        Menu::OnClick("backBtn", &TabsController::ClickClose),
+    }};
+
 engine::Button* TabsController::ButtonOf(Tab tab) const {
-  const int i = static_cast<int>(tab) - 1;
-  return i >= 0 && i < 5 ? FindWidget<engine::Button>(*this, paths_[i]) : nullptr;
+  switch (tab) {
+    case Tab::Leaderboard: return leaderboardBtn.Get();
+    case Tab::Reward: return rewardBtn.Get();
+    case Tab::Result: return resultBtn.Get();
+    case Tab::Achievements: return achievementsBtn.Get();
+    case Tab::TopUsers: return topBtn.Get();
+    case Tab::none: break;
+  }
+  return nullptr;
 }
 
 std::optional<engine::Color> TabsController::ButtonColor(Tab tab) const {
@@ -271,27 +295,12 @@ std::optional<engine::Color> TabsController::ButtonColor(Tab tab) const {
 void TabsController::OnInit(std::function<void(Tab)> onSelectTab, BaseView* view) {
   onSelectTabCallback = std::move(onSelectTab);
   baseView = view;
+  // A second initialisation replaces the buttons' handlers rather than adding to them.
+  widgets_.Resolve(*this);
   // The achievements button's colour wins when both are present.
   for (Tab t : {Tab::Leaderboard, Tab::Achievements})
     if (auto c = ButtonColor(t)) initBtnColor = *c;
   currentTab = Tab::none;
-  using Handler = void (TabsController::*)();
-  const std::pair<Tab, Handler> clicks[] = {{Tab::Leaderboard, &TabsController::ClickLeaderboard},
-                                            {Tab::Reward, &TabsController::ClickReward},
-                                            {Tab::Result, &TabsController::ClickResult},
-                                            {Tab::Achievements, &TabsController::ClickAchievements},
-                                            {Tab::TopUsers, &TabsController::ClickTopUsers}};
-  for (auto& [tab, handler] : clicks)
-    if (auto* b = ButtonOf(tab)) {
-      auto action = engine::Action<>::Bind(this, handler);
-      b->onClick.Remove(action);
-      b->onClick.Add(action);
-    }
-  if (auto* back = FindWidget<engine::Button>(*this, paths_[5])) {
-    auto action = engine::Action<>::Bind(this, &TabsController::ClickClose);
-    back->onClick.Remove(action);
-    back->onClick.Add(action);
-  }
 }
 
 void TabsController::Recolor() {
@@ -310,7 +319,7 @@ void TabsController::ClickTab(Tab tab) {
   if (auto* v = baseView.Get(); v && v->IsViewLock()) return;
   currentTab = tab;
   Recolor();
-  Show(FindObject(*this, paths_[5]), tab != Tab::none);
+  Show(backBtn ? backBtn->GetGameObject() : nullptr, tab != Tab::none);
   if (onSelectTabCallback) onSelectTabCallback(tab);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -69,7 +70,10 @@ class ButtunTab : public TabsButtunBase {
 
  private:
   int idTab = 0;
-  std::string titlePath_, shinePath_, redAlertPath_;
+  engine::Ref<engine::Text> title;
+  engine::Ref<engine::GameObject> shineBg, redAlert;
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
   engine::Color colorPressed{1, 1, 1, 1};
   engine::Color defColor{1, 1, 1, 1};
   engine::Action<> click_;
@@ -103,8 +107,9 @@ class Tabs : public engine::Component {
  private:
   void Bind();
   std::vector<engine::Ref<TabsButtunBase>> tabsButtuns;
-  std::vector<std::string> paths_;
-  bool hasList_ = false, bound_ = false;
+  bool hasList_ = false;
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
   bool isReverse = false;
   std::function<void(int)> onClick;
   int currentTab = -1;
@@ -164,9 +169,9 @@ class TabsContent : public engine::Component {
   engine::Ref<engine::GameObject> contentGO;
   engine::Ref<engine::Canvas> canvas;
   engine::Ref<TabBase> currentTab;
-  std::vector<std::string> paths_;
-  std::string contentPath_, canvasPath_;
-  bool hasList_ = false, bound_ = false;
+  bool hasList_ = false;
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
 };
 
 /// The fixed switcher: five tab buttons and a back button, coloured by selection.
@@ -191,7 +196,9 @@ class TabsController : public engine::Component {
  private:
   void Recolor();
   engine::Button* ButtonOf(Tab tab) const;
-  std::string paths_[6];
+  engine::Ref<engine::Button> leaderboardBtn, rewardBtn, resultBtn, achievementsBtn, topBtn, backBtn;
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
   engine::Color selectedColor{1, 1, 1, 1};
   engine::Color initBtnColor{1, 1, 1, 1};
   Tab currentTab = Tab::none;

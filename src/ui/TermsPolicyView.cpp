@@ -2,28 +2,24 @@
 
 #include "core/Analytics.h"
 #include "core/GameConfig.h"
-#include "core/Logger.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
-#include "core/ButtonBinding.h"
 
 namespace Menu {
 
-void TermsPolicyView::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "TermsPolicyView")
-      .Read("okButton", okPath_)
-      .Read("privacyButton", privacyPath_)
-      .Read("termsButton", termsPath_);
-}
+const WidgetTable TermsPolicyView::kWidgets{
+    "TermsPolicyView",
+    {
+        Menu::OnClick("okButton", &TermsPolicyView::OnOkClick, "Panel/OkButton"),
+        Menu::OnClick("privacyButton", &TermsPolicyView::PrivacyPolicyClick, "Panel/PrivacyButton"),
+        Menu::OnClick("termsButton", &TermsPolicyView::TermsOfUseClick, "Panel/TermsButton"),
+    }};
 
-void TermsPolicyView::Awake() {
-  BindButton(*this, okPath_, [this] { OnOkClick(); });
-  BindButton(*this, privacyPath_, [this] { PrivacyPolicyClick(); });
-  BindButton(*this, termsPath_, [this] { TermsOfUseClick(); });
-}
+void TermsPolicyView::Configure(const engine::Json& v) { widgets_.Read(v); }
+
+void TermsPolicyView::Awake() { widgets_.Resolve(*this); }
 
 void TermsPolicyView::Open(engine::Action<> cb) {
   callback = cb;

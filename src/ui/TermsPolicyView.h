@@ -2,6 +2,7 @@
 // The terms-of-use view shown at the first start: start-up waits until the player accepts.
 #include <string>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 
@@ -26,7 +27,8 @@ class TermsPolicyView : public engine::Component {
 
  private:
   engine::Action<> callback;
-  std::string okPath_ = "Panel/OkButton", privacyPath_ = "Panel/PrivacyButton", termsPath_ = "Panel/TermsButton";
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
 };
 
 }  // namespace Menu

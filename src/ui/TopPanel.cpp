@@ -1,9 +1,7 @@
 #include "ui/TopPanel.h"
 
-#include "core/Logger.h"
 #include "data/DataManager.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/ObjectPath.h"
 #include "engine/ui/Selectable.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
@@ -12,31 +10,21 @@
 
 namespace Menu {
 
+const WidgetTable TopPanel::kWidgets{"TopPanel", {{"items", &TopPanel::panelItemBases, "", WidgetFlags::Relative}}};
+
 void TopPanel::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "TopPanel");
-  itemPaths_.clear();
   hasItemList_ = r.Find("items") && r.Find("items")->is_array();
-  r.Read("items", itemPaths_);
-  bound_ = false;
+  widgets_.Read(v);
 }
 
 void TopPanel::BindItems() {
   // The panel sits inside an inactive view when it is initialised, so its items are looked
-  // up here rather than when it wakes.
-  if (bound_) return;
-  bound_ = true;
-  panelItemBases.clear();
-  engine::GameObject& self = *GetGameObject();
-  if (hasItemList_) {
-    for (auto& path : itemPaths_) {
-      engine::GameObject* g = engine::FindRelative(self, path);
-      auto* item = g ? g->GetComponent<PanelItemBase>() : nullptr;
-      if (item) panelItemBases.emplace_back(item);
-      else Logger::LogError(self.Name(), " has no panel item at ", path);
-    }
-  } else {
-    for (auto* item : self.GetComponentsInChildren<PanelItemBase>(true)) panelItemBases.emplace_back(item);
-  }
+  // up here rather than when it wakes; without a list every item below the panel is one.
+  if (widgets_.Resolved()) return;
+  widgets_.Resolve(*this);
+  if (!hasItemList_)
+    for (auto* item : GetGameObject()->GetComponentsInChildren<PanelItemBase>(true)) panelItemBases.emplace_back(item);
 }
 
 std::vector<PanelItemBase*> TopPanel::Items() const {

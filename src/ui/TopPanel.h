@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -60,8 +61,9 @@ class TopPanel : public engine::Component {
  private:
   void BindItems();
   std::vector<engine::Ref<PanelItemBase>> panelItemBases;
-  std::vector<std::string> itemPaths_;
-  bool hasItemList_ = false, bound_ = false;
+  bool hasItemList_ = false;
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
   engine::Ref<UIManager> uIManager;
   engine::Ref<BaseView> baseView;
 };

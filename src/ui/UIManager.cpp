@@ -11,7 +11,6 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/ObjectPath.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/core/Json.h"
 #include "ui/SharedPopupInfos.h"
@@ -32,30 +31,25 @@ std::optional<Waterfall> UIManager::PullPendingReward() {
 
 void UIManager::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "UIManager");
-  viewPaths_.clear();
   hasViewList_ = r.Find("views") && r.Find("views")->is_array();
-  r.Read("views", viewPaths_);
+  widgets_.Read(v);
   if (auto* c = r.Find("windowOpenAnimationCurve"))
     windowOpenAnimationCurve = engine::AnimationCurve::FromJson(*c, "windowOpenAnimationCurve");
   if (auto* c = r.Find("windowCloseAnimationCurve"))
     windowCloseAnimationCurve = engine::AnimationCurve::FromJson(*c, "windowCloseAnimationCurve");
-  helperSkipPath_.clear();
-  notificationsPath_.clear();
-  r.Read("helperSkipCanv", helperSkipPath_).Read("notifications", notificationsPath_);
 }
 
+// The views and the toast strip may sit on other roots of the menu scene.
+const WidgetTable UIManager::kWidgets{
+    "UIManager",
+    {
+        {"views", &UIManager::listViewControllers, "", WidgetFlags::Relative | WidgetFlags::SceneRoot},
+        {"helperSkipCanv", &UIManager::helperSkipCanv, "", WidgetFlags::Relative},
+        {"notifications", &UIManager::notifications, "", WidgetFlags::Relative | WidgetFlags::SceneRoot},
+    }};
+
 void UIManager::CollectViews() {
-  listViewControllers.clear();
-  if (hasViewList_) {
-    for (auto& path : viewPaths_) {
-      engine::GameObject* g = engine::FindRelative(*GetGameObject(), path);
-      if (!g) g = engine::FindByPath(path);
-      auto* view = g ? g->GetComponent<BaseView>() : nullptr;
-      if (view) listViewControllers.emplace_back(view);
-      else Logger::LogError("UI manager has no view at ", path);
-    }
-    return;
-  }
+  if (hasViewList_) return;
   // Without an authored list: every view of the manager's scene, in hierarchy order.
   if (auto* scene = GetGameObject()->GetScene())
     for (auto* root : scene->RootObjects())
@@ -64,16 +58,7 @@ void UIManager::CollectViews() {
 
 void UIManager::Awake() {
   instance_ = this;
-  if (!helperSkipPath_.empty()) {
-    helperSkipCanv = engine::FindRelative(*GetGameObject(), helperSkipPath_);
-    if (!helperSkipCanv) Logger::LogError("UI manager has no hint-skip overlay at ", helperSkipPath_);
-  }
-  if (!notificationsPath_.empty()) {
-    engine::GameObject* g = engine::FindRelative(*GetGameObject(), notificationsPath_);
-    if (!g) g = engine::FindByPath(notificationsPath_);
-    notifications = g ? g->GetComponent<Notifications::Notifications>() : nullptr;
-    if (!notifications) Logger::LogError("UI manager has no toast strip at ", notificationsPath_);
-  }
+  widgets_.Resolve(*this);
   CollectViews();
   DataManager* data = DataManager::Instance();
   for (auto* view : Views()) view->Init(this, data);

@@ -130,9 +130,9 @@ class UIManager : public engine::Component {
   engine::Ref<BaseView> openedView;
   int maxLayerIterator = 0;
 
-  std::vector<std::string> viewPaths_;
   bool hasViewList_ = false;
-  std::string helperSkipPath_, notificationsPath_;
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
   static engine::Ref<UIManager> instance_;
 };
 

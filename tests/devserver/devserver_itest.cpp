@@ -1,20 +1,18 @@
 // The stand-in server, run as its own process and spoken to over loopback HTTP.
 #include <gtest/gtest.h>
-
-#include <ctime>
 #include <httplib.h>
+#include <sys/wait.h>
 #include <zlib.h>
 
-#include <sys/wait.h>
-
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <tuple>
 
-#include "support/devserver/DevServerProcess.h"
 #include "engine/core/Json.h"
+#include "support/devserver/DevServerProcess.h"
 
 using Json = nlohmann::ordered_json;
 using testsupport::DevServerProcess;
@@ -97,8 +95,9 @@ class DevServerTest : public ::testing::Test {
   }
 
   Session Login(const std::string& gaid = "device-1") {
-    Json a = PostJson("/user/init?apk=123", {{"Gaid", gaid, "", ""}, {"LT", "2024-01-01 10:00:00", "", ""},
-                                             {"Data", R"({"IsGaidRND":0})", "", ""}});
+    Json a = PostJson(
+        "/user/init?apk=123",
+        {{"Gaid", gaid, "", ""}, {"LT", "2024-01-01 10:00:00", "", ""}, {"Data", R"({"IsGaidRND":0})", "", ""}});
     return Session{a.value("aid", int64_t{0}), a.value("t", std::string())};
   }
 
@@ -120,7 +119,7 @@ class DevServerTest : public ::testing::Test {
   }
 
   Json Result(int map, int car, int timeMs, int place, const std::string& track) {
-    return Json{{"MapID", map},  {"CarID", car}, {"Time", timeMs}, {"Place", place}, {"Track", track},
+    return Json{{"MapID", map},     {"CarID", car},    {"Time", timeMs},     {"Place", place},       {"Track", track},
                 {"IsBoostUsed", 0}, {"FailStatus", 0}, {"PercCompleted", 0}, {"Bots", Json::array()}};
   }
 
@@ -128,7 +127,8 @@ class DevServerTest : public ::testing::Test {
 };
 
 TEST_F(DevServerTest, InitThenUserDataGivesANewPlayerAStart) {
-  Json init = PostJson("/user/init?apk=123", {{"Gaid", "device-1", "", ""}, {"LT", "now", "", ""}, {"Data", "{}", "", ""}});
+  Json init =
+      PostJson("/user/init?apk=123", {{"Gaid", "device-1", "", ""}, {"LT", "now", "", ""}, {"Data", "{}", "", ""}});
   EXPECT_EQ(Keys(init), (std::vector<std::string>{"aid", "t", "s", "ms", "ds", "es", "m", "ab", "apk", "extra"}));
   for (const char* label : {"s", "ms", "ds", "es"}) {
     std::string v = init[label];
@@ -142,8 +142,8 @@ TEST_F(DevServerTest, InitThenUserDataGivesANewPlayerAStart) {
   EXPECT_EQ(Keys(all).front(), "GlobalVersions");
   EXPECT_EQ(all["GlobalVersions"].size(), 22u);
   EXPECT_TRUE(all["GlobalVersions"].contains("stat_cars"));
-  EXPECT_EQ(Keys(all["Main"]), (std::vector<std::string>{"Myself", "AvailableAvatars", "Options", "PrivacyPolicy", "Terms",
-                                                          "Y", "I", "W"}));
+  EXPECT_EQ(Keys(all["Main"]), (std::vector<std::string>{"Myself", "AvailableAvatars", "Options", "PrivacyPolicy",
+                                                         "Terms", "Y", "I", "W"}));
   EXPECT_EQ(all["Main"]["Myself"]["Aid"], s.aid);
   EXPECT_EQ(all["Main"]["Options"].size(), 10u);
   EXPECT_GT(all["Resources"]["Silver"].get<int>(), 0);
@@ -153,8 +153,8 @@ TEST_F(DevServerTest, InitThenUserDataGivesANewPlayerAStart) {
   bool owned = false;
   for (auto& car : all["Cars"]) owned = owned || car["Stars"].get<int>() > 0;
   EXPECT_TRUE(owned) << "a new player owns a car";
-  EXPECT_EQ(Keys(all["Cars"][0]), (std::vector<std::string>{"ID", "SlotMask", "Bonus", "Shards", "Level", "Stars", "Power",
-                                                             "Starts", "SkinUqID", "Set"}));
+  EXPECT_EQ(Keys(all["Cars"][0]), (std::vector<std::string>{"ID", "SlotMask", "Bonus", "Shards", "Level", "Stars",
+                                                            "Power", "Starts", "SkinUqID", "Set"}));
 
   // The same device logs in to the same account.
   EXPECT_EQ(Login("device-1").aid, s.aid);
@@ -227,7 +227,8 @@ TEST_F(DevServerTest, RepeatedRequestIdChangesStateOnce) {
   EXPECT_EQ(PostJson("/userdata/energy", {}, &s)["Energy"]["BenzCur"], fuel - cost);
 
   // Finishing twice with one RequestID stores one run; a second race on the map gets one ghost.
-  httplib::MultipartFormDataItems finish = {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""},
+  httplib::MultipartFormDataItems finish = {{"CampaignID", "1", "", ""},
+                                            {"Level", "1", "", ""},
                                             {"Data", Result(1, 1, 41000, 1, RandomBase64(300)).dump(), "", ""},
                                             {"Video", "0", "", ""}};
   Json f1 = PostJson("/mission/finish", finish, &s, "1000_6");
@@ -245,8 +246,10 @@ TEST_F(DevServerTest, StoredFinishTrackComesBackFromTheContentServer) {
   const std::string track = RandomBase64(6000);
   PostJson("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}}, &s, "1_0");
   Json fin = PostJson("/mission/finish",
-                      {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""},
-                       {"Data", Result(1, 1, 39500, 1, track).dump(), "", ""}, {"Video", "0", "", ""}},
+                      {{"CampaignID", "1", "", ""},
+                       {"Level", "1", "", ""},
+                       {"Data", Result(1, 1, 39500, 1, track).dump(), "", ""},
+                       {"Video", "0", "", ""}},
                       &s, "1_1");
   EXPECT_EQ(Keys(fin), (std::vector<std::string>{"CampaignID", "Level", "Stars", "Loot", "LootChest", "HeroicData"}));
 
@@ -286,14 +289,19 @@ TEST_F(DevServerTest, CampaignRulesHoldOnTheServer) {
   // Level 2 opens only once level 1 has stars.
   PostJson("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "2", "", ""}}, &s, "1_0", 417);
   // A finish without a start, or with a car the player does not own, is refused.
-  PostJson("/mission/finish", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""},
-                               {"Data", Result(1, 1, 1000, 1, "0").dump(), "", ""}}, &s, "1_1", 417);
+  PostJson("/mission/finish",
+           {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}, {"Data", Result(1, 1, 1000, 1, "0").dump(), "", ""}},
+           &s, "1_1", 417);
   PostJson("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}}, &s, "1_2");
-  PostJson("/mission/finish", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""},
-                               {"Data", Result(1, 6, 1000, 1, "0").dump(), "", ""}}, &s, "1_3", 417);
-  Json won = PostJson("/mission/finish", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""},
-                                          {"Data", Result(1, 1, 30000, 1, "0").dump(), "", ""},
-                                          {"Video", "1", "", ""}}, &s, "1_4");
+  PostJson("/mission/finish",
+           {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}, {"Data", Result(1, 6, 1000, 1, "0").dump(), "", ""}},
+           &s, "1_3", 417);
+  Json won = PostJson("/mission/finish",
+                      {{"CampaignID", "1", "", ""},
+                       {"Level", "1", "", ""},
+                       {"Data", Result(1, 1, 30000, 1, "0").dump(), "", ""},
+                       {"Video", "1", "", ""}},
+                      &s, "1_4");
   ASSERT_TRUE(won["Loot"].is_array());
   Json campaigns = PostJson("/userdata/all_gzip", {}, &s)["Campaigns"];
   EXPECT_EQ(campaigns[0]["Levels"][0]["Stars"], 2);
@@ -312,8 +320,11 @@ TEST_F(DevServerTest, CampaignRecordsKeepTheBetterResultAndHeroicTriesComeBackAt
   };
   auto race = [&](const std::string& level, int place, const std::string& id) {
     PostJson("/mission/init", {{"CampaignID", "8", "", ""}, {"Level", level, "", ""}}, &s, id + "_0");
-    return PostJson("/mission/finish", {{"CampaignID", "8", "", ""}, {"Level", level, "", ""},
-                                        {"Data", Result(1, 1, 30000, place, "0").dump(), "", ""}}, &s, id + "_1");
+    return PostJson("/mission/finish",
+                    {{"CampaignID", "8", "", ""},
+                     {"Level", level, "", ""},
+                     {"Data", Result(1, 1, 30000, place, "0").dump(), "", ""}},
+                    &s, id + "_1");
   };
   // First place, then second: the two stars stay.
   Json first = race("1", 1, "1"), second = race("1", 2, "2");
@@ -353,10 +364,12 @@ TEST_F(DevServerTest, SettingsRecordIsKeptAcrossRestarts) {
 
 TEST_F(DevServerTest, OnlyAWholeSettingsRecordIsKept) {
   Session s = Login();
-  for (const char* bad : {R"({"language":1})",
-                          R"({"isGameRateReady":false,"language":1,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":false})",
-                          R"({"language":"1","isGameRateReady":false,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":false})",
-                          R"({"language":1,"isGameRateReady":0,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":false})"})
+  for (
+      const char* bad :
+      {R"({"language":1})",
+       R"({"isGameRateReady":false,"language":1,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":false})",
+       R"({"language":"1","isGameRateReady":false,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":false})",
+       R"({"language":1,"isGameRateReady":0,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":false})"})
     PostJson("/auth/setextra?apk=123", {{"Extra", bad, "", ""}}, &s, "", 417);
   Json init = PostJson("/user/init", {{"Gaid", "device-1", "", ""}});
   EXPECT_EQ(init["extra"], "") << "nothing malformed was stored";
@@ -380,7 +393,8 @@ TEST_F(DevServerTest, AnalyticsBatchesAreCheckedAndTheirEventsListedInOrder) {
 TEST_F(DevServerTest, ReportsNeedTheAppNumberAndAToken) {
   auto post = [&](const std::string& path) {
     auto c = Client();
-    return c.Post(path.c_str(), httplib::MultipartFormDataItems{{"Bundle", "b", "", ""}, {"GAID", "7", "", ""},
+    return c.Post(path.c_str(), httplib::MultipartFormDataItems{{"Bundle", "b", "", ""},
+                                                                {"GAID", "7", "", ""},
                                                                 {"Report", "www.responseCode: 500", "", ""},
                                                                 {"Details", "empty", "", ""}});
   };
@@ -449,26 +463,31 @@ TEST_P(DevServerFaults, SwitchProducesItsFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DevServerFaults,
-    ::testing::Values(FaultCase{"drop", {{"kind", "drop"}}, "/userdata/energy", 0, false, false},
-                      FaultCase{"delay", {{"kind", "delay"}, {"ms", 300}}, "/userdata/energy", 200, false, false},
-                      FaultCase{"status500", {{"kind", "status"}, {"status", 500}}, "/userdata/energy", 500, false, false},
-                      FaultCase{"status412", {{"kind", "status"}, {"status", 412}}, "/userdata/all_gzip", 412, false, false},
-                      FaultCase{"status417", {{"kind", "status"}, {"status", 417}}, "/userdata/main", 417, false, false},
-                      FaultCase{"truncate", {{"kind", "truncate"}}, "/userdata/all_gzip", 200, true, false},
-                      FaultCase{"malformedGzip", {{"kind", "malformed"}}, "/stat/cars_gzip", 200, false, true},
-                      FaultCase{"malformed", {{"kind", "malformed"}}, "/userdata/main", 200, false, true},
-                      FaultCase{"status412Plain", {{"kind", "status"}, {"status", 412}, {"plain", true}},
-                                "/userdata/all_gzip", 412, false, false, true},
-                      FaultCase{"deep", {{"kind", "deep"}, {"size", 3000}}, "/userdata/main", 200, false, false, false, 6000},
-                      FaultCase{"huge", {{"kind", "huge"}, {"size", 3 << 20}}, "/userdata/all_gzip", 200, false, false,
-                                false, 3000},
-                      FaultCase{"body", {{"kind", "body"}, {"body", "{\"aid\":\"x\"}"}}, "/userdata/energy", 200, false,
-                                false}),
+    ::testing::Values(
+        FaultCase{"drop", {{"kind", "drop"}}, "/userdata/energy", 0, false, false},
+        FaultCase{"delay", {{"kind", "delay"}, {"ms", 300}}, "/userdata/energy", 200, false, false},
+        FaultCase{"status500", {{"kind", "status"}, {"status", 500}}, "/userdata/energy", 500, false, false},
+        FaultCase{"status412", {{"kind", "status"}, {"status", 412}}, "/userdata/all_gzip", 412, false, false},
+        FaultCase{"status417", {{"kind", "status"}, {"status", 417}}, "/userdata/main", 417, false, false},
+        FaultCase{"truncate", {{"kind", "truncate"}}, "/userdata/all_gzip", 200, true, false},
+        FaultCase{"malformedGzip", {{"kind", "malformed"}}, "/stat/cars_gzip", 200, false, true},
+        FaultCase{"malformed", {{"kind", "malformed"}}, "/userdata/main", 200, false, true},
+        FaultCase{"status412Plain",
+                  {{"kind", "status"}, {"status", 412}, {"plain", true}},
+                  "/userdata/all_gzip",
+                  412,
+                  false,
+                  false,
+                  true},
+        FaultCase{"deep", {{"kind", "deep"}, {"size", 3000}}, "/userdata/main", 200, false, false, false, 6000},
+        FaultCase{"huge", {{"kind", "huge"}, {"size", 3 << 20}}, "/userdata/all_gzip", 200, false, false, false, 3000},
+        FaultCase{"body", {{"kind", "body"}, {"body", "{\"aid\":\"x\"}"}}, "/userdata/energy", 200, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DevServerTest, DroppedAnswerAfterHandlingIsRepeatedForTheSameRequestId) {
   Session s = Login();
-  Control({{"faults", Json::array({Json{{"path", "/mission/init"}, {"kind", "drop"}, {"after", true}, {"count", 1}}})}});
+  Control(
+      {{"faults", Json::array({Json{{"path", "/mission/init"}, {"kind", "drop"}, {"after", true}, {"count", 1}}})}});
   auto lost = Post("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}}, &s, "9_1");
   EXPECT_FALSE(lost && lost->status == 200 && !lost->body.empty());
   Json retried = PostJson("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}}, &s, "9_1");
@@ -479,14 +498,18 @@ TEST_F(DevServerTest, DroppedAnswerAfterHandlingIsRepeatedForTheSameRequestId) {
 TEST_F(DevServerTest, ContentFilesAndStartFlagsTakeFaultsToo) {
   std::string db = server.DbPath();
   server.Stop();
-  ASSERT_TRUE(server.Start({db, "", {"--fault", "*.gzip=status:500,count=1", "--fault", "/user/init=malformed,count=1"}, ""}));
+  ASSERT_TRUE(
+      server.Start({db, "", {"--fault", "*.gzip=status:500,count=1", "--fault", "/user/init=malformed,count=1"}, ""}));
   auto broken = Post("/user/init", {{"Gaid", "x", "", ""}});
   ASSERT_TRUE(broken);
   EXPECT_TRUE(Json::parse(broken->body, nullptr, false).is_discarded());
   Session s = Login();
   PostJson("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}}, &s, "1_0");
-  PostJson("/mission/finish", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""},
-                               {"Data", Result(1, 1, 30000, 1, RandomBase64(30)).dump(), "", ""}}, &s, "1_1");
+  PostJson("/mission/finish",
+           {{"CampaignID", "1", "", ""},
+            {"Level", "1", "", ""},
+            {"Data", Result(1, 1, 30000, 1, RandomBase64(30)).dump(), "", ""}},
+           &s, "1_1");
   auto c = Client();
   EXPECT_EQ(c.Get("/t1.gzip")->status, 500);
   EXPECT_EQ(c.Get("/t1.gzip")->status, 200);
@@ -519,13 +542,15 @@ TEST_F(DevServerTest, ControlSwitchesReplaceATableSetACarAndQueueAReward) {
     }
   EXPECT_TRUE(found);
 
-  Control({{"reward", {{"aid", s.aid}, {"Type", "friendinvite"}, {"Loot", Json::parse(R"([{"ID":3,"SubID":0,"Count":2}])")}}}});
+  Control({{"reward",
+            {{"aid", s.aid}, {"Type", "friendinvite"}, {"Loot", Json::parse(R"([{"ID":3,"SubID":0,"Count":2}])")}}}});
   Json ping = PostJson("/userdata/redalert", {}, &s, "p1");
   ASSERT_EQ(ping["Rewards"].size(), 1u);
   EXPECT_EQ(ping["Rewards"][0]["Type"], "friendinvite");
 
-  for (const char* bad : {R"({"table":{"key":"stat_nope","doc":{"Version":1}}})", R"({"table":{"key":"stat_cars","doc":{}}})",
-                          R"({"car":{"aid":"x","ID":1}})", R"({"car":{"aid":999,"ID":1}})", R"({"reward":{"aid":1}})"}) {
+  for (const char* bad :
+       {R"({"table":{"key":"stat_nope","doc":{"Version":1}}})", R"({"table":{"key":"stat_cars","doc":{}}})",
+        R"({"car":{"aid":"x","ID":1}})", R"({"car":{"aid":999,"ID":1}})", R"({"reward":{"aid":1}})"}) {
     auto c = Client();
     auto r = c.Post("/__control", bad, "application/json");
     ASSERT_TRUE(r);
@@ -537,26 +562,29 @@ TEST_F(DevServerTest, ControlSwitchesReplaceATableSetACarAndQueueAReward) {
 // settings record all see the same state, and the main campaign's levels reach past every lobby
 // unlock.
 TEST_F(DevServerTest, APresetPutsAPlayerWhereTheLaterModesAreOpen) {
-  Json made = ControlAnswer({{"preset", {{"gaid", "device-9"},
-                                         {"campaignLevel", 120},
-                                         {"stars", 1},
-                                         {"level", 12},
-                                         {"silver", 54321},
-                                         {"gold", 321},
-                                         {"fuel", 20},
-                                         {"cars", {{{"ID", 1}, {"Level", 20}, {"Set", 2}, {"Power", 400}},
-                                                   {{"ID", 4}, {"Stars", 3}, {"Power", 900}, {"Bonus", {10, 20}}},
-                                                   {{"ID", 5}, {"Stars", 0}, {"Level", 0}, {"Shards", 7}}}},
-                                         {"ingredients", {{{"ID", 65}, {"Count", 9}}}},
-                                         {"tutorialDone", true},
-                                         {"language", 5}}}});
+  Json made = ControlAnswer({{"preset",
+                              {{"gaid", "device-9"},
+                               {"campaignLevel", 120},
+                               {"stars", 1},
+                               {"level", 12},
+                               {"silver", 54321},
+                               {"gold", 321},
+                               {"fuel", 20},
+                               {"cars",
+                                {{{"ID", 1}, {"Level", 20}, {"Set", 2}, {"Power", 400}},
+                                 {{"ID", 4}, {"Stars", 3}, {"Power", 900}, {"Bonus", {10, 20}}},
+                                 {{"ID", 5}, {"Stars", 0}, {"Level", 0}, {"Shards", 7}}}},
+                               {"ingredients", {{{"ID", 65}, {"Count", 9}}}},
+                               {"tutorialDone", true},
+                               {"language", 5}}}});
   ASSERT_TRUE(made.contains("preset")) << made.dump();
   const int64_t aid = made["preset"]["aid"].get<int64_t>();
   // The client id logs in to the preset player, with the settings record the preset wrote.
   Json init = PostJson("/user/init", {{"Gaid", "device-9", "", ""}});
   EXPECT_EQ(init["aid"], aid);
-  EXPECT_EQ(init["extra"],
-            R"({"language":5,"isGameRateReady":false,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":true})");
+  EXPECT_EQ(
+      init["extra"],
+      R"({"language":5,"isGameRateReady":false,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":true})");
   Session s{aid, init["t"]};
 
   Json all = PostJson("/userdata/all_gzip", {}, &s);
@@ -588,16 +616,19 @@ TEST_F(DevServerTest, APresetPutsAPlayerWhereTheLaterModesAreOpen) {
   PostJson("/mission/init", {{"CampaignID", "8", "", ""}, {"Level", "122", "", ""}}, &s, "r0", 417);
   Json start = PostJson("/mission/init", {{"CampaignID", "8", "", ""}, {"Level", "121", "", ""}}, &s, "r1");
   EXPECT_EQ(start["Energy"]["BenzCur"], 20 - 8);
-  Json won = PostJson("/mission/finish", {{"CampaignID", "8", "", ""}, {"Level", "121", "", ""},
-                                          {"Data", Result(1, 4, 30000, 1, "0").dump(), "", ""}}, &s, "r2");
+  Json won = PostJson(
+      "/mission/finish",
+      {{"CampaignID", "8", "", ""}, {"Level", "121", "", ""}, {"Data", Result(1, 4, 30000, 1, "0").dump(), "", ""}}, &s,
+      "r2");
   EXPECT_EQ(won["Stars"], 2);
   ASSERT_TRUE(won["Loot"].is_array() && !won["Loot"].empty()) << won.dump();
 
   // A later preset of the same player by its aid: fewer levels passed, the language kept.
   ControlAnswer({{"preset", {{"aid", aid}, {"campaignLevel", 3}, {"tutorialDone", false}}}});
   init = PostJson("/user/init", {{"Gaid", "device-9", "", ""}});
-  EXPECT_EQ(init["extra"],
-            R"({"language":5,"isGameRateReady":false,"isHardTutorialComplete":false,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":true})");
+  EXPECT_EQ(
+      init["extra"],
+      R"({"language":5,"isGameRateReady":false,"isHardTutorialComplete":false,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":true})");
   s.token = init["t"];
   const Json campaigns = PostJson("/userdata/all_gzip", {}, &s)["Campaigns"];
   for (auto& c : campaigns)
@@ -612,11 +643,11 @@ TEST_F(DevServerTest, APresetPutsAPlayerWhereTheLaterModesAreOpen) {
 TEST_F(DevServerTest, APresetIsRefusedWholeWhenAnyPartIsWrong) {
   Session s = Login();
   const std::string aid = std::to_string(s.aid);
-  for (const char* part : {R"({"gaid":"x","aid":1})", R"({"aid":999})", R"({"aid":"1"})",
-                           R"({"silver":-1})", R"({"campaignLevel":361})", R"({"campaignLevel":5,"stars":3})",
-                           R"({"stars":1})", R"({"level":31})", R"({"cars":[{"ID":1,"Colour":2}]})",
-                           R"({"cars":[{"ID":1},{"ID":1}]})", R"({"cars":[{"Level":3}]})", R"({"cars":[{"ID":1,"Bonus":[1.5]}]})",
-                           R"({"ingredients":[{"ID":1}]})", R"({"tutorialDone":1})", R"({"silvr":5})"}) {
+  for (const char* part :
+       {R"({"gaid":"x","aid":1})", R"({"aid":999})", R"({"aid":"1"})", R"({"silver":-1})", R"({"campaignLevel":361})",
+        R"({"campaignLevel":5,"stars":3})", R"({"stars":1})", R"({"level":31})", R"({"cars":[{"ID":1,"Colour":2}]})",
+        R"({"cars":[{"ID":1},{"ID":1}]})", R"({"cars":[{"Level":3}]})", R"({"cars":[{"ID":1,"Bonus":[1.5]}]})",
+        R"({"ingredients":[{"ID":1}]})", R"({"tutorialDone":1})", R"({"silvr":5})"}) {
     Json preset = Json::parse(part);
     if (!preset.contains("aid") && !preset.contains("gaid")) preset["aid"] = s.aid;
     preset["gold"] = 777;  // a valid part that must not be applied either
@@ -628,6 +659,118 @@ TEST_F(DevServerTest, APresetIsRefusedWholeWhenAnyPartIsWrong) {
   EXPECT_EQ(ControlAnswer({{"abTestId", "03_01"}})["abTestId"], "03_01");
   EXPECT_EQ(PostJson("/user/init", {{"Gaid", "device-1", "", ""}})["ab"], "03_01");
   ControlAnswer({{"abTestId", ""}}, 400);
+}
+
+TEST_F(DevServerTest, DailyQuestsKeepTheLargerProgressPayOnceAndStartAgainAtMidnight) {
+  Session s = Login();
+  auto progress = [&](const Json& list) {
+    std::vector<std::pair<int64_t, int64_t>> out;
+    for (auto& q : list["QuestData"]) out.emplace_back(q["ID"].get<int64_t>(), q["PartsCompleted"].get<int64_t>());
+    return out;
+  };
+  auto report = [&](const std::string& id, const std::string& value, int status = 200) {
+    return PostJson("/quest/complete", {{"QuestID", id, "", ""}, {"Progress", value, "", ""}}, &s, "", status);
+  };
+  Json all = PostJson("/userdata/all_gzip", {}, &s);
+  const Json& start = all["Quests"];
+  ASSERT_TRUE(start["QuestData"].is_array()) << all["Quests"].dump();
+  EXPECT_GT(start["ResetTime"].get<int64_t>(), static_cast<int64_t>(std::time(nullptr)));
+  EXPECT_EQ(Keys(start["QuestData"][0]),
+            (std::vector<std::string>{"ID", "IsFinished", "PartsAll", "PartsCompleted", "Loot"}));
+  std::vector<int64_t> ids;
+  for (auto& q : start["QuestData"]) ids.push_back(q["ID"]);
+  EXPECT_EQ(ids, (std::vector<int64_t>{1, 2, 4, 17, 15, 5, 13, 14}));
+
+  EXPECT_EQ(progress(report("4", "1"))[2], (std::pair<int64_t, int64_t>{4, 1}));
+  EXPECT_EQ(progress(report("4", "9"))[2], (std::pair<int64_t, int64_t>{4, 2})) << "at most the target";
+  const Json kept = report("4", "0");
+  EXPECT_EQ(progress(kept)[2], (std::pair<int64_t, int64_t>{4, 2})) << "the larger value stays";
+  EXPECT_EQ(progress(report("99", "1")), progress(kept)) << "a quest not offered changes nothing";
+  for (const char* bad : {"-1", "x", ""}) report("4", bad, 417);
+
+  auto take = [&](const std::string& id) { return PostJson("/quest/getloot", {{"QuestID", id, "", ""}}, &s); };
+  const int64_t fuel = all["Energy"]["BenzCur"];
+  EXPECT_TRUE(take("2").contains("error")) << "not done yet";
+  report("2", "1");
+  EXPECT_EQ(take("2"), (Json{{"DailyQuest", {{"ID", 2}, {"IsFinished", true}}}}));
+  EXPECT_TRUE(take("2").contains("error")) << "paid once";
+  EXPECT_EQ(PostJson("/userdata/energy", {}, &s)["Energy"]["BenzCur"], fuel + 5);
+  Json asked = PostJson("/userdata/quest", {}, &s);
+  EXPECT_EQ(asked["Quests"]["QuestData"][1]["IsFinished"], true);
+
+  // A new day: the list again, from no progress.
+  const int64_t reset = asked["Quests"]["ResetTime"];
+  Control({{"clockOffset", reset - static_cast<int64_t>(std::time(nullptr)) + 10}});
+  Json next = PostJson("/userdata/quest", {}, &s)["Quests"];
+  Control({{"clockOffset", 0}});
+  EXPECT_EQ(next["ResetTime"], reset + 86400);
+  EXPECT_EQ(next["QuestData"][1]["IsFinished"], false);
+  for (auto& [id, done] : progress(next)) EXPECT_EQ(done, 0) << id;
+}
+
+TEST_F(DevServerTest, TheMarketListsEveryTabAndSellsForTheMoneyItChecks) {
+  Session s = Login();
+  Json list = PostJson("/market/getlist_gzip", {}, &s);
+  EXPECT_EQ(Keys(list), (std::vector<std::string>{"Data", "MarketOptions"}));
+  EXPECT_EQ(Keys(list["Data"]), (std::vector<std::string>{"Daily", "Promo", "Chest", "Gold", "ClanPoint",
+                                                          "MarathonCoin", "Campaign3Point"}));
+  bool byNumber = false, byName = false;
+  for (auto& [tab, content] : list["Data"].items()) {
+    EXPECT_FALSE(content["List"].empty()) << tab;
+    for (auto& entry : content["List"]) {
+      byNumber = byNumber || entry["Price"]["MoneyType"].is_number_integer();
+      byName = byName || entry["Price"]["MoneyType"].is_string();
+      EXPECT_EQ(Keys(entry["Options"]),
+                (std::vector<std::string>{"Count", "WasFirstBuy", "IsFree", "NextAvailable", "Disabled", "End"}));
+    }
+  }
+  EXPECT_TRUE(byNumber && byName) << "the price's currency comes as a number and as a name";
+  const int64_t poolEnd = list["MarketOptions"]["PoolValidTill"];
+  EXPECT_GT(poolEnd, static_cast<int64_t>(std::time(nullptr)));
+  EXPECT_EQ(poolEnd % (6 * 3600), 0);
+  EXPECT_EQ(PostJson("/userdata/all_gzip", {}, &s)["MarketAwake"], list["Data"]["Chest"]["List"]);
+
+  auto buy = [&](const std::string& id, int count) {
+    return PostJson("/market/buy",
+                    {{"MarketID", id, "", ""},
+                     {"Count", std::to_string(count), "", ""},
+                     {"GoldBefore", "0", "", ""},
+                     {"TOS", "0", "", ""}},
+                    &s);
+  };
+  auto money = [&] { return PostJson("/userdata/resources", {}, &s)["Resources"]; };
+  // A new player: 1500 silver, 20 gold.
+  Json bought = buy("silver_small", 1);
+  EXPECT_EQ(bought, (Json{{"Loot", {{{"ID", 2}, {"SubID", 0}, {"Count", 1000}}}},
+                          {"Options", {{"Disabled", 0}, {"NextAvailable", 0}}}}));
+  EXPECT_EQ(money()["Gold"], 15);
+  EXPECT_EQ(money()["Silver"], 2500);
+  bought = buy("daily_ingr", 5);  // 300 silver each, three of ingredient 9 each
+  EXPECT_EQ(bought["Loot"][0]["Count"], 15);
+  EXPECT_EQ(money()["Silver"], 1000);
+  EXPECT_TRUE(buy("shards_sand", 1).contains("error")) << "25 gold with 15 held";
+  EXPECT_EQ(money()["Gold"], 15);
+  for (const char* other : {"gold_pack", "clan_shards", "no_such_offer"})
+    EXPECT_TRUE(buy(other, 1).contains("error")) << other;
+  PostJson("/market/buy", {{"MarketID", "silver_small", "", ""}, {"Count", "0", "", ""}}, &s, "", 417);
+
+  // A one-time offer is taken for good; the free collect waits four hours.
+  Control({{"preset", {{"aid", s.aid}, {"gold", 100}}}});
+  EXPECT_EQ(buy("shards_sand", 1)["Options"]["Disabled"], 1);
+  EXPECT_TRUE(buy("shards_sand", 1).contains("error"));
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  const Json collected = buy("chest_daily_free", 1);
+  EXPECT_GE(collected["Options"]["NextAvailable"].get<int64_t>(), now + 4 * 3600);
+  EXPECT_TRUE(buy("chest_daily_free", 1).contains("error"));
+  Json again = PostJson("/market/getlist_gzip", {}, &s)["Data"];
+  for (auto& entry : again["Daily"]["List"])
+    if (entry["MarketID"] == "shards_sand") {
+      EXPECT_EQ(entry["Options"]["Disabled"], 1);
+      EXPECT_EQ(entry["Options"]["WasFirstBuy"], 1);
+    }
+  EXPECT_EQ(again["Chest"]["List"][1]["Options"]["IsFree"], 1);
+  // The lose screen's star offers are still sold by their own rule.
+  EXPECT_TRUE(buy("STARS2:1", 1).contains("Loot"));
 }
 
 TEST(DevServerProcessTest, RefusesToListenBeyondLoopback) {

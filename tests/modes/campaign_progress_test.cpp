@@ -7,6 +7,7 @@
 
 #include "core/Timer.h"
 #include "engine/core/Json.h"
+#include "engine/core/Hook.h"
 #include "modes/DataCompain.h"
 
 namespace {
@@ -115,9 +116,15 @@ TEST(CampaignProgress, HeroicTriesGoToTheHeroicLevelTheTournamentOrNowhere) {
   DataCompain m;
   std::optional<std::tuple<int, int, int64_t>> tournament;
   m.UpdateHeroicData(31, 5, 2, 1, 1234);  // no tournament model yet: logged, no campaign 31 made
-  DataCompain::SetTournamentTriesSink([&](int32_t t, int32_t b, int64_t r) { tournament = {t, b, r}; });
+  struct Tournament : ITournamentTries {
+    std::optional<std::tuple<int, int, int64_t>>* got = nullptr;
+    void UpdateTries(int32_t t, int32_t b, int64_t r) override { *got = {t, b, r}; }
+  };
+  auto sink = std::make_shared<Tournament>();
+  sink->got = &tournament;
+  engine::Hook<ITournamentTries>::Install(sink);
   m.UpdateHeroicData(31, 5, 2, 1, 1234);
-  DataCompain::SetTournamentTriesSink(nullptr);
+  engine::Hook<ITournamentTries>::Install(nullptr);
   ASSERT_TRUE(tournament);
   EXPECT_EQ(*tournament, std::make_tuple(2, 1, int64_t{1234}));
   for (auto& c : m.Compains()) EXPECT_NE(c->compaignId, 31);

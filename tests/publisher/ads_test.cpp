@@ -1,12 +1,18 @@
-// The ads kit: creation, its start-up order towards the plugin, and its pending callbacks.
+// The ads kit: creation, its start-up order towards the plugin, its pending callbacks (each run
+// once, on the main thread, whatever thread the plugin reports on) and the window's pause.
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "core/GameConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThread.h"
 #include "engine/platform/Application.h"
 #include "engine/core/Json.h"
+#include "publisher/AdsNotifiers.h"
 #include "publisher/DarvAds.h"
 #include "support/core/StartupFixture.h"
+#include "support/io/LogCapture.h"
 
 namespace {
 
@@ -16,7 +22,7 @@ using namespace Darv::Ads;
 class RecordingClient : public Platforms::IClient {
  public:
   explicit RecordingClient(std::vector<std::string>& log) : log_(log) {}
-  void ApplicationPause(bool) override { log_.push_back("ApplicationPause"); }
+  void ApplicationPause(bool p) override { log_.push_back("ApplicationPause " + std::to_string(p)); }
   void ScenarioInit(bool b, bool i, bool r) override {
     log_.push_back("ScenarioInit " + std::to_string(b) + std::to_string(i) + std::to_string(r));
   }
@@ -112,14 +118,164 @@ TEST_F(AdsTest, StartingSendsTheSettingsInOrderAndCallsBackOnceOnTheMainThread) 
   EXPECT_EQ(started, 1);
 }
 
-TEST_F(AdsTest, OnlyTheLastInterstitialCallbackRuns) {
+TEST_F(AdsTest, InterstitialCallbacksRunOnceOnTheMainThreadAndOnlyTheLastOne) {
   ASSERT_TRUE(DarvAds::Init());
+  auto& platform = Platforms::Platform::Instance();
   std::vector<int> closed;
-  EXPECT_TRUE(DarvAds::get()->InterstitialShow(dg_OnInterstitialClosed([&] { closed.push_back(1); })));
-  DarvAds::get()->InterstitialShow(dg_OnInterstitialClosed([&] { closed.push_back(2); }));
-  Platforms::Platform::Instance().OnInterstitialClosed();
-  Platforms::Platform::Instance().OnInterstitialClosed();
+  const auto mainThread = std::this_thread::get_id();
+  auto callback = [&](int n) {
+    return dg_OnInterstitialClosed([&closed, n, mainThread] {
+      EXPECT_EQ(std::this_thread::get_id(), mainThread);
+      closed.push_back(n);
+    });
+  };
+  // Two interstitials before a close report: the first callback is dropped.
+  EXPECT_TRUE(DarvAds::get()->InterstitialShow(callback(1)));
+  DarvAds::get()->InterstitialShow(callback(2));
+  platform.OnInterstitialClosed();
+  platform.OnInterstitialClosed();
+  EXPECT_TRUE(closed.empty()) << "not inside the plugin's report";
+  runtime->RunFrames(1);
   EXPECT_EQ(closed, std::vector<int>{2});
+
+  // The plugin's own thread reports the close.
+  DarvAds::get()->InterstitialShow(callback(3));
+  std::thread([&] { platform.OnInterstitialClosed(); }).join();
+  EXPECT_EQ(closed, std::vector<int>{2});
+  runtime->RunFrames(1);
+  EXPECT_EQ(closed, (std::vector<int>{2, 3}));
+}
+
+/// What the reward notifier's client reports, as the plugin would.
+enum class Report { Reward, Unwatched, Close };
+
+TEST_F(AdsTest, ARewardedVideoAnswersItsCallerOnceWithTheFirstReport) {
+  ASSERT_TRUE(DarvAds::Init());
+  DarvAds::launching(dg_OnStarting([] {}));
+  auto* notifier = Notifiers::NotifierReward::get();
+  ASSERT_NE(notifier, nullptr);
+  ASSERT_NE(notifier->Client(), nullptr);
+  struct Answer {
+    bool isFinish;
+    std::string key, value;
+    bool operator==(const Answer&) const = default;
+  };
+  struct Case {
+    const char* what;
+    int requests;  // RewardShowIgnore calls, the n-th with value "n"
+    std::vector<Report> reports;
+    std::vector<Answer> answers;
+  } cases[] = {
+      {"reward then close", 1, {Report::Reward, Report::Close}, {{true, "X2", "1"}}},
+      {"close alone", 1, {Report::Close}, {{false, "X2", "1"}}},
+      {"not watched to the end", 1, {Report::Unwatched, Report::Close}, {{false, "X2", "1"}}},
+      {"no request", 0, {Report::Close, Report::Reward}, {}},
+      {"a second request replaces the first", 2, {Report::Close}, {{false, "X2", "2"}}},
+  };
+  for (auto& c : cases) {
+    std::vector<Answer> got;
+    std::vector<int> whose;
+    for (int i = 1; i <= c.requests; ++i)
+      DarvAds::get()->RewardShowIgnore(dg_OnRewardedNotifier([&got, &whose, i](bool f, std::string k, std::string v) {
+                                         got.push_back({f, k, v});
+                                         whose.push_back(i);
+                                       }),
+                                       "X2", std::to_string(i));
+    for (auto r : c.reports) {
+      if (r == Report::Close) notifier->Client()->OnClosed(3, 0);
+      else notifier->Client()->OnRewarded(3, 0, r == Report::Reward, "X2", std::to_string(c.requests));
+    }
+    EXPECT_TRUE(got.empty()) << c.what << ": not inside the plugin's report";
+    runtime->RunFrames(1);
+    EXPECT_EQ(got, c.answers) << c.what;
+    if (!whose.empty()) {
+      EXPECT_EQ(whose.back(), c.requests) << c.what;
+    }
+    EXPECT_FALSE(notifier->HasPending()) << c.what;
+  }
+}
+
+TEST_F(AdsTest, ACloseReportFromThePluginsThreadReachesTheCallerOnTheMainThread) {
+  ASSERT_TRUE(DarvAds::Init());
+  DarvAds::launching(dg_OnStarting([] {}));
+  auto* notifier = Notifiers::NotifierReward::get();
+  ASSERT_NE(notifier, nullptr);
+  std::thread::id ranOn;
+  bool finished = true;
+  std::string key, value;
+  DarvAds::get()->RewardShowIgnore(dg_OnRewardedNotifier([&](bool f, std::string k, std::string v) {
+                                     ranOn = std::this_thread::get_id();
+                                     finished = f;
+                                     key = k;
+                                     value = v;
+                                   }),
+                                   "AutoRace", "SpeedUp");
+  auto reports = notifier->Client();
+  std::thread([reports] { reports->OnClosed(3, 0); }).join();
+  EXPECT_EQ(ranOn, std::thread::id());
+  runtime->RunFrames(1);
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(key, "AutoRace");
+  EXPECT_EQ(value, "SpeedUp");
+
+  // A report that comes after the notifier is gone is dropped.
+  engine::GameObject::DestroyImmediate(notifier->GetGameObject());
+  std::thread([reports] { reports->OnRewarded(3, 0, true, "X2", "1"); }).join();
+  runtime->RunFrames(1);
+}
+
+TEST_F(AdsTest, ARewardedVideoAskedForBeforeTheStartIsNeverAnswered) {
+  ASSERT_TRUE(DarvAds::Init());
+  int calls = 0;
+  DarvAds::get()->RewardShowIgnore(dg_OnRewardedNotifier([&](bool, std::string, std::string) { ++calls; }), "X2", "1");
+  DarvAds::launching(dg_OnStarting([] {}));
+  Notifiers::NotifierReward::get()->Client()->OnClosed(3, 0);
+  runtime->RunFrames(1);
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(AdsTest, TheWindowsPauseAndResumeReachTheClient) {
+  ASSERT_TRUE(DarvAds::Init());
+  calls.clear();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> sent;
+  } steps[] = {
+      {"minimised", [] { engine::Application::SetWindowMinimised(true); }, {"ApplicationPause 1"}},
+      {"and unfocused", [] { engine::Application::SetWindowFocused(false); }, {}},
+      {"restored, still unfocused", [] { engine::Application::SetWindowMinimised(false); }, {}},
+      {"focused", [] { engine::Application::SetWindowFocused(true); }, {"ApplicationPause 0"}},
+      {"unfocused", [] { engine::Application::SetWindowFocused(false); }, {"ApplicationPause 1"}},
+      {"focused", [] { engine::Application::SetWindowFocused(true); }, {"ApplicationPause 0"}},
+  };
+  for (auto& s : steps) {
+    calls.clear();
+    s.change();
+    EXPECT_EQ(calls, s.sent) << s.what;
+  }
+  // The kit object gone, the window's changes go nowhere.
+  engine::GameObject::DestroyImmediate(engine::GameObject::Find("_DarvAds"));
+  calls.clear();
+  engine::Application::SetWindowMinimised(true);
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(AdsTest, ThePublisherAccountComesFromTheDeploymentSettingsAndGoesOnlyToTheClient) {
+  const engine::Json saved = GameConfig::All();
+  GameConfig::Set({{"adsAccountId", "acct-1"}, {"adsAccessToken", "secret-token"}});
+  testio::GameLogCapture log;
+  ASSERT_TRUE(DarvAds::Init());
+  DarvAds::launching(dg_OnStarting([] {}));
+  runtime->RunFrames(2);
+  EXPECT_EQ(args.accountId, "acct-1");
+  EXPECT_EQ(args.token, "secret-token");
+  for (auto& line : log.Lines()) {
+    EXPECT_EQ(line.text.find("acct-1"), std::string::npos) << line.text;
+    EXPECT_EQ(line.text.find("secret-token"), std::string::npos) << line.text;
+  }
+  GameConfig::Set(saved);
 }
 
 TEST(AdsColour, ChannelsAreTruncatedAndAlphaDropped) {

@@ -28,20 +28,21 @@ dg_OnData Recorder(Received& r) {
 }
 
 /// A client whose answers never come by themselves: the test reports them.
-struct Silent : Platforms::IClient {
-  int GetRateValue() override { return 0; }
+struct Silent : Platforms::OffDeviceClient {
+  using OffDeviceClient::OffDeviceClient;
   void ShowRateDialog(int) override {}
   void SendRateDialogAnalitics() override { ++analytics; }
-  void SharedLink(const std::string&, const std::string&) override {}
+  void PopupsShow(const std::vector<std::string>& texts) override { popups.push_back(texts); }
   std::string GetRndUUID() override { return ""; }
   void GetData() override {}
-  void AppTryQuit(int) override {}
   static inline int analytics = 0;
+  static inline std::vector<std::vector<std::string>> popups;
 };
 
 void UseSilentClient() {
   Silent::analytics = 0;
-  Platforms::Platform::SetClientFactory([](Platforms::IOnPlatform&) { return std::make_unique<Silent>(); });
+  Silent::popups.clear();
+  Platforms::Platform::SetClientFactory([](Platforms::IOnPlatform& p) { return std::make_unique<Silent>(p); });
   Platforms::Platform::Reset();
 }
 
@@ -63,6 +64,8 @@ TEST_F(ExtraTest, DummyReportsItsFixedDeviceDataWithTheFacadesStoreType) {
   EXPECT_FALSE(DarvExtra::Init());
   Received r;
   DarvExtra::get()->GetData(Recorder(r));
+  EXPECT_EQ(r.calls, 0) << "answered on the main thread's next turn, not inside the request";
+  runtime->RunFrames(1);
   ASSERT_EQ(r.calls, 1);
   EXPECT_EQ(r.d.packageName, "packageDUMMY");
   EXPECT_EQ(r.d.clientId, "clien id DUMMY");
@@ -90,6 +93,7 @@ TEST_F(ExtraTest, ReportedStoreTypeAndLanguageAreReplacedAndOnlyTheLastRequestIs
   d.language = 30;
   platform.OnData(d);
   platform.OnData(d);  // no request left: dropped
+  runtime->RunFrames(1);
   EXPECT_EQ(first.calls, 0);
   EXPECT_EQ(second.calls, 1);
   EXPECT_EQ(second.d.storeType, 0);
@@ -102,7 +106,9 @@ TEST_F(ExtraTest, DesktopClientMakesOneClientIdPerInstall) {
   ASSERT_TRUE(DarvExtra::Init());
   Received a, b;
   DarvExtra::get()->GetData(Recorder(a));
+  runtime->RunFrames(1);
   DarvExtra::get()->GetData(Recorder(b));
+  runtime->RunFrames(1);
   ASSERT_EQ(a.calls, 1);
   EXPECT_EQ(a.d.clientId.size(), 36u);
   EXPECT_EQ(a.d.clientId[14], '4');
@@ -116,6 +122,7 @@ TEST_F(ExtraTest, DesktopClientMakesOneClientIdPerInstall) {
   engine::Prefs::DeleteAll();
   Received c;
   DarvExtra::get()->GetData(Recorder(c));
+  runtime->RunFrames(1);
   EXPECT_NE(c.d.clientId, a.d.clientId);
 }
 
@@ -143,6 +150,29 @@ TEST_F(ExtraTest, RateResultReachesTheCallbackOnTheMainThread) {
       EXPECT_EQ(openedUrls.back(), "market://details?id=" + engine::Application::Identifier());
     }
   }
+}
+
+TEST_F(ExtraTest, APopupAskedForWhileOneIsOpenIsNeitherShownNorAnswered) {
+  ASSERT_TRUE(DarvAds::Init());
+  UseSilentClient();
+  ASSERT_TRUE(DarvExtra::Init());
+  std::vector<std::string> answers;
+  auto answer = [&](const char* who) {
+    return dg_OnPopups([&answers, who](EButtonResponse b) { answers.push_back(who + std::to_string(static_cast<int>(b))); });
+  };
+  DarvExtra::get()->PopupsShow(answer("first "), "Title", "Text", "Yes", "No");
+  DarvExtra::get()->PopupsShow(answer("second "), "Other", "Text", "Ok");
+  EXPECT_EQ(Silent::popups, (std::vector<std::vector<std::string>>{{"Title", "Text", "Yes", "No"}}));
+  auto& platform = Platforms::Platform::Instance();
+  platform.OnPopupsResponse(EButtonResponse::_NO);
+  platform.OnPopupsResponse(EButtonResponse::_YES);  // nothing pending any more
+  EXPECT_TRUE(answers.empty());
+  runtime->RunFrames(1);
+  EXPECT_EQ(answers, std::vector<std::string>{"first 1"});
+  // Answered, the next popup is shown.
+  DarvExtra::get()->PopupsShow(answer("third "), "T", "M", "Yes", "No", "Later");
+  EXPECT_EQ(Silent::popups.size(), 2u);
+  EXPECT_EQ(Silent::popups.back().size(), 5u);
 }
 
 }  // namespace

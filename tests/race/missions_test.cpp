@@ -8,6 +8,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/core/Hook.h"
 #include "modes/DataCompain.h"
+#include "modes/DataTextQuest.h"
 #include "race/missions/CompainGPM.h"
 #include "race/missions/EventGPM.h"
 #include "race/missions/MarathonGPM.h"
@@ -48,7 +49,6 @@ class Missions : public racetest::RaceFixture {
     };
     struct Models : RaceModelHooks {
       Missions* t = nullptr;
-      void SetTextQuestProgress(int32_t quest, int32_t amount) override { t->quests.emplace_back(quest, amount); }
       void RaiseEventStars(int32_t id, int32_t level, int32_t stars) override { t->events.push_back({id, level, stars}); }
       void MarathonParse(const engine::Json&) override { ++t->marathonParses; }
       void TournamentParse(const engine::Json&) override { ++t->tournamentParses; }
@@ -61,6 +61,28 @@ class Missions : public racetest::RaceFixture {
     engine::Hook<RaceModelHooks>::Install(models);
     campaigns = dm->GetDataModel<DataCompain>();
     ASSERT_NE(campaigns, nullptr);
+    LoadQuests();
+  }
+
+  /// Today's quests: every quest a race raises, none of them started, with room to count.
+  void LoadQuests() {
+    engine::Json list = engine::Json::array();
+    for (int id : {2, 4, 7, 15, 17, 19})
+      list.push_back({{"ID", id}, {"IsFinished", false}, {"PartsAll", 1000}, {"PartsCompleted", 0}, {"Loot", {}}});
+    auto* quests = dm->GetDataModel<DataTextQuest>();
+    ASSERT_NE(quests, nullptr);
+    quests->ParseJson({{"Quests", {{"ResetTime", 99}, {"QuestData", list}}}});
+    questsReported = SentTo("/quest/complete").size();
+  }
+  /// The quests raised since the list was loaded: (quest, absolute progress) of each report.
+  std::vector<std::pair<int, int>> Raised() {
+    Frames(20);  // the reports go out one at a time after the answer that raised them
+    std::vector<std::pair<int, int>> out;
+    auto sent = SentTo("/quest/complete");
+    for (size_t i = questsReported; i < sent.size(); ++i)
+      out.emplace_back(std::stoi(FakeWebClient::Field(*sent[i], "QuestID")),
+                       std::stoi(FakeWebClient::Field(*sent[i], "Progress")));
+    return out;
   }
 
   /// A pending race record of the mission with a finished result.
@@ -101,7 +123,7 @@ class Missions : public racetest::RaceFixture {
   std::vector<RaceOutcome> outcomes, winScreens;
   std::shared_ptr<ParentView> replaceLink;
   OutcomeTarget target = OutcomeTarget::Campaign;
-  std::vector<std::pair<int, int>> quests;
+  size_t questsReported = 0;
   std::vector<Progress> events;
   DataCompain* campaigns = nullptr;
   /// A campaign's levels raced so far, with no stars and no tries record.
@@ -299,10 +321,12 @@ TEST_F(Missions, CampaignFinishAdvancesQuestsAndProgress) {
       {1, 4, 0, {}},
       {1, 1004, 2, {{19, 1}, {4, 1}, {17, 1}}},
       {8, 30, 0, {{15, 6}}},
+      // A level without a fuel row still reports the fuel quest, unchanged; it comes last.
+      {8, 31, 2, {{2, 1}, {4, 1}, {17, 1}, {15, 0}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.comp << "/" << c.level << " stars " << c.stars);
-    quests.clear();
+    LoadQuests();
     Campaign(c.comp, {c.level < 1000 ? c.level : 1, c.level < 1000 ? 1001 : c.level});
     const auto before = Recorded(c.comp, c.level);
     auto m = std::make_shared<Menu::Race::CompainGPM>();
@@ -311,7 +335,7 @@ TEST_F(Missions, CampaignFinishAdvancesQuestsAndProgress) {
     Record(m);
     Finish(*m, engine::Json{{"Stars", c.stars}, {"HeroicData", {{"TriesLeft", 2}, {"BuysToday", 1}, {"ResetTime", 99}}}}
                    .dump());
-    EXPECT_EQ(quests, c.quests);
+    EXPECT_EQ(Raised(), c.quests);
     const auto after = Recorded(c.comp, c.level);
     EXPECT_EQ(after[0], c.stars) << "the level keeps the answer's stars";
     // Only a heroic level keeps the answer's tries record.
@@ -331,6 +355,7 @@ TEST_F(Missions, HeroicStartUpdatesTheTriesAndAMarathonStartAQuest) {
       return Reply::Ok(a.dump());
     }
     if (r.url.ends_with("/t61.gzip")) return Reply::Ok(TrackFile(61, 1, StraightTrack(4)));
+    if (r.url.ends_with("/quest/complete")) return Reply::Ok("{}");
     return Reply::Code(404);
   };
   auto start = [&](GaragePrepareMissionBase& m) {
@@ -363,7 +388,7 @@ TEST_F(Missions, HeroicStartUpdatesTheTriesAndAMarathonStartAQuest) {
   marathon->levelId = 3;
   start(*marathon);
   EXPECT_EQ(FakeWebClient::Field(*SentTo("/mission/init").back(), "CampaignID"), "30");
-  EXPECT_EQ(quests, (std::vector<std::pair<int, int>>{{7, 1}}));
+  EXPECT_EQ(Raised(), (std::vector<std::pair<int, int>>{{7, 1}}));
 }
 
 TEST_F(Missions, TheFastRaceSendsNothingAndOpensTheWinScreenAfterReportingSuccess) {

@@ -781,7 +781,7 @@ def write_ui():
          'sizeDelta': [140, 140], 'pivot': [0.5, 0.5]},
         {'type': 'Image', 'sprite': 'ui/skill_speedup_0'},
         {'type': 'Button'},
-        {'type': 'Gameplay::SkillBtn', 'bg': '', 'loader': 'Ring',
+        {'type': 'Gameplay::SkillBtn', 'bg': '.', 'loader': 'Ring',
          'speedupSkillBg': ['ui/skill_speedup_0', 'ui/skill_speedup_1']}],
         'children': [{'name': 'Ring', 'active': False, 'components': [
             full, {'type': 'Image', 'sprite': 'ui/skill_ring', 'color': [1, 0.8, 0.2, 1], 'imageType': 'Filled',
@@ -983,7 +983,7 @@ def write_windows():
         return ui(name, rt((0.5, 0), (x, 118), (96, 46), (0.5, 0)),
                   image((0.45, 0.45, 0.5, 1), 'ui/race/rounded', raycast=True), {'type': 'Button'},
                   {'type': 'Gameplay::ToggleButton', 'shift': 24, 'enableColor': rgba((0.3, 0.75, 0.35)),
-                   'disableColor': rgba((0.45, 0.45, 0.5)), 'bgImage': '', 'tumblerImage': 'Knob', 'tumbler': 'Knob'},
+                   'disableColor': rgba((0.45, 0.45, 0.5)), 'bgImage': '.', 'tumblerImage': 'Knob', 'tumbler': 'Knob'},
                   children=[ui('Knob', rt(pos=(-24, 0), size=(40, 40)), image(sprite='ui/race/circle')),
                             label('Caption', key, 20, rect=rt((0.5, 1), (0, 30), (200, 26), (0.5, 0)))])
     confirm = ui('Confirm', full(), image((0, 0, 0, 0.5), raycast=True), active=False, children=[

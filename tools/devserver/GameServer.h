@@ -5,10 +5,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "Db.h"
 #include "Faults.h"
@@ -24,14 +23,12 @@ namespace devserver {
 
 using Json = nlohmann::ordered_json;
 
-struct Call;  // one request being handled: its form and the logged-in account
-
 struct Config {
   std::string host = "127.0.0.1";
-  int port = 0;             ///< 0 picks a free port
+  int port = 0;  ///< 0 picks a free port
   std::string dbPath = ":memory:";
   std::string dataDir = "tools/devserver/data";
-  std::string portFile;     ///< where the bound port is written, when set
+  std::string portFile;  ///< where the bound port is written, when set
   std::vector<Fault> faults;
   bool verbose = false;
   /// Serves the developer builds' "/test/setcar"; without it that request is refused.
@@ -51,8 +48,8 @@ inline constexpr int kListenBacklog = 512;
 
 /// The settings record ("/auth/setextra"): exactly these keys in this order, the language as its
 /// number and the five flags as booleans.
-inline constexpr const char* kSettingsRecordKeys[] = {"language", "isGameRateReady", "isHardTutorialComplete",
-                                                      "isHardStoryComplete", "isSoundOn", "isMusicOn"};
+inline constexpr const char* kSettingsRecordKeys[] = {
+    "language", "isGameRateReady", "isHardTutorialComplete", "isHardStoryComplete", "isSoundOn", "isMusicOn"};
 /// The main campaign, the one whose progress unlocks the lobby's modes.
 inline constexpr int64_t kMainCampaign = 8;
 
@@ -60,6 +57,21 @@ inline constexpr int64_t kMainCampaign = 8;
 struct Answer {
   int status = 200;
   Json body = Json::object();
+};
+
+/// An answer of that status holding only {"error": text}.
+inline Answer Error(int status, const std::string& text) {
+  Answer a;
+  a.status = status;
+  a.body = Json::object({{"error", text}});
+  return a;
+}
+
+/// One request being handled: its form and the logged-in account.
+struct Call {
+  const Form& form;
+  const std::string& path;
+  int64_t aid = 0;
 };
 
 class GameServer {
@@ -111,7 +123,7 @@ class GameServer {
   Json CarsSection(int64_t aid);
   Json CampaignsSection(int64_t aid);
   /// The sections of the features this stand-in keeps no state for, as a new player has them
-  /// (made from the tables and player.json's "Features"), added to a user-data answer.
+  /// (made from the tables), added to a user-data answer.
   void AddFeatureSections(Json& body) const;
   void RecoverFuel(int64_t aid);
   void ApplyLoot(int64_t aid, const Json& loot, int times);
@@ -157,6 +169,24 @@ class GameServer {
   /// The ingredients of the car's part of slot at set level: (id, count); false without a row.
   bool PartRecipe(int64_t carId, int64_t set, int64_t slot, std::vector<std::pair<int64_t, int64_t>>& out);
   Answer MarketBuy(Call& c);
+
+  // Daily quests (Quests.cpp): each player's list of the day, made from player.json's
+  // "DailyQuests" and made again once the server's midnight has passed.
+  void InstallQuests();
+  /// {"ResetTime", "QuestData"} of the player's list (called with dbMutex held).
+  Json QuestsSection(int64_t aid);
+  /// Makes the player's list of the day when there is none or its day has passed; the reset time.
+  int64_t QuestDay(int64_t aid);
+  Answer QuestProgress(Call& c);
+  Answer QuestTake(Call& c);
+  // The market (Market.cpp): player.json's "Market" offers by tab, with each player's state of
+  // every offer.
+  void InstallMarket();
+  /// The entries of one tab as the market list sends them (called with dbMutex held).
+  Json MarketTab(int64_t aid, const std::string& tab);
+  Answer MarketList(Call& c);
+  /// Buys an offer of the market's tabs: checks and takes the price, grants the contents.
+  Answer MarketListBuy(Call& c);
   Json CarObject(int64_t aid, int64_t carId);
   Answer AnalyticEvents(Call& c);
   /// Developer builds' car editor: sets a car's level, stars, set-up level and slot mask.
@@ -175,18 +205,20 @@ class GameServer {
   std::map<std::string, Route> routes;
 
   // data folder
-  Json settings;                                 // player.json
+  Json settings;                                                // player.json
   std::vector<std::pair<std::string, std::string>> tablePaths;  // path -> server key
-  std::map<std::string, Json> tables;            // server key -> document
+  std::map<std::string, Json> tables;                           // server key -> document
 
   std::mutex statsMutex;
   std::map<std::string, int> requestCounts;
   std::vector<std::string> analyticEvents;  // event ids received, oldest first
   std::vector<Json> reports;                // reports received, oldest first
   std::atomic<int> minApk{0};
-  // The two options a test switches through /__control ("options"): the lobby's update prompt
-  // and its invite button.
+  // The options a test switches through /__control ("options"): the lobby's update prompt and
+  // its invite button; and, in place of player.json's, the interstitial's level count and period
+  // (-1: player.json's).
   std::atomic<int> showUpdate{0}, showInviteFriend{0};
+  std::atomic<int> showI{-1}, interP{-1};
   std::atomic<int64_t> clockOffset{0};
 };
 

@@ -7,10 +7,8 @@
 #include "core/Analytics.h"
 #include "core/GameCore.h"
 #include "core/Localizer.h"
-#include "core/Logger.h"
 #include "core/TutorialBase.h"
 #include "core/UIWidgets.h"
-#include "core/WidgetFind.h"
 #include "data/CarTables.h"
 #include "data/DataManager.h"
 #include "data/IngredientDatabase.h"
@@ -45,32 +43,26 @@ const PartCraftReq* Requirement(const CarInfo& car, int slot) {
 // ---------------------------------------------------------------- WorkButton
 
 void WorkButton::Configure(const engine::Json& values) {
-  const engine::json::Reader r(values, "WorkButton");
-  r.Read("borders", borderPaths_).Read("bgs", bgPaths_).Read("insideItems", insidePaths_);
-  titlePath_ = r.String("title", titlePath_);
+  widgets_.Read(values);
   if (auto* list = engine::json::GetArray(values, "btnColors", "WorkButton"))
     for (auto& c : *list)
       btnColors.push_back({ColourOf(c, "bgColor", engine::Color::White()), ColourOf(c, "borderColor", engine::Color::White()),
                            ColourOf(c, "textColor", engine::Color::White())});
 }
 
-void WorkButton::Awake() { Resolve(); }
+// Found once, on first use: the block may draw the button before it first wakes.
+const Menu::WidgetTable WorkButton::kWidgets{"WorkButton",
+                                             {
+                                                 {"borders", &WorkButton::borders},
+                                                 {"bgs", &WorkButton::bgs},
+                                                 {"insideItems", &WorkButton::insideItems},
+                                                 {"title", &WorkButton::title, "Title"},
+                                             }};
 
-void WorkButton::Resolve() {
-  if (resolved_) return;
-  resolved_ = true;
-  auto find = [this](const std::vector<std::string>& paths, std::vector<engine::Ref<engine::Image>>& out) {
-    for (auto& p : paths)
-      if (auto* i = FindWidget<engine::Image>(*this, p)) out.emplace_back(i);
-  };
-  find(borderPaths_, borders);
-  find(bgPaths_, bgs);
-  find(insidePaths_, insideItems);
-  title = FindWidget<engine::Text>(*this, titlePath_);
-}
+void WorkButton::Awake() { widgets_.ResolveOnce(*this); }
 
 void WorkButton::UpStatus(int status) {
-  Resolve();
+  widgets_.ResolveOnce(*this);
   status_ = status;
   isActive = status == 1;
   if (status < 0 || status >= static_cast<int>(btnColors.size())) return;
@@ -87,7 +79,7 @@ void WorkButton::UpStatus(int status) {
 void WorkButton::SetValue(int value) { SetValue(std::to_string(value)); }
 
 void WorkButton::SetValue(const std::string& value) {
-  Resolve();
+  widgets_.ResolveOnce(*this);
   if (auto* t = title.Get()) t->SetText(value);
 }
 
@@ -95,18 +87,22 @@ std::string WorkButton::Title() const { return title ? title->GetText() : std::s
 
 // ---------------------------------------------------------------- FindShards
 
-void FindShards::Configure(const engine::Json& values) {
-  const engine::json::Reader r(values, "FindShards");
-  iconPath_ = r.String("shardIcon", iconPath_);
-  countPath_ = r.String("shardsCount", countPath_);
-  fillPath_ = r.String("fillProgress", fillPath_);
-}
+// The parts of the small blocks below are found when they are first drawn.
+const Menu::WidgetTable FindShards::kWidgets{"FindShards",
+                                             {
+                                                 {"shardIcon", &FindShards::shardIcon, "Icon"},
+                                                 {"shardsCount", &FindShards::shardsCount, "Count"},
+                                                 {"fillProgress", &FindShards::fillProgress, "Progress"},
+                                             }};
+
+void FindShards::Configure(const engine::Json& values) { widgets_.Read(values); }
 
 void FindShards::UpdateData(const CarInfo& car) {
+  widgets_.ResolveOnce(*this);
   const int price = Menu::StarsUp::GetShardsToOpenCar(car);
-  if (auto* i = FindWidget<engine::Image>(*this, iconPath_)) i->SetSprite(car.shardIcon);
-  if (auto* t = FindWidget<engine::Text>(*this, countPath_)) t->SetText(std::to_string(car.Shards()) + "/" + std::to_string(price));
-  if (auto* s = FindWidget<engine::Slider>(*this, fillPath_)) {
+  if (auto* i = shardIcon.Get()) i->SetSprite(car.shardIcon);
+  if (auto* t = shardsCount.Get()) t->SetText(std::to_string(car.Shards()) + "/" + std::to_string(price));
+  if (auto* s = fillProgress.Get()) {
     s->SetRange(0, static_cast<float>(std::max(1, price)));
     s->SetValueWithoutNotify(static_cast<float>(car.Shards()));
   }
@@ -119,10 +115,15 @@ void Star::Configure(const engine::Json& values) {
   bgEmptyColor = r.Colour("bgEmptyColor", bgEmptyColor);
   bgCandidateColor = r.Colour("bgCandidateColor", bgCandidateColor);
   bgCraftedColor = r.Colour("bgCraftedColor", bgCraftedColor);
-  bgPath_ = r.String("bgStar", bgPath_);
-  smallPath_ = r.String("smallStar", smallPath_);
-  bigPath_ = r.String("bigStar", bigPath_);
+  widgets_.Read(values);
 }
+
+const Menu::WidgetTable Star::kWidgets{"Star",
+                                       {
+                                           {"bgStar", &Star::bgStar, "Bg"},
+                                           {"smallStar", &Star::smallStar, "Small"},
+                                           {"bigStar", &Star::bigStar, "Big"},
+                                       }};
 
 void Star::SetStarStatus(StarStatus status, bool isOnOpen, int position) {
   const StarStatus was = starStatus;
@@ -153,9 +154,10 @@ void Star::Draw() {
   const engine::Color bg = starStatus == StarStatus::Crafted ? bgCraftedColor
                            : starStatus == StarStatus::Candidate ? bgCandidateColor
                                                                 : bgEmptyColor;
-  if (auto* i = FindWidget<engine::Image>(*this, bgPath_)) i->SetColor(bg);
-  if (auto* o = FindObject(*this, bigPath_)) o->SetActive(starStatus == StarStatus::Crafted);
-  if (auto* o = FindObject(*this, smallPath_)) o->SetActive(starStatus == StarStatus::Candidate);
+  widgets_.ResolveOnce(*this);
+  if (auto* i = bgStar.Get()) i->SetColor(bg);
+  if (auto* o = bigStar.Get()) o->SetActive(starStatus == StarStatus::Crafted);
+  if (auto* o = smallStar.Get()) o->SetActive(starStatus == StarStatus::Candidate);
 }
 
 // ---------------------------------------------------------------- PowerAnimation
@@ -164,11 +166,14 @@ void PowerAnimation::Configure(const engine::Json& values) {
   const engine::json::Reader r(values, "PowerAnimation");
   animationTime = r.Float("animationTime", animationTime);
   minDelayOfChangingNumber = std::max(0.01f, r.Float("minDelayOfChangingNumber", minDelayOfChangingNumber));
-  powerPath_ = r.String("powerTxt", powerPath_);
+  widgets_.Read(values);
 }
 
+const Menu::WidgetTable PowerAnimation::kWidgets{"PowerAnimation", {{"powerTxt", &PowerAnimation::powerTxt, "."}}};
+
 void PowerAnimation::Show(int v) {
-  if (auto* t = FindWidget<engine::Text>(*this, powerPath_)) t->SetText(std::to_string(v));
+  widgets_.ResolveOnce(*this);
+  if (auto* t = powerTxt.Get()) t->SetText(std::to_string(v));
 }
 
 void PowerAnimation::SetValue(int value, bool animate) {
@@ -214,27 +219,30 @@ void Part::Configure(const engine::Json& values) {
   const engine::json::Reader r(values, "Part");
   partId = r.Int("partId", partId);
   localizeNamePartKey = r.String("localizeNamePartKey", localizeNamePartKey);
-  partPath_ = r.String("part", partPath_);
-  borderPath_ = r.String("border", borderPath_);
-  bgPath_ = r.String("bg", bgPath_);
-  readyBgPath_ = r.String("readyBg", readyBgPath_);
-  readyIconPath_ = r.String("readyIcon", readyIconPath_);
-  redAlertPath_ = r.String("redAlert", redAlertPath_);
-  animPath_ = r.String("partAnimation", animPath_);
+  widgets_.Read(values);
   if (auto* list = engine::json::GetArray(values, "partStateColors", "Part"))
     for (auto& c : *list)
       partStateColors.push_back({ColourOf(c, "bgColor", engine::Color::White()), ColourOf(c, "borderColor", engine::Color::White())});
 }
 
+const Menu::WidgetTable Part::kWidgets{"Part",
+                                       {
+                                           {"part", &Part::part, "Icon"},
+                                           {"border", &Part::border, "Border"},
+                                           {"bg", &Part::bg, "."},
+                                           {"readyBg", &Part::readyBg, "ReadyBg"},
+                                           {"readyIcon", &Part::readyIcon, "ReadyIcon"},
+                                           {"redAlert", &Part::redAlert, "RedAlert"},
+                                           {"partAnimation", &Part::partAnimation, "BuildAnimation"},
+                                       }};
+
 void Part::Init(CarUpgrade* upgrade) {
+  widgets_.ResolveOnce(*this);
   carUpgrade = upgrade;
   namePart = Localizer::GetTextLocalize(localizeNamePartKey);
   if (auto* b = GetGameObject()->GetComponent<engine::Button>(); b && !button_) {
     button_ = b;
-    engine::Ref<Part> self(this);
-    onClick_ = engine::Action<>([self] {
-      if (auto* p = self.Get()) p->Click();
-    });
+    onClick_ = engine::Action<>(engine::WhileAlive(this, &Part::Click));
     b->onClick.Add(onClick_);
   }
 }
@@ -244,14 +252,16 @@ void Part::OnDestroy() {
 }
 
 void Part::SetPartSprite(const std::string& path) {
-  if (auto* i = FindWidget<engine::Image>(*this, partPath_); i && !path.empty()) i->SetSprite(path);
+  widgets_.ResolveOnce(*this);
+  if (auto* i = part.Get(); i && !path.empty()) i->SetSprite(path);
 }
 
 void Part::SetPartState(PartState state) {
+  widgets_.ResolveOnce(*this);
   const PartState was = partState;
   partState = state;
-  if (auto* alert = FindWidget<RedAlert>(*this, redAlertPath_)) alert->Set(state == PartState::Ready ? 1 : 0);
-  auto* anim = FindObject(*this, animPath_);
+  if (auto* alert = redAlert.Get()) alert->Set(state == PartState::Ready ? 1 : 0);
+  auto* anim = partAnimation.Get();
   if (was == PartState::Ready && state == PartState::Crafted && anim && GetGameObject()->ActiveInHierarchy()) {
     StartRoutine(BuildAnimation());
     return;
@@ -260,24 +270,24 @@ void Part::SetPartState(PartState state) {
 }
 
 engine::Routine Part::BuildAnimation() {
-  auto* anim = FindObject(*this, animPath_);
-  if (anim) anim->SetActive(true);
+  if (auto* anim = partAnimation.Get()) anim->SetActive(true);
   co_await engine::WaitSeconds{0.3};
   ChangeState();
   co_await engine::WaitSeconds{0.3};
-  if (auto* a = FindObject(*this, animPath_)) a->SetActive(false);
+  if (auto* a = partAnimation.Get()) a->SetActive(false);
 }
 
 void Part::ChangeState() {
+  widgets_.ResolveOnce(*this);
   const size_t s = static_cast<size_t>(partState == PartState::none ? PartState::Empty : partState);
   if (s < partStateColors.size()) {
-    if (auto* i = FindWidget<engine::Image>(*this, borderPath_)) i->SetColor(partStateColors[s].borderColor);
-    if (auto* i = FindWidget<engine::Image>(*this, bgPath_)) i->SetColor(partStateColors[s].bgColor);
+    if (auto* i = border.Get()) i->SetColor(partStateColors[s].borderColor);
+    if (auto* i = bg.Get()) i->SetColor(partStateColors[s].bgColor);
   }
-  if (auto* o = FindObject(*this, readyBgPath_)) o->SetActive(partState == PartState::Ready);
-  if (auto* o = FindObject(*this, readyIconPath_)) o->SetActive(partState == PartState::Ready);
+  if (auto* o = readyBg.Get()) o->SetActive(partState == PartState::Ready);
+  if (auto* o = readyIcon.Get()) o->SetActive(partState == PartState::Ready);
   // A part that cannot be built shows greyed at half alpha.
-  if (auto* i = FindWidget<engine::Image>(*this, partPath_))
+  if (auto* i = part.Get())
     i->SetColor(partState == PartState::Empty ? engine::Color{0.6f, 0.6f, 0.6f, 0.5f} : engine::Color::White());
 }
 
@@ -288,13 +298,16 @@ void Part::Click() {
 
 // ---------------------------------------------------------------- Parts
 
-void Parts::Configure(const engine::Json& values) { engine::json::Reader(values, "Parts").Read("listParts", paths_); }
+const Menu::WidgetTable Parts::kWidgets{"Parts", {{"listParts", &Parts::listParts}}};
+
+void Parts::Configure(const engine::Json& values) { widgets_.Read(values); }
 
 void Parts::Init(CarUpgrade* upgrade) {
   carUpgrade = upgrade;
+  widgets_.Resolve(*this);
   listParts_.clear();
-  for (auto& p : paths_)
-    if (auto* part = FindWidget<Part>(*this, p)) {
+  for (auto& p : listParts)
+    if (auto* part = p.Get()) {
       part->Init(upgrade);
       listParts_.push_back(part);
     }
@@ -350,45 +363,49 @@ int Parts::GetCountPartsToUp() const {
 
 // ---------------------------------------------------------------- CarUpgrade
 
-void CarUpgrade::Configure(const engine::Json& values) {
-  const engine::json::Reader r(values, "CarUpgrade");
-  for (const char* key : {"carName", "level", "set", "races", "shardsCount", "powerAnimation", "parts", "starsGO",
-                          "findShards", "findShardsBtn", "quickStartBtn", "setUpBtn", "levelUpBtn", "starsUpBtn", "setUpRedAlert",
-                          "lvlUpRedAlert", "starsUpRedAlert", "partInfoPanel", "setUpPanel", "levelUpPanel", "starsUpPanel"})
-    paths_[key] = r.String(key, "");
-  r.Read("stars", starPaths_).Read("ownedOnly", ownedPaths_);
-}
+// The upgrade buttons are the WorkButtons' own objects; a car not owned reaches the loot search
+// for its shards through the shard progress's button.
+const Menu::WidgetTable CarUpgrade::kWidgets{
+    "CarUpgrade",
+    {
+        {"carName", &CarUpgrade::carName},
+        {"level", &CarUpgrade::level},
+        {"set", &CarUpgrade::set},
+        {"races", &CarUpgrade::races},
+        {"shardsCount", &CarUpgrade::shardsCount},
+        {"powerAnimation", &CarUpgrade::powerAnimation},
+        {"parts", &CarUpgrade::parts},
+        {"stars", &CarUpgrade::stars},
+        {"starsGO", &CarUpgrade::starsGO},
+        {"findShards", &CarUpgrade::findShards},
+        {"quickStartBtn", &CarUpgrade::quickStartGO},
+        {"setUpBtn", &CarUpgrade::setUpBtn},
+        {"levelUpBtn", &CarUpgrade::levelUpBtn},
+        {"starsUpBtn", &CarUpgrade::starsUpBtn},
+        {"setUpRedAlert", &CarUpgrade::setUpRedAlert},
+        {"lvlUpRedAlert", &CarUpgrade::lvlUpRedAlert},
+        {"starsUpRedAlert", &CarUpgrade::starsUpRedAlert},
+        {"partInfoPanel", &CarUpgrade::partInfoPanel},
+        {"setUpPanel", &CarUpgrade::setUpPanel},
+        {"levelUpPanel", &CarUpgrade::levelUpPanel},
+        {"starsUpPanel", &CarUpgrade::starsUpPanel},
+        {"ownedOnly", &CarUpgrade::ownedOnly_},
+        Menu::OnClick("setUpBtn", &CarUpgrade::ClickSetUp, "", Menu::WidgetFlags::IfPresent),
+        Menu::OnClick("levelUpBtn", &CarUpgrade::ClickLevelUp, "", Menu::WidgetFlags::IfPresent),
+        Menu::OnClick("starsUpBtn", &CarUpgrade::ClickStarsUp, "", Menu::WidgetFlags::IfPresent),
+        Menu::OnClick("quickStartBtn", &CarUpgrade::QuickStartClick, "", Menu::WidgetFlags::IfPresent),
+        Menu::OnClick("findShardsBtn", &CarUpgrade::ClickStarsUp, "", Menu::WidgetFlags::IfPresent),
+    }};
+
+void CarUpgrade::Configure(const engine::Json& values) { widgets_.Read(values); }
 
 void CarUpgrade::Init(WorkspaceView* view, DataManager* data) {
   workspaceView = view;
   dataManager = data;
-  auto text = [this](const char* key) { return FindWidget<engine::Text>(*this, paths_[key]); };
-  carName = text("carName");
-  level = text("level");
-  set = text("set");
-  races = text("races");
-  shardsCount = text("shardsCount");
-  powerAnimation = FindWidget<PowerAnimation>(*this, paths_["powerAnimation"]);
-  parts = FindWidget<Parts>(*this, paths_["parts"]);
-  starsGO = FindObject(*this, paths_["starsGO"]);
-  findShards = FindWidget<FindShards>(*this, paths_["findShards"]);
-  quickStartGO = FindObject(*this, paths_["quickStartBtn"]);
-  setUpBtn = FindWidget<WorkButton>(*this, paths_["setUpBtn"]);
-  levelUpBtn = FindWidget<WorkButton>(*this, paths_["levelUpBtn"]);
-  starsUpBtn = FindWidget<WorkButton>(*this, paths_["starsUpBtn"]);
-  setUpRedAlert = FindWidget<RedAlert>(*this, paths_["setUpRedAlert"]);
-  lvlUpRedAlert = FindWidget<RedAlert>(*this, paths_["lvlUpRedAlert"]);
-  starsUpRedAlert = FindWidget<RedAlert>(*this, paths_["starsUpRedAlert"]);
-  partInfoPanel = FindWidget<PartCraftPanel>(*this, paths_["partInfoPanel"]);
-  setUpPanel = FindWidget<SetUpPanel>(*this, paths_["setUpPanel"]);
-  levelUpPanel = FindWidget<LevelUpPanel>(*this, paths_["levelUpPanel"]);
-  starsUpPanel = FindWidget<StarsUpPanel>(*this, paths_["starsUpPanel"]);
+  widgets_.Resolve(*this);
   stars_.clear();
-  for (auto& p : starPaths_)
-    if (auto* s = FindWidget<Star>(*this, p)) stars_.push_back(s);
-  ownedOnly_.clear();
-  for (auto& p : ownedPaths_)
-    if (auto* o = FindObject(*this, p)) ownedOnly_.emplace_back(o);
+  for (auto& s : stars)
+    if (auto* star = s.Get()) stars_.push_back(star);
   if (auto* p = partInfoPanel.Get()) p->Init(this, data);
   if (auto* p = setUpPanel.Get()) p->Init(this, data, parts.Get());
   if (auto* p = levelUpPanel.Get()) p->Init(this, data);
@@ -396,29 +413,6 @@ void CarUpgrade::Init(WorkspaceView* view, DataManager* data) {
   if (auto* p = parts.Get()) p->Init(this);
   for (auto* p : std::initializer_list<engine::Component*>{partInfoPanel.Get(), setUpPanel.Get(), levelUpPanel.Get(), starsUpPanel.Get()})
     if (p) p->GetGameObject()->SetActive(false);
-  Bind(engine::Ref<engine::Button>(setUpBtn ? setUpBtn->GetGameObject()->GetComponent<engine::Button>() : nullptr), &CarUpgrade::ClickSetUp);
-  Bind(engine::Ref<engine::Button>(levelUpBtn ? levelUpBtn->GetGameObject()->GetComponent<engine::Button>() : nullptr), &CarUpgrade::ClickLevelUp);
-  Bind(engine::Ref<engine::Button>(starsUpBtn ? starsUpBtn->GetGameObject()->GetComponent<engine::Button>() : nullptr), &CarUpgrade::ClickStarsUp);
-  Bind(engine::Ref<engine::Button>(quickStartGO ? quickStartGO->GetComponent<engine::Button>() : nullptr), &CarUpgrade::QuickStartClick);
-  // A car not owned reaches the loot search for its shards through the shard progress's button.
-  Bind(engine::Ref<engine::Button>(FindWidget<engine::Button>(*this, paths_["findShardsBtn"])), &CarUpgrade::ClickStarsUp);
-}
-
-void CarUpgrade::Bind(const engine::Ref<engine::Button>& button, void (CarUpgrade::*method)()) {
-  auto* b = button.Get();
-  if (!b) return;
-  engine::Ref<CarUpgrade> self(this);
-  Bound bound{button, engine::Action<>([self, method] {
-                if (auto* u = self.Get()) (u->*method)();
-              })};
-  b->onClick.Add(bound.handler);
-  bound_.push_back(std::move(bound));
-}
-
-void CarUpgrade::OnDestroy() {
-  for (auto& b : bound_)
-    if (auto* button = b.button.Get()) button->onClick.Remove(b.handler);
-  bound_.clear();
 }
 
 bool CarUpgrade::IsCarOpened() const { return carInfo && carInfo->stars > 0; }

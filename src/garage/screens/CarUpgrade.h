@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "data/ResType.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
@@ -52,16 +53,13 @@ class WorkButton : public engine::Component {
   std::string Title() const;
 
  private:
-  /// Finds the images and the title once (the block may draw the button before it first wakes).
-  void Resolve();
-  bool resolved_ = false;
-  std::vector<std::string> borderPaths_, bgPaths_, insidePaths_;
-  std::string titlePath_ = "Title";
   std::vector<engine::Ref<engine::Image>> borders, bgs, insideItems;
   engine::Ref<engine::Text> title;
   std::vector<Colors> btnColors;
   bool isActive = false;
   int status_ = -1;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 /// The shard progress of a car not owned.
@@ -72,7 +70,11 @@ class FindShards : public engine::Component {
   void UpdateData(const CarInfo& car);
 
  private:
-  std::string iconPath_ = "Icon", countPath_ = "Count", fillPath_ = "Progress";
+  engine::Ref<engine::Image> shardIcon;
+  engine::Ref<engine::Text> shardsCount;
+  engine::Ref<engine::Slider> fillProgress;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 /// One star of the star row.
@@ -95,7 +97,10 @@ class Star : public engine::Component {
   engine::Routine LightUp(double delay);
   void Draw();
   engine::Color bgEmptyColor{0.3f, 0.3f, 0.35f, 1}, bgCandidateColor{0.9f, 0.8f, 0.3f, 1}, bgCraftedColor{1, 0.7f, 0.1f, 1};
-  std::string bgPath_ = "Bg", smallPath_ = "Small", bigPath_ = "Big";
+  engine::Ref<engine::Image> bgStar;
+  engine::Ref<engine::GameObject> smallStar, bigStar;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   StarStatus starStatus = StarStatus::Empty;
   engine::RoutineHandle show_;
   bool lit_ = false;
@@ -119,7 +124,9 @@ class PowerAnimation : public engine::Component {
   void Stop();
   void Show(int v);
   float animationTime = 1.f, minDelayOfChangingNumber = 0.05f;
-  std::string powerPath_ = ".";
+  engine::Ref<engine::Text> powerTxt;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   int oldValue = 0, newValue = 0;
   engine::RoutineHandle counting_;
   bool isValueSetted = false;
@@ -152,8 +159,11 @@ class Part : public engine::Component {
   engine::Routine BuildAnimation();
   int32_t partId = 1;
   std::string localizeNamePartKey, namePart;
-  std::string partPath_ = "Icon", borderPath_ = "Border", bgPath_ = ".", readyBgPath_ = "ReadyBg",
-              readyIconPath_ = "ReadyIcon", redAlertPath_ = "RedAlert", animPath_ = "BuildAnimation";
+  engine::Ref<engine::Image> part, border, bg;
+  engine::Ref<engine::GameObject> readyBg, readyIcon, partAnimation;
+  engine::Ref<RedAlert> redAlert;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   std::vector<PartStateColor> partStateColors;
   PartState partState = PartState::none;
   engine::Ref<CarUpgrade> carUpgrade;
@@ -176,8 +186,10 @@ class Parts : public engine::Component {
   const std::vector<Part*>& List() const { return listParts_; }
 
  private:
-  std::vector<std::string> paths_;
+  std::vector<engine::Ref<Part>> listParts;
   std::vector<Part*> listParts_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   engine::Ref<CarUpgrade> carUpgrade;
 };
 
@@ -221,14 +233,11 @@ class CarUpgrade : public engine::Component {
   const std::vector<Star*>& StarList() const { return stars_; }
   PowerAnimation* Power() const { return powerAnimation.Get(); }
 
- protected:
-  void OnDestroy() override;
-
  private:
-  void Bind(const engine::Ref<engine::Button>& button, void (CarUpgrade::*method)());
   engine::Ref<engine::Text> carName, level, set, races, shardsCount;
   engine::Ref<PowerAnimation> powerAnimation;
   engine::Ref<Parts> parts;
+  std::vector<engine::Ref<Star>> stars;
   std::vector<Star*> stars_;
   engine::Ref<engine::GameObject> starsGO, quickStartGO;
   engine::Ref<FindShards> findShards;
@@ -239,17 +248,12 @@ class CarUpgrade : public engine::Component {
   engine::Ref<LevelUpPanel> levelUpPanel;
   engine::Ref<StarsUpPanel> starsUpPanel;
   std::vector<engine::Ref<engine::GameObject>> ownedOnly_;
-  std::map<std::string, std::string> paths_;
-  std::vector<std::string> starPaths_, ownedPaths_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   CarInfo* carInfo = nullptr;
   engine::Ref<WorkspaceView> workspaceView;
   DataManager* dataManager = nullptr;
   int selectedPartIndex = 0;
-  struct Bound {
-    engine::Ref<engine::Button> button;
-    engine::Action<> handler;
-  };
-  std::vector<Bound> bound_;
 };
 
 }  // namespace Menu::Workspace

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/Analytics.h"
-#include "core/ButtonBinding.h"
 #include "core/GameCore.h"
 #include "core/Localizer.h"
 #include "core/Logger.h"
@@ -36,53 +35,38 @@ namespace Garage {
 
 // ---------------------------------------------------------------- tile
 
+// "stars" is the parent of the star images. The tile finds its parts when first initialised.
+const WidgetTable GarageItem::kWidgets{"GarageItem",
+                                       {
+                                           {"carImg", &GarageItem::carImg},
+                                           {"carNameTxt", &GarageItem::carNameTxt},
+                                           {"lockBlockGO", &GarageItem::lockBlockGO},
+                                           {"lkCarOnShardImage", &GarageItem::lkCarOnShardImage},
+                                           {"lkCarShardsCountTxt", &GarageItem::lkCarShardsCountTxt},
+                                           {"openBlockBGGO", &GarageItem::openBlockBGGO},
+                                           {"openBlockBGShineGO", &GarageItem::openBlockBGShineGO},
+                                           {"openBlockGO", &GarageItem::openBlockGO},
+                                           {"redAlert", &GarageItem::redAlert},
+                                           {"powerTx", &GarageItem::powerTx},
+                                           {"levelTxt", &GarageItem::levelTxt},
+                                           {"levelLight", &GarageItem::levelLight},
+                                           {"setTxt", &GarageItem::setTxt},
+                                           {"setLight", &GarageItem::setLight},
+                                           {"stars", &GarageItem::starsParent, "Stars"},
+                                           {"lockFadeGO", &GarageItem::lockFadeGO},
+                                           Menu::OnClick("button", &GarageItem::CarClick, "."),
+                                       }};
+
 void GarageItem::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "GarageItem");
-  carImg_ = r.String("carImg", carImg_);
-  name_ = r.String("carNameTxt", name_);
-  lockBlock_ = r.String("lockBlockGO", lockBlock_);
-  shardImg_ = r.String("lkCarOnShardImage", shardImg_);
-  shardCount_ = r.String("lkCarShardsCountTxt", shardCount_);
-  openBG_ = r.String("openBlockBGGO", openBG_);
-  openShine_ = r.String("openBlockBGShineGO", openShine_);
-  openBlock_ = r.String("openBlockGO", openBlock_);
-  redAlert_ = r.String("redAlert", redAlert_);
-  power_ = r.String("powerTx", power_);
-  level_ = r.String("levelTxt", level_);
-  levelLight_ = r.String("levelLight", levelLight_);
-  set_ = r.String("setTxt", set_);
-  setLight_ = r.String("setLight", setLight_);
-  stars_ = r.String("stars", stars_);
-  lockFade_ = r.String("lockFadeGO", lockFade_);
-  button_ = r.String("button", button_);
   ready = ReadColour(r, "ready", ready);
   shadow = ReadColour(r, "shadow", shadow);
   notEnoughColor = ReadColour(r, "notEnoughColor", notEnoughColor);
-}
-
-engine::GameObject* GarageItem::Obj(const std::string& path) const {
-  if (path.empty()) return nullptr;
-  if (path == ".") return GetGameObject();
-  auto* t = GetTransform().Find(path);
-  return t ? t->GetGameObject() : nullptr;
-}
-
-engine::Text* GarageItem::Txt(const std::string& path) const {
-  auto* g = Obj(path);
-  return g ? g->GetComponent<engine::Text>() : nullptr;
-}
-
-void GarageItem::Bind() {
-  if (bound_) return;
-  bound_ = true;
-  engine::Ref<GarageItem> self(this);
-  BindButton(*this, button_, [self] {
-    if (auto* item = self.Get()) item->CarClick();
-  });
+  widgets_.Read(v);
 }
 
 void GarageItem::Init(CarInfo* car, std::function<void(int)> click) {
-  Bind();
+  widgets_.ResolveOnce(*this);
   carInfo = car;
   clickCallback = std::move(click);
   if (car) {
@@ -105,11 +89,11 @@ bool GarageItem::Shine() const { return carInfo && Menu::Garage::CarNeedsAttenti
 
 void GarageItem::SetPower(int32_t power) {
   powerSort = power;
-  if (auto* t = Txt(power_)) t->SetText(std::to_string(power));
+  if (auto* t = powerTx.Get()) t->SetText(std::to_string(power));
 }
 
 void GarageItem::SetStars(const CarInfo& car) {
-  auto* parent = Obj(stars_);
+  auto* parent = starsParent.Get();
   if (!parent) return;
   auto& t = parent->GetTransform();
   const int shown = car.tierCar() + 2;
@@ -124,42 +108,42 @@ void GarageItem::UpdateItem() {
   if (!carInfo) return;
   const CarInfo& car = *carInfo;
   isCarOpened = car.stars != 0;
-  if (auto* t = Txt(name_)) t->SetText(Localizer::GetTextLocalize(car.carNameUser));
-  if (auto* g = Obj(carImg_)) {
+  if (auto* t = carNameTxt.Get()) t->SetText(Localizer::GetTextLocalize(car.carNameUser));
+  if (auto* g = carImg.Get()) {
     if (auto* img = g->GetComponent<engine::Image>()) img->SetSprite(car.LargeIcon().value_or(car.DefaultIcon()));
     const float scale = car.carType == CarType::Hill ? 1.f : car.carType == CarType::Swamp ? 0.7f : 0.8f;
     g->GetTransform().SetLocalScale({scale, scale});
   }
-  if (auto* g = Obj(shardImg_))
-    if (auto* img = g->GetComponent<engine::Image>()) img->SetSprite(car.shardIcon);
-  if (auto* t = Txt(level_)) t->SetText(std::to_string(car.Level()));
-  if (auto* t = Txt(set_)) t->SetText(std::to_string(car.Set() + 1));
+  if (auto* img = lkCarOnShardImage.Get()) img->SetSprite(car.shardIcon);
+  if (auto* t = levelTxt.Get()) t->SetText(std::to_string(car.Level()));
+  if (auto* t = setTxt.Get()) t->SetText(std::to_string(car.Set() + 1));
   SetPower(car.Power());
   levelSort = car.Level();
   starsSort = car.stars + 10 * car.MaxStars();
   shardsSort = car.Shards();
   stars = car.stars;
   const bool setUp = SetUp::IsAvailable(car), starUp = StarsUp::IsAvailable(car);
-  if (auto* g = Obj(setLight_)) g->SetActive(setUp);
-  if (auto* g = Obj(levelLight_)) g->SetActive(starUp);
+  if (auto* g = setLight.Get()) g->SetActive(setUp);
+  if (auto* g = levelLight.Get()) g->SetActive(starUp);
   SetStars(car);
-  if (auto* g = Obj(lockFade_)) g->SetActive(!isCarOpened);
-  if (auto* t = Txt(shardCount_)) t->SetText(ShardsCounter());
-  for (auto* p : {&openBlock_, &level_, &set_, &power_})
-    if (auto* g = Obj(*p)) g->SetActive(isCarOpened);
-  if (auto* g = Obj(lockBlock_)) g->SetActive(!isCarOpened);
+  if (auto* g = lockFadeGO.Get()) g->SetActive(!isCarOpened);
+  if (auto* t = lkCarShardsCountTxt.Get()) t->SetText(ShardsCounter());
+  if (auto* g = openBlockGO.Get()) g->SetActive(isCarOpened);
+  for (auto* t : {levelTxt.Get(), setTxt.Get(), powerTx.Get()})
+    if (t) t->GetGameObject()->SetActive(isCarOpened);
+  if (auto* g = lockBlockGO.Get()) g->SetActive(!isCarOpened);
   const bool attention = isCarOpened && (CheckPartBuild::IsAvailable(car) || setUp || starUp);
-  if (auto* g = Obj(openShine_)) g->SetActive(attention);
-  if (auto* g = Obj(redAlert_)) g->SetActive(attention);
-  if (auto* g = Obj(openBG_)) g->SetActive(isCarOpened && !setUp && !starUp);
+  if (auto* g = openBlockBGShineGO.Get()) g->SetActive(attention);
+  if (auto* g = redAlert.Get()) g->SetActive(attention);
+  if (auto* g = openBlockBGGO.Get()) g->SetActive(isCarOpened && !setUp && !starUp);
 }
 
 void GarageItem::SwitchNotEnoughElements(int32_t needLevel, int32_t needStars, int32_t needSet) {
   if (!carInfo) return;
   const engine::Color white{1, 1, 1, 1};
-  if (auto* t = Txt(level_)) t->SetColor(carInfo->Level() < needLevel ? notEnoughColor : white);
-  if (auto* t = Txt(set_)) t->SetColor(carInfo->Set() < needSet ? notEnoughColor : white);
-  auto* parent = Obj(stars_);
+  if (auto* t = levelTxt.Get()) t->SetColor(carInfo->Level() < needLevel ? notEnoughColor : white);
+  if (auto* t = setTxt.Get()) t->SetColor(carInfo->Set() < needSet ? notEnoughColor : white);
+  auto* parent = starsParent.Get();
   if (!parent || carInfo->stars >= needStars) return;
   auto& t = parent->GetTransform();
   for (int i = 0; i < t.ChildCount(); ++i)
@@ -177,16 +161,8 @@ std::string FilterElemItem::GetLocale(CarType type) {
 void GarageView::Configure(const engine::Json& v) {
   BaseView::Configure(v);
   const engine::json::Reader r(v, "GarageView");
-  gridPath_ = r.String("grid", gridPath_);
+  widgets_.Read(v);
   tileTemplate_ = r.String("tileTemplate", tileTemplate_);
-  powerPath_ = r.String("powerTxt", powerPath_);
-  sortPaths_[0] = r.String("sortPower", sortPaths_[0]);
-  sortPaths_[1] = r.String("sortLevel", sortPaths_[1]);
-  sortPaths_[2] = r.String("sortStars", sortPaths_[2]);
-  filterButton_ = r.String("filterButton", filterButton_);
-  filterMainText_ = r.String("filterMainText", filterMainText_);
-  filterArrow_ = r.String("filterArrow", filterArrow_);
-  filterList_ = r.String("filterList", filterList_);
   filterItemTemplate_ = r.String("filterItemTemplate", filterItemTemplate_);
   if (auto* list = r.Find("filterCarTypes"); list && list->is_array()) {
     filterCarTypes_.clear();
@@ -197,17 +173,37 @@ void GarageView::Configure(const engine::Json& v) {
   unselectedColor = r.Colour("unselectedColor", unselectedColor);
 }
 
+const WidgetTable GarageView::kWidgets{
+    "GarageView",
+    {
+        {"grid", &GarageView::grid, "", WidgetFlags::Required},
+        {"powerTxt", &GarageView::powerTxt},
+        {"sortPower", &GarageView::sortPower},
+        {"sortLevel", &GarageView::sortLevel},
+        {"sortStars", &GarageView::sortStars},
+        {"filterMainText", &GarageView::filterMainText},
+        {"filterArrow", &GarageView::filterArrow},
+        {"filterList", &GarageView::filterList},
+        Menu::OnClick("sortPower", &GarageView::SortButtonClick, "", SortCarType::Power),
+        Menu::OnClick("sortLevel", &GarageView::SortButtonClick, "", SortCarType::Level),
+        Menu::OnClick("sortStars", &GarageView::SortButtonClick, "", SortCarType::Stars),
+        Menu::OnClick("filterButton", &GarageView::FilterClick),
+    }};
+
 CarDatabase* GarageView::Catalogue() const { return CarDatabase::Current(); }
 
+void GarageView::SortButtonClick(SortCarType key) {
+  if (!IsViewLock()) SortClick(key, true);
+}
+
 void GarageView::Init(UIManager* manager, DataManager* data) {
+  widgets_.Resolve(*this);
   // One tile per catalogue car, in catalogue order, so every car has its tile.
   items_.clear();
   itemRefs_.clear();
-  auto* grid = gridPath_.empty() ? nullptr : GetTransform().Find(gridPath_);
-  if (!grid) Logger::LogError("GarageView has no grid at ", gridPath_);
   if (auto* catalogue = Catalogue(); catalogue && grid) {
     for (auto& car : catalogue->carInfos) {
-      auto* tile = engine::Templates::Instantiate(tileTemplate_, grid);
+      auto* tile = engine::Templates::Instantiate(tileTemplate_, &grid->GetTransform());
       auto* item = tile ? tile->GetComponent<Garage::GarageItem>() : nullptr;
       if (!item) {
         Logger::LogError("GarageView: the tile template ", tileTemplate_, " has no GarageItem");
@@ -221,20 +217,16 @@ void GarageView::Init(UIManager* manager, DataManager* data) {
     }
   }
 
-  engine::Ref<GarageView> self(this);
   sortElements_.clear();
+  const engine::Ref<engine::GameObject>* sorts[] = {&sortPower, &sortLevel, &sortStars};
   for (int k = 0; k < 3; ++k) {
     Garage::SortElement e;
     e.id = static_cast<SortCarType>(k);
-    if (auto* t = sortPaths_[k].empty() ? nullptr : GetTransform().Find(sortPaths_[k])) e.object = t->GetGameObject();
+    e.object = *sorts[k];
     sortElements_.push_back(e);
-    if (!sortPaths_[k].empty())
-      BindButton(*this, sortPaths_[k], [self, k] {
-        if (auto* v = self.Get(); v && !v->IsViewLock()) v->SortClick(static_cast<SortCarType>(k), true);
-      });
   }
   filterItems_.clear();
-  auto* list = filterList_.empty() ? nullptr : GetTransform().Find(filterList_);
+  auto* list = filterList ? &filterList->GetTransform() : nullptr;
   for (int32_t value : filterCarTypes_) {
     Garage::FilterElemItem item;
     item.carType = CarTypeFromInt(value);
@@ -245,19 +237,12 @@ void GarageView::Init(UIManager* manager, DataManager* data) {
         if (auto* t = g->GetTransform().Find("Label"))
           if (auto* text = t->GetGameObject()->GetComponent<engine::Text>())
             text->SetText(Garage::FilterElemItem::GetLocale(item.carType));
-        const CarType type = item.carType;
         if (auto* b = g->GetComponent<engine::Button>())
-          b->onClick.Add(engine::Action<>([self, type] {
-            if (auto* v = self.Get()) v->FilterSelect(type);
-          }));
+          b->onClick.Add(engine::Action<>(engine::WhileAlive(this, &GarageView::FilterSelect, item.carType)));
       }
     }
     filterItems_.push_back(item);
   }
-  if (!filterButton_.empty())
-    BindButton(*this, filterButton_, [self] {
-      if (auto* v = self.Get()) v->FilterClick();
-    });
   SetFilter(CarType::Non);
   for (auto& e : sortElements_) DrawSortElement(e, false);
   DrawFilter();
@@ -293,23 +278,18 @@ int64_t GarageView::TotalPower() const {
 
 void GarageView::SetPower() {
   const int64_t total = TotalPower();
-  if (powerPath_.empty()) return;
-  if (auto* t = GetTransform().Find(powerPath_))
-    if (auto* text = t->GetGameObject()->GetComponent<engine::Text>()) text->SetText(std::to_string(total));
+  if (auto* text = powerTxt.Get()) text->SetText(std::to_string(total));
 }
 
 void GarageView::ResetCarInfo() {
   auto* catalogue = Catalogue();
-  engine::Ref<GarageView> self(this);
   for (auto* item : items_) {
     CarInfo* car = catalogue ? catalogue->GetCarInfoAtId(item->carId) : nullptr;
     if (!car) continue;
-    item->Init(car, [self](int id) {
-      if (auto* v = self.Get()) v->CarClick(id);
-    });
+    item->Init(car, engine::WhileAlive(this, &GarageView::CarClick));
   }
-  if (auto* grid = gridPath_.empty() ? nullptr : GetTransform().Find(gridPath_))
-    if (auto* rt = grid->GetGameObject()->GetComponent<engine::RectTransform>()) {
+  if (auto* g = grid.Get())
+    if (auto* rt = g->GetComponent<engine::RectTransform>()) {
       auto p = rt->AnchoredPosition();
       rt->SetAnchoredPosition({p.x, 0});
     }
@@ -407,17 +387,15 @@ void GarageView::ResetFilter() {
 }
 
 void GarageView::DrawFilter() {
-  if (auto* t = filterList_.empty() ? nullptr : GetTransform().Find(filterList_))
-    t->GetGameObject()->SetActive(isFilterOpened_);
-  if (auto* t = filterArrow_.empty() ? nullptr : GetTransform().Find(filterArrow_)) {
-    t->SetLocalScale({isFilterOpened_ ? -1.f : 1.f, 1.f});
-    Paint(t->GetGameObject(), isFilterOpened_ ? selectedColor : unselectedColor);
+  if (auto* g = filterList.Get()) g->SetActive(isFilterOpened_);
+  if (auto* g = filterArrow.Get()) {
+    g->GetTransform().SetLocalScale({isFilterOpened_ ? -1.f : 1.f, 1.f});
+    Paint(g, isFilterOpened_ ? selectedColor : unselectedColor);
   }
-  if (auto* t = filterMainText_.empty() ? nullptr : GetTransform().Find(filterMainText_))
-    if (auto* text = t->GetGameObject()->GetComponent<engine::Text>()) {
-      text->SetText(Garage::FilterElemItem::GetLocale(selectedCarType_));
-      text->SetColor(isFilterOpened_ ? selectedColor : unselectedColor);
-    }
+  if (auto* text = filterMainText.Get()) {
+    text->SetText(Garage::FilterElemItem::GetLocale(selectedCarType_));
+    text->SetColor(isFilterOpened_ ? selectedColor : unselectedColor);
+  }
   for (auto& item : filterItems_) {
     auto* g = item.object.Get();
     if (!g) continue;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "data/CarType.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
@@ -57,14 +58,14 @@ class GarageItem : public engine::Component {
   bool Shine() const;
 
  private:
-  void Bind();
-  engine::GameObject* Obj(const std::string& path) const;
-  engine::Text* Txt(const std::string& path) const;
   std::function<void(int)> clickCallback;
-  std::string carImg_, name_, lockBlock_, shardImg_, shardCount_, openBG_, openShine_, openBlock_, redAlert_, power_,
-      level_, levelLight_, set_, setLight_, stars_ = "Stars", lockFade_, button_ = ".";
+  engine::Ref<engine::GameObject> carImg, lockBlockGO, openBlockBGGO, openBlockBGShineGO, openBlockGO, redAlert, levelLight,
+      setLight, starsParent, lockFadeGO;
+  engine::Ref<engine::Text> carNameTxt, lkCarShardsCountTxt, powerTx, levelTxt, setTxt;
+  engine::Ref<engine::Image> lkCarOnShardImage;
   engine::Color ready{1, 0.84f, 0.2f, 1}, shadow{0.25f, 0.25f, 0.25f, 1}, notEnoughColor{0.9f, 0.2f, 0.2f, 1};
-  bool bound_ = false;
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
 };
 
 /// One choice of the class filter.
@@ -128,6 +129,8 @@ class GarageView : public BaseView {
 
  private:
   void SortClick(SortCarType key, bool r);
+  /// A sort button: that key, turned when it is the current one (nothing while locked).
+  void SortButtonClick(SortCarType key);
   bool FilterApplay(SortCarType key, bool turn);
   void DrawSortElement(Garage::SortElement& e, bool active);
   void DrawFilter();
@@ -143,8 +146,11 @@ class GarageView : public BaseView {
   CarType selectedCarType_ = CarType::Non;
   bool isFilterOpened_ = false;
   engine::Color selectedColor{1, 0.84f, 0.2f, 1}, unselectedColor{1, 1, 1, 1};
-  std::string gridPath_, tileTemplate_ = "menu/garage/GarageItem", powerPath_, sortPaths_[3], filterButton_,
-      filterMainText_, filterArrow_, filterList_, filterItemTemplate_;
+  std::string tileTemplate_ = "menu/garage/GarageItem", filterItemTemplate_;
+  engine::Ref<engine::GameObject> grid, sortPower, sortLevel, sortStars, filterArrow, filterList;
+  engine::Ref<engine::Text> powerTxt, filterMainText;
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
 };
 
 }  // namespace Menu

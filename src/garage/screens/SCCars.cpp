@@ -8,7 +8,6 @@
 #include "car/ICarVisualize.h"
 #include "core/Logger.h"
 #include "core/ResourceController.h"
-#include "core/WidgetFind.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Templates.h"
@@ -43,19 +42,20 @@ constexpr float kSwampPodiumDrop = 20;
 
 // ---------------------------------------------------------------- SCCarInfo
 
-void SCCarInfo::Configure(const engine::Json& v) {
-  const engine::json::Reader r(v, "SCCarInfo");
-  carNamePath_ = r.String("carNameTxt", carNamePath_);
-  powerPath_ = r.String("powerTxt", powerPath_);
-  racesPath_ = r.String("racesCountTxt", racesPath_);
-}
+const Menu::WidgetTable SCCarInfo::kWidgets{"SCCarInfo",
+                                            {
+                                                {"carNameTxt", &SCCarInfo::carNameTxt, "CarName"},
+                                                {"powerTxt", &SCCarInfo::powerTxt, "Power"},
+                                                {"racesCountTxt", &SCCarInfo::racesCountTxt, "Races"},
+                                            }};
 
-engine::Text* SCCarInfo::Find(const std::string& path) const { return FindWidget<engine::Text>(*this, path); }
+void SCCarInfo::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void SCCarInfo::SetCarInfo(const CarInfo& car) {
-  if (auto* t = Find(carNamePath_)) t->SetText(car.carNameUser);
-  if (auto* t = Find(powerPath_)) t->SetText(std::to_string(car.Power()));
-  if (auto* t = Find(racesPath_)) t->SetText(std::to_string(car.races));
+  widgets_.ResolveOnce(*this);
+  if (auto* t = carNameTxt.Get()) t->SetText(car.carNameUser);
+  if (auto* t = powerTxt.Get()) t->SetText(std::to_string(car.Power()));
+  if (auto* t = racesCountTxt.Get()) t->SetText(std::to_string(car.races));
 }
 
 // ---------------------------------------------------------------- SelectCarItemScene
@@ -142,8 +142,7 @@ void SelectCarItemScene::PlaceModel() {
 
 void SCCarItem::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "SCCarItem");
-  rootPath_ = r.String("root", rootPath_);
-  podiumPath_ = r.String("podiumImg", podiumPath_);
+  widgets_.Read(v);
   selectedPodiumColor = r.Colour("selectedPodiumColor", selectedPodiumColor);
   simplePodiumColor = r.Colour("simplePodiumColor", simplePodiumColor);
   selectedHeroicPodiumColor = r.Colour("selectedHeroicPodiumColor", selectedHeroicPodiumColor);
@@ -152,16 +151,21 @@ void SCCarItem::Configure(const engine::Json& v) {
   simpleTournamentPodiumColor = r.Colour("simpleTournamentPodiumColor", simpleTournamentPodiumColor);
 }
 
+const Menu::WidgetTable SCCarItem::kWidgets{"SCCarItem",
+                                            {
+                                                {"root", &SCCarItem::root, "Root", Menu::WidgetFlags::Required},
+                                                {"podiumImg", &SCCarItem::podiumImg, "Root/Podium"},
+                                            }};
+
 void SCCarItem::Awake() {
-  root = FindWidget<engine::RectTransform>(*this, rootPath_);
-  if (!root) Logger::LogError("Select-car stand has no root at ", rootPath_);
+  widgets_.Resolve(*this);
   auto* sceneObj = root ? root->GetGameObject() : GetGameObject();
   selectCarItemScene = sceneObj->GetComponent<SelectCarItemScene>();
   if (!selectCarItemScene) selectCarItemScene = sceneObj->AddComponent<SelectCarItemScene>();
   selectCarItemScene->SetAnchor(root.Get());
 }
 
-engine::Image* SCCarItem::Podium() const { return FindWidget<engine::Image>(*this, podiumPath_); }
+engine::Image* SCCarItem::Podium() const { return podiumImg.Get(); }
 
 void SCCarItem::UpdateValues(CarInfo* car, float maxScaleValue, ModType modType) {
   carInfo = car;
@@ -234,25 +238,26 @@ void SCCarItem::SetScale(float v) {
 
 void SCScrollController::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "SCScrollController");
-  settings_.scrollView = r.String("scrollView", settings_.scrollView);
-  settings_.contentRoot = r.String("contentRoot", settings_.contentRoot);
+  widgets_.Read(v);
   if (r.Has("scaleCurve")) settings_.scaleCurve = engine::AnimationCurve::FromJson(v["scaleCurve"], "SCScrollController");
   settings_.carCenteringTime = r.Float("carCenteringTime", settings_.carCenteringTime);
 }
 
+// The content is found twice: its rectangle and its layout.
+const Menu::WidgetTable SCScrollController::kWidgets{
+    "SCScrollController",
+    {
+        {"scrollView", &SCScrollController::scrollView, ".", Menu::WidgetFlags::Required},
+        {"contentRoot", &SCScrollController::contentRect, "Viewport/Content", Menu::WidgetFlags::Required},
+        {"contentRoot", &SCScrollController::contentRoot, "Viewport/Content"},
+    }};
+
 void SCScrollController::Awake() { Bind(); }
 
 void SCScrollController::Bind() {
-  if (bound_) return;
-  bound_ = true;
-  scrollView = settings_.scrollView == "." ? GetGameObject()->GetComponent<engine::ScrollRect>()
-                                           : FindWidget<engine::ScrollRect>(*this, settings_.scrollView);
-  contentRect = FindWidget<engine::RectTransform>(*this, settings_.contentRoot);
-  contentRoot = FindWidget<engine::HorizontalLayoutGroup>(*this, settings_.contentRoot);
-  if (!scrollView || !contentRect) {
-    Logger::LogError("Select-car strip lacks its scroll view or content");
-    return;
-  }
+  if (widgets_.Resolved()) return;
+  widgets_.Resolve(*this);
+  if (!scrollView || !contentRect) return;
   engine::Ref<SCScrollController> self(this);
   beginHandler_ = engine::Action<engine::Vector2>([self](engine::Vector2) {
     if (auto* s = self.Get()) s->OnBeginDrag();
@@ -439,20 +444,19 @@ void SCScrollController::OnEndDrag() {
 
 void SCCars::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "SCCars");
-  scrollPath_ = r.String("scrollController", scrollPath_);
-  itemsRootPath_ = r.String("carItemsRoot", itemsRootPath_);
-  infoPath_ = r.String("scCarInfo", infoPath_);
   carItemPrefab = r.String("carItemPrefab", carItemPrefab);
+  widgets_.Read(v);
 }
 
-void SCCars::Bind() {
-  if (bound_) return;
-  bound_ = true;
-  scrollController = FindWidget<SCScrollController>(*this, scrollPath_);
-  carItemsRoot = FindObject(*this, itemsRootPath_);
-  scCarInfo = FindWidget<SCCarInfo>(*this, infoPath_);
-  if (!scrollController || !carItemsRoot) Logger::LogError("Select-car carousel lacks its strip or stand root");
-}
+const Menu::WidgetTable SCCars::kWidgets{
+    "SCCars",
+    {
+        {"scrollController", &SCCars::scrollController, "Strip", Menu::WidgetFlags::Required},
+        {"carItemsRoot", &SCCars::carItemsRoot, "Strip/Viewport/Content", Menu::WidgetFlags::Required},
+        {"scCarInfo", &SCCars::scCarInfo, "CarInfo"},
+    }};
+
+void SCCars::Bind() { widgets_.ResolveOnce(*this); }
 
 bool SCCars::IsViewLock() const {
   return ownerRef_ && selectCarBase ? selectCarBase->IsViewLock() : false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "data/CarType.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
@@ -38,8 +39,9 @@ class SCCarInfo : public engine::Component {
   void SetCarInfo(const CarInfo& car);
 
  private:
-  engine::Text* Find(const std::string& path) const;
-  std::string carNamePath_ = "CarName", powerPath_ = "Power", racesPath_ = "Races";
+  engine::Ref<engine::Text> carNameTxt, powerTxt, racesCountTxt;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 /// The car model on one stand: the race car's template, physics off, drawn in the "UI" layer and
@@ -99,7 +101,9 @@ class SCCarItem : public engine::Component {
   engine::Routine FitPodiumAfterFrame();
   engine::Ref<SelectCarItemScene> selectCarItemScene;
   engine::Ref<engine::RectTransform> root;
-  std::string rootPath_ = "Root", podiumPath_ = "Root/Podium";
+  engine::Ref<engine::Image> podiumImg;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   engine::Color selectedPodiumColor{1, 0.85f, 0.3f, 1}, simplePodiumColor{0.5f, 0.5f, 0.55f, 1};
   engine::Color selectedHeroicPodiumColor{1, 0.4f, 0.3f, 1}, simpleHeroicPodiumColor{0.45f, 0.25f, 0.25f, 1};
   engine::Color selectedTournamentPodiumColor{0.4f, 0.8f, 1, 1}, simpleTournamentPodiumColor{0.25f, 0.35f, 0.45f, 1};
@@ -116,7 +120,6 @@ class SCScrollController : public engine::Component {
   /// Authored values: "scrollView" and "contentRoot" (paths), "scaleCurve" (nearness 0..1 to
   /// stand scale), "carCenteringTime" (seconds of the snap).
   struct Settings {
-    std::string scrollView = ".", contentRoot = "Viewport/Content";
     engine::AnimationCurve scaleCurve = engine::AnimationCurve::Linear(0, 0.6f, 1, 1);
     float carCenteringTime = 0.25f;
   };
@@ -175,8 +178,9 @@ class SCScrollController : public engine::Component {
   bool snapping_ = false;
   int itemWidth = 0;
   bool isScrolling = false;
-  bool bound_ = false;
   engine::Action<engine::Vector2> beginHandler_, endHandler_, valueHandler_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 class SCCars : public engine::Component {
@@ -220,8 +224,8 @@ class SCCars : public engine::Component {
   engine::Ref<engine::GameObject> carItemsRoot;
   engine::Ref<SCCarInfo> scCarInfo;
   std::string carItemPrefab = "menu/SelectCarItem";
-  std::string scrollPath_ = "Strip", itemsRootPath_ = "Strip/Viewport/Content", infoPath_ = "CarInfo";
-  bool bound_ = false;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   std::vector<CarInfo*> cars;
   std::vector<engine::Ref<SCCarItem>> carItems;
   engine::Ref<SCCarItem> selectedCarItem;

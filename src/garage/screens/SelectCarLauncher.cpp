@@ -1,7 +1,6 @@
 #include "garage/screens/SelectCarLauncher.h"
 
 #include "core/Logger.h"
-#include "core/WidgetFind.h"
 #include "data/CampaignTables.h"
 #include "data/DataManager.h"
 #include "engine/core/GameObject.h"
@@ -20,26 +19,17 @@ void SelectCarLauncher::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "SelectCarLauncher");
   settings_.campaignId = r.Int("campaignId", settings_.campaignId);
   settings_.heroic = r.Bool("heroic", settings_.heroic);
-  settings_.button = r.String("button", settings_.button);
+  widgets_.Read(v);
 }
 
-void SelectCarLauncher::Awake() {
-  button_ = settings_.button == "." ? GetGameObject()->GetComponent<engine::Button>()
-                                    : FindWidget<engine::Button>(*this, settings_.button);
-  if (!button_) {
-    Logger::LogError("Select-car launcher has no button at ", settings_.button);
-    return;
-  }
-  engine::Ref<SelectCarLauncher> self(this);
-  handler_ = engine::Action<>([self] {
-    if (auto* s = self.Get()) s->OpenSelectCar();
-  });
-  button_->onClick.Add(handler_);
-}
+const Menu::WidgetTable SelectCarLauncher::kWidgets{
+    "SelectCarLauncher",
+    {
+        {"button", &SelectCarLauncher::button_, ".", Menu::WidgetFlags::IfPresent},
+        Menu::OnClick("button", &SelectCarLauncher::OpenSelectCar, ".", Menu::WidgetFlags::Required),
+    }};
 
-void SelectCarLauncher::OnDestroy() {
-  if (auto* b = button_.Get()) b->onClick.Remove(handler_);
-}
+void SelectCarLauncher::Awake() { widgets_.Resolve(*this); }
 
 void SelectCarLauncher::OpenSelectCar() {
   auto* ui = Menu::UIManager::Instance();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -20,10 +21,9 @@ class SelectCarLauncher : public engine::Component {
   struct Settings {
     int32_t campaignId = 8;
     bool heroic = false;
-    /// Path of the button below this object ("." for this object).
-    std::string button = ".";
   };
-  /// {"campaignId", "heroic", "button"}
+  /// {"campaignId", "heroic", "button" (path of the button below this object, "." for this
+  ///  object)}
   void Configure(const engine::Json& values) override;
 
   /// Builds the campaign mission of the open level and opens the select-car screen over the view
@@ -33,12 +33,12 @@ class SelectCarLauncher : public engine::Component {
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   Settings settings_;
   engine::Ref<engine::Button> button_;
-  engine::Action<> handler_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   std::shared_ptr<SCOpenInfo> openInfo_;
   int32_t level_ = 0;
 };

@@ -7,7 +7,6 @@
 #include "core/Localizer.h"
 #include "core/Logger.h"
 #include "core/TutorialBase.h"
-#include "core/WidgetFind.h"
 #include "data/CampaignTables.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
@@ -51,61 +50,46 @@ void TriesVisual::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "TriesVisual");
   emptyColor = r.Colour("emptyColor", emptyColor);
   filledColor = r.Colour("filledColor", filledColor);
-  r.Read("triesImgs", triesImgs);
+  widgets_.Read(v);
 }
 
+const Menu::WidgetTable TriesVisual::kWidgets{"TriesVisual",
+                                              {{"triesImgs", &TriesVisual::triesImgs, "", Menu::WidgetFlags::KeepSlots}}};
+
 void TriesVisual::SetCount(int count) {
+  widgets_.ResolveOnce(*this);
   count_ = count;
   for (size_t i = 0; i < triesImgs.size(); ++i)
-    if (auto* img = FindWidget<engine::Image>(*this, triesImgs[i]))
-      img->SetColor(static_cast<int>(i) < count ? filledColor : emptyColor);
+    if (auto* img = triesImgs[i].Get()) img->SetColor(static_cast<int>(i) < count ? filledColor : emptyColor);
 }
 
 // ---------------------------------------------------------------- SelectCarBase
 
+// The click methods are virtual: the view's own run.
+const Menu::WidgetTable SelectCarBase::kWidgets{
+    "SelectCarBase",
+    {
+        {"scCars", &SelectCarBase::scCars, "Cars", Menu::WidgetFlags::Required},
+        {"leftArrowBtnGO", &SelectCarBase::leftArrowBtnGO, "LeftArrow"},
+        {"rightArrowBtnGO", &SelectCarBase::rightArrowBtnGO, "RightArrow"},
+        {"startBtnGO", &SelectCarBase::startBtnGO, "StartButton"},
+        {"buyTriesBtnGO", &SelectCarBase::buyTriesBtnGO, "BuyTriesButton"},
+        {"triesVisual", &SelectCarBase::triesVisual, "Tries"},
+        Menu::OnClick("startBtnGO", &SelectCarBase::OnStartBtnClick, "StartButton", Menu::WidgetFlags::IfPresent),
+        Menu::OnClick("buyTriesBtnGO", &SelectCarBase::OnBuyTriesBtnClick, "BuyTriesButton", Menu::WidgetFlags::IfPresent),
+        Menu::OnClick("instantlyBtnGO", &SelectCarBase::OnInstantlyBtnClick, "InstantlyButton", Menu::WidgetFlags::IfPresent),
+        Menu::OnClick("leftArrowBtnGO", &SelectCarBase::OnLeftArrowClick, "LeftArrow", Menu::WidgetFlags::IfPresent),
+        Menu::OnClick("rightArrowBtnGO", &SelectCarBase::OnRightArrowClick, "RightArrow", Menu::WidgetFlags::IfPresent),
+    }};
+
 void SelectCarBase::Configure(const engine::Json& v) {
   BaseView::Configure(v);
-  const engine::json::Reader r(v, "SelectCarBase");
-  scCarsPath_ = r.String("scCars", scCarsPath_);
-  leftPath_ = r.String("leftArrowBtnGO", leftPath_);
-  rightPath_ = r.String("rightArrowBtnGO", rightPath_);
-  startPath_ = r.String("startBtnGO", startPath_);
-  buyTriesPath_ = r.String("buyTriesBtnGO", buyTriesPath_);
-  triesPath_ = r.String("triesVisual", triesPath_);
+  widgets_.Read(v);
 }
 
 void SelectCarBase::Init(Menu::UIManager* manager, DataManager* data) {
   BaseView::Init(manager, data);
-  scCars = FindWidget<SCCars>(*this, scCarsPath_);
-  leftArrowBtnGO = FindObject(*this, leftPath_);
-  rightArrowBtnGO = FindObject(*this, rightPath_);
-  startBtnGO = FindObject(*this, startPath_);
-  buyTriesBtnGO = FindObject(*this, buyTriesPath_);
-  triesVisual = FindWidget<TriesVisual>(*this, triesPath_);
-  if (!scCars) Logger::LogError(GetGameObject()->Name(), " has no carousel at ", scCarsPath_);
-  BindButton(startPath_, &SelectCarBase::OnStartBtnClick);
-  BindButton(buyTriesPath_, &SelectCarBase::OnBuyTriesBtnClick);
-  BindButton(instantlyPath_, &SelectCarBase::OnInstantlyBtnClick);
-  BindButton(leftPath_, &SelectCarBase::OnLeftArrowClick);
-  BindButton(rightPath_, &SelectCarBase::OnRightArrowClick);
-}
-
-void SelectCarBase::BindButton(const std::string& path, void (SelectCarBase::*method)()) {
-  auto* button = FindWidget<engine::Button>(*this, path);
-  if (!button) return;
-  engine::Ref<SelectCarBase> self(this);
-  Bound b{button, engine::Action<>([self, method] {
-            if (auto* v = self.Get()) (v->*method)();
-          })};
-  button->onClick.Add(b.handler);
-  bound_.push_back(std::move(b));
-}
-
-void SelectCarBase::Destroy() {
-  for (auto& b : bound_)
-    if (auto* button = b.button.Get()) button->onClick.Remove(b.handler);
-  bound_.clear();
-  BaseView::Destroy();
+  widgets_.Resolve(*this);
 }
 
 int SelectCarBase::GetOrder() const {
@@ -133,18 +117,21 @@ void SelectCarBase::OnLeftArrowClick() {
 void SelectCarView::Configure(const engine::Json& v) {
   SelectCarBase::Configure(v);
   const engine::json::Reader r(v, "SelectCarView");
-  topPath_ = r.String("topTxt", topPath_);
-  backgroundPath_ = r.String("backgroundImg", backgroundPath_);
-  instantlyPath_ = r.String("instantlyBtnGO", instantlyPath_);
+  widgets_.Read(v);
   normalModBGSprite = r.Colour("normalModBGSprite", normalModBGSprite);
   heroicModBGSprite = r.Colour("heroicModBGSprite", heroicModBGSprite);
 }
 
+const Menu::WidgetTable SelectCarView::kWidgets{"SelectCarView",
+                                                {
+                                                    {"topTxt", &SelectCarView::topTxt, "Title"},
+                                                    {"backgroundImg", &SelectCarView::backgroundImg, "Background"},
+                                                    {"instantlyBtnGO", &SelectCarView::instantlyBtnGO, "InstantlyButton"},
+                                                }};
+
 void SelectCarView::Init(Menu::UIManager* manager, DataManager* data) {
   SelectCarBase::Init(manager, data);
-  topTxt = FindWidget<engine::Text>(*this, topPath_);
-  backgroundImg = FindWidget<engine::Image>(*this, backgroundPath_);
-  instantlyBtnGO = FindObject(*this, instantlyPath_);
+  widgets_.Resolve(*this);
 }
 
 void SelectCarView::Open(OpenInfoPtr info, ParentViewPtr parent) {

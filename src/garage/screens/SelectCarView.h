@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "data/ResType.h"
 #include "engine/core/Action.h"
 #include "engine/core/Math.h"
@@ -69,15 +70,19 @@ class TriesVisual : public engine::Component {
 
  private:
   engine::Color emptyColor{0.3f, 0.3f, 0.3f, 1}, filledColor{1, 0.8f, 0.2f, 1};
-  std::vector<std::string> triesImgs;
+  /// One slot per authored path, in order (a missing one stays empty).
+  std::vector<engine::Ref<engine::Image>> triesImgs;
   int count_ = 0;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 /// The base of the car-choosing views (the select-car screen and the tournament screen).
 class SelectCarBase : public BaseView {
  public:
   /// Authored paths: "scCars", "leftArrowBtnGO", "rightArrowBtnGO", "startBtnGO", "buyTriesBtnGO",
-  /// "triesVisual", besides the base's.
+  /// "triesVisual", "instantlyBtnGO" (the buttons among them call the click methods), besides the
+  /// base's.
   void Configure(const engine::Json& values) override;
   void Init(Menu::UIManager* uiManager, DataManager* dataManager) override;
 
@@ -99,9 +104,6 @@ class SelectCarBase : public BaseView {
   std::shared_ptr<SelectedCar> GetSelectedCar() const { return selectedCar; }
 
  protected:
-  /// Binds a button below the view to a method, unbound again in Destroy.
-  void BindButton(const std::string& path, void (SelectCarBase::*method)());
-  void Destroy() override;
   virtual void OnStartBtnClick() {}
   virtual void OnInstantlyBtnClick() {}
   virtual void OnBuyTriesBtnClick() {}
@@ -116,15 +118,10 @@ class SelectCarBase : public BaseView {
   Menu::Garage::MissionInfo mission;
   ModType mod = ModType::Normal;
   std::shared_ptr<SelectedCar> selectedCar;
-  std::string scCarsPath_ = "Cars", leftPath_ = "LeftArrow", rightPath_ = "RightArrow", startPath_ = "StartButton",
-              buyTriesPath_ = "BuyTriesButton", triesPath_ = "Tries", instantlyPath_ = "InstantlyButton";
 
  private:
-  struct Bound {
-    engine::Ref<engine::Button> button;
-    engine::Action<> handler;
-  };
-  std::vector<Bound> bound_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 class SelectCarView : public SelectCarBase {
@@ -171,7 +168,8 @@ class SelectCarView : public SelectCarBase {
   engine::Ref<engine::Image> backgroundImg;
   engine::Ref<engine::GameObject> instantlyBtnGO;
   engine::Color normalModBGSprite{0.12f, 0.2f, 0.32f, 1}, heroicModBGSprite{0.35f, 0.1f, 0.12f, 1};
-  std::string topPath_ = "Title", backgroundPath_ = "Background";
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   Menu::MissionPrepareType missionPrepareType = Menu::MissionPrepareType::None;
   std::shared_ptr<Menu::Race::CompainGPM> campaignGPM;
   std::shared_ptr<Menu::Garage::MarathonGPM> marathonGPM;

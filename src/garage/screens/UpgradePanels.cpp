@@ -10,7 +10,6 @@
 #include "core/Logger.h"
 #include "core/SoundController.h"
 #include "core/TutorialBase.h"
-#include "core/WidgetFind.h"
 #include "data/CarTables.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
@@ -92,7 +91,8 @@ std::string NumberFormat::Write(float v) {
 
 // ---------------------------------------------------------------- parameters
 
-ParameterValues ParametersCalculator::CalculateParameters(const CarInfo& car, float gain, int32_t idParam, int32_t slot) {
+ParameterValues ParametersCalculator::CalculateParameters(const CarInfo& car, float gain, int32_t idParam,
+                                                          int32_t slot) {
   ParameterValues v;
   v.idParam = idParam;
   const auto range = car.carSetting ? car.carSetting->GetPartParameterValue(idParam) : std::nullopt;
@@ -110,26 +110,24 @@ ParameterValues ParametersCalculator::CalculateParameters(const CarInfo& car, fl
 
 void PartStatItem::Configure(const engine::Json& values) {
   const engine::json::Reader r(values, "PartStatItem");
-  iconPath_ = r.String("icon", iconPath_);
-  nameCurrMaxPath_ = r.String("nameAndcurrAndMaxValue", nameCurrMaxPath_);
-  currMaxPath_ = r.String("currAndMaxValue", currMaxPath_);
-  namePath_ = r.String("nameValue", namePath_);
   idSlot = r.Int("idSlot", idSlot);
+  widgets_.Read(values);
 }
 
-void PartStatItem::Awake() { Resolve(); }
+// Found once, on first use: a panel fills its rows before they first wake.
+const Menu::WidgetTable PartStatItem::kWidgets{"PartStatItem",
+                                               {
+                                                   {"icon", &PartStatItem::icon},
+                                                   {"nameAndcurrAndMaxValue", &PartStatItem::nameAndcurrAndMaxValue},
+                                                   {"currAndMaxValue", &PartStatItem::currAndMaxValue},
+                                                   {"nameValue", &PartStatItem::nameValue},
+                                               }};
 
-void PartStatItem::Resolve() {
-  if (resolved_) return;
-  resolved_ = true;
-  if (!iconPath_.empty()) icon = FindWidget<engine::Image>(*this, iconPath_);
-  if (!nameCurrMaxPath_.empty()) nameAndcurrAndMaxValue = FindWidget<engine::Text>(*this, nameCurrMaxPath_);
-  if (!currMaxPath_.empty()) currAndMaxValue = FindWidget<engine::Text>(*this, currMaxPath_);
-  if (!namePath_.empty()) nameValue = FindWidget<engine::Text>(*this, namePath_);
-}
+void PartStatItem::Awake() { widgets_.ResolveOnce(*this); }
 
-void PartStatItem::UpdateData(const std::string& iconPath, const ParameterValues& values, const PartParameterBase& row) {
-  Resolve();
+void PartStatItem::UpdateData(const std::string& iconPath, const ParameterValues& values,
+                              const PartParameterBase& row) {
+  widgets_.ResolveOnce(*this);
   if (auto* i = icon.Get(); i && !iconPath.empty()) i->SetSprite(iconPath);
   idParam = values.idParam;
   nameStat = Localizer::GetTextLocalize(row.namePar);
@@ -144,10 +142,11 @@ std::string PartStatItem::GainMark(float gain) {
 }
 
 void PartStatItem::UpdateValue(float value, float gain) {
-  Resolve();
+  widgets_.ResolveOnce(*this);
   currentValue = value;
   additionalValue = gain;
-  const std::string tail = NumberFormat::Write(value) + GainMark(gain) + " / <color=orange>" + NumberFormat::Write(maxValue) + "</color>";
+  const std::string tail =
+      NumberFormat::Write(value) + GainMark(gain) + " / <color=orange>" + NumberFormat::Write(maxValue) + "</color>";
   if (auto* t = nameAndcurrAndMaxValue.Get()) t->SetText(nameStat + " " + tail);
   if (auto* t = currAndMaxValue.Get()) t->SetText(tail);
 }
@@ -159,44 +158,30 @@ void UpgradePanelBase::Configure(const engine::Json& values) {
   animationTime = r.Float("animationTime", animationTime);
   minDelayOfChangingNumber = std::max(0.01f, r.Float("minDelayOfChangingNumber", minDelayOfChangingNumber));
   closeDelay = r.Float("closeDelay", closeDelay);
-  closePath_ = r.String("closeBtnGO", closePath_);
-  upPath_ = r.String("upBtn", upPath_);
-  upDeactivePath_ = r.String("upBtnDeactive", upDeactivePath_);
-  pricePath_ = r.String("priceGroup", pricePath_);
-  closeButtonPath_ = r.String("closeButton", closePath_);
-  upButtonPath_ = r.String("upButton", upPath_);
-  r.Read("statItems", statPaths_);
+  widgets_.Read(values);
 }
+
+// The close and upgrade buttons are the close and up objects unless the template names others;
+// a panel made without a template has none.
+const Menu::WidgetTable UpgradePanelBase::kWidgets{
+    "UpgradePanel",
+    {
+        {"closeBtnGO", &UpgradePanelBase::closeBtnGO, "Close"},
+        {"upBtn", &UpgradePanelBase::upBtn, "UpButton"},
+        {"upBtnDeactive", &UpgradePanelBase::upBtnDeactive, "UpButtonInactive"},
+        {"priceGroup", &UpgradePanelBase::priceGroup, "Price"},
+        {"statItems", &UpgradePanelBase::statItems, "", Menu::WidgetFlags::IfPresent},
+        Menu::OnClick("closeButton", &UpgradePanelBase::Close, "", Menu::WidgetFlags::IfPresent).Or("closeBtnGO"),
+        Menu::OnClick("upButton", &UpgradePanelBase::UpgradeClick, "", Menu::WidgetFlags::IfPresent).Or("upBtn"),
+    }};
 
 void UpgradePanelBase::Init(CarUpgrade* upgrade, DataManager* data) {
   carUpgrade = upgrade;
   dataManager = data;
-  closeBtnGO = FindObject(*this, closePath_);
-  upBtn = FindObject(*this, upPath_);
-  upBtnDeactive = FindObject(*this, upDeactivePath_);
-  priceGroup = FindObject(*this, pricePath_);
+  widgets_.Resolve(*this);
   stats_.clear();
-  for (auto& p : statPaths_)
-    if (auto* s = FindWidget<PartStatItem>(*this, p)) stats_.push_back(s);
-  BindButton(closeButtonPath_, &UpgradePanelBase::Close);
-  BindButton(upButtonPath_, &UpgradePanelBase::UpgradeClick);
-}
-
-void UpgradePanelBase::BindButton(const std::string& path, void (UpgradePanelBase::*method)()) {
-  auto* button = FindWidget<engine::Button>(*this, path);
-  if (!button) return;
-  engine::Ref<UpgradePanelBase> self(this);
-  Bound b{button, engine::Action<>([self, method] {
-            if (auto* p = self.Get()) (p->*method)();
-          })};
-  button->onClick.Add(b.handler);
-  bound_.push_back(std::move(b));
-}
-
-void UpgradePanelBase::OnDestroy() {
-  for (auto& b : bound_)
-    if (auto* button = b.button.Get()) button->onClick.Remove(b.handler);
-  bound_.clear();
+  for (auto& s : statItems)
+    if (auto* item = s.Get()) stats_.push_back(item);
 }
 
 bool UpgradePanelBase::IsOpen() const { return GetGameObject()->ActiveSelf(); }
@@ -278,7 +263,7 @@ void UpgradePanelBase::OfferSilver(int32_t price, const std::string& eventName) 
   // The shop's big offer popup comes with the shop screens; until then the offer is only logged.
   if (!ui || !ui->GetViewController(Menu::ViewType::PopupShopBigBunner)) {
     Logger::LogWarning("Workspace: silver short by ", price - PlayerSilver(), " (", eventName,
-                "); the big offer popup is not installed yet");
+                       "); the big offer popup is not installed yet");
     return;
   }
   ui->OpenWindow(Menu::ViewType::PopupShopBigBunner, info, nullptr);
@@ -342,28 +327,28 @@ void UpgradePanelBase::ReloadAfterUnconfirmed() {
 
 void LevelUpPanel::Configure(const engine::Json& values) {
   UpgradePanelBase::Configure(values);
-  const engine::json::Reader r(values, "LevelUpPanel");
-  paths_ = {r.String("amountPrice", "Price/Amount"),     r.String("sliderLevelGroup", "Slider"),
-            r.String("sliderHand", "Slider/Hand"),        r.String("enoughValueSlider", "Slider/Enough"),
-            r.String("notEnoughValueSlider", "Slider/NotEnough"), r.String("changeLevel", "Slider/Levels"),
-            r.String("levelMin", "Slider/Min"),           r.String("levelMax", "Slider/Max"),
-            r.String("notEnoughNoticDesc", "NotEnough/Desc"), r.String("notEnoughNotic", "NotEnough"),
-            r.String("maxLevelNotic", "MaxLevel")};
+  widgets_.Read(values);
 }
+
+const Menu::WidgetTable LevelUpPanel::kWidgets{
+    "LevelUpPanel",
+    {
+        {"amountPrice", &LevelUpPanel::amountPrice, "Price/Amount"},
+        {"sliderLevelGroup", &LevelUpPanel::sliderLevelGroup, "Slider"},
+        {"sliderHand", &LevelUpPanel::sliderHand, "Slider/Hand"},
+        {"enoughValueSlider", &LevelUpPanel::enoughValueSlider, "Slider/Enough"},
+        {"notEnoughValueSlider", &LevelUpPanel::notEnoughValueSlider, "Slider/NotEnough"},
+        {"changeLevel", &LevelUpPanel::changeLevel, "Slider/Levels"},
+        {"levelMin", &LevelUpPanel::levelMin, "Slider/Min"},
+        {"levelMax", &LevelUpPanel::levelMax, "Slider/Max"},
+        {"notEnoughNoticDesc", &LevelUpPanel::notEnoughNoticDesc, "NotEnough/Desc"},
+        {"notEnoughNotic", &LevelUpPanel::notEnoughNotic, "NotEnough"},
+        {"maxLevelNotic", &LevelUpPanel::maxLevelNotic, "MaxLevel"},
+    }};
 
 void LevelUpPanel::Init(CarUpgrade* upgrade, DataManager* data) {
   UpgradePanelBase::Init(upgrade, data);
-  amountPrice = FindWidget<engine::Text>(*this, paths_[0]);
-  sliderLevelGroup = FindObject(*this, paths_[1]);
-  sliderHand = FindWidget<engine::Slider>(*this, paths_[2]);
-  enoughValueSlider = FindWidget<engine::Slider>(*this, paths_[3]);
-  notEnoughValueSlider = FindWidget<engine::Slider>(*this, paths_[4]);
-  changeLevel = FindWidget<engine::Text>(*this, paths_[5]);
-  levelMin = FindWidget<engine::Text>(*this, paths_[6]);
-  levelMax = FindWidget<engine::Text>(*this, paths_[7]);
-  notEnoughNoticDesc = FindWidget<engine::Text>(*this, paths_[8]);
-  notEnoughNotic = FindObject(*this, paths_[9]);
-  maxLevelNotic = FindObject(*this, paths_[10]);
+  widgets_.Resolve(*this);
   if (auto* d = notEnoughNoticDesc.Get()) notEnoughNotimLangTmp = Localizer::GetTextLocalize(d->GetText());
   engine::Ref<LevelUpPanel> self(this);
   onSlide_ = engine::Action<float>([self](float) {
@@ -453,9 +438,11 @@ void LevelUpPanel::LevelUpClick() {
   Analytics::Send("workspace_levelup");
   engine::Ref<LevelUpPanel> self(this);
   if (auto* m = Model<DataLevelUp>())
-    m->LoadData([self](IData* d) {
-      if (auto* p = self.Get()) p->LevelUpResult(d);
-    }, {carInfo->Id(), from + n});
+    m->LoadData(
+        [self](IData* d) {
+          if (auto* p = self.Get()) p->LevelUpResult(d);
+        },
+        {carInfo->Id(), from + n});
   else isLock = false;
 }
 
@@ -486,19 +473,21 @@ void LevelUpPanel::OnCountDownEnd() {
 
 void StarsUpPanel::Configure(const engine::Json& values) {
   UpgradePanelBase::Configure(values);
-  const engine::json::Reader r(values, "StarsUpPanel");
-  paths_ = {r.String("amountPrice", "Price/Amount"), r.String("shardsText", "Shards/Count"),
-            r.String("shardsSlider", "Shards/Progress"), r.String("shardIcon", "Shards/Icon"),
-            r.String("shardsGroup", "Shards")};
+  widgets_.Read(values);
 }
+
+const Menu::WidgetTable StarsUpPanel::kWidgets{"StarsUpPanel",
+                                               {
+                                                   {"amountPrice", &StarsUpPanel::amountPrice, "Price/Amount"},
+                                                   {"shardsText", &StarsUpPanel::shardsText, "Shards/Count"},
+                                                   {"shardsSlider", &StarsUpPanel::shardsSlider, "Shards/Progress"},
+                                                   {"shardIcon", &StarsUpPanel::shardIcon, "Shards/Icon"},
+                                                   {"shardsGroup", &StarsUpPanel::shardsGroup, "Shards"},
+                                               }};
 
 void StarsUpPanel::Init(CarUpgrade* upgrade, DataManager* data) {
   UpgradePanelBase::Init(upgrade, data);
-  amountPrice = FindWidget<engine::Text>(*this, paths_[0]);
-  shardsText = FindWidget<engine::Text>(*this, paths_[1]);
-  shardsSlider = FindWidget<engine::Slider>(*this, paths_[2]);
-  shardIcon = FindWidget<engine::Image>(*this, paths_[3]);
-  shardsGroup = FindObject(*this, paths_[4]);
+  widgets_.Resolve(*this);
 }
 
 void StarsUpPanel::Open(CarInfo* car) {
@@ -549,9 +538,11 @@ void StarsUpPanel::StarsUpClick() {
   carInfo->stars = std::min(carInfo->stars + 1, maxStarsInGame);
   engine::Ref<StarsUpPanel> self(this);
   if (auto* m = Model<DataStarsUp>())
-    m->LoadData([self](IData* d) {
-      if (auto* p = self.Get()) p->StarsUpResult(d);
-    }, {carInfo->Id()});
+    m->LoadData(
+        [self](IData* d) {
+          if (auto* p = self.Get()) p->StarsUpResult(d);
+        },
+        {carInfo->Id()});
   else isLock = false;
 }
 
@@ -579,13 +570,15 @@ void StarsUpPanel::OnCountDownEnd() {
 
 void SetUpPanel::Configure(const engine::Json& values) {
   UpgradePanelBase::Configure(values);
-  pricePathText_ = engine::json::Reader(values, "SetUpPanel").String("amountPrice", pricePathText_);
+  widgets_.Read(values);
 }
+
+const Menu::WidgetTable SetUpPanel::kWidgets{"SetUpPanel", {{"amountPrice", &SetUpPanel::amountPrice, "Price/Amount"}}};
 
 void SetUpPanel::Init(CarUpgrade* upgrade, DataManager* data, Parts* parts) {
   UpgradePanelBase::Init(upgrade, data);
   parts_ = parts;
-  amountPrice = FindWidget<engine::Text>(*this, pricePathText_);
+  widgets_.Resolve(*this);
 }
 
 bool SetUpPanel::IsAllPartsCrafted() const {
@@ -633,9 +626,11 @@ void SetUpPanel::SetUpClick() {
   carInfo->arrLoots.fill(0);
   engine::Ref<SetUpPanel> self(this);
   if (m)
-    m->LoadData([self](IData* d) {
-      if (auto* p = self.Get()) p->SetUpResult(d);
-    }, {carInfo->Id()});
+    m->LoadData(
+        [self](IData* d) {
+          if (auto* p = self.Get()) p->SetUpResult(d);
+        },
+        {carInfo->Id()});
   else {
     isLock = false;
     answered_ = true;
@@ -674,32 +669,23 @@ void SetUpPanel::OnClosed() {
 
 void PartCraftPanel::Configure(const engine::Json& values) {
   UpgradePanelBase::Configure(values);
-  const engine::json::Reader r(values, "PartCraftPanel");
-  paths_ = {r.String("partName", "PartName"), r.String("ingredients", "Ingredients/List"),
-            r.String("ingredientBlock", "Ingredients"), r.String("title", "Title"), r.String("searchBtn", "SearchButton")};
+  widgets_.Read(values);
 }
+
+const Menu::WidgetTable PartCraftPanel::kWidgets{
+    "PartCraftPanel",
+    {
+        {"partName", &PartCraftPanel::partName, "PartName"},
+        {"ingredients", &PartCraftPanel::ingredients, "Ingredients/List"},
+        {"ingredientBlock", &PartCraftPanel::ingredientBlock, "Ingredients"},
+        {"title", &PartCraftPanel::title, "Title"},
+        {"searchBtn", &PartCraftPanel::searchBtn, "SearchButton"},
+        Menu::OnClick("searchBtn", &PartCraftPanel::SearchButtonClick, "SearchButton", Menu::WidgetFlags::IfPresent),
+    }};
 
 void PartCraftPanel::Init(CarUpgrade* upgrade, DataManager* data) {
   UpgradePanelBase::Init(upgrade, data);
-  partName = FindWidget<engine::Text>(*this, paths_[0]);
-  ingredients = FindWidget<engine::Text>(*this, paths_[1]);
-  ingredientBlock = FindObject(*this, paths_[2]);
-  title = FindObject(*this, paths_[3]);
-  searchBtn = FindObject(*this, paths_[4]);
-  if (auto* b = FindWidget<engine::Button>(*this, paths_[4])) {
-    engine::Ref<PartCraftPanel> self(this);
-    auto handler = engine::Action<>([self] {
-      if (auto* p = self.Get()) p->SearchButtonClick();
-    });
-    b->onClick.Add(handler);
-    searchHandler_ = handler;
-    searchButton_ = b;
-  }
-}
-
-void PartCraftPanel::OnDestroy() {
-  if (auto* b = searchButton_.Get()) b->onClick.Remove(searchHandler_);
-  UpgradePanelBase::OnDestroy();
+  widgets_.Resolve(*this);
 }
 
 void PartCraftPanel::Open(int32_t slot, const std::string& name, CarInfo* car) {
@@ -721,7 +707,8 @@ bool PartCraftPanel::IsEnoughResources() const {
 }
 
 bool PartCraftPanel::SlotBuilt() const {
-  return carInfo && selectedPartId >= 1 && selectedPartId <= 6 && carInfo->arrLoots[static_cast<size_t>(selectedPartId - 1)] == 1;
+  return carInfo && selectedPartId >= 1 && selectedPartId <= 6 &&
+         carInfo->arrLoots[static_cast<size_t>(selectedPartId - 1)] == 1;
 }
 
 void PartCraftPanel::UpdatePanel() {
@@ -732,7 +719,8 @@ void PartCraftPanel::UpdatePanel() {
   const auto rows = table ? table->GetParamsInfoAtSlot(selectedPartId) : std::vector<const PartParameterBase*>{};
   const auto* icons = dataManager ? dataManager->resPartsDatabaseIcon.get() : nullptr;
   if (!rows.empty()) {
-    const ParameterValues v = ParametersCalculator::CalculateParameters(*carInfo, gain, rows.front()->idParam, selectedPartId);
+    const ParameterValues v =
+        ParametersCalculator::CalculateParameters(*carInfo, gain, rows.front()->idParam, selectedPartId);
     const std::string icon = icons ? icons->GetPartIcon(carInfo->Set(), selectedPartId - 1) : std::string();
     for (auto* item : stats_) item->UpdateData(icon, v, *rows.front());
   }
@@ -784,9 +772,11 @@ void PartCraftPanel::PartBuildClick() {
   KeepCarState();
   engine::Ref<PartCraftPanel> self(this);
   if (auto* m = Model<DataBuildPart>())
-    m->LoadData([self](IData* d) {
-      if (auto* p = self.Get()) p->PartBuildResult(d);
-    }, {carInfo->Id(), selectedPartId});
+    m->LoadData(
+        [self](IData* d) {
+          if (auto* p = self.Get()) p->PartBuildResult(d);
+        },
+        {carInfo->Id(), selectedPartId});
   else {
     isLock = false;
     answered_ = true;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "data/CarTables.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
@@ -75,12 +76,10 @@ class PartStatItem : public engine::Component {
   float MaxValue() const { return maxValue; }
 
  private:
-  /// Finds the labels once (a panel fills its rows before they first wake).
-  void Resolve();
-  bool resolved_ = false;
   engine::Ref<engine::Image> icon;
   engine::Ref<engine::Text> nameAndcurrAndMaxValue, currAndMaxValue, nameValue;
-  std::string iconPath_, nameCurrMaxPath_, currMaxPath_, namePath_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   int32_t idSlot = 0, idParam = 0;
   std::string nameStat;
   float currentValue = 0, additionalValue = 0, maxValue = 0;
@@ -107,7 +106,6 @@ class UpgradePanelBase : public engine::Component {
   float MinDelay() const { return minDelayOfChangingNumber; }
 
  protected:
-  void OnDestroy() override;
   /// Shows the panel and hides the car on the stand.
   void Show();
   /// The parameter rows of every slot with gain k.
@@ -125,7 +123,6 @@ class UpgradePanelBase : public engine::Component {
   void SetActive(const engine::Ref<engine::GameObject>& obj, bool on);
   /// Opens the big offer popup for silver (logged until the shop's popup exists).
   void OfferSilver(int32_t price, const std::string& eventName);
-  void BindButton(const std::string& path, void (UpgradePanelBase::*method)());
   /// Keeps the car's upgrade state before the local change of an upgrade.
   void KeepCarState();
   /// Judges the upgrade's answer: true when the server made the change. Otherwise the car's kept
@@ -138,6 +135,7 @@ class UpgradePanelBase : public engine::Component {
 
   float animationTime = 1.f, minDelayOfChangingNumber = 0.05f, closeDelay = 0.3f;
   engine::Ref<engine::GameObject> closeBtnGO, upBtn, upBtnDeactive, priceGroup;
+  std::vector<engine::Ref<PartStatItem>> statItems;
   std::vector<PartStatItem*> stats_;
   CarInfo* carInfo = nullptr;
   engine::Ref<CarUpgrade> carUpgrade;
@@ -158,14 +156,8 @@ class UpgradePanelBase : public engine::Component {
   CarState kept_;
   CarInfo* keptCar_ = nullptr;
 
-  std::string closePath_ = "Close", upPath_ = "UpButton", upDeactivePath_ = "UpButtonInactive", pricePath_ = "Price";
-  std::string closeButtonPath_, upButtonPath_;
-  std::vector<std::string> statPaths_;
-  struct Bound {
-    engine::Ref<engine::Button> button;
-    engine::Action<> handler;
-  };
-  std::vector<Bound> bound_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 class LevelUpPanel : public UpgradePanelBase {
@@ -201,7 +193,8 @@ class LevelUpPanel : public UpgradePanelBase {
   engine::Ref<engine::Text> amountPrice, changeLevel, levelMin, levelMax, notEnoughNoticDesc;
   engine::Ref<engine::GameObject> sliderLevelGroup, notEnoughNotic, maxLevelNotic;
   engine::Ref<engine::Slider> sliderHand, enoughValueSlider, notEnoughValueSlider;
-  std::vector<std::string> paths_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   engine::Action<float> onSlide_;
   int32_t silverPrice = 0, minLevel = 0, maxLevel = 0;
   float bonusCoeff = 0;
@@ -234,7 +227,8 @@ class StarsUpPanel : public UpgradePanelBase {
   engine::Ref<engine::Slider> shardsSlider;
   engine::Ref<engine::Image> shardIcon;
   engine::Ref<engine::GameObject> shardsGroup;
-  std::vector<std::string> paths_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   int32_t silverPrice = 0, shardPrice = 0, maxStarsInGame = 0;
   float gain_ = 0;
   bool isUped = false;
@@ -263,7 +257,8 @@ class SetUpPanel : public UpgradePanelBase {
 
  private:
   engine::Ref<engine::Text> amountPrice;
-  std::string pricePathText_ = "Price/Amount";
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   Parts* parts_ = nullptr;
   int32_t silverPrice = 0;
   bool answered_ = true, countDownOver_ = true;
@@ -287,19 +282,17 @@ class PartCraftPanel : public UpgradePanelBase {
   void OnCountDownStart() override;
   void OnCountDownEnd() override;
   void OnClosed() override;
-  void OnDestroy() override;
   void UpgradeClick() override { PartBuildClick(); }
 
  private:
   const PartCraftReq* Requirement() const;
   bool SlotBuilt() const;
-  engine::Ref<engine::Button> searchButton_;
-  engine::Action<> searchHandler_;
   void UpdatePartComponents();
   void CloseWhenDone();
   engine::Ref<engine::Text> partName, ingredients;
   engine::Ref<engine::GameObject> ingredientBlock, title, searchBtn;
-  std::vector<std::string> paths_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   int32_t selectedPartId = 0;
   bool answered_ = true, countDownOver_ = true;
 };

@@ -12,7 +12,6 @@
 #include "core/ResourceController.h"
 #include "core/SoundController.h"
 #include "core/TutorialBase.h"
-#include "core/WidgetFind.h"
 #include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
@@ -33,8 +32,6 @@
 
 using Menu::Workspace::WorkspaceOpenInfo;
 using Menu::Analytics;
-using Menu::FindObject;
-using Menu::FindWidget;
 using Menu::SoundClipType;
 using Menu::SoundController;
 
@@ -138,24 +135,26 @@ float WorkspaceView::CameraSizeFor(float w, float h) {
 void WorkspaceView::Configure(const engine::Json& values) {
   BaseView::Configure(values);
   const engine::json::Reader r(values, "WorkspaceView");
-  carUpgradePath_ = r.String("carUpgrade", carUpgradePath_);
-  contentPath_ = r.String("workspaceContentGO", contentPath_);
-  skinsPath_ = r.String("skins", skinsPath_);
-  leftBlockPath_ = r.String("trLeftBlock", leftBlockPath_);
-  leftPath_ = r.String("leftArrowBtn", leftPath_);
-  rightPath_ = r.String("rightArrowBtn", rightPath_);
-  quickPath_ = r.String("quickStartBtn", quickPath_);
-  homePath_ = r.String("homeBtn", homePath_);
   standPrefab_ = r.String("carScenePrefab", standPrefab_);
+  widgets_.Read(values);
 }
 
+const Menu::WidgetTable WorkspaceView::kWidgets{
+    "WorkspaceView",
+    {
+        {"carUpgrade", &WorkspaceView::carUpgrade, "Content/CarUpgrade", Menu::WidgetFlags::Required},
+        {"workspaceContentGO", &WorkspaceView::workspaceContentGO, "Content"},
+        {"skins", &WorkspaceView::skins, "Skins"},
+        {"trLeftBlock", &WorkspaceView::trLeftBlock, "Content"},
+        {"leftArrowBtn", &WorkspaceView::leftArrowBtn, "LeftArrow"},
+        {"rightArrowBtn", &WorkspaceView::rightArrowBtn, "RightArrow"},
+        Menu::OnClick("leftArrowBtn", &WorkspaceView::ClickLeft, "LeftArrow", Menu::WidgetFlags::IfPresent),
+        Menu::OnClick("rightArrowBtn", &WorkspaceView::ClickRight, "RightArrow", Menu::WidgetFlags::IfPresent),
+        Menu::OnClick("homeBtn", &WorkspaceView::GoToHome, "HomeButton", Menu::WidgetFlags::IfPresent),
+    }};
+
 void WorkspaceView::Init(Menu::UIManager* manager, DataManager* data) {
-  carUpgrade = FindWidget<Menu::Workspace::CarUpgrade>(*this, carUpgradePath_);
-  workspaceContentGO = FindObject(*this, contentPath_);
-  skins = FindObject(*this, skinsPath_);
-  trLeftBlock = FindObject(*this, leftBlockPath_);
-  leftArrowBtn = FindObject(*this, leftPath_);
-  rightArrowBtn = FindObject(*this, rightPath_);
+  widgets_.Resolve(*this);
   // The stand lives in the world, outside the interface, for the whole run of the view.
   if (engine::GameObject* stand = engine::Templates::Instantiate(standPrefab_, nullptr)) {
     carScene = stand->GetComponent<WorkspaceCarScene>();
@@ -165,28 +164,10 @@ void WorkspaceView::Init(Menu::UIManager* manager, DataManager* data) {
     Logger::LogError("Workspace: no stand template ", standPrefab_, "; cars are not shown");
   }
   if (auto* u = carUpgrade.Get()) u->Init(this, data);
-  else Logger::LogError("Workspace: no upgrade block at ", carUpgradePath_);
-  BindButton(leftPath_, &WorkspaceView::ClickLeft);
-  BindButton(rightPath_, &WorkspaceView::ClickRight);
-  BindButton(homePath_, &WorkspaceView::GoToHome);
   BaseView::Init(manager, data);
 }
 
-void WorkspaceView::BindButton(const std::string& path, void (WorkspaceView::*method)()) {
-  auto* button = FindWidget<engine::Button>(*this, path);
-  if (!button) return;
-  engine::Ref<WorkspaceView> self(this);
-  Bound b{button, engine::Action<>([self, method] {
-            if (auto* v = self.Get()) (v->*method)();
-          })};
-  button->onClick.Add(b.handler);
-  bound_.push_back(std::move(b));
-}
-
 void WorkspaceView::Destroy() {
-  for (auto& b : bound_)
-    if (auto* button = b.button.Get()) button->onClick.Remove(b.handler);
-  bound_.clear();
   if (auto* s = carScene.Get()) engine::GameObject::Destroy(s->GetGameObject());
   BaseView::Destroy();
 }
@@ -345,26 +326,16 @@ engine::Json WorkspaceView::StateJson() const {
 
 // ---------------------------------------------------------------- the lobby's way in
 
-void WorkspaceLauncher::Configure(const engine::Json& values) {
-  buttonPath_ = engine::json::Reader(values, "WorkspaceLauncher").String("button", buttonPath_);
-}
+const Menu::WidgetTable WorkspaceLauncher::kWidgets{
+    "WorkspaceLauncher",
+    {
+        {"button", &WorkspaceLauncher::button_, ".", Menu::WidgetFlags::IfPresent},
+        Menu::OnClick("button", &WorkspaceLauncher::OpenWorkspace, ".", Menu::WidgetFlags::Required),
+    }};
 
-void WorkspaceLauncher::Awake() {
-  button_ = FindWidget<engine::Button>(*this, buttonPath_);
-  if (!button_) {
-    Logger::LogError("WorkspaceLauncher: no button at ", buttonPath_);
-    return;
-  }
-  engine::Ref<WorkspaceLauncher> self(this);
-  handler_ = engine::Action<>([self] {
-    if (auto* l = self.Get()) l->OpenWorkspace();
-  });
-  button_->onClick.Add(handler_);
-}
+void WorkspaceLauncher::Configure(const engine::Json& values) { widgets_.Read(values); }
 
-void WorkspaceLauncher::OnDestroy() {
-  if (auto* b = button_.Get()) b->onClick.Remove(handler_);
-}
+void WorkspaceLauncher::Awake() { widgets_.Resolve(*this); }
 
 void WorkspaceLauncher::OpenWorkspace() {
   auto* ui = Menu::UIManager::Instance();

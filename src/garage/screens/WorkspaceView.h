@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "data/Loot.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
@@ -83,8 +84,7 @@ class IWorkspaceLinks {
 class WorkspaceView : public BaseView {
  public:
   /// Authored, besides the base's: "carUpgrade", "workspaceContentGO", "skins", "trLeftBlock",
-  /// "leftArrowBtn", "rightArrowBtn", "quickStartBtn", "homeBtn" (paths), "carScenePrefab" (the
-  /// stand's template).
+  /// "leftArrowBtn", "rightArrowBtn", "homeBtn" (paths), "carScenePrefab" (the stand's template).
   void Configure(const engine::Json& values) override;
   void Init(Menu::UIManager* uiManager, DataManager* dataManager) override;
   Menu::ViewType GetViewType() const override { return Menu::ViewType::Workspace; }
@@ -125,23 +125,16 @@ class WorkspaceView : public BaseView {
   void OpenStand();
   void ClickLeft();
   void ClickRight();
-  void BindButton(const std::string& path, void (WorkspaceView::*method)());
   engine::Ref<Menu::Workspace::CarUpgrade> carUpgrade;
   engine::Ref<engine::GameObject> workspaceContentGO, skins, trLeftBlock, leftArrowBtn, rightArrowBtn;
   engine::Ref<WorkspaceCarScene> carScene;
-  std::string carUpgradePath_ = "Content/CarUpgrade", contentPath_ = "Content", skinsPath_ = "Skins",
-              leftBlockPath_ = "Content", leftPath_ = "LeftArrow", rightPath_ = "RightArrow",
-              quickPath_ = "Content/CarUpgrade/QuickStart", homePath_ = "HomeButton",
-              standPrefab_ = "menu/WorkspaceStand";
+  std::string standPrefab_ = "menu/WorkspaceStand";
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   std::vector<int32_t> carIds;
   CarInfo* carInfo = nullptr;
   std::shared_ptr<Menu::Workspace::WorkspaceOpenInfo> workspaceOpenInfo;
   bool skinsShown_ = false;
-  struct Bound {
-    engine::Ref<engine::Button> button;
-    engine::Action<> handler;
-  };
-  std::vector<Bound> bound_;
 };
 
 /// A lobby button that opens the workspace on the player's strongest car, standing in for the
@@ -156,11 +149,10 @@ class WorkspaceLauncher : public engine::Component {
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
-  std::string buttonPath_ = ".";
   engine::Ref<engine::Button> button_;
-  engine::Action<> handler_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   std::shared_ptr<Menu::Workspace::WorkspaceOpenInfo> openInfo_;
 };

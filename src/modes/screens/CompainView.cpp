@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "core/Analytics.h"
-#include "core/ButtonBinding.h"
 #include "core/GameCore.h"
 #include "core/Logger.h"
 #include "core/TutorialBase.h"
-#include "core/WidgetFind.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
 #include "data/DataPlayerInit.h"
@@ -66,24 +64,33 @@ bool CompainView::DeliverOutcome(const std::shared_ptr<ParentView>& link, const 
   return true;
 }
 
+const Menu::WidgetTable CompainView::kWidgets{
+    "Menu::Compain::CompainView",
+    {
+        {"seasones", &CompainView::seasones, "", Menu::WidgetFlags::Required},
+        Menu::OnClick("closeButton", &CompainView::ClickClose),
+        Menu::OnClick("continueButton", &CompainView::ContinueClick),
+    }};
+
 void CompainView::Configure(const engine::Json& v) {
   BaseView::Configure(v);
-  engine::json::Reader(v, "Menu::Compain::CompainView")
-      .Read("seasones", seasonesPath_)
-      .Read("closeButton", closePath_)
-      .Read("continueButton", continuePath_);
+  widgets_.Read(v);
 }
 
 void CompainView::Init(Menu::UIManager* manager, DataManager* data) {
-  seasones = Menu::FindWidget<Seasones>(*this, seasonesPath_);
-  if (auto* s = seasones.Get()) s->Init(this, [this] { OnClickOnLastLevel(); });
-  else Logger::LogError("The campaign screen has no level path at ", seasonesPath_);
-  if (!closePath_.empty()) Menu::BindButton(*this, closePath_, [this] { ClickClose(); });
-  if (!continuePath_.empty())
-    Menu::BindButton(*this, continuePath_, [this] {
-      if (auto* s = seasones.Get(); s && !isViewLock) s->ClickOnContinueBtn();
-    });
+  widgets_.Resolve(*this);
+  if (auto* s = seasones.Get()) s->Init(this, engine::WhileAlive(this, &CompainView::OnClickOnLastLevel));
   BaseView::Init(manager, data);
+}
+
+void CompainView::ContinueClick() {
+  if (auto* s = seasones.Get(); s && !isViewLock) s->ClickOnContinueBtn();
+}
+
+void CompainView::OnLevelUpClosed(Menu::ViewType type) {
+  if (type != Menu::ViewType::PopupLevelUp) return;
+  if (auto* m = uiManager.Get()) m->actionViewClose.Unsubscribe(onLevelUpClosed_);
+  ContinueTutor();
 }
 
 std::shared_ptr<CompaignOpenInfo> CompainView::Info() const { return std::dynamic_pointer_cast<CompaignOpenInfo>(openInfo); }
@@ -137,11 +144,7 @@ void CompainView::Open(OpenInfoPtr info, ParentViewPtr parent) {
   if (levelUp && levelUp->IsOpened()) {
     // The tutorial waits for the level-up popup: it starts once that closes.
     if (onLevelUpClosed_) ui->actionViewClose.Unsubscribe(onLevelUpClosed_);
-    onLevelUpClosed_ = engine::Action<Menu::ViewType>([this](Menu::ViewType type) {
-      if (type != Menu::ViewType::PopupLevelUp) return;
-      if (auto* m = uiManager.Get()) m->actionViewClose.Unsubscribe(onLevelUpClosed_);
-      ContinueTutor();
-    });
+    onLevelUpClosed_ = engine::Action<Menu::ViewType>::Bind(this, &CompainView::OnLevelUpClosed);
     ui->actionViewClose.Subscribe(onLevelUpClosed_);
     return;
   }
@@ -282,22 +285,29 @@ void CompainView::OpenSeason(int32_t compId) {
 
 // ------------------------------------------------------------------------------ tabs
 
+// The tab is its own button when its object has one.
+const Menu::WidgetTable CompaignButtunTab::kWidgets{
+    "Menu::Compain::CompaignButtunTab",
+    {
+        {"title", &CompaignButtunTab::title},
+        {"selectbg", &CompaignButtunTab::selectbg},
+        {"openedBg", &CompaignButtunTab::openedBg},
+        {"lockBg", &CompaignButtunTab::lockBg},
+        Menu::OnClick("button", &CompaignButtunTab::Click, ".", Menu::WidgetFlags::IfPresent),
+    }};
+
 void CompaignButtunTab::Configure(const engine::Json& v) {
   engine::json::Reader r(v, "Menu::Compain::CompaignButtunTab");
   idTab = r.Int("idTab", idTab);
-  r.Read("title", paths_[0]).Read("selectbg", paths_[1]).Read("openedBg", paths_[2]).Read("lockBg", paths_[3]);
   r.Read("selectedColor", selectedColor).Read("openedColor", openedColor).Read("lockColor", lockColor);
+  widgets_.Read(v);
 }
 
 void CompaignButtunTab::Init(Menu::Tabs* bar, bool reverse) {
   tabs = bar;
   isReverse = reverse;
-  title = Menu::FindWidget<engine::Text>(*this, paths_[0]);
-  selectbg = Menu::FindObject(*this, paths_[1]);
-  openedBg = Menu::FindObject(*this, paths_[2]);
-  lockBg = Menu::FindObject(*this, paths_[3]);
+  widgets_.Resolve(*this);
   button = GetGameObject()->GetComponent<engine::Button>();
-  if (button.Get()) Menu::BindButton(*this, ".", [this] { Click(); });
 }
 
 void CompaignButtunTab::Select(Status status) {
@@ -319,12 +329,14 @@ void CompaignButtunTab::Click() {
 
 void QuestButtunTab::Configure(const engine::Json& v) {
   CompaignButtunTab::Configure(v);
-  engine::json::Reader(v, "Menu::Compain::QuestButtunTab").Read("lockImg", lockPath_);
+  widgets_.Read(v);
 }
+
+const Menu::WidgetTable QuestButtunTab::kWidgets{"Menu::Compain::QuestButtunTab", {{"lockImg", &QuestButtunTab::lockImg}}};
 
 void QuestButtunTab::Init(Menu::Tabs* bar, bool reverse) {
   CompaignButtunTab::Init(bar, reverse);
-  lockImg = Menu::FindObject(*this, lockPath_);
+  widgets_.Resolve(*this);
 }
 
 void QuestButtunTab::Select(Status status) {
@@ -357,10 +369,13 @@ std::vector<CompaignItemData> Compaigns::Build(DataCompain& progress, const std:
 void CampaignOpenButton::Configure(const engine::Json& v) {
   engine::json::Reader r(v, "Menu::Compain::CampaignOpenButton");
   mode_ = static_cast<SeasonMode>(r.Enum("seasonMode", {"Regular", "Heroic"}, 0));
-  r.Read("button", button_);
+  widgets_.Read(v);
 }
 
-void CampaignOpenButton::Awake() { Menu::BindButton(*this, button_, [this] { Open(); }); }
+const Menu::WidgetTable CampaignOpenButton::kWidgets{"Menu::Compain::CampaignOpenButton",
+                                                     {Menu::OnClick("button", &CampaignOpenButton::Open, ".")}};
+
+void CampaignOpenButton::Awake() { widgets_.Resolve(*this); }
 
 void CampaignOpenButton::Open() {
   auto* ui = Menu::UIManager::Instance();

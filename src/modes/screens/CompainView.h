@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "core/SafeAction.h"
 #include "data/CampaignTables.h"
 #include "data/CarType.h"
@@ -101,10 +102,15 @@ class CompainView : public BaseView {
  private:
   std::shared_ptr<CompaignOpenInfo> Info() const;
   void AdvanceTutorialAt(std::initializer_list<int> stages);
+  /// The continue button: the level path's continue, unless the screen is locked.
+  void ContinueClick();
+  /// Waits for the level-up popup to close before the heroic tutorial goes on.
+  void OnLevelUpClosed(Menu::ViewType type);
 
   engine::Ref<Seasones> seasones;
   engine::Ref<engine::GameObject> heroTutor;
-  std::string seasonesPath_, closePath_, continuePath_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   /// The mission of the race the screen came back from, until the win screen closes.
   std::shared_ptr<GaragePrepareMissionBase> raceGPM_;
   engine::Action<Menu::ViewType> onLevelUpClosed_;
@@ -128,7 +134,10 @@ class CompaignButtunTab : public Menu::TabsButtunBase {
   engine::Ref<engine::Text> title;
   engine::Ref<engine::GameObject> selectbg, openedBg, lockBg;
   engine::Color selectedColor{1, 1, 1, 1}, openedColor{0.8f, 0.8f, 0.8f, 1}, lockColor{0.5f, 0.5f, 0.5f, 1};
-  std::string paths_[4];
+
+ private:
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 /// A quest tab: its title and a lock picture shown only while locked.
@@ -141,7 +150,8 @@ class QuestButtunTab : public CompaignButtunTab {
 
  private:
   engine::Ref<engine::GameObject> lockImg;
-  std::string lockPath_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 class TabsCompaign : public Menu::Tabs {};
@@ -185,7 +195,8 @@ class CampaignOpenButton : public engine::Component {
 
  private:
   SeasonMode mode_ = SeasonMode::Regular;
-  std::string button_ = ".";
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 }  // namespace Menu::Compain

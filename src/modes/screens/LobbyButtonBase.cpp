@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/Analytics.h"
-#include "core/ButtonBinding.h"
 #include "core/GameCore.h"
 #include "core/Localizer.h"
 #include "core/Logger.h"
@@ -93,41 +92,30 @@ void LobbyButtonBase::Configure(const engine::Json& v) {
     if (type) openViewType = *type;
     else Logger::LogError(Name(), " has an unknown view type ", t->dump());
   }
-  buttonPath_ = r.String("button", buttonPath_);
-  redAlertPath_ = r.String("redAlert", redAlertPath_);
-  lockGOPath_ = r.String("lockGO", lockGOPath_);
-  lockTxtPath_ = r.String("lockTxt", lockTxtPath_);
   buildId = r.Int("buildId", buildId);
+  widgets_.Read(v);
 }
+
+// The button is the one at "button" (its own object by default), whatever kind of selectable.
+const Menu::WidgetTable LobbyButtonBase::kWidgets{
+    "LobbyButtonBase",
+    {
+        {"redAlert", &LobbyButtonBase::redAlert},
+        {"lockGO", &LobbyButtonBase::lockGO},
+        {"lockTxt", &LobbyButtonBase::lockTxt},
+        {"button", &LobbyButtonBase::button, ".", Menu::WidgetFlags::IfPresent},
+        Menu::OnClick("button", &LobbyButtonBase::Click, "."),
+    }};
 
 void LobbyButtonBase::Init(LobbyView* lobby, Menu::UIManager* manager, const std::string&) {
   lobbyView = engine::Ref<LobbyView>(lobby);
   uiManager = manager;
-  auto& self = GetTransform();
-  auto find = [&](const std::string& path) -> engine::GameObject* {
-    if (path.empty()) return nullptr;
-    if (path == ".") return GetGameObject();
-    auto* t = self.Find(path);
-    if (!t) Logger::LogError(Name(), " has nothing at ", path);
-    return t ? t->GetGameObject() : nullptr;
-  };
-  redAlert = engine::Ref<engine::GameObject>(find(redAlertPath_));
-  lockGO = engine::Ref<engine::GameObject>(find(lockGOPath_));
-  if (auto* g = find(lockTxtPath_)) lockTxt = engine::Ref<engine::Text>(g->GetComponent<engine::Text>());
+  widgets_.Resolve(*this);
+  BindParts();
   graphics.clear();
   for (auto* g : GetGameObject()->GetComponentsInChildren<engine::Graphic>(true))
     graphics.push_back({engine::Ref<engine::Graphic>(g), g->GetColor()});
   grey_ = false;
-
-  engine::Ref<LobbyButtonBase> ref(this);
-  auto handler = [ref] {
-    if (auto* b = ref.Get()) b->Click();
-  };
-  if (auto* g = find(buttonPath_)) {
-    button = engine::Ref<engine::Selectable>(g->GetComponent<engine::Selectable>());
-    if (auto* b = g->GetComponent<engine::Button>()) b->onClick.Add(engine::Action<>(handler));
-    else Logger::LogError(Name(), " has no button at ", buttonPath_);
-  }
   OnInit();
 }
 
@@ -202,19 +190,16 @@ void LobbyButtonBase::OpenView(OpenInfoPtr info) {
 
 LobbyView* LobbyButtonBase::Lobby() const { return lobbyView.Get(); }
 
-void LobbyButtonBase::SetText(const std::string& path, const std::string& value) {
-  if (path.empty()) return;
-  auto* t = path == "." ? &GetTransform() : GetTransform().Find(path);
-  if (auto* text = t ? t->GetGameObject()->GetComponent<engine::Text>() : nullptr) text->SetText(value);
+void LobbyButtonBase::SetText(const engine::Ref<engine::Text>& label, const std::string& value) {
+  if (auto* text = label.Get()) text->SetText(value);
 }
 
 void LobbyButtonBase::SetLockText(const std::string& value) {
   if (auto* t = lockTxt.Get()) t->SetText(value);
 }
 
-void LobbyButtonBase::SetActivePath(const std::string& path, bool active) {
-  if (path.empty()) return;
-  if (auto* t = GetTransform().Find(path)) t->GetGameObject()->SetActive(active);
+void LobbyButtonBase::SetActivePath(const engine::Ref<engine::GameObject>& part, bool active) {
+  if (auto* g = part.Get()) g->SetActive(active);
 }
 
 void LobbyButtonBase::SetInteractable(bool interactable) {
@@ -243,9 +228,9 @@ void LobbyButtonTimeredBase::Tick() {
   OnTick();
 }
 
-void LobbyButtonTimeredBase::ShowCountdown(const std::string& path) {
+void LobbyButtonTimeredBase::ShowCountdown(const engine::Ref<engine::Text>& label) {
   if (finishTime < 0) return;
-  SetText(path, timeToFinish < 0 ? Localizer::GetTextLocalize("lb_chest_ready")
+  SetText(label, timeToFinish < 0 ? Localizer::GetTextLocalize("lb_chest_ready")
                                  : Timer::GetTimerFormat(static_cast<int32_t>(timeToFinish)));
 }
 
@@ -270,17 +255,23 @@ void QuickStartLB::OnClick() {
 
 void CampaignLB::Configure(const engine::Json& v) {
   LobbyButtonBase::Configure(v);
-  const engine::json::Reader r(v, Name());
-  completedPath_ = r.String("completedPercentTxt", completedPath_);
-  titlePath_ = r.String("titleTxt", titlePath_);
+  widgets_.Read(v);
 }
 
-void CampaignLB::OnInit() { SetText(titlePath_, Upper(Localizer::GetTextLocalize("lb_company_low"))); }
+const Menu::WidgetTable CampaignLB::kWidgets{"CampaignLB",
+                                             {
+                                                 {"completedPercentTxt", &CampaignLB::completedPercentTxt},
+                                                 {"titleTxt", &CampaignLB::titleTxt},
+                                             }};
+
+void CampaignLB::BindParts() { widgets_.Resolve(*this); }
+
+void CampaignLB::OnInit() { SetText(titleTxt, Upper(Localizer::GetTextLocalize("lb_company_low"))); }
 
 void CampaignLB::OnOpen() {
   // The title again on every opening: the language may have changed since the set-up.
   OnInit();
-  SetText(completedPath_, std::to_string(CompletedPercent(false)) + "%");
+  SetText(completedPercentTxt, std::to_string(CompletedPercent(false)) + "%");
 }
 
 void CampaignLB::OnClick() {
@@ -291,16 +282,23 @@ void CampaignLB::OnClick() {
 
 void HeroModeLB::Configure(const engine::Json& v) {
   CampaignLB::Configure(v);
-  descriptionsPath_ = engine::json::Reader(v, Name()).String("descriptionsGO", descriptionsPath_);
+  widgets_.Read(v);
 }
 
-void HeroModeLB::OnInit() { SetText(titlePath_, Upper(Localizer::GetTextLocalize("lb_starmode"))); }
+const Menu::WidgetTable HeroModeLB::kWidgets{"HeroModeLB", {{"descriptionsGO", &HeroModeLB::descriptionsGO}}};
+
+void HeroModeLB::BindParts() {
+  CampaignLB::BindParts();
+  widgets_.Resolve(*this);
+}
+
+void HeroModeLB::OnInit() { SetText(titleTxt, Upper(Localizer::GetTextLocalize("lb_starmode"))); }
 
 void HeroModeLB::OnOpen() {
   OnInit();
-  SetActivePath(descriptionsPath_, isOpened);
+  SetActivePath(descriptionsGO, isOpened);
   if (!isOpened) return;
-  SetText(completedPath_, std::to_string(CompletedPercent(true)) + "%");
+  SetText(completedPercentTxt, std::to_string(CompletedPercent(true)) + "%");
 }
 
 void HeroModeLB::OnClick() {
@@ -311,11 +309,15 @@ void HeroModeLB::OnClick() {
 void TournamentLB::Configure(const engine::Json& v) {
   LobbyButtonBase::Configure(v);
   const engine::json::Reader r(v, Name());
-  titlePath_ = r.String("titleTxt", titlePath_);
   isPVPTab = r.Bool("isPVPTab", isPVPTab);
+  widgets_.Read(v);
 }
 
-void TournamentLB::OnInit() { SetText(titlePath_, Upper(Localizer::GetTextLocalize("lb_tournament"))); }
+const Menu::WidgetTable TournamentLB::kWidgets{"TournamentLB", {{"titleTxt", &TournamentLB::titleTxt}}};
+
+void TournamentLB::BindParts() { widgets_.Resolve(*this); }
+
+void TournamentLB::OnInit() { SetText(titleTxt, Upper(Localizer::GetTextLocalize("lb_tournament"))); }
 
 void TournamentLB::OnOpen() { OnInit(); }
 
@@ -328,11 +330,15 @@ void EventLBBase::Configure(const engine::Json& v) {
   LobbyButtonBase::Configure(v);
   const engine::json::Reader r(v, Name());
   locationID = r.Int("locationID", locationID);
-  littleDescPath_ = r.String("littleDescTxt", littleDescPath_);
+  widgets_.Read(v);
 }
 
+const Menu::WidgetTable EventLBBase::kWidgets{"EventLBBase", {{"littleDescTxt", &EventLBBase::littleDescTxt}}};
+
+void EventLBBase::BindParts() { widgets_.Resolve(*this); }
+
 void EventLBBase::OnOpen() {
-  SetText(littleDescPath_, isOpened ? std::string() : Formatted("lb_openlvl", UnlockLevel()));
+  SetText(littleDescTxt, isOpened ? std::string() : Formatted("lb_openlvl", UnlockLevel()));
 }
 
 int EventLBBase::GetRedAlert() {
@@ -350,23 +356,29 @@ void EventLBBase::OnClick() {
 
 void AutoraceLB::Configure(const engine::Json& v) {
   LobbyButtonTimeredBase::Configure(v);
-  const engine::json::Reader r(v, Name());
-  littleDescPath_ = r.String("littleDescTxt", littleDescPath_);
-  timerPath_ = r.String("timerTxt", timerPath_);
+  widgets_.Read(v);
 }
+
+const Menu::WidgetTable AutoraceLB::kWidgets{"AutoraceLB",
+                                             {
+                                                 {"littleDescTxt", &AutoraceLB::littleDescTxt},
+                                                 {"timerTxt", &AutoraceLB::timerTxt},
+                                             }};
+
+void AutoraceLB::BindParts() { widgets_.Resolve(*this); }
 
 void AutoraceLB::OnOpen() {
   const auto end = ModeModels().AutoRaceFinishTime();
   finishTime = end ? *end : -1;
   if (isOpened) {
-    SetText(littleDescPath_, "");
+    SetText(littleDescTxt, "");
     Tick();
   } else {
-    SetText(littleDescPath_, Formatted("lb_openlvl", UnlockLevel()));
+    SetText(littleDescTxt, Formatted("lb_openlvl", UnlockLevel()));
   }
 }
 
-void AutoraceLB::OnTick() { ShowCountdown(timerPath_); }
+void AutoraceLB::OnTick() { ShowCountdown(timerTxt); }
 
 void AutoraceLB::OnClick() { OpenViewReporting("lobby_autorace"); }
 
@@ -374,10 +386,10 @@ void MarathonLB::OnOpen() {
   const auto end = ModeModels().MarathonFinishTime();
   finishTime = end ? *end : -1;
   if (isOpened) {
-    SetText(littleDescPath_, "");
+    SetText(littleDescTxt, "");
     Tick();
   } else {
-    SetText(littleDescPath_, Formatted("lb_lock_marthone", UnlockLevel()));
+    SetText(littleDescTxt, Formatted("lb_lock_marthone", UnlockLevel()));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "core/SafeAction.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
@@ -97,19 +98,22 @@ class LobbyButtonBase : public engine::Component {
   virtual void OnClick() { OpenView(nullptr); }
   /// A button that opens nothing on a click (closed, quick start) skips the target check.
   virtual bool NeedsTargetView() const { return true; }
-  /// Sets a text found under the button; absent paths do nothing.
-  void SetText(const std::string& path, const std::string& value);
+  /// Finds the parts a kind of button adds to the base's; Init runs it before OnInit.
+  virtual void BindParts() {}
+  /// Sets a text under the button; an absent one does nothing.
+  void SetText(const engine::Ref<engine::Text>& label, const std::string& value);
   void SetLockText(const std::string& value);
-  void SetActivePath(const std::string& path, bool active);
+  void SetActivePath(const engine::Ref<engine::GameObject>& part, bool active);
   void SetInteractable(bool interactable);
   LobbyView* Lobby() const;
 
   ViewType openViewType = ViewType::Lobby;
   int32_t buildId = 0;
   bool isOpened = true;
-  std::string buttonPath_ = ".", redAlertPath_, lockGOPath_, lockTxtPath_;
 
  private:
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   engine::Ref<LobbyView> lobbyView;
   Menu::UIManager* uiManager = nullptr;
   engine::Ref<engine::GameObject> redAlert, lockGO;
@@ -137,7 +141,7 @@ class LobbyButtonTimeredBase : public LobbyButtonBase {
   void OnDisable() override;
   virtual void OnTick() {}
   /// The countdown text: "lb_chest_ready" once finished, the time left before; nothing at -1.
-  void ShowCountdown(const std::string& path);
+  void ShowCountdown(const engine::Ref<engine::Text>& label);
   int64_t finishTime = -1;
   int64_t timeToFinish = 0;
 
@@ -199,7 +203,12 @@ class CampaignLB : public LobbyButtonBase {
   void OnInit() override;
   void OnOpen() override;
   void OnClick() override;
-  std::string completedPath_, titlePath_;
+  void BindParts() override;
+  engine::Ref<engine::Text> completedPercentTxt, titleTxt;
+
+ private:
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 /// The heroic track; its completion and "descriptionsGO" show only while unlocked.
@@ -211,7 +220,12 @@ class HeroModeLB : public CampaignLB {
   void OnInit() override;
   void OnOpen() override;
   void OnClick() override;
-  std::string descriptionsPath_;
+  void BindParts() override;
+  engine::Ref<engine::GameObject> descriptionsGO;
+
+ private:
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 /// "titleTxt" (path) and "isPVPTab" (the button sits on the player-versus-player tab).
@@ -224,8 +238,13 @@ class TournamentLB : public LobbyButtonBase {
   void OnInit() override;
   void OnOpen() override;
   void OnClick() override;
-  std::string titlePath_;
+  void BindParts() override;
+  engine::Ref<engine::Text> titleTxt;
   bool isPVPTab = false;
+
+ private:
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 /// The two event locations: "locationID", "littleDescTxt" (path).
@@ -238,8 +257,13 @@ class EventLBBase : public LobbyButtonBase {
  protected:
   void OnOpen() override;
   void OnClick() override;
+  void BindParts() override;
   int32_t locationID = 1;
-  std::string littleDescPath_;
+  engine::Ref<engine::Text> littleDescTxt;
+
+ private:
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 class Event1LB : public EventLBBase {};
@@ -254,7 +278,12 @@ class AutoraceLB : public LobbyButtonTimeredBase {
   void OnOpen() override;
   void OnClick() override;
   void OnTick() override;
-  std::string littleDescPath_, timerPath_;
+  void BindParts() override;
+  engine::Ref<engine::Text> littleDescTxt, timerTxt;
+
+ private:
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 /// The marathon's countdown to its next reset; "littleDescTxt", "timerTxt".

@@ -1,7 +1,5 @@
 #include "modes/screens/LobbyTabs.h"
 
-#include "core/Logger.h"
-#include "core/WidgetFind.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
@@ -10,49 +8,26 @@
 
 namespace Menu::Lobby {
 
-namespace {
-engine::GameObject* Part(engine::Component& owner, const std::string& path) {
-  return path == "." ? owner.GetGameObject() : FindObject(owner, path);
-}
-}  // namespace
-
 // ---------------------------------------------------------------- tab
 
 void LobbyTab::Configure(const engine::Json& v) {
   engine::json::Reader(v, "Menu::Lobby::LobbyTab")
       .Read("tabType", type)
-      .Read("isSelected", isSelected)
-      .Read("selectedGO", selectedPath_)
-      .Read("unselectedGO", unselectedPath_)
-      .Read("redAlertGO", redAlertPath_)
-      .Read("button", buttonPath_);
+      .Read("isSelected", isSelected);
+  widgets_.Read(v);
 }
 
-void LobbyTab::Bind() {
-  if (bound_) return;
-  bound_ = true;
-  selectedGO = FindObject(*this, selectedPath_);
-  unselectedGO = FindObject(*this, unselectedPath_);
-  redAlertGO = FindObject(*this, redAlertPath_);
-  engine::GameObject* g = Part(*this, buttonPath_);
-  if (auto* b = g ? g->GetComponent<engine::Button>() : nullptr) {
-    engine::Ref<LobbyTab> self(this);
-    click_ = engine::Action<>([self] {
-      if (auto* t = self.Get()) t->OnClick();
-    });
-    b->onClick.Add(click_);
-    button_ = b;
-  } else {
-    Logger::LogError(Name(), " has no tab button at ", buttonPath_);
-  }
-}
-
-void LobbyTab::OnDestroy() {
-  if (auto* b = button_.Get()) b->onClick.Remove(click_);
-}
+// The parts are found on first use: the lobby may badge a tab before it is initialised.
+const WidgetTable LobbyTab::kWidgets{"Menu::Lobby::LobbyTab",
+                                     {
+                                         {"selectedGO", &LobbyTab::selectedGO},
+                                         {"unselectedGO", &LobbyTab::unselectedGO},
+                                         {"redAlertGO", &LobbyTab::redAlertGO},
+                                         Menu::OnClick("button", &LobbyTab::OnClick, ".", WidgetFlags::Required),
+                                     }};
 
 void LobbyTab::Init(std::function<void(LobbyTabType)> click) {
-  Bind();
+  widgets_.ResolveOnce(*this);
   onClick = std::move(click);
   SetState(isSelected);
 }
@@ -68,33 +43,25 @@ void LobbyTab::OnClick() {
 }
 
 void LobbyTab::SetRedAlert(bool active) {
-  Bind();
+  widgets_.ResolveOnce(*this);
   if (auto* g = redAlertGO.Get()) g->SetActive(active);
 }
 
 // ---------------------------------------------------------------- tabs
 
-void LobbyTabs::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "Menu::Lobby::LobbyTabs").Read("lobbyTabs", tabPaths_).Read("arrowTransform", arrowPath_);
-}
+const WidgetTable LobbyTabs::kWidgets{"Menu::Lobby::LobbyTabs",
+                                      {
+                                          {"lobbyTabs", &LobbyTabs::lobbyTabs},
+                                          {"arrowTransform", &LobbyTabs::arrowTransform},
+                                      }};
+
+void LobbyTabs::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void LobbyTabs::Init(std::function<void(LobbyTabType)> change) {
   onChangeTab = std::move(change);
-  lobbyTabs.clear();
-  for (const auto& path : tabPaths_) {
-    auto* tab = FindWidget<LobbyTab>(*this, path);
-    if (!tab) {
-      Logger::LogError(Name(), " has no lobby tab at ", path);
-      continue;
-    }
-    lobbyTabs.emplace_back(tab);
-  }
-  arrowTransform = FindWidget<engine::RectTransform>(*this, arrowPath_);
-  engine::Ref<LobbyTabs> self(this);
+  widgets_.Resolve(*this);
   for (auto& tab : lobbyTabs)
-    if (auto* t = tab.Get()) t->Init([self](LobbyTabType type) {
-        if (auto* tabs = self.Get()) tabs->SelectTab(type);
-      });
+    if (auto* t = tab.Get()) t->Init(engine::WhileAlive(this, &LobbyTabs::SelectTab));
 }
 
 void LobbyTabs::SelectTab(LobbyTabType type) {
@@ -125,22 +92,14 @@ void LobbyTabContent::Configure(const engine::Json& v) {
 
 void LobbyTabContent::SetState(bool active) { GetGameObject()->SetActive(active); }
 
-void LobbyContentSelector::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "Menu::Lobby::LobbyContentSelector").Read("contents", contentPaths_);
-  bound_ = false;
-}
+const WidgetTable LobbyContentSelector::kWidgets{"Menu::Lobby::LobbyContentSelector",
+                                                 {{"contents", &LobbyContentSelector::contents}}};
+
+void LobbyContentSelector::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void LobbyContentSelector::Bind() const {
-  if (bound_) return;
-  bound_ = true;
-  for (const auto& path : contentPaths_) {
-    auto* c = FindWidget<LobbyTabContent>(*this, path);
-    if (!c) {
-      Logger::LogError(Name(), " has no tab page at ", path);
-      continue;
-    }
-    contents.emplace_back(c);
-  }
+  // Asked for by the const lookup too; the pages it fills are mutable.
+  widgets_.ResolveOnce(const_cast<LobbyContentSelector&>(*this));
 }
 
 void LobbyContentSelector::ShowContent(LobbyTabType type) {

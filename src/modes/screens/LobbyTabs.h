@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -32,19 +33,13 @@ class LobbyTab : public engine::Component {
   LobbyTabType Type() const { return type; }
   bool IsSelected() const { return isSelected; }
 
- protected:
-  void OnDestroy() override;
-
  private:
-  void Bind();
   LobbyTabType type = LobbyTabType::Home;
   bool isSelected = false;
   engine::Ref<engine::GameObject> selectedGO, unselectedGO, redAlertGO;
   std::function<void(LobbyTabType)> onClick;
-  std::string selectedPath_, unselectedPath_, redAlertPath_, buttonPath_ = ".";
-  engine::Ref<engine::Button> button_;
-  engine::Action<> click_;
-  bool bound_ = false;
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
 };
 
 class LobbyTabs : public engine::Component {
@@ -63,8 +58,8 @@ class LobbyTabs : public engine::Component {
   std::vector<engine::Ref<LobbyTab>> lobbyTabs;
   engine::Ref<engine::RectTransform> arrowTransform;
   std::function<void(LobbyTabType)> onChangeTab;
-  std::vector<std::string> tabPaths_;
-  std::string arrowPath_;
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
 };
 
 /// One tab page.
@@ -90,8 +85,8 @@ class LobbyContentSelector : public engine::Component {
  private:
   void Bind() const;
   mutable std::vector<engine::Ref<LobbyTabContent>> contents;
-  std::vector<std::string> contentPaths_;
-  mutable bool bound_ = false;
+  static const WidgetTable kWidgets;
+  mutable WidgetBinding widgets_{kWidgets};
 };
 
 }  // namespace Menu::Lobby

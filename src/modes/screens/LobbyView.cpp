@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "core/Analytics.h"
-#include "core/ButtonBinding.h"
 #include "core/GameSettings.h"
 #include "core/Logger.h"
 #include "core/Timer.h"
-#include "core/WidgetFind.h"
 #include "data/CarTables.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
@@ -62,15 +60,20 @@ Menu::Lobby::UserInfo::AvatarLookup& Avatars() {
 
 namespace Menu {
 
+const WidgetTable PopupNewVersionView::kWidgets{"Menu::PopupNewVersionView",
+                                                {
+                                                    Menu::OnClick("closeButton", &PopupNewVersionView::CloseClick),
+                                                    Menu::OnClick("marketButton", &PopupNewVersionView::ClickGoMarket),
+                                                }};
+
 void PopupNewVersionView::Configure(const engine::Json& v) {
   BaseView::Configure(v);
-  engine::json::Reader(v, "Menu::PopupNewVersionView").Read("closeButton", closePath_).Read("marketButton", marketPath_);
+  widgets_.Read(v);
 }
 
 void PopupNewVersionView::Init(UIManager* manager, DataManager* data) {
   BaseView::Init(manager, data);
-  if (!closePath_.empty()) BindButton(*this, closePath_, engine::WhileAlive(this, &PopupNewVersionView::CloseClick));
-  if (!marketPath_.empty()) BindButton(*this, marketPath_, engine::WhileAlive(this, &PopupNewVersionView::ClickGoMarket));
+  widgets_.Resolve(*this);
 }
 
 void PopupNewVersionView::Open(OpenInfoPtr info, ParentViewPtr parent) {
@@ -105,19 +108,17 @@ namespace Menu::Lobby {
 
 // ---------------------------------------------------------------- chests block
 
-void ChestsBlock::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "Menu::Lobby::ChestsBlock").Read("shareInviteButton", invitePath_).Read("halloweenBtnLB", halloweenPath_);
-}
+// Found when the lobby first opens the block.
+const WidgetTable ChestsBlock::kWidgets{"Menu::Lobby::ChestsBlock",
+                                        {
+                                            {"shareInviteButton", &ChestsBlock::shareInviteButton},
+                                            {"halloweenBtnLB", &ChestsBlock::halloweenBtnLB},
+                                        }};
 
-void ChestsBlock::Bind() {
-  if (bound_) return;
-  bound_ = true;
-  shareInviteButton = FindObject(*this, invitePath_);
-  halloweenBtnLB = FindWidget<HalloweenBtnLB>(*this, halloweenPath_);
-}
+void ChestsBlock::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void ChestsBlock::OnOpen(int showInviteFriend) {
-  Bind();
+  widgets_.ResolveOnce(*this);
   if (auto* b = shareInviteButton.Get()) b->SetActive(showInviteFriend == 1);
   if (auto* h = halloweenBtnLB.Get()) h->Open();
 }
@@ -126,47 +127,35 @@ void ChestsBlock::OnOpen(int showInviteFriend) {
 
 void UserInfo::SetAvatarLookup(AvatarLookup lookup) { Avatars() = std::move(lookup); }
 
-void UserInfo::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "Menu::Lobby::UserInfo")
-      .Read("avatar", avatarPath_)
-      .Read("progressBar", barPath_)
-      .Read("flagImg", flagPath_)
-      .Read("nickName", nickPath_)
-      .Read("lvlValue", lvlPath_)
-      .Read("countryTxt", countryPath_)
-      .Read("userPowerTxt", powerPath_)
-      .Read("newVersionInfo", newVersionPath_)
-      .Read("newVersionButton", newVersionButtonPath_);
-}
+// Found on first use: the lobby may refresh the update widget before the card is initialised.
+const WidgetTable UserInfo::kWidgets{"Menu::Lobby::UserInfo",
+                                     {
+                                         {"avatar", &UserInfo::avatar},
+                                         {"progressBar", &UserInfo::progressBar},
+                                         {"flagImg", &UserInfo::flagImg},
+                                         {"nickName", &UserInfo::nickName},
+                                         {"lvlValue", &UserInfo::lvlValue},
+                                         {"countryTxt", &UserInfo::countryTxt},
+                                         {"userPowerTxt", &UserInfo::userPowerTxt},
+                                         {"newVersionInfo", &UserInfo::newVersionInfo},
+                                         Menu::OnClick("newVersionButton", &UserInfo::OpendNewVersionPopup),
+                                     }};
 
-void UserInfo::Bind() {
-  if (bound_) return;
-  bound_ = true;
-  avatar = FindWidget<engine::Image>(*this, avatarPath_);
-  progressBar = FindWidget<engine::Image>(*this, barPath_);
-  flagImg = FindWidget<engine::Image>(*this, flagPath_);
-  nickName = FindWidget<engine::Text>(*this, nickPath_);
-  lvlValue = FindWidget<engine::Text>(*this, lvlPath_);
-  countryTxt = FindWidget<engine::Text>(*this, countryPath_);
-  userPowerTxt = FindWidget<engine::Text>(*this, powerPath_);
-  newVersionInfo = FindObject(*this, newVersionPath_);
-  if (!newVersionButtonPath_.empty()) BindButton(*this, newVersionButtonPath_, engine::WhileAlive(this, &UserInfo::OpendNewVersionPopup));
-}
+void UserInfo::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void UserInfo::Init(LobbyView* lobby) {
-  Bind();
+  widgets_.ResolveOnce(*this);
   baseViewLobby = lobby;
   auto* dm = DataManager::Instance();
   dataUserData = dm ? dm->GetDataModel<DataUserData>() : nullptr;
   Menu::User::User* me = dataUserData ? dataUserData->Myself() : nullptr;
   auto* money = dm ? dm->GetDataModel<DataMoney>() : nullptr;
-  engine::Ref<UserInfo> self(this);
   if (!subscribed_) {
-    levelHandler_ = engine::Action<int>([self](int v) { if (auto* u = self.Get()) u->OnLevelChange(v); });
-    avatarHandler_ = engine::Action<int>([self](int v) { if (auto* u = self.Get()) u->OnAvatarChange(v); });
-    powerHandler_ = engine::Action<int>([self](int v) { if (auto* u = self.Get()) u->OnPowerChange(v); });
-    xpHandler_ = engine::Action<int>([self](int v) { if (auto* u = self.Get()) u->OnXpChange(v); });
-    nickHandler_ = engine::Action<const std::string&>([self](const std::string& v) { if (auto* u = self.Get()) u->OnNicknameChange(v); });
+    levelHandler_ = engine::Action<int>(engine::WhileAlive(this, &UserInfo::OnLevelChange));
+    avatarHandler_ = engine::Action<int>(engine::WhileAlive(this, &UserInfo::OnAvatarChange));
+    powerHandler_ = engine::Action<int>(engine::WhileAlive(this, &UserInfo::OnPowerChange));
+    xpHandler_ = engine::Action<int>(engine::WhileAlive(this, &UserInfo::OnXpChange));
+    nickHandler_ = engine::Action<const std::string&>(engine::WhileAlive(this, &UserInfo::OnNicknameChange));
     if (me) {
       me->onLevelChange.Add(levelHandler_);
       me->onAvatarChange.Add(avatarHandler_);
@@ -253,7 +242,7 @@ void UserInfo::UpdateProgressBar() {
 }
 
 void UserInfo::NewVersionWidgetUpdate() {
-  Bind();
+  widgets_.ResolveOnce(*this);
   const auto* options = ServerOptions(dataUserData);
   if (auto* w = newVersionInfo.Get()) w->SetActive(options && options->showDownloadNewVersionSoft == 1);
 }
@@ -265,75 +254,59 @@ void UserInfo::OpendNewVersionPopup() {
   if (!ui) return;
   isLock = true;
   auto info = std::make_shared<Menu::PopupNewVersionOpenInfo>();
-  engine::Ref<UserInfo> self(this);
-  info->onCloseCallback = [self] {
-    if (auto* u = self.Get()) u->UnlockView();
-  };
+  info->onCloseCallback = engine::WhileAlive(this, &UserInfo::UnlockView);
   if (!ui->OpenWindow(ViewType::PopupSoftDownloadNewVersion, info, nullptr)) isLock = false;
 }
 
 // ---------------------------------------------------------------- lobby
 
+const WidgetTable LobbyView::kWidgets{
+    "Menu::Lobby::LobbyView",
+    {
+        {"lobbyTabs", &LobbyView::lobbyTabs, "", WidgetFlags::Required},
+        {"lobbyContentSelector", &LobbyView::lobbyContentSelector, "", WidgetFlags::Required},
+        {"chestsBlock", &LobbyView::chestsBlock},
+        {"userInfo", &LobbyView::userInfo},
+        {"lobbyButtons", &LobbyView::lobbyButtons},
+        {"objectsToDisable", &LobbyView::objectsToDisable},
+        {"objectsToWhiteColor", &LobbyView::objectsToWhiteColor},
+        Menu::OnClick("shareInviteButton", &LobbyView::ShareInviteClick),
+        Menu::OnClick("settingsButton", &LobbyView::OpenSettings),
+    }};
+
 void LobbyView::Configure(const engine::Json& v) {
   BaseView::Configure(v);
-  engine::json::Reader(v, "Menu::Lobby::LobbyView")
-      .Read("lobbyButtons", buttonPaths_)
-      .Read("lobbyTabs", tabsPath_)
-      .Read("lobbyContentSelector", selectorPath_)
-      .Read("chestsBlock", chestsPath_)
-      .Read("userInfo", userInfoPath_)
-      .Read("grayscaleMaterial", grayscaleMaterial)
-      .Read("objectsToDisable", disablePaths_)
-      .Read("objectsToWhiteColor", whitePaths_)
-      .Read("shareInviteButton", invitePath_)
-      .Read("settingsButton", settingsPath_);
+  engine::json::Reader(v, "Menu::Lobby::LobbyView").Read("grayscaleMaterial", grayscaleMaterial);
+  widgets_.Read(v);
+}
+
+void LobbyView::ShowTabContent(LobbyTabType type) {
+  if (auto* selector = lobbyContentSelector.Get()) selector->ShowContent(type);
 }
 
 void LobbyView::Init(UIManager* manager, DataManager* data) {
   BaseView::Init(manager, data);
   dataUserData = data ? data->GetDataModel<DataUserData>() : nullptr;
-  lobbyTabs = FindWidget<LobbyTabs>(*this, tabsPath_);
-  lobbyContentSelector = FindWidget<LobbyContentSelector>(*this, selectorPath_);
-  chestsBlock = FindWidget<ChestsBlock>(*this, chestsPath_);
-  userInfo = FindWidget<UserInfo>(*this, userInfoPath_);
-  if (!lobbyTabs || !lobbyContentSelector) Logger::LogError(Name(), " lacks its tabs or its pages");
+  widgets_.Resolve(*this);
 
-  engine::Ref<LobbyView> self(this);
   if (auto* tabs = lobbyTabs.Get()) {
-    tabs->Init([self](LobbyTabType type) {
-      if (auto* lobby = self.Get(); lobby && lobby->lobbyContentSelector) lobby->lobbyContentSelector->ShowContent(type);
-    });
+    tabs->Init(engine::WhileAlive(this, &LobbyView::ShowTabContent));
     tabs->SelectTab(LobbyTabType::Home);
   }
 
-  lobbyButtons.clear();
-  for (const auto& path : buttonPaths_) {
-    auto* button = FindWidget<LobbyButtonBase>(*this, path);
-    if (!button) {
-      Logger::LogError(Name(), " has no mode button at ", path);
-      continue;
-    }
-    lobbyButtons.emplace_back(button);
-    button->Init(this, manager, grayscaleMaterial);
-  }
+  for (auto& b : lobbyButtons)
+    if (auto* button = b.Get()) button->Init(this, manager, grayscaleMaterial);
 
   const bool seasonal = engine::Prefs::GetInt(kHalloweenEnableKey, 1) == 1;
-  for (const auto& path : disablePaths_)
-    if (auto* g = FindObject(*this, path)) {
-      g->SetActive(seasonal);
-      objectsToDisable.emplace_back(g);
-    }
-  for (const auto& path : whitePaths_)
-    if (auto* img = FindWidget<engine::Image>(*this, path)) {
-      if (!seasonal) img->SetColor(engine::Color::White());
-      objectsToWhiteColor.emplace_back(img);
-    }
-
-  if (!invitePath_.empty()) BindButton(*this, invitePath_, engine::WhileAlive(this, &LobbyView::ShareInviteClick));
-  if (!settingsPath_.empty()) BindButton(*this, settingsPath_, engine::WhileAlive(this, &LobbyView::OpenSettings));
+  for (auto& g : objectsToDisable)
+    if (auto* o = g.Get()) o->SetActive(seasonal);
+  if (!seasonal)
+    for (auto& i : objectsToWhiteColor)
+      if (auto* img = i.Get()) img->SetColor(engine::Color::White());
 
   if (auto* card = userInfo.Get()) card->Init(this);
 
+  engine::Ref<LobbyView> self(this);
   // The lobby part tutorial waits for a level-up popup that is open when the lobby opens.
   levelUpClosed_ = engine::Action<ViewType>([self](ViewType closed) {
     auto* lobby = self.Get();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "core/SafeAction.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
@@ -46,7 +47,8 @@ class PopupNewVersionView : public BaseView {
 
  private:
   std::shared_ptr<PopupNewVersionOpenInfo> oi;
-  std::string closePath_, marketPath_;
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
 };
 
 }  // namespace Menu
@@ -67,11 +69,10 @@ class ChestsBlock : public engine::Component {
   engine::GameObject* ShareInviteButton() const { return shareInviteButton.Get(); }
 
  private:
-  void Bind();
   engine::Ref<engine::GameObject> shareInviteButton;
   engine::Ref<HalloweenBtnLB> halloweenBtnLB;
-  std::string invitePath_, halloweenPath_;
-  bool bound_ = false;
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
 };
 
 /// The player card: avatar, nickname, level with the experience bar, power, flag and country,
@@ -111,7 +112,6 @@ class UserInfo : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void Bind();
   engine::Ref<engine::Image> avatar, progressBar, flagImg;
   engine::Ref<engine::Text> nickName, lvlValue, countryTxt, userPowerTxt;
   engine::Ref<engine::GameObject> newVersionInfo;
@@ -121,9 +121,8 @@ class UserInfo : public engine::Component {
   bool subscribed_ = false;
   engine::Action<int> levelHandler_, avatarHandler_, powerHandler_, xpHandler_;
   engine::Action<const std::string&> nickHandler_;
-  std::string avatarPath_, barPath_, flagPath_, nickPath_, lvlPath_, countryPath_, powerPath_, newVersionPath_,
-      newVersionButtonPath_;
-  bool bound_ = false;
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
 };
 
 class LobbyView : public BaseView {
@@ -179,9 +178,10 @@ class LobbyView : public BaseView {
   engine::Ref<engine::GameObject> heroTutor;
   engine::Action<ViewType> levelUpClosed_;
   bool waitsForLevelUp_ = false;
-
-  std::vector<std::string> buttonPaths_, disablePaths_, whitePaths_;
-  std::string tabsPath_, selectorPath_, chestsPath_, userInfoPath_, invitePath_, settingsPath_;
+  /// A tab's click: its page shows.
+  void ShowTabContent(LobbyTabType type);
+  static const WidgetTable kWidgets;
+  WidgetBinding widgets_{kWidgets};
 };
 
 }  // namespace Menu::Lobby

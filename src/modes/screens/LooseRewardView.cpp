@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include "core/Analytics.h"
-#include "core/ButtonBinding.h"
 #include "core/GameCore.h"
 #include "core/Logger.h"
 #include "core/SoundController.h"
 #include "core/TutorialBase.h"
-#include "core/WidgetFind.h"
 #include "data/CampaignTables.h"
 #include "data/CarTables.h"
 #include "data/DataEnergy.h"
@@ -17,7 +15,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "garage/CarDatabase.h"
@@ -48,40 +45,36 @@ constexpr int kFuelCampaign = 8;
 constexpr int kHeroicLevelBase = 1000;
 }  // namespace
 
+const Menu::WidgetTable LooseRewardView::kWidgets{
+    "Menu::Reward::LooseRewardView",
+    {
+        {"upgradeGO", &LooseRewardView::upgradeGO, "Panel/Upgrade"},
+        {"upgradeBtnGO", &LooseRewardView::upgradeBtnGO, "Panel/UpgradeButton"},
+        {"upgradePriceGO", &LooseRewardView::upgradePriceGO, "Panel/UpgradeButton/Price"},
+        {"upgreadePriceTxt", &LooseRewardView::upgreadePriceTxt, "Panel/UpgradeButton/Price/Text"},
+        {"upgradeTextGO", &LooseRewardView::upgradeTextGO, "Panel/UpgradeButton/Text"},
+        {"carImage", &LooseRewardView::carImage, "Panel/Car"},
+        {"starsUI", &LooseRewardView::starsUI, "Panel/Stars"},
+        Menu::OnClick("tryAgainButton", &LooseRewardView::OnTryAgainClick, "Panel/TryAgainButton"),
+        Menu::OnClick("upgradeBtnGO", &LooseRewardView::OnUpgradeClick, "Panel/UpgradeButton"),
+        Menu::OnClick("garageButton", &LooseRewardView::GarageClick, "Panel/GarageButton"),
+        Menu::OnClick("closeButton", &LooseRewardView::CloseClick, "Panel/CloseButton"),
+    }};
+
 void LooseRewardView::Configure(const engine::Json& v) {
   BaseView::Configure(v);
-  engine::json::Reader(v, "Menu::Reward::LooseRewardView")
-      .Read("upgradeGO", upgradePath_)
-      .Read("upgradeBtnGO", upgradeBtnPath_)
-      .Read("upgradePriceGO", upgradePricePath_)
-      .Read("upgreadePriceTxt", upgradePriceTxtPath_)
-      .Read("upgradeTextGO", upgradeTextPath_)
-      .Read("carImage", carImagePath_)
-      .Read("starsUI", starsPath_)
-      .Read("tryAgainButton", tryAgainPath_)
-      .Read("garageButton", garagePath_)
-      .Read("closeButton", closePath_);
+  widgets_.Read(v);
 }
 
 void LooseRewardView::Init(Menu::UIManager* manager, DataManager* data) {
   BaseView::Init(manager, data);
-  upgradeGO = Menu::FindObject(*this, upgradePath_);
-  upgradeBtnGO = Menu::FindObject(*this, upgradeBtnPath_);
-  upgradePriceGO = Menu::FindObject(*this, upgradePricePath_);
-  upgradeTextGO = Menu::FindObject(*this, upgradeTextPath_);
-  upgreadePriceTxt = Menu::FindWidget<engine::Text>(*this, upgradePriceTxtPath_);
-  carImage = Menu::FindWidget<engine::Image>(*this, carImagePath_);
-  starsUI = Menu::FindWidget<Menu::Star::StarsUI>(*this, starsPath_);
+  widgets_.Resolve(*this);
   animator = GetGameObject()->GetComponent<engine::Animator>();
-  Menu::BindButton(*this, tryAgainPath_, [this] { OnTryAgainClick(); });
-  Menu::BindButton(*this, upgradeBtnPath_, [this] { OnUpgradeClick(); });
-  Menu::BindButton(*this, garagePath_, [this] { GarageClick(); });
-  // The close button goes back along the chain, as the back key does.
-  if (!closePath_.empty())
-    Menu::BindButton(*this, closePath_, [this] {
-      if (isViewLock) return;
-      if (auto* m = uiManager.Get()) m->CloseWindow(GetViewType(), true);
-    });
+}
+
+void LooseRewardView::CloseClick() {
+  if (isViewLock) return;
+  if (auto* m = uiManager.Get()) m->CloseWindow(GetViewType(), true);
 }
 
 void LooseRewardView::Open(OpenInfoPtr info, ParentViewPtr parent) {

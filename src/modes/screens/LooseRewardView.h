@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Ref.h"
 #include "ui/BaseView.h"
 #include "ui/FromRaceOpenInfo.h"
@@ -48,6 +49,8 @@ class LooseRewardView : public BaseView {
   void StarsUpClick();
   void StarsUpResult(IData* answer);
   void GarageClick();
+  /// Back along the chain, as the back key does (nothing while locked).
+  void CloseClick();
 
   /// The fuel another try of that mission needs: campaign 8's fuel requirement of its visual
   /// level, doubled for a heroic level (above 1000); 0 for anything else.
@@ -76,10 +79,8 @@ class LooseRewardView : public BaseView {
   int32_t goldBefore_ = 0;
   std::shared_ptr<FromRaceOpenInfo> fromRaceOI;
   std::string markerId;
-  std::string upgradePath_ = "Panel/Upgrade", upgradeBtnPath_ = "Panel/UpgradeButton",
-              upgradePricePath_ = "Panel/UpgradeButton/Price", upgradePriceTxtPath_ = "Panel/UpgradeButton/Price/Text",
-              upgradeTextPath_ = "Panel/UpgradeButton/Text", carImagePath_ = "Panel/Car", starsPath_ = "Panel/Stars",
-              tryAgainPath_ = "Panel/TryAgainButton", garagePath_ = "Panel/GarageButton", closePath_ = "Panel/CloseButton";
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 }  // namespace Menu::Reward

@@ -2,8 +2,10 @@
 
 #include "core/GameFeatures.h"
 #include "core/Localizer.h"
+#include "data/DataManager.h"
 #include "data/FeatureModels.h"
 #include "modes/DataCompain.h"
+#include "modes/DataTextQuest.h"
 #include "modes/screens/CompainView.h"
 #include "modes/screens/HalloweenBtnLB.h"
 #include "modes/screens/LevelPathScroll.h"
@@ -16,6 +18,7 @@
 #include "modes/screens/Seasones.h"
 #include "modes/screens/WinRewardView.h"
 #include "engine/core/Hook.h"
+#include "engine/core/Json.h"
 #include "race/missions/MissionOutcome.h"
 #include "ui/NotificationCanv.h"
 
@@ -47,6 +50,16 @@ class ModeScreensMissionMenu : public Menu::Race::MissionMenuHooks {
         Localizer::GetTextLocalize("race_cannot_start_desc")));
   }
 };
+
+engine::Json QuestsReport() {
+  auto* dm = DataManager::Instance();
+  auto* quests = dm ? dm->GetDataModel<DataTextQuest>() : nullptr;
+  if (!quests) return nullptr;
+  engine::Json list = engine::Json::array();
+  for (const auto& q : quests->tQuests)
+    list.push_back({{"id", q->id}, {"progress", q->Progress()}, {"max", q->progressMax}, {"finished", q->isFinish}});
+  return {{"resetTime", quests->endQuestsTime}, {"list", list}};
+}
 
 }  // namespace
 
@@ -95,6 +108,12 @@ void RegisterModesFeature(GameFeatures& f) {
 
   f.Model<DataCompain>("DataCompain");
   f.Section<DataCompain>("Campaigns");
+  f.Model<DataTextQuest>("DataTextQuest");
+  f.Model<DataTextQuestComplete>("DataTextQuestComplete");
+  f.Model<DataTextQuestProgress>("DataTextQuestProgress");
+  f.Section<DataTextQuest>("Quests");
+  // Today's quests: the reset time and each quest's progress, target and state.
+  f.Report("quests", &QuestsReport);
 
   f.Hook([] { engine::Hook<Menu::Race::MissionMenuHooks>::Install(std::make_shared<ModeScreensMissionMenu>()); });
 }

@@ -63,25 +63,21 @@ void RaceQuickStart::Configure(const engine::Json& v) {
       .Read("level", settings_.level)
       .Read("mapId", settings_.mapId)
       .Read("carId", settings_.carId)
-      .Read("track", settings_.track)
-      .Read("button", settings_.button);
+      .Read("track", settings_.track);
+  widgets_.Read(v);
   if (auto m = ModeOf(mode)) settings_.mode = *m;
   else Logger::LogError("RaceQuickStart: unknown mode '", mode, "'; it starts a campaign race");
 }
 
-void RaceQuickStart::Awake() {
-  engine::Transform* t = settings_.button == "." ? &GetTransform() : GetTransform().Find(settings_.button);
-  auto* b = t ? t->GetGameObject()->GetComponent<engine::Button>() : nullptr;
-  if (!b) {
-    Logger::LogError("RaceQuickStart: no button at '", settings_.button, "'");
-    return;
-  }
-  button_ = b;
-  engine::Ref<RaceQuickStart> self(this);
-  b->onClick.Add(engine::Action<>([self] {
-    if (auto* s = self.Get()) s->StartRace();
-  }));
-}
+// The button is kept too: it shows a start in progress.
+const Menu::WidgetTable RaceQuickStart::kWidgets{
+    "RaceQuickStart",
+    {
+        {"button", &RaceQuickStart::button_, ".", Menu::WidgetFlags::IfPresent},
+        Menu::OnClick("button", &RaceQuickStart::StartRace, ".", Menu::WidgetFlags::Required),
+    }};
+
+void RaceQuickStart::Awake() { widgets_.Resolve(*this); }
 
 void RaceQuickStart::SetStarting(bool starting) {
   starting_ = starting;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -32,11 +33,10 @@ class RaceQuickStart : public engine::Component {
     int32_t carId = 1;
     /// Playback: the packaged recorded run (gzip JSON {"MapID", "Car": {"ID"}, "Track"}).
     std::string track;
-    /// Path of the button below this object ("." for this object).
-    std::string button = ".";
   };
   /// {"mode": "Campaign" | "Event" | "Tournament" | "Marathon" | "Tutorial" | "Playback", "id",
-  ///  "level", "mapId", "carId", "track", "button"}
+  ///  "level", "mapId", "carId", "track", "button" (path of the button below this object, "."
+  ///  for this object)}
   void Configure(const engine::Json& values) override;
   const Settings& GetSettings() const { return settings_; }
 
@@ -56,6 +56,8 @@ class RaceQuickStart : public engine::Component {
   Settings settings_;
   bool starting_ = false;
   engine::Ref<engine::Button> button_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   /// Held here until the race record takes it over: the start answer reaches it weakly.
   std::shared_ptr<GaragePrepareMissionBase> mission_;
 };

@@ -3,10 +3,8 @@
 #include <algorithm>
 
 #include "core/Analytics.h"
-#include "core/ButtonBinding.h"
 #include "core/Localizer.h"
 #include "core/Logger.h"
-#include "core/WidgetFind.h"
 #include "data/CarTables.h"
 #include "data/DataEnergy.h"
 #include "data/DataManager.h"
@@ -181,31 +179,35 @@ void SeasonItem::SetActive(bool active) {
   GetGameObject()->SetActive(active);
 }
 
+const Menu::WidgetTable LevelItem::kWidgets{"Menu::Compain::LevelItem",
+                                            {
+                                                {"bgImage", &LevelItem::bgImage},
+                                                {"cup", &LevelItem::cup},
+                                                {"bigLockBg", &LevelItem::bigLockBg},
+                                                {"chestLock", &LevelItem::chestLock},
+                                                {"carTypeIcon", &LevelItem::carTypeIcon},
+                                                {"smallLockGO", &LevelItem::smallLockGO},
+                                                {"passedGoldGO", &LevelItem::passedGoldGO},
+                                                {"passedSilverGO", &LevelItem::passedSilverGO},
+                                                {"skinGO", &LevelItem::skinGO},
+                                                {"benzCountTxt", &LevelItem::benzCountTxt},
+                                                {"levelNum", &LevelItem::levelNum},
+                                                Menu::OnClick("button", &LevelItem::OnClick),
+                                            }};
+
 void LevelItem::Configure(const engine::Json& v) {
   SeasonItem::Configure(v);
-  static const char* keys[] = {"bgImage", "cup", "bigLockBg", "chestLock", "carTypeIcon", "smallLockGO", "passedGoldGO",
-                               "passedSilverGO", "skinGO", "benzCountTxt", "levelNum", "button"};
   engine::json::Reader r(v, "Menu::Compain::LevelItem");
-  for (size_t i = 0; i < std::size(keys); ++i) r.Read(keys[i], paths_[i]);
   r.Read("enoughColor", enoughColor).Read("notEnoughColor", notEnoughColor);
+  widgets_.Read(v);
 }
 
 void LevelItem::Init(CarDatabase* cars, Seasones* path) {
-  bgImage = Menu::FindWidget<engine::Image>(*this, paths_[0]);
-  cup = Menu::FindWidget<engine::Image>(*this, paths_[1]);
-  bigLockBg = Menu::FindWidget<engine::Image>(*this, paths_[2]);
-  chestLock = Menu::FindWidget<engine::Image>(*this, paths_[3]);
-  carTypeIcon = Menu::FindWidget<engine::Image>(*this, paths_[4]);
-  smallLockGO = Menu::FindObject(*this, paths_[5]);
-  passedGoldGO = Menu::FindObject(*this, paths_[6]);
-  passedSilverGO = Menu::FindObject(*this, paths_[7]);
-  skinGO = Menu::FindObject(*this, paths_[8]);
-  benzCountTxt = Menu::FindWidget<engine::Text>(*this, paths_[9]);
-  levelNum = Menu::FindWidget<engine::Text>(*this, paths_[10]);
+  widgets_.Resolve(*this);
   animator = GetGameObject()->GetComponent<engine::Animator>();
   levelLocalize = Localizer::GetTextLocalize("cml_level");
-  if (!paths_[11].empty()) Menu::BindButton(*this, paths_[11], [this] { OnClick(); });
-  onFuel_ = engine::Action<int>([this](int fuel) { UpdateBenz(fuel); });
+  // Taken off the fuel model by identity when the tile stops following it.
+  onFuel_ = engine::Action<int>::Bind(this, &LevelItem::UpdateBenz);
   SeasonItem::Init(cars, path);
 }
 
@@ -296,20 +298,23 @@ void LevelItem::OnClick() {
   if (seasones) seasones->ClickOnLevel(level);
 }
 
+const Menu::WidgetTable BannerItem::kWidgets{"Menu::Compain::BannerItem",
+                                             {
+                                                 {"bgIm", &BannerItem::bgIm},
+                                                 {"titleIm", &BannerItem::titleIm},
+                                                 {"carImg", &BannerItem::carImg},
+                                                 {"newLablImg", &BannerItem::newLablImg},
+                                                 {"faderImg", &BannerItem::faderImg},
+                                             }};
+
 void BannerItem::Configure(const engine::Json& v) {
   SeasonItem::Configure(v);
-  static const char* keys[] = {"bgIm", "titleIm", "carImg", "newLablImg", "faderImg"};
-  engine::json::Reader r(v, "Menu::Compain::BannerItem");
-  for (size_t i = 0; i < std::size(keys); ++i) r.Read(keys[i], paths_[i]);
-  r.Read("grayscale", grayscale);
+  engine::json::Reader(v, "Menu::Compain::BannerItem").Read("grayscale", grayscale);
+  widgets_.Read(v);
 }
 
 void BannerItem::Init(CarDatabase* cars, Seasones* path) {
-  bgIm = Menu::FindWidget<engine::Image>(*this, paths_[0]);
-  titleIm = Menu::FindWidget<engine::Image>(*this, paths_[1]);
-  carImg = Menu::FindWidget<engine::Image>(*this, paths_[2]);
-  newLablImg = Menu::FindWidget<engine::Image>(*this, paths_[3]);
-  faderImg = Menu::FindWidget<engine::Image>(*this, paths_[4]);
+  widgets_.Resolve(*this);
   if (auto* f = faderImg.Get()) faderGradient = f->GetGameObject()->GetComponent<engine::Gradient>();
   if (auto* bg = bgIm.Get()) defaultBg_ = bg->Sprite();
   animator = GetGameObject()->GetComponent<engine::Animator>();
@@ -358,11 +363,18 @@ void BannerItem::UpdateData(const ItemData& data, bool) {
 
 // ------------------------------------------------------------------------------ the path
 
+const Menu::WidgetTable Seasones::kWidgets{"Menu::Compain::Seasones",
+                                           {
+                                               {"levelItems", &Seasones::levelItems},
+                                               {"bgSeasons", &Seasones::bgSeasons},
+                                               {"scrollItems", &Seasones::scrollItems},
+                                           }};
+
 void Seasones::Configure(const engine::Json& v) {
   engine::json::Reader r(v, "Menu::Compain::Seasones");
   r.Read("bgsNormalMode", bgsNormalMode).Read("bgsHeroicMode", bgsHeroicMode).Read("cups", cups);
-  r.Read("seasonBgHeroicNormal", seasonBgHeroicNormal).Read("levelItems", levelItemPaths_);
-  r.Read("bgSeasons", bgSeasonsPath_).Read("scrollItems", scrollPath_);
+  r.Read("seasonBgHeroicNormal", seasonBgHeroicNormal);
+  widgets_.Read(v);
   if (const auto* rows = r.Find("bonusBgs"); rows && rows->is_array())
     for (const auto& row : *rows) {
       if (!row.is_object()) continue;
@@ -382,18 +394,9 @@ void Seasones::Configure(const engine::Json& v) {
 void Seasones::Init(CompainView* view, std::function<void()> onLast) {
   compainView = view;
   onClickOnLastLevel = std::move(onLast);
-  levelItems.clear();
-  for (const auto& path : levelItemPaths_) {
-    auto* tile = Menu::FindWidget<SeasonItem>(*this, path);
-    if (!tile) {
-      Logger::LogError("The level path has no tile at ", path);
-      continue;
-    }
-    levelItems.emplace_back(tile);
-    tile->Init(CarDatabase::Current(), this);
-  }
-  bgSeasons = Menu::FindWidget<engine::Image>(*this, bgSeasonsPath_);
-  scrollItems = Menu::FindWidget<Scroll>(*this, scrollPath_);
+  widgets_.Resolve(*this);
+  for (auto& t : levelItems)
+    if (auto* tile = t.Get()) tile->Init(CarDatabase::Current(), this);
   if (auto* s = scrollItems.Get()) s->Init(this);
   dataCompain = Model<DataCompain>();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "data/CampaignTables.h"
 #include "data/CarType.h"
 #include "data/ResType.h"
@@ -146,7 +147,8 @@ class LevelItem : public SeasonItem {
   int32_t cost_ = 0;
   bool following_ = false;
   engine::Action<int> onFuel_;
-  std::string paths_[13];
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 class BannerItem : public SeasonItem {
@@ -168,7 +170,8 @@ class BannerItem : public SeasonItem {
   LevelItemStatus status = LevelItemStatus::Lock;
   std::string defaultBg_;
   bool grey_ = false, hasTitle_ = false;
-  std::string paths_[5];
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 class Seasones : public engine::Component, public IScrollSource {
@@ -230,11 +233,11 @@ class Seasones : public engine::Component, public IScrollSource {
 
   std::vector<std::string> bgsNormalMode, bgsHeroicMode, cups, seasonBgHeroicNormal;
   std::vector<BonusItemBgs> bonusBgs;
-  std::vector<std::string> levelItemPaths_;
-  std::string bgSeasonsPath_, scrollPath_;
   std::vector<engine::Ref<SeasonItem>> levelItems;
   engine::Ref<engine::Image> bgSeasons;
   engine::Ref<Scroll> scrollItems;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 
   CompainView* compainView = nullptr;
   std::shared_ptr<CompaignOpenInfo> compaignOpenInfo;

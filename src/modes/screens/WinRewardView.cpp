@@ -2,17 +2,14 @@
 #include "ui/Rank.h"
 
 #include "core/Analytics.h"
-#include "core/ButtonBinding.h"
 #include "core/GameCore.h"
 #include "core/Logger.h"
 #include "core/SoundController.h"
 #include "core/TutorialBase.h"
-#include "core/WidgetFind.h"
 #include "data/DataManager.h"
 #include "data/DataPlayerInit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
-#include "engine/io/JsonAccess.h"
 #include "race/missions/GaragePrepareMissionBase.h"
 #include "ui/Rank.h"
 #include "ui/RewardThings.h"
@@ -34,24 +31,16 @@ void AdvanceFastRaceTutorial(int stage, int step) {
 
 // ---------------------------------------------------------------- contents
 
-void WinRewardContent::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "Menu::Reward::WinRewardContent")
-      .Read("rewardLoot", rewardPath_)
-      .Read("title1stGO", title1Path_)
-      .Read("title2ndGO", title2Path_)
-      .Read("title3rdGO", title3Path_);
-  bound_ = false;
-}
+const Menu::WidgetTable WinRewardContent::kWidgets{
+    "Menu::Reward::WinRewardContent",
+    {
+        {"rewardLoot", &WinRewardContent::rewardLoot, "Rewards", Menu::WidgetFlags::Required},
+        {"title1stGO", &WinRewardContent::title1stGO, "Title1st"},
+        {"title2ndGO", &WinRewardContent::title2ndGO, "Title2nd"},
+        {"title3rdGO", &WinRewardContent::title3rdGO, "Title3rd"},
+    }};
 
-void WinRewardContent::Bind() {
-  if (bound_) return;
-  bound_ = true;
-  rewardLoot = Menu::FindWidget<DynamicX2BlockThings>(*this, rewardPath_);
-  title1stGO = Menu::FindObject(*this, title1Path_);
-  title2ndGO = Menu::FindObject(*this, title2Path_);
-  title3rdGO = Menu::FindObject(*this, title3Path_);
-  if (!rewardLoot) Logger::LogError("Win screen content has no reward row at ", rewardPath_);
-}
+void WinRewardContent::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 DynamicX2BlockThings* WinRewardContent::RewardLoot() {
   Bind();
@@ -69,23 +58,23 @@ void WinRewardContent::OnOpen(const WinRewardOpen& open) {
   }
 }
 
+const Menu::WidgetTable WinRewardRankContent::kWidgets{
+    "Menu::Reward::WinRewardRankContent", {{"rank", &WinRewardRankContent::rank, "RankTable", Menu::WidgetFlags::Required}}};
+
 void WinRewardRankContent::Configure(const engine::Json& v) {
   WinRewardContent::Configure(v);
-  engine::json::Reader(v, "Menu::Reward::WinRewardRankContent").Read("rank", rankPath_);
+  widgets_.Read(v);
 }
 
 Rank* WinRewardRankContent::GetRank() {
-  if (!rank) rank = Menu::FindWidget<Rank>(*this, rankPath_);
+  widgets_.ResolveOnce(*this);
   return rank.Get();
 }
 
 void WinRewardRankContent::OnOpen(const WinRewardOpen& open) {
   WinRewardContent::OnOpen(open);
   Rank* table = GetRank();
-  if (!table) {
-    Logger::LogError("The ranked win content has no rank table at ", rankPath_);
-    return;
-  }
+  if (!table) return;
   // The view shows this content only for a mission with a campaign id and a level.
   if (open.GPM) table->OpenForRace(open.GPM->CompID(), open.GPM->Level(), open.raceTime);
 }
@@ -96,22 +85,23 @@ void WinRewardRankContent::OnOpenAnimationCallback() {
 
 // ---------------------------------------------------------------- view
 
+const Menu::WidgetTable WinRewardView::kWidgets{
+    "Menu::Reward::WinRewardView",
+    {
+        {"simpleContent", &WinRewardView::simpleContent, "Panel/Simple", Menu::WidgetFlags::Required},
+        {"rankedContent", &WinRewardView::rankedContent},
+        {"x2GO", &WinRewardView::x2GO, "Panel/X2"},
+        Menu::OnClick("takeButton", &WinRewardView::TakeClick, "Panel/TakeButton"),
+    }};
+
 void WinRewardView::Configure(const engine::Json& v) {
   BaseView::Configure(v);
-  engine::json::Reader(v, "Menu::Reward::WinRewardView")
-      .Read("simpleContent", simplePath_)
-      .Read("rankedContent", rankedPath_)
-      .Read("x2GO", x2Path_)
-      .Read("takeButton", takePath_);
+  widgets_.Read(v);
 }
 
 void WinRewardView::Init(Menu::UIManager* manager, DataManager* data) {
   BaseView::Init(manager, data);
-  simpleContent = Menu::FindWidget<WinRewardContent>(*this, simplePath_);
-  if (!rankedPath_.empty()) rankedContent = Menu::FindWidget<WinRewardContent>(*this, rankedPath_);
-  x2GO = Menu::FindObject(*this, x2Path_);
-  if (!simpleContent) Logger::LogError("Win screen has no content at ", simplePath_);
-  Menu::BindButton(*this, takePath_, [this] { TakeClick(); });
+  widgets_.Resolve(*this);
 }
 
 bool WinRewardView::IsShowRank(const std::string& abTestId, const WinRewardOpen& open) {

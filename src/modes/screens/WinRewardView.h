@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/SafeAction.h"
+#include "core/WidgetBinding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "ui/BaseView.h"
@@ -33,13 +34,14 @@ class WinRewardContent : public engine::Component {
   DynamicX2BlockThings* RewardLoot();
 
  protected:
-  void Bind();
+  /// Finds the parts (once): the screen fills its content before the content has woken.
+  void Bind() { widgets_.ResolveOnce(*this); }
   engine::Ref<DynamicX2BlockThings> rewardLoot;
   engine::Ref<engine::GameObject> title1stGO, title2ndGO, title3rdGO;
 
  private:
-  bool bound_ = false;
-  std::string rewardPath_ = "Rewards", title1Path_ = "Title1st", title2Path_ = "Title2nd", title3Path_ = "Title3rd";
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 /// The ranked variant shown to one A/B group: the same title and reward, with the level's rank
@@ -56,7 +58,8 @@ class WinRewardRankContent : public WinRewardContent {
 
  private:
   engine::Ref<Rank> rank;
-  std::string rankPath_ = "RankTable";
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 class WinRewardView : public BaseView {
@@ -93,7 +96,8 @@ class WinRewardView : public BaseView {
   std::shared_ptr<Menu::ILoot> loot;
   std::shared_ptr<WinRewardOpen> winRewardOpen;
   bool isShowRank = true;
-  std::string simplePath_ = "Panel/Simple", rankedPath_, x2Path_ = "Panel/X2", takePath_ = "Panel/TakeButton";
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 }  // namespace Menu::Reward

@@ -7,32 +7,25 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Time.h"
-#include "engine/io/JsonAccess.h"
-#include "engine/ui/ObjectPath.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "race/managers/GameplayManagerBase.h"
 
 
-void BPMUiManager::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "BPMUiManager")
-      .Read("sliderTimeScale", sliderPath_)
-      .Read("percent", percentPath_)
-      .Read("botprogressPoint", pointPath_);
-}
+// The playback controls may sit on another root of the race scene.
+const Menu::WidgetTable BPMUiManager::kWidgets{
+    "BPMUiManager",
+    {
+        {"sliderTimeScale", &BPMUiManager::sliderTimeScale, "", Menu::WidgetFlags::Relative | Menu::WidgetFlags::SceneRoot},
+        {"percent", &BPMUiManager::percent, "", Menu::WidgetFlags::Relative | Menu::WidgetFlags::SceneRoot},
+        {"botprogressPoint", &BPMUiManager::botprogressPoint, "", Menu::WidgetFlags::Relative | Menu::WidgetFlags::SceneRoot},
+    }};
+
+void BPMUiManager::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void BPMUiManager::Awake() {
-  auto find = [&](const std::string& p) -> engine::GameObject* {
-    if (p.empty()) return nullptr;
-    auto* g = engine::FindRelative(*GetGameObject(), p);
-    if (!g) g = engine::FindByPath(p);
-    if (!g) Logger::LogWarning("The playback display has no ", p);
-    return g;
-  };
-  if (auto* g = find(sliderPath_)) sliderTimeScale = g->GetComponent<engine::Slider>();
-  if (auto* g = find(percentPath_)) percent = g->GetComponent<engine::Text>();
-  if (auto* g = find(pointPath_)) botprogressPoint = g->GetComponent<engine::RectTransform>();
+  widgets_.Resolve(*this);
   if (sliderTimeScale) sliderTimeScale->onValueChanged.Add(engine::Action<float>::Bind(this, &BPMUiManager::SliderTimeScaleChange));
 }
 

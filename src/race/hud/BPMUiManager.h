@@ -3,6 +3,7 @@
 // racers along the track, and a slider that sets the game's speed.
 #include <string>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -38,11 +39,12 @@ class BPMUiManager : public engine::Component {
  private:
   engine::Routine ProgressControl();
 
-  std::string sliderPath_, percentPath_, pointPath_;
   engine::Ref<engine::Slider> sliderTimeScale;
   engine::Ref<engine::Text> percent;
   engine::Ref<engine::RectTransform> botprogressPoint;
   engine::Ref<Gameplay::GameplayManagerBase> gameplayManager;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   engine::RoutineHandle progress_;
 };
 

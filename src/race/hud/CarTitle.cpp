@@ -25,19 +25,20 @@ constexpr float kAboveBody = 1.6f;
 
 void CarTitle::Configure(const engine::Json& v) {
   engine::json::Reader r(v, "CarTitle");
-  r.Read("nameUser", settings_.nameUser).Read("flag", settings_.flag).Read("label", settings_.label);
   if (const auto* curve = r.Find("faderCurve")) settings_.faderCurve = CarCurve::FromJson(*curve);
+  widgets_.Read(v);
 }
 
+const Menu::WidgetTable CarTitle::kWidgets{
+    "CarTitle",
+    {
+        {"nameUser", &CarTitle::nameUser, "Canvas/Title/Name", Menu::WidgetFlags::Required},
+        {"flag", &CarTitle::flag, "Canvas/Title/Flag", Menu::WidgetFlags::Required},
+        {"label", &CarTitle::label_, "Canvas/Title", Menu::WidgetFlags::Required},
+    }};
+
 void CarTitle::Awake() {
-  auto find = [&](const std::string& path) -> engine::GameObject* {
-    auto* t = path.empty() ? nullptr : GetTransform().Find(path);
-    if (!t) Logger::LogWarning("The car title has no ", path);
-    return t ? t->GetGameObject() : nullptr;
-  };
-  if (auto* g = find(settings_.nameUser)) nameUser = g->GetComponent<engine::Text>();
-  if (auto* g = find(settings_.flag)) flag = g->GetComponent<engine::Image>();
-  if (auto* g = find(settings_.label)) label_ = g->GetComponent<engine::RectTransform>();
+  widgets_.Resolve(*this);
   if (nameUser) nameColorDef = nameUser->GetColor();
   if (flag) flagColorDef = flag->GetColor();
 }

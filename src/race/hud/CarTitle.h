@@ -4,6 +4,7 @@
 // player's own shows from the countdown on.
 #include <string>
 
+#include "core/WidgetBinding.h"
 #include "car/RaceHooks.h"
 #include "core/CarCurve.h"
 #include "engine/core/Component.h"
@@ -27,11 +28,10 @@ class CarTitle : public engine::Component, public ICarTitle {
   struct Settings {
     /// Opacity by the distance (world units along the track) to the watched car.
     CarCurve faderCurve = CarCurve::Constant(1);
-    /// Paths of the name text, the flag picture and the element that carries both, below the
-    /// title's object; the element is placed on screen over the car.
-    std::string nameUser = "Canvas/Title/Name", flag = "Canvas/Title/Flag", label = "Canvas/Title";
   };
-  /// {"faderCurve": curve, "nameUser": path, "flag": path, "label": path}
+  /// {"faderCurve": curve, "nameUser", "flag", "label": paths of the name text, the flag picture
+  ///  and the element that carries both, below the title's object; the element is placed on
+  ///  screen over the car}
   void Configure(const engine::Json& values) override;
   const Settings& GetSettings() const { return settings_; }
 
@@ -53,6 +53,8 @@ class CarTitle : public engine::Component, public ICarTitle {
   void PlaceLabel();
 
   Settings settings_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   engine::Ref<engine::Text> nameUser;
   engine::Ref<engine::Image> flag;
   engine::Ref<engine::RectTransform> label_;

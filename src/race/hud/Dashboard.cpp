@@ -1,10 +1,8 @@
 #include "race/hud/Dashboard.h"
 
-#include "core/Logger.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/input/Input.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -18,17 +16,6 @@ namespace Gameplay {
 namespace {
 /// The keyboard's source id among the pointers that hold a pedal.
 constexpr int kKeySource = -1000;
-
-template <class T>
-T* Part(const engine::Component& owner, const std::string& path) {
-  if (path.empty()) return nullptr;
-  auto* t = owner.GetTransform().Find(path);
-  if (!t) {
-    Logger::LogWarning("The dashboard has no ", path);
-    return nullptr;
-  }
-  return t->GetGameObject()->GetComponent<T>();
-}
 }  // namespace
 
 void DashboardBase::Init(UIGameplayManagerBase* display, GameplayManagerBase* manager) {
@@ -36,57 +23,42 @@ void DashboardBase::Init(UIGameplayManagerBase* display, GameplayManagerBase* ma
   gameplayManager = manager;
 }
 
-void BottomPanel::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "BottomPanel")
-      .Read("timerTxt", settings_.timerTxt)
-      .Read("speedTxt", settings_.speedTxt)
-      .Read("numTrans", settings_.numTrans)
-      .Read("fuelLowIcon", settings_.fuelLowIcon)
-      .Read("tutorBoostZone", settings_.tutorBoostZone)
-      .Read("surrendedFuelEnd", settings_.surrendedFuelEnd)
-      .Read("dashboardTransform", settings_.dashboardTransform)
-      .Read("gazTransform", settings_.gazTransform)
-      .Read("breakTransform", settings_.breakTransform)
-      .Read("tachometer", settings_.tachometer)
-      .Read("fuelmeter", settings_.fuelmeter)
-      .Read("speedmeter", settings_.speedmeter)
-      .Read("rpmBoostAnimation", settings_.rpmBoostAnimation)
-      .Read("greenZomeTachometer", settings_.greenZomeTachometer);
-}
+const Menu::WidgetTable BottomPanel::kWidgets{
+    "BottomPanel",
+    {
+        {"timerTxt", &BottomPanel::timerTxt, "Time"},
+        {"speedTxt", &BottomPanel::speedTxt, "Speed"},
+        {"numTrans", &BottomPanel::numTrans, "Gear"},
+        {"fuelLowIcon", &BottomPanel::fuelLowIcon, "FuelLow"},
+        {"tutorBoostZone", &BottomPanel::tutorBoostZone, "TutorBoostZone"},
+        {"surrendedFuelEnd", &BottomPanel::surrendedFuelEnd, "SurrenderButton", Menu::WidgetFlags::IfPresent},
+        Menu::OnClick("surrendedFuelEnd", &BottomPanel::SurrendedClick, "SurrenderButton"),
+        {"dashboardTransform", &BottomPanel::dashboardTransform, "Dashboard"},
+        {"gazTransform", &BottomPanel::gazTransform, "Gas", Menu::WidgetFlags::Required},
+        {"breakTransform", &BottomPanel::breakTransform, "Brake", Menu::WidgetFlags::Required},
+        {"tachometer", &BottomPanel::tachometer},
+        {"fuelmeter", &BottomPanel::fuelmeter},
+        {"speedmeter", &BottomPanel::speedmeter},
+        {"rpmBoostAnimation", &BottomPanel::rpmBoostAnimation},
+        {"greenZomeTachometer", &BottomPanel::greenZomeTachometer},
+    }};
+
+void BottomPanel::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void BottomPanel::Awake() {
-  timerTxt = Part<engine::Text>(*this, settings_.timerTxt);
-  speedTxt = Part<engine::Text>(*this, settings_.speedTxt);
-  numTrans = Part<engine::Text>(*this, settings_.numTrans);
-  fuelLowIcon = Part<engine::Image>(*this, settings_.fuelLowIcon);
-  surrendedFuelEnd = Part<engine::Button>(*this, settings_.surrendedFuelEnd);
-  tachometer = Part<::RPMRotateUi>(*this, settings_.tachometer);
-  fuelmeter = Part<::RPMRotateUi>(*this, settings_.fuelmeter);
-  speedmeter = Part<::RPMRotateUi>(*this, settings_.speedmeter);
-  rpmBoostAnimation = Part<::RPMBoostAnimation>(*this, settings_.rpmBoostAnimation);
-  greenZomeTachometer = Part<engine::Image>(*this, settings_.greenZomeTachometer);
-  if (auto* t = settings_.tutorBoostZone.empty() ? nullptr : GetTransform().Find(settings_.tutorBoostZone))
-    tutorBoostZone = t->GetGameObject();
-  engine::Ref<BottomPanel> self(this);
-  if (surrendedFuelEnd)
-    surrendedFuelEnd->onClick.Add([self] {
-      if (self) self->SurrendedClick();
-    });
+  widgets_.Resolve(*this);
   // Each pedal takes its own touches; a finger on the gas and one on the brake work together.
-  auto pedal = [&](const std::string& path, void (BottomPanel::*down)(engine::PointerEventData&),
+  auto pedal = [&](engine::RectTransform* rect, void (BottomPanel::*down)(engine::PointerEventData&),
                    void (BottomPanel::*up)(engine::PointerEventData&)) {
-    auto* t = path.empty() ? nullptr : GetTransform().Find(path);
-    if (!t) {
-      Logger::LogWarning("The dashboard has no pedal ", path);
-      return;
-    }
-    auto* touch = t->GetGameObject()->GetComponent<PedalTouch>();
-    if (!touch) touch = t->GetGameObject()->AddComponent<PedalTouch>();
+    if (!rect) return;
+    engine::GameObject* g = rect->GetGameObject();
+    auto* touch = g->GetComponent<PedalTouch>();
+    if (!touch) touch = g->AddComponent<PedalTouch>();
     touch->onDown.Add(engine::Action<engine::PointerEventData&>::Bind(this, down));
     touch->onUp.Add(engine::Action<engine::PointerEventData&>::Bind(this, up));
   };
-  pedal(settings_.gazTransform, &BottomPanel::GazPEDown, &BottomPanel::GazPEUp);
-  pedal(settings_.breakTransform, &BottomPanel::BreakPEDown, &BottomPanel::BreakPEUp);
+  pedal(gazTransform.Get(), &BottomPanel::GazPEDown, &BottomPanel::GazPEUp);
+  pedal(breakTransform.Get(), &BottomPanel::BreakPEDown, &BottomPanel::BreakPEUp);
 }
 
 void BottomPanel::Init(UIGameplayManagerBase* display, GameplayManagerBase* manager) {
@@ -194,12 +166,8 @@ void BottomPanel::SurrendedClick() {
   if (auto* display = uIGameplayManager.Get()) display->SurranderAfterFuelEnd();
 }
 
-engine::RectTransform* BottomPanel::Rect(const std::string& path) const {
-  auto* t = path.empty() ? nullptr : GetTransform().Find(path);
-  return t ? t->GetGameObject()->GetComponent<engine::RectTransform>() : nullptr;
-}
-engine::RectTransform* BottomPanel::GetDashboardTransform() const { return Rect(settings_.dashboardTransform); }
-engine::RectTransform* BottomPanel::GetGazTransform() const { return Rect(settings_.gazTransform); }
-engine::RectTransform* BottomPanel::GetBreakTransform() const { return Rect(settings_.breakTransform); }
+engine::RectTransform* BottomPanel::GetDashboardTransform() const { return dashboardTransform.Get(); }
+engine::RectTransform* BottomPanel::GetGazTransform() const { return gazTransform.Get(); }
+engine::RectTransform* BottomPanel::GetBreakTransform() const { return breakTransform.Get(); }
 
 }  // namespace Gameplay

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -48,19 +49,11 @@ class PedalTouch : public engine::Component, public engine::PointerHandler {
 
 class BottomPanel : public DashboardBase {
  public:
-  /// Paths below the panel's object, authored with the template.
-  struct Settings {
-    std::string timerTxt = "Time", speedTxt = "Speed", numTrans = "Gear", fuelLowIcon = "FuelLow",
-                tutorBoostZone = "TutorBoostZone", surrendedFuelEnd = "SurrenderButton",
-                dashboardTransform = "Dashboard", gazTransform = "Gas", breakTransform = "Brake";
-    /// The dials (none until the dashboard draws them).
-    std::string tachometer, fuelmeter, speedmeter, rpmBoostAnimation, greenZomeTachometer;
-  };
   /// {"timerTxt", "speedTxt", "numTrans", "fuelLowIcon", "tutorBoostZone", "surrendedFuelEnd",
   ///  "dashboardTransform", "gazTransform", "breakTransform", "tachometer", "fuelmeter",
-  ///  "speedmeter", "rpmBoostAnimation", "greenZomeTachometer"}: paths of the parts.
+  ///  "speedmeter", "rpmBoostAnimation", "greenZomeTachometer"}: paths of the parts below the
+  ///  panel's object (the dials have none until the dashboard draws them).
   void Configure(const engine::Json& values) override;
-  const Settings& GetSettings() const { return settings_; }
 
   engine::Ref<engine::Text> timerTxt, speedTxt, numTrans;
   engine::Ref<::RPMRotateUi> tachometer, fuelmeter, speedmeter;
@@ -111,9 +104,10 @@ class BottomPanel : public DashboardBase {
   void ReleaseAll();
   void OnStage2();
   engine::Routine SurrendedWait();
-  engine::RectTransform* Rect(const std::string& path) const;
 
-  Settings settings_;
+  engine::Ref<engine::RectTransform> dashboardTransform, gazTransform, breakTransform;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   std::set<int> gasHolders_, brakeHolders_;
   engine::RoutineHandle surrendWait_;
   bool surrendered_ = false;

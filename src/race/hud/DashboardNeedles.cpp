@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "core/Logger.h"
-#include "core/WidgetFind.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Time.h"
@@ -12,14 +10,6 @@
 
 namespace {
 constexpr std::string_view kCtx = "dashboard needle";
-
-/// The object at path below owner, or owner's own object for an empty path.
-engine::GameObject* PartOrSelf(const engine::Component& owner, const std::string& path) {
-  if (path.empty()) return owner.GetGameObject();
-  auto* g = Menu::FindObject(owner, path);
-  if (!g) Logger::LogWarning("The dashboard's dial has no ", path);
-  return g;
-}
 
 void Turn(engine::GameObject* g, float degrees) {
   if (g) g->GetTransform().SetLocalRotation(degrees);
@@ -33,12 +23,16 @@ CarCurve CurveAt(const engine::json::Reader& r, std::string_view key) {
 
 // ---------------------------------------------------------------- needle
 
+// The needle turns its own object unless the template names another.
+const Menu::WidgetTable RPMRotateUi::kWidgets{std::string(kCtx), {{"image", &RPMRotateUi::image, "."}}};
+
 void RPMRotateUi::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, kCtx);
-  r.Read("image", imagePath_).Read("startFinishDegreeRotation", startFinishDegreeRotation);
+  r.Read("startFinishDegreeRotation", startFinishDegreeRotation);
+  widgets_.Read(v);
 }
 
-void RPMRotateUi::Awake() { image = PartOrSelf(*this, imagePath_); }
+void RPMRotateUi::Awake() { widgets_.Resolve(*this); }
 
 void RPMRotateUi::Init() {
   deltaDegree = startFinishDegreeRotation.y - startFinishDegreeRotation.x;
@@ -56,19 +50,21 @@ void RPMRotateUi::SetValue(float v) {
 
 void RPMBoostAnimation::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, kCtx);
-  markerPaths_.clear();
-  r.Read("markers", markerPaths_).Read("arrowShadow", arrowShadowPath_).Read("arrowShadowImage", arrowShadowImagePath_);
+  widgets_.Read(v);
   markersCurveAnim = CurveAt(r, "markersCurveAnim");
   shadowCurveAnim = CurveAt(r, "shadowCurveAnim");
 }
 
-void RPMBoostAnimation::Awake() {
-  markers.clear();
-  for (const auto& p : markerPaths_) markers.emplace_back(PartOrSelf(*this, p));
-  if (!arrowShadowPath_.empty()) arrowShadow = PartOrSelf(*this, arrowShadowPath_);
-  if (auto* g = arrowShadowImagePath_.empty() ? nullptr : PartOrSelf(*this, arrowShadowImagePath_))
-    arrowShadowImage = g->GetComponent<engine::Image>();
-}
+// A marker that is not found keeps its place, so the markers stay in their authored order.
+const Menu::WidgetTable RPMBoostAnimation::kWidgets{
+    std::string(kCtx),
+    {
+        {"markers", &RPMBoostAnimation::markers, "", Menu::WidgetFlags::KeepSlots},
+        {"arrowShadow", &RPMBoostAnimation::arrowShadow},
+        {"arrowShadowImage", &RPMBoostAnimation::arrowShadowImage},
+    }};
+
+void RPMBoostAnimation::Awake() { widgets_.Resolve(*this); }
 
 void RPMBoostAnimation::ShowMarkersAndZone(bool show) {
   for (auto& m : markers)
@@ -142,13 +138,15 @@ void RPMBoostAnimation::Update() {
 
 void FuelRotateUi::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, kCtx);
-  r.Read("image", imagePath_);
+  widgets_.Read(v);
   const engine::Vector2 range = r.Vec2("startFinishDegreeRotation", {});
   startDegree = static_cast<int>(range.x);
   endDegree = static_cast<int>(range.y);
 }
 
-void FuelRotateUi::Awake() { image = PartOrSelf(*this, imagePath_); }
+const Menu::WidgetTable FuelRotateUi::kWidgets{std::string(kCtx), {{"image", &FuelRotateUi::image, "."}}};
+
+void FuelRotateUi::Awake() { widgets_.Resolve(*this); }
 
 void FuelRotateUi::Init(float max) {
   maxParams = max;

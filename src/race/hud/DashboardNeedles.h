@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/CarCurve.h"
+#include "core/WidgetBinding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -40,8 +41,9 @@ class RPMRotateUi : public engine::Component {
   void Awake() override;
 
  private:
-  std::string imagePath_;
   engine::Ref<engine::GameObject> image;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   int maxParams = 1;
   float deltaDegree = 0, currDegree = 0;
 };
@@ -77,11 +79,11 @@ class RPMBoostAnimation : public engine::Component {
  private:
   void ShowMarkersAndZone(bool show);
 
-  std::vector<std::string> markerPaths_;
-  std::string arrowShadowPath_, arrowShadowImagePath_;
   std::vector<engine::Ref<engine::GameObject>> markers;
   engine::Ref<engine::GameObject> arrowShadow;
   engine::Ref<engine::Image> arrowShadowImage;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   CarCurve markersCurveAnim, shadowCurveAnim;
   size_t markerSetIterator = 0;
   engine::Ref<engine::Image> greenZone;
@@ -106,8 +108,9 @@ class FuelRotateUi : public engine::Component {
   void Awake() override;
 
  private:
-  std::string imagePath_;
   engine::Ref<engine::GameObject> image;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   /// x the start angle, y the end angle, whole degrees.
   int startDegree = 0, endDegree = 0;
   float maxParams = 10;

@@ -6,10 +6,8 @@
 
 #include "core/Analytics.h"
 #include "core/Logger.h"
-#include "core/WidgetFind.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -21,35 +19,24 @@ namespace Gameplay {
 namespace {
 constexpr std::string_view kCtx = "MapProgress";
 
-template <class T>
-T* Widget(const engine::Component& owner, const std::string& path) {
-  if (path.empty()) return nullptr;
-  T* w = Menu::FindWidget<T>(owner, path);
-  if (!w) Logger::LogWarning("The progress strip has no ", path);
-  return w;
-}
-
 void Show(engine::Component* c, bool show) {
   if (c) c->GetGameObject()->SetActive(show);
 }
 }  // namespace
 
-void MapProgress::Configure(const engine::Json& v) {
-  const engine::json::Reader r(v, kCtx);
-  markerPaths_.clear();
-  r.Read("progressLiderbords", markerPaths_)
-      .Read("userPosSlider", sliderPath_)
-      .Read("line", linePath_)
-      .Read("shadowline", shadowlinePath_);
-}
+// A marker that is not found keeps its place: marker i is racer i's.
+const Menu::WidgetTable MapProgress::kWidgets{
+    std::string(kCtx),
+    {
+        {"progressLiderbords", &MapProgress::progressLiderbords, "", Menu::WidgetFlags::KeepSlots},
+        {"userPosSlider", &MapProgress::userPosSlider},
+        {"line", &MapProgress::line},
+        {"shadowline", &MapProgress::shadowline},
+    }};
 
-void MapProgress::Awake() {
-  progressLiderbords.clear();
-  for (const auto& p : markerPaths_) progressLiderbords.emplace_back(Widget<engine::Image>(*this, p));
-  userPosSlider = Widget<engine::Slider>(*this, sliderPath_);
-  line = Widget<engine::Image>(*this, linePath_);
-  shadowline = Widget<engine::Image>(*this, shadowlinePath_);
-}
+void MapProgress::Configure(const engine::Json& v) { widgets_.Read(v); }
+
+void MapProgress::Awake() { widgets_.Resolve(*this); }
 
 void MapProgress::Init(GameplayManagerBase* manager, int every) {
   gameplayManager = manager;
@@ -155,13 +142,12 @@ engine::Routine MapProgress::ProgressControl() {
 
 namespace Gameplay {
 
-void LevelAndRaceStatus::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "LevelAndRaceStatus").Read("status", statusPath_);
-}
+// The text on this object unless the template names another.
+const Menu::WidgetTable LevelAndRaceStatus::kWidgets{"LevelAndRaceStatus", {{"status", &LevelAndRaceStatus::status, "."}}};
 
-void LevelAndRaceStatus::Awake() {
-  status = statusPath_.empty() ? GetGameObject()->GetComponent<engine::Text>() : Menu::FindWidget<engine::Text>(*this, statusPath_);
-}
+void LevelAndRaceStatus::Configure(const engine::Json& v) { widgets_.Read(v); }
+
+void LevelAndRaceStatus::Awake() { widgets_.Resolve(*this); }
 
 void LevelAndRaceStatus::SetlevelAndRace(int level) {
   if (status) status->SetText("L - " + std::to_string(level));

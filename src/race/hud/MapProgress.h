@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -65,8 +66,8 @@ class MapProgress : public engine::Component {
   size_t RacerCount() const;
   void ShowMarkers(bool show);
 
-  std::vector<std::string> markerPaths_;
-  std::string sliderPath_, linePath_, shadowlinePath_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 
   std::vector<engine::Ref<engine::Image>> progressLiderbords;
   engine::Ref<engine::Slider> userPosSlider;
@@ -103,7 +104,8 @@ class LevelAndRaceStatus : public engine::Component {
   void Awake() override;
 
  private:
-  std::string statusPath_;
   engine::Ref<engine::Text> status;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 }  // namespace Gameplay

@@ -20,29 +20,23 @@ constexpr std::string_view kCtx = "skill button";
 
 void SkillBtn::Configure(const engine::Json& v) {
   namespace J = engine::json;
-  bgPath_ = J::GetString(v, "bg", bgPath_, kCtx);
-  loaderPath_ = J::GetString(v, "loader", loaderPath_, kCtx);
-  animatorPath_ = J::GetString(v, "readyAnimator", animatorPath_, kCtx);
+  widgets_.Read(v);
   readyState_ = J::GetString(v, "readyState", readyState_, kCtx);
   speedupSkillBg = StringList(v, "speedupSkillBg", kCtx);
 }
 
+// The face is the button's own picture unless the template names another.
+const Menu::WidgetTable SkillBtn::kWidgets{std::string(kCtx),
+                                           {
+                                               {"bg", &SkillBtn::bg, "."},
+                                               {"loader", &SkillBtn::loader},
+                                               {"readyAnimator", &SkillBtn::readyAnimator},
+                                           }};
+
 void SkillBtn::Awake() {
-  auto find = [&](const std::string& p) -> engine::GameObject* {
-    if (p.empty()) return GetGameObject();
-    auto* t = GetTransform().Find(p);
-    if (!t) engine::Log::Warning("skill button has no object ", p);
-    return t ? t->GetGameObject() : nullptr;
-  };
-  if (auto* g = find(bgPath_)) bg = g->GetComponent<engine::Image>();
-  if (auto* g = loaderPath_.empty() ? nullptr : find(loaderPath_)) loader = g->GetComponent<engine::Image>();
-  if (auto* g = animatorPath_.empty() ? nullptr : find(animatorPath_)) readyAnimator = g->GetComponent<engine::Animator>();
-  if (auto* button = GetGameObject()->GetComponent<engine::Button>()) {
-    engine::Ref<SkillBtn> self(this);
-    button->onClick.Add([self] {
-      if (self) self->Click();
-    });
-  }
+  widgets_.Resolve(*this);
+  if (auto* button = GetGameObject()->GetComponent<engine::Button>())
+    button->onClick.Add(engine::Action<>(engine::WhileAlive(this, &SkillBtn::Click)));
 }
 
 void SkillBtn::Init(TypeSkill type, UIGameplayManagerBase* display) {

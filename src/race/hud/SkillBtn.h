@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -24,7 +25,7 @@ enum class TypeSkill : int32_t { Speedup = 0, Jump = 1, Bigwheel = 2 };
 
 class SkillBtn : public engine::Component {
  public:
-  /// {"bg": "path", "loader": "path", "speedupSkillBg": ["picture while refilling", "picture when
+  /// {"bg": "path" (this object by default), "loader": "path", "speedupSkillBg": ["picture while refilling", "picture when
   ///  ready"], "readyAnimator": "path", "readyState": "state to start the ready animation from"}
   void Configure(const engine::Json& values) override;
 
@@ -55,7 +56,9 @@ class SkillBtn : public engine::Component {
  private:
   engine::Routine ColldownAnimate();
   void SetFace(size_t index);
-  std::string bgPath_, loaderPath_, animatorPath_, readyState_ = "Ready";
+  std::string readyState_ = "Ready";
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   engine::RoutineHandle refill_;
 };
 

@@ -2,10 +2,8 @@
 
 #include "core/Logger.h"
 #include "core/RaceSound.h"
-#include "core/WidgetFind.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/ui/Text.h"
 #include "race/managers/GameplayManagerBase.h"
 #include "race/hud/UIGameplayManager.h"
@@ -72,9 +70,13 @@ engine::Routine StartCounter::CountdownToGo(std::shared_ptr<bool> cancelled) {
 
 // ---------------------------------------------------------------- light
 
-void TrafficLight::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "TrafficLight").Read("number", numberPath_).Read("numberText", numberTextPath_);
-}
+const Menu::WidgetTable TrafficLight::kWidgets{"TrafficLight",
+                                               {
+                                                   {"number", &TrafficLight::number, "Number"},
+                                                   {"numberText", &TrafficLight::numberText, "Number/Value", Menu::WidgetFlags::Required},
+                                               }};
+
+void TrafficLight::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void TrafficLight::Init(Gameplay::GameplayManagerBase* gm, Gameplay::UIGameplayManagerBase* ui) {
   gameplayManager = gm;
@@ -83,17 +85,10 @@ void TrafficLight::Init(Gameplay::GameplayManagerBase* gm, Gameplay::UIGameplayM
   startCounter = std::make_unique<StartCounter>(
       [manager]() -> Gameplay::ISoundEmitter* { return manager ? manager->GetSoundEmitter() : nullptr; }, this);
   // Forwarders: the light's own callbacks can be replaced while a count runs.
-  engine::Ref<TrafficLight> self(this);
-  startCounter->onStart = [self] {
-    if (self) self->OnStartTrafficLightCount();
-  };
-  startCounter->onStepChange = [self](int n) {
-    if (self) self->OnStepChangeTrafficLight(n);
-  };
-  startCounter->onComplete = [self] {
-    if (self) self->OnFinishTrafficLight();
-  };
-  if (!NumberText()) Logger::LogWarning("The start light has no number text at '", numberTextPath_, "'");
+  startCounter->onStart = engine::WhileAlive(this, &TrafficLight::OnStartTrafficLightCount);
+  startCounter->onStepChange = engine::WhileAlive(this, &TrafficLight::OnStepChangeTrafficLight);
+  startCounter->onComplete = engine::WhileAlive(this, &TrafficLight::OnFinishTrafficLight);
+  widgets_.Resolve(*this);
 }
 
 void TrafficLight::StartTrafficLight(int maxStep, float timeStep, bool isSound) {
@@ -104,10 +99,10 @@ void TrafficLight::StartTrafficLight(int maxStep, float timeStep, bool isSound) 
   startCounter->StartTrafficLightIterate(maxStep, timeStep, isSound);
 }
 
-engine::Text* TrafficLight::NumberText() const { return Menu::FindWidget<engine::Text>(*this, numberTextPath_); }
+engine::Text* TrafficLight::NumberText() const { return numberText.Get(); }
 
 void TrafficLight::ActiveNumState(bool active) {
-  if (auto* t = GetTransform().Find(numberPath_)) t->GetGameObject()->SetActive(active);
+  if (auto* g = number.Get()) g->SetActive(active);
 }
 
 void TrafficLight::SetNum(int num) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -93,7 +94,10 @@ class TrafficLight : public engine::Component {
   void OnStepChangeTrafficLight(int step);
   void OnFinishTrafficLight();
 
-  std::string numberPath_ = "Number", numberTextPath_ = "Number/Value";
+  engine::Ref<engine::GameObject> number;
+  engine::Ref<engine::Text> numberText;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   engine::Ref<Gameplay::GameplayManagerBase> gameplayManager;
   engine::Ref<Gameplay::UIGameplayManagerBase> uIGameplayManager;
   std::unique_ptr<StartCounter> startCounter;

@@ -2,7 +2,6 @@
 
 #include "car/CarController.h"
 #include "core/Logger.h"
-#include "core/WidgetFind.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
@@ -17,25 +16,24 @@ namespace Gameplay {
 // ---------------------------------------------------------------- slot
 
 void AchiveTitle::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "AchiveTitle")
-      .Read("title", titlePath_)
-      .Read("count", countPath_)
-      .Read("anim", animPath_)
-      .Read("openState", openState_)
-      .Read("closeState", closeState_);
+  engine::json::Reader(v, "AchiveTitle").Read("openState", openState_).Read("closeState", closeState_);
+  widgets_.Read(v);
 }
+
+// The animator is the slot's own unless the template names another.
+const Menu::WidgetTable AchiveTitle::kWidgets{"AchiveTitle",
+                                              {
+                                                  {"title", &AchiveTitle::title, "", Menu::WidgetFlags::Required},
+                                                  {"count", &AchiveTitle::count, "", Menu::WidgetFlags::Required},
+                                                  {"anim", &AchiveTitle::anim, ".", Menu::WidgetFlags::IfPresent},
+                                              }};
 
 void AchiveTitle::Awake() { Bind(); }
 
 void AchiveTitle::Bind() {
   // The slots are authored hidden, so a watcher can fill one before it has ever woken.
-  if (bound_) return;
-  bound_ = true;
-  title = Menu::FindWidget<engine::Text>(*this, titlePath_);
-  count = Menu::FindWidget<engine::Text>(*this, countPath_);
-  anim = animPath_.empty() ? GetGameObject()->GetComponent<engine::Animator>()
-                           : Menu::FindWidget<engine::Animator>(*this, animPath_);
-  if (!title || !count) Logger::LogWarning("The feat slot ", GetGameObject()->Name(), " lacks its title or count");
+  if (widgets_.Resolved()) return;
+  widgets_.Resolve(*this);
   if (anim) {
     stateEndHandler_ = engine::Action<const std::string&>::Bind(this, &AchiveTitle::OnStateEnd);
     anim->onStateEnd.Add(stateEndHandler_);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -52,10 +53,10 @@ class AchiveTitle : public engine::Component {
  private:
   void OnStateEnd(const std::string& state);
   void Bind();
-  bool bound_ = false;
 
-  std::string titlePath_, countPath_, animPath_;
   std::string openState_ = "Open", closeState_ = "Close";
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   engine::Ref<engine::Text> title, count;
   engine::Ref<engine::Animator> anim;
   bool isActive = false;

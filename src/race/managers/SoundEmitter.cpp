@@ -12,20 +12,12 @@
 #include "engine/core/Json.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
-#include "engine/ui/ObjectPath.h"
 #include "race/managers/GameplayManagerBase.h"
 #include "race/hud/UIGameplayManager.h"
 
 namespace Gameplay {
 
 namespace {
-engine::AudioSource* SourceAt(engine::GameObject& self, const std::string& path) {
-  engine::GameObject* g = path.empty() || path == "." ? &self : engine::FindRelative(self, path);
-  auto* source = g ? g->GetComponent<engine::AudioSource>() : nullptr;
-  if (!source) Logger::LogError("Race sound emitter has no audio source at ", path);
-  return source;
-}
-
 Sound::ClipPtr Clip(const engine::json::Reader& r, const char* key) {
   const std::string name = r.String(key, "");
   return name.empty() ? nullptr : engine::AudioClip::Load(name);
@@ -34,11 +26,8 @@ Sound::ClipPtr Clip(const engine::json::Reader& r, const char* key) {
 
 void SoundEmitter::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "Gameplay::SoundEmitter");
-  r.Read("audioSourceEngineIdle", idlePath_)
-      .Read("audioSourceEngine", enginePath_)
-      .Read("audioSourceService", servicePath_)
-      .Read("audioSourceMusic", musicPath_)
-      .Read("pichMax", pichMax)
+  widgets_.Read(v);
+  r.Read("pichMax", pichMax)
       .Read("engineEngimeIdleVolumeMax", engineEngimeIdleVolumeMax)
       .Read("engineEngineVolumeMax", engineEngineVolumeMax);
   soundClips = Sound::ReadSoundList<SoundType>(r.Find("soundClips"), "Gameplay::SoundEmitter", kSoundTypeCount, &ToString);
@@ -49,13 +38,17 @@ void SoundEmitter::Configure(const engine::Json& v) {
   if (auto* c = r.Find("acIdleEngineVolume")) acIdleEngineVolume = engine::AnimationCurve::FromJson(*c, "acIdleEngineVolume");
 }
 
-void SoundEmitter::Awake() {
-  engine::GameObject& self = *GetGameObject();
-  audioSourceEngineIdle = SourceAt(self, idlePath_);
-  audioSourceEngine = SourceAt(self, enginePath_);
-  audioSourceService = SourceAt(self, servicePath_);
-  audioSourceMusic = SourceAt(self, musicPath_);
-}
+// Every source is the emitter's own unless the template names another (also beside it).
+const Menu::WidgetTable SoundEmitter::kWidgets{
+    "Gameplay::SoundEmitter",
+    {
+        {"audioSourceEngineIdle", &SoundEmitter::audioSourceEngineIdle, ".", Menu::WidgetFlags::Relative | Menu::WidgetFlags::Required},
+        {"audioSourceEngine", &SoundEmitter::audioSourceEngine, ".", Menu::WidgetFlags::Relative | Menu::WidgetFlags::Required},
+        {"audioSourceService", &SoundEmitter::audioSourceService, ".", Menu::WidgetFlags::Relative | Menu::WidgetFlags::Required},
+        {"audioSourceMusic", &SoundEmitter::audioSourceMusic, ".", Menu::WidgetFlags::Relative | Menu::WidgetFlags::Required},
+    }};
+
+void SoundEmitter::Awake() { widgets_.Resolve(*this); }
 
 void SoundEmitter::OnDestroy() { Unsubscribe(); }
 

@@ -8,6 +8,7 @@
 
 #include "core/RaceSound.h"
 #include "core/SoundClipList.h"
+#include "core/WidgetBinding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -108,7 +109,8 @@ class SoundEmitter : public engine::Component, public ISoundEmitter {
   bool isStop = false;
   StateEngineSoundEmit stateEngineSoundEmit = StateEngineSoundEmit::Idle;
   engine::RoutineHandle engineRoutine_;
-  std::string idlePath_ = ".", enginePath_ = ".", servicePath_ = ".", musicPath_ = ".";
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   std::mt19937 random_ = Sound::NewRandom();
 };
 

@@ -3,10 +3,10 @@
 #include <climits>
 
 #include "core/Logger.h"
-#include "engine/core/Hook.h"
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/io/Prefs.h"
+#include "modes/DataTextQuest.h"
 #include "race/missions/MissionOutcome.h"
 #include "race/missions/RaceRequests.h"
 
@@ -49,9 +49,7 @@ std::optional<std::vector<int32_t>> MarathonGPM::GetLockCars() const {
 }
 
 void MarathonGPM::StartRequestToServer(std::function<void(bool)> callback) {
-  StartRequest(kMarathonId, levelId, std::move(callback), [] {
-    engine::Hook<RaceModelHooks>::Get().SetTextQuestProgress(kQuestMarathonStart, 1);
-  });
+  StartRequest(kMarathonId, levelId, std::move(callback), [] { DataTextQuest::Advance(kQuestMarathonStart); });
 }
 
 void MarathonGPM::FinishRequestToServer(std::function<void(bool)> callback) {

@@ -2,18 +2,19 @@
 
 #include "core/Logger.h"
 #include "data/CampaignTables.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Templates.h"
+#include "data/CdnBase.h"
 #include "data/DataArgs.h"
 #include "data/DataEnergy.h"
 #include "data/DataManager.h"
-#include "engine/io/JsonAccess.h"
-#include "engine/core/Json.h"
-#include "modes/DataCompain.h"
 #include "engine/core/Hook.h"
+#include "engine/core/Json.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Templates.h"
+#include "engine/io/JsonAccess.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
-#include "data/CdnBase.h"
+#include "modes/DataCompain.h"
+#include "modes/DataTextQuest.h"
 
 namespace J = engine::json;
 
@@ -26,11 +27,12 @@ DataCompain* Campaigns() {
 
 void ApplyHeroicData(int id, int level, const engine::Json& heroic, const char* context) {
   if (auto* campaigns = Campaigns())
-    campaigns->UpdateHeroicData(id, level, J::GetInt(heroic, "TriesLeft", 0, context), J::GetInt(heroic, "BuysToday", 0, context),
+    campaigns->UpdateHeroicData(id, level, J::GetInt(heroic, "TriesLeft", 0, context),
+                                J::GetInt(heroic, "BuysToday", 0, context),
                                 J::GetInt64(heroic, "ResetTime", 0, context));
 }
 
-void QuestProgress(int questId, int amount = 1) { engine::Hook<RaceModelHooks>::Get().SetTextQuestProgress(questId, amount); }
+void QuestProgress(int questId, int amount = 1) { DataTextQuest::Advance(questId, amount); }
 
 // Daily quests the race advances.
 constexpr int kQuestCampaignWin = 2, kQuestHeroicWin = 19, kQuestCampaign8Fuel = 15;
@@ -42,7 +44,8 @@ constexpr int kFuelQuestCampaign = 8;
 // The fuel a campaign level costs (the campaign requirement table); 0 without a row.
 int LevelFuelCost(int compId, int level) {
   auto* dm = DataManager::Instance();
-  const CompaignReq* req = dm && dm->compainsReqDatabase ? dm->compainsReqDatabase->GetCompRequareAtLevel(compId, level) : nullptr;
+  const CompaignReq* req =
+      dm && dm->compainsReqDatabase ? dm->compainsReqDatabase->GetCompRequareAtLevel(compId, level) : nullptr;
   return req ? req->energy.elCount : 0;
 }
 
@@ -92,8 +95,7 @@ void DataRaceStart::ParseJson(const engine::Json& json) {
   if (level > 1000) {
     if (auto* heroic = json.contains("HeroicData") ? J::GetObject(json, "HeroicData", "race start") : nullptr)
       ApplyHeroicData(id, level, *heroic, "race start");
-    else
-      Logger::LogWarning("Heroic start answer for ", id, "/", level, " has no HeroicData");
+    else Logger::LogWarning("Heroic start answer for ", id, "/", level, " has no HeroicData");
   }
 
   prepareRaces.clear();
@@ -159,8 +161,10 @@ void DataRaceStart::NextTrack() {
       pendingGroup_ = static_cast<int>(g);
       pendingBot_ = static_cast<int>(i);
       const uint64_t gen = generation_;
-      DataCallback cb = [this, gen](IData* d) {
-        if (gen != generation_) return;  // an answer of an earlier start
+      // The track source answers later, perhaps after this model is gone: its life token and
+      // the start's generation are checked first.
+      DataCallback cb = [this, life = LifeToken(), gen](IData* d) {
+        if (life.expired() || gen != generation_) return;  // gone, or an answer of an earlier start
         OnTrack(d);
       };
       TrackSource()->LoadData(cb, {bots[i].cdnUrl, static_cast<int>(g)});
@@ -189,7 +193,8 @@ void DataRaceStart::OnTrack(IData* data) {
         else b.isTrackDropped = true;
       }
       if (!matched) Logger::LogError("Downloaded track ", enemy->enemyID, " matches no opponent; dropped");
-      else if (!track) Logger::LogError("Track of opponent ", enemy->enemyID, " does not decode; it races without a ghost");
+      else if (!track)
+        Logger::LogError("Track of opponent ", enemy->enemyID, " does not decode; it races without a ghost");
       else Logger::Log("Opponent ", enemy->enemyID, " track samples: ", track->carBehaviur->size());
     }
     // One download settles every opponent that names this file, so each file is fetched once. A
@@ -281,8 +286,8 @@ void DataRaceFinish::ParseJson(const engine::Json& json) {
       if (resultStars > 0) QuestProgress(level > 1000 ? kQuestHeroicWin : kQuestCampaignWin);
       if (resultStars == 2)
         for (int quest : kQuestsOfTwoStars) QuestProgress(quest);
-      if (sourceID == kFuelQuestCampaign)
-        if (const int fuel = LevelFuelCost(sourceID, level); fuel > 0) QuestProgress(kQuestCampaign8Fuel, fuel);
+      // Sent whatever the fuel: a level without a fuel cost reports the unchanged value.
+      if (sourceID == kFuelQuestCampaign) QuestProgress(kQuestCampaign8Fuel, LevelFuelCost(sourceID, level));
       break;
     }
     case Menu::MissionPrepareType::Marathon:
@@ -326,10 +331,6 @@ void DataMissionRating::ParseJson(const engine::Json& json) {
 }
 
 // ---------------------------------------------------------------- hooks
-
-void RaceModelHooks::SetTextQuestProgress(int32_t quest, int32_t amount) {
-  Logger::Log("No daily-quest model: quest ", quest, " would advance by ", amount);
-}
 
 void RaceModelHooks::RaiseEventStars(int32_t eventId, int32_t level, int32_t stars) {
   Logger::Log("No events model: event ", eventId, " level ", level, " stars ", stars, " are not kept");

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "data/DataBase.h"
+#include "data/Loot.h"
 #include "race/missions/CrossSceneData.h"
 #include "race/missions/GaragePrepareMissionBase.h"
-#include "data/Loot.h"
 
 class CDNDataCompaignBotTracks;
 
@@ -105,8 +105,6 @@ class DataMissionRating : public DataBase {
 class RaceModelHooks {
  public:
   virtual ~RaceModelHooks() = default;
-  /// Advances a daily quest by an amount.
-  virtual void SetTextQuestProgress(int32_t questId, int32_t amount);
   /// Raises an event level's stars to these when they are higher.
   virtual void RaiseEventStars(int32_t eventId, int32_t level, int32_t stars);
   /// The whole finish answer of a marathon race that holds "MaratonData".

@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/ButtonBinding.h"
 #include "core/GameCore.h"
 #include "core/Localizer.h"
 #include "core/Logger.h"
-#include "core/WidgetFind.h"
 #include "core/Timer.h"
 #include "core/TutorialBase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/ui/Text.h"
 #include "race/missions/CrossSceneData.h"
 #include "race/managers/GameplayManagerBase.h"
@@ -23,31 +20,20 @@ using Gameplay::GameplayManagerBase;
 using Gameplay::RaceWItem;
 
 
-void FinishWindow::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "FinishWindow")
-      .Read("userTimeTx", settings_.userTimeTx)
-      .Read("firstOpenGroupAnim", settings_.firstOpenGroupAnim)
-      .Read("secondOpenGroupAnim", settings_.secondOpenGroupAnim)
-      .Read("continueBtn", settings_.continueBtn)
-      .Read("restartBtn", settings_.restartBtn)
-      .Read("listItems", settings_.listItems);
-}
+const Menu::WidgetTable FinishWindow::kWidgets{
+    "FinishWindow",
+    {
+        {"userTimeTx", &FinishWindow::userTimeTx, "Panel/Time"},
+        {"firstOpenGroupAnim", &FinishWindow::firstOpenGroupAnim, "Panel/First"},
+        {"secondOpenGroupAnim", &FinishWindow::secondOpenGroupAnim, "Panel/Second"},
+        {"listItems", &FinishWindow::listItems},
+        Menu::OnClick("continueBtn", &FinishWindow::ClickNext, "Panel/Second/NextButton"),
+        Menu::OnClick("restartBtn", &FinishWindow::Restart),
+    }};
+
+void FinishWindow::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void FinishWindow::Awake() { Bind(); }
-
-void FinishWindow::Bind() {
-  // It may sit in a window that is authored hidden: the parts are found before the first use
-  // rather than when the object first shows.
-  if (bound_) return;
-  bound_ = true;
-  auto find = [&](const std::string& p) { return Menu::FindObject(*this, p); };
-  if (auto* g = find(settings_.userTimeTx)) userTimeTx = g->GetComponent<engine::Text>();
-  firstOpenGroupAnim = find(settings_.firstOpenGroupAnim);
-  secondOpenGroupAnim = find(settings_.secondOpenGroupAnim);
-  listItems = Gameplay::FindRows(*this, settings_.listItems);
-  Menu::BindButton(*this, settings_.continueBtn, [this] { ClickNext(); });
-  if (!settings_.restartBtn.empty()) Menu::BindButton(*this, settings_.restartBtn, [this] { Restart(); });
-}
 
 void FinishWindow::Init(GameplayManagerBase* manager) {
   Bind();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -21,14 +22,8 @@ class RaceWItem;
 
 class FinishWindow : public engine::Component {
  public:
-  /// Paths below the window's object, authored with the template.
-  struct Settings {
-    std::string userTimeTx = "Panel/Time", firstOpenGroupAnim = "Panel/First", secondOpenGroupAnim = "Panel/Second",
-                continueBtn = "Panel/Second/NextButton", restartBtn;
-    std::vector<std::string> listItems;
-  };
   /// {"userTimeTx", "firstOpenGroupAnim", "secondOpenGroupAnim", "continueBtn", "restartBtn":
-  ///  paths; "listItems": [row paths]}
+  ///  paths below the window's object; "listItems": [row paths]}
   void Configure(const engine::Json& values) override;
 
   std::vector<engine::Ref<Gameplay::RaceWItem>> listItems;
@@ -55,14 +50,14 @@ class FinishWindow : public engine::Component {
 
  protected:
   void Awake() override;
-  /// Finds the parts by their paths (once).
-  void Bind();
+  /// Finds the parts by their paths (once): the window may sit in one that is authored hidden,
+  /// so they are found before the first use rather than when the object first shows.
+  void Bind() { widgets_.ResolveOnce(*this); }
 
  private:
-  bool bound_ = false;
   engine::Routine OpenSteps();
-
-  Settings settings_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   engine::Ref<engine::Text> userTimeTx;
   engine::Ref<engine::GameObject> firstOpenGroupAnim, secondOpenGroupAnim;
   engine::Ref<Gameplay::GameplayManagerBase> gameplayManager;

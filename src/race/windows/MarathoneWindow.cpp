@@ -1,11 +1,9 @@
 #include "race/windows/MarathoneWindow.h"
 
-#include "core/ButtonBinding.h"
 #include "core/Localizer.h"
 #include "core/Logger.h"
 #include "core/RaceSound.h"
 #include "core/Timer.h"
-#include "core/WidgetFind.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
@@ -15,8 +13,6 @@
 #include "race/windows/RaceWItem.h"
 
 namespace {
-using Menu::FindObject;
-using Menu::FindWidget;
 void Show(engine::Component* c, bool on) {
   if (c) c->GetGameObject()->SetActive(on);
 }
@@ -29,39 +25,27 @@ using Gameplay::RaceWItem;
 // ---------------------------------------------------------------- window
 
 void MarathoneWindow::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "MarathoneWindow")
-      .Read("titleFinish", settings_.titleFinish)
-      .Read("titleStart", settings_.titleStart)
-      .Read("reqTime", settings_.reqTime)
-      .Read("finishTime", settings_.finishTime)
-      .Read("userItem", settings_.userItem)
-      .Read("startBtn", settings_.startBtn)
-      .Read("continueBtn", settings_.continueBtn)
-      .Read("firstOpenGroupAnim", settings_.firstOpenGroupAnim)
-      .Read("secondOpenGroupAnim", settings_.secondOpenGroupAnim)
-      .Read("winColor", settings_.winColor)
-      .Read("failColor", settings_.failColor);
+  engine::json::Reader(v, "MarathoneWindow").Read("winColor", settings_.winColor).Read("failColor", settings_.failColor);
+  widgets_.Read(v);
 }
+
+const Menu::WidgetTable MarathoneWindow::kWidgets{
+    "MarathoneWindow",
+    {
+        {"titleFinish", &MarathoneWindow::titleFinish, "Panel/TitleFinish"},
+        {"titleStart", &MarathoneWindow::titleStart, "Panel/TitleStart"},
+        {"reqTime", &MarathoneWindow::reqTime, "Panel/ReqTime/Value"},
+        {"finishTime", &MarathoneWindow::finishTime, "Panel/FinishTime/Value"},
+        {"userItem", &MarathoneWindow::userItem, "Panel/User"},
+        {"startBtn", &MarathoneWindow::startBtn, "Panel/StartButton"},
+        {"continueBtn", &MarathoneWindow::continueBtn, "Panel/NextButton"},
+        {"firstOpenGroupAnim", &MarathoneWindow::firstOpenGroupAnim, "Panel/First"},
+        {"secondOpenGroupAnim", &MarathoneWindow::secondOpenGroupAnim, "Panel/Second"},
+        Menu::OnClick("startBtn", &MarathoneWindow::ClickStage2, "Panel/StartButton"),
+        Menu::OnClick("continueBtn", &MarathoneWindow::ClickNext, "Panel/NextButton"),
+    }};
 
 void MarathoneWindow::Awake() { Bind(); }
-
-void MarathoneWindow::Bind() {
-  // It may sit in a window that is authored hidden: the parts are found before the first use
-  // rather than when the object first shows.
-  if (bound_) return;
-  bound_ = true;
-  titleFinish = FindWidget<engine::Text>(*this, settings_.titleFinish);
-  titleStart = FindWidget<engine::Text>(*this, settings_.titleStart);
-  reqTime = FindWidget<engine::Text>(*this, settings_.reqTime);
-  finishTime = FindWidget<engine::Text>(*this, settings_.finishTime);
-  userItem = FindWidget<RaceWItem>(*this, settings_.userItem);
-  startBtn = FindObject(*this, settings_.startBtn);
-  continueBtn = FindObject(*this, settings_.continueBtn);
-  firstOpenGroupAnim = FindObject(*this, settings_.firstOpenGroupAnim);
-  secondOpenGroupAnim = FindObject(*this, settings_.secondOpenGroupAnim);
-  Menu::BindButton(*this, settings_.startBtn, [this] { ClickStage2(); });
-  Menu::BindButton(*this, settings_.continueBtn, [this] { ClickNext(); });
-}
 
 void MarathoneWindow::Init(GameplayManagerBase* manager) {
   Bind();
@@ -145,21 +129,15 @@ engine::Color MarathoneWindow::FinishTimeColor() const {
 
 namespace Gameplay {
 
-void TimerOut::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "TimerOut").Read("time", settings_.time).Read("lowTimeAnim", settings_.lowTimeAnim);
-}
+const Menu::WidgetTable TimerOut::kWidgets{"TimerOut",
+                                           {
+                                               {"time", &TimerOut::time, "Time", Menu::WidgetFlags::Required},
+                                               {"lowTimeAnim", &TimerOut::lowTimeAnim},
+                                           }};
+
+void TimerOut::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void TimerOut::Awake() { Bind(); }
-
-void TimerOut::Bind() {
-  // It may sit in a window that is authored hidden: the parts are found before the first use
-  // rather than when the object first shows.
-  if (bound_) return;
-  bound_ = true;
-  time = FindWidget<engine::Text>(*this, settings_.time);
-  lowTimeAnim = FindWidget<engine::Animator>(*this, settings_.lowTimeAnim);
-  if (!time) Logger::LogWarning("The marathon timer has no text ", settings_.time);
-}
 
 void TimerOut::Init(GameplayManagerBase* manager, int reqMilliseconds) {
   Bind();

@@ -5,6 +5,7 @@
 // through the last six seconds.
 #include <string>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -26,10 +27,6 @@ class MarathoneWindow : public engine::Component {
   enum class ModWindow : int32_t { PrepareStart = 0, Finish = 1 };
 
   struct Settings {
-    std::string titleFinish = "Panel/TitleFinish", titleStart = "Panel/TitleStart", reqTime = "Panel/ReqTime/Value",
-                finishTime = "Panel/FinishTime/Value", userItem = "Panel/User", startBtn = "Panel/StartButton",
-                continueBtn = "Panel/NextButton", firstOpenGroupAnim = "Panel/First",
-                secondOpenGroupAnim = "Panel/Second";
     engine::Color winColor{0.35f, 0.9f, 0.35f, 1}, failColor{1, 0.3f, 0.3f, 1};
   };
   /// Paths ("titleFinish", "titleStart", "reqTime", "finishTime", "userItem", "startBtn",
@@ -57,14 +54,16 @@ class MarathoneWindow : public engine::Component {
 
  protected:
   void Awake() override;
-  /// Finds the parts by their paths (once).
-  void Bind();
+  /// Finds the parts by their paths (once): the window may sit in one that is authored hidden,
+  /// so they are found before the first use rather than when the object first shows.
+  void Bind() { widgets_.ResolveOnce(*this); }
 
  private:
-  bool bound_ = false;
   engine::Routine ShowSecondGroup();
 
   Settings settings_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   engine::Ref<engine::Text> titleFinish, titleStart, reqTime, finishTime;
   engine::Ref<Gameplay::RaceWItem> userItem;
   engine::Ref<engine::GameObject> startBtn, continueBtn, firstOpenGroupAnim, secondOpenGroupAnim;
@@ -77,9 +76,6 @@ namespace Gameplay {
 
 class TimerOut : public engine::Component {
  public:
-  struct Settings {
-    std::string time = "Time", lowTimeAnim;
-  };
   /// {"time": path of the text, "lowTimeAnim": path of the low-time warning's animator}
   void Configure(const engine::Json& values) override;
 
@@ -97,17 +93,16 @@ class TimerOut : public engine::Component {
 
  protected:
   void Awake() override;
-  /// Finds the parts by their paths (once).
-  void Bind();
+  /// Finds the parts by their paths (once): the timer may sit in a window that is authored hidden.
+  void Bind() { widgets_.ResolveOnce(*this); }
   void OnDestroy() override;
 
  private:
-  bool bound_ = false;
   void OnGo() { isWork = true; }
   void OnFinish();
   void SetWarning(bool on);
-
-  Settings settings_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   engine::Ref<engine::Text> time;
   engine::Ref<engine::Animator> lowTimeAnim;
   bool isRed = false, isWork = false, warning_ = false;

@@ -1,14 +1,11 @@
 #include "race/windows/PauseWindow.h"
 
-#include "core/ButtonBinding.h"
 #include "core/GameSettings.h"
 #include "core/Logger.h"
-#include "core/WidgetFind.h"
 #include "core/RaceSound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Time.h"
-#include "engine/io/JsonAccess.h"
 #include "race/missions/CrossSceneData.h"
 #include "race/missions/LastRace.h"
 #include "race/managers/GameplayManagerBase.h"
@@ -19,39 +16,26 @@
 
 namespace Gameplay {
 
-void PauseWindow::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "PauseWindow")
-      .Read("soundToggle", settings_.soundToggle)
-      .Read("musicToggle", settings_.musicToggle)
-      .Read("ynDialog", settings_.ynDialog)
-      .Read("resumeBtn", settings_.resumeBtn)
-      .Read("exitBtn", settings_.exitBtn)
-      .Read("yesBtn", settings_.yesBtn)
-      .Read("noBtn", settings_.noBtn)
-      .Read("restartBtn", settings_.restartBtn)
-      .Read("listItems", settings_.listItems);
-}
+// The switches are toggles and buttons at once.
+const Menu::WidgetTable PauseWindow::kWidgets{
+    "PauseWindow",
+    {
+        {"soundToggle", &PauseWindow::soundToggle, "Panel/Sound"},
+        {"musicToggle", &PauseWindow::musicToggle, "Panel/Music"},
+        {"ynDialog", &PauseWindow::ynDialog, "Confirm"},
+        {"listItems", &PauseWindow::listItems},
+        Menu::OnClick("resumeBtn", &PauseWindow::ResumeGameClick, "Panel/ResumeButton"),
+        Menu::OnClick("exitBtn", &PauseWindow::YNDialogOpen, "Panel/ExitButton"),
+        Menu::OnClick("yesBtn", &PauseWindow::YNDialogClick, "Confirm/Panel/YesButton", true),
+        Menu::OnClick("noBtn", &PauseWindow::YNDialogClick, "Confirm/Panel/NoButton", false),
+        Menu::OnClick("musicToggle", &PauseWindow::MusicChange, "Panel/Music"),
+        Menu::OnClick("soundToggle", &PauseWindow::SondsChange, "Panel/Sound"),
+        Menu::OnClick("restartBtn", &PauseWindow::RestartClick),
+    }};
+
+void PauseWindow::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void PauseWindow::Awake() { Bind(); }
-
-void PauseWindow::Bind() {
-  // It may sit in a window that is authored hidden: the parts are found before the first use
-  // rather than when the object first shows.
-  if (bound_) return;
-  bound_ = true;
-  auto find = [&](const std::string& p) { return Menu::FindObject(*this, p); };
-  if (auto* g = find(settings_.soundToggle)) soundToggle = g->GetComponent<ToggleButton>();
-  if (auto* g = find(settings_.musicToggle)) musicToggle = g->GetComponent<ToggleButton>();
-  ynDialog = find(settings_.ynDialog);
-  listItems = FindRows(*this, settings_.listItems);
-  Menu::BindButton(*this, settings_.resumeBtn, [this] { ResumeGameClick(); });
-  Menu::BindButton(*this, settings_.exitBtn, [this] { YNDialogOpen(); });
-  Menu::BindButton(*this, settings_.yesBtn, [this] { YNDialogClick(true); });
-  Menu::BindButton(*this, settings_.noBtn, [this] { YNDialogClick(false); });
-  Menu::BindButton(*this, settings_.musicToggle, [this] { MusicChange(); });
-  Menu::BindButton(*this, settings_.soundToggle, [this] { SondsChange(); });
-  if (!settings_.restartBtn.empty()) Menu::BindButton(*this, settings_.restartBtn, [this] { RestartClick(); });
-}
 
 void PauseWindow::Init(GameplayManagerBase* manager, UIGameplayManagerBase* display) {
   Bind();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Delay.h"
 #include "engine/core/Ref.h"
@@ -17,15 +18,8 @@ class UIGameplayManagerBase;
 
 class PauseWindow : public engine::Component {
  public:
-  /// Paths below the window's object, authored with the template.
-  struct Settings {
-    std::string soundToggle = "Panel/Sound", musicToggle = "Panel/Music", ynDialog = "Confirm",
-                resumeBtn = "Panel/ResumeButton", exitBtn = "Panel/ExitButton", yesBtn = "Confirm/Panel/YesButton",
-                noBtn = "Confirm/Panel/NoButton", restartBtn;
-    std::vector<std::string> listItems;
-  };
   /// {"soundToggle", "musicToggle", "ynDialog", "resumeBtn", "exitBtn", "yesBtn", "noBtn",
-  ///  "restartBtn": paths; "listItems": [row paths]}
+  ///  "restartBtn": paths below the window's object; "listItems": [row paths]}
   void Configure(const engine::Json& values) override;
 
   engine::Ref<ToggleButton> soundToggle, musicToggle;
@@ -61,15 +55,15 @@ class PauseWindow : public engine::Component {
 
  protected:
   void Awake() override;
-  /// Finds the parts by their paths (once).
-  void Bind();
+  /// Finds the parts by their paths (once): the window may sit in one that is authored hidden,
+  /// so they are found before the first use rather than when the object first shows.
+  void Bind() { widgets_.ResolveOnce(*this); }
   void OnDestroy() override;
 
  private:
-  bool bound_ = false;
   void CancelPendingPause();
-
-  Settings settings_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   engine::Ref<GameplayManagerBase> gameplayManager;
   engine::Ref<UIGameplayManagerBase> uIGameplayManager;
   bool isLock = false;

@@ -1,14 +1,10 @@
 #include "race/windows/PrepareStartWindow.h"
 
 #include "core/Analytics.h"
-#include "core/ButtonBinding.h"
 #include "core/GameSettings.h"
 #include "core/Localizer.h"
-#include "core/Logger.h"
-#include "core/WidgetFind.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/ui/Text.h"
 #include "publisher/DarvAds.h"
 #include "race/missions/CrossSceneData.h"
@@ -24,55 +20,41 @@ constexpr int kNoX2Campaign = 8;
 
 // ---------------------------------------------------------------- preparation window
 
-void PrepareStartWindow::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "PrepareStartWindow")
-      .Read("numRace", numRace_)
-      .Read("debugSkipRace", debugSkipRace_)
-      .Read("rewardX2", rewardX2_)
-      .Read("raceBtn", raceBtn_)
-      .Read("exitBtn", exitBtn_)
-      .Read("stickerX2", stickerX2_)
-      .Read("raceBtnAnimation", raceBtnAnimation_)
-      .Read("listItems", listItemPaths_);
-}
+const Menu::WidgetTable PrepareStartWindow::kWidgets{
+    "PrepareStartWindow",
+    {
+        {"numRace", &PrepareStartWindow::numRace, "Panel/Title"},
+        {"debugSkipRace", &PrepareStartWindow::debugSkipRace, "Panel/DebugSkipButton"},
+        {"rewardX2", &PrepareStartWindow::rewardX2, "Panel/X2Button"},
+        {"stickerX2", &PrepareStartWindow::stickerX2, "Panel/X2Sticker"},
+        {"raceBtnAnimation", &PrepareStartWindow::raceBtnAnimation},
+        {"listItems", &PrepareStartWindow::listItems},
+        Menu::OnClick("raceBtn", &PrepareStartWindow::ClickNext, "Panel/StartButton"),
+        Menu::OnClick("rewardX2", &PrepareStartWindow::X2ForAdsClick, "Panel/X2Button"),
+        Menu::OnClick("exitBtn", &PrepareStartWindow::ToMenu, "Panel/ExitButton"),
+        Menu::OnClick("debugSkipRace", &PrepareStartWindow::ClickDebugSkipRace, "Panel/DebugSkipButton"),
+    }};
 
-void PrepareStartWindow::BindButtons() {
-  if (bound_) return;
-  bound_ = true;
-  listItems = Gameplay::FindRows(*this, listItemPaths_);
-  Menu::BindButton(*this, raceBtn_, [this] { ClickNext(); });
-  Menu::BindButton(*this, rewardX2_, [this] { X2ForAdsClick(); });
-  Menu::BindButton(*this, exitBtn_, [this] { ToMenu(); });
-  Menu::BindButton(*this, debugSkipRace_, [this] { ClickDebugSkipRace(); });
-}
+void PrepareStartWindow::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void PrepareStartWindow::Init(Gameplay::GameplayManagerBase* manager) {
   BindButtons();
   gameplayManager = manager;
   Gameplay::HideRows(listItems);
-  SetActivePath(debugSkipRace_, GameSettings::isSkipMissionRace);
+  SetActivePath(debugSkipRace, GameSettings::isSkipMissionRace);
 }
 
-engine::Text* PrepareStartWindow::Title() const { return Menu::FindWidget<engine::Text>(*this, numRace_); }
+engine::Text* PrepareStartWindow::Title() const { return numRace.Get(); }
 
-void PrepareStartWindow::SetActivePath(const std::string& path, bool active) const {
-  if (auto* t = GetTransform().Find(path)) t->GetGameObject()->SetActive(active);
+void PrepareStartWindow::SetActivePath(const engine::Ref<engine::GameObject>& part, bool active) const {
+  if (auto* g = part.Get()) g->SetActive(active);
 }
 
-void PrepareStartWindow::RaceButtonAnimation(bool on) const {
-  if (raceBtnAnimation_.empty()) return;
-  SetActivePath(raceBtnAnimation_, on);
-}
+void PrepareStartWindow::RaceButtonAnimation(bool on) const { SetActivePath(raceBtnAnimation, on); }
 
-bool PrepareStartWindow::IsOfferShown() const {
-  auto* t = GetTransform().Find(rewardX2_);
-  return t && t->GetGameObject()->ActiveSelf();
-}
+bool PrepareStartWindow::IsOfferShown() const { return rewardX2 && rewardX2->ActiveSelf(); }
 
-bool PrepareStartWindow::IsStickerShown() const {
-  auto* t = GetTransform().Find(stickerX2_);
-  return t && t->GetGameObject()->ActiveSelf();
-}
+bool PrepareStartWindow::IsStickerShown() const { return stickerX2 && stickerX2->ActiveSelf(); }
 
 void PrepareStartWindow::Open(const std::vector<std::pair<int, Gameplay::CarStatus>>& leaderboard) {
   BindButtons();
@@ -98,8 +80,8 @@ void PrepareStartWindow::Close() {
 
 void PrepareStartWindow::WaiterAds() {
   RaceButtonAnimation(false);
-  SetActivePath(stickerX2_, false);
-  SetActivePath(rewardX2_, false);
+  SetActivePath(stickerX2, false);
+  SetActivePath(rewardX2, false);
   GaragePrepareMissionBase* mission = gameplayManager ? gameplayManager->GetGPM() : nullptr;
   const bool tournament = mission && mission->GetMissionPrepareType() == Menu::MissionPrepareType::Tournament;
   const bool firstLevel = mission && mission->CompID() == kNoX2Campaign && mission->VisualLevel() == 1;
@@ -114,7 +96,7 @@ engine::Routine PrepareStartWindow::RewardX2VideoWaiter() {
     auto* ads = DarvAds::get();
     if (!ads) co_return;
     if (ads->RewardIsReady()) {
-      SetActivePath(rewardX2_, true);
+      SetActivePath(rewardX2, true);
       co_return;
     }
     co_await engine::WaitSeconds{kAdPoll};
@@ -131,13 +113,13 @@ void PrepareStartWindow::X2ForAdsClick() {
   // Bound to this window: when the video ends after the race scene is gone, nothing is touched.
   ads->RewardShowIgnore(Darv::Ads::dg_OnRewardedNotifier::Bind(this, &PrepareStartWindow::OnAdWatchedCallback), "X2",
                         "1");
-  SetActivePath(rewardX2_, false);
+  SetActivePath(rewardX2, false);
 }
 
 void PrepareStartWindow::OnAdWatchedCallback(bool isFinish, std::string, std::string) {
   if (isFinish) {
     if (auto* from = CrossSceneData::GetFromGameplayData()) from->SetX2Reward(true);
-    SetActivePath(stickerX2_, true);
+    SetActivePath(stickerX2, true);
     Menu::Analytics::Send("gameplay_x2Ads_finished");
   } else {
     Menu::Analytics::Send("gameplay_x2Ads_notfinished");

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "race/missions/CarStatus.h"
@@ -59,16 +60,16 @@ class PrepareStartWindow : public engine::Component {
  private:
   void WaiterAds();
   engine::Routine RewardX2VideoWaiter();
-  void SetActivePath(const std::string& path, bool active) const;
+  void SetActivePath(const engine::Ref<engine::GameObject>& part, bool active) const;
   void RaceButtonAnimation(bool on) const;
-  void BindButtons();
+  /// Finds the parts and wires the buttons (once).
+  void BindButtons() { widgets_.ResolveOnce(*this); }
 
-  std::string numRace_ = "Panel/Title", debugSkipRace_ = "Panel/DebugSkipButton", rewardX2_ = "Panel/X2Button",
-              raceBtn_ = "Panel/StartButton", exitBtn_ = "Panel/ExitButton", stickerX2_ = "Panel/X2Sticker",
-              raceBtnAnimation_;
-  std::vector<std::string> listItemPaths_;
+  engine::Ref<engine::Text> numRace;
+  engine::Ref<engine::GameObject> debugSkipRace, rewardX2, stickerX2, raceBtnAnimation;
   engine::Ref<Gameplay::GameplayManagerBase> gameplayManager;
   engine::RoutineHandle adsWaiter;
   bool isLock = false;
-  bool bound_ = false;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };

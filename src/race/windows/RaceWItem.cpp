@@ -14,15 +14,7 @@ namespace Gameplay {
 
 void RaceWItem::Configure(const engine::Json& v) {
   engine::json::Reader r(v, "RaceWItem");
-  r.Read("nameTx", settings_.nameTx)
-      .Read("pointsAndTimeTx", settings_.pointsAndTimeTx)
-      .Read("countryTx", settings_.countryTx)
-      .Read("pointsAndTimeContainer", settings_.pointsAndTimeContainer)
-      .Read("powerIcon", settings_.powerIcon)
-      .Read("timeIcon", settings_.timeIcon)
-      .Read("avaIcon", settings_.avaIcon)
-      .Read("flagIcon", settings_.flagIcon)
-      .Read("userBg", settings_.userBg);
+  widgets_.Read(v);
   if (const auto* colours = r.Find("stageColors"); colours && colours->is_array()) {
     settings_.stageColors.clear();
     for (const auto& c : *colours) {
@@ -33,41 +25,52 @@ void RaceWItem::Configure(const engine::Json& v) {
   }
 }
 
-// Parts are looked up when used: a row inside a window that has never been shown has not woken.
-template <class T>
-T* RaceWItem::Part(const std::string& path) const {
-  auto* t = path.empty() ? nullptr : GetTransform().Find(path);
-  return t ? t->GetGameObject()->GetComponent<T>() : nullptr;
-}
+const Menu::WidgetTable RaceWItem::kWidgets{"RaceWItem",
+                                            {
+                                                {"nameTx", &RaceWItem::nameTx, "Name"},
+                                                {"pointsAndTimeTx", &RaceWItem::pointsAndTimeTx, "Value/Text"},
+                                                {"countryTx", &RaceWItem::countryTx, "Country"},
+                                                {"pointsAndTimeContainer", &RaceWItem::pointsAndTimeContainer, "Value"},
+                                                {"powerIcon", &RaceWItem::powerIcon, "Value/PowerIcon"},
+                                                {"timeIcon", &RaceWItem::timeIcon, "Value/TimeIcon"},
+                                                {"avaIcon", &RaceWItem::avaIcon, "Avatar"},
+                                                {"flagIcon", &RaceWItem::flagIcon, "Flag"},
+                                                {"userBg", &RaceWItem::userBg, "UserBg"},
+                                            }};
 
-void RaceWItem::Show(const std::string& path, bool on) const {
-  if (auto* t = path.empty() ? nullptr : GetTransform().Find(path)) t->GetGameObject()->SetActive(on);
+namespace {
+void Show(const engine::Ref<engine::GameObject>& part, bool on) {
+  if (auto* g = part.Get()) g->SetActive(on);
 }
+}  // namespace
 
 std::string RaceWItem::TruncateUserName(const std::string& name) { return RaceText::TruncateUserName(name); }
 
 void RaceWItem::InitElement(const CarStatus& status, bool isAnimate) {
   carStatus = status;
   userNameCach = status.nikName;
+  Bind();
   // Names and countries come from other players: shown as written, never as mark-up.
-  if (auto* t = Part<engine::Text>(settings_.nameTx)) t->SetText(engine::Text::EscapeMarkup(TruncateUserName(status.nikName)));
-  Show(settings_.userBg, false);
-  Show(settings_.powerIcon, false);
-  Show(settings_.timeIcon, false);
-  if (auto* t = Part<engine::Text>(settings_.countryTx)) t->SetText(engine::Text::EscapeMarkup(status.countryId));
-  if (auto* img = Part<engine::Image>(settings_.flagIcon)) img->SetSprite(status.flagIcon);
-  if (auto* img = Part<engine::Image>(settings_.avaIcon)) img->SetSprite(status.avaIcon);
+  if (auto* t = nameTx.Get()) t->SetText(engine::Text::EscapeMarkup(TruncateUserName(status.nikName)));
+  Show(userBg, false);
+  Show(powerIcon, false);
+  Show(timeIcon, false);
+  if (auto* t = countryTx.Get()) t->SetText(engine::Text::EscapeMarkup(status.countryId));
+  if (auto* img = flagIcon.Get()) img->SetSprite(status.flagIcon);
+  if (auto* img = avaIcon.Get()) img->SetSprite(status.avaIcon);
   if (auto* anim = actionController.Get()) anim->SetEnabled(isAnimate);
 }
 
 void RaceWItem::SetUser(bool isScale) {
-  Show(settings_.userBg, true);
+  Bind();
+  Show(userBg, true);
   const float s = isScale ? 1.08f : 1.f;
   GetTransform().SetLocalScale({s, s});
 }
 
 void RaceWItem::SetNameColor(int i) {
-  auto* name = Part<engine::Text>(settings_.nameTx);
+  Bind();
+  auto* name = nameTx.Get();
   if (!name) return;
   if (i < 0 || i >= static_cast<int>(settings_.stageColors.size())) {
     Logger::LogWarning("The racer row has no name colour ", i, " (", settings_.stageColors.size(), " authored)");
@@ -77,41 +80,35 @@ void RaceWItem::SetNameColor(int i) {
 }
 
 void RaceWItem::SetPower(int power) {
-  if (auto* rt = Part<engine::RectTransform>(settings_.pointsAndTimeContainer)) rt->SetAnchoredPosition({0, 0});
-  if (auto* t = Part<engine::Text>(settings_.pointsAndTimeTx)) t->SetText(std::to_string(power));
-  Show(settings_.powerIcon, true);
+  Bind();
+  if (auto* rt = pointsAndTimeContainer.Get()) rt->SetAnchoredPosition({0, 0});
+  if (auto* t = pointsAndTimeTx.Get()) t->SetText(std::to_string(power));
+  Show(powerIcon, true);
 }
 
 void RaceWItem::SetTimeFinish(int ms) {
-  if (auto* rt = Part<engine::RectTransform>(settings_.pointsAndTimeContainer)) rt->SetAnchoredPosition({26, 0});
-  if (auto* t = Part<engine::Text>(settings_.pointsAndTimeTx)) t->SetText(Timer::GetTimerFormatMS(ms));
-  Show(settings_.timeIcon, true);
+  Bind();
+  if (auto* rt = pointsAndTimeContainer.Get()) rt->SetAnchoredPosition({26, 0});
+  if (auto* t = pointsAndTimeTx.Get()) t->SetText(Timer::GetTimerFormatMS(ms));
+  Show(timeIcon, true);
 }
 
 void RaceWItem::SetStage(int place) {
-  if (auto* t = Part<engine::Text>(settings_.nameTx))
+  Bind();
+  if (auto* t = nameTx.Get())
     t->SetText(engine::Text::EscapeMarkup(TruncateUserName(std::to_string(place) + " - " + userNameCach)));
 }
 
 std::string RaceWItem::NameText() const {
-  auto* t = Part<engine::Text>(settings_.nameTx);
+  Bind();
+  auto* t = nameTx.Get();
   return t ? t->GetText() : std::string();
 }
 
 std::string RaceWItem::ValueText() const {
-  auto* t = Part<engine::Text>(settings_.pointsAndTimeTx);
+  Bind();
+  auto* t = pointsAndTimeTx.Get();
   return t ? t->GetText() : std::string();
-}
-
-std::vector<engine::Ref<RaceWItem>> FindRows(const engine::Component& owner, const std::vector<std::string>& paths) {
-  std::vector<engine::Ref<RaceWItem>> rows;
-  for (const auto& p : paths) {
-    auto* t = owner.GetTransform().Find(p);
-    auto* row = t ? t->GetGameObject()->GetComponent<RaceWItem>() : nullptr;
-    if (row) rows.emplace_back(row);
-    else Logger::LogError(owner.Name(), ": no racer row at '", p, "'");
-  }
-  return rows;
 }
 
 void HideRows(const std::vector<engine::Ref<RaceWItem>>& rows) {

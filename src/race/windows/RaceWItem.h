@@ -6,25 +6,29 @@
 #include <utility>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "race/missions/CarStatus.h"
 
+namespace engine {
+class Image;
+class RectTransform;
+class Text;
+}  // namespace engine
+
 namespace Gameplay {
 
 class RaceWItem : public engine::Component {
  public:
-  /// Paths of the row's parts below its object, and the name colours by index (the windows use
-  /// indices 0 to 3).
+  /// The name colours by index (the windows use indices 0 to 3).
   struct Settings {
-    std::string nameTx = "Name", pointsAndTimeTx = "Value/Text", countryTx = "Country",
-                pointsAndTimeContainer = "Value", powerIcon = "Value/PowerIcon", timeIcon = "Value/TimeIcon",
-                avaIcon = "Avatar", flagIcon = "Flag", userBg = "UserBg";
     std::vector<engine::Color> stageColors;
   };
   /// {"nameTx", "pointsAndTimeTx", "countryTx", "pointsAndTimeContainer", "powerIcon", "timeIcon",
-  ///  "avaIcon", "flagIcon", "userBg": paths; "stageColors": [colour, ...]}
+  ///  "avaIcon", "flagIcon", "userBg": paths of the row's parts below its object; "stageColors":
+  ///  [colour, ...]}
   void Configure(const engine::Json& values) override;
   const Settings& GetSettings() const { return settings_; }
 
@@ -52,17 +56,21 @@ class RaceWItem : public engine::Component {
   engine::Ref<engine::Component> actionController;
 
  private:
-  template <class T>
-  T* Part(const std::string& path) const;
-  void Show(const std::string& path, bool on) const;
+  /// Finds the parts on first use: a row inside a window that has never been shown has not woken,
+  /// and the const readers may be first. The references it fills are mutable.
+  void Bind() const { widgets_.ResolveOnce(const_cast<RaceWItem&>(*this)); }
 
   Settings settings_;
+  mutable engine::Ref<engine::Text> nameTx, pointsAndTimeTx, countryTx;
+  mutable engine::Ref<engine::RectTransform> pointsAndTimeContainer;
+  mutable engine::Ref<engine::GameObject> powerIcon, timeIcon, userBg;
+  mutable engine::Ref<engine::Image> avaIcon, flagIcon;
+  static const Menu::WidgetTable kWidgets;
+  mutable Menu::WidgetBinding widgets_{kWidgets};
   std::optional<CarStatus> carStatus;
   std::string userNameCach;
 };
 
-/// The rows at these paths below owner (a missing path or row is left out with a log line).
-std::vector<engine::Ref<RaceWItem>> FindRows(const engine::Component& owner, const std::vector<std::string>& paths);
 void HideRows(const std::vector<engine::Ref<RaceWItem>>& rows);
 
 /// The line-up of the preparation and pause windows: the player's status in row 0 (name colour

@@ -13,28 +13,18 @@ void ToggleButton::Configure(const engine::Json& v) {
       .Read("isOn", isOn)
       .Read("shift", settings_.shift)
       .Read("enableColor", settings_.enableColor)
-      .Read("disableColor", settings_.disableColor)
-      .Read("bgImage", settings_.bgImage)
-      .Read("tumblerImage", settings_.tumblerImage)
-      .Read("tumbler", settings_.tumbler);
+      .Read("disableColor", settings_.disableColor);
+  widgets_.Read(v);
 }
+
+const Menu::WidgetTable ToggleButton::kWidgets{"ToggleButton",
+                                               {
+                                                   {"bgImage", &ToggleButton::bgImage, "."},
+                                                   {"tumblerImage", &ToggleButton::tumblerImage, "Knob"},
+                                                   {"tumbler", &ToggleButton::tumbler, "Knob"},
+                                               }};
 
 void ToggleButton::Awake() { Bind(); }
-
-void ToggleButton::Bind() {
-  // It may sit in a window that is authored hidden: the parts are found before the first use
-  // rather than when the object first shows.
-  if (bound_) return;
-  bound_ = true;
-  auto find = [&](const std::string& p) -> engine::GameObject* {
-    if (p.empty()) return GetGameObject();
-    auto* t = GetTransform().Find(p);
-    return t ? t->GetGameObject() : nullptr;
-  };
-  if (auto* g = find(settings_.bgImage)) bgImage = g->GetComponent<engine::Image>();
-  if (auto* g = find(settings_.tumblerImage)) tumblerImage = g->GetComponent<engine::Image>();
-  if (auto* g = find(settings_.tumbler)) tumbler = g->GetComponent<engine::RectTransform>();
-}
 
 void ToggleButton::SetIsOn(bool on) {
   Bind();

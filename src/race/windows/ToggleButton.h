@@ -3,6 +3,7 @@
 // slides to one side or the other.
 #include <string>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -20,11 +21,10 @@ class ToggleButton : public engine::Component {
     /// How far the knob moves to either side of the middle, canvas units.
     float shift = 20;
     engine::Color enableColor{0.3f, 0.75f, 0.35f, 1}, disableColor{0.45f, 0.45f, 0.5f, 1};
-    /// Paths of the background, the knob's picture and the knob (empty: the object itself).
-    std::string bgImage, tumblerImage = "Knob", tumbler = "Knob";
   };
   /// {"isOn": bool, "shift": units, "enableColor", "disableColor": colours, "bgImage",
-  ///  "tumblerImage", "tumbler": paths}
+  ///  "tumblerImage", "tumbler": paths of the background (this object by default), the knob's
+  ///  picture and the knob}
   void Configure(const engine::Json& values) override;
   const Settings& GetSettings() const { return settings_; }
 
@@ -34,12 +34,14 @@ class ToggleButton : public engine::Component {
 
  protected:
   void Awake() override;
-  /// Finds the parts by their paths (once).
-  void Bind();
+  /// Finds the parts by their paths (once): the switch may sit in a window that is authored
+  /// hidden, so they are found before the first use rather than when the object first shows.
+  void Bind() { widgets_.ResolveOnce(*this); }
 
  private:
-  bool bound_ = false;
   Settings settings_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   bool isOn = false;
   engine::Ref<engine::Image> bgImage, tumblerImage;
   engine::Ref<engine::RectTransform> tumbler;

@@ -1,9 +1,7 @@
 #include "race/windows/TutorPrepareStartWindow.h"
 
-#include "core/ButtonBinding.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
-#include "engine/io/JsonAccess.h"
 #include "race/missions/CrossSceneData.h"
 #include "race/managers/GameplayManagerBase.h"
 #include "race/windows/RaceWItem.h"
@@ -11,24 +9,17 @@
 using Gameplay::CarsLiderboard;
 using Gameplay::GameplayManagerBase;
 
-void TutorPrepareStartWindow::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "TutorPrepareStartWindow")
-      .Read("listItems", rowPaths_)
-      .Read("raceBtn", raceBtnPath_)
-      .Read("exitBtn", exitBtnPath_);
-}
+const Menu::WidgetTable TutorPrepareStartWindow::kWidgets{
+    "TutorPrepareStartWindow",
+    {
+        {"listItems", &TutorPrepareStartWindow::listItems},
+        Menu::OnClick("raceBtn", &TutorPrepareStartWindow::ClickNext, "Panel/StartButton"),
+        Menu::OnClick("exitBtn", &TutorPrepareStartWindow::ToMenu, "Panel/ExitButton"),
+    }};
+
+void TutorPrepareStartWindow::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void TutorPrepareStartWindow::Awake() { Bind(); }
-
-void TutorPrepareStartWindow::Bind() {
-  // It may sit in a window that is authored hidden: the parts are found before the first use
-  // rather than when the object first shows.
-  if (bound_) return;
-  bound_ = true;
-  listItems = Gameplay::FindRows(*this, rowPaths_);
-  Menu::BindButton(*this, raceBtnPath_, [this] { ClickNext(); });
-  Menu::BindButton(*this, exitBtnPath_, [this] { ToMenu(); });
-}
 
 void TutorPrepareStartWindow::Init(GameplayManagerBase* manager) {
   Bind();

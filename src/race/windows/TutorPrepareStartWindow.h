@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "race/missions/CarStatus.h"
@@ -31,13 +32,13 @@ class TutorPrepareStartWindow : public engine::Component {
 
  protected:
   void Awake() override;
-  /// Finds the parts by their paths (once).
-  void Bind();
+  /// Finds the parts by their paths (once): the window may sit in one that is authored hidden,
+  /// so they are found before the first use rather than when the object first shows.
+  void Bind() { widgets_.ResolveOnce(*this); }
 
  private:
-  bool bound_ = false;
-  std::vector<std::string> rowPaths_;
-  std::string raceBtnPath_ = "Panel/StartButton", exitBtnPath_ = "Panel/ExitButton";
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   engine::Ref<Gameplay::GameplayManagerBase> gameplayManager;
   bool isLock = false;
 };

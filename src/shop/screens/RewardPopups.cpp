@@ -1,14 +1,11 @@
 #include "shop/screens/RewardPopups.h"
 
-#include "core/ButtonBinding.h"
 #include "core/Logger.h"
 #include "core/SoundController.h"
-#include "core/WidgetFind.h"
 #include "engine/core/Hook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Statics.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "ui/Chest.h"
@@ -19,33 +16,26 @@
 
 void ISeasonalOfferOpener::Open() { Logger::Log("The seasonal offer is not in the game yet; nothing opens after the chest"); }
 
+const Menu::WidgetTable PopupChestOpen::kWidgets{
+    "PopupChestOpen",
+    {
+        {"study1", &PopupChestOpen::study1},
+        {"study2", &PopupChestOpen::study2},
+        {"rewardLoot", &PopupChestOpen::rewardLoot, "", Menu::WidgetFlags::Required},
+        {"scrollView", &PopupChestOpen::scrollView},
+        {"blueChest", &PopupChestOpen::blueChest, "", Menu::WidgetFlags::Required},
+        {"pinkChest", &PopupChestOpen::pinkChest, "", Menu::WidgetFlags::Required},
+        Menu::OnClick("closeButton", &PopupChestOpen::OnCloseClick),
+    }};
+
 void PopupChestOpen::Configure(const engine::Json& v) {
   BaseView::Configure(v);
-  engine::json::Reader(v, "PopupChestOpen")
-      .Read("study1", study1Path_)
-      .Read("study2", study2Path_)
-      .Read("rewardLoot", rewardPath_)
-      .Read("scrollView", scrollPath_)
-      .Read("blueChest", bluePath_)
-      .Read("pinkChest", pinkPath_)
-      .Read("closeButton", closePath_);
-}
-
-void PopupChestOpen::BindParts() {
-  study1 = Menu::FindObject(*this, study1Path_);
-  study2 = Menu::FindObject(*this, study2Path_);
-  rewardLoot = Menu::FindWidget<Menu::Reward::DynamicBlockThings>(*this, rewardPath_);
-  scrollView = Menu::FindWidget<engine::ScrollRect>(*this, scrollPath_);
-  blueChest = Menu::FindWidget<Menu::Chests::Chest>(*this, bluePath_);
-  pinkChest = Menu::FindWidget<Menu::Chests::Chest>(*this, pinkPath_);
-  if (!rewardLoot) Logger::LogError(Name(), " has no reward list at ", rewardPath_);
-  if (!blueChest || !pinkChest) Logger::LogError(Name(), " lacks a chest at ", bluePath_, " or ", pinkPath_);
+  widgets_.Read(v);
 }
 
 void PopupChestOpen::Init(Menu::UIManager* manager, DataManager* data) {
   BaseView::Init(manager, data);
-  BindParts();
-  if (!closePath_.empty()) Menu::BindButton(*this, closePath_, engine::WhileAlive(this, &PopupChestOpen::OnCloseClick));
+  widgets_.Resolve(*this);
 }
 
 Menu::Chests::Chest* PopupChestOpen::ChestOf(PopupChestOpenInfo::ChestOpenType type) const {
@@ -118,21 +108,24 @@ void PopupChestOpen::Close(bool isPreviousOpen) {
 
 namespace Menu::PopupReward {
 
+// The take button shows only while taking is possible.
+const Menu::WidgetTable PopupReward::kWidgets{
+    "PopupReward",
+    {
+        {"dynamicBlockThings", &PopupReward::dynamicBlockThings, "", Menu::WidgetFlags::Required},
+        {"titleTxt", &PopupReward::titleTxt},
+        {"takeBtn", &PopupReward::takeBtn},
+        Menu::OnClick("takeBtn", &PopupReward::OnTakeBtnClick),
+    }};
+
 void PopupReward::Configure(const engine::Json& v) {
   BaseView::Configure(v);
-  engine::json::Reader(v, "Menu::PopupReward::PopupReward")
-      .Read("dynamicBlockThings", blockPath_)
-      .Read("titleTxt", titlePath_)
-      .Read("takeBtn", takePath_);
+  widgets_.Read(v);
 }
 
 void PopupReward::Init(Menu::UIManager* manager, DataManager* data) {
   BaseView::Init(manager, data);
-  dynamicBlockThings = Menu::FindWidget<Menu::Reward::DynamicBlockThings>(*this, blockPath_);
-  titleTxt = Menu::FindWidget<engine::Text>(*this, titlePath_);
-  takeBtn = Menu::FindObject(*this, takePath_);
-  if (!dynamicBlockThings) Logger::LogError(Name(), " has no reward list at ", blockPath_);
-  if (takeBtn) Menu::BindButton(*this, takePath_, engine::WhileAlive(this, &PopupReward::OnTakeBtnClick));
+  widgets_.Resolve(*this);
 }
 
 void PopupReward::Open(OpenInfoPtr info, ParentViewPtr parent) {
@@ -168,23 +161,26 @@ void PopupReward::OnTakeBtnClick() {
 
 // ---------------------------------------------------------------- possible-reward popup
 
+const Menu::WidgetTable PopupPossibleReward::kWidgets{
+    "PopupPossibleReward",
+    {
+        {"dynamicBlockThings", &PopupPossibleReward::dynamicBlockThings, "", Menu::WidgetFlags::Required},
+        Menu::OnClick("closeButton", &PopupPossibleReward::OnCloseClick),
+    }};
+
 void PopupPossibleReward::Configure(const engine::Json& v) {
   BaseView::Configure(v);
-  engine::json::Reader(v, "PopupPossibleReward").Read("dynamicBlockThings", blockPath_).Read("closeButton", closePath_);
+  widgets_.Read(v);
 }
 
 void PopupPossibleReward::Init(Menu::UIManager* manager, DataManager* data) {
   BaseView::Init(manager, data);
-  dynamicBlockThings = Menu::FindWidget<Menu::Reward::DynamicBlockThings>(*this, blockPath_);
-  if (!dynamicBlockThings) Logger::LogError(Name(), " has no reward list at ", blockPath_);
-  if (!closePath_.empty()) {
-    engine::Ref<PopupPossibleReward> self(this);
-    Menu::BindButton(*this, closePath_, [self] {
-      auto* p = self.Get();
-      if (!p || !p->IsOpened() || p->IsViewLock()) return;
-      if (auto* m = p->GetUIManager()) m->CloseWindow(p->GetViewType(), false);
-    });
-  }
+  widgets_.Resolve(*this);
+}
+
+void PopupPossibleReward::OnCloseClick() {
+  if (!IsOpened() || IsViewLock()) return;
+  if (auto* m = GetUIManager()) m->CloseWindow(GetViewType(), false);
 }
 
 void PopupPossibleReward::Open(OpenInfoPtr info, ParentViewPtr parent) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/WidgetBinding.h"
 #include "core/SafeAction.h"
 #include "engine/core/Action.h"
 #include "engine/core/Ref.h"
@@ -60,13 +61,13 @@ class PopupChestOpen : public BaseView {
   Menu::Chests::Chest* ChestOf(PopupChestOpenInfo::ChestOpenType type) const;
 
  private:
-  void BindParts();
   engine::Ref<engine::GameObject> study1, study2;
   engine::Ref<Menu::Reward::DynamicBlockThings> rewardLoot;
   engine::Ref<engine::ScrollRect> scrollView;
   engine::Ref<Menu::Chests::Chest> blueChest, pinkChest;
   std::function<void()> onCloseCallback;
-  std::string study1Path_, study2Path_, rewardPath_, scrollPath_, bluePath_, pinkPath_, closePath_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 namespace Menu::PopupReward {
@@ -90,7 +91,8 @@ class PopupReward : public BaseView {
   engine::Ref<engine::Text> titleTxt;
   engine::Ref<engine::GameObject> takeBtn;
   std::shared_ptr<PopupRewardOpenInfo> oi;
-  std::string blockPath_, titlePath_, takePath_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };
 
 }  // namespace Menu::PopupReward
@@ -102,9 +104,12 @@ class PopupPossibleReward : public BaseView {
   Menu::ViewType GetViewType() const override { return Menu::ViewType::PopupPossibleReward; }
   void Init(Menu::UIManager* uiManager, DataManager* dataManager) override;
   void Open(OpenInfoPtr openInfo, ParentViewPtr parentView) override;
+  /// The close button: closes without reopening the previous view (nothing while locked).
+  void OnCloseClick();
 
  private:
   engine::Ref<Menu::Reward::DynamicBlockThings> dynamicBlockThings;
   std::shared_ptr<Menu::ILoot> loot;
-  std::string blockPath_, closePath_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
 };

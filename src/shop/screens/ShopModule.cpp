@@ -1,16 +1,58 @@
 #include "shop/screens/ShopModule.h"
 
 #include "core/GameFeatures.h"
+#include "core/Logger.h"
+#include "data/DataManager.h"
 #include "data/FeatureModels.h"
+#include "engine/core/Json.h"
 #include "shop/DataShop.h"
 #include "shop/DataShopBuy.h"
+#include "shop/screens/PopupShopSmallBunnerView.h"
 #include "shop/screens/RewardPopups.h"
+#include "shop/screens/ShopBanners.h"
+
+namespace {
+
+DataShop* Market() {
+  auto* dm = DataManager::Instance();
+  return dm ? dm->GetDataModel<DataShop>() : nullptr;
+}
+
+// The market as the player's device holds it: each tab in the order it was first received, its
+// offers in display order with their price and state.
+engine::Json MarketReport() {
+  auto* shop = Market();
+  if (!shop) return nullptr;
+  engine::Json tabs = engine::Json::array();
+  for (const auto& [type, data] : shop->ShopDatas()) {
+    engine::Json offers = engine::Json::array();
+    for (const auto& p : data.shopProducts)
+      offers.push_back({{"id", p->marketID},
+                        {"currency", static_cast<int>(p->currency)},
+                        {"amount", p->amount},
+                        {"mod", p->proposal.staticOptions.modID},
+                        {"disabled", p->serverOptions.isDisabled}});
+    tabs.push_back({{"tab", Menu::ToString(type)}, {"offers", offers}});
+  }
+  return {{"poolValidTill", shop->marketOptions.poolValidTill}, {"tabs", tabs}};
+}
+
+}  // namespace
 
 void RegisterShopFeature(GameFeatures& f) {
   f.Component<PopupChestOpen>("PopupChestOpen");
   f.Component<Menu::PopupReward::PopupReward>("Menu::PopupReward::PopupReward");
   f.Component<PopupPossibleReward>("PopupPossibleReward");
+  f.Component<PopupShopSmallBunnerView>("PopupShopSmallBunnerView");
+  f.Component<Menu::Shop::OneModBanner>("Menu::Shop::OneModBanner");
+  f.Component<Menu::Shop::TwelveModBanner>("Menu::Shop::TwelveModBanner");
 
   f.Model<DataShop>("DataShop");
   f.Model<DataShopBuy>("DataShopBuy");
+  // The start-up data's chest offers; they stay in answer order until the next market answer.
+  f.AddSection("MarketAwake", [](const engine::Json& offers) {
+    if (auto* shop = Market()) shop->TabJsonParse(&offers, Menu::ShopTabType::Chest);
+    else Logger::LogError("No market model for the user-data section MarketAwake");
+  });
+  f.Report("market", &MarketReport);
 }

@@ -3,13 +3,10 @@
 #include <cmath>
 
 #include "core/Logger.h"
-#include "core/WidgetFind.h"
 #include "data/DataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/io/Prefs.h"
-#include "engine/ui/ObjectPath.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "garage/CarDatabase.h"
@@ -23,63 +20,48 @@ void Label(const engine::Ref<engine::Text>& t, float v) {
 
 }  // namespace
 
-void DebugSaveCar::Configure(const engine::Json& v) {
-  const engine::json::Reader r(v, "DebugSaveCar");
-  r.Read("panel", panelPath_).Read("togglesParts", togglePaths_);
-  static const char* const sliders[] = {"sliderAll", "sliderLevel", "sliderStars", "sliderSet"};
-  static const char* const texts[] = {"txtAll", "txtLevel", "txtStars", "txtSet"};
-  for (int i = 0; i < 4; ++i) r.Read(sliders[i], sliderPaths_[i]).Read(texts[i], textPaths_[i]);
-  buttonPaths_.clear();
-  for (const char* key : {"openButton", "closeButton", "saveButton", "levelDown", "levelUp"}) {
-    std::string path;
-    r.Read(key, path);
-    if (!path.empty()) buttonPaths_.emplace_back(key, path);
-  }
-}
+// The panel's parts may sit beside the component.
+const Menu::WidgetTable DebugSaveCar::kWidgets{
+    "DebugSaveCar",
+    {
+        {"panel", &DebugSaveCar::panel, "", Menu::WidgetFlags::Relative},
+        {"togglesParts", &DebugSaveCar::togglesParts, "", Menu::WidgetFlags::Relative | Menu::WidgetFlags::IfPresent},
+        {"sliderAll", &DebugSaveCar::sliderAll, "", Menu::WidgetFlags::Relative},
+        {"sliderLevel", &DebugSaveCar::sliderLevel, "", Menu::WidgetFlags::Relative},
+        {"sliderStars", &DebugSaveCar::sliderStars, "", Menu::WidgetFlags::Relative},
+        {"sliderSet", &DebugSaveCar::sliderSet, "", Menu::WidgetFlags::Relative},
+        {"txtAll", &DebugSaveCar::txtAll, "", Menu::WidgetFlags::Relative},
+        {"txtLevel", &DebugSaveCar::txtLevel, "", Menu::WidgetFlags::Relative},
+        {"txtStars", &DebugSaveCar::txtStars, "", Menu::WidgetFlags::Relative},
+        {"txtSet", &DebugSaveCar::txtSet, "", Menu::WidgetFlags::Relative},
+        Menu::OnClick("openButton", &DebugSaveCar::OpenForGarageCar, "", Menu::WidgetFlags::Relative),
+        Menu::OnClick("closeButton", &DebugSaveCar::Close, "", Menu::WidgetFlags::Relative),
+        Menu::OnClick("saveButton", &DebugSaveCar::Save, "", Menu::WidgetFlags::Relative),
+        Menu::OnClick("levelDown", &DebugSaveCar::LevelButtunsChange, "", -1).With(Menu::WidgetFlags::Relative),
+        Menu::OnClick("levelUp", &DebugSaveCar::LevelButtunsChange, "", 1).With(Menu::WidgetFlags::Relative),
+    }};
+
+void DebugSaveCar::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void DebugSaveCar::Awake() {
-  auto find = [&](const std::string& path) { return path.empty() ? nullptr : engine::FindRelative(*GetGameObject(), path); };
-  panel = find(panelPath_);
-  for (auto& p : togglePaths_)
-    if (auto* g = find(p); g && g->GetComponent<engine::Toggle>()) togglesParts.emplace_back(g->GetComponent<engine::Toggle>());
-  engine::Ref<engine::Slider>* sliders[] = {&sliderAll, &sliderLevel, &sliderStars, &sliderSet};
-  engine::Ref<engine::Text>* texts[] = {&txtAll, &txtLevel, &txtStars, &txtSet};
+  widgets_.Resolve(*this);
+  engine::Ref<DebugSaveCar> self(this);
   using Handler = void (DebugSaveCar::*)();
-  const Handler onChange[] = {&DebugSaveCar::OnAllChange, &DebugSaveCar::OnLevelChange, &DebugSaveCar::OnStarsChange,
-                              &DebugSaveCar::OnSetChange};
-  for (int i = 0; i < 4; ++i) {
-    auto* gs = find(sliderPaths_[i]);
-    auto* gt = find(textPaths_[i]);
-    *sliders[i] = gs ? gs->GetComponent<engine::Slider>() : nullptr;
-    *texts[i] = gt ? gt->GetComponent<engine::Text>() : nullptr;
-    if (auto* s = sliders[i]->Get()) {
-      Handler h = onChange[i];
-      engine::Action<float> a([this, h](float) { (this->*h)(); });
-      s->onValueChanged.Add(a);
-      sliderHandlers_.emplace_back(engine::Ref<engine::Slider>(s), a);
-    }
-  }
-  for (auto& [key, path] : buttonPaths_) {
-    auto* g = find(path);
-    auto* b = g ? g->GetComponent<engine::Button>() : nullptr;
-    if (!b) {
-      Logger::LogError("The developer car panel has no ", key, " at ", path);
-      continue;
-    }
-    engine::Action<> a;
-    if (key == "openButton") a = engine::Action<>::Bind(this, &DebugSaveCar::OpenForGarageCar);
-    else if (key == "closeButton") a = engine::Action<>::Bind(this, &DebugSaveCar::Close);
-    else if (key == "saveButton") a = engine::Action<>::Bind(this, &DebugSaveCar::Save);
-    else if (key == "levelDown") a = engine::Action<>([this] { LevelButtunsChange(-1); });
-    else a = engine::Action<>([this] { LevelButtunsChange(1); });
-    b->onClick.Add(a);
-    buttons_.emplace_back(engine::Ref<engine::Component>(b), a);
+  const std::pair<engine::Slider*, Handler> onChange[] = {{sliderAll.Get(), &DebugSaveCar::OnAllChange},
+                                                          {sliderLevel.Get(), &DebugSaveCar::OnLevelChange},
+                                                          {sliderStars.Get(), &DebugSaveCar::OnStarsChange},
+                                                          {sliderSet.Get(), &DebugSaveCar::OnSetChange}};
+  for (auto [slider, h] : onChange) {
+    if (!slider) continue;
+    engine::Action<float> a([self, h](float) {
+      if (auto* o = self.Get()) (o->*h)();
+    });
+    slider->onValueChanged.Add(a);
+    sliderHandlers_.emplace_back(engine::Ref<engine::Slider>(slider), a);
   }
 }
 
 void DebugSaveCar::OnDestroy() {
-  for (auto& [b, a] : buttons_)
-    if (auto* button = dynamic_cast<engine::Button*>(b.Get())) button->onClick.Remove(a);
   for (auto& [s, a] : sliderHandlers_)
     if (auto* slider = s.Get()) slider->onValueChanged.Remove(a);
 }

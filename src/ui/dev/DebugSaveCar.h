@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WidgetBinding.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -61,10 +62,7 @@ class DebugSaveCar : public engine::Component {
   engine::Ref<engine::Text> txtAll, txtLevel, txtStars, txtSet;
   int idCar = 0;
 
-  std::string panelPath_;
-  std::vector<std::string> togglePaths_;
-  std::string sliderPaths_[4], textPaths_[4];
-  std::vector<std::pair<std::string, std::string>> buttonPaths_;
-  std::vector<std::pair<engine::Ref<engine::Component>, engine::Action<>>> buttons_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
   std::vector<std::pair<engine::Ref<engine::Slider>, engine::Action<float>>> sliderHandlers_;
 };

@@ -62,3 +62,26 @@ TEST(Application, OrientationFollowsTheScreenUntilSet) {
   EXPECT_EQ(Screen::Orientation(), ScreenOrientation::Portrait);
   Screen::SetSize(1280, 720);
 }
+
+TEST(Application, AMinimisedOrUnfocusedWindowPausesOnceAndResumesWhenBothAreBack) {
+  std::vector<bool> raised;
+  engine::Application::PauseChanged().Add(engine::Action<bool>([&](bool p) { raised.push_back(p); }));
+  struct Step {
+    const char* what;
+    bool minimised, focused;
+    bool paused;
+  } steps[] = {
+      {"focus lost", false, false, true},
+      {"then minimised", true, false, true},  // still the same pause
+      {"restored, not focused", false, false, true},
+      {"focused again", false, true, false},
+      {"minimised", true, true, true},
+      {"restored", false, true, false},
+  };
+  for (auto& s : steps) {
+    Application::SetWindowMinimised(s.minimised);
+    Application::SetWindowFocused(s.focused);
+    EXPECT_EQ(Application::IsPaused(), s.paused) << s.what;
+  }
+  EXPECT_EQ(raised, (std::vector<bool>{true, false, true, false}));
+}

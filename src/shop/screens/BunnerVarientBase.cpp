@@ -1,0 +1,153 @@
+#include "shop/screens/BunnerVarientBase.h"
+
+#include "core/Logger.h"
+#include "data/DataManager.h"
+#include "engine/ui/Text.h"
+#include "shop/DataShopBuy.h"
+#include "shop/screens/OfferPurchase.h"
+#include "ui/BaseView.h"
+#include "ui/MenuChrome.h"
+#include "ui/Price.h"
+#include "ui/UIManager.h"
+
+namespace Menu::Shop {
+
+namespace {
+
+template <class T>
+T* Model() {
+  auto* dm = DataManager::Instance();
+  return dm ? dm->GetDataModel<T>() : nullptr;
+}
+
+}  // namespace
+
+const Static::Proposal& BunnerVarientBase::GetProposal() const {
+  static const Static::Proposal kNone;
+  return shopProduct ? shopProduct->proposal : kNone;
+}
+
+void BunnerVarientBase::Open(std::shared_ptr<ShopBigBunnerOpenInfo> info, std::function<void(bool)> close,
+                             BaseView* popup) {
+  if (info) {
+    param = info->param;
+    shopProduct = info->shopProduct;
+    onBuyCallback = info->onBuyCallback;
+    if (!takeAnimationEffect) takeAnimationEffect = info->takeAnimationEffect;
+  }
+  closeCallback = std::move(close);
+  bigBunnerView = popup;
+  if (auto* p = price.Get(); p && shopProduct)
+    p->SetCurrency(shopProduct->currency, static_cast<float>(shopProduct->amount));
+  Open();
+}
+
+void BunnerVarientBase::OnBuyClick() { Click(1); }
+
+void BunnerVarientBase::OnBuyX5Click() { Click(5); }
+
+void BunnerVarientBase::Click(int32_t count) {
+  BaseView* popup = bigBunnerView.Get();
+  if ((popup && popup->IsViewLock()) || isBought) return;
+  if (popup) popup->LockButtons();
+  isBought = true;
+  Buy(count);
+}
+
+void BunnerVarientBase::Buy(int32_t count) {
+  buyCount = count;
+  if (!shopProduct) {
+    Logger::LogError("Offer banner without an offer; nothing is bought");
+    isBought = false;
+    if (auto* popup = bigBunnerView.Get()) popup->UnlockButtons();
+    return;
+  }
+  const int32_t held = Purchase::Held(shopProduct->currency);
+  Purchase::Report(*shopProduct, held);
+  if (Purchase::Left(held, count, shopProduct->amount) < 0) {
+    isBought = false;
+    OpenCurrencyOffer();
+    return;
+  }
+  auto* buy = Model<DataShopBuy>();
+  if (!buy) {
+    Logger::LogError("No purchase request in this game; ", shopProduct->marketID, " is not bought");
+    isBought = false;
+    if (auto* popup = bigBunnerView.Get()) popup->UnlockButtons();
+    return;
+  }
+  buy->LoadData(DataCallback::Bind(this, &BunnerVarientBase::OnBuyCallback), {shopProduct->marketID, count});
+}
+
+void BunnerVarientBase::OpenCurrencyOffer() {
+  auto info = std::make_shared<ShopBigBunnerOpenInfo>();
+  auto* shop = Model<DataShop>();
+  info->shopProduct = shop ? shop->SearchShopProductByResCount(shopProduct->currency, shopProduct->amount) : nullptr;
+  if (!info->shopProduct) {
+    info->resType = static_cast<ResType>(shopProduct->currency);
+    info->count = shopProduct->amount;
+  }
+  BaseView* popup = bigBunnerView.Get();
+  auto* ui = UIManager::Instance();
+  if (!HasView(ui, ViewType::PopupShopBigBunner)) {
+    Logger::LogWarning("No offer popup in the menu to sell ", ToString(static_cast<ResType>(shopProduct->currency)),
+                       "; the banner stays");
+    if (popup) popup->UnlockButtons();
+    return;
+  }
+  ParentViewPtr back = popup ? popup->GetParentView() : nullptr;
+  ui->CloseWindow(ViewType::PopupShopBigBunner, false);
+  ui->OpenWindow(ViewType::PopupShopBigBunner, std::move(info), std::move(back));
+}
+
+void BunnerVarientBase::OnBuyCallback(IData* answer) {
+  auto* bought = dynamic_cast<DataShopBuy*>(answer);
+  BaseView* popup = bigBunnerView.Get();
+  if (!bought || !bought->isSucces || !shopProduct) {
+    // Refused: nothing changes here and the player may try again.
+    if (popup) popup->UnlockButtons();
+    isBought = false;
+    return;
+  }
+  const ShopProduct& offer = *shopProduct;
+  Purchase::SetMoney(offer.currency, Purchase::Left(Purchase::Held(offer.currency), buyCount, offer.amount));
+
+  auto* ui = UIManager::Instance();
+  if (IsShowOpenChestAnimation() && HasView(ui, ViewType::PopupChestOpen)) {
+    // That popup grants the bundle as it opens.
+    auto chest = std::make_shared<PopupChestOpenInfo>();
+    chest->title = title ? title->GetText() : std::string();
+    chest->loot = bought->loot;
+    chest->isShowAnimation = true;
+    chest->chestType = PopupChestOpenInfo::ChestOpenType::BlueChest;
+    ui->OpenWindow(ViewType::PopupChestOpen, chest, popup ? popup->GetParentView() : nullptr);
+  } else {
+    if (IsShowOpenChestAnimation())
+      Logger::LogWarning("No chest-open popup in the menu; the reward of ", offer.marketID, " is granted at once");
+    if (bought->loot) GrantLoot(*bought->loot);
+  }
+  shopProduct->serverOptions.isDisabled = offer.proposal.staticOptions.isOneTime ? 1 : 0;
+  Purchase::CountQuests(offer, popup);
+  engine::Ref<BunnerVarientBase> self(this);
+  if (onBuyCallback) onBuyCallback();
+  if (!self) return;
+  isBought = false;
+  if (auto* effect = takeAnimationEffect.Get()) {
+    effect->ShowEffect(
+        [self] {
+          if (auto* b = self.Get()) b->LocalClose();
+        },
+        false);
+    return;
+  }
+  LocalClose();
+}
+
+void BunnerVarientBase::LocalClose() {
+  if (isBought) return;
+  engine::Ref<BunnerVarientBase> self(this);
+  if (closeCallback) closeCallback(true);
+  if (self) Close();
+}
+
+}  // namespace Menu::Shop
