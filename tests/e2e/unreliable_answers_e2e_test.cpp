@@ -94,9 +94,11 @@ TEST_F(UnreliableE2E, AServerErrorAtStartUpIsShownAndItsButtonBeginsAgain) {
 // level. A refusal puts the car back as it was (the workspace's own run shows that).
 TEST_F(UnreliableE2E, AnUpgradeTheServerDidNotConfirmIsSaidAndTheCarComesAgainFromTheServer) {
   ASSERT_TRUE(server.Start());
-  ASSERT_TRUE(
-      MakePlayer(server, dir,
-                 {.level = 16, .silver = 20000, .cars = std::vector<PresetCar>{{.id = 1, .level = 10, .power = 120}}, .language = 1}));
+  ASSERT_TRUE(MakePlayer(server, dir,
+                         {.level = 16,
+                          .silver = 20000,
+                          .cars = std::vector<PresetCar>{{.id = 1, .level = 10, .power = 120}},
+                          .language = 1}));
   ASSERT_TRUE(Control(server, {{"faults",
                                 {{{"path", "/user/car/levelup"},
                                   {"kind", "body"},
@@ -154,7 +156,8 @@ TEST_F(UnreliableE2E, AnUpgradeTheServerDidNotConfirmIsSaidAndTheCarComesAgainFr
   EXPECT_NE(Slurp(dir / "game.log").find("the change is not confirmed"), std::string::npos);
   Screenshot s;
   ASSERT_TRUE(s.Read(shot));
-  EXPECT_GT(PanelShare(s, s.height / 2), 0.8) << "the message over the workshop";
+  // A row between the message's title and its text.
+  EXPECT_GT(PanelShare(s, s.height * 2 / 5), 0.8) << "the message over the workshop";
 }
 
 // A race-finish answer with 20,000 reward elements (0.4 MB) used to hold the game for minutes,
