@@ -4,9 +4,9 @@
 
 #include "core/Logger.h"
 #include "data/DataArgs.h"
-#include "engine/core/Json.h"
 #include "engine/io/Gzip.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Json.h"
 #include "net/AnswerCheck.h"
 #include "net/CDNRetrayer.h"
 

@@ -7,10 +7,10 @@
 #include "core/Timer.h"
 #include "data/DB.h"
 #include "data/DataManager.h"
-#include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Statics.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Json.h"
 
 namespace {
 
@@ -26,24 +26,12 @@ struct SectionEntry {
 
 std::vector<SectionEntry>& Sections() {
   static std::vector<SectionEntry> table = {
-      {"Main", false, nullptr},
-      {"Chests", true, nullptr},
-      {"Cars", true, nullptr},
-      {"Campaigns", true, nullptr},
-      {"Events", true, nullptr},
-      {"MaratonData", true, nullptr},
-      {"Quests", true, nullptr},
-      {"WeekQuest", false, nullptr},
-      {"Resources", true, nullptr},
-      {"Energy", true, nullptr},
-      {"Ingredients", true, nullptr},
-      {"MarketAwake", false, nullptr},
-      {"AutoRace", false, nullptr},
-      {"VideoReward", false, nullptr},
-      {"EnergyChest", false, nullptr},
-      {"FriendsAwake", false, nullptr},
-      {"TournamentGlobal", false, nullptr},
-      {"UserData", false, nullptr},
+      {"Main", false, nullptr},        {"Chests", true, nullptr},        {"Cars", true, nullptr},
+      {"Campaigns", true, nullptr},    {"Events", true, nullptr},        {"MaratonData", true, nullptr},
+      {"Quests", true, nullptr},       {"WeekQuest", false, nullptr},    {"Resources", true, nullptr},
+      {"Energy", true, nullptr},       {"Ingredients", true, nullptr},   {"MarketAwake", false, nullptr},
+      {"AutoRace", false, nullptr},    {"VideoReward", false, nullptr},  {"EnergyChest", false, nullptr},
+      {"FriendsAwake", false, nullptr}, {"TournamentGlobal", false, nullptr}, {"UserData", false, nullptr},
       {"Achievements", false, nullptr},
   };
   return table;

@@ -8,18 +8,18 @@
 #include "core/GameSettings.h"
 #include "core/Localizer.h"
 #include "core/Logger.h"
-#include "core/MainThreadDispatcher.h"
 #include "core/ResourceController.h"
 #include "core/ScreenLoader.h"
 #include "core/StartupBackend.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Hook.h"
 #include "engine/core/Json.h"
+#include "core/MainThreadDispatcher.h"
 #include "engine/core/StateReport.h"
-#include "engine/io/JsonAccess.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
+#include "engine/io/JsonAccess.h"
 #include "publisher/DarvAds.h"
 #include "publisher/DarvExtra.h"
 #include "ui/LanguageLoaderPopup.h"
@@ -34,9 +34,9 @@ void Progress(int p) {
 }
 
 const char* StateName(Loader::State s) {
-  static constexpr const char* kNames[] = {"created",           "consentPending",    "kitStarting",
-                                           "deviceDataPending", "playerInitPending", "stopped",
-                                           "userDataPending",   "waitingForData",    "done"};
+  static constexpr const char* kNames[] = {"created", "consentPending", "kitStarting", "deviceDataPending",
+                                           "playerInitPending", "stopped", "userDataPending", "waitingForData",
+                                           "done"};
   return kNames[static_cast<int>(s)];
 }
 }  // namespace
@@ -73,7 +73,8 @@ std::string Loader::TimeZoneUtc() {
   std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02d:%02d:%02d %c%02d%02d", static_cast<int>(ymd.year()),
                 static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
                 static_cast<int>(tod.hours().count()), static_cast<int>(tod.minutes().count()),
-                static_cast<int>(tod.seconds().count()), offsetMinutes < 0 ? '-' : '+', absOffset / 60, absOffset % 60);
+                static_cast<int>(tod.seconds().count()), offsetMinutes < 0 ? '-' : '+', absOffset / 60,
+                absOffset % 60);
   return buf;
 }
 
@@ -130,8 +131,7 @@ void Loader::Start() {
 engine::Routine Loader::WaitForStore(std::function<void()> then) {
   waitingForStore_ = true;
   Logger::LogError("The device store cannot be read (another program holds it); start-up waits for it");
-  if (auto* overlay = Menu::NotificationCanv::Instance())
-    overlay->OpenNotify(Localizer::GetTextLocalize(kStoreBusyKey));
+  if (auto* overlay = Menu::NotificationCanv::Instance()) overlay->OpenNotify(Localizer::GetTextLocalize(kStoreBusyKey));
   while (!engine::Prefs::RetryPending() && !engine::Prefs::IsReadable()) co_await engine::WaitSecondsRealtime{1};
   waitingForStore_ = false;
   if (auto* overlay = Menu::NotificationCanv::Instance()) overlay->CloseNotify();
@@ -188,16 +188,16 @@ void Loader::InitGame() {
 void Loader::AskDeviceData() {
   engine::Ref<Loader> self(this);
   if (auto* extra = DarvExtra::get()) {
-    extra->GetData(Darv::Extra::dg_OnData([self](std::string pkg, std::string id, bool rnd, std::string sdk, int store,
-                                                 std::string os, int type, std::string brand, std::string model,
-                                                 int lang, std::string referrer) {
-      // The kit may answer on its own thread, or at once inside this call: either way the
-      // answer is handled on the main thread after this step has finished.
-      MainThreadDispatcher::Instance().Enqueue([=] {
-        if (auto* l = self.Get())
-          l->DarvDeviceDataCallback(pkg, id, rnd, sdk, store, os, type, brand, model, lang, referrer);
-      });
-    }));
+    extra->GetData(Darv::Extra::dg_OnData(
+        [self](std::string pkg, std::string id, bool rnd, std::string sdk, int store, std::string os, int type,
+               std::string brand, std::string model, int lang, std::string referrer) {
+          // The kit may answer on its own thread, or at once inside this call: either way the
+          // answer is handled on the main thread after this step has finished.
+          MainThreadDispatcher::Instance().Enqueue([=] {
+            if (auto* l = self.Get())
+              l->DarvDeviceDataCallback(pkg, id, rnd, sdk, store, os, type, brand, model, lang, referrer);
+          });
+        }));
   } else {
     Logger::LogError("No extras kit: device data cannot be asked for");
   }
@@ -230,8 +230,7 @@ void Loader::DarvDeviceDataCallback(const std::string& packageName, const std::s
   os.StoreId = packageName;
   lastRecord_ = os.ToJson();
 
-  if (!engine::Prefs::HasKey(kClientIdKey) ||
-      engine::Prefs::GetString(kClientIdKey).find(clientId) == std::string::npos) {
+  if (!engine::Prefs::HasKey(kClientIdKey) || engine::Prefs::GetString(kClientIdKey).find(clientId) == std::string::npos) {
     engine::Prefs::SetString(kClientIdKey, clientId);
     engine::Prefs::Save();
   }
@@ -243,10 +242,9 @@ void Loader::DarvDeviceDataCallback(const std::string& packageName, const std::s
 void Loader::SendPlayerInit() {
   state_ = State::PlayerInitPending;
   engine::Ref<Loader> self(this);
-  engine::Hook<IStartupBackend>::Get().PlayerInit({clientId_, TimeZoneUtc(), lastRecord_},
-                                                  [self](const PlayerInitResult& r) {
-                                                    if (auto* l = self.Get()) l->WebInitCallback(r);
-                                                  });
+  engine::Hook<IStartupBackend>::Get().PlayerInit({clientId_, TimeZoneUtc(), lastRecord_}, [self](const PlayerInitResult& r) {
+    if (auto* l = self.Get()) l->WebInitCallback(r);
+  });
 }
 
 void Loader::RestartFromPlayerInit() {
@@ -341,8 +339,9 @@ void Loader::WebUserDataCallback(bool hasData) {
 
 engine::Routine Loader::WaitForUserDataAndStaticLoaded() {
   // The predicate lives in this component's own routine, which is stopped when it goes.
-  co_await engine::WaitUntil{
-      [this] { return engine::Hook<IStartupBackend>::Get().IsStaticAndUserDataLoaded() && isLangSelected; }};
+  co_await engine::WaitUntil{[this] {
+    return engine::Hook<IStartupBackend>::Get().IsStaticAndUserDataLoaded() && isLangSelected;
+  }};
   EndOfLoading();
 }
 

@@ -180,8 +180,7 @@ void DataBuildPart::ParseJson(const engine::Json& json) {
     ApplyPlayerPower(json, ctx);
     if (CarInfo* info = FindCar(database_, *car, ctx)) {
       info->SetPower(data.carPower);
-      if (data.slotIndexBuild >= 1 && data.slotIndexBuild <= 6)
-        TakePartIngredients(*info, info->Set(), data.slotIndexBuild);
+      if (data.slotIndexBuild >= 1 && data.slotIndexBuild <= 6) TakePartIngredients(*info, info->Set(), data.slotIndexBuild);
       info->arrLoots = CarDatabase::SerealizeBitMask(data.lootMask);
       engine::Json bonus = engine::Json::array();
       for (int32_t b : data.bonus) bonus.push_back(b);
@@ -203,7 +202,6 @@ void DataSetSkin::ParseJson(const engine::Json& json) {
   isSuccess = Judge(json, ctx);
   const engine::Json* car = isSuccess ? J::GetObject(json, "Car", ctx) : nullptr;
   if (car)
-    if (CarInfo* info = FindCar(database_, *car, ctx))
-      info->unicSkinPuted = J::GetInt(*car, "SkinUqID", info->unicSkinPuted, ctx);
+    if (CarInfo* info = FindCar(database_, *car, ctx)) info->unicSkinPuted = J::GetInt(*car, "SkinUqID", info->unicSkinPuted, ctx);
   DataBase::ParseJson(json);
 }

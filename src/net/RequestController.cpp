@@ -8,12 +8,12 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Json.h"
 #include "engine/core/StateReport.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/core/Json.h"
 #include "net/AnswerCheck.h"
 #include "net/DeploymentSettings.h"
 
@@ -30,99 +30,99 @@ struct Row {
 
 // Indexed by the request value.
 constexpr std::array<Row, 93> kTable{{
-    {nullptr, kNone},                           // 0 Non
-    {"/user/init", kNone},                      // 1 PlayerInit
-    {"/userdata/all_gzip", kNone},              // 2 UserData
-    {"/userdata/energy", kSafe},                // 3 Energy
-    {"/userdata/resources", kSafe},             // 4 Resource
-    {"/userdata/ingredients", kSafe},           // 5 Ingredients
-    {"/auth/change", kSafe},                    // 6 NikChange
-    {"/auth/change", kSafe},                    // 7 AvatarChange
-    {"/auth/missionrating", kNone},             // 8 MissionRating
-    {"/api/ev", kErrorIgnore},                  // 9 AnalyticServer
-    {"/auth/setextra", kNone},                  // 10 Saves
-    {"/userdata/main", kNone},                  // 11 Main
-    {"/mission/init", kSafe},                   // 12 RaceStart
-    {"/mission/finish", kSafe},                 // 13 RaceFinish
-    {"/userdata/missions", kNone},              // 14 Campaigns
-    {"/mission/auto", kSafe},                   // 15 CompainRaceAutoFinish
-    {"/mission/buytries", kSafe},               // 16 CompainHeroicTryReset
-    {"/giftpass/get", kSafe},                   // 17 CompaignGiftpass
-    {"/user/car/setskin", kSafe},               // 18 SetSkin
-    {"/user/car/starsup", kSafe},               // 19 StarsUp
-    {"/user/car/levelup", kSafe},               // 20 LevelUp
-    {"/user/car/slotfill", kSafe},              // 21 BuildPart
-    {"/user/car/setfullup", kSafe},             // 22 SetUp
-    {"/stat/chestvar_gzip", kNone},             // 23 ChestSettings
-    {"/stat/userlevel_gzip", kNone},            // 24 UserLevelSettings
-    {"/stat/giftpass_gzip", kNone},             // 25 CompaignGiftPassSettings
-    {"/stat/lootcampaign_gzip", kNone},         // 26 CompaignLootSettings
-    {"/stat/lootcampaignonce_gzip", kNone},     // 27 CompaignLootOnceSettings
-    {"/stat/camapigntry_gzip", kNone},          // 28 CompaignTriesResetSettings
-    {"/stat/missionconstrain_gzip", kNone},     // 29 CompaignReqSettings
-    {"/stat/races_v2_gzip", kNone},             // 30 CompaignLevelsStatSettings
-    {"/stat/cars_gzip", kNone},                 // 31 CarStaticSettings
-    {"/stat/carlevelup_gzip", kNone},           // 32 CarLevelUpSettings
-    {"/stat/carsetlevelup_gzip", kNone},        // 33 CarSetUpSettings
-    {"/stat/carstars_gzip", kNone},             // 34 CarStarsUpSettings
-    {"/stat/carcraft_gzip", kNone},             // 35 CarCraftPartsSettings
-    {"/stat/lootevent_gzip", kNone},            // 36 EventLootSettings
-    {"/stat/arena_gzip", kNone},                // 37 ArenaStatSetting
-    {"/stat/market_gzip", kNone},               // 38 ShopStatSetting
-    {"/stat/loot_invite_gzip", kNone},          // 39 ShareInviteLootSettings
-    {"/stat/carformula_gzip", kNone},           // 40 CarParameterFormulas
-    {"/stat/maraton_gzip", kNone},              // 41 MarathoneSettings
-    {"/stat/weekloot_gzip", kNone},             // 42 Quest7WeekSettings
-    {"/stat/skins_gzip", kNone},                // 43 SkinsSettings
-    {"/stat/tournament_gzip", kNone},           // 44 TournamentSettings
-    {"/stat/achievements_gzip", kNone},         // 45 AchievementSettings
-    {"/dailygift/all", kNone},                  // 46 DailyGift
-    {"/userdata/quest", kNone},                 // 47 TextQuest
-    {"/quest/complete", kSafe},                 // 48 TextQuestProgress
-    {"/quest/getloot", kSafe},                  // 49 TextQuestComplete
-    {"/userdata/weekquestreward", kSafe},       // 50 Quest7WeekTake
-    {"/market/getlist_gzip", kMarket | kSafe},  // 51 Shop
-    {"/market/buy", kMarket | kSafe},           // 52 Buy
-    {"/data/searchres", kNone},                 // 53 SearchLoot
-    {"/userdata/redalert", kSafe},              // 54 Ping
-    {"/userdata/rewardsconfirm", kSafe},        // 55 RewardConfirm
-    {"/chest/open", kSafe},                     // 56 ChestOpen
-    {"/arena/status", kNone},                   // 57 ArenaData
-    {"/arena/defence", kSafe},                  // 58 DefenceOverwrite
-    {"/arena/finish", kSafe},                   // 59 ArenaAttakFinish
-    {"/arena/shuffle", kSafe},                  // 60 ArenaAttakShuffle
-    {"/arena/journal", kNone},                  // 61 ArenaJournal
-    {"/arena/rating", kNone},                   // 62 ArenaRating
-    {nullptr, kNone},                           // 63 ArenaCdnTracks
-    {"/userdata/maraton", kSafe},               // 64 MarathonData
-    {"/maraton/get", kSafe},                    // 65 MaraphoneMissionComplete
-    {"/maraton/reset", kSafe},                  // 66 MaraphoneReset
-    {"/friends/propose", kSafe},                // 67 FriendPropose
-    {"/friends/list", kNone},                   // 68 FriendsData
-    {"/friends/find", kSafe},                   // 69 FriendSearch
-    {"/friends/sendinvite", kSafe},             // 70 FriendRequestInvite
-    {"/friends/acceptinvite", kSafe},           // 71 FriendInvite
-    {"/friends/declineinvite", kSafe},          // 72 FriendReject
-    {"/friends/delete", kSafe},                 // 73 FriendDelete
-    {"/friends/sendopenall", kSafe},            // 74 FriendSendReceiveGifts
-    {"/autorace/setcar", kSafe},                // 75 AutoRaceSetCar
-    {"/autorace/getreward", kSafe},             // 76 AutoRaceGetReward
-    {"/autorace/ffvideo", kSafe},               // 77 AutoRaceSpeedUpAds
-    {"/autorace/ffgold", kSafe},                // 78 AutoRaceSpeedUpGold
-    {"/userdata/mail", kSafe},                  // 79 Mail
-    {"/userdata/mailconfirm", kNone},           // 80 MailGet
-    {"/userdata/getvideo", kNone},              // 81 AdsReward
-    {"/userdata/getenergychest", kSafe},        // 82 FuelChestReward
-    {"/userdata/delenergychest", kNone},        // 83 FuelChestRewardReset
-    {"/userdata/energychest", kNone},           // 84 FuelChestTimings
-    {"/userdata/events", kSafe},                // 85 Events
-    {"/userdata/tournament", kSafe},            // 86 Tournament
-    {"/tournament/results", kSafe},             // 87 TournamentResult
-    {"/giftcode", kSafe},                       // 88 Giftcode
-    {"/userdata/achievements", kSafe},          // 89 Achievements
-    {"/achievement/rating", kSafe},             // 90 AchievementRank
-    {"/achievement/get", kSafe},                // 91 AchievementGet
-    {"/test/setcar", kNone},                    // 92 DebugSaveCarStats
+    {nullptr, kNone},                              // 0 Non
+    {"/user/init", kNone},                         // 1 PlayerInit
+    {"/userdata/all_gzip", kNone},                 // 2 UserData
+    {"/userdata/energy", kSafe},                   // 3 Energy
+    {"/userdata/resources", kSafe},                // 4 Resource
+    {"/userdata/ingredients", kSafe},              // 5 Ingredients
+    {"/auth/change", kSafe},                       // 6 NikChange
+    {"/auth/change", kSafe},                       // 7 AvatarChange
+    {"/auth/missionrating", kNone},                // 8 MissionRating
+    {"/api/ev", kErrorIgnore},                     // 9 AnalyticServer
+    {"/auth/setextra", kNone},                     // 10 Saves
+    {"/userdata/main", kNone},                     // 11 Main
+    {"/mission/init", kSafe},                      // 12 RaceStart
+    {"/mission/finish", kSafe},                    // 13 RaceFinish
+    {"/userdata/missions", kNone},                 // 14 Campaigns
+    {"/mission/auto", kSafe},                      // 15 CompainRaceAutoFinish
+    {"/mission/buytries", kSafe},                  // 16 CompainHeroicTryReset
+    {"/giftpass/get", kSafe},                      // 17 CompaignGiftpass
+    {"/user/car/setskin", kSafe},                  // 18 SetSkin
+    {"/user/car/starsup", kSafe},                  // 19 StarsUp
+    {"/user/car/levelup", kSafe},                  // 20 LevelUp
+    {"/user/car/slotfill", kSafe},                 // 21 BuildPart
+    {"/user/car/setfullup", kSafe},                // 22 SetUp
+    {"/stat/chestvar_gzip", kNone},                // 23 ChestSettings
+    {"/stat/userlevel_gzip", kNone},               // 24 UserLevelSettings
+    {"/stat/giftpass_gzip", kNone},                // 25 CompaignGiftPassSettings
+    {"/stat/lootcampaign_gzip", kNone},            // 26 CompaignLootSettings
+    {"/stat/lootcampaignonce_gzip", kNone},        // 27 CompaignLootOnceSettings
+    {"/stat/camapigntry_gzip", kNone},             // 28 CompaignTriesResetSettings
+    {"/stat/missionconstrain_gzip", kNone},        // 29 CompaignReqSettings
+    {"/stat/races_v2_gzip", kNone},                // 30 CompaignLevelsStatSettings
+    {"/stat/cars_gzip", kNone},                    // 31 CarStaticSettings
+    {"/stat/carlevelup_gzip", kNone},              // 32 CarLevelUpSettings
+    {"/stat/carsetlevelup_gzip", kNone},           // 33 CarSetUpSettings
+    {"/stat/carstars_gzip", kNone},                // 34 CarStarsUpSettings
+    {"/stat/carcraft_gzip", kNone},                // 35 CarCraftPartsSettings
+    {"/stat/lootevent_gzip", kNone},               // 36 EventLootSettings
+    {"/stat/arena_gzip", kNone},                   // 37 ArenaStatSetting
+    {"/stat/market_gzip", kNone},                  // 38 ShopStatSetting
+    {"/stat/loot_invite_gzip", kNone},             // 39 ShareInviteLootSettings
+    {"/stat/carformula_gzip", kNone},              // 40 CarParameterFormulas
+    {"/stat/maraton_gzip", kNone},                 // 41 MarathoneSettings
+    {"/stat/weekloot_gzip", kNone},                // 42 Quest7WeekSettings
+    {"/stat/skins_gzip", kNone},                   // 43 SkinsSettings
+    {"/stat/tournament_gzip", kNone},              // 44 TournamentSettings
+    {"/stat/achievements_gzip", kNone},            // 45 AchievementSettings
+    {"/dailygift/all", kNone},                     // 46 DailyGift
+    {"/userdata/quest", kNone},                    // 47 TextQuest
+    {"/quest/complete", kSafe},                    // 48 TextQuestProgress
+    {"/quest/getloot", kSafe},                     // 49 TextQuestComplete
+    {"/userdata/weekquestreward", kSafe},          // 50 Quest7WeekTake
+    {"/market/getlist_gzip", kMarket | kSafe},     // 51 Shop
+    {"/market/buy", kMarket | kSafe},              // 52 Buy
+    {"/data/searchres", kNone},                    // 53 SearchLoot
+    {"/userdata/redalert", kSafe},                 // 54 Ping
+    {"/userdata/rewardsconfirm", kSafe},           // 55 RewardConfirm
+    {"/chest/open", kSafe},                        // 56 ChestOpen
+    {"/arena/status", kNone},                      // 57 ArenaData
+    {"/arena/defence", kSafe},                     // 58 DefenceOverwrite
+    {"/arena/finish", kSafe},                      // 59 ArenaAttakFinish
+    {"/arena/shuffle", kSafe},                     // 60 ArenaAttakShuffle
+    {"/arena/journal", kNone},                     // 61 ArenaJournal
+    {"/arena/rating", kNone},                      // 62 ArenaRating
+    {nullptr, kNone},                              // 63 ArenaCdnTracks
+    {"/userdata/maraton", kSafe},                  // 64 MarathonData
+    {"/maraton/get", kSafe},                       // 65 MaraphoneMissionComplete
+    {"/maraton/reset", kSafe},                     // 66 MaraphoneReset
+    {"/friends/propose", kSafe},                   // 67 FriendPropose
+    {"/friends/list", kNone},                      // 68 FriendsData
+    {"/friends/find", kSafe},                      // 69 FriendSearch
+    {"/friends/sendinvite", kSafe},                // 70 FriendRequestInvite
+    {"/friends/acceptinvite", kSafe},              // 71 FriendInvite
+    {"/friends/declineinvite", kSafe},             // 72 FriendReject
+    {"/friends/delete", kSafe},                    // 73 FriendDelete
+    {"/friends/sendopenall", kSafe},               // 74 FriendSendReceiveGifts
+    {"/autorace/setcar", kSafe},                   // 75 AutoRaceSetCar
+    {"/autorace/getreward", kSafe},                // 76 AutoRaceGetReward
+    {"/autorace/ffvideo", kSafe},                  // 77 AutoRaceSpeedUpAds
+    {"/autorace/ffgold", kSafe},                   // 78 AutoRaceSpeedUpGold
+    {"/userdata/mail", kSafe},                     // 79 Mail
+    {"/userdata/mailconfirm", kNone},              // 80 MailGet
+    {"/userdata/getvideo", kNone},                 // 81 AdsReward
+    {"/userdata/getenergychest", kSafe},           // 82 FuelChestReward
+    {"/userdata/delenergychest", kNone},           // 83 FuelChestRewardReset
+    {"/userdata/energychest", kNone},              // 84 FuelChestTimings
+    {"/userdata/events", kSafe},                   // 85 Events
+    {"/userdata/tournament", kSafe},               // 86 Tournament
+    {"/tournament/results", kSafe},                // 87 TournamentResult
+    {"/giftcode", kSafe},                          // 88 Giftcode
+    {"/userdata/achievements", kSafe},             // 89 Achievements
+    {"/achievement/rating", kSafe},                // 90 AchievementRank
+    {"/achievement/get", kSafe},                   // 91 AchievementGet
+    {"/test/setcar", kNone},                       // 92 DebugSaveCarStats
 }};
 
 }  // namespace
@@ -146,8 +146,7 @@ int32_t RequestController::ApkVersionOf(std::string_view version) {
     size_t end = version.find('.', pos);
     std::string_view piece = version.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
     auto [p, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), parts[i]);
-    if (ec != std::errc() || p != piece.data() + piece.size() || piece.empty() ||
-        (i < 2 && end == std::string_view::npos)) {
+    if (ec != std::errc() || p != piece.data() + piece.size() || piece.empty() || (i < 2 && end == std::string_view::npos)) {
       Logger::LogError("Version \"", version, "\" is not major.minor.patch; build number 0");
       return 0;
     }
@@ -203,9 +202,7 @@ std::function<bool(const engine::Json&, std::string&)> RequestController::Usable
     };
   // A request whose model reads a bad answer as its own failure gets it as it came.
   if (!shape || shape->onFailure != AnswerCheck::OnFailure::Resend) return nullptr;
-  return [shape](const engine::Json& answer, std::string& problem) {
-    return AnswerCheck::Passes(*shape, answer, problem);
-  };
+  return [shape](const engine::Json& answer, std::string& problem) { return AnswerCheck::Passes(*shape, answer, problem); };
 }
 
 std::vector<FormSection> RequestController::ParametrsBuilder(const std::vector<Parametr>& parametrs) const {

@@ -1,8 +1,6 @@
 // The car upgrade requests over the game's own registry: their form fields, how each answer
 // writes the car, the player's silver, ingredients and power, and what a refusal, an empty
 // answer or an unknown car leaves alone.
-#include "garage/CarUpgradeRequests.h"
-
 #include <gtest/gtest.h>
 
 #include "data/CarTables.h"
@@ -11,6 +9,7 @@
 #include "data/DataUserData.h"
 #include "data/IngredientDatabase.h"
 #include "engine/core/Json.h"
+#include "garage/CarUpgradeRequests.h"
 #include "garage/DataGarage.h"
 #include "garage/DataStarsUp.h"
 #include "modes/DataTextQuest.h"
@@ -28,15 +27,8 @@ class CarUpgradeRequestsTest : public GameModelsFixture {
   void SetUp() override {
     GameModelsFixture::SetUp();
     if (HasFatalFailure()) return;
-    dm->GetDataModel<DataGarage>()->ParseJson(
-        Json{{"Cars", Json::array({Json{{"ID", 1},
-                                        {"Stars", 2},
-                                        {"Shards", 30},
-                                        {"Level", 10},
-                                        {"Set", 2},
-                                        {"SlotMask", 0},
-                                        {"Power", 100},
-                                        {"Bonus", {100, 200, 300, 400, 500, 600}}}})}});
+    dm->GetDataModel<DataGarage>()->ParseJson(Json{{"Cars", Json::array({Json{{"ID", 1}, {"Stars", 2}, {"Shards", 30},
+        {"Level", 10}, {"Set", 2}, {"SlotMask", 0}, {"Power", 100}, {"Bonus", {100, 200, 300, 400, 500, 600}}}})}});
     car = catalogue.GetCarInfoAtId(1);
     ASSERT_NE(car, nullptr);
     car->craftId = 77;  // a recipe set of its own
@@ -67,8 +59,7 @@ class CarUpgradeRequestsTest : public GameModelsFixture {
   CarInfo* car = nullptr;
 };
 
-const char* const kModels[] = {"DataLevelUp",   "DataStarsUp",   "DataSetUp",
-                               "DataSetFullUp", "DataBuildPart", "DataSetSkin"};
+const char* const kModels[] = {"DataLevelUp", "DataStarsUp", "DataSetUp", "DataSetFullUp", "DataBuildPart", "DataSetSkin"};
 
 TEST_F(CarUpgradeRequestsTest, FormFieldsFollowTheArgumentsInOrder) {
   struct Case {
@@ -115,13 +106,12 @@ TEST_F(CarUpgradeRequestsTest, EmptyOrRefusedAnswersChangeNothing) {
 }
 
 TEST_F(CarUpgradeRequestsTest, AnswersNamingAnUnknownCarApplyOnlyThePlayersValues) {
-  const Json unknownCar = {{"ID", 9999},   {"Level", 50}, {"Stars", 5},     {"Shards", 1},
-                           {"Set", 5},     {"Power", 9},  {"SlotMask", 63}, {"Bonus", {1000, 1000}},
-                           {"SkinUqID", 3}};
+  const Json unknownCar = {{"ID", 9999}, {"Level", 50}, {"Stars", 5}, {"Shards", 1}, {"Set", 5}, {"Power", 9}, {"SlotMask", 63},
+                           {"Bonus", {1000, 1000}}, {"SkinUqID", 3}};
   struct Case {
     std::string model;
     bool silver, power;
-  } cases[] = {{"DataLevelUp", true, true},    {"DataStarsUp", true, true},    {"DataSetUp", true, true},
+  } cases[] = {{"DataLevelUp", true, true},  {"DataStarsUp", true, true},     {"DataSetUp", true, true},
                {"DataSetFullUp", true, false}, {"DataBuildPart", false, true}, {"DataSetSkin", false, false}};
   for (auto& c : cases) {
     dm->GetDataModel<DataMoney>()->SetCurrencyCount(Menu::ResType::Silver, 1000);
@@ -151,11 +141,9 @@ TEST_F(CarUpgradeRequestsTest, BonusStepOfLevelUpAndStarUp) {
   for (auto& c : cases) {
     car->listPartsData.clear();
     for (int i = 0; i < 6; ++i) car->listPartsData.push_back(PartData{i, 0.1f * static_cast<float>(i + 1)});
-    Model(c.model)->ParseJson(Json{
-        {"Car",
-         {{"ID", 1}, {"Level", 13}, {"Stars", 3}, {"Shards", 0}, {"Power", 130}, {"SkinUqID", 0}, {"Bonus", c.bonus}}},
-        {"Silver", 700},
-        {"Power", 530}});
+    Model(c.model)->ParseJson(Json{{"Car", {{"ID", 1}, {"Level", 13}, {"Stars", 3}, {"Shards", 0}, {"Power", 130},
+                                            {"SkinUqID", 0}, {"Bonus", c.bonus}}},
+                                   {"Silver", 700}, {"Power", 530}});
     const std::vector<float> got = Bonuses();
     ASSERT_EQ(got.size(), c.want.size()) << c.model;
     for (size_t i = 0; i < got.size(); ++i) EXPECT_FLOAT_EQ(got[i], c.want[i]) << c.model << " part " << i;
@@ -199,10 +187,8 @@ TEST_F(CarUpgradeRequestsTest, SetUpTakesTheIngredientsOfThePartsThatWereMissing
     dm->GetDataModel<DataUserData>()->Myself()->SetPower(500);
     DataSetUp* m = c.full ? dm->GetDataModel<DataSetFullUp>() : dm->GetDataModel<DataSetUp>();
     m->lootCach = c.lootCach;
-    m->ParseJson(Json{
-        {"Silver", 600},
-        {"Power", 640},
-        {"Car", {{"ID", 1}, {"Set", 3}, {"Power", 240}, {"SlotMask", 0}, {"Bonus", {900, 900, 900, 900, 900, 900}}}}});
+    m->ParseJson(Json{{"Silver", 600}, {"Power", 640},
+                      {"Car", {{"ID", 1}, {"Set", 3}, {"Power", 240}, {"SlotMask", 0}, {"Bonus", {900, 900, 900, 900, 900, 900}}}}});
     EXPECT_TRUE(m->IsSuccess());
     for (int s = 1; s <= 6; ++s) EXPECT_EQ(Held(s), c.held[s - 1]) << "slot " << s << (c.full ? " full" : "");
     EXPECT_EQ(car->Set(), 3);

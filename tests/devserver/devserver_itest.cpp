@@ -1,18 +1,20 @@
 // The stand-in server, run as its own process and spoken to over loopback HTTP.
 #include <gtest/gtest.h>
+
+#include <ctime>
 #include <httplib.h>
-#include <sys/wait.h>
 #include <zlib.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
-#include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <tuple>
 
-#include "engine/core/Json.h"
 #include "support/devserver/DevServerProcess.h"
+#include "engine/core/Json.h"
 
 using Json = nlohmann::ordered_json;
 using testsupport::DevServerProcess;
@@ -95,9 +97,8 @@ class DevServerTest : public ::testing::Test {
   }
 
   Session Login(const std::string& gaid = "device-1") {
-    Json a = PostJson(
-        "/user/init?apk=123",
-        {{"Gaid", gaid, "", ""}, {"LT", "2024-01-01 10:00:00", "", ""}, {"Data", R"({"IsGaidRND":0})", "", ""}});
+    Json a = PostJson("/user/init?apk=123", {{"Gaid", gaid, "", ""}, {"LT", "2024-01-01 10:00:00", "", ""},
+                                             {"Data", R"({"IsGaidRND":0})", "", ""}});
     return Session{a.value("aid", int64_t{0}), a.value("t", std::string())};
   }
 
@@ -119,7 +120,7 @@ class DevServerTest : public ::testing::Test {
   }
 
   Json Result(int map, int car, int timeMs, int place, const std::string& track) {
-    return Json{{"MapID", map},     {"CarID", car},    {"Time", timeMs},     {"Place", place},       {"Track", track},
+    return Json{{"MapID", map},  {"CarID", car}, {"Time", timeMs}, {"Place", place}, {"Track", track},
                 {"IsBoostUsed", 0}, {"FailStatus", 0}, {"PercCompleted", 0}, {"Bots", Json::array()}};
   }
 
@@ -127,8 +128,7 @@ class DevServerTest : public ::testing::Test {
 };
 
 TEST_F(DevServerTest, InitThenUserDataGivesANewPlayerAStart) {
-  Json init =
-      PostJson("/user/init?apk=123", {{"Gaid", "device-1", "", ""}, {"LT", "now", "", ""}, {"Data", "{}", "", ""}});
+  Json init = PostJson("/user/init?apk=123", {{"Gaid", "device-1", "", ""}, {"LT", "now", "", ""}, {"Data", "{}", "", ""}});
   EXPECT_EQ(Keys(init), (std::vector<std::string>{"aid", "t", "s", "ms", "ds", "es", "m", "ab", "apk", "extra"}));
   for (const char* label : {"s", "ms", "ds", "es"}) {
     std::string v = init[label];
@@ -142,8 +142,8 @@ TEST_F(DevServerTest, InitThenUserDataGivesANewPlayerAStart) {
   EXPECT_EQ(Keys(all).front(), "GlobalVersions");
   EXPECT_EQ(all["GlobalVersions"].size(), 22u);
   EXPECT_TRUE(all["GlobalVersions"].contains("stat_cars"));
-  EXPECT_EQ(Keys(all["Main"]), (std::vector<std::string>{"Myself", "AvailableAvatars", "Options", "PrivacyPolicy",
-                                                         "Terms", "Y", "I", "W"}));
+  EXPECT_EQ(Keys(all["Main"]), (std::vector<std::string>{"Myself", "AvailableAvatars", "Options", "PrivacyPolicy", "Terms",
+                                                          "Y", "I", "W"}));
   EXPECT_EQ(all["Main"]["Myself"]["Aid"], s.aid);
   EXPECT_EQ(all["Main"]["Options"].size(), 10u);
   EXPECT_GT(all["Resources"]["Silver"].get<int>(), 0);
@@ -153,8 +153,8 @@ TEST_F(DevServerTest, InitThenUserDataGivesANewPlayerAStart) {
   bool owned = false;
   for (auto& car : all["Cars"]) owned = owned || car["Stars"].get<int>() > 0;
   EXPECT_TRUE(owned) << "a new player owns a car";
-  EXPECT_EQ(Keys(all["Cars"][0]), (std::vector<std::string>{"ID", "SlotMask", "Bonus", "Shards", "Level", "Stars",
-                                                            "Power", "Starts", "SkinUqID", "Set"}));
+  EXPECT_EQ(Keys(all["Cars"][0]), (std::vector<std::string>{"ID", "SlotMask", "Bonus", "Shards", "Level", "Stars", "Power",
+                                                             "Starts", "SkinUqID", "Set"}));
 
   // The same device logs in to the same account.
   EXPECT_EQ(Login("device-1").aid, s.aid);
@@ -227,8 +227,7 @@ TEST_F(DevServerTest, RepeatedRequestIdChangesStateOnce) {
   EXPECT_EQ(PostJson("/userdata/energy", {}, &s)["Energy"]["BenzCur"], fuel - cost);
 
   // Finishing twice with one RequestID stores one run; a second race on the map gets one ghost.
-  httplib::MultipartFormDataItems finish = {{"CampaignID", "1", "", ""},
-                                            {"Level", "1", "", ""},
+  httplib::MultipartFormDataItems finish = {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""},
                                             {"Data", Result(1, 1, 41000, 1, RandomBase64(300)).dump(), "", ""},
                                             {"Video", "0", "", ""}};
   Json f1 = PostJson("/mission/finish", finish, &s, "1000_6");
@@ -246,10 +245,8 @@ TEST_F(DevServerTest, StoredFinishTrackComesBackFromTheContentServer) {
   const std::string track = RandomBase64(6000);
   PostJson("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}}, &s, "1_0");
   Json fin = PostJson("/mission/finish",
-                      {{"CampaignID", "1", "", ""},
-                       {"Level", "1", "", ""},
-                       {"Data", Result(1, 1, 39500, 1, track).dump(), "", ""},
-                       {"Video", "0", "", ""}},
+                      {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""},
+                       {"Data", Result(1, 1, 39500, 1, track).dump(), "", ""}, {"Video", "0", "", ""}},
                       &s, "1_1");
   EXPECT_EQ(Keys(fin), (std::vector<std::string>{"CampaignID", "Level", "Stars", "Loot", "LootChest", "HeroicData"}));
 
@@ -289,19 +286,14 @@ TEST_F(DevServerTest, CampaignRulesHoldOnTheServer) {
   // Level 2 opens only once level 1 has stars.
   PostJson("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "2", "", ""}}, &s, "1_0", 417);
   // A finish without a start, or with a car the player does not own, is refused.
-  PostJson("/mission/finish",
-           {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}, {"Data", Result(1, 1, 1000, 1, "0").dump(), "", ""}},
-           &s, "1_1", 417);
+  PostJson("/mission/finish", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""},
+                               {"Data", Result(1, 1, 1000, 1, "0").dump(), "", ""}}, &s, "1_1", 417);
   PostJson("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}}, &s, "1_2");
-  PostJson("/mission/finish",
-           {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}, {"Data", Result(1, 6, 1000, 1, "0").dump(), "", ""}},
-           &s, "1_3", 417);
-  Json won = PostJson("/mission/finish",
-                      {{"CampaignID", "1", "", ""},
-                       {"Level", "1", "", ""},
-                       {"Data", Result(1, 1, 30000, 1, "0").dump(), "", ""},
-                       {"Video", "1", "", ""}},
-                      &s, "1_4");
+  PostJson("/mission/finish", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""},
+                               {"Data", Result(1, 6, 1000, 1, "0").dump(), "", ""}}, &s, "1_3", 417);
+  Json won = PostJson("/mission/finish", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""},
+                                          {"Data", Result(1, 1, 30000, 1, "0").dump(), "", ""},
+                                          {"Video", "1", "", ""}}, &s, "1_4");
   ASSERT_TRUE(won["Loot"].is_array());
   Json campaigns = PostJson("/userdata/all_gzip", {}, &s)["Campaigns"];
   EXPECT_EQ(campaigns[0]["Levels"][0]["Stars"], 2);
@@ -320,11 +312,8 @@ TEST_F(DevServerTest, CampaignRecordsKeepTheBetterResultAndHeroicTriesComeBackAt
   };
   auto race = [&](const std::string& level, int place, const std::string& id) {
     PostJson("/mission/init", {{"CampaignID", "8", "", ""}, {"Level", level, "", ""}}, &s, id + "_0");
-    return PostJson("/mission/finish",
-                    {{"CampaignID", "8", "", ""},
-                     {"Level", level, "", ""},
-                     {"Data", Result(1, 1, 30000, place, "0").dump(), "", ""}},
-                    &s, id + "_1");
+    return PostJson("/mission/finish", {{"CampaignID", "8", "", ""}, {"Level", level, "", ""},
+                                        {"Data", Result(1, 1, 30000, place, "0").dump(), "", ""}}, &s, id + "_1");
   };
   // First place, then second: the two stars stay.
   Json first = race("1", 1, "1"), second = race("1", 2, "2");
@@ -364,12 +353,10 @@ TEST_F(DevServerTest, SettingsRecordIsKeptAcrossRestarts) {
 
 TEST_F(DevServerTest, OnlyAWholeSettingsRecordIsKept) {
   Session s = Login();
-  for (
-      const char* bad :
-      {R"({"language":1})",
-       R"({"isGameRateReady":false,"language":1,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":false})",
-       R"({"language":"1","isGameRateReady":false,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":false})",
-       R"({"language":1,"isGameRateReady":0,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":false})"})
+  for (const char* bad : {R"({"language":1})",
+                          R"({"isGameRateReady":false,"language":1,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":false})",
+                          R"({"language":"1","isGameRateReady":false,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":false})",
+                          R"({"language":1,"isGameRateReady":0,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":false})"})
     PostJson("/auth/setextra?apk=123", {{"Extra", bad, "", ""}}, &s, "", 417);
   Json init = PostJson("/user/init", {{"Gaid", "device-1", "", ""}});
   EXPECT_EQ(init["extra"], "") << "nothing malformed was stored";
@@ -393,8 +380,7 @@ TEST_F(DevServerTest, AnalyticsBatchesAreCheckedAndTheirEventsListedInOrder) {
 TEST_F(DevServerTest, ReportsNeedTheAppNumberAndAToken) {
   auto post = [&](const std::string& path) {
     auto c = Client();
-    return c.Post(path.c_str(), httplib::MultipartFormDataItems{{"Bundle", "b", "", ""},
-                                                                {"GAID", "7", "", ""},
+    return c.Post(path.c_str(), httplib::MultipartFormDataItems{{"Bundle", "b", "", ""}, {"GAID", "7", "", ""},
                                                                 {"Report", "www.responseCode: 500", "", ""},
                                                                 {"Details", "empty", "", ""}});
   };
@@ -463,31 +449,26 @@ TEST_P(DevServerFaults, SwitchProducesItsFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DevServerFaults,
-    ::testing::Values(
-        FaultCase{"drop", {{"kind", "drop"}}, "/userdata/energy", 0, false, false},
-        FaultCase{"delay", {{"kind", "delay"}, {"ms", 300}}, "/userdata/energy", 200, false, false},
-        FaultCase{"status500", {{"kind", "status"}, {"status", 500}}, "/userdata/energy", 500, false, false},
-        FaultCase{"status412", {{"kind", "status"}, {"status", 412}}, "/userdata/all_gzip", 412, false, false},
-        FaultCase{"status417", {{"kind", "status"}, {"status", 417}}, "/userdata/main", 417, false, false},
-        FaultCase{"truncate", {{"kind", "truncate"}}, "/userdata/all_gzip", 200, true, false},
-        FaultCase{"malformedGzip", {{"kind", "malformed"}}, "/stat/cars_gzip", 200, false, true},
-        FaultCase{"malformed", {{"kind", "malformed"}}, "/userdata/main", 200, false, true},
-        FaultCase{"status412Plain",
-                  {{"kind", "status"}, {"status", 412}, {"plain", true}},
-                  "/userdata/all_gzip",
-                  412,
-                  false,
-                  false,
-                  true},
-        FaultCase{"deep", {{"kind", "deep"}, {"size", 3000}}, "/userdata/main", 200, false, false, false, 6000},
-        FaultCase{"huge", {{"kind", "huge"}, {"size", 3 << 20}}, "/userdata/all_gzip", 200, false, false, false, 3000},
-        FaultCase{"body", {{"kind", "body"}, {"body", "{\"aid\":\"x\"}"}}, "/userdata/energy", 200, false, false}),
+    ::testing::Values(FaultCase{"drop", {{"kind", "drop"}}, "/userdata/energy", 0, false, false},
+                      FaultCase{"delay", {{"kind", "delay"}, {"ms", 300}}, "/userdata/energy", 200, false, false},
+                      FaultCase{"status500", {{"kind", "status"}, {"status", 500}}, "/userdata/energy", 500, false, false},
+                      FaultCase{"status412", {{"kind", "status"}, {"status", 412}}, "/userdata/all_gzip", 412, false, false},
+                      FaultCase{"status417", {{"kind", "status"}, {"status", 417}}, "/userdata/main", 417, false, false},
+                      FaultCase{"truncate", {{"kind", "truncate"}}, "/userdata/all_gzip", 200, true, false},
+                      FaultCase{"malformedGzip", {{"kind", "malformed"}}, "/stat/cars_gzip", 200, false, true},
+                      FaultCase{"malformed", {{"kind", "malformed"}}, "/userdata/main", 200, false, true},
+                      FaultCase{"status412Plain", {{"kind", "status"}, {"status", 412}, {"plain", true}},
+                                "/userdata/all_gzip", 412, false, false, true},
+                      FaultCase{"deep", {{"kind", "deep"}, {"size", 3000}}, "/userdata/main", 200, false, false, false, 6000},
+                      FaultCase{"huge", {{"kind", "huge"}, {"size", 3 << 20}}, "/userdata/all_gzip", 200, false, false,
+                                false, 3000},
+                      FaultCase{"body", {{"kind", "body"}, {"body", "{\"aid\":\"x\"}"}}, "/userdata/energy", 200, false,
+                                false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DevServerTest, DroppedAnswerAfterHandlingIsRepeatedForTheSameRequestId) {
   Session s = Login();
-  Control(
-      {{"faults", Json::array({Json{{"path", "/mission/init"}, {"kind", "drop"}, {"after", true}, {"count", 1}}})}});
+  Control({{"faults", Json::array({Json{{"path", "/mission/init"}, {"kind", "drop"}, {"after", true}, {"count", 1}}})}});
   auto lost = Post("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}}, &s, "9_1");
   EXPECT_FALSE(lost && lost->status == 200 && !lost->body.empty());
   Json retried = PostJson("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}}, &s, "9_1");
@@ -498,18 +479,14 @@ TEST_F(DevServerTest, DroppedAnswerAfterHandlingIsRepeatedForTheSameRequestId) {
 TEST_F(DevServerTest, ContentFilesAndStartFlagsTakeFaultsToo) {
   std::string db = server.DbPath();
   server.Stop();
-  ASSERT_TRUE(
-      server.Start({db, "", {"--fault", "*.gzip=status:500,count=1", "--fault", "/user/init=malformed,count=1"}, ""}));
+  ASSERT_TRUE(server.Start({db, "", {"--fault", "*.gzip=status:500,count=1", "--fault", "/user/init=malformed,count=1"}, ""}));
   auto broken = Post("/user/init", {{"Gaid", "x", "", ""}});
   ASSERT_TRUE(broken);
   EXPECT_TRUE(Json::parse(broken->body, nullptr, false).is_discarded());
   Session s = Login();
   PostJson("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}}, &s, "1_0");
-  PostJson("/mission/finish",
-           {{"CampaignID", "1", "", ""},
-            {"Level", "1", "", ""},
-            {"Data", Result(1, 1, 30000, 1, RandomBase64(30)).dump(), "", ""}},
-           &s, "1_1");
+  PostJson("/mission/finish", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""},
+                               {"Data", Result(1, 1, 30000, 1, RandomBase64(30)).dump(), "", ""}}, &s, "1_1");
   auto c = Client();
   EXPECT_EQ(c.Get("/t1.gzip")->status, 500);
   EXPECT_EQ(c.Get("/t1.gzip")->status, 200);
@@ -542,15 +519,13 @@ TEST_F(DevServerTest, ControlSwitchesReplaceATableSetACarAndQueueAReward) {
     }
   EXPECT_TRUE(found);
 
-  Control({{"reward",
-            {{"aid", s.aid}, {"Type", "friendinvite"}, {"Loot", Json::parse(R"([{"ID":3,"SubID":0,"Count":2}])")}}}});
+  Control({{"reward", {{"aid", s.aid}, {"Type", "friendinvite"}, {"Loot", Json::parse(R"([{"ID":3,"SubID":0,"Count":2}])")}}}});
   Json ping = PostJson("/userdata/redalert", {}, &s, "p1");
   ASSERT_EQ(ping["Rewards"].size(), 1u);
   EXPECT_EQ(ping["Rewards"][0]["Type"], "friendinvite");
 
-  for (const char* bad :
-       {R"({"table":{"key":"stat_nope","doc":{"Version":1}}})", R"({"table":{"key":"stat_cars","doc":{}}})",
-        R"({"car":{"aid":"x","ID":1}})", R"({"car":{"aid":999,"ID":1}})", R"({"reward":{"aid":1}})"}) {
+  for (const char* bad : {R"({"table":{"key":"stat_nope","doc":{"Version":1}}})", R"({"table":{"key":"stat_cars","doc":{}}})",
+                          R"({"car":{"aid":"x","ID":1}})", R"({"car":{"aid":999,"ID":1}})", R"({"reward":{"aid":1}})"}) {
     auto c = Client();
     auto r = c.Post("/__control", bad, "application/json");
     ASSERT_TRUE(r);
@@ -562,29 +537,26 @@ TEST_F(DevServerTest, ControlSwitchesReplaceATableSetACarAndQueueAReward) {
 // settings record all see the same state, and the main campaign's levels reach past every lobby
 // unlock.
 TEST_F(DevServerTest, APresetPutsAPlayerWhereTheLaterModesAreOpen) {
-  Json made = ControlAnswer({{"preset",
-                              {{"gaid", "device-9"},
-                               {"campaignLevel", 120},
-                               {"stars", 1},
-                               {"level", 12},
-                               {"silver", 54321},
-                               {"gold", 321},
-                               {"fuel", 20},
-                               {"cars",
-                                {{{"ID", 1}, {"Level", 20}, {"Set", 2}, {"Power", 400}},
-                                 {{"ID", 4}, {"Stars", 3}, {"Power", 900}, {"Bonus", {10, 20}}},
-                                 {{"ID", 5}, {"Stars", 0}, {"Level", 0}, {"Shards", 7}}}},
-                               {"ingredients", {{{"ID", 65}, {"Count", 9}}}},
-                               {"tutorialDone", true},
-                               {"language", 5}}}});
+  Json made = ControlAnswer({{"preset", {{"gaid", "device-9"},
+                                         {"campaignLevel", 120},
+                                         {"stars", 1},
+                                         {"level", 12},
+                                         {"silver", 54321},
+                                         {"gold", 321},
+                                         {"fuel", 20},
+                                         {"cars", {{{"ID", 1}, {"Level", 20}, {"Set", 2}, {"Power", 400}},
+                                                   {{"ID", 4}, {"Stars", 3}, {"Power", 900}, {"Bonus", {10, 20}}},
+                                                   {{"ID", 5}, {"Stars", 0}, {"Level", 0}, {"Shards", 7}}}},
+                                         {"ingredients", {{{"ID", 65}, {"Count", 9}}}},
+                                         {"tutorialDone", true},
+                                         {"language", 5}}}});
   ASSERT_TRUE(made.contains("preset")) << made.dump();
   const int64_t aid = made["preset"]["aid"].get<int64_t>();
   // The client id logs in to the preset player, with the settings record the preset wrote.
   Json init = PostJson("/user/init", {{"Gaid", "device-9", "", ""}});
   EXPECT_EQ(init["aid"], aid);
-  EXPECT_EQ(
-      init["extra"],
-      R"({"language":5,"isGameRateReady":false,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":true})");
+  EXPECT_EQ(init["extra"],
+            R"({"language":5,"isGameRateReady":false,"isHardTutorialComplete":true,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":true})");
   Session s{aid, init["t"]};
 
   Json all = PostJson("/userdata/all_gzip", {}, &s);
@@ -616,19 +588,16 @@ TEST_F(DevServerTest, APresetPutsAPlayerWhereTheLaterModesAreOpen) {
   PostJson("/mission/init", {{"CampaignID", "8", "", ""}, {"Level", "122", "", ""}}, &s, "r0", 417);
   Json start = PostJson("/mission/init", {{"CampaignID", "8", "", ""}, {"Level", "121", "", ""}}, &s, "r1");
   EXPECT_EQ(start["Energy"]["BenzCur"], 20 - 8);
-  Json won = PostJson(
-      "/mission/finish",
-      {{"CampaignID", "8", "", ""}, {"Level", "121", "", ""}, {"Data", Result(1, 4, 30000, 1, "0").dump(), "", ""}}, &s,
-      "r2");
+  Json won = PostJson("/mission/finish", {{"CampaignID", "8", "", ""}, {"Level", "121", "", ""},
+                                          {"Data", Result(1, 4, 30000, 1, "0").dump(), "", ""}}, &s, "r2");
   EXPECT_EQ(won["Stars"], 2);
   ASSERT_TRUE(won["Loot"].is_array() && !won["Loot"].empty()) << won.dump();
 
   // A later preset of the same player by its aid: fewer levels passed, the language kept.
   ControlAnswer({{"preset", {{"aid", aid}, {"campaignLevel", 3}, {"tutorialDone", false}}}});
   init = PostJson("/user/init", {{"Gaid", "device-9", "", ""}});
-  EXPECT_EQ(
-      init["extra"],
-      R"({"language":5,"isGameRateReady":false,"isHardTutorialComplete":false,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":true})");
+  EXPECT_EQ(init["extra"],
+            R"({"language":5,"isGameRateReady":false,"isHardTutorialComplete":false,"isHardStoryComplete":false,"isSoundOn":true,"isMusicOn":true})");
   s.token = init["t"];
   const Json campaigns = PostJson("/userdata/all_gzip", {}, &s)["Campaigns"];
   for (auto& c : campaigns)
@@ -643,11 +612,11 @@ TEST_F(DevServerTest, APresetPutsAPlayerWhereTheLaterModesAreOpen) {
 TEST_F(DevServerTest, APresetIsRefusedWholeWhenAnyPartIsWrong) {
   Session s = Login();
   const std::string aid = std::to_string(s.aid);
-  for (const char* part :
-       {R"({"gaid":"x","aid":1})", R"({"aid":999})", R"({"aid":"1"})", R"({"silver":-1})", R"({"campaignLevel":361})",
-        R"({"campaignLevel":5,"stars":3})", R"({"stars":1})", R"({"level":31})", R"({"cars":[{"ID":1,"Colour":2}]})",
-        R"({"cars":[{"ID":1},{"ID":1}]})", R"({"cars":[{"Level":3}]})", R"({"cars":[{"ID":1,"Bonus":[1.5]}]})",
-        R"({"ingredients":[{"ID":1}]})", R"({"tutorialDone":1})", R"({"silvr":5})"}) {
+  for (const char* part : {R"({"gaid":"x","aid":1})", R"({"aid":999})", R"({"aid":"1"})",
+                           R"({"silver":-1})", R"({"campaignLevel":361})", R"({"campaignLevel":5,"stars":3})",
+                           R"({"stars":1})", R"({"level":31})", R"({"cars":[{"ID":1,"Colour":2}]})",
+                           R"({"cars":[{"ID":1},{"ID":1}]})", R"({"cars":[{"Level":3}]})", R"({"cars":[{"ID":1,"Bonus":[1.5]}]})",
+                           R"({"ingredients":[{"ID":1}]})", R"({"tutorialDone":1})", R"({"silvr":5})"}) {
     Json preset = Json::parse(part);
     if (!preset.contains("aid") && !preset.contains("gaid")) preset["aid"] = s.aid;
     preset["gold"] = 777;  // a valid part that must not be applied either
@@ -712,8 +681,8 @@ TEST_F(DevServerTest, TheMarketListsEveryTabAndSellsForTheMoneyItChecks) {
   Session s = Login();
   Json list = PostJson("/market/getlist_gzip", {}, &s);
   EXPECT_EQ(Keys(list), (std::vector<std::string>{"Data", "MarketOptions"}));
-  EXPECT_EQ(Keys(list["Data"]), (std::vector<std::string>{"Daily", "Promo", "Chest", "Gold", "ClanPoint",
-                                                          "MarathonCoin", "Campaign3Point"}));
+  EXPECT_EQ(Keys(list["Data"]),
+            (std::vector<std::string>{"Daily", "Promo", "Chest", "Gold", "ClanPoint", "MarathonCoin", "Campaign3Point"}));
   bool byNumber = false, byName = false;
   for (auto& [tab, content] : list["Data"].items()) {
     EXPECT_FALSE(content["List"].empty()) << tab;
@@ -731,18 +700,13 @@ TEST_F(DevServerTest, TheMarketListsEveryTabAndSellsForTheMoneyItChecks) {
   EXPECT_EQ(PostJson("/userdata/all_gzip", {}, &s)["MarketAwake"], list["Data"]["Chest"]["List"]);
 
   auto buy = [&](const std::string& id, int count) {
-    return PostJson("/market/buy",
-                    {{"MarketID", id, "", ""},
-                     {"Count", std::to_string(count), "", ""},
-                     {"GoldBefore", "0", "", ""},
-                     {"TOS", "0", "", ""}},
-                    &s);
+    return PostJson("/market/buy", {{"MarketID", id, "", ""}, {"Count", std::to_string(count), "", ""},
+                                    {"GoldBefore", "0", "", ""}, {"TOS", "0", "", ""}}, &s);
   };
   auto money = [&] { return PostJson("/userdata/resources", {}, &s)["Resources"]; };
   // A new player: 1500 silver, 20 gold.
   Json bought = buy("silver_small", 1);
-  EXPECT_EQ(bought, (Json{{"Loot", {{{"ID", 2}, {"SubID", 0}, {"Count", 1000}}}},
-                          {"Options", {{"Disabled", 0}, {"NextAvailable", 0}}}}));
+  EXPECT_EQ(bought, (Json{{"Loot", {{{"ID", 2}, {"SubID", 0}, {"Count", 1000}}}}, {"Options", {{"Disabled", 0}, {"NextAvailable", 0}}}}));
   EXPECT_EQ(money()["Gold"], 15);
   EXPECT_EQ(money()["Silver"], 2500);
   bought = buy("daily_ingr", 5);  // 300 silver each, three of ingredient 9 each
@@ -750,8 +714,7 @@ TEST_F(DevServerTest, TheMarketListsEveryTabAndSellsForTheMoneyItChecks) {
   EXPECT_EQ(money()["Silver"], 1000);
   EXPECT_TRUE(buy("shards_sand", 1).contains("error")) << "25 gold with 15 held";
   EXPECT_EQ(money()["Gold"], 15);
-  for (const char* other : {"gold_pack", "clan_shards", "no_such_offer"})
-    EXPECT_TRUE(buy(other, 1).contains("error")) << other;
+  for (const char* other : {"gold_pack", "clan_shards", "no_such_offer"}) EXPECT_TRUE(buy(other, 1).contains("error")) << other;
   PostJson("/market/buy", {{"MarketID", "silver_small", "", ""}, {"Count", "0", "", ""}}, &s, "", 417);
 
   // A one-time offer is taken for good; the free collect waits four hours.

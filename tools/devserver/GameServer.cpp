@@ -1,14 +1,15 @@
 #include "GameServer.h"
 
-#include <arpa/inet.h>
 #include <httplib.h>
+
+#include <arpa/inet.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <ctime>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <thread>
 
@@ -16,14 +17,14 @@ namespace devserver {
 
 namespace {
 
-constexpr size_t kMaxBody = 8u << 20;    // a form with a long track stays well below this
-constexpr size_t kMaxTrack = 4u << 20;   // Base64 text of one recorded run
-constexpr size_t kMaxExtra = 16u << 10;  // the settings record is a few dozen bytes
-constexpr size_t kMaxKeptEvents = 5000;  // analytics event ids kept for /__control
-constexpr size_t kMaxKeptReports = 200;  // error and rating reports kept for /__control
+constexpr size_t kMaxBody = 8u << 20;     // a form with a long track stays well below this
+constexpr size_t kMaxTrack = 4u << 20;    // Base64 text of one recorded run
+constexpr size_t kMaxExtra = 16u << 10;   // the settings record is a few dozen bytes
+constexpr size_t kMaxKeptEvents = 5000;   // analytics event ids kept for /__control
+constexpr size_t kMaxKeptReports = 200;   // error and rating reports kept for /__control
 constexpr size_t kWorkers = 128;
 constexpr time_t kKeepAliveSeconds = 2;
-constexpr int64_t kMarathonId = 30;  // the marathon's mission id in the race requests
+constexpr int64_t kMarathonId = 30;      // the marathon's mission id in the race requests
 
 Json ReadJsonFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -47,7 +48,8 @@ bool IsGzipPath(const std::string& path) { return path.find("_gzip") != std::str
 // Closes the connection after the headers, before any body byte: the client sees a transfer error.
 void Drop(httplib::Response& res) {
   res.status = 200;
-  res.set_content_provider(1024, "application/octet-stream", [](size_t, size_t, httplib::DataSink&) { return false; });
+  res.set_content_provider(
+      1024, "application/octet-stream", [](size_t, size_t, httplib::DataSink&) { return false; });
 }
 
 std::string Malform(const std::string& text) {
@@ -231,11 +233,8 @@ Json GameServer::TournamentGlobal() const {
   if (settings.contains("Tournaments") && settings["Tournaments"].is_array())
     for (auto& tour : settings["Tournaments"]) {
       const int64_t end = start + IntOf(tour, "DurationDays", 7) * 86400;
-      global.push_back(Json{{"Id", IntOf(tour, "Id")},
-                            {"Startunixtime", start},
-                            {"Endunixtime", end},
-                            {"MapId", IntOf(tour, "MapId")},
-                            {"BonusLoot", Json::object()}});
+      global.push_back(Json{{"Id", IntOf(tour, "Id")}, {"Startunixtime", start}, {"Endunixtime", end},
+                            {"MapId", IntOf(tour, "MapId")}, {"BonusLoot", Json::object()}});
       start = end;
     }
   return global;
@@ -251,14 +250,8 @@ Json GameServer::TournamentState(int64_t aid, int64_t tournament) {
   int place = 0;
   while (q.Step()) {
     ++place;
-    board.push_back(Json{{"A", q.Int(0)},
-                         {"P", place},
-                         {"T", q.Int(1)},
-                         {"CI", q.Int(2)},
-                         {"S", 0},
-                         {"CP", q.Int(3)},
-                         {"N", q.Text(4)},
-                         {"C", q.Text(5)}});
+    board.push_back(Json{{"A", q.Int(0)}, {"P", place}, {"T", q.Int(1)}, {"CI", q.Int(2)}, {"S", 0},
+                         {"CP", q.Int(3)}, {"N", q.Text(4)}, {"C", q.Text(5)}});
     if (q.Int(0) == aid) user = Json{{"P", place}, {"L", 1}, {"T", q.Int(1)}, {"CI", q.Int(2)}, {"CP", q.Int(3)}};
   }
   return Json{{"Global", TournamentGlobal()}, {"Leaderboard", board}, {"UserData", user}};
@@ -274,23 +267,15 @@ int64_t GameServer::MarathonRequiredTime(int64_t level) const {
 
 Json GameServer::MarathonState(int64_t aid) {
   const int64_t nextReset = (Now() / 86400 + 1) * 86400;
-  db.Prepare("INSERT OR IGNORE INTO marathon(aid, completed, next_reset) VALUES(?,0,?)")
-      .Bind(1, aid)
-      .Bind(2, nextReset)
-      .Run();
+  db.Prepare("INSERT OR IGNORE INTO marathon(aid, completed, next_reset) VALUES(?,0,?)").Bind(1, aid).Bind(2, nextReset).Run();
   // A new day starts the marathon again from its first level.
   db.Prepare("UPDATE marathon SET completed=0, next_reset=? WHERE aid=? AND next_reset<=?")
-      .Bind(1, nextReset)
-      .Bind(2, aid)
-      .Bind(3, Now())
-      .Run();
+      .Bind(1, nextReset).Bind(2, aid).Bind(3, Now()).Run();
   auto q = db.Prepare("SELECT completed, next_reset FROM marathon WHERE aid=?");
   q.Bind(1, aid);
   q.Step();
   const int64_t completed = q.Int(0);
-  return Json{{"Completed", completed},
-              {"NextReset", q.Int(1)},
-              {"IsStarted", completed > 0 ? 1 : 0},
+  return Json{{"Completed", completed}, {"NextReset", q.Int(1)}, {"IsStarted", completed > 0 ? 1 : 0},
               {"NextTime", MarathonRequiredTime(completed + 1)}};
 }
 
@@ -300,13 +285,9 @@ void GameServer::Routes() {
   routes["/user/init"] = {false, [this](Call& c) { return UserInit(c); }};
   routes["/userdata/all_gzip"] = {true, [this](Call& c) { return UserData(c); }};
   routes["/userdata/main"] = {true, [this](Call& c) { return Answer{200, Json{{"Main", MainSection(c.aid)}}}; }};
-  routes["/userdata/resources"] = {true, [this](Call& c) {
-                                     return Answer{200, Json{{"Resources", ResourcesSection(c.aid)}}};
-                                   }};
+  routes["/userdata/resources"] = {true, [this](Call& c) { return Answer{200, Json{{"Resources", ResourcesSection(c.aid)}}}; }};
   routes["/userdata/energy"] = {true, [this](Call& c) { return Answer{200, Json{{"Energy", EnergySection(c.aid)}}}; }};
-  routes["/userdata/ingredients"] = {true, [this](Call& c) {
-                                       return Answer{200, Json{{"Ingredients", IngredientsSection(c.aid)}}};
-                                     }};
+  routes["/userdata/ingredients"] = {true, [this](Call& c) { return Answer{200, Json{{"Ingredients", IngredientsSection(c.aid)}}}; }};
   routes["/auth/setextra"] = {true, [this](Call& c) { return SetExtra(c); }};
   routes["/mission/init"] = {true, [this](Call& c) { return RaceStart(c); }};
   routes["/mission/finish"] = {true, [this](Call& c) { return RaceFinish(c); }};
@@ -338,47 +319,45 @@ void GameServer::Routes() {
   http->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
 
   // Registered among the reading handlers, ahead of the catch-all, which would take it otherwise.
-  http->Post("/__control",
-             [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
-               std::string body;
-               reader([&](const char* data, size_t len) {
-                 body.append(data, len);
-                 return body.size() < (1u << 20);
-               });
-               HandleControl(req, res, body);
-             });
+  http->Post("/__control", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+    std::string body;
+    reader([&](const char* data, size_t len) {
+      body.append(data, len);
+      return body.size() < (1u << 20);
+    });
+    HandleControl(req, res, body);
+  });
   http->Get("/__control", [this](const httplib::Request& req, httplib::Response& res) { HandleControl(req, res, ""); });
 
   // Every other POST is a game-server request; its form is read field by field, in sending order.
-  http->Post(R"(/.*)",
-             [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
-               Form form;
-               if (req.is_multipart_form_data()) {
-                 std::string name, value;
-                 bool open = false;
-                 reader(
-                     [&](const httplib::MultipartFormData& field) {
-                       if (open) form.Add(std::move(name), std::move(value));
-                       name = field.name;
-                       value.clear();
-                       open = true;
-                       return true;
-                     },
-                     [&](const char* data, size_t len) {
-                       value.append(data, len);
-                       return true;
-                     });
-                 if (open) form.Add(std::move(name), std::move(value));
-               } else {
-                 std::string body;
-                 reader([&](const char* data, size_t len) {
-                   body.append(data, len);
-                   return true;
-                 });
-                 form = ParseUrlEncoded(body);
-               }
-               HandlePost(req, res, form);
-             });
+  http->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+    Form form;
+    if (req.is_multipart_form_data()) {
+      std::string name, value;
+      bool open = false;
+      reader(
+          [&](const httplib::MultipartFormData& field) {
+            if (open) form.Add(std::move(name), std::move(value));
+            name = field.name;
+            value.clear();
+            open = true;
+            return true;
+          },
+          [&](const char* data, size_t len) {
+            value.append(data, len);
+            return true;
+          });
+      if (open) form.Add(std::move(name), std::move(value));
+    } else {
+      std::string body;
+      reader([&](const char* data, size_t len) {
+        body.append(data, len);
+        return true;
+      });
+      form = ParseUrlEncoded(body);
+    }
+    HandlePost(req, res, form);
+  });
 
   http->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { HandleContent(req, res); });
 }
@@ -393,7 +372,8 @@ void GameServer::HandlePost(const httplib::Request& req, httplib::Response& res,
   Count(path);
   const bool gz = IsGzipPath(path);
   std::optional<Fault> fault = faults.Take(path);
-  if (fault && fault->kind == FaultKind::Delay) std::this_thread::sleep_for(std::chrono::milliseconds(fault->ms));
+  if (fault && fault->kind == FaultKind::Delay)
+    std::this_thread::sleep_for(std::chrono::milliseconds(fault->ms));
   auto send = [&](int status, std::string text) {
     res.status = status;
     std::string bytes = gz && !(fault && fault->plain) ? Gzip(text) : std::move(text);
@@ -467,12 +447,7 @@ void GameServer::HandlePost(const httplib::Request& req, httplib::Response& res,
         text = a.body.dump();
         if (rid && call.aid != 0 && !rid->empty() && rid->size() <= 64)
           db.Prepare("INSERT INTO answers(aid, request_id, path, status, body) VALUES(?,?,?,?,?)")
-              .Bind(1, call.aid)
-              .Bind(2, *rid)
-              .Bind(3, path)
-              .Bind(4, status)
-              .BindBlob(5, text)
-              .Run();
+              .Bind(1, call.aid).Bind(2, *rid).Bind(3, path).Bind(4, status).BindBlob(5, text).Run();
         db.Commit();
       } catch (const std::exception& e) {
         db.Rollback();
@@ -503,7 +478,8 @@ void GameServer::HandleContent(const httplib::Request& req, httplib::Response& r
   const std::string& path = req.path;
   Count(path);
   std::optional<Fault> fault = faults.Take(path);
-  if (fault && fault->kind == FaultKind::Delay) std::this_thread::sleep_for(std::chrono::milliseconds(fault->ms));
+  if (fault && fault->kind == FaultKind::Delay)
+    std::this_thread::sleep_for(std::chrono::milliseconds(fault->ms));
   if (fault && fault->kind == FaultKind::Drop) return Drop(res);
   if (fault && fault->kind == FaultKind::Status && !fault->after) {
     res.status = fault->status;
@@ -550,8 +526,7 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
   // could only send a form or plain text without asking first), so neither is taken.
   if (!IsLoopbackHost(req.remote_addr) || req.has_header("Origin")) {
     res.status = 403;
-    res.set_content(Json{{"error", "control is for loopback peers only, without an Origin"}}.dump(),
-                    "application/json");
+    res.set_content(Json{{"error", "control is for loopback peers only, without an Origin"}}.dump(), "application/json");
     return;
   }
   if (req.method == "POST") {
@@ -649,8 +624,7 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
       std::lock_guard lock(dbMutex);
       settings["ABTestId"] = ab;
     }
-    if (j.contains("clockOffset") && j["clockOffset"].is_number_integer())
-      clockOffset = j["clockOffset"].get<int64_t>();
+    if (j.contains("clockOffset") && j["clockOffset"].is_number_integer()) clockOffset = j["clockOffset"].get<int64_t>();
     if (j.contains("resetCounts") && j["resetCounts"] == true) {
       std::lock_guard lock(statsMutex);
       requestCounts.clear();
@@ -685,8 +659,7 @@ std::string GameServer::ReplaceTable(const Json& t) {
     return "table must be {\"key\": server key, \"doc\": table document}";
   const std::string key = t["key"].get<std::string>();
   const Json& doc = t["doc"];
-  if (!doc.contains("Version") || !doc["Version"].is_number_integer())
-    return "the table document needs an integer Version";
+  if (!doc.contains("Version") || !doc["Version"].is_number_integer()) return "the table document needs an integer Version";
   std::lock_guard lock(dbMutex);
   if (!tables.count(key)) return "no table under the key " + key;
   tables[key] = doc;
@@ -702,13 +675,9 @@ std::string GameServer::AddReward(const Json& r) {
   if (!loot.is_array()) return "reward \"Loot\" must be an array";
   std::lock_guard lock(dbMutex);
   db.Prepare("INSERT INTO rewards(aid, type, loot, info) VALUES(?, ?, ?, ?)")
-      .Bind(1, r["aid"].get<int64_t>())
-      .Bind(2, r["Type"].get<std::string>())
-      .Bind(3, loot.dump())
-      .Bind(4, r.value("Info", Json(nullptr)).dump())
-      .Run();
-  LogLine("control: a " + r["Type"].get<std::string>() + " reward waits for player " +
-          std::to_string(r["aid"].get<int64_t>()));
+      .Bind(1, r["aid"].get<int64_t>()).Bind(2, r["Type"].get<std::string>()).Bind(3, loot.dump())
+      .Bind(4, r.value("Info", Json(nullptr)).dump()).Run();
+  LogLine("control: a " + r["Type"].get<std::string>() + " reward waits for player " + std::to_string(r["aid"].get<int64_t>()));
   return {};
 }
 
@@ -729,32 +698,19 @@ Answer GameServer::DebugSetCar(Call& c) {
     return true;
   };
   long long id = 0, level = 0, stars = 0, set = 0, mask = 0;
-  if (!number("CarID", id) || !number("CarLevel", level) || !number("CarStars", stars) || !number("CarSetLevel", set) ||
-      !number("LootMask", mask))
+  if (!number("CarID", id) || !number("CarLevel", level) || !number("CarStars", stars) ||
+      !number("CarSetLevel", set) || !number("LootMask", mask))
     return Answer{200, Json{{"error", "CarID, CarLevel, CarStars, CarSetLevel and LootMask must be numbers"}}};
-  db.Prepare(
-        "INSERT OR IGNORE INTO cars(aid, car_id, shards, level, stars, power, starts, skin, set_level, slot_mask)"
-        " VALUES(?,?,0,0,0,0,0,0,0,0)")
-      .Bind(1, c.aid)
-      .Bind(2, static_cast<int64_t>(id))
-      .Run();
+  db.Prepare("INSERT OR IGNORE INTO cars(aid, car_id, shards, level, stars, power, starts, skin, set_level, slot_mask)"
+             " VALUES(?,?,0,0,0,0,0,0,0,0)")
+      .Bind(1, c.aid).Bind(2, static_cast<int64_t>(id)).Run();
   db.Prepare("UPDATE cars SET level=?, stars=?, set_level=?, slot_mask=? WHERE aid=? AND car_id=?")
-      .Bind(1, static_cast<int64_t>(level))
-      .Bind(2, static_cast<int64_t>(stars))
-      .Bind(3, static_cast<int64_t>(set))
-      .Bind(4, static_cast<int64_t>(mask))
-      .Bind(5, c.aid)
-      .Bind(6, static_cast<int64_t>(id))
-      .Run();
+      .Bind(1, static_cast<int64_t>(level)).Bind(2, static_cast<int64_t>(stars)).Bind(3, static_cast<int64_t>(set))
+      .Bind(4, static_cast<int64_t>(mask)).Bind(5, c.aid).Bind(6, static_cast<int64_t>(id)).Run();
   for (const Json& car : CarsSection(c.aid))
     if (car["ID"] == id)
-      return Answer{200, Json{{"Car",
-                               {{"ID", car["ID"]},
-                                {"SlotMask", car["SlotMask"]},
-                                {"Bonus", car["Bonus"]},
-                                {"Level", car["Level"]},
-                                {"Stars", car["Stars"]},
-                                {"Set", car["Set"]}}}}};
+      return Answer{200, Json{{"Car", {{"ID", car["ID"]}, {"SlotMask", car["SlotMask"]}, {"Bonus", car["Bonus"]},
+                                       {"Level", car["Level"]}, {"Stars", car["Stars"]}, {"Set", car["Set"]}}}}};
   return Answer{200, Json::object()};
 }
 
@@ -777,33 +733,21 @@ std::string GameServer::SetCar(const Json& c) {
 
 void GameServer::StoreCar(int64_t aid, const Json& c) {
   const int64_t id = c["ID"].get<int64_t>();
-  db.Prepare(
-        "INSERT OR IGNORE INTO cars(aid, car_id, shards, level, stars, power, starts, skin, set_level, slot_mask)"
-        " VALUES(?,?,0,0,0,0,0,0,0,0)")
-      .Bind(1, aid)
-      .Bind(2, id)
-      .Run();
-  for (auto [key, column] :
-       {std::pair{"Shards", "shards"}, std::pair{"Level", "level"}, std::pair{"Stars", "stars"},
-        std::pair{"Power", "power"}, std::pair{"Set", "set_level"}, std::pair{"SlotMask", "slot_mask"}})
+  db.Prepare("INSERT OR IGNORE INTO cars(aid, car_id, shards, level, stars, power, starts, skin, set_level, slot_mask)"
+             " VALUES(?,?,0,0,0,0,0,0,0,0)")
+      .Bind(1, aid).Bind(2, id).Run();
+  for (auto [key, column] : {std::pair{"Shards", "shards"}, std::pair{"Level", "level"}, std::pair{"Stars", "stars"},
+                             std::pair{"Power", "power"}, std::pair{"Set", "set_level"}, std::pair{"SlotMask", "slot_mask"}})
     if (c.contains(key))
       db.Prepare(std::string("UPDATE cars SET ") + column + "=? WHERE aid=? AND car_id=?")
-          .Bind(1, c[key].get<int64_t>())
-          .Bind(2, aid)
-          .Bind(3, id)
-          .Run();
+          .Bind(1, c[key].get<int64_t>()).Bind(2, aid).Bind(3, id).Run();
   if (c.contains("Bonus"))
-    db.Prepare("UPDATE cars SET bonus=? WHERE aid=? AND car_id=?")
-        .Bind(1, c["Bonus"].dump())
-        .Bind(2, aid)
-        .Bind(3, id)
-        .Run();
+    db.Prepare("UPDATE cars SET bonus=? WHERE aid=? AND car_id=?").Bind(1, c["Bonus"].dump()).Bind(2, aid).Bind(3, id).Run();
 }
 
 // A player's level, silver and ingredient holdings, for tests of what they allow.
 std::string GameServer::SetPlayer(const Json& c) {
-  if (!c.is_object() || !c.contains("aid") || !c["aid"].is_number_integer())
-    return "player must name an integer \"aid\"";
+  if (!c.is_object() || !c.contains("aid") || !c["aid"].is_number_integer()) return "player must name an integer \"aid\"";
   for (const char* k : {"Level", "Silver", "Gold"})
     if (c.contains(k) && !c[k].is_number_integer()) return std::string("player \"") + k + "\" must be an integer";
   if (c.contains("Ingredients") && !c["Ingredients"].is_array()) return "player \"Ingredients\" must be an array";
@@ -814,22 +758,13 @@ std::string GameServer::SetPlayer(const Json& c) {
   if (!p.Step()) return "no player " + std::to_string(aid);
   for (auto [key, column] : {std::pair{"Level", "level"}, std::pair{"Silver", "silver"}, std::pair{"Gold", "gold"}})
     if (c.contains(key))
-      db.Prepare(std::string("UPDATE players SET ") + column + "=? WHERE aid=?")
-          .Bind(1, c[key].get<int64_t>())
-          .Bind(2, aid)
-          .Run();
+      db.Prepare(std::string("UPDATE players SET ") + column + "=? WHERE aid=?").Bind(1, c[key].get<int64_t>()).Bind(2, aid).Run();
   if (c.contains("Ingredients"))
     for (auto& el : c["Ingredients"]) {
-      if (!el.is_object() || !el.contains("ID") || !el["ID"].is_number_integer() || !el.contains("Count") ||
-          !el["Count"].is_number_integer())
+      if (!el.is_object() || !el.contains("ID") || !el["ID"].is_number_integer() || !el.contains("Count") || !el["Count"].is_number_integer())
         return "an ingredient needs integer \"ID\" and \"Count\"";
-      db.Prepare(
-            "INSERT INTO ingredients(aid, id, count) VALUES(?,?,?) ON CONFLICT(aid, id) DO UPDATE SET "
-            "count=excluded.count")
-          .Bind(1, aid)
-          .Bind(2, el["ID"].get<int64_t>())
-          .Bind(3, el["Count"].get<int64_t>())
-          .Run();
+      db.Prepare("INSERT INTO ingredients(aid, id, count) VALUES(?,?,?) ON CONFLICT(aid, id) DO UPDATE SET count=excluded.count")
+          .Bind(1, aid).Bind(2, el["ID"].get<int64_t>()).Bind(3, el["Count"].get<int64_t>()).Run();
     }
   LogLine("control: player " + std::to_string(aid) + " set");
   return {};
@@ -918,18 +853,10 @@ int64_t GameServer::CreatePlayer(const std::string& gaid) {
   db.Prepare(
         "INSERT INTO players(gaid_hash, nickname, country, level, xp, avatar, silver, gold, powder, marathon,"
         " benz_cur, benz_max, benz_tick, created) VALUES(?,?,?,1,?,?,?,?,?,?,?,?,0,?)")
-      .Bind(1, Sha256Hex(gaid))
-      .Bind(2, StrOf(np, "Nickname", "Racer"))
-      .Bind(3, StrOf(np, "Country", "GB"))
-      .Bind(4, IntOf(np, "XPCurrent"))
-      .Bind(5, IntOf(np, "AvatarID", 1))
-      .Bind(6, IntOf(np, "Silver"))
-      .Bind(7, IntOf(np, "Gold"))
-      .Bind(8, IntOf(np, "Powder"))
-      .Bind(9, IntOf(np, "MarathonPoints"))
-      .Bind(10, IntOf(np, "BenzCur", UserLevelBenzMax(1)))
-      .Bind(11, UserLevelBenzMax(1))
-      .Bind(12, Now())
+      .Bind(1, Sha256Hex(gaid)).Bind(2, StrOf(np, "Nickname", "Racer")).Bind(3, StrOf(np, "Country", "GB"))
+      .Bind(4, IntOf(np, "XPCurrent")).Bind(5, IntOf(np, "AvatarID", 1)).Bind(6, IntOf(np, "Silver"))
+      .Bind(7, IntOf(np, "Gold")).Bind(8, IntOf(np, "Powder")).Bind(9, IntOf(np, "MarathonPoints"))
+      .Bind(10, IntOf(np, "BenzCur", UserLevelBenzMax(1))).Bind(11, UserLevelBenzMax(1)).Bind(12, Now())
       .Run();
   int64_t aid = db.LastInsertId();
   // Names are cut at the first "_" in races, so the account number is appended without one.
@@ -939,22 +866,14 @@ int64_t GameServer::CreatePlayer(const std::string& gaid) {
       db.Prepare(
             "INSERT OR IGNORE INTO cars(aid, car_id, shards, level, stars, power, starts, skin, set_level, slot_mask)"
             " VALUES(?,?,?,?,?,?,0,0,?,?)")
-          .Bind(1, aid)
-          .Bind(2, IntOf(car, "ID"))
-          .Bind(3, IntOf(car, "Shards"))
-          .Bind(4, IntOf(car, "Level"))
-          .Bind(5, IntOf(car, "Stars"))
-          .Bind(6, IntOf(car, "Power"))
-          .Bind(7, IntOf(car, "Set"))
+          .Bind(1, aid).Bind(2, IntOf(car, "ID")).Bind(3, IntOf(car, "Shards")).Bind(4, IntOf(car, "Level"))
+          .Bind(5, IntOf(car, "Stars")).Bind(6, IntOf(car, "Power")).Bind(7, IntOf(car, "Set"))
           .Bind(8, IntOf(car, "SlotMask"))
           .Run();
   if (np.contains("Ingredients") && np["Ingredients"].is_array())
     for (auto& ing : np["Ingredients"])
       db.Prepare("INSERT OR REPLACE INTO ingredients(aid, id, count) VALUES(?,?,?)")
-          .Bind(1, aid)
-          .Bind(2, IntOf(ing, "ID"))
-          .Bind(3, IntOf(ing, "Count"))
-          .Run();
+          .Bind(1, aid).Bind(2, IntOf(ing, "ID")).Bind(3, IntOf(ing, "Count")).Run();
   return aid;
 }
 
@@ -987,12 +906,8 @@ Json GameServer::MainSection(int64_t aid) {
   p.Bind(1, aid);
   p.Step();
   Json main;
-  main["Myself"] = Json{{"Aid", aid},
-                        {"Nickname", q.Text(0)},
-                        {"Level", q.Int(1)},
-                        {"AvatarID", q.Int(2)},
-                        {"Power", p.Int(0)},
-                        {"Country", q.Text(3)},
+  main["Myself"] = Json{{"Aid", aid},          {"Nickname", q.Text(0)}, {"Level", q.Int(1)},
+                        {"AvatarID", q.Int(2)}, {"Power", p.Int(0)},     {"Country", q.Text(3)},
                         {"InviteCode", "R" + std::to_string(100000 + aid)}};
   main["AvailableAvatars"] = settings["NewPlayer"].value("AvailableAvatars", Json::array());
   Json options = Json::object();
@@ -1014,8 +929,8 @@ Json GameServer::ResourcesSection(int64_t aid) {
   auto q = db.Prepare("SELECT silver, gold, powder, marathon, xp FROM players WHERE aid=?");
   q.Bind(1, aid);
   if (!q.Step()) throw std::runtime_error("player vanished");
-  return Json{{"Silver", q.Int(0)},         {"Gold", q.Int(1)},      {"Powder", q.Int(2)},
-              {"MarathonPoints", q.Int(3)}, {"XPCurrent", q.Int(4)}, {"AvailableSkins", Json::object()}};
+  return Json{{"Silver", q.Int(0)}, {"Gold", q.Int(1)}, {"Powder", q.Int(2)}, {"MarathonPoints", q.Int(3)},
+              {"XPCurrent", q.Int(4)}, {"AvailableSkins", Json::object()}};
 }
 
 Json GameServer::EnergySection(int64_t aid) {
@@ -1045,16 +960,9 @@ Json GameServer::CarsSection(int64_t aid) {
   while (q.Step()) {
     Json bonus = Json::parse(q.Text(2), nullptr, false);
     if (!bonus.is_array()) bonus = Json::array();
-    a.push_back(Json{{"ID", q.Int(0)},
-                     {"SlotMask", q.Int(1)},
-                     {"Bonus", bonus},
-                     {"Shards", q.Int(3)},
-                     {"Level", q.Int(4)},
-                     {"Stars", q.Int(5)},
-                     {"Power", q.Int(6)},
-                     {"Starts", q.Int(7)},
-                     {"SkinUqID", q.Int(8)},
-                     {"Set", q.Int(9)}});
+    a.push_back(Json{{"ID", q.Int(0)},     {"SlotMask", q.Int(1)}, {"Bonus", bonus},       {"Shards", q.Int(3)},
+                     {"Level", q.Int(4)},  {"Stars", q.Int(5)},    {"Power", q.Int(6)},    {"Starts", q.Int(7)},
+                     {"SkinUqID", q.Int(8)}, {"Set", q.Int(9)}});
   }
   return a;
 }
@@ -1063,14 +971,8 @@ Json GameServer::CampaignsSection(int64_t aid) {
   Json a = Json::array();
   // Heroic tries whose reset time has passed come back before they are reported.
   const int64_t maxTries = IntOf(settings["Options"], "CampaignHeroicMaxTries", 5);
-  db.Prepare(
-        "UPDATE campaign_levels SET tries_left=?, buys_today=0, reset_time=? WHERE aid=? AND level>1000 AND "
-        "reset_time<=?")
-      .Bind(1, maxTries)
-      .Bind(2, (Now() / 86400 + 1) * 86400)
-      .Bind(3, aid)
-      .Bind(4, Now())
-      .Run();
+  db.Prepare("UPDATE campaign_levels SET tries_left=?, buys_today=0, reset_time=? WHERE aid=? AND level>1000 AND reset_time<=?")
+      .Bind(1, maxTries).Bind(2, (Now() / 86400 + 1) * 86400).Bind(3, aid).Bind(4, Now()).Run();
   for (auto& c : settings.value("Campaigns", Json::array())) {
     if (!c.is_number_integer()) continue;
     Json levels = Json::array();
@@ -1079,10 +981,9 @@ Json GameServer::CampaignsSection(int64_t aid) {
         " ORDER BY level");
     q.Bind(1, aid).Bind(2, c.get<int64_t>());
     while (q.Step())
-      levels.push_back(
-          Json{{"Lev", q.Int(0)},
-               {"Stars", q.Int(1)},
-               {"HeroicData", {{"BuysToday", q.Int(2)}, {"TriesLeft", q.Int(3)}, {"ResetTime", q.Int(4)}}}});
+      levels.push_back(Json{{"Lev", q.Int(0)},
+                            {"Stars", q.Int(1)},
+                            {"HeroicData", {{"BuysToday", q.Int(2)}, {"TriesLeft", q.Int(3)}, {"ResetTime", q.Int(4)}}}});
     a.push_back(Json{{"ID", c}, {"Levels", levels}});
   }
   return a;
@@ -1099,10 +1000,8 @@ void GameServer::AddFeatureSections(Json& body) const {
       Json levels = Json::array();
       if (ev.contains("Levels") && ev["Levels"].is_array())
         for (auto& lv : ev["Levels"]) levels.push_back(Json{{"ID", IntOf(lv, "ID")}, {"UserStars", 0}});
-      events.push_back(Json{{"ID", IntOf(ev, "ID")},
-                            {"TimeStart", now / 604800 * 604800},
-                            {"TimeEnd", (now / 604800 + 1) * 604800},
-                            {"Levels", levels}});
+      events.push_back(Json{{"ID", IntOf(ev, "ID")}, {"TimeStart", now / 604800 * 604800},
+                            {"TimeEnd", (now / 604800 + 1) * 604800}, {"Levels", levels}});
     }
   body["Chests"] = Json::array({Json{{"Type", "ChestVar_Benzin"}, {"CurrentStatus", 0}},
                                 Json{{"Type", "ChestVar_Diesel"}, {"CurrentStatus", 0}}});
@@ -1122,8 +1021,7 @@ void GameServer::AddFeatureSections(Json& body) const {
   body["UserData"] = Json{{"P", 0}, {"L", 1}, {"T", 0}, {"CI", 0}, {"CP", 0}};
   Json achievements = Json::object();
   if (const Json* t = Table("stat_achievements"); t && (*t)["Data"].is_array())
-    for (auto& a : (*t)["Data"])
-      achievements[std::to_string(IntOf(a, "ID"))] = Json{{"Progress", 0}, {"IsCollected", 0}};
+    for (auto& a : (*t)["Data"]) achievements[std::to_string(IntOf(a, "ID"))] = Json{{"Progress", 0}, {"IsCollected", 0}};
   body["Achievements"] = achievements;
 }
 
@@ -1134,50 +1032,28 @@ void GameServer::ApplyLoot(int64_t aid, const Json& loot, int times) {
     int64_t kind = IntOf(el, "ID", -100), sub = IntOf(el, "SubID"), count = IntOf(el, "Count") * times;
     const char* column = nullptr;
     switch (kind) {
-      case 2:
-        column = "silver";
-        break;
-      case 3:
-        column = "gold";
-        break;
-      case 9:
-        column = "xp";
-        break;
-      case 10:
-        column = "powder";
-        break;
-      case 13:
-        column = "marathon";
-        break;
-      case 5:
-        column = "benz_cur";
-        break;
+      case 2: column = "silver"; break;
+      case 3: column = "gold"; break;
+      case 9: column = "xp"; break;
+      case 10: column = "powder"; break;
+      case 13: column = "marathon"; break;
+      case 5: column = "benz_cur"; break;
       case 0:
-        db.Prepare(
-              "INSERT INTO ingredients(aid, id, count) VALUES(?,?,?)"
-              " ON CONFLICT(aid, id) DO UPDATE SET count = count + excluded.count")
-            .Bind(1, aid)
-            .Bind(2, sub)
-            .Bind(3, count)
-            .Run();
+        db.Prepare("INSERT INTO ingredients(aid, id, count) VALUES(?,?,?)"
+                   " ON CONFLICT(aid, id) DO UPDATE SET count = count + excluded.count")
+            .Bind(1, aid).Bind(2, sub).Bind(3, count).Run();
         break;
       case 1:
-        db.Prepare(
-              "INSERT INTO cars(aid, car_id, shards, level, stars, power, starts, skin, set_level, slot_mask)"
-              " VALUES(?,?,?,0,0,0,0,0,0,0) ON CONFLICT(aid, car_id) DO UPDATE SET shards = shards + excluded.shards")
-            .Bind(1, aid)
-            .Bind(2, sub)
-            .Bind(3, count)
-            .Run();
+        db.Prepare("INSERT INTO cars(aid, car_id, shards, level, stars, power, starts, skin, set_level, slot_mask)"
+                   " VALUES(?,?,?,0,0,0,0,0,0,0) ON CONFLICT(aid, car_id) DO UPDATE SET shards = shards + excluded.shards")
+            .Bind(1, aid).Bind(2, sub).Bind(3, count).Run();
         break;
       default:
         break;  // kinds this stand-in does not keep yet
     }
     if (column)
       db.Prepare(std::string("UPDATE players SET ") + column + " = " + column + " + ? WHERE aid=?")
-          .Bind(1, count)
-          .Bind(2, aid)
-          .Run();
+          .Bind(1, count).Bind(2, aid).Run();
   }
 }
 
@@ -1196,16 +1072,10 @@ void GameServer::CheckLevelUp(int64_t aid) {
     }
     if (need <= 0 || xp < need || !hasNext) return;
     db.Prepare("UPDATE players SET level = level + 1, xp = xp - ?, benz_max = ? WHERE aid=?")
-        .Bind(1, need)
-        .Bind(2, UserLevelBenzMax(static_cast<int>(level + 1)))
-        .Bind(3, aid)
-        .Run();
+        .Bind(1, need).Bind(2, UserLevelBenzMax(static_cast<int>(level + 1))).Bind(3, aid).Run();
     Json loot = settings.value("LevelUpLoot", Json::array());
     db.Prepare("INSERT INTO rewards(aid, type, loot, info) VALUES(?, 'userlevelup', ?, ?)")
-        .Bind(1, aid)
-        .Bind(2, loot.dump())
-        .Bind(3, Json{{"Level", level + 1}}.dump())
-        .Run();
+        .Bind(1, aid).Bind(2, loot.dump()).Bind(3, Json{{"Level", level + 1}}.dump()).Run();
   }
 }
 
@@ -1323,8 +1193,7 @@ Answer GameServer::RaceStart(Call& c) {
   if (kind == RaceKind::Tournament) {
     bool running = false;
     for (auto& t : TournamentGlobal())
-      running = running ||
-                (IntOf(t, "Id") == source && IntOf(t, "Startunixtime") <= Now() && Now() < IntOf(t, "Endunixtime"));
+      running = running || (IntOf(t, "Id") == source && IntOf(t, "Startunixtime") <= Now() && Now() < IntOf(t, "Endunixtime"));
     if (!running) return Error(417, "Tournament is not running");
   }
   Json heroicData;
@@ -1349,36 +1218,19 @@ Answer GameServer::RaceStart(Call& c) {
     if (heroic) {
       const int64_t maxTries = IntOf(settings["Options"], "CampaignHeroicMaxTries", 5);
       const int64_t midnight = (Now() / 86400 + 1) * 86400;
-      db.Prepare(
-            "INSERT OR IGNORE INTO campaign_levels(aid, comp, level, stars, tries_left, buys_today, reset_time)"
-            " VALUES(?,?,?,0,?,0,?)")
-          .Bind(1, c.aid)
-          .Bind(2, source)
-          .Bind(3, level)
-          .Bind(4, maxTries)
-          .Bind(5, midnight)
-          .Run();
-      db.Prepare(
-            "UPDATE campaign_levels SET tries_left=?, buys_today=0, reset_time=? WHERE aid=? AND comp=? AND level=?"
-            " AND reset_time<=?")
-          .Bind(1, maxTries)
-          .Bind(2, midnight)
-          .Bind(3, c.aid)
-          .Bind(4, source)
-          .Bind(5, level)
-          .Bind(6, Now())
-          .Run();
-      auto h = db.Prepare(
-          "SELECT tries_left, buys_today, reset_time FROM campaign_levels WHERE aid=? AND comp=? AND level=?");
+      db.Prepare("INSERT OR IGNORE INTO campaign_levels(aid, comp, level, stars, tries_left, buys_today, reset_time)"
+                 " VALUES(?,?,?,0,?,0,?)")
+          .Bind(1, c.aid).Bind(2, source).Bind(3, level).Bind(4, maxTries).Bind(5, midnight).Run();
+      db.Prepare("UPDATE campaign_levels SET tries_left=?, buys_today=0, reset_time=? WHERE aid=? AND comp=? AND level=?"
+                 " AND reset_time<=?")
+          .Bind(1, maxTries).Bind(2, midnight).Bind(3, c.aid).Bind(4, source).Bind(5, level).Bind(6, Now()).Run();
+      auto h = db.Prepare("SELECT tries_left, buys_today, reset_time FROM campaign_levels WHERE aid=? AND comp=? AND level=?");
       h.Bind(1, c.aid).Bind(2, source).Bind(3, level);
       h.Step();
       if (h.Int(0) <= 0) return Error(417, "No tries left");
       heroicData = Json{{"TriesLeft", h.Int(0) - 1}, {"BuysToday", h.Int(1)}, {"ResetTime", h.Int(2)}};
       db.Prepare("UPDATE campaign_levels SET tries_left = tries_left - 1 WHERE aid=? AND comp=? AND level=?")
-          .Bind(1, c.aid)
-          .Bind(2, source)
-          .Bind(3, level)
-          .Run();
+          .Bind(1, c.aid).Bind(2, source).Bind(3, level).Run();
     }
     if (cost > 0) {
       db.Prepare("UPDATE players SET benz_cur = benz_cur - ? WHERE aid=?").Bind(1, cost).Bind(2, c.aid).Run();
@@ -1386,12 +1238,7 @@ Answer GameServer::RaceStart(Call& c) {
     }
   }
   db.Prepare("INSERT INTO missions(aid, source, level, map_id, started) VALUES(?,?,?,?,?)")
-      .Bind(1, c.aid)
-      .Bind(2, source)
-      .Bind(3, level)
-      .Bind(4, map)
-      .Bind(5, Now())
-      .Run();
+      .Bind(1, c.aid).Bind(2, source).Bind(3, level).Bind(4, map).Bind(5, Now()).Run();
 
   // Opponents are recorded runs on the same map: other players' first, newest first, then the player's own.
   Json bots = Json::array();
@@ -1401,14 +1248,12 @@ Answer GameServer::RaceStart(Call& c) {
         " WHERE map_id=? ORDER BY (aid = ?) ASC, id DESC LIMIT ?");
     q.Bind(1, map).Bind(2, c.aid).Bind(3, botCount);
     while (q.Step())
-      bots.push_back(Json{{"ID", q.Int(0)},
-                          {"CarPower", q.Int(5)},
-                          {"BotInfo",
-                           {{"Fn", "t" + std::to_string(q.Int(0))},
-                            {"Nickname", q.Text(7)},
-                            {"Country", q.Text(8)},
-                            {"TimerSec", q.Int(6)}}},
-                          {"Car", {{"ID", q.Int(1)}, {"Level", q.Int(2)}, {"Set", q.Int(3)}, {"Stars", q.Int(4)}}}});
+      bots.push_back(Json{
+          {"ID", q.Int(0)},
+          {"CarPower", q.Int(5)},
+          {"BotInfo", {{"Fn", "t" + std::to_string(q.Int(0))}, {"Nickname", q.Text(7)}, {"Country", q.Text(8)},
+                       {"TimerSec", q.Int(6)}}},
+          {"Car", {{"ID", q.Int(1)}, {"Level", q.Int(2)}, {"Set", q.Int(3)}, {"Stars", q.Int(4)}}}});
   }
   Answer a;
   a.body["CampaignID"] = source;
@@ -1458,8 +1303,7 @@ Answer GameServer::RaceFinish(Call& c) {
 
   Json loot = nullptr, lootChest = nullptr;
   if (kind == RaceKind::Marathon && marathonWin) {
-    if (const Json* t = Table("stat_loot_maraton");
-        t && (*t)["Data"].is_object() && (*t)["Data"].contains(std::to_string(level))) {
+    if (const Json* t = Table("stat_loot_maraton"); t && (*t)["Data"].is_object() && (*t)["Data"].contains(std::to_string(level))) {
       const Json& row = (*t)["Data"][std::to_string(level)];
       loot = row.value("Loot", Json(nullptr));
       lootChest = row.value("LootChest", Json(nullptr));
@@ -1506,16 +1350,10 @@ Answer GameServer::RaceFinish(Call& c) {
   }
   if (kind == RaceKind::Tournament) {
     if (fail == 0 && time > 0)
-      db.Prepare(
-            "INSERT INTO tournament_results(aid, tournament, time_ms, car_id, car_power) VALUES(?,?,?,?,?)"
-            " ON CONFLICT(aid, tournament) DO UPDATE SET time_ms=excluded.time_ms, car_id=excluded.car_id,"
-            " car_power=excluded.car_power WHERE excluded.time_ms < tournament_results.time_ms")
-          .Bind(1, c.aid)
-          .Bind(2, source)
-          .Bind(3, time)
-          .Bind(4, carId)
-          .Bind(5, car.Int(3))
-          .Run();
+      db.Prepare("INSERT INTO tournament_results(aid, tournament, time_ms, car_id, car_power) VALUES(?,?,?,?,?)"
+                 " ON CONFLICT(aid, tournament) DO UPDATE SET time_ms=excluded.time_ms, car_id=excluded.car_id,"
+                 " car_power=excluded.car_power WHERE excluded.time_ms < tournament_results.time_ms")
+          .Bind(1, c.aid).Bind(2, source).Bind(3, time).Bind(4, carId).Bind(5, car.Int(3)).Run();
     a.body["Tournament"] = TournamentState(c.aid, source);
   }
   if (campaign) {
@@ -1524,28 +1362,17 @@ Answer GameServer::RaceFinish(Call& c) {
     const bool known = q.Step();
     const int64_t before = known ? q.Int(0) : -1;
     const int64_t maxTries = IntOf(settings["Options"], "CampaignHeroicMaxTries", 5);
-    db.Prepare(
-          "INSERT OR IGNORE INTO campaign_levels(aid, comp, level, stars, tries_left, buys_today, reset_time)"
-          " VALUES(?,?,?,0,?,0,?)")
-        .Bind(1, c.aid)
-        .Bind(2, source)
-        .Bind(3, level)
-        .Bind(4, maxTries)
-        .Bind(5, (Now() / 86400 + 1) * 86400)
-        .Run();
+    db.Prepare("INSERT OR IGNORE INTO campaign_levels(aid, comp, level, stars, tries_left, buys_today, reset_time)"
+               " VALUES(?,?,?,0,?,0,?)")
+        .Bind(1, c.aid).Bind(2, source).Bind(3, level).Bind(4, maxTries).Bind(5, (Now() / 86400 + 1) * 86400).Run();
     if (stars > before)
       db.Prepare("UPDATE campaign_levels SET stars=? WHERE aid=? AND comp=? AND level=?")
-          .Bind(1, stars)
-          .Bind(2, c.aid)
-          .Bind(3, source)
-          .Bind(4, level)
-          .Run();
+          .Bind(1, stars).Bind(2, c.aid).Bind(3, source).Bind(4, level).Run();
     if (stars > 0 && before <= 0)  // first pass: the level's one-time reward
       if (const Json* t = Table("stat_loot_campaign_once"); t && (*t)["Data"].is_array())
         for (auto& row : (*t)["Data"])
           if (IntOf(row, "CampaignID") == source && IntOf(row, "Level") == level) ApplyLoot(c.aid, row["Loot"], 1);
-    auto h =
-        db.Prepare("SELECT tries_left, buys_today, reset_time FROM campaign_levels WHERE aid=? AND comp=? AND level=?");
+    auto h = db.Prepare("SELECT tries_left, buys_today, reset_time FROM campaign_levels WHERE aid=? AND comp=? AND level=?");
     h.Bind(1, c.aid).Bind(2, source).Bind(3, level);
     h.Step();
     a.body["HeroicData"] = Json{{"TriesLeft", h.Int(0)}, {"BuysToday", h.Int(1)}, {"ResetTime", h.Int(2)}};
@@ -1560,21 +1387,10 @@ Answer GameServer::RaceFinish(Call& c) {
       auto p = db.Prepare("SELECT nickname, country FROM players WHERE aid=?");
       p.Bind(1, c.aid);
       p.Step();
-      db.Prepare(
-            "INSERT INTO tracks(aid, map_id, car_id, car_level, car_set, car_stars, car_power, time_ms, place,"
-            " nickname, country, track, created) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)")
-          .Bind(1, c.aid)
-          .Bind(2, map)
-          .Bind(3, carId)
-          .Bind(4, car.Int(0))
-          .Bind(5, car.Int(1))
-          .Bind(6, car.Int(2))
-          .Bind(7, car.Int(3))
-          .Bind(8, time)
-          .Bind(9, place)
-          .Bind(10, p.Text(0))
-          .Bind(11, p.Text(1))
-          .Bind(12, track)
+      db.Prepare("INSERT INTO tracks(aid, map_id, car_id, car_level, car_set, car_stars, car_power, time_ms, place,"
+                 " nickname, country, track, created) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)")
+          .Bind(1, c.aid).Bind(2, map).Bind(3, carId).Bind(4, car.Int(0)).Bind(5, car.Int(1)).Bind(6, car.Int(2))
+          .Bind(7, car.Int(3)).Bind(8, time).Bind(9, place).Bind(10, p.Text(0)).Bind(11, p.Text(1)).Bind(12, track)
           .Bind(13, Now())
           .Run();
     }
@@ -1673,10 +1489,7 @@ Answer GameServer::StarsUp(Call& c) {
     return a;
   }
   db.Prepare("UPDATE cars SET stars = stars + 1, shards = shards - ? WHERE aid=? AND car_id=?")
-      .Bind(1, shards)
-      .Bind(2, c.aid)
-      .Bind(3, carId)
-      .Run();
+      .Bind(1, shards).Bind(2, c.aid).Bind(3, carId).Run();
   db.Prepare("UPDATE players SET silver = silver - ? WHERE aid=?").Bind(1, silver).Bind(2, c.aid).Run();
   RaiseCar(c.aid, carId, 30, 25);
   a.body["Car"] = CarObject(c.aid, carId);
@@ -1704,11 +1517,7 @@ void GameServer::RaiseCar(int64_t aid, int64_t carId, int64_t bonusStep, int64_t
     raised.push_back(std::min<int64_t>(1000, was + bonusStep));
   }
   db.Prepare("UPDATE cars SET bonus=?, power = power + ? WHERE aid=? AND car_id=?")
-      .Bind(1, raised.dump())
-      .Bind(2, powerStep)
-      .Bind(3, aid)
-      .Bind(4, carId)
-      .Run();
+      .Bind(1, raised.dump()).Bind(2, powerStep).Bind(3, aid).Bind(4, carId).Run();
 }
 
 bool GameServer::PartRecipe(int64_t carId, int64_t set, int64_t slot, std::vector<std::pair<int64_t, int64_t>>& out) {
@@ -1719,8 +1528,7 @@ bool GameServer::PartRecipe(int64_t carId, int64_t set, int64_t slot, std::vecto
   const Json* t = Table("stat_car_craft");
   if (craftId < 0 || !t || !(*t)["Data"].is_array()) return false;
   for (auto& row : (*t)["Data"])
-    if (IntOf(row, "CraftID", -1) == craftId && IntOf(row, "SetLevel", -1) == set &&
-        IntOf(row, "LootSlot", -1) == slot) {
+    if (IntOf(row, "CraftID", -1) == craftId && IntOf(row, "SetLevel", -1) == set && IntOf(row, "LootSlot", -1) == slot) {
       out.clear();
       if (row.contains("Loot") && row["Loot"].is_array())
         for (auto& el : row["Loot"]) out.emplace_back(IntOf(el, "SubID"), IntOf(el, "Count"));
@@ -1745,8 +1553,7 @@ bool SilverRow(const Json* table, int64_t row, int64_t& silver) {
 // stays within the player's level and 80. A refusal is a 200 answer with "error".
 Answer GameServer::LevelUp(Call& c) {
   long long carId = 0, to = 0;
-  if (!c.form.GetInt("CarID", carId) || !c.form.GetInt("CarLevelTo", to))
-    return Error(417, "CarID and CarLevelTo required");
+  if (!c.form.GetInt("CarID", carId) || !c.form.GetInt("CarLevelTo", to)) return Error(417, "CarID and CarLevelTo required");
   auto car = db.Prepare("SELECT level FROM cars WHERE aid=? AND car_id=? AND stars>0");
   car.Bind(1, c.aid).Bind(2, carId);
   Answer a;
@@ -1776,11 +1583,7 @@ Answer GameServer::LevelUp(Call& c) {
     a.body["error"] = "not enough silver";
     return a;
   }
-  db.Prepare("UPDATE cars SET level=? WHERE aid=? AND car_id=?")
-      .Bind(1, static_cast<int64_t>(to))
-      .Bind(2, c.aid)
-      .Bind(3, carId)
-      .Run();
+  db.Prepare("UPDATE cars SET level=? WHERE aid=? AND car_id=?").Bind(1, static_cast<int64_t>(to)).Bind(2, c.aid).Bind(3, carId).Run();
   db.Prepare("UPDATE players SET silver = silver - ? WHERE aid=?").Bind(1, price).Bind(2, c.aid).Run();
   RaiseCar(c.aid, carId, 10 * (to - level), 5 * (to - level));
   a.body["Car"] = CarObject(c.aid, carId);
@@ -1831,16 +1634,9 @@ Answer GameServer::SetFullUp(Call& c) {
     return a;
   }
   for (auto& [id, count] : need)
-    db.Prepare("UPDATE ingredients SET count = count - ? WHERE aid=? AND id=?")
-        .Bind(1, count)
-        .Bind(2, c.aid)
-        .Bind(3, id)
-        .Run();
+    db.Prepare("UPDATE ingredients SET count = count - ? WHERE aid=? AND id=?").Bind(1, count).Bind(2, c.aid).Bind(3, id).Run();
   db.Prepare("UPDATE players SET silver = silver - ? WHERE aid=?").Bind(1, silver).Bind(2, c.aid).Run();
-  db.Prepare("UPDATE cars SET set_level = set_level + 1, slot_mask = 0 WHERE aid=? AND car_id=?")
-      .Bind(1, c.aid)
-      .Bind(2, carId)
-      .Run();
+  db.Prepare("UPDATE cars SET set_level = set_level + 1, slot_mask = 0 WHERE aid=? AND car_id=?").Bind(1, c.aid).Bind(2, carId).Run();
   RaiseCar(c.aid, carId, 50, 40);
   a.body["Car"] = CarObject(c.aid, carId);
   a.body["Silver"] = have - silver;
@@ -1878,16 +1674,9 @@ Answer GameServer::SlotFill(Call& c) {
     }
   }
   for (auto& [id, count] : recipe)
-    db.Prepare("UPDATE ingredients SET count = count - ? WHERE aid=? AND id=?")
-        .Bind(1, count)
-        .Bind(2, c.aid)
-        .Bind(3, id)
-        .Run();
+    db.Prepare("UPDATE ingredients SET count = count - ? WHERE aid=? AND id=?").Bind(1, count).Bind(2, c.aid).Bind(3, id).Run();
   db.Prepare("UPDATE cars SET slot_mask = slot_mask | ? WHERE aid=? AND car_id=?")
-      .Bind(1, static_cast<int64_t>(1 << (slot - 1)))
-      .Bind(2, c.aid)
-      .Bind(3, carId)
-      .Run();
+      .Bind(1, static_cast<int64_t>(1 << (slot - 1))).Bind(2, c.aid).Bind(3, carId).Run();
   RaiseCar(c.aid, carId, 0, 15);
   a.body["Car"] = CarObject(c.aid, carId);
   a.body["Power"] = PlayerPower(c.aid);
@@ -1897,8 +1686,7 @@ Answer GameServer::SlotFill(Call& c) {
 // Equips skin "SkinUqID" (0: the default) on an owned car.
 Answer GameServer::SetSkin(Call& c) {
   long long carId = 0, skin = 0;
-  if (!c.form.GetInt("CarID", carId) || !c.form.GetInt("SkinUqID", skin))
-    return Error(417, "CarID and SkinUqID required");
+  if (!c.form.GetInt("CarID", carId) || !c.form.GetInt("SkinUqID", skin)) return Error(417, "CarID and SkinUqID required");
   Answer a;
   auto car = db.Prepare("SELECT 1 FROM cars WHERE aid=? AND car_id=? AND stars>0");
   car.Bind(1, c.aid).Bind(2, carId);
@@ -1906,11 +1694,7 @@ Answer GameServer::SetSkin(Call& c) {
     a.body["error"] = "car is not opened";
     return a;
   }
-  db.Prepare("UPDATE cars SET skin=? WHERE aid=? AND car_id=?")
-      .Bind(1, static_cast<int64_t>(skin))
-      .Bind(2, c.aid)
-      .Bind(3, carId)
-      .Run();
+  db.Prepare("UPDATE cars SET skin=? WHERE aid=? AND car_id=?").Bind(1, static_cast<int64_t>(skin)).Bind(2, c.aid).Bind(3, carId).Run();
   const Json full = CarObject(c.aid, carId);
   a.body["Car"] = Json{{"ID", full["ID"]}, {"SkinUqID", full["SkinUqID"]}};
   return a;
@@ -1932,8 +1716,7 @@ Answer GameServer::MarketBuy(Call& c) {
     return a;
   }
   const Json prices = settings.value("FastStarGold", Json::array());
-  if (star < 1 || star > static_cast<long long>(prices.size()) ||
-      !prices[static_cast<size_t>(star - 1)].is_number_integer()) {
+  if (star < 1 || star > static_cast<long long>(prices.size()) || !prices[static_cast<size_t>(star - 1)].is_number_integer()) {
     a.body["error"] = "no such product";
     return a;
   }

@@ -5,9 +5,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "Db.h"
 #include "Faults.h"
@@ -23,12 +24,13 @@ namespace devserver {
 
 using Json = nlohmann::ordered_json;
 
+
 struct Config {
   std::string host = "127.0.0.1";
-  int port = 0;  ///< 0 picks a free port
+  int port = 0;             ///< 0 picks a free port
   std::string dbPath = ":memory:";
   std::string dataDir = "tools/devserver/data";
-  std::string portFile;  ///< where the bound port is written, when set
+  std::string portFile;     ///< where the bound port is written, when set
   std::vector<Fault> faults;
   bool verbose = false;
   /// Serves the developer builds' "/test/setcar"; without it that request is refused.
@@ -48,8 +50,8 @@ inline constexpr int kListenBacklog = 512;
 
 /// The settings record ("/auth/setextra"): exactly these keys in this order, the language as its
 /// number and the five flags as booleans.
-inline constexpr const char* kSettingsRecordKeys[] = {
-    "language", "isGameRateReady", "isHardTutorialComplete", "isHardStoryComplete", "isSoundOn", "isMusicOn"};
+inline constexpr const char* kSettingsRecordKeys[] = {"language", "isGameRateReady", "isHardTutorialComplete",
+                                                      "isHardStoryComplete", "isSoundOn", "isMusicOn"};
 /// The main campaign, the one whose progress unlocks the lobby's modes.
 inline constexpr int64_t kMainCampaign = 8;
 
@@ -205,9 +207,9 @@ class GameServer {
   std::map<std::string, Route> routes;
 
   // data folder
-  Json settings;                                                // player.json
+  Json settings;                                 // player.json
   std::vector<std::pair<std::string, std::string>> tablePaths;  // path -> server key
-  std::map<std::string, Json> tables;                           // server key -> document
+  std::map<std::string, Json> tables;            // server key -> document
 
   std::mutex statsMutex;
   std::map<std::string, int> requestCounts;

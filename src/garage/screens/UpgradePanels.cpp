@@ -91,8 +91,7 @@ std::string NumberFormat::Write(float v) {
 
 // ---------------------------------------------------------------- parameters
 
-ParameterValues ParametersCalculator::CalculateParameters(const CarInfo& car, float gain, int32_t idParam,
-                                                          int32_t slot) {
+ParameterValues ParametersCalculator::CalculateParameters(const CarInfo& car, float gain, int32_t idParam, int32_t slot) {
   ParameterValues v;
   v.idParam = idParam;
   const auto range = car.carSetting ? car.carSetting->GetPartParameterValue(idParam) : std::nullopt;
@@ -125,8 +124,7 @@ const Menu::WidgetTable PartStatItem::kWidgets{"PartStatItem",
 
 void PartStatItem::Awake() { widgets_.ResolveOnce(*this); }
 
-void PartStatItem::UpdateData(const std::string& iconPath, const ParameterValues& values,
-                              const PartParameterBase& row) {
+void PartStatItem::UpdateData(const std::string& iconPath, const ParameterValues& values, const PartParameterBase& row) {
   widgets_.ResolveOnce(*this);
   if (auto* i = icon.Get(); i && !iconPath.empty()) i->SetSprite(iconPath);
   idParam = values.idParam;
@@ -145,8 +143,7 @@ void PartStatItem::UpdateValue(float value, float gain) {
   widgets_.ResolveOnce(*this);
   currentValue = value;
   additionalValue = gain;
-  const std::string tail =
-      NumberFormat::Write(value) + GainMark(gain) + " / <color=orange>" + NumberFormat::Write(maxValue) + "</color>";
+  const std::string tail = NumberFormat::Write(value) + GainMark(gain) + " / <color=orange>" + NumberFormat::Write(maxValue) + "</color>";
   if (auto* t = nameAndcurrAndMaxValue.Get()) t->SetText(nameStat + " " + tail);
   if (auto* t = currAndMaxValue.Get()) t->SetText(tail);
 }
@@ -263,7 +260,7 @@ void UpgradePanelBase::OfferSilver(int32_t price, const std::string& eventName) 
   // The shop's big offer popup comes with the shop screens; until then the offer is only logged.
   if (!ui || !ui->GetViewController(Menu::ViewType::PopupShopBigBunner)) {
     Logger::LogWarning("Workspace: silver short by ", price - PlayerSilver(), " (", eventName,
-                       "); the big offer popup is not installed yet");
+                "); the big offer popup is not installed yet");
     return;
   }
   ui->OpenWindow(Menu::ViewType::PopupShopBigBunner, info, nullptr);
@@ -438,11 +435,9 @@ void LevelUpPanel::LevelUpClick() {
   Analytics::Send("workspace_levelup");
   engine::Ref<LevelUpPanel> self(this);
   if (auto* m = Model<DataLevelUp>())
-    m->LoadData(
-        [self](IData* d) {
-          if (auto* p = self.Get()) p->LevelUpResult(d);
-        },
-        {carInfo->Id(), from + n});
+    m->LoadData([self](IData* d) {
+      if (auto* p = self.Get()) p->LevelUpResult(d);
+    }, {carInfo->Id(), from + n});
   else isLock = false;
 }
 
@@ -538,11 +533,9 @@ void StarsUpPanel::StarsUpClick() {
   carInfo->stars = std::min(carInfo->stars + 1, maxStarsInGame);
   engine::Ref<StarsUpPanel> self(this);
   if (auto* m = Model<DataStarsUp>())
-    m->LoadData(
-        [self](IData* d) {
-          if (auto* p = self.Get()) p->StarsUpResult(d);
-        },
-        {carInfo->Id()});
+    m->LoadData([self](IData* d) {
+      if (auto* p = self.Get()) p->StarsUpResult(d);
+    }, {carInfo->Id()});
   else isLock = false;
 }
 
@@ -626,11 +619,9 @@ void SetUpPanel::SetUpClick() {
   carInfo->arrLoots.fill(0);
   engine::Ref<SetUpPanel> self(this);
   if (m)
-    m->LoadData(
-        [self](IData* d) {
-          if (auto* p = self.Get()) p->SetUpResult(d);
-        },
-        {carInfo->Id()});
+    m->LoadData([self](IData* d) {
+      if (auto* p = self.Get()) p->SetUpResult(d);
+    }, {carInfo->Id()});
   else {
     isLock = false;
     answered_ = true;
@@ -707,8 +698,7 @@ bool PartCraftPanel::IsEnoughResources() const {
 }
 
 bool PartCraftPanel::SlotBuilt() const {
-  return carInfo && selectedPartId >= 1 && selectedPartId <= 6 &&
-         carInfo->arrLoots[static_cast<size_t>(selectedPartId - 1)] == 1;
+  return carInfo && selectedPartId >= 1 && selectedPartId <= 6 && carInfo->arrLoots[static_cast<size_t>(selectedPartId - 1)] == 1;
 }
 
 void PartCraftPanel::UpdatePanel() {
@@ -719,8 +709,7 @@ void PartCraftPanel::UpdatePanel() {
   const auto rows = table ? table->GetParamsInfoAtSlot(selectedPartId) : std::vector<const PartParameterBase*>{};
   const auto* icons = dataManager ? dataManager->resPartsDatabaseIcon.get() : nullptr;
   if (!rows.empty()) {
-    const ParameterValues v =
-        ParametersCalculator::CalculateParameters(*carInfo, gain, rows.front()->idParam, selectedPartId);
+    const ParameterValues v = ParametersCalculator::CalculateParameters(*carInfo, gain, rows.front()->idParam, selectedPartId);
     const std::string icon = icons ? icons->GetPartIcon(carInfo->Set(), selectedPartId - 1) : std::string();
     for (auto* item : stats_) item->UpdateData(icon, v, *rows.front());
   }
@@ -772,11 +761,9 @@ void PartCraftPanel::PartBuildClick() {
   KeepCarState();
   engine::Ref<PartCraftPanel> self(this);
   if (auto* m = Model<DataBuildPart>())
-    m->LoadData(
-        [self](IData* d) {
-          if (auto* p = self.Get()) p->PartBuildResult(d);
-        },
-        {carInfo->Id(), selectedPartId});
+    m->LoadData([self](IData* d) {
+      if (auto* p = self.Get()) p->PartBuildResult(d);
+    }, {carInfo->Id(), selectedPartId});
   else {
     isLock = false;
     answered_ = true;

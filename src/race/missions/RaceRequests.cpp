@@ -2,19 +2,19 @@
 
 #include "core/Logger.h"
 #include "data/CampaignTables.h"
-#include "data/CdnBase.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Templates.h"
 #include "data/DataArgs.h"
 #include "data/DataEnergy.h"
 #include "data/DataManager.h"
-#include "engine/core/Hook.h"
-#include "engine/core/Json.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
-#include "garage/CarDatabase.h"
-#include "garage/CarInfo.h"
+#include "engine/core/Json.h"
 #include "modes/DataCompain.h"
 #include "modes/DataTextQuest.h"
+#include "engine/core/Hook.h"
+#include "garage/CarDatabase.h"
+#include "garage/CarInfo.h"
+#include "data/CdnBase.h"
 
 namespace J = engine::json;
 
@@ -27,8 +27,7 @@ DataCompain* Campaigns() {
 
 void ApplyHeroicData(int id, int level, const engine::Json& heroic, const char* context) {
   if (auto* campaigns = Campaigns())
-    campaigns->UpdateHeroicData(id, level, J::GetInt(heroic, "TriesLeft", 0, context),
-                                J::GetInt(heroic, "BuysToday", 0, context),
+    campaigns->UpdateHeroicData(id, level, J::GetInt(heroic, "TriesLeft", 0, context), J::GetInt(heroic, "BuysToday", 0, context),
                                 J::GetInt64(heroic, "ResetTime", 0, context));
 }
 
@@ -44,8 +43,7 @@ constexpr int kFuelQuestCampaign = 8;
 // The fuel a campaign level costs (the campaign requirement table); 0 without a row.
 int LevelFuelCost(int compId, int level) {
   auto* dm = DataManager::Instance();
-  const CompaignReq* req =
-      dm && dm->compainsReqDatabase ? dm->compainsReqDatabase->GetCompRequareAtLevel(compId, level) : nullptr;
+  const CompaignReq* req = dm && dm->compainsReqDatabase ? dm->compainsReqDatabase->GetCompRequareAtLevel(compId, level) : nullptr;
   return req ? req->energy.elCount : 0;
 }
 
@@ -95,7 +93,8 @@ void DataRaceStart::ParseJson(const engine::Json& json) {
   if (level > 1000) {
     if (auto* heroic = json.contains("HeroicData") ? J::GetObject(json, "HeroicData", "race start") : nullptr)
       ApplyHeroicData(id, level, *heroic, "race start");
-    else Logger::LogWarning("Heroic start answer for ", id, "/", level, " has no HeroicData");
+    else
+      Logger::LogWarning("Heroic start answer for ", id, "/", level, " has no HeroicData");
   }
 
   prepareRaces.clear();
@@ -193,8 +192,7 @@ void DataRaceStart::OnTrack(IData* data) {
         else b.isTrackDropped = true;
       }
       if (!matched) Logger::LogError("Downloaded track ", enemy->enemyID, " matches no opponent; dropped");
-      else if (!track)
-        Logger::LogError("Track of opponent ", enemy->enemyID, " does not decode; it races without a ghost");
+      else if (!track) Logger::LogError("Track of opponent ", enemy->enemyID, " does not decode; it races without a ghost");
       else Logger::Log("Opponent ", enemy->enemyID, " track samples: ", track->carBehaviur->size());
     }
     // One download settles every opponent that names this file, so each file is fetched once. A

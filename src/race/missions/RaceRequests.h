@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "data/DataBase.h"
-#include "data/Loot.h"
 #include "race/missions/CrossSceneData.h"
 #include "race/missions/GaragePrepareMissionBase.h"
+#include "data/Loot.h"
 
 class CDNDataCompaignBotTracks;
 
