@@ -209,6 +209,8 @@ int main(int argc, char** argv) {
       if (exitCode == 0) exitCode = 1;
     }
     if (!opt.stateFile.empty() && !WriteState(opt.stateFile, runtime) && exitCode == 0) exitCode = 1;
+    // Settings the device store kept in memory (its file was locked) get a last try.
+    engine::Prefs::Close();
   }
   return exitCode;
 }

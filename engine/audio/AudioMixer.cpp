@@ -7,17 +7,35 @@
 
 namespace engine {
 
-AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume, float pitch, bool loop) {
+AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume, float pitch, bool loop,
+                                     const void* oneShotOwner) {
   if (!clip || clip->Frames() == 0) return 0;
   std::lock_guard lock(mutex_);
+  if (!MakeRoom(oneShotOwner)) return 0;
   Voice v;
   v.id = next_++;
   v.clip = std::move(clip);
+  v.owner = oneShotOwner;
   v.volume = std::max(0.f, volume);
   v.pitch = pitch > 0.f ? pitch : 1.f;
   v.loop = loop;
   voices_.push_back(std::move(v));
   return voices_.back().id;
+}
+
+bool AudioMixer::MakeRoom(const void* owner) {
+  // Stopped voices leave at once, so the list stays short even when nothing mixes.
+  std::erase_if(voices_, [](const Voice& v) { return v.done; });
+  if (static_cast<int>(voices_.size()) < kMaxVoices) return true;
+  // Voices are kept in starting order: the first one-shot found is the oldest.
+  auto oldest = voices_.end();
+  if (owner)
+    oldest = std::find_if(voices_.begin(), voices_.end(), [owner](const Voice& v) { return v.owner == owner; });
+  if (oldest == voices_.end())
+    oldest = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.owner != nullptr; });
+  if (oldest == voices_.end()) return false;
+  voices_.erase(oldest);
+  return true;
 }
 
 AudioMixer::Voice* AudioMixer::Find(VoiceId id) {
@@ -33,7 +51,7 @@ const AudioMixer::Voice* AudioMixer::Find(VoiceId id) const {
 
 void AudioMixer::Stop(VoiceId id) {
   std::lock_guard lock(mutex_);
-  if (Voice* v = Find(id)) v->done = true;
+  std::erase_if(voices_, [id](const Voice& v) { return v.id == id; });
 }
 void AudioMixer::StopAll() {
   std::lock_guard lock(mutex_);

@@ -14,9 +14,16 @@ class AudioMixer {
  public:
   using VoiceId = uint64_t;
 
+  /// Voices that sound at once. A voice beyond them takes the place of the oldest one-shot (the
+  /// oldest of the same owner first), so a burst of one-shots costs the same as a few.
+  static constexpr int kMaxVoices = 32;
+
   /// Starts a voice; volume 0..1 (more amplifies), pitch above 0 (2 plays twice as fast and an
-  /// octave up). Returns 0 when there is nothing to play.
-  VoiceId Play(std::shared_ptr<const AudioClip> clip, float volume = 1.f, float pitch = 1.f, bool loop = false);
+  /// octave up). A voice with an owner is a one-shot of that owner and may give way to a later
+  /// voice when kMaxVoices sound; one without (a source's main voice, a loop) never does. Returns
+  /// 0 when there is nothing to play, or when every voice is taken by voices that do not give way.
+  VoiceId Play(std::shared_ptr<const AudioClip> clip, float volume = 1.f, float pitch = 1.f, bool loop = false,
+               const void* oneShotOwner = nullptr);
   void Stop(VoiceId id);
   void StopAll();
   bool IsPlaying(VoiceId id) const;
@@ -45,6 +52,8 @@ class AudioMixer {
   struct Voice {
     VoiceId id;
     std::shared_ptr<const AudioClip> clip;
+    /// The one-shot's owner; null for a voice that never gives way.
+    const void* owner = nullptr;
     double pos = 0;  // frames
     float volume = 1, pitch = 1;
     bool loop = false, paused = false, done = false;
@@ -52,6 +61,8 @@ class AudioMixer {
   Voice* Find(VoiceId id);
   const Voice* Find(VoiceId id) const;
   void Run(float* out, int frames);
+  /// Makes room for one more voice; false when every voice is one that does not give way.
+  bool MakeRoom(const void* owner);
 
   mutable std::mutex mutex_;
   std::vector<Voice> voices_;

@@ -116,7 +116,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volu
   if (!m) return;
   std::erase_if(oneShots_, [m](const OneShot& o) { return !m->IsPlaying(o.id); });
   volumeScale = std::max(0.f, volumeScale);
-  if (auto id = m->Play(clip, Effective(volumeScale), pitch_, false)) oneShots_.push_back({id, volumeScale});
+  if (auto id = m->Play(clip, Effective(volumeScale), pitch_, false, this)) oneShots_.push_back({id, volumeScale});
 }
 
 int AudioSource::ActiveVoiceCount() const {

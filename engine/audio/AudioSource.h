@@ -1,5 +1,6 @@
 #pragma once
-// Plays a clip on the mixer: one main voice (Play, Stop, looping) plus any number of one-shots.
+// Plays a clip on the mixer: one main voice (Play, Stop, looping) plus one-shots; when the mixer's
+// voices are all taken, a new one-shot takes the place of the source's oldest.
 // Volume, pitch and mute reach the voices that already play.
 #include <memory>
 #include <string>
@@ -41,7 +42,8 @@ class AudioSource : public Component {
   bool IsPlaying() const;
   /// Position of the main voice in seconds.
   float Time() const;
-  /// Plays a clip once over whatever plays; volumeScale multiplies the source's volume.
+  /// Plays a clip once over whatever plays; volumeScale multiplies the source's volume. At the
+  /// mixer's voice limit the source's oldest one-shot (or else the oldest of any) gives way.
   void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1.f);
   /// Voices of this source that are still sounding (main and one-shots).
   int ActiveVoiceCount() const;

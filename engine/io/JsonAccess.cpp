@@ -149,6 +149,13 @@ int32_t GetInt(const Json& obj, std::string_view key, int32_t def, std::string_v
   return GetIntegral<int32_t>(obj, key, def, context, "a 32-bit integer");
 }
 
+int32_t GetCount(const Json& obj, std::string_view key, int32_t def, std::string_view context) {
+  const int32_t v = GetInt(obj, key, def, context);
+  if (v >= 0) return v;
+  Log::Warning("json: \"", key, "\" is ", v, ", a count below 0; read as 0", context.empty() ? "" : " in ", context);
+  return 0;
+}
+
 int64_t GetInt64(const Json& obj, std::string_view key, int64_t def, std::string_view context) {
   return GetIntegral<int64_t>(obj, key, def, context, "a 64-bit integer");
 }

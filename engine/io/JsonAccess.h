@@ -27,6 +27,8 @@ namespace engine::json {
 // object every getter gives def with a Warning. Integers accept integral JSON numbers only (and
 // integral floats like 3.0) within the target type's range; strings are not converted to numbers.
 int32_t GetInt(const Json& obj, std::string_view key, int32_t def = 0, std::string_view context = {});
+/// A count (an amount held, a level): GetInt, and below 0 read as 0 with a Warning.
+int32_t GetCount(const Json& obj, std::string_view key, int32_t def = 0, std::string_view context = {});
 int64_t GetInt64(const Json& obj, std::string_view key, int64_t def = 0, std::string_view context = {});
 float GetFloat(const Json& obj, std::string_view key, float def = 0, std::string_view context = {});
 double GetDouble(const Json& obj, std::string_view key, double def = 0, std::string_view context = {});

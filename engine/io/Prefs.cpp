@@ -2,12 +2,18 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <mutex>
+#include <optional>
 #include <system_error>
+#include <variant>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {
@@ -16,9 +22,43 @@ namespace {
 // default instead of a reinterpretation.
 enum Kind : int { kInt = 0, kFloat = 1, kString = 2 };
 
+// A value as written: its kind and its payload.
+struct Value {
+  Kind kind = kInt;
+  std::variant<int64_t, double, std::string> v;
+};
+
+// Writes the file store could not take yet, newest last: a key's latest value, or nullopt for a
+// deleted key; `cleared` stands for a DeleteAll before them.
+struct Pending {
+  bool cleared = false;
+  std::vector<std::pair<std::string, std::optional<Value>>> writes;
+  bool Empty() const { return !cleared && writes.empty(); }
+  const std::pair<std::string, std::optional<Value>>* Find(const std::string& key) const {
+    for (auto& w : writes)
+      if (w.first == key) return &w;
+    return nullptr;
+  }
+  void Put(const std::string& key, std::optional<Value> value) {
+    auto it = std::find_if(writes.begin(), writes.end(), [&](auto& w) { return w.first == key; });
+    if (it != writes.end()) writes.erase(it);
+    writes.emplace_back(key, std::move(value));
+  }
+};
+
+void EnsureRetries();
+
 class Store {
  public:
   ~Store() { Close(); }
+
+  // The last chance of kept writes before the file store closes.
+  void FlushBeforeClose() {
+    if (!NeedsRetry() || path_.empty()) return;
+    if (!RetryPending() && !pending_.Empty())
+      Log::Error("prefs: ", PendingCount(), " kept setting(s) could not be written to ", path_.string(),
+                 " before it closed; they are lost");
+  }
 
   bool OpenFile(const std::filesystem::path& dir) {
     Close();
@@ -39,12 +79,20 @@ class Store {
     }
     if (opened.result == OpenResult::Ok) return true;
     Close();
+    if (opened.result == OpenResult::Busy) {
+      // Locked: what it holds (consent, the client id) cannot be read now and must not be taken
+      // for absent. Writes are kept and the file is tried again until it frees.
+      Log::Error("prefs: ", path_.string(), " is locked by another process (", opened.message,
+                 "); settings written meanwhile are kept in memory and written when it frees");
+      locked_ = true;
+      EnsureRetries();
+      return false;
+    }
     if (opened.result != OpenResult::Corrupt) {
-      // Locked, or not openable for another reason (rights, disk): the file and whatever it holds
-      // (consent, the client id) stay as they are for the next run.
-      Log::Error("prefs: ", path_.string(),
-                 opened.result == OpenResult::Busy ? " is locked by another process (" : " cannot be opened (",
-                 opened.message, "); this run keeps its settings in memory and leaves the file untouched");
+      // Not openable for another reason (rights, disk): the file and whatever it holds stay as
+      // they are for the next run.
+      Log::Error("prefs: ", path_.string(), " cannot be opened (", opened.message,
+                 "); this run keeps its settings in memory and leaves the file untouched");
       OpenMemory();
       return false;
     }
@@ -70,6 +118,8 @@ class Store {
   void OpenMemory() {
     Close();
     path_.clear();
+    locked_ = unreadable_ = false;
+    pending_ = {};
     if (OpenAt(":memory:").result != OpenResult::Ok) Log::Error("prefs: cannot open an in-memory store");
   }
 
@@ -85,14 +135,30 @@ class Store {
 
   bool OnDisk() const { return db_ && !path_.empty(); }
   const std::filesystem::path& Path() const { return path_; }
+  bool Readable() const { return !locked_ && !unreadable_; }
+  size_t PendingCount() const { return pending_.writes.size() + (pending_.cleared ? 1 : 0); }
+  bool NeedsRetry() const { return locked_ || unreadable_ || !pending_.Empty(); }
 
   void Ensure() {
-    if (!db_) OpenMemory();
+    if (!db_ && !locked_) OpenMemory();
+  }
+
+  // The value of key as the kept writes have it: nullopt when they say nothing of it, else the
+  // value (or none, for a deleted key).
+  std::optional<const Value*> FromPending(const std::string& key) const {
+    if (auto* w = pending_.Find(key)) return w->second ? &*w->second : nullptr;
+    if (pending_.cleared) return nullptr;
+    return std::nullopt;
   }
 
   // Reads key; false when absent or of another kind.
-  template <class F>
-  bool Read(const std::string& key, Kind kind, F&& take) {
+  template <class F, class P>
+  bool Read(const std::string& key, Kind kind, F&& take, P&& takePending) {
+    if (auto kept = FromPending(key)) {
+      if (!*kept || (*kept)->kind != kind) return false;
+      takePending(**kept);
+      return true;
+    }
     Ensure();
     if (!get_) return false;
     sqlite3_reset(get_);
@@ -105,54 +171,87 @@ class Store {
         found = true;
       }
     } else if (rc != SQLITE_DONE) {
-      Report("read", key);
+      ReadFailed(rc, key);
     }
     sqlite3_reset(get_);
     sqlite3_clear_bindings(get_);
     return found;
   }
 
-  template <class B>
-  void Write(const std::string& key, Kind kind, B&& bindValue) {
+  void Write(const std::string& key, Value value) {
+    // Kept writes go first, so that a later write never lands in the file before an earlier one.
+    if (!pending_.Empty() || locked_) {
+      pending_.Put(key, std::move(value));
+      return;
+    }
     Ensure();
     if (!set_) return;
-    sqlite3_reset(set_);
-    sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(set_, 2, kind);
-    bindValue(set_, 3);
-    if (sqlite3_step(set_) != SQLITE_DONE) Report("write", key);
-    sqlite3_reset(set_);
-    sqlite3_clear_bindings(set_);
+    const int rc = Upsert(key, value);
+    if (rc == SQLITE_DONE) return;
+    Report("write", key);
+    Keep(key, std::move(value));
   }
 
   bool Has(const std::string& key) {
+    if (auto kept = FromPending(key)) return *kept != nullptr;
     Ensure();
     if (!has_) return false;
     sqlite3_reset(has_);
     sqlite3_bind_text(has_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(has_);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Report("read", key);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) ReadFailed(rc, key);
     sqlite3_reset(has_);
     sqlite3_clear_bindings(has_);
     return rc == SQLITE_ROW;
   }
 
   void Delete(const std::string& key) {
+    if (!pending_.Empty() || locked_) {
+      pending_.Put(key, std::nullopt);
+      return;
+    }
     Ensure();
     if (!del_) return;
-    sqlite3_reset(del_);
-    sqlite3_bind_text(del_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(del_) != SQLITE_DONE) Report("delete", key);
-    sqlite3_reset(del_);
-    sqlite3_clear_bindings(del_);
+    if (DeleteRow(key) == SQLITE_DONE) return;
+    Report("delete", key);
+    Keep(key, std::nullopt);
   }
 
   void DeleteAll() {
+    if (!pending_.Empty() || locked_) {
+      pending_ = {};
+      pending_.cleared = true;
+      return;
+    }
     Ensure();
     if (!delAll_) return;
     sqlite3_reset(delAll_);
-    if (sqlite3_step(delAll_) != SQLITE_DONE) Report("delete", "every key");
+    const int rc = sqlite3_step(delAll_);
     sqlite3_reset(delAll_);
+    if (rc == SQLITE_DONE) return;
+    Report("delete", "every key");
+    pending_ = {};
+    pending_.cleared = true;
+    EnsureRetries();
+  }
+
+  // Tries the file again: opens it when it was locked at the start, checks that it reads, and
+  // writes what was kept, all without waiting long for another process. True when nothing is
+  // kept any more and the store reads.
+  bool RetryPending() {
+    if (locked_) {
+      if (OpenAt(path_.string(), kRetryBusyMs).result != OpenResult::Ok) {
+        Close();
+        return false;
+      }
+      locked_ = false;
+      Log::Info("prefs: ", path_.string(), " is free again");
+    }
+    if (!db_) return pending_.Empty();
+    sqlite3_busy_timeout(db_, kRetryBusyMs);
+    const bool ok = Probe() && Flush();
+    sqlite3_busy_timeout(db_, kWriteBusyMs);
+    return ok;
   }
 
   void Checkpoint() {
@@ -160,6 +259,81 @@ class Store {
   }
 
  private:
+  int Upsert(const std::string& key, const Value& value) {
+    sqlite3_reset(set_);
+    sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(set_, 2, value.kind);
+    if (auto* i = std::get_if<int64_t>(&value.v)) sqlite3_bind_int64(set_, 3, *i);
+    else if (auto* d = std::get_if<double>(&value.v)) sqlite3_bind_double(set_, 3, *d);
+    else {
+      const auto& t = std::get<std::string>(value.v);
+      sqlite3_bind_text(set_, 3, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    }
+    const int rc = sqlite3_step(set_);
+    sqlite3_reset(set_);
+    sqlite3_clear_bindings(set_);
+    return rc;
+  }
+
+  int DeleteRow(const std::string& key) {
+    sqlite3_reset(del_);
+    sqlite3_bind_text(del_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(del_);
+    sqlite3_reset(del_);
+    sqlite3_clear_bindings(del_);
+    return rc;
+  }
+
+  // A write the file did not take: kept in memory, read from there, and written again later.
+  void Keep(const std::string& key, std::optional<Value> value) {
+    Log::Error("prefs: \"", key, "\" is kept in memory and written again when the store frees");
+    pending_.Put(key, std::move(value));
+    EnsureRetries();
+  }
+
+  // A read the file refused because another process holds it: what it holds is unknown until a
+  // retry reads again, so nothing may take the key for absent meanwhile.
+  void ReadFailed(int rc, std::string_view key) {
+    Report("read", key);
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+      unreadable_ = true;
+      EnsureRetries();
+    }
+  }
+
+  // Whether the file reads again.
+  bool Probe() {
+    if (!unreadable_) return true;
+    sqlite3_stmt* probe = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM prefs", -1, &probe, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(probe);
+    sqlite3_finalize(probe);
+    if (rc != SQLITE_ROW) return false;
+    unreadable_ = false;
+    Log::Info("prefs: ", path_.string(), " reads again");
+    return true;
+  }
+
+  // Writes the kept writes in one transaction; on any failure they stay kept.
+  bool Flush() {
+    if (pending_.Empty()) return true;
+    if (Exec("BEGIN IMMEDIATE") != SQLITE_OK) return false;
+    bool ok = !pending_.cleared || (sqlite3_reset(delAll_), sqlite3_step(delAll_) == SQLITE_DONE);
+    sqlite3_reset(delAll_);
+    for (auto& [key, value] : pending_.writes) {
+      if (!ok) break;
+      ok = (value ? Upsert(key, *value) : DeleteRow(key)) == SQLITE_DONE;
+    }
+    if (!ok || Exec("COMMIT") != SQLITE_OK) {
+      Exec("ROLLBACK");
+      return false;
+    }
+    Log::Info("prefs: ", PendingCount(), " kept setting(s) written to ", path_.string());
+    pending_ = {};
+    return true;
+  }
+
   enum class OpenResult { Ok, Corrupt, Busy, Failed };
   struct Opened {
     OpenResult result = OpenResult::Ok;
@@ -168,8 +342,10 @@ class Store {
   /// Attempts at opening a locked file; each waits up to the busy time-out below.
   static constexpr int kOpenAttempts = 4;
   static constexpr int kOpenBusyMs = 500;
-  /// How long a write waits for another connection's lock before it fails (and is logged).
+  /// How long a write waits for another connection's lock before it fails (and is kept).
   static constexpr int kWriteBusyMs = 1000;
+  /// How long a retry waits: it runs on the game's frame, so it only looks.
+  static constexpr int kRetryBusyMs = 20;
 
   // SQLite's verdict, sorted into what the store does about it: only corruption moves a file aside.
   Opened Verdict(int rc) const {
@@ -196,11 +372,11 @@ class Store {
 
   int Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
 
-  Opened OpenAt(const std::string& where) {
+  Opened OpenAt(const std::string& where, int busyMs = kOpenBusyMs) {
     int rc =
         sqlite3_open_v2(where.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return Verdict(rc);
-    sqlite3_busy_timeout(db_, kOpenBusyMs);
+    sqlite3_busy_timeout(db_, busyMs);
     // WAL with full sync: a commit is on disk when the call returns, with one sync per write.
     if ((rc = Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK || (rc = Exec("PRAGMA synchronous=FULL")) != SQLITE_OK)
       return Verdict(rc);
@@ -238,6 +414,11 @@ class Store {
   sqlite3* db_ = nullptr;
   sqlite3_stmt *get_ = nullptr, *set_ = nullptr, *has_ = nullptr, *del_ = nullptr, *delAll_ = nullptr;
   std::filesystem::path path_;
+  /// The file was locked by another process when it was opened: nothing of it is open yet.
+  bool locked_ = false;
+  /// A read found the file locked by another process.
+  bool unreadable_ = false;
+  Pending pending_;
 };
 
 std::mutex gMutex;
@@ -255,6 +436,7 @@ bool Prefs::Open(const std::filesystem::path& dir) {
 
 void Prefs::Close() {
   std::lock_guard lock(gMutex);
+  TheStore().FlushBeforeClose();
   TheStore().OpenMemory();
 }
 
@@ -271,44 +453,64 @@ std::filesystem::path Prefs::FilePath() {
 int32_t Prefs::GetInt(const std::string& key, int32_t def) {
   std::lock_guard lock(gMutex);
   int32_t out = def;
-  TheStore().Read(key, kInt, [&](sqlite3_stmt* s) { out = static_cast<int32_t>(sqlite3_column_int64(s, 1)); });
+  TheStore().Read(
+      key, kInt, [&](sqlite3_stmt* s) { out = static_cast<int32_t>(sqlite3_column_int64(s, 1)); },
+      [&](const Value& v) { out = static_cast<int32_t>(std::get<int64_t>(v.v)); });
   return out;
 }
 
 void Prefs::SetInt(const std::string& key, int32_t value) {
   std::lock_guard lock(gMutex);
-  TheStore().Write(key, kInt, [&](sqlite3_stmt* s, int i) { sqlite3_bind_int64(s, i, value); });
+  TheStore().Write(key, Value{kInt, int64_t{value}});
 }
 
 float Prefs::GetFloat(const std::string& key, float def) {
   std::lock_guard lock(gMutex);
   float out = def;
-  TheStore().Read(key, kFloat, [&](sqlite3_stmt* s) { out = static_cast<float>(sqlite3_column_double(s, 1)); });
+  TheStore().Read(
+      key, kFloat, [&](sqlite3_stmt* s) { out = static_cast<float>(sqlite3_column_double(s, 1)); },
+      [&](const Value& v) { out = static_cast<float>(std::get<double>(v.v)); });
   return out;
 }
 
 void Prefs::SetFloat(const std::string& key, float value) {
   std::lock_guard lock(gMutex);
-  TheStore().Write(key, kFloat, [&](sqlite3_stmt* s, int i) { sqlite3_bind_double(s, i, value); });
+  TheStore().Write(key, Value{kFloat, double{value}});
 }
 
 std::string Prefs::GetString(const std::string& key, const std::string& def) {
   std::lock_guard lock(gMutex);
   std::string out = def;
-  TheStore().Read(key, kString, [&](sqlite3_stmt* s) {
-    // Read as a blob so that a string holding a zero byte comes back whole.
-    const void* p = sqlite3_column_blob(s, 1);
-    int n = sqlite3_column_bytes(s, 1);
-    out.assign(p ? static_cast<const char*>(p) : "", p ? static_cast<size_t>(n) : 0);
-  });
+  TheStore().Read(
+      key, kString,
+      [&](sqlite3_stmt* s) {
+        // Read as a blob so that a string holding a zero byte comes back whole.
+        const void* p = sqlite3_column_blob(s, 1);
+        int n = sqlite3_column_bytes(s, 1);
+        out.assign(p ? static_cast<const char*>(p) : "", p ? static_cast<size_t>(n) : 0);
+      },
+      [&](const Value& v) { out = std::get<std::string>(v.v); });
   return out;
 }
 
 void Prefs::SetString(const std::string& key, const std::string& value) {
   std::lock_guard lock(gMutex);
-  TheStore().Write(key, kString, [&](sqlite3_stmt* s, int i) {
-    sqlite3_bind_text(s, i, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-  });
+  TheStore().Write(key, Value{kString, value});
+}
+
+bool Prefs::IsReadable() {
+  std::lock_guard lock(gMutex);
+  return TheStore().Readable();
+}
+
+size_t Prefs::KeptWrites() {
+  std::lock_guard lock(gMutex);
+  return TheStore().PendingCount();
+}
+
+bool Prefs::RetryPending() {
+  std::lock_guard lock(gMutex);
+  return TheStore().RetryPending();
 }
 
 bool Prefs::HasKey(const std::string& key) {
@@ -330,6 +532,33 @@ void Prefs::Save() {
   std::lock_guard lock(gMutex);
   TheStore().Checkpoint();
 }
+
+namespace {
+
+// Tries a store that could not take its writes (or could not be read) again once a second.
+class PrefsRetry : public Subsystem {
+ public:
+  void FrameBegin() override {
+    const double now = Time::RealtimeSinceStartup();
+    if (now < next_) return;
+    next_ = now + 1.0;
+    bool needed;
+    {
+      std::lock_guard lock(gMutex);
+      needed = TheStore().NeedsRetry();
+    }
+    if (needed) Prefs::RetryPending();
+  }
+
+ private:
+  double next_ = 0;
+};
+
+void EnsureRetries() {
+  if (auto* rt = Runtime::Current()) rt->EnsureSubsystem<PrefsRetry>();
+}
+
+}  // namespace
 
 }  // namespace engine
 

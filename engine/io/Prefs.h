@@ -1,6 +1,7 @@
 #pragma once
 // The device key-value store: typed values under string keys, kept in SQLite in the data
 // directory, each write durable when the call returns.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -15,13 +16,17 @@ class Prefs {
   /// Opens (or creates) dir/prefs.sqlite, creating dir if needed. A file that SQLite finds
   /// damaged or not a database (or that fails its quick check) is logged, moved aside
   /// (prefs.sqlite.corrupt-<ms>) and replaced by an empty store. A file locked by another
-  /// process is waited for about 2 s; a file still locked, or one that cannot be opened for any
-  /// other reason, is left untouched and logged. False when no file store could be opened; the
-  /// store then keeps working in memory for this run. A write that finds the file locked waits
-  /// 1 s, then fails with a log line naming the key.
+  /// process is waited for about 2 s; a file still locked is left untouched and tried again
+  /// once a second (see IsReadable); one that cannot be opened for another reason is left
+  /// untouched and logged, and the store keeps working in memory for this run. False when no file
+  /// store could be opened now.
+  ///
+  /// A write that finds the file locked waits 1 s, then is kept in memory (and logged with its
+  /// key): reads see it at once, later writes queue behind it without waiting, and the kept writes
+  /// go to the file, in one transaction, as soon as a retry finds it free.
   static bool Open(const std::filesystem::path& dir);
-  /// Closes the file store; until Open (and after Close) the store is an empty one in memory,
-  /// so unit tests need no file.
+  /// Closes the file store, after a last try at writing what it kept; until Open (and after
+  /// Close) the store is an empty one in memory, so unit tests need no file.
   static void Close();
   /// True while a file store is open.
   static bool IsOpenOnDisk();
@@ -38,6 +43,17 @@ class Prefs {
   static void DeleteAll();
   /// Every write is already durable; this folds the write-ahead log into the main file.
   static void Save();
+
+  /// False while another process's lock keeps the file store from being read (it was locked when
+  /// opened, or a read found it locked): a key that reads as absent may be in the file, so
+  /// nothing that would be made anew for an absent key (an identity) may be made meanwhile.
+  static bool IsReadable();
+  /// Writes kept in memory because the file did not take them.
+  static size_t KeptWrites();
+  /// Tries the file again without waiting for another process: opens it when it was locked,
+  /// reads it, writes the kept writes. True when it reads and nothing is kept. A running game
+  /// does this once a second by itself while needed.
+  static bool RetryPending();
 };
 
 }  // namespace engine

@@ -8,10 +8,15 @@ void IStartupBackend::PlayerInit(const std::vector<std::string>&, std::function<
   Logger::LogError("No game server connection: the login waits");
 }
 
-void IStartupBackend::LoadUserData(std::function<void()>) {
+void IStartupBackend::LoadUserData(std::function<void(bool)>) {
   Logger::LogError("No game server connection: the user data waits");
 }
 
 void IStartupBackend::OpenNewVersionMessage(std::function<void()>) {
   Logger::LogError("No overlay for the new-version message");
+}
+
+bool IStartupBackend::OfferRestartOnServerError(std::function<void()>) {
+  Logger::LogError("No overlay: a server error at start-up offers no way on");
+  return false;
 }

@@ -14,6 +14,8 @@ struct PlayerInitResult {
   std::string abTestId;
   /// The player was moved from an older account: the hard tutorial counts as complete.
   bool isMigrateUser = false;
+  /// The answer logged the device in (false after a server-error answer).
+  bool loggedIn = true;
 };
 
 class IStartupBackend {
@@ -25,8 +27,9 @@ class IStartupBackend {
   /// callback runs on the main thread with the answer's fields (also after a server-error answer).
   virtual void PlayerInit(const std::vector<std::string>& values,
                           std::function<void(const PlayerInitResult&)> callback);
-  /// Sends the user-data request; the callback runs on the main thread once it is parsed.
-  virtual void LoadUserData(std::function<void()> callback);
+  /// Sends the user-data request; the callback runs on the main thread once it is parsed, with
+  /// whether the answer held the player's data (false after a server-error answer).
+  virtual void LoadUserData(std::function<void(bool hasData)> callback);
   /// User data parsed and every static table current.
   virtual bool IsStaticAndUserDataLoaded() { return false; }
   /// The server's interstitial period (user options "interPeriod").
@@ -35,6 +38,9 @@ class IStartupBackend {
   virtual std::string AccountId() { return {}; }
   /// Shows the new-version message; its button runs openStore.
   virtual void OpenNewVersionMessage(std::function<void()> openStore);
+  /// When the server-error message is on screen, its button runs restart from now on (it has no
+  /// action of its own); false when no such message shows.
+  virtual bool OfferRestartOnServerError(std::function<void()> restart);
   /// Whether the menu has come up (the splash after a race tells its listeners).
   virtual bool IsMenuPresent() { return false; }
 };

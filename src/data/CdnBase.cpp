@@ -7,6 +7,7 @@
 #include "engine/core/Json.h"
 #include "engine/io/Gzip.h"
 #include "engine/io/JsonAccess.h"
+#include "net/AnswerCheck.h"
 #include "net/CDNRetrayer.h"
 
 // ---------------------------------------------------------------- CdnBase
@@ -89,6 +90,11 @@ void CDNDataCompaignBotTracks::LoadData(DataCallback callback, const DataArgs& a
 
 void CDNDataCompaignBotTracks::ParseJson(const engine::Json& json) {
   namespace J = engine::json;
+  if (std::string problem; !AnswerCheck::Passes(AnswerCheck::TrackFile(), json, problem)) {
+    Logger::LogError("Content file is not a track file (", problem, ")");
+    ParseBad();
+    return;
+  }
   EnemyCDNData d;
   d.enemyID = J::GetInt(json, "ID", 0, "track file");
   d.mapId = J::GetInt(json, "MapID", 0, "track file");

@@ -32,8 +32,8 @@ bool DataEnergy::UserEnergyUpdate(const engine::Json& answer) {
       Logger::LogError(ctx, " lacks \"", key, "\"; that value stays");
       complete = false;
     }
-  SetBenzCur(J::GetInt(*e, "BenzCur", benzCur, ctx));
-  SetBenzMax(J::GetInt(*e, "BenzMax", benzMax, ctx));
+  SetBenzCur(J::GetCount(*e, "BenzCur", benzCur, ctx));
+  SetBenzMax(J::GetCount(*e, "BenzMax", benzMax, ctx));
   benzAddDatetime = J::GetInt64(*e, "BenzNextTick", benzAddDatetime, ctx);
   return complete;
 }

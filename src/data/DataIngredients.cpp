@@ -33,7 +33,7 @@ void DataIngredients::ParseJson(const engine::Json& json, bool isOnInit) {
     const int32_t id = J::GetInt(item, "ID", -1, ctx);
     auto* row = table->GetIngredient(id);
     if (!row) continue;
-    const int32_t server = J::GetInt(item, "Count", 0, ctx);
+    const int32_t server = J::GetCount(item, "Count", 0, ctx);
     if (!isOnInit) {
       if (row->count == server)
         Logger::LogError("Ingredient ID: ", id, " count on client - ", row->count, " | on server - ", server);

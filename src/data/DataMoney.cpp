@@ -53,7 +53,7 @@ bool DataMoney::UserCurrencyUpdate(const engine::Json& r) {
       complete = false;
       return;
     }
-    field = J::GetInt(r, key, field, ctx);
+    field = J::GetCount(r, key, field, ctx);
   };
   read("Silver", silver);
   read("Gold", gold);

@@ -1,5 +1,7 @@
 #include "data/DataUserData.h"
 
+#include <algorithm>
+
 #include "core/Analytics.h"
 #include "core/Logger.h"
 #include "core/Timer.h"
@@ -298,15 +300,50 @@ void DataUserData::ParseAllUserData() {
       entry->missingLogged = true;
       continue;
     }
-    if (entry->wrapped) {
-      engine::Json wrapped = engine::Json::object();
-      wrapped[name] = value;
-      entry->receiver(wrapped);
-    } else {
-      entry->receiver(value);
-    }
+    RouteSection(name, value);
   }
   isUserDataParsed = true;
+}
+
+void DataUserData::RouteSection(const std::string& name, const engine::Json& value) {
+  for (auto& entry : Sections()) {
+    if (entry.name != name || !entry.receiver) continue;
+    if (entry.wrapped) {
+      engine::Json wrapped = engine::Json::object();
+      wrapped[name] = value;
+      entry.receiver(wrapped);
+    } else {
+      entry.receiver(value);
+    }
+    return;
+  }
+}
+
+void DataUserData::ReloadSections(std::vector<std::string> sections, std::function<void(bool)> done) {
+  auto* rc = RequestController::Instance();
+  if (!rc) {
+    Logger::LogError("No transport; the user data is not asked for again");
+    if (done) done(false);
+    return;
+  }
+  std::weak_ptr<char> life = LifeToken();
+  rc->SendPOST(RequestController::Request::UserData,
+               [this, life, sections = std::move(sections), done = std::move(done)](const std::string& text) {
+                 if (life.expired()) return;
+                 auto doc = engine::json::Parse(text, kCtx);
+                 const bool ok = doc && doc->is_object() && !doc->contains("error") && doc->contains("GlobalVersions");
+                 if (!ok) {
+                   Logger::LogError("User data asked for again holds no player data; nothing is loaded");
+                 } else {
+                   for (const auto& [name, value] : doc->items()) {
+                     if (std::find(sections.begin(), sections.end(), name) == sections.end()) continue;
+                     if (name == "Main") ParseMyselfData(value);
+                     else RouteSection(name, value);
+                   }
+                   Logger::Log("User data sections loaded again");
+                 }
+                 if (done) done(ok);
+               });
 }
 
 bool DataUserData::ParseMyselfData(const engine::Json& main) {

@@ -82,6 +82,11 @@ class DataUserData : public DataBase {
   bool ParseMyselfData(const engine::Json& main);
   /// Routes the sections of the kept answer to their models in document order.
   void ParseAllUserData();
+  /// Asks for the user data again and routes only the named sections of its answer, in document
+  /// order ("Main" fills the profile in place, so its subscribers see the changes); the static
+  /// tables and the start-up gate are left alone. done gets whether an answer with the player's
+  /// data came (an answer that does not have the shape of one is asked for again first).
+  void ReloadSections(std::vector<std::string> sections, std::function<void(bool)> done);
 
   Menu::User::User* Myself() const { return myself.get(); }
   const Menu::User::Options& GetOptions() const { return options; }
@@ -136,6 +141,8 @@ class DataUserData : public DataBase {
 
  private:
   engine::Routine AllLoadDataWaiter(std::weak_ptr<char> life);
+  /// Hands one section to its receiver ("Main" excepted).
+  void RouteSection(const std::string& name, const engine::Json& value);
   engine::Routine CheckLoadStatic(std::weak_ptr<char> life, uint64_t pass);
 
   std::vector<VersionKeys> statKeys;

@@ -65,8 +65,18 @@ void Loot::Parse(const engine::Json* array) {
     Logger::LogWarning("Loot is not an array: ", array->dump());
     return;
   }
-  for (const auto& item : *array)
+  size_t index = 0;
+  for (const auto& item : *array) {
+    if (resOnTypes.size() >= kMaxElements) {
+      // A reward of thousands of elements is no reward of this game: granting each one with its
+      // sound would hold the game for minutes.
+      Logger::LogError("Reward list of ", array->size(), " elements holds more than ", kMaxElements, "; the ",
+                       array->size() - index, " from element ", index, " on are dropped");
+      break;
+    }
+    ++index;
     if (auto e = Parse(item)) AddRes(std::move(e));
+  }
 }
 
 void Loot::AddRes(LootElementPtr element) {

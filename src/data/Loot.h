@@ -42,15 +42,22 @@ class Loot : public ILoot {
   /// The elements in JSON or addition order; repeats are kept (only Add merges).
   std::vector<LootElementPtr> resOnTypes;
 
+  /// Elements one reward list may hold: more than any bundle of the game (every ingredient kind
+  /// at once is 176), few enough that granting them one by one, each with its sound, is quick. A
+  /// list from outside with more keeps its first ones; the rest are logged and dropped.
+  static constexpr size_t kMaxElements = 256;
+
   Loot() = default;
   /// A bundle holding this element object.
   explicit Loot(LootElementPtr element);
   /// A new bundle of the one element read from a loot object (null, or an element that cannot
   /// be read, gives an empty bundle).
   static LootPtr FromObject(const engine::Json* object);
-  /// A new bundle of the elements of a loot array (null gives an empty bundle).
+  /// A new bundle of the elements of a loot array (null gives an empty bundle), at most
+  /// kMaxElements of them.
   static LootPtr FromArray(const engine::Json* array);
 
+  /// Appends the elements of a loot array until the bundle holds kMaxElements.
   void Parse(const engine::Json* array) override;
   std::vector<LootElementPtr>& GetAvailableRes() override { return resOnTypes; }
   /// One element from a loot object; null for a null object. An element without a whole "ID"

@@ -23,6 +23,7 @@
 #include "publisher/DarvAds.h"
 #include "publisher/DarvExtra.h"
 #include "ui/LanguageLoaderPopup.h"
+#include "ui/NotificationCanv.h"
 #include "ui/TermsPolicyView.h"
 
 namespace {
@@ -103,6 +104,7 @@ void Loader::Awake() {
     if (auto* l = self.Get()) {
       j["state"] = StateName(l->state_);
       j["languageSelected"] = l->isLangSelected;
+      j["waitingForStore"] = l->waitingForStore_;
     }
     return j;
   });
@@ -113,6 +115,31 @@ void Loader::OnDestroy() { engine::StateReport::Remove("startup"); }
 void Loader::Start() {
   if (auto* sl = ScreenLoader::Instance())
     sl->ActivateStaticScreen(ScreenLoader::SLType::ProgressBar, ScreenLoader::ScreenVariantType::LoaderGame);
+  // The consent and the client id are in the device store: while another program holds it, a
+  // missing key may only be unreadable, and asking again (or making a new id) would lose them.
+  engine::Ref<Loader> self(this);
+  if (!engine::Prefs::IsReadable()) {
+    StartRoutine(WaitForStore([self] {
+      if (auto* l = self.Get()) l->StartWithStore();
+    }));
+    return;
+  }
+  StartWithStore();
+}
+
+engine::Routine Loader::WaitForStore(std::function<void()> then) {
+  waitingForStore_ = true;
+  Logger::LogError("The device store cannot be read (another program holds it); start-up waits for it");
+  if (auto* overlay = Menu::NotificationCanv::Instance())
+    overlay->OpenNotify(Localizer::GetTextLocalize(kStoreBusyKey));
+  while (!engine::Prefs::RetryPending() && !engine::Prefs::IsReadable()) co_await engine::WaitSecondsRealtime{1};
+  waitingForStore_ = false;
+  if (auto* overlay = Menu::NotificationCanv::Instance()) overlay->CloseNotify();
+  Logger::Log("The device store reads again; start-up goes on");
+  then();
+}
+
+void Loader::StartWithStore() {
   if (engine::Prefs::HasKey(kTermsOfUseKey)) {
     DarvInit();
     return;
@@ -153,6 +180,12 @@ void Loader::InitGame() {
     core->LoadScene(1, ScreenLoader::SLType::ProgressBar, ScreenLoader::ScreenVariantType::LoaderGame);
   else Logger::LogError("No game core: the next scene cannot be armed");
   engine::Hook<IStartupBackend>::Get().ReinitGame();
+  AskDeviceData();
+  Event("loader3_androidlogin");
+  Progress(10);
+}
+
+void Loader::AskDeviceData() {
   engine::Ref<Loader> self(this);
   if (auto* extra = DarvExtra::get()) {
     extra->GetData(Darv::Extra::dg_OnData([self](std::string pkg, std::string id, bool rnd, std::string sdk, int store,
@@ -168,14 +201,20 @@ void Loader::InitGame() {
   } else {
     Logger::LogError("No extras kit: device data cannot be asked for");
   }
-  Event("loader3_androidlogin");
-  Progress(10);
 }
 
 void Loader::DarvDeviceDataCallback(const std::string& packageName, const std::string& clientId, bool,
                                     const std::string& sdkVersionFull, int storeType, const std::string& osVersion,
                                     int deviceType, const std::string& brand, const std::string& model, int language,
                                     const std::string& installRefferer) {
+  if (clientId.empty() && !engine::Prefs::IsReadable()) {
+    // The kit could not read the stored client id and made none: ask again once the store reads.
+    engine::Ref<Loader> self(this);
+    StartRoutine(WaitForStore([self] {
+      if (auto* l = self.Get()) l->AskDeviceData();
+    }));
+    return;
+  }
   OSData os;
   os.Bundle = engine::Application::Identifier();
   os.ApkVerion = engine::Application::Version();
@@ -197,12 +236,32 @@ void Loader::DarvDeviceDataCallback(const std::string& packageName, const std::s
     engine::Prefs::Save();
   }
   Event("loader4_darvinitok");
+  clientId_ = clientId;
+  SendPlayerInit();
+}
+
+void Loader::SendPlayerInit() {
   state_ = State::PlayerInitPending;
   engine::Ref<Loader> self(this);
-  engine::Hook<IStartupBackend>::Get().PlayerInit({clientId, TimeZoneUtc(), lastRecord_},
+  engine::Hook<IStartupBackend>::Get().PlayerInit({clientId_, TimeZoneUtc(), lastRecord_},
                                                   [self](const PlayerInitResult& r) {
                                                     if (auto* l = self.Get()) l->WebInitCallback(r);
                                                   });
+}
+
+void Loader::RestartFromPlayerInit() {
+  Logger::Log("Start-up begins again with the login");
+  SendPlayerInit();
+}
+
+void Loader::OfferRestart() {
+  // The server-error message has no action of its own; at start-up, where nothing else would
+  // ever move start-up on, its button begins again with the login.
+  engine::Ref<Loader> self(this);
+  if (!engine::Hook<IStartupBackend>::Get().OfferRestartOnServerError([self] {
+        if (auto* l = self.Get()) l->RestartFromPlayerInit();
+      }))
+    Logger::LogError("A server error at start-up shows no message to begin again from");
 }
 
 void Loader::WebInitCallback(const PlayerInitResult& result) {
@@ -214,20 +273,31 @@ void Loader::WebInitCallback(const PlayerInitResult& result) {
     return;
   }
   Logger::Log("abTestId ", result.abTestId);
+  // A server error left the device logged out: start-up goes on as after any answer, and the
+  // user data it asks for waits for a login, which the error message's button sends again.
+  if (!result.loggedIn) OfferRestart();
   auto& saves = GameSettings::gameSettingSaves;
   if (result.isMigrateUser && !saves.IsHardTutorialComplete()) saves.SetIsHardTutorialComplete(true);
   if (saves.IsHardTutorialComplete()) {
     isLangSelected = true;
-  } else {
+  } else if (result.loggedIn && !languageStepStarted_) {
+    // Only on a login that worked: a refused one has not brought the player's settings record,
+    // which may say the tutorial is done. And once a start-up: a login sent again after a server
+    // error does not open them twice.
+    languageStepStarted_ = true;
     Event("loader6_hardtutor_loading");
     StartLoader();
   }
   state_ = State::UserDataPending;
   Event("loader8_userdata");
-  engine::Ref<Loader> self(this);
-  engine::Hook<IStartupBackend>::Get().LoadUserData([self] {
-    if (auto* l = self.Get()) l->WebUserDataCallback();
-  });
+  // After a start-up begun again, a user-data request that waited for the login goes out now.
+  if (!userDataPending_) {
+    userDataPending_ = true;
+    engine::Ref<Loader> self(this);
+    engine::Hook<IStartupBackend>::Get().LoadUserData([self](bool hasData) {
+      if (auto* l = self.Get()) l->WebUserDataCallback(hasData);
+    });
+  }
   Progress(40);
 }
 
@@ -259,8 +329,12 @@ void Loader::StartHardTutorial() {
   if (auto* core = GameCore::Instance()) core->InitTutorial(0);
 }
 
-void Loader::WebUserDataCallback() {
+void Loader::WebUserDataCallback(bool hasData) {
+  userDataPending_ = false;
   state_ = State::WaitingForData;
+  // A server error instead of the data leaves the gate shut for good; its message's button
+  // begins again with the login.
+  if (!hasData) OfferRestart();
   if (userDataWaitCorutine.Valid()) StopRoutine(userDataWaitCorutine);
   userDataWaitCorutine = StartRoutine(WaitForUserDataAndStaticLoaded());
 }

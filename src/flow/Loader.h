@@ -64,9 +64,17 @@ class Loader : public engine::Component {
   void WebInitCallback(const PlayerInitResult& result);
   void StartLoader();
   void StartHardTutorial();
-  void WebUserDataCallback();
+  /// hasData: the answer held the player's data (not a server-error answer).
+  void WebUserDataCallback(bool hasData = true);
+  /// Start-up again from the login, with the device data of the last one (the server-error
+  /// message's button, when a server error has left start-up waiting for ever).
+  void RestartFromPlayerInit();
 
   static constexpr const char* kClientIdKey = "ClientId1111111";
+  /// The notice shown while another program keeps the device store from being read.
+  static constexpr const char* kStoreBusyKey = "sys_store_busy";
+  /// True while start-up waits for the device store to be readable.
+  bool IsWaitingForStore() const { return waitingForStore_; }
 
  protected:
   void Awake() override;
@@ -76,11 +84,27 @@ class Loader : public engine::Component {
  private:
   engine::Routine WaitForUserDataAndStaticLoaded();
   void EndOfLoading();
+  /// Sends the login with the kept client id and device record.
+  void SendPlayerInit();
+  /// Start-up from the consent on, once the device store can be read.
+  void StartWithStore();
+  /// Says on screen that the device store is held by another program, and runs then once it
+  /// reads again (trying it once a second meanwhile).
+  engine::Routine WaitForStore(std::function<void()> then);
+  /// Asks the extras kit for the device data (again, after a wait for the store).
+  void AskDeviceData();
+  /// After a server-error answer at start-up: its message's button starts again from the login.
+  void OfferRestart();
 
   std::string screenLoaderInst_, netManagerInst_, gameCoreInst_, notifiInst_, termsOfUseInst_, languagePopup_;
   std::string logConsole_;
   bool isLangSelected = false;
   engine::RoutineHandle userDataWaitCorutine;
   State state_ = State::Created;
-  std::string lastRecord_;
+  std::string lastRecord_, clientId_;
+  /// A user-data request is out (or waits for the login) and has not been answered.
+  bool userDataPending_ = false;
+  /// The language popup and the first tutorial have been started in this start-up.
+  bool languageStepStarted_ = false;
+  bool waitingForStore_ = false;
 };

@@ -14,6 +14,7 @@
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
 #include "modes/DataTextQuest.h"
+#include "net/AnswerCheck.h"
 
 namespace J = engine::json;
 
@@ -48,7 +49,7 @@ void ApplyPlayerPower(const engine::Json& json, std::string_view ctx) {
 void ApplyPlayerSilver(const engine::Json& json, std::string_view ctx) {
   auto* dm = DataManager::Instance();
   if (auto* money = dm ? dm->GetDataModel<DataMoney>() : nullptr; money && J::Has(json, "Silver"))
-    money->SetSilver(J::GetInt(json, "Silver", money->Silver(), ctx));
+    money->SetSilver(J::GetCount(json, "Silver", money->Silver(), ctx));
 }
 
 void TakePartIngredients(const CarInfo& car, int32_t set, int32_t slot) {
@@ -63,6 +64,27 @@ void TakePartIngredients(const CarInfo& car, int32_t set, int32_t slot) {
 
 using namespace CarUpgradeAnswer;
 
+void CarUpgradeRequest::Send(DataCallback callback, const DataArgs& args) {
+  outcome_ = Outcome::Unconfirmed;
+  DataBase::LoadData(std::move(callback), args);
+}
+
+bool CarUpgradeRequest::Judge(const engine::Json& json, std::string_view ctx) {
+  const AnswerCheck::Shape* shape = AnswerCheck::ShapeOf(GetRequestType());
+  std::string problem;
+  if (shape && AnswerCheck::IsRefusal(*shape, json)) {
+    outcome_ = Outcome::Refused;
+    Logger::LogWarning("The server refused the ", ctx, ": ", J::GetString(json, "error", "", ctx));
+  } else if (shape ? !AnswerCheck::Passes(*shape, json, problem) : !J::GetObject(json, "Car", ctx)) {
+    outcome_ = Outcome::Unconfirmed;
+    Logger::LogError("The ", ctx, " is not one (", problem.empty() ? "no \"Car\"" : problem,
+                     "); the change is not confirmed and nothing is applied");
+  } else {
+    outcome_ = Outcome::Accepted;
+  }
+  return outcome_ == Outcome::Accepted;
+}
+
 void CarUpgradeRequest::SetFields(const DataArgs& args, std::initializer_list<const char*> names) {
   parametrsLoadData.clear();
   size_t i = 0;
@@ -73,18 +95,18 @@ void CarUpgradeRequest::SetFields(const DataArgs& args, std::initializer_list<co
 
 void DataLevelUp::LoadData(DataCallback callback, const DataArgs& args) {
   SetFields(args, {"CarID", "CarLevelTo"});
-  DataBase::LoadData(callback, args);
+  Send(callback, args);
 }
 
 void DataLevelUp::ParseJson(const engine::Json& json) {
   constexpr std::string_view ctx = "level-up answer";
-  const engine::Json* car = json.is_object() ? J::GetObject(json, "Car", ctx) : nullptr;
-  isSuccess = car != nullptr;
+  isSuccess = Judge(json, ctx);
+  const engine::Json* car = isSuccess ? J::GetObject(json, "Car", ctx) : nullptr;
   if (car) {
     ApplyPlayerPower(json, ctx);
     if (CarInfo* info = FindCar(database_, *car, ctx)) {
       info->SetPower(J::GetInt(*car, "Power", info->Power(), ctx));
-      info->SetLevel(J::GetInt(*car, "Level", info->Level(), ctx));
+      info->SetLevel(J::GetCount(*car, "Level", info->Level(), ctx));
       if (auto* bonus = J::GetArray(*car, "Bonus", ctx)) ApplyBonus(*info, *bonus, false);
     }
     ApplyPlayerSilver(json, ctx);
@@ -98,14 +120,14 @@ void DataLevelUp::ParseJson(const engine::Json& json) {
 
 void DataSetUp::LoadData(DataCallback callback, const DataArgs& args) {
   SetFields(args, {"CarID"});
-  DataBase::LoadData(callback, args);
+  Send(callback, args);
 }
 
 CarInfo* DataSetUp::ApplyCar(const engine::Json& json, bool takeIngredients, std::string_view ctx) {
   const engine::Json& car = *J::GetObject(json, "Car", ctx);
   auto* dm = DataManager::Instance();
   if (auto* money = dm ? dm->GetDataModel<DataMoney>() : nullptr; money && J::Has(json, "Silver"))
-    money->SetCurrencyCount(Menu::ResType::Silver, J::GetInt(json, "Silver", money->Silver(), ctx));
+    money->SetCurrencyCount(Menu::ResType::Silver, J::GetCount(json, "Silver", money->Silver(), ctx));
   CarInfo* info = FindCar(database_, car, ctx);
   if (!info) return nullptr;
   info->SetPower(J::GetInt(car, "Power", info->Power(), ctx));
@@ -114,13 +136,13 @@ CarInfo* DataSetUp::ApplyCar(const engine::Json& json, bool takeIngredients, std
       if (lootCach[static_cast<size_t>(slot - 1)] != 1) TakePartIngredients(*info, info->Set(), slot);
   if (J::Has(car, "SlotMask")) info->arrLoots = CarDatabase::SerealizeBitMask(J::GetInt(car, "SlotMask", 0, ctx));
   if (auto* bonus = J::GetArray(car, "Bonus", ctx)) ApplyBonus(*info, *bonus, false);
-  info->SetSet(J::GetInt(car, "Set", info->Set(), ctx));
+  info->SetSet(J::GetCount(car, "Set", info->Set(), ctx));
   return info;
 }
 
 void DataSetUp::ParseJson(const engine::Json& json) {
   constexpr std::string_view ctx = "set-up answer";
-  isSuccess = json.is_object() && J::GetObject(json, "Car", ctx) != nullptr;
+  isSuccess = Judge(json, ctx);
   if (isSuccess) {
     ApplyCar(json, true, ctx);
     ApplyPlayerPower(json, ctx);
@@ -130,7 +152,7 @@ void DataSetUp::ParseJson(const engine::Json& json) {
 
 void DataSetFullUp::ParseJson(const engine::Json& json) {
   constexpr std::string_view ctx = "full set-up answer";
-  isSuccess = json.is_object() && J::GetObject(json, "Car", ctx) != nullptr;
+  isSuccess = Judge(json, ctx);
   if (isSuccess) ApplyCar(json, false, ctx);
   DataBase::ParseJson(json);
 }
@@ -141,13 +163,13 @@ void DataBuildPart::LoadData(DataCallback callback, const DataArgs& args) {
   SetFields(args, {"CarID", "Slot"});
   data = ResponseData{};
   data.slotIndexBuild = ArgOr<int>(args, 1, 0);
-  DataBase::LoadData(callback, args);
+  Send(callback, args);
 }
 
 void DataBuildPart::ParseJson(const engine::Json& json) {
   constexpr std::string_view ctx = "part build answer";
-  const engine::Json* car = json.is_object() ? J::GetObject(json, "Car", ctx) : nullptr;
-  isSuccess = car != nullptr;
+  isSuccess = Judge(json, ctx);
+  const engine::Json* car = isSuccess ? J::GetObject(json, "Car", ctx) : nullptr;
   if (car) {
     data.carId = J::GetInt(*car, "ID", 0, ctx);
     data.lootMask = J::GetInt(*car, "SlotMask", 0, ctx);
@@ -173,13 +195,13 @@ void DataBuildPart::ParseJson(const engine::Json& json) {
 
 void DataSetSkin::LoadData(DataCallback callback, const DataArgs& args) {
   SetFields(args, {"CarID", "SkinUqID"});
-  DataBase::LoadData(callback, args);
+  Send(callback, args);
 }
 
 void DataSetSkin::ParseJson(const engine::Json& json) {
   constexpr std::string_view ctx = "skin answer";
-  const engine::Json* car = json.is_object() ? J::GetObject(json, "Car", ctx) : nullptr;
-  isSuccess = car != nullptr;
+  isSuccess = Judge(json, ctx);
+  const engine::Json* car = isSuccess ? J::GetObject(json, "Car", ctx) : nullptr;
   if (car)
     if (CarInfo* info = FindCar(database_, *car, ctx))
       info->unicSkinPuted = J::GetInt(*car, "SkinUqID", info->unicSkinPuted, ctx);

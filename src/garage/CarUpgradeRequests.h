@@ -3,9 +3,11 @@
 // screen sends), one part build and an equipped skin. The star-up lives in DataStarsUp. Each
 // model turns the caller's integer arguments into its form fields and, on an answer with the
 // "Car" object, writes the server's values into the catalogue car, the player's money,
-// ingredients and power. An answer without "Car" ("{}", or a refusal with only "error") changes
-// nothing and is a failure; the callback runs either way. An answer naming a car the catalogue
-// lacks applies the player's values and skips the car.
+// ingredients and power. Any other answer changes nothing and is a failure, of one of two kinds:
+// the server's refusal ({"error": text}), or an answer that does not have the shape of one (empty,
+// or a key missing or of the wrong type), after which the change may or may not have been made.
+// The callback runs either way. An answer naming a car the catalogue lacks applies the player's
+// values and skips the car.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -35,13 +37,31 @@ void TakePartIngredients(const CarInfo& car, int32_t set, int32_t slot);
 /// A model bound to the car catalogue it writes into.
 class CarUpgradeRequest : public DataBase {
  public:
+  /// What the last answer said of the change.
+  enum class Outcome {
+    /// The server made it; the answer's values are in.
+    Accepted,
+    /// The server said no: nothing was changed there.
+    Refused,
+    /// No answer of the request's shape came (or none yet): the server may or may not have made it.
+    Unconfirmed,
+  };
+
   explicit CarUpgradeRequest(CarDatabase* database = nullptr) : database_(database) {}
   void SetDatabase(CarDatabase* database) { database_ = database; }
+  Outcome LastOutcome() const { return outcome_; }
 
  protected:
+  /// Queues the request; until its answer is judged the outcome is Unconfirmed.
+  void Send(DataCallback callback, const DataArgs& args);
+  /// Judges an answer against the request's shape and keeps the outcome; true when accepted.
+  bool Judge(const engine::Json& json, std::string_view ctx);
   /// Fills the form fields from args, in order, as decimal text (a missing argument is 0).
   void SetFields(const DataArgs& args, std::initializer_list<const char*> names);
   CarDatabase* database_ = nullptr;
+
+ private:
+  Outcome outcome_ = Outcome::Unconfirmed;
 };
 
 /// "/user/car/levelup": args[0] the car id ("CarID"), args[1] the level to reach ("CarLevelTo").

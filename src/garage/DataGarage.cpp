@@ -51,13 +51,13 @@ void DataGarage::ParseJson(const engine::Json& answer) {
       // rows never index past the list.
       for (int32_t i = 0; i < 6; ++i) info->listPartsData.push_back(PartData{i, 0.f});
     }
-    info->SetShards(J::GetInt(car, "Shards", 0, ctx));
-    info->SetLevel(J::GetInt(car, "Level", 0, ctx));
-    info->stars = J::GetInt(car, "Stars", 0, ctx);
+    info->SetShards(J::GetCount(car, "Shards", 0, ctx));
+    info->SetLevel(J::GetCount(car, "Level", 0, ctx));
+    info->stars = J::GetCount(car, "Stars", 0, ctx);
     info->SetPower(J::GetInt(car, "Power", 0, ctx));
-    info->races = J::GetInt(car, "Starts", 0, ctx);
+    info->races = J::GetCount(car, "Starts", 0, ctx);
     info->unicSkinPuted = J::GetInt(car, "SkinUqID", 0, ctx);
-    info->SetSet(J::GetInt(car, "Set", 0, ctx));
+    info->SetSet(J::GetCount(car, "Set", 0, ctx));
   }
   DataBase::ParseJson(answer);
 }

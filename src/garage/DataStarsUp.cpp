@@ -6,22 +6,22 @@
 
 void DataStarsUp::LoadData(DataCallback callback, const DataArgs& args) {
   SetFields(args, {"CarID"});
-  DataBase::LoadData(callback, args);
+  Send(callback, args);
 }
 
 void DataStarsUp::ParseJson(const engine::Json& json) {
   namespace J = engine::json;
   using namespace CarUpgradeAnswer;
   constexpr std::string_view ctx = "star-up answer";
-  const engine::Json* car = json.is_object() ? J::GetObject(json, "Car", ctx) : nullptr;
-  isSuccess = car != nullptr;
+  isSuccess = Judge(json, ctx);
+  const engine::Json* car = isSuccess ? J::GetObject(json, "Car", ctx) : nullptr;
   if (car) {
     CarInfo* info = FindCar(database_, *car, ctx);
     if (info) {
       info->SetPower(J::GetInt(*car, "Power", info->Power(), ctx));
-      info->stars = J::GetInt(*car, "Stars", info->stars, ctx);
-      info->SetShards(J::GetInt(*car, "Shards", info->Shards(), ctx));
-      info->SetLevel(J::GetInt(*car, "Level", info->Level(), ctx));
+      info->stars = J::GetCount(*car, "Stars", info->stars, ctx);
+      info->SetShards(J::GetCount(*car, "Shards", info->Shards(), ctx));
+      info->SetLevel(J::GetCount(*car, "Level", info->Level(), ctx));
       info->unicSkinPuted = J::GetInt(*car, "SkinUqID", info->unicSkinPuted, ctx);
     }
     ApplyPlayerPower(json, ctx);

@@ -37,6 +37,21 @@ std::shared_ptr<WebRequest> CDNRetrayer::CreateRequest() {
   return w;
 }
 
+void CDNRetrayer::FinishRetry() {
+  // A race waits for its opponents' files with the fuel already taken: a file that keeps failing
+  // is given up like a missing one, and the race starts without that opponent, instead of the
+  // reconnect message holding the player.
+  Logger::LogError("Content file ", RequestPath(), " still fails after its retries; it is given up");
+  Overlay().CloseWaiter();
+  Overlay().CloseNotify();
+  GiveUp();
+}
+
+void CDNRetrayer::GiveUp() {
+  CallBack(std::string());
+  if (network) network->Next();
+}
+
 void CDNRetrayer::Success() {
   SetProgress(false);
   Overlay().CloseWaiter();
@@ -53,11 +68,11 @@ void CDNRetrayer::Success() {
     // so the caller hears at once that the file cannot be had, instead of the start waiting
     // behind the retries and the reconnect message.
     Logger::LogError("Content file ", RequestPath(), " is missing (", code, "); it is given up");
-    CallBack(std::string());
-    if (network) network->Next();
+    GiveUp();
     return;
   }
-  RetrayerBase::ReportCrash("www.responseCode: " + std::to_string(code), www ? www->body.substr(0, 500) : "");
+  // The report carries text: a content server's error body may be gzip data like its files.
+  RetrayerBase::ReportCrash("www.responseCode: " + std::to_string(code), ReportableBody(ReadErrorBody()));
   Overlay().OpenNotify("");
   Overlay().OpenWaiter(ITransportOverlay::kYellow);
   timedReconnect->NextLapse();

@@ -14,6 +14,7 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LaunchOptions.h"
+#include "net/AnswerCheck.h"
 #include "net/DeploymentSettings.h"
 
 engine::Ref<RequestController> RequestController::instance;
@@ -190,6 +191,23 @@ bool RequestController::IsUsableLogin(const engine::Json& answer) {
   return true;
 }
 
+std::function<bool(const engine::Json&, std::string&)> RequestController::UsableAnswerTest(Request reqestType) {
+  const AnswerCheck::Shape* shape = AnswerCheck::ShapeOf(reqestType);
+  if (reqestType == Request::PlayerInit)
+    return [shape](const engine::Json& answer, std::string& problem) {
+      if (!IsUsableLogin(answer)) {
+        problem = "no whole account id, token and host labels";
+        return false;
+      }
+      return !shape || AnswerCheck::Passes(*shape, answer, problem);
+    };
+  // A request whose model reads a bad answer as its own failure gets it as it came.
+  if (!shape || shape->onFailure != AnswerCheck::OnFailure::Resend) return nullptr;
+  return [shape](const engine::Json& answer, std::string& problem) {
+    return AnswerCheck::Passes(*shape, answer, problem);
+  };
+}
+
 std::vector<FormSection> RequestController::ParametrsBuilder(const std::vector<Parametr>& parametrs) const {
   std::vector<FormSection> form;
   form.reserve(parametrs.size() + 3);
@@ -230,7 +248,7 @@ void RequestController::SendPOST(Request reqestType, Callback callback, const st
   item->isErrorIgnore = isErrorIgnore;
   // Only the login itself goes out without a login.
   item->needsLogin = reqestType != Request::PlayerInit;
-  if (reqestType == Request::PlayerInit) item->isUsableAnswer = &RequestController::IsUsableLogin;
+  item->isUsableAnswer = UsableAnswerTest(reqestType);
   requestDatas.push_back(std::move(item));
   ++requestIterator;
 }

@@ -3,6 +3,7 @@
 // and the multipart form, and sends queued requests one at a time, each under its retry policy.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -141,6 +142,9 @@ class RequestController : public engine::Component, public INetwork {
   /// A login answer the game can go on with: a whole account id, a token and the four host labels
   /// as DNS labels; or one that says the build is too old. Anything else is sent again.
   static bool IsUsableLogin(const engine::Json& answer);
+  /// What a successful answer to the request must be to be used; an answer that fails is sent
+  /// again as if lost. Null for a request whose model judges its answers itself.
+  static std::function<bool(const engine::Json&, std::string& problem)> UsableAnswerTest(Request reqestType);
   /// A host label from the server: letters, digits and inner hyphens, 1 to 63 characters.
   static bool IsDnsLabel(std::string_view label);
 

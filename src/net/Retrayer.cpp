@@ -6,6 +6,7 @@
 #include "engine/core/Hook.h"
 #include "engine/core/Json.h"
 #include "engine/core/Statics.h"
+#include "engine/io/Base64.h"
 #include "engine/io/Gzip.h"
 #include "engine/io/JsonAccess.h"
 #include "net/TransportOverlay.h"
@@ -133,6 +134,36 @@ void ICrashReporter::Report(const std::string& title, const std::string&) {
   Logger::Log("No crash reporter installed; not reported: ", title);
 }
 
+namespace {
+// Length of the longest prefix of text that is whole UTF-8; text.size() when it all is.
+size_t Utf8Prefix(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || i + n > text.size()) return i;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return i;
+    i += n;
+  }
+  return i;
+}
+}  // namespace
+
+std::string RetrayerBase::ReportableBody(const std::string& bytes) {
+  std::string text = bytes;
+  const auto* raw = reinterpret_cast<const uint8_t*>(bytes.data());
+  std::string unpacked;
+  if (engine::Gzip::LooksLikeGzip({raw, bytes.size()}) && GunzipBody(bytes, unpacked)) text = std::move(unpacked);
+  const std::string_view head = std::string_view(text).substr(0, kReportBodyBytes);
+  const size_t whole = Utf8Prefix(head);
+  // The cut may fall inside a character, which is no fault of the text; anything else is bytes.
+  const bool cutInCharacter = text.size() > head.size() && whole + 4 > head.size();
+  if (whole == head.size() || cutInCharacter) return std::string(head.substr(0, whole));
+  const std::string b64 = engine::Base64::Encode(std::string_view(text).substr(0, kReportBodyBytes / 4 * 3));
+  return "Base64: " + b64;
+}
+
 void RetrayerBase::ReportCrash(const std::string& title, const std::string& details) {
   engine::Hook<ICrashReporter>::Get().Report(title, RedactForLog(details));
 }
@@ -164,7 +195,7 @@ void RetrayerBase::NewTimerReconnect() {
 }
 
 std::optional<std::string> RetrayerBase::ReadAnswer(std::string& problem) const {
-  if (!www) return std::string();
+  if (!www) return std::string("{}");
   std::string text;
   if (!isGzip || www->body.empty()) {
     text = www->body;
@@ -172,14 +203,16 @@ std::optional<std::string> RetrayerBase::ReadAnswer(std::string& problem) const 
     problem = "not gzip data, " + std::to_string(www->body.size()) + " bytes";
     return std::nullopt;
   }
-  if (text.empty()) return text;
+  // An empty body stands for an empty object, and is judged as one: for a request that needs
+  // more, it is as good as lost.
+  if (text.empty()) text = "{}";
   auto doc = engine::json::Parse(text, RequestPath());
   if (!doc || !doc->is_object()) {
     problem = "not a JSON object";
     return std::nullopt;
   }
-  if (requestData && requestData->isUsableAnswer && !requestData->isUsableAnswer(*doc)) {
-    problem = "not a usable answer to this request";
+  if (requestData && requestData->isUsableAnswer && !requestData->isUsableAnswer(*doc, problem)) {
+    if (problem.empty()) problem = "not a usable answer to this request";
     return std::nullopt;
   }
   return text;
@@ -256,7 +289,7 @@ void RegularRetrayer::Success() {
     }
     LogBody(*body);
     CloseWaiter();
-    CallBack(body->empty() ? std::string("{}") : *body);
+    CallBack(*body);
   } else {
     const std::string body = ReadErrorBody();
     LogBody(body);
@@ -273,7 +306,7 @@ void RegularRetrayer::Success() {
     } else {
       CloseWaiter();
       OpenNotify(body);
-      ReportCrash("www.responseCode: " + std::to_string(code), body);
+      ReportCrash("www.responseCode: " + std::to_string(code), ReportableBody(body));
       if (!requestData || !requestData->isErrorIgnore) {
         OpenWaiter(ITransportOverlay::kYellow);
         timedReconnect->NextLapse();
@@ -352,7 +385,7 @@ void SilentRetrayer::Success() {
       return;
     }
     LogBody(*body);
-    CallBack(body->empty() ? std::string("{}") : *body);
+    CallBack(*body);
   } else {
     LogBody(ReadErrorBody());
     Logger::Log("Response code ", code);

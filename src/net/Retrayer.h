@@ -55,9 +55,10 @@ class RegularRequestData : public IRequestData {
   /// Fills url and paramsData when the item leaves the queue (so that a request queued before the
   /// login goes out with it); empty when they are set already.
   std::function<void(RegularRequestData&)> build;
-  /// A successful answer (a JSON object) that this test rejects is as good as lost: it is sent
-  /// again under the back-off. Empty: every JSON object is usable.
-  std::function<bool(const engine::Json&)> isUsableAnswer;
+  /// A successful answer (a JSON object; an empty body counts as {}) that this test rejects is as
+  /// good as lost: it is sent again under the back-off. The test says why in its second argument.
+  /// Empty: every JSON object is usable.
+  std::function<bool(const engine::Json&, std::string& problem)> isUsableAnswer;
 
   std::shared_ptr<IRetraer> GetRetraer() const override { return retraer; }
   bool NeedsLogin() const override { return needsLogin; }
@@ -146,6 +147,10 @@ class RetrayerBase : public IRetraer, public std::enable_shared_from_this<Retray
 
   /// Reports through the installed ICrashReporter; the details are masked as for the log first.
   static void ReportCrash(const std::string& title, const std::string& details);
+  /// An answer body as a report may carry it: gunzipped when it is gzip data, as it is when that
+  /// is UTF-8 text, else "Base64: " and its bytes in Base64; at most kReportBodyBytes of it.
+  static std::string ReportableBody(const std::string& bytes);
+  static constexpr size_t kReportBodyBytes = 2000;
 
   /// The path of the held request's URL, for log lines ("" when there is none).
   std::string RequestPath() const;
@@ -153,9 +158,9 @@ class RetrayerBase : public IRetraer, public std::enable_shared_from_this<Retray
  protected:
   RetrayerBase(INetwork* network, bool isGzip) : network(network), isGzip(isGzip) {}
   void NewTimerReconnect();
-  /// The body of a successful answer as text: gunzipped when the path says so, then empty or a
-  /// JSON object (read with the depth cap) that the item finds usable. nullopt, with the reason in
-  /// problem, when it is none of these: the caller treats it as a lost answer.
+  /// The body of a successful answer as text: gunzipped when the path says so, then a JSON object
+  /// (read with the depth cap; an empty body is "{}") that the item finds usable. nullopt, with the
+  /// reason in problem, when it is not: the caller treats it as a lost answer.
   std::optional<std::string> ReadAnswer(std::string& problem) const;
   /// The body of any other answer as text: gunzipped when it is gzip data, else as it came (a
   /// server may send its error answers uncompressed on a "_gzip" path).

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "core/SystemLanguage.h"
+#include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
 #include "publisher/DarvAds.h"
@@ -51,6 +52,12 @@ std::string ClientDesktop::NewUuid() {
 
 std::string ClientDesktop::InstallClientId() {
   std::string id = engine::Prefs::GetString(kClientIdKey);
+  if (id.size() != 36 && !engine::Prefs::IsReadable()) {
+    // The stored id may be there, unreadable under another program's lock: a new one would log
+    // this install in as a second player.
+    engine::Log::Error("The device store cannot be read; no client id is made until it can");
+    return {};
+  }
   if (id.size() != 36) {
     // Each install logs in as its own player; a fixed id would put every desktop in one account.
     id = NewUuid();

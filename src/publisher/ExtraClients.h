@@ -53,7 +53,8 @@ class ClientDesktop : public OffDeviceClient {
   std::string GetRndUUID() override;
   void GetData() override;
 
-  /// This install's client id: made on first use and kept in the device store.
+  /// This install's client id: made on first use and kept in the device store; "" while the
+  /// store cannot be read (never a new id then).
   static std::string InstallClientId();
   /// The operating system's name and release ("Linux 6.1.0").
   static std::string OperatingSystemText();

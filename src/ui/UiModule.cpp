@@ -74,16 +74,18 @@ class TransportStartupBackend : public IStartupBackend {
             r.abTestId = m->ABTestId();
             r.isMigrateUser = m->IsMigrateUser();
           }
+          auto* rc = RequestController::Instance();
+          r.loggedIn = rc && rc->IsLoggedIn();
           if (callback) callback(r);
         },
         args);
   }
 
-  void LoadUserData(std::function<void()> callback) override {
+  void LoadUserData(std::function<void(bool)> callback) override {
     auto* model = Model<DataUserData>();
     if (!model) return;
-    model->LoadData([callback](IData*) {
-      if (callback) callback();
+    model->LoadData([callback](IData* data) {
+      if (callback) callback(data && data->IsSuccess());
     });
   }
 
@@ -103,6 +105,17 @@ class TransportStartupBackend : public IStartupBackend {
   }
 
   bool IsMenuPresent() override { return Menu::UIManager::Instance() != nullptr; }
+
+  bool OfferRestartOnServerError(std::function<void()> restart) override {
+    using Type = Menu::NotificationCanv::NotifyType;
+    auto* overlay = Menu::NotificationCanv::Instance();
+    const auto& info = overlay ? overlay->OpenInfo() : nullptr;
+    if (!overlay || !overlay->IsMessageShown() || !info || info->notifyType != Type::Error) return false;
+    info->callback = [restart = std::move(restart)](Type t) {
+      if (t == Type::Error && restart) restart();
+    };
+    return true;
+  }
 
   void OpenNewVersionMessage(std::function<void()> openStore) override {
     auto* overlay = Menu::NotificationCanv::Instance();

@@ -115,8 +115,9 @@ TEST_F(CarUpgradeRequestsTest, EmptyOrRefusedAnswersChangeNothing) {
 }
 
 TEST_F(CarUpgradeRequestsTest, AnswersNamingAnUnknownCarApplyOnlyThePlayersValues) {
-  const Json unknownCar = {{"ID", 9999},     {"Level", 50},           {"Stars", 5},   {"Set", 5}, {"Power", 9},
-                           {"SlotMask", 63}, {"Bonus", {1000, 1000}}, {"SkinUqID", 3}};
+  const Json unknownCar = {{"ID", 9999},   {"Level", 50}, {"Stars", 5},     {"Shards", 1},
+                           {"Set", 5},     {"Power", 9},  {"SlotMask", 63}, {"Bonus", {1000, 1000}},
+                           {"SkinUqID", 3}};
   struct Case {
     std::string model;
     bool silver, power;

@@ -153,9 +153,11 @@ TEST_F(DataFrameworkTest, EachCallbackBelongsToItsOwnRequest) {
   money->LoadData([&](IData*) { calls.push_back("first:" + std::to_string(money->silver)); });
   money->LoadData([&](IData*) { calls.push_back("second:" + std::to_string(money->silver)); });
   rt->RunFrames(1);
-  web->sent[0]->CompleteWith(200, R"({"Resources":{"Silver":10}})");
+  web->sent[0]->CompleteWith(200,
+                             R"({"Resources":{"Silver":10,"Gold":0,"Powder":0,"MarathonPoints":0,"XPCurrent":0}})");
   rt->RunFrames(2);
-  web->sent[1]->CompleteWith(200, R"({"Resources":{"Silver":20}})");
+  web->sent[1]->CompleteWith(200,
+                             R"({"Resources":{"Silver":20,"Gold":0,"Powder":0,"MarathonPoints":0,"XPCurrent":0}})");
   rt->RunFrames(2);
   EXPECT_EQ(calls, (std::vector<std::string>{"first:10", "second:20"}));
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Json.h"
+#include "support/io/LogCapture.h"
 
 using Menu::Loot;
 using Menu::LootElement;
@@ -116,6 +117,27 @@ TEST(LootTest, ABundleHoldsItsElementObjects) {
   EXPECT_EQ(static_cast<int>(fresh.resType), 0);
   EXPECT_EQ(fresh.elId, 0);
   EXPECT_EQ(fresh.elCount, 0);
+}
+
+TEST(LootTest, AFloodOfElementsKeepsTheFirstOnesAndSaysWhatWasDropped) {
+  // 20,000 silver grants from one race-finish answer: granted one by one with their sounds they
+  // held the game for minutes.
+  engine::Json flood = engine::Json::array();
+  for (int i = 0; i < 20000; ++i) flood.push_back({{"ID", 2}, {"Count", i}});
+  testio::LogCapture log;
+  engine::LaunchOptions::Current().log = true;
+  auto l = Loot::FromArray(&flood);
+  engine::LaunchOptions::Current().log = false;
+  ASSERT_EQ(l->resOnTypes.size(), Loot::kMaxElements);
+  EXPECT_EQ(l->resOnTypes.back()->elCount, static_cast<int>(Loot::kMaxElements) - 1) << "the first ones, in order";
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, {"20000 elements", "19744 from element 256 on are dropped"}), 1);
+
+  // Appending to a bundle stops at the same bound; a list within it is whole.
+  engine::Json some = engine::Json::array();
+  for (int i = 0; i < 10; ++i) some.push_back({{"ID", 3}, {"Count", 1}});
+  l->Parse(&some);
+  EXPECT_EQ(l->resOnTypes.size(), Loot::kMaxElements);
+  EXPECT_EQ(Loot::FromArray(&some)->resOnTypes.size(), 10u);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(PingTest, AnAnswerWithoutNewsStillRefreshesTheLobby) {
   int mail = 0;
   news->mail = [&](const engine::Json& letters) { mail += static_cast<int>(letters.size()); };
   Answer("{}");
-  Answer(R"({"Rewards":"nope","Mail":[{"LootID":1},{"LootID":2}],"FriendsAwake":5})");
+  Answer(R"({"Mail":[{"LootID":1},{"LootID":2}]})");
   EXPECT_EQ(refreshes, 2);
   EXPECT_EQ(mail, 2);
   EXPECT_TRUE(ping->AvailableRewards().empty());

@@ -125,7 +125,8 @@ TEST_F(PlayerInitTest, SectionsAreRoutedInDocumentOrderAfterTheTables) {
   EXPECT_FALSE(DataUserData::RegisterSectionReceiver("Bogus", [](const engine::Json&) {}));
   // A bare registry has no table loaders: the announced key is skipped at once, so the tables
   // count as current as soon as the pass has run.
-  const char* answer = R"({"Resources":{"Silver":1},"GlobalVersions":{"cars":3},"Unknown":{},
+  const char* answer =
+      R"({"Resources":{"Silver":1,"Gold":0,"Powder":0,"MarathonPoints":0,"XPCurrent":0},"GlobalVersions":{"cars":3},"Unknown":{},
     "Main":{"Myself":{"Aid":5,"Nickname":"Zed","Level":4,"AvatarID":2,"Power":90,"Country":"DE","InviteCode":"X1"},
             "AvailableAvatars":[1,2,"x",3],
             "Options":{"BenzinRestoreSeconds":60,"CampaignHeroicMaxTries":3,"ServerDT":1700000000,"ShowInviteFriend":1,
@@ -158,20 +159,28 @@ TEST_F(PlayerInitTest, SectionsAreRoutedInDocumentOrderAfterTheTables) {
   EXPECT_EQ(user->termsUrl, "https://t");
 }
 
-TEST_F(PlayerInitTest, UserDataWithoutVersionsStillOpensTheGate) {
-  web->script = {Reply::Gz(R"({"Main":{"Myself":{"Aid":1},"Options":null}})")};
-  bool called = false;
-  user->LoadData([&](IData* d) { called = !d->IsSuccess(); });
-  RunFor(0.5);
-  EXPECT_TRUE(called);
+TEST_F(PlayerInitTest, UserDataWithoutWhatItNeedsIsAskedForAgain) {
+  // Without the versions, or with a profile short of its members, it is no answer of the player's
+  // data: the same request goes again, and the gate opens on the answer that has them.
+  web->script = {
+      Reply::Gz(R"({"Main":{"Myself":{"Aid":1},"Options":null}})"),
+      Reply::Gz(R"({"GlobalVersions":{},"Main":{"Myself":{"Aid":1},"Options":null}})"),
+      Reply::Gz(
+          R"({"GlobalVersions":{},"Main":{"Myself":{"Aid":1,"Nickname":"n","Level":2,"AvatarID":1,"Power":0,"Country":"GB","InviteCode":"c"},"Options":null,"PrivacyPolicy":"p","Terms":"t","Y":"y","I":"i","W":"w"}})")};
+  web->fallback = Reply::Never();
+  int calls = 0;
+  user->LoadData([&](IData* d) { calls += d->IsSuccess(); });
+  RunFor(4);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(web->sent.size(), 3u);
   EXPECT_TRUE(user->IsStaticAndUserDataLoaded());
   EXPECT_EQ(user->GetOptions().interPeriod, 0);  // null options keep the defaults
   EXPECT_EQ(user->Myself()->aid, 1);
 }
 
 TEST_F(PlayerInitTest, AnErrorAnswerToUserDataNeverOpensTheGate) {
-  for (auto reply : {Reply::Code(412, R"({"error":"Not logged in"})"), Reply::Code(417, "{}"),
-                     Reply::Gz(R"({"error":"Undefined"})")}) {
+  // (The same with status 200 is no answer of this request: it is asked for again.)
+  for (auto reply : {Reply::Code(412, R"({"error":"Not logged in"})"), Reply::Code(417, "{}")}) {
     web->script = {reply};
     bool called = false;
     user->LoadData([&](IData* d) { called = !d->IsSuccess(); });
@@ -185,7 +194,8 @@ TEST_F(PlayerInitTest, AnErrorAnswerToUserDataNeverOpensTheGate) {
 }
 
 TEST_F(PlayerInitTest, ASecondMainReplacesTheProfileObject) {
-  const char* answer = R"({"GlobalVersions":{},"Main":{"Myself":{"Aid":1,"Level":2},"Options":null}})";
+  const char* answer =
+      R"({"GlobalVersions":{},"Main":{"Myself":{"Aid":1,"Nickname":"n","Level":2,"AvatarID":1,"Power":0,"Country":"GB","InviteCode":"c"},"Options":null,"PrivacyPolicy":"p","Terms":"t","Y":"y","I":"i","W":"w"}})";
   web->fallback = Reply::Gz(answer);
   user->LoadData(nullptr);
   RunFor(0.5);

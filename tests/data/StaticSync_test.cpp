@@ -166,7 +166,9 @@ TEST_F(StaticSyncTest, UserDataSectionsWaitForTheTables) {
   std::vector<std::string> routed;
   DataUserData::RegisterSectionReceiver("Energy", [&](const engine::Json&) { routed.push_back("Energy"); });
   web->responder = nullptr;
-  web->script = {Reply::Gz(R"({"GlobalVersions":{"stat_car_levelup":2},"Energy":{"BenzCur":1}})"), Reply::Never()};
+  web->script = {
+      Reply::Gz(R"({"GlobalVersions":{"stat_car_levelup":2},"Energy":{"BenzCur":1,"BenzMax":30,"BenzNextTick":0}})"),
+      Reply::Never()};
   user->LoadData(nullptr);
   RunFor(2);
   EXPECT_FALSE(user->IsStaticAndUserDataLoaded());

@@ -358,7 +358,7 @@ TEST_F(DevServerTest, SettingsRecordIsKeptAcrossRestarts) {
   PostJson("/auth/setextra?apk=123", {{"Extra", "not json", "", ""}}, &s, "", 417);
   std::string db = server.DbPath();
   EXPECT_EQ(server.Stop(), 0) << "SIGTERM stops the server cleanly";
-  ASSERT_TRUE(server.Start({db, "", {}}));
+  ASSERT_TRUE(server.Start({db, "", {}, ""}));
   Json init = PostJson("/user/init", {{"Gaid", "device-1", "", ""}});
   EXPECT_EQ(init["aid"], s.aid);
   EXPECT_EQ(init["extra"], record);
@@ -501,7 +501,7 @@ TEST_F(DevServerTest, ContentFilesAndStartFlagsTakeFaultsToo) {
   std::string db = server.DbPath();
   server.Stop();
   ASSERT_TRUE(
-      server.Start({db, "", {"--fault", "*.gzip=status:500,count=1", "--fault", "/user/init=malformed,count=1"}}));
+      server.Start({db, "", {"--fault", "*.gzip=status:500,count=1", "--fault", "/user/init=malformed,count=1"}, ""}));
   auto broken = Post("/user/init", {{"Gaid", "x", "", ""}});
   ASSERT_TRUE(broken);
   EXPECT_TRUE(Json::parse(broken->body, nullptr, false).is_discarded());
@@ -842,7 +842,7 @@ TEST(DevServerProcessTest, BadDataFolderStopsWithAMessage) {
   DevServerProcess p;
   std::string dir = DevServerProcess::MakeTempDir();
   std::ofstream(dir + "/player.json") << "{ not json";
-  EXPECT_FALSE(p.Start({"", dir, {}}));
+  EXPECT_FALSE(p.Start({"", dir, {}, ""}));
 }
 
 }  // namespace

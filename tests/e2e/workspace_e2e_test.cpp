@@ -1,6 +1,6 @@
 // The workspace through the racing binary against the stand-in: the lobby's workshop button opens
 // it on the strongest car; a refused level-up (the stand-in answers 412) logs its alert and
-// unlocks; the player levels the car up, raises a star, builds a part and sets the car up, each
+// puts the car back; the player levels the car up, raises a star, builds a part and sets the car up, each
 // through its panel, and the stand-in's values come back; the arrows stop at the ends and show a
 // car not owned with its shard progress; home returns to the lobby. Screenshots of the block and
 // of each panel are checked by pixel.
@@ -120,8 +120,8 @@ TEST(WorkspaceE2E, UpgradesACarThroughEveryPanel) {
       P +
       "LevelUpPanel/Close 5\n"
       "wait 0.5\n"
-      // one more is refused: the transport shows its message, the alert is logged and the panel
-      // unlocks; the local level stays
+      // one more is refused: the transport shows its message, the alert is logged, the car is
+      // put back as it was and the panel unlocks
       "expect text " +
       P +
       "LevelUpPanel/Slider/Max \"3\"\n"
@@ -141,7 +141,7 @@ TEST(WorkspaceE2E, UpgradesACarThroughEveryPanel) {
       "wait 0.3\n"
       "expect text " +
       kBlock +
-      "Stats/Level \"14\"\n"
+      "Stats/Level \"13\"\n"
       // a star
       "tap " +
       kBlock +
@@ -248,8 +248,8 @@ TEST(WorkspaceE2E, UpgradesACarThroughEveryPanel) {
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_NE(log.find("levelup not accept"), std::string::npos);
 
-  // The stand-in's values came back: level 13 (the star-up's answer replaced the refused local
-  // 14), two stars, set 2 with no parts built.
+  // The stand-in's values came back: level 13 (the refused 14 was put back at once), two stars,
+  // set 2 with no parts built.
   const engine::Json& cars = run.state["workshop"]["cars"];
   ASSERT_TRUE(cars.is_array() && !cars.empty()) << run.state.dump();
   const engine::Json& car = cars[0];

@@ -199,6 +199,45 @@ TEST_F(LoaderTest, UserDataThatArrivesWhileThePopupIsOpenWaitsForTheLanguage) {
   EXPECT_GE(Target(), 51);
 }
 
+// A server error (412, 417) at start-up still calls back and start-up goes on, but nothing would
+// ever move it on again: the error message's button begins again with the login, once for each
+// error, and neither the user data nor the first tutorial is asked for twice.
+TEST_F(LoaderTest, AServerErrorAtStartUpOffersToBeginAgainWithTheLogin) {
+  BootToLogin();
+  ASSERT_EQ(backend->playerInitValues.size(), 1u);
+  PlayerInitResult refused;
+  refused.loggedIn = false;
+  backend->AnswerPlayerInit(refused);
+  EXPECT_EQ(backend->restartOffers, 1);
+  EXPECT_EQ(backend->userDataRequests, 1) << "start-up goes on; the user data waits for a login";
+  EXPECT_EQ(GameCore::Instance()->GetTutorial(), nullptr) << "no tutorial before the settings record has come";
+
+  backend->restartButton();
+  ASSERT_EQ(backend->playerInitValues.size(), 2u);
+  EXPECT_EQ(backend->playerInitValues[1][0], backend->playerInitValues[0][0]) << "the same client id";
+  EXPECT_EQ(backend->playerInitValues[1][2], backend->playerInitValues[0][2]) << "the same device record";
+  backend->AnswerPlayerInit();
+  EXPECT_EQ(backend->restartOffers, 1);
+  EXPECT_EQ(backend->userDataRequests, 1) << "the waiting request goes out now";
+  TutorialBase* tutorial = GameCore::Instance()->GetTutorial();
+  ASSERT_NE(tutorial, nullptr) << "a new player's first tutorial, once the login worked";
+
+  // The user data is refused in turn: its message's button begins again too.
+  backend->AnswerUserData(false);
+  EXPECT_EQ(backend->restartOffers, 2);
+  runtime->RunFrames(30);
+  EXPECT_FALSE(HasEvent("loaderD_end"));
+  backend->restartButton();
+  ASSERT_EQ(backend->playerInitValues.size(), 3u);
+  backend->AnswerPlayerInit();
+  EXPECT_EQ(backend->userDataRequests, 2);
+  EXPECT_EQ(GameCore::Instance()->GetTutorial(), tutorial) << "the first tutorial is not started twice";
+  GameCore::Instance()->GetTutorial()->stageIterator = 1;
+  backend->AnswerUserData();
+  EXPECT_TRUE(HasEvent("loaderD_end"));
+  EXPECT_EQ(Target(), 51);
+}
+
 TEST_F(LoaderTest, OutdatedBuildStopsWithTheStorePage) {
   BootToLogin();
   PlayerInitResult r;

@@ -275,6 +275,10 @@ TEST_F(CampaignScreenTest, AFirstPassAnnouncesSkinsAndUnlocksButNotChests) {
   auto* finish = dm->GetDataModel<DataRaceFinish>();
   ASSERT_NE(finish, nullptr);
   auto& rows = dm->compainsLootOnceDatabase->listCompaignLoots;
+  // The resources the new content reloads, as the server has them (an empty answer would be
+  // asked for again and hold the queue).
+  web->fallback =
+      testnet::Reply::Ok(R"({"Resources":{"Silver":0,"Gold":0,"Powder":0,"MarathonPoints":0,"XPCurrent":0}})");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.res)) + ":" + std::to_string(c.subId) +
                  (c.firstPass ? " first" : ""));

@@ -116,7 +116,7 @@ TEST_F(RequestControllerTest, RequestsThatNeedTheLoginWaitForIt) {
   EXPECT_EQ(net->QueueSize(), 2u);
   web->sent[0]->CompleteWith(200, R"({"aid":7,"t":"secret","s":"s1","ms":"m1","ds":"d1","es":"e1"})");
   LogIn(7, "secret");  // what the login model makes of that answer
-  web->fallback = Reply::Ok("{}");
+  web->fallback = Reply::Ok(R"({"Energy":{"BenzCur":1,"BenzMax":30,"BenzNextTick":0}})");
   RunFor(0.5);
   ASSERT_EQ(web->sent.size(), 3u);
   // Built when they left the queue: to the logged-in hosts, with the login in the form.
@@ -178,9 +178,9 @@ TEST_F(RequestControllerTest, RequestIdsCountEveryPost) {
   net->ReinitGame();
   LogIn();
   EXPECT_EQ(net->RequestsSessionId(), session);
-  net->SendPOST(R::Energy, nullptr);
-  net->SendPOST(R::Main, nullptr);  // no RequestID, still uses a counter value
-  net->SendPOST(R::Resource, nullptr);
+  net->SendPOST(R::RewardConfirm, nullptr);
+  net->SendPOST(R::Campaigns, nullptr);  // no RequestID, still uses a counter value
+  net->SendPOST(R::RewardConfirm, nullptr);
   net->SendPOST(R::Ping, nullptr);
   rt->RunFrames(5);
   ASSERT_EQ(web->sent.size(), 4u);
@@ -206,7 +206,8 @@ TEST_F(RequestControllerTest, QueuedRequestsGoOutOneAtATimeInOrder) {
   web->fallback = Reply::Never();
   std::vector<std::string> answers;
   for (const char* tag : {"a", "b", "c"})
-    net->SendPOST(R::Main, [&answers, tag](const std::string& body) { answers.push_back(tag + body); }, {{"tag", tag}});
+    net->SendPOST(R::Campaigns, [&answers, tag](const std::string& body) { answers.push_back(tag + body); },
+                  {{"tag", tag}});
   EXPECT_EQ(net->QueueSize(), 3u);
   rt->RunFrames(3);
   ASSERT_EQ(web->sent.size(), 1u);  // the first is in flight and holds the queue
@@ -228,7 +229,7 @@ TEST_F(RequestControllerTest, QueuedRequestsGoOutOneAtATimeInOrder) {
 
 TEST_F(RequestControllerTest, ImmediateAnswersStillTakeOneFrameEach) {
   int calls = 0;
-  for (int i = 0; i < 3; ++i) net->SendPOST(R::Main, [&](const std::string&) { ++calls; });
+  for (int i = 0; i < 3; ++i) net->SendPOST(R::Campaigns, [&](const std::string&) { ++calls; });
   rt->RunFrames(1);
   EXPECT_EQ(web->sent.size(), 1u);
   rt->RunFrames(1);
@@ -240,8 +241,8 @@ TEST_F(RequestControllerTest, ImmediateAnswersStillTakeOneFrameEach) {
 
 TEST_F(RequestControllerTest, DestroyedTransportDropsItsQueue) {
   web->fallback = Reply::Never();
-  net->SendPOST(R::Main, nullptr);
-  net->SendPOST(R::Main, nullptr);
+  net->SendPOST(R::Campaigns, nullptr);
+  net->SendPOST(R::Campaigns, nullptr);
   rt->RunFrames(1);
   engine::GameObject::Destroy(net->GetGameObject());
   rt->RunFrames(2);

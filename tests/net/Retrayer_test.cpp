@@ -57,7 +57,7 @@ TEST_F(RetrayerTest, AnswerCodes) {
     web->fallback = Reply::Never();
     net->ReinitGame();
     LogIn();
-    net->SendPOST(R::Main, Collect());
+    net->SendPOST(R::Campaigns, Collect());
     rt->RunFrames(2);
     EXPECT_EQ(answers, c.callbacks) << c.reply.status;
     EXPECT_EQ(overlay->IsMessageShown(), c.errorMessage) << c.reply.status;
@@ -87,8 +87,8 @@ TEST_F(RetrayerTest, AnswerCodes) {
 TEST_F(RetrayerTest, NetworkErrorsBackOffThenReconnectMessageResendsTheSameRequest) {
   TrackTimes();
   LogIn();
-  net->SendPOST(R::Energy, Collect(), {{"k", "v"}});
-  net->SendPOST(R::Main, Collect());  // queued behind: must wait for the first
+  net->SendPOST(R::RewardConfirm, Collect(), {{"k", "v"}});
+  net->SendPOST(R::Campaigns, Collect());  // queued behind: must wait for the first
   RunFor(20, 0.05);
   ASSERT_EQ(sentAt.size(), 5u);
   const double gaps[] = {1, 2, 4, 8};
@@ -118,12 +118,12 @@ TEST_F(RetrayerTest, NetworkErrorsBackOffThenReconnectMessageResendsTheSameReque
   rt->RunFrames(3);
   ASSERT_EQ(answers.size(), 2u);  // the held request, then the one queued behind it
   EXPECT_EQ(answers[0], R"({"ok":1})");
-  EXPECT_EQ(web->sent[6]->url, "https://s1.game.test/userdata/main");
+  EXPECT_EQ(web->sent[6]->url, "https://s1.game.test/userdata/missions");
 }
 
 TEST_F(RetrayerTest, AfterReconnectTheBackOffStartsAgainFromOneSecond) {
   TrackTimes();
-  net->SendPOST(R::Main, Collect());
+  net->SendPOST(R::Campaigns, Collect());
   RunFor(16);
   ASSERT_EQ(sentAt.size(), 5u);
   ASSERT_TRUE(overlay->IsMessageShown());
@@ -136,7 +136,7 @@ TEST_F(RetrayerTest, AfterReconnectTheBackOffStartsAgainFromOneSecond) {
 TEST_F(RetrayerTest, NetworkErrorShowsWhiteWaiter) {
   web->script = {Reply::Down()};
   web->fallback = Reply::Never();
-  net->SendPOST(R::Main, Collect());
+  net->SendPOST(R::Campaigns, Collect());
   rt->RunFrames(1);
   EXPECT_TRUE(overlay->IsWaiterShown());
   EXPECT_EQ(overlay->WaiterColor(), engine::Color::White());
@@ -148,7 +148,7 @@ TEST_F(RetrayerTest, UnexpectedCodesAreReportedOnEveryAttempt) {
   testnet::CatchCrashReports(
       [&](const std::string& title, const std::string& details) { reports.push_back(title + "|" + details); });
   web->fallback = Reply::Code(500, "boom");
-  net->SendPOST(R::Main, Collect());
+  net->SendPOST(R::Campaigns, Collect());
   RunFor(16);
   testnet::StopCatchingCrashReports();
   EXPECT_EQ(reports.size(), 5u);
@@ -159,7 +159,7 @@ TEST_F(RetrayerTest, UnexpectedCodesAreReportedOnEveryAttempt) {
 
 TEST_F(RetrayerTest, SlowAttemptShowsWaiterAfterSixSecondsAndTimesOut) {
   web->fallback = Reply::Never();
-  net->SendPOST(R::Main, Collect());
+  net->SendPOST(R::Campaigns, Collect());
   RunFor(5.9, 0.1);
   EXPECT_TRUE(overlay->IsNotifyShown());
   EXPECT_FALSE(overlay->IsWaiterShown());
@@ -187,13 +187,13 @@ TEST_F(RetrayerTest, AnalyticsPostIsDroppedAfterFiveAttemptsAndTheQueueMovesOn) 
     return r.url.find("/api/ev") != std::string::npos ? Reply::Down() : Reply::Ok("{}");
   };
   net->SendPOST(R::AnalyticServer, Collect());
-  net->SendPOST(R::Main, Collect());
+  net->SendPOST(R::Campaigns, Collect());
   RunFor(1);
   EXPECT_FALSE(overlay->IsWaiterShown());  // the silent policy shows nothing
   EXPECT_FALSE(overlay->IsNotifyShown());
   RunFor(16);
   ASSERT_EQ(web->sent.size(), 6u);
-  EXPECT_EQ(web->sent[5]->url, "https://s1.game.test/userdata/main");
+  EXPECT_EQ(web->sent[5]->url, "https://s1.game.test/userdata/missions");
   EXPECT_EQ(answers, std::vector<std::string>{"{}"});  // only the second request's
   EXPECT_FALSE(overlay->IsMessageShown());
 }
@@ -234,12 +234,17 @@ TEST_F(RetrayerTest, ASuccessThatCannotBeReadIsALostAnswer) {
     const char* name;
     R request;
     Reply reply;
+    /// An answer the request takes.
+    std::string good;
   } cases[] = {
-      {"not JSON", R::RaceStart, Reply::Ok("{\"Bots\":[")},
-      {"too deep", R::RaceFinish, Reply::Ok(deep)},
-      {"an array", R::Energy, Reply::Ok("[1,2]")},
-      {"not gzip", R::UserData, Reply::Ok("{\"GlobalVersions\":{}}")},
-      {"gzip of bad JSON", R::ChestSettings, Reply::Gz("{\"Version\":")},
+      {"not JSON", R::RaceStart, Reply::Ok("{\"Bots\":["), R"({"CampaignID":1,"Level":1})"},
+      {"too deep", R::RaceFinish, Reply::Ok(deep), R"({"Stars":1})"},
+      {"an array", R::Energy, Reply::Ok("[1,2]"), R"({"Energy":{"BenzCur":1,"BenzMax":2,"BenzNextTick":3}})"},
+      {"not gzip", R::UserData, Reply::Ok("{\"GlobalVersions\":{}}"), R"({"GlobalVersions":{}})"},
+      {"gzip of bad JSON", R::ChestSettings, Reply::Gz("{\"Version\":"), R"({"ok":1})"},
+      {"empty", R::UserData, Reply::Gz(""), R"({"GlobalVersions":{}})"},
+      {"a null read as a value", R::Energy, Reply::Ok(R"({"Energy":{"BenzCur":null,"BenzMax":2,"BenzNextTick":3}})"),
+       R"({"Energy":{"BenzCur":1,"BenzMax":2,"BenzNextTick":3}})"},
   };
   for (auto& c : cases) {
     answers.clear();
@@ -258,16 +263,16 @@ TEST_F(RetrayerTest, ASuccessThatCannotBeReadIsALostAnswer) {
     EXPECT_EQ(web->sent[1]->form, web->sent[0]->form) << c.name;
     EXPECT_EQ(web->sent[1]->url, web->sent[0]->url) << c.name;
     const bool gz = web->sent[1]->url.find("_gzip") != std::string::npos;
-    web->sent[1]->CompleteWith(200, gz ? Reply::Gz(R"({"ok":1})").body : R"({"ok":1})");
+    web->sent[1]->CompleteWith(200, gz ? Reply::Gz(c.good).body : c.good);
     rt->RunFrames(2);
-    EXPECT_EQ(answers, std::vector<std::string>{R"({"ok":1})"}) << c.name;
+    EXPECT_EQ(answers, std::vector<std::string>{c.good}) << c.name;
     EXPECT_FALSE(net->IsLock()) << c.name;
     overlay->CloseWaiter();
   }
 
   // Lost every time, it ends in the reconnect message like any lost answer.
   web->fallback = Reply::Ok("garbage");
-  net->SendPOST(R::Main, Collect());
+  net->SendPOST(R::Campaigns, Collect());
   RunFor(16);
   EXPECT_TRUE(overlay->IsMessageShown());
   EXPECT_EQ(overlay->OpenInfo()->notifyType, NT::Reconnect);
@@ -309,18 +314,18 @@ TEST_F(RetrayerTest, AnAnswerHandlerThatThrowsIsReportedAndTheGameGoesOn) {
   std::vector<std::string> reports;
   testnet::CatchCrashReports(
       [&](const std::string& title, const std::string& details) { reports.push_back(title + "|" + details); });
-  net->SendPOST(R::Main, [](const std::string&) { throw std::runtime_error("bad section"); });
-  net->SendPOST(R::Energy, Collect());
+  net->SendPOST(R::Campaigns, [](const std::string&) { throw std::runtime_error("bad section"); });
+  net->SendPOST(R::RewardConfirm, Collect());
   RunFor(0.3);
   testnet::StopCatchingCrashReports();
-  EXPECT_EQ(reports, std::vector<std::string>{"Exception in the answer handler of /userdata/main|bad section"});
+  EXPECT_EQ(reports, std::vector<std::string>{"Exception in the answer handler of /userdata/missions|bad section"});
   EXPECT_EQ(answers, std::vector<std::string>{"{}"});  // the next request went out and was answered
   EXPECT_EQ(web->sent.size(), 2u);                     // the throwing one was not sent again
   EXPECT_FALSE(net->IsLock());
 }
 
 TEST_F(RetrayerTest, AnswerBodiesAreCappedAtTheLargestRealAnswer) {
-  net->SendPOST(R::Main, Collect());
+  net->SendPOST(R::Campaigns, Collect());
   rt->RunFrames(1);
   ASSERT_EQ(web->sent.size(), 1u);
   EXPECT_EQ(web->sent[0]->maxBodyBytes, WebRequest::kMaxAnswerBytes);

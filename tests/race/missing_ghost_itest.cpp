@@ -4,42 +4,17 @@
 
 #include "engine/core/Json.h"
 #include "race/missions/RaceRequests.h"
+#include "support/devserver/RivalRun.h"
 #include "support/net/StandInTransport.h"
 
 using engine::Json;
 
 namespace {
 
-class MissingGhost : public testnet::StandInTransport {
- protected:
-  // Another player's finished run on the level's map, which the stand-in then hands out.
-  void StoreARivalRun() {
-    httplib::Client c("127.0.0.1", server.Port());
-    auto init = c.Post("/user/init?apk=123", httplib::MultipartFormDataItems{{"Gaid", "rival", "", ""}});
-    ASSERT_TRUE(init && init->status == 200);
-    Json login = Json::parse(init->body);
-    auto form = [&](httplib::MultipartFormDataItems f, const std::string& rid) {
-      f.push_back({"Token", login["t"].get<std::string>(), "", ""});
-      f.push_back({"Aid", std::to_string(login["aid"].get<int>()), "", ""});
-      f.push_back({"RequestID", rid, "", ""});
-      return f;
-    };
-    auto start = c.Post("/mission/init", form({{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}}, "r_0"));
-    ASSERT_TRUE(start && start->status == 200) << (start ? start->body : "");
-    const Json result{{"MapID", 1},      {"CarID", 1},          {"Time", 30000},
-                      {"Place", 1},      {"Track", "QUJDRA=="}, {"IsBoostUsed", 0},
-                      {"FailStatus", 0}, {"PercCompleted", 0},  {"Bots", Json::array()}};
-    auto finish = c.Post("/mission/finish", form({{"CampaignID", "1", "", ""},
-                                                  {"Level", "1", "", ""},
-                                                  {"Data", result.dump(), "", ""},
-                                                  {"Video", "0", "", ""}},
-                                                 "r_1"));
-    ASSERT_TRUE(finish && finish->status == 200) << (finish ? finish->body : "");
-  }
-};
+class MissingGhost : public testnet::StandInTransport {};
 
 TEST_F(MissingGhost, TheStartGoesOnWithoutThatOpponent) {
-  StoreARivalRun();
+  ASSERT_TRUE(testsupport::StoreARivalRun(server));
   ASSERT_TRUE(LogIn());
   Faults(Json::array({Json{{"path", "/t*.gzip"}, {"kind", "status"}, {"status", 404}}}));
   auto* start = RaceModels::Start();

@@ -267,6 +267,9 @@ TEST_F(Missions, CampaignOutcomeCarriesTheDoubledRewardAndAFailedAnswerNothing) 
   EXPECT_EQ(outcomes[0].GPM.get(), m.get());
 
   // The server refuses the next result: the view gets no stars and no reward, not the last ones.
+  // The quest reports that the first answer raised go out before it, so the refusal is the
+  // finish's own answer.
+  Frames(20);
   Record(m);
   auto failed = Finish(*m, R"({"error":"no race"})", &ok);
   EXPECT_FALSE(ok);

@@ -139,13 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RaceRequests, AnswersWithoutOpponentsGiveOneEmptyGroup) {
   // An answer without a list of opponents runs the common handling with itself, so its "Ach"
   // list is shown; with a list (even an empty one) the handling runs after the tracks, without it.
+  // ("Bots" of another type is no answer of this request: it is asked for again, as any lost one.)
   std::vector<int32_t> reached;
   testsupport::FakeAchievementHandler([&](int32_t id) { reached.push_back(id); });
   const engine::Json ach = {5};
   for (auto [start, shown] :
        {std::pair{engine::Json{{"CampaignID", 7}, {"Level", 12}, {"Ach", ach}}, true},
-        std::pair{engine::Json{{"CampaignID", 7}, {"Level", 12}, {"Bots", engine::Json::array()}, {"Ach", ach}}, false},
-        std::pair{engine::Json{{"CampaignID", 7}, {"Level", 12}, {"Bots", "nope"}, {"Ach", ach}}, true}}) {
+        std::pair{engine::Json{{"CampaignID", 7}, {"Level", 12}, {"Bots", engine::Json::array()}, {"Ach", ach}}, false}}) {
     web->sent.clear();
     reached.clear();
     Serve(start, {});

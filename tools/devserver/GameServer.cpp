@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -78,6 +79,8 @@ int64_t IntOf(const Json& j, const char* key, int64_t fallback) {
   return it->get<int64_t>();
 }
 
+std::string UrlHost(const std::string& host) { return host.find(':') != std::string::npos ? "[" + host + "]" : host; }
+
 bool IsLoopbackHost(const std::string& host) {
   if (host == "localhost" || host == "::1") return true;
   in_addr a{};
@@ -88,6 +91,7 @@ bool IsLoopbackHost(const std::string& host) {
 GameServer::GameServer(Config c) : config(std::move(c)), http(std::make_unique<httplib::Server>()), db(config.dbPath) {
   SetVerbose(config.verbose);
   LoadData();
+  HashStoredClientIds();
   CreateSchema();
   for (auto& f : config.faults) faults.Add(f);
   Routes();
@@ -126,7 +130,7 @@ void GameServer::LoadData() {
 void GameServer::CreateSchema() {
   db.Exec(R"sql(
 CREATE TABLE IF NOT EXISTS players(
-  aid INTEGER PRIMARY KEY AUTOINCREMENT, gaid TEXT UNIQUE NOT NULL, nickname TEXT NOT NULL,
+  aid INTEGER PRIMARY KEY AUTOINCREMENT, gaid_hash TEXT UNIQUE NOT NULL, nickname TEXT NOT NULL,
   country TEXT NOT NULL, level INTEGER NOT NULL, xp INTEGER NOT NULL, avatar INTEGER NOT NULL,
   silver INTEGER NOT NULL, gold INTEGER NOT NULL, powder INTEGER NOT NULL, marathon INTEGER NOT NULL,
   benz_cur INTEGER NOT NULL, benz_max INTEGER NOT NULL, benz_tick INTEGER NOT NULL,
@@ -489,6 +493,12 @@ void GameServer::HandleContent(const httplib::Request& req, httplib::Response& r
     res.set_content("fault", "text/plain");
     return;
   }
+  if (fault && fault->kind == FaultKind::Body) {
+    // Gzip data like a file, unless asked to be plain (an empty plain body is an empty answer).
+    res.status = fault->status;
+    res.set_content(fault->plain ? fault->body : Gzip(fault->body), "application/octet-stream");
+    return;
+  }
   // Content files are "/<name>.gzip"; the names are ours ("t" + track id), so nothing else is a file.
   const std::string suffix = ".gzip";
   std::string name;
@@ -519,10 +529,21 @@ void GameServer::HandleContent(const httplib::Request& req, httplib::Response& r
 }
 
 void GameServer::HandleControl(const httplib::Request& req, httplib::Response& res, const std::string& body) {
-  if (!IsLoopbackHost(req.remote_addr)) {
+  // Only a test or a tool on this machine switches faults: a web page would send an Origin (and
+  // could only send a form or plain text without asking first), so neither is taken.
+  if (!IsLoopbackHost(req.remote_addr) || req.has_header("Origin")) {
     res.status = 403;
-    res.set_content(Json{{"error", "control is for loopback peers only"}}.dump(), "application/json");
+    res.set_content(Json{{"error", "control is for loopback peers only, without an Origin"}}.dump(),
+                    "application/json");
     return;
+  }
+  if (req.method == "POST") {
+    const std::string type = req.get_header_value("Content-Type");
+    if (type.substr(0, type.find(';')) != "application/json") {
+      res.status = 415;
+      res.set_content(Json{{"error", "control takes application/json only"}}.dump(), "application/json");
+      return;
+    }
   }
   int64_t presetAid = 0;
   if (req.method == "POST") {
@@ -820,12 +841,23 @@ bool GameServer::Bind() {
     LogLine("refusing to listen on " + config.host + ": only loopback addresses are served", true);
     return false;
   }
+  // The library listens with a backlog of its own build; the socket it makes is kept here (with
+  // the address reuse the library sets by default) and listened on again with ours.
+  http->set_socket_options([this](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    listenSocket = sock;
+  });
   if (config.port == 0) {
     port = http->bind_to_any_port(config.host);
     if (port <= 0) return false;
   } else {
     if (!http->bind_to_port(config.host, config.port)) return false;
     port = config.port;
+  }
+  if (listenSocket < 0 || ::listen(listenSocket, kListenBacklog) != 0) {
+    LogLine("cannot set the listen backlog to " + std::to_string(kListenBacklog), true);
+    return false;
   }
   return true;
 }
@@ -859,12 +891,35 @@ int64_t GameServer::FindAid(const Form& form, std::string& error) {
   return aid;
 }
 
+int64_t GameServer::FindPlayer(const std::string& gaid) {
+  auto q = db.Prepare("SELECT aid FROM players WHERE gaid_hash=?");
+  q.Bind(1, Sha256Hex(gaid));
+  return q.Step() ? q.Int(0) : 0;
+}
+
+void GameServer::HashStoredClientIds() {
+  auto columns = db.Prepare("SELECT name FROM pragma_table_info('players')");
+  bool clear = false;
+  while (columns.Step()) clear = clear || columns.Text(0) == "gaid";
+  if (!clear) return;
+  // The client id alone logs a player in, so it is kept like the tokens: as a hash.
+  db.Begin();
+  db.Exec("ALTER TABLE players RENAME COLUMN gaid TO gaid_hash");
+  std::vector<std::pair<int64_t, std::string>> rows;
+  auto q = db.Prepare("SELECT aid, gaid_hash FROM players");
+  while (q.Step()) rows.emplace_back(q.Int(0), q.Text(1));
+  for (auto& [aid, gaid] : rows)
+    db.Prepare("UPDATE players SET gaid_hash=? WHERE aid=?").Bind(1, Sha256Hex(gaid)).Bind(2, aid).Run();
+  db.Commit();
+  LogLine("database: " + std::to_string(rows.size()) + " client id(s) kept in clear are hashed now");
+}
+
 int64_t GameServer::CreatePlayer(const std::string& gaid) {
   const Json& np = settings["NewPlayer"];
   db.Prepare(
-        "INSERT INTO players(gaid, nickname, country, level, xp, avatar, silver, gold, powder, marathon,"
+        "INSERT INTO players(gaid_hash, nickname, country, level, xp, avatar, silver, gold, powder, marathon,"
         " benz_cur, benz_max, benz_tick, created) VALUES(?,?,?,1,?,?,?,?,?,?,?,?,0,?)")
-      .Bind(1, gaid)
+      .Bind(1, Sha256Hex(gaid))
       .Bind(2, StrOf(np, "Nickname", "Racer"))
       .Bind(3, StrOf(np, "Country", "GB"))
       .Bind(4, IntOf(np, "XPCurrent"))
@@ -1147,8 +1202,8 @@ void GameServer::CheckLevelUp(int64_t aid) {
 Answer GameServer::UserInit(Call& c) {
   std::string gaid = c.form.Get("Gaid");
   if (gaid.empty() || gaid.size() > 128) return Error(417, "Gaid missing");
-  auto q = db.Prepare("SELECT aid, extra FROM players WHERE gaid=?");
-  q.Bind(1, gaid);
+  auto q = db.Prepare("SELECT aid, extra FROM players WHERE gaid_hash=?");
+  q.Bind(1, Sha256Hex(gaid));
   int64_t aid;
   std::string extra;
   if (q.Step()) {

@@ -40,6 +40,11 @@ int64_t IntOf(const Json& j, const char* key, int64_t fallback = 0);
 
 /// True for 127.0.0.0/8, ::1 and "localhost".
 bool IsLoopbackHost(const std::string& host);
+/// The address as a URL's host part: an IPv6 address in brackets ("[::1]"), any other as it is.
+std::string UrlHost(const std::string& host);
+
+/// Connections the listening socket queues before the workers take them.
+inline constexpr int kListenBacklog = 512;
 
 /// The settings record ("/auth/setextra"): exactly these keys in this order, the language as its
 /// number and the five flags as booleans.
@@ -123,7 +128,12 @@ class GameServer {
   void RecoverFuel(int64_t aid);
   void ApplyLoot(int64_t aid, const Json& loot, int times);
   void CheckLevelUp(int64_t aid);
+  /// Makes a new player for a client id; the id itself is kept only as its SHA-256 hash.
   int64_t CreatePlayer(const std::string& gaid);
+  /// The player of a client id, 0 when none.
+  int64_t FindPlayer(const std::string& gaid);
+  /// A database of an earlier version kept client ids in clear: they become hashes once.
+  void HashStoredClientIds();
   int UserLevelBenzMax(int level) const;
   const Json* Table(const std::string& key) const;
   /// The kind of race a mission id names.
@@ -239,6 +249,8 @@ class GameServer {
   Config config;
   std::unique_ptr<httplib::Server> http;
   int port = 0;
+  /// The listening socket, as the server made it.
+  std::atomic<int> listenSocket{-1};
   Db db;
   std::mutex dbMutex;
   Faults faults;

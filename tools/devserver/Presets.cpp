@@ -130,9 +130,9 @@ std::string GameServer::ApplyPreset(const Json& p, int64_t& aid) {
         return "no player " + p["aid"].dump();
       }
     } else {
-      auto q = db.Prepare("SELECT aid FROM players WHERE gaid=?");
-      q.Bind(1, p["gaid"].get<std::string>());
-      aid = q.Step() ? q.Int(0) : CreatePlayer(p["gaid"].get<std::string>());
+      const std::string& gaid = p["gaid"].get_ref<const std::string&>();
+      aid = FindPlayer(gaid);
+      if (!aid) aid = CreatePlayer(gaid);
     }
     if (p.contains("level"))
       db.Prepare("UPDATE players SET level=?, benz_max=? WHERE aid=?")

@@ -29,6 +29,7 @@
 #include "garage/DataStarsUp.h"
 #include "garage/screens/CarUpgrade.h"
 #include "ui/FormatIntText.h"
+#include "ui/NotificationCanv.h"
 #include "ui/SharedPopupInfos.h"
 #include "ui/UIManager.h"
 #include "ui/ViewType.h"
@@ -268,6 +269,60 @@ void UpgradePanelBase::OfferSilver(int32_t price, const std::string& eventName) 
   ui->OpenWindow(Menu::ViewType::PopupShopBigBunner, info, nullptr);
 }
 
+void UpgradePanelBase::KeepCarState() {
+  keptCar_ = carInfo;
+  if (!carInfo) return;
+  kept_ = {carInfo->Level(), carInfo->stars, carInfo->Shards(), carInfo->Set(), carInfo->arrLoots, {}};
+  for (const auto& p : carInfo->listPartsData) kept_.bonuses.push_back(p.partBonusValue);
+}
+
+void UpgradePanelBase::RestoreCarState() {
+  CarInfo* car = keptCar_;
+  keptCar_ = nullptr;
+  if (!car) return;
+  car->SetLevel(kept_.level);
+  car->stars = kept_.stars;
+  car->SetShards(kept_.shards);
+  if (car->Set() != kept_.set) car->SetSet(kept_.set);
+  car->arrLoots = kept_.arrLoots;
+  for (size_t i = 0; i < car->listPartsData.size() && i < kept_.bonuses.size(); ++i)
+    car->listPartsData[i].partBonusValue = kept_.bonuses[i];
+}
+
+bool UpgradePanelBase::TakeOutcome(IData* model, const char* refusedAlert) {
+  auto* request = dynamic_cast<CarUpgradeRequest*>(model);
+  const auto outcome = request ? request->LastOutcome() : CarUpgradeRequest::Outcome::Unconfirmed;
+  if (outcome == CarUpgradeRequest::Outcome::Accepted) {
+    keptCar_ = nullptr;
+    return true;
+  }
+  Logger::LogAlert(refusedAlert);
+  // The player must not see a change the server did not make: the car is put back at once, and
+  // where the server's answer leaves it open, its data comes again.
+  RestoreCarState();
+  if (outcome == CarUpgradeRequest::Outcome::Unconfirmed) ReloadAfterUnconfirmed();
+  return false;
+}
+
+void UpgradePanelBase::ReloadAfterUnconfirmed() {
+  if (auto* overlay = Menu::NotificationCanv::Instance())
+    overlay->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(
+        Menu::NotificationCanv::NotifyType::Error, nullptr, Localizer::GetTextLocalize(kUnconfirmedTitleKey),
+        Localizer::GetTextLocalize(kUnconfirmedTextKey)));
+  auto* user = Model<DataUserData>();
+  if (!user) return;
+  engine::Ref<UpgradePanelBase> self(this);
+  user->ReloadSections({"Main", "Resources", "Ingredients", "Cars"}, [self](bool ok) {
+    if (!ok) return;
+    // The money's answer sets the values without events; the bars hear of the server's silver.
+    if (auto* money = Model<DataMoney>()) money->SetCurrencyCount(Menu::ResType::Silver, money->Silver());
+    auto* p = self.Get();
+    if (!p) return;
+    if (p->IsOpen() && !p->isLock) p->UpdatePanel();
+    if (auto* u = p->carUpgrade.Get()) u->UpdateData(false);
+  });
+}
+
 // ---------------------------------------------------------------- level-up
 
 void LevelUpPanel::Configure(const engine::Json& values) {
@@ -377,6 +432,7 @@ void LevelUpPanel::LevelUpClick() {
   }
   isLock = true;
   const int32_t n = Chosen(), from = carInfo->Level();
+  KeepCarState();
   carInfo->SetLevel(from + n);
   for (auto& p : carInfo->listPartsData) p.partBonusValue += bonusCoeff;
   Analytics::Send("workspace_levelup");
@@ -391,12 +447,10 @@ void LevelUpPanel::LevelUpClick() {
 }
 
 void LevelUpPanel::LevelUpResult(IData* model) {
-  if (model && model->IsSuccess()) {
+  if (TakeOutcome(model, "levelup not accept")) {
     isUped = true;
     SoundController::PlaySingle(SoundClipType::UpLevelCar);
     Analytics::Send("workSpace_levelup");
-  } else {
-    Logger::LogAlert("levelup not accept");
   }
   isLock = false;
 }
@@ -478,6 +532,7 @@ void StarsUpPanel::StarsUpClick() {
     return;
   }
   isLock = true;
+  KeepCarState();
   carInfo->SetShards(carInfo->Shards() - shardPrice);
   for (auto& p : carInfo->listPartsData) p.partBonusValue += gain_;
   carInfo->stars = std::min(carInfo->stars + 1, maxStarsInGame);
@@ -492,11 +547,9 @@ void StarsUpPanel::StarsUpClick() {
 }
 
 void StarsUpPanel::StarsUpResult(IData* model) {
-  if (model && model->IsSuccess()) {
+  if (TakeOutcome(model, "starsup not accept")) {
     isUped = true;
     SoundController::PlaySingle(SoundClipType::UpStarsCar);
-  } else {
-    Logger::LogAlert("starsup not accept");
   }
   isLock = false;
 }
@@ -566,6 +619,7 @@ void SetUpPanel::SetUpClick() {
   isLock = true;
   answered_ = false;
   auto* m = Model<DataSetUp>();
+  KeepCarState();
   if (m) m->lootCach = carInfo->arrLoots;
   const float slotValue = GameSettings::CalcCarSlotValue(FormulaId(*carInfo));
   for (auto& p : carInfo->listPartsData) p.partBonusValue += slotValue;
@@ -584,11 +638,9 @@ void SetUpPanel::SetUpClick() {
 }
 
 void SetUpPanel::SetUpResult(IData* model) {
-  if (model && model->IsSuccess()) {
+  if (TakeOutcome(model, "setup not accept")) {
     SoundController::PlaySingle(SoundClipType::UpCarSet);
     Analytics::Send("workSpace_setUp");
-  } else {
-    Logger::LogAlert("setup not accept");
   }
   isLock = false;
   answered_ = true;
@@ -717,6 +769,7 @@ void PartCraftPanel::PartBuildClick() {
   Analytics::Send("workspace_craftpart");
   SoundController::PlaySingle(SoundClipType::UpCarSet);
   StartCountDown(stats_);
+  KeepCarState();
   engine::Ref<PartCraftPanel> self(this);
   if (auto* m = Model<DataBuildPart>())
     m->LoadData(
@@ -731,14 +784,12 @@ void PartCraftPanel::PartBuildClick() {
 }
 
 void PartCraftPanel::PartBuildResult(IData* model) {
-  if (model && model->IsSuccess() && carInfo) {
+  if (TakeOutcome(model, "part not build") && carInfo) {
     if (auto* core = GameCore::Instance()) core->NextStepTutorial(TutorialBase::TutorType::Radudera, 3, -1);
     carInfo->arrLoots[static_cast<size_t>(selectedPartId - 1)] = 1;
     const size_t part = static_cast<size_t>(selectedPartId - 1);
     if (part < carInfo->listPartsData.size())
       carInfo->listPartsData[part].partBonusValue += GameSettings::CalcCarSlotValue(FormulaId(*carInfo));
-  } else {
-    Logger::LogAlert("part not build");
   }
   isLock = false;
   answered_ = true;

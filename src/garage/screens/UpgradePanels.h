@@ -2,8 +2,9 @@
 // The workshop's four upgrade panels: level-up, star-up, set-up and one part build. Each covers
 // the car on the stand, shows the car's part parameters with the gain the upgrade would bring,
 // checks the price, changes the car at once, sends the upgrade request and, while it is out,
-// plays a count-down in which the gains flow into the values. A refused upgrade logs an alert
-// and unlocks; the server's next values for the car replace the local change.
+// plays a count-down in which the gains flow into the values. An upgrade the server refuses
+// logs an alert, puts the car back as it was and unlocks; one whose answer does not confirm it
+// either way does the same, says so on screen and asks the server for the car's data again.
 #include <array>
 #include <string>
 #include <vector>
@@ -122,6 +123,15 @@ class UpgradePanelBase : public engine::Component {
   void SetActive(const engine::Ref<engine::GameObject>& obj, bool on);
   /// Opens the big offer popup for silver (logged until the shop's popup exists).
   void OfferSilver(int32_t price, const std::string& eventName);
+  /// Keeps the car's upgrade state before the local change of an upgrade.
+  void KeepCarState();
+  /// Judges the upgrade's answer: true when the server made the change. Otherwise the car's kept
+  /// state comes back and the alert is logged; an answer that confirms nothing also says so on
+  /// screen and asks for the car's data again.
+  bool TakeOutcome(IData* model, const char* refusedAlert);
+  /// The message of a change the server did not confirm; the car's data is asked for again.
+  static constexpr const char* kUnconfirmedTitleKey = "ws_unconfirmed_title";
+  static constexpr const char* kUnconfirmedTextKey = "ws_unconfirmed_desc";
 
   float animationTime = 1.f, minDelayOfChangingNumber = 0.05f, closeDelay = 0.3f;
   engine::Ref<engine::GameObject> closeBtnGO, upBtn, upBtnDeactive, priceGroup;
@@ -134,6 +144,18 @@ class UpgradePanelBase : public engine::Component {
   engine::RoutineHandle countDown_;
 
  private:
+  /// The car's state that an upgrade changes locally before the answer.
+  struct CarState {
+    int32_t level = 0, stars = 0, shards = 0, set = 0;
+    std::array<int32_t, 6> arrLoots{};
+    std::vector<float> bonuses;
+  };
+  void RestoreCarState();
+  /// Shows that the change was not confirmed and reloads the car, the money and the stock.
+  void ReloadAfterUnconfirmed();
+  CarState kept_;
+  CarInfo* keptCar_ = nullptr;
+
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};
 };

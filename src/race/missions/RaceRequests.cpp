@@ -9,6 +9,7 @@
 #include "engine/core/Hook.h"
 #include "engine/core/Json.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
@@ -129,6 +130,14 @@ void DataRaceStart::ParseJson(const engine::Json& json) {
       group.prepareBotForRaces.push_back(std::move(bot));
     }
   }
+  auto& racers = group.prepareBotForRaces;
+  if (const size_t most = MostOpponents(); racers.size() > most) {
+    // The window shows a row for each racer, and each opponent's file is fetched before the race:
+    // an answer naming hundreds would hold the start for as many downloads.
+    Logger::LogError("Race start answer names ", racers.size(), " opponents; the race takes the first ", most,
+                     " and drops the rest");
+    racers.resize(most);
+  }
   prepareRaces.push_back(std::move(group));
   if (!bots) {
     // No opponents and no tracks to wait for: the answer's common handling (its "Ach" list)
@@ -175,41 +184,57 @@ void DataRaceStart::NextTrack() {
 void DataRaceStart::OnTrack(IData* data) {
   auto* model = dynamic_cast<CDNDataCompaignBotTracks*>(data);
   const auto* enemy = model ? model->GetEnemy() : nullptr;
-  PrepareBotForRace* target = nullptr;
   if (pendingGroup_ >= 0 && pendingGroup_ < static_cast<int>(prepareRaces.size())) {
     auto& bots = prepareRaces[static_cast<size_t>(pendingGroup_)].prepareBotForRaces;
+    const std::string file = bots[static_cast<size_t>(pendingBot_)].cdnUrl;
     if (enemy) {
-      for (auto& b : bots)
-        if (b.idBot == enemy->enemyID && !b.botRout) {
-          target = &b;
-          break;
-        }
-    }
-    // Whatever happens to this file, the opponent it was fetched for is settled: a file that
-    // cannot be used is dropped once, never fetched again.
-    PrepareBotForRace& asked = bots[static_cast<size_t>(pendingBot_)];
-    if (!enemy) {
-      // A file refused by name or size, or not a track file at all: the opponent leaves its
-      // group, so the race neither waits for it nor fetches it again.
-      Logger::LogError("Track of opponent ", asked.idBot, " could not be read; the opponent leaves the race");
-      bots.erase(bots.begin() + pendingBot_);
-    } else if (!target) {
-      Logger::LogError("Downloaded track ", enemy->enemyID, " matches no opponent; dropped");
-      asked.isTrackDropped = true;
-    } else {
-      auto track = CrossSceneData::DeserializeCarStampBase64ToClass(enemy->trackBase64);
-      if (!track || track->carBehaviur->empty()) {
-        Logger::LogError("Track of opponent ", target->idBot, " does not decode; it races without a ghost");
-        target->isTrackDropped = true;
-      } else {
-        Logger::Log("Opponent ", target->idBot, " track samples: ", track->carBehaviur->size());
-        target->botRout = std::move(track);
+      // The track goes to the opponent whose id the file names (to each of them, when the answer
+      // names one opponent more than once).
+      std::shared_ptr<Gameplay::BotRout> track = CrossSceneData::DeserializeCarStampBase64ToClass(enemy->trackBase64);
+      if (track && track->carBehaviur->empty()) track.reset();
+      bool matched = false;
+      for (auto& b : bots) {
+        if (b.idBot != enemy->enemyID || b.botRout || b.isTrackDropped) continue;
+        matched = true;
+        if (track) b.botRout = track;
+        else b.isTrackDropped = true;
       }
-      if (target != &asked && !asked.botRout) asked.isTrackDropped = true;
+      if (!matched) Logger::LogError("Downloaded track ", enemy->enemyID, " matches no opponent; dropped");
+      else if (!track)
+        Logger::LogError("Track of opponent ", enemy->enemyID, " does not decode; it races without a ghost");
+      else Logger::Log("Opponent ", enemy->enemyID, " track samples: ", track->carBehaviur->size());
+    }
+    // One download settles every opponent that names this file, so each file is fetched once. A
+    // file that could not be had (refused, missing, failing after its retries, not a track file)
+    // takes its opponents out of the race; the race neither waits for them nor fetches it again.
+    for (auto it = bots.begin(); it != bots.end();) {
+      if (it->cdnUrl != file || it->botRout || it->isTrackDropped) {
+        ++it;
+      } else if (!enemy) {
+        Logger::LogError("Track of opponent ", it->idBot, " could not be had; the opponent leaves the race");
+        it = bots.erase(it);
+      } else {
+        it->isTrackDropped = true;  // the file is another opponent's
+        ++it;
+      }
     }
   }
   pendingGroup_ = pendingBot_ = -1;
   NextTrack();
+}
+
+size_t DataRaceStart::MostOpponents() {
+  constexpr size_t kWithoutTemplate = 3;
+  // The racer rows of the window that lines the race up, the player's row first (the template's
+  // file is read once and kept).
+  if (auto doc = engine::Templates::LoadJson("templates/race/Windows/CompaignPrepareStartCanv.json"))
+    if (auto* components = J::GetArray(*doc, "components", "preparation window"))
+      for (const auto& c : *components)
+        if (auto* rows = J::GetArray(c, "listItems", "preparation window"); rows && !rows->empty())
+          return rows->size() - 1;
+  Logger::LogError("The preparation window's template lists no racer rows; a race takes ", kWithoutTemplate,
+                   " opponents");
+  return kWithoutTemplate;
 }
 
 void DataRaceStart::Finish() {
@@ -250,7 +275,13 @@ void DataRaceFinish::ParseJson(const engine::Json& json) {
   isSuccess = true;
   if (auto* db = CarDatabase::Current())
     if (auto* car = db->GetCarInfoAtId(carID)) car->races += 1;
-  resultStars = J::GetInt(json, "Stars", 0, "race finish");
+  // 0 for a lost race, 1 or 2 for a won one.
+  constexpr int32_t kMostStars = 2;
+  resultStars = J::GetCount(json, "Stars", 0, "race finish");
+  if (resultStars > kMostStars) {
+    Logger::LogWarning("Race finish answer gives ", resultStars, " stars; read as ", kMostStars);
+    resultStars = kMostStars;
+  }
   auto& hooks = engine::Hook<RaceModelHooks>::Get();
   switch (missionPrepareType) {
     case Menu::MissionPrepareType::Compaign: {

@@ -49,6 +49,10 @@ class DataRaceStart : public DataBase {
   /// The content model the tracks come through (the registry's, or one of its own).
   void SetTrackSource(CDNDataCompaignBotTracks* source) { trackSource_ = source; }
 
+  /// Opponents one race takes: the rows of the preparation window's template, less the player's
+  /// (an answer naming more races the first ones; the rest are logged and dropped).
+  static size_t MostOpponents();
+
  private:
   void NextTrack();
   void OnTrack(IData* data);

@@ -161,3 +161,41 @@ TEST(AudioSource, PlaysOneShotsMutesAndKeepsTimeHeadless) {
   src->Play();  // no clip: silent, no fault
   EXPECT_FALSE(src->IsPlaying());
 }
+
+TEST(AudioMixer, AtTheVoiceLimitTheOldestOneShotGivesWayAndMainVoicesStay) {
+  AudioMixer m;
+  auto clip = Constant(0.01f, 10000);
+  const int a = 1, b = 2;  // two owners of one-shots
+  auto loop = m.Play(clip, 1.f, 1.f, true);
+  auto firstOfA = m.Play(clip, 1.f, 1.f, false, &a);
+  auto firstOfB = m.Play(clip, 1.f, 1.f, false, &b);
+  for (int i = 3; i < AudioMixer::kMaxVoices; ++i) m.Play(clip, 1.f, 1.f, false, &b);
+  ASSERT_EQ(m.VoiceCount(), AudioMixer::kMaxVoices);
+
+  auto nextOfA = m.Play(clip, 1.f, 1.f, false, &a);
+  EXPECT_NE(nextOfA, 0u);
+  EXPECT_EQ(m.VoiceCount(), AudioMixer::kMaxVoices);
+  EXPECT_FALSE(m.IsPlaying(firstOfA)) << "the owner's own oldest one-shot made room";
+  EXPECT_TRUE(m.IsPlaying(firstOfB));
+  m.Play(clip);  // a voice without an owner takes the oldest one-shot of anyone
+  EXPECT_FALSE(m.IsPlaying(firstOfB));
+  EXPECT_TRUE(m.IsPlaying(loop)) << "a voice that is not a one-shot never gives way";
+
+  // A flood of one-shots (one for each silver grant of a huge reward) stays within the limit.
+  for (int i = 0; i < 20000; ++i) m.Play(clip, 1.f, 1.f, false, &a);
+  EXPECT_EQ(m.VoiceCount(), AudioMixer::kMaxVoices);
+  EXPECT_TRUE(m.IsPlaying(loop));
+
+  AudioMixer full;
+  for (int i = 0; i < AudioMixer::kMaxVoices; ++i) full.Play(clip, 1.f, 1.f, true);
+  EXPECT_EQ(full.Play(clip, 1.f, 1.f, false, &a), 0u) << "no one-shot to give way: the new voice is not played";
+}
+
+TEST(AudioSource, OneShotsOfAFloodKeepTheSourcesVoicesWithinTheLimit) {
+  Runtime rt;
+  auto* src = GameObject::Create("speaker")->AddComponent<AudioSource>();
+  auto clip = Constant(0.01f, AudioClip::kRate);
+  for (int i = 0; i < 5000; ++i) src->PlayOneShot(clip);
+  EXPECT_EQ(src->ActiveVoiceCount(), AudioMixer::kMaxVoices);
+  EXPECT_EQ(AudioSystem::Get()->Mixer().VoiceCount(), AudioMixer::kMaxVoices);
+}

@@ -112,10 +112,11 @@ struct OtherHolder {
 };
 }  // namespace
 
-TEST_F(PrefsFile, ALockedStoreIsLeftAloneAndTheRunGoesOnInMemory) {
+TEST_F(PrefsFile, AStoreLockedAtOpenIsNotReadableAndItsKeptWritesGoInWhenItFrees) {
   ASSERT_TRUE(Prefs::Open(dir.Path()));
   Prefs::SetInt("TermsOfUse", 1);
   Prefs::SetString("DesktopClientId", "client-7");
+  Prefs::SetString("Old", "x");
   Prefs::Close();
   {
     OtherHolder other(dir.Path() / "prefs.sqlite");
@@ -123,32 +124,77 @@ TEST_F(PrefsFile, ALockedStoreIsLeftAloneAndTheRunGoesOnInMemory) {
     testio::LogCapture log;
     EXPECT_FALSE(Prefs::Open(dir.Path()));
     EXPECT_FALSE(Prefs::IsOpenOnDisk());
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, {"locked", "in memory", "untouched"}), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, {"locked by another process", "kept in memory", "when it frees"}), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, {"moved aside"}), 0);
     EXPECT_EQ(CountCorruptCopies(dir.Path()), 0);
-    Prefs::SetInt("k", 2);  // this run's settings live in memory
+    // Nothing of the file can be read: a key that reads as absent may well be there.
+    EXPECT_FALSE(Prefs::IsReadable());
+    EXPECT_FALSE(Prefs::HasKey("DesktopClientId"));
+    // This run's writes are kept and read back from memory.
+    Prefs::SetInt("k", 2);
+    Prefs::DeleteKey("Old");
     EXPECT_EQ(Prefs::GetInt("k"), 2);
-    Prefs::Close();
+    EXPECT_FALSE(Prefs::HasKey("Old"));
+    EXPECT_EQ(Prefs::KeptWrites(), 2u);
+    EXPECT_FALSE(Prefs::RetryPending()) << "still locked";
   }
-  // Once the other holder is gone the player's consent and identity are all there.
+  // The other holder is gone: the next retry opens the file and writes what was kept.
+  EXPECT_TRUE(Prefs::RetryPending());
+  EXPECT_TRUE(Prefs::IsReadable());
+  EXPECT_TRUE(Prefs::IsOpenOnDisk());
+  EXPECT_EQ(Prefs::KeptWrites(), 0u);
+  EXPECT_EQ(Prefs::GetString("DesktopClientId"), "client-7") << "the player's identity, read at last";
+  Prefs::Close();
   ASSERT_TRUE(Prefs::Open(dir.Path()));
   EXPECT_EQ(Prefs::GetInt("TermsOfUse"), 1);
-  EXPECT_EQ(Prefs::GetString("DesktopClientId"), "client-7");
-  EXPECT_FALSE(Prefs::HasKey("k"));
+  EXPECT_EQ(Prefs::GetInt("k"), 2);
+  EXPECT_FALSE(Prefs::HasKey("Old"));
 }
 
-TEST_F(PrefsFile, AWriteThatFindsTheStoreLockedIsLogged) {
+TEST_F(PrefsFile, WritesThatFindTheStoreLockedAreKeptInOrderAndWrittenWhenItFrees) {
   ASSERT_TRUE(Prefs::Open(dir.Path()));
   Prefs::SetString("a", "1");
+  Prefs::SetString("gone", "1");
   OtherHolder other(dir.Path() / "prefs.sqlite");
   ASSERT_EQ(other.Exec("BEGIN IMMEDIATE; INSERT INTO prefs(key, kind, value) VALUES('b', 2, 'x');"), SQLITE_OK);
   testio::LogCapture log;
   Prefs::SetString("SkinsSave", "{}");
   EXPECT_EQ(log.Count(engine::LogLevel::Error, {"cannot write", "SkinsSave", "locked"}), 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, {"SkinsSave", "kept in memory"}), 1);
   EXPECT_EQ(Prefs::GetString("a"), "1");  // reads still work
-  other.Exec("ROLLBACK");
-  Prefs::SetString("SkinsSave", "{}");
-  EXPECT_EQ(Prefs::GetString("SkinsSave"), "{}");
+  EXPECT_TRUE(Prefs::IsReadable());
+  EXPECT_EQ(Prefs::GetString("SkinsSave"), "{}") << "a kept write reads back";
+  // Later writes queue behind the kept one without trying the file (and its wait) again.
+  Prefs::SetString("SkinsSave", "{\"b\":2}");
+  Prefs::SetInt("TermsOfUse", 1);
+  Prefs::DeleteKey("gone");
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, {"cannot write"}), 1);
+  EXPECT_EQ(Prefs::KeptWrites(), 3u);
+  EXPECT_EQ(Prefs::GetString("SkinsSave"), "{\"b\":2}");
+  EXPECT_FALSE(Prefs::HasKey("gone"));
+  EXPECT_FALSE(Prefs::RetryPending()) << "still locked";
+  other.Exec("COMMIT");
+  EXPECT_TRUE(Prefs::RetryPending());
+  EXPECT_EQ(Prefs::KeptWrites(), 0u);
+  Prefs::Close();
+  ASSERT_TRUE(Prefs::Open(dir.Path()));
+  EXPECT_EQ(Prefs::GetString("SkinsSave"), "{\"b\":2}");
+  EXPECT_EQ(Prefs::GetInt("TermsOfUse"), 1);
+  EXPECT_FALSE(Prefs::HasKey("gone"));
+  EXPECT_EQ(Prefs::GetString("b"), "x") << "the other program's write stays";
+}
+
+TEST_F(PrefsFile, AWriteKeptWhenTheRunEndsGetsALastTry) {
+  ASSERT_TRUE(Prefs::Open(dir.Path()));
+  {
+    OtherHolder other(dir.Path() / "prefs.sqlite");
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE;"), SQLITE_OK);
+    Prefs::SetInt("TermsOfUse", 1);
+    EXPECT_EQ(Prefs::KeptWrites(), 1u);
+  }
+  Prefs::Close();  // the other program is gone by then
+  ASSERT_TRUE(Prefs::Open(dir.Path()));
+  EXPECT_EQ(Prefs::GetInt("TermsOfUse"), 1);
 }
 
 TEST_F(PrefsFile, OnlyDamageMovesAStoreAside) {

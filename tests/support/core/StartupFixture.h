@@ -25,7 +25,7 @@ class FakeStartupBackend : public IStartupBackend {
     playerInitValues.push_back(values);
     playerInitCallback = std::move(callback);
   }
-  void LoadUserData(std::function<void()> callback) override {
+  void LoadUserData(std::function<void(bool)> callback) override {
     ++userDataRequests;
     userDataCallback = std::move(callback);
   }
@@ -35,6 +35,12 @@ class FakeStartupBackend : public IStartupBackend {
   void OpenNewVersionMessage(std::function<void()> openStore) override {
     ++newVersionMessages;
     storeButton = std::move(openStore);
+  }
+  /// As if a server-error message were on screen: its button becomes restartButton.
+  bool OfferRestartOnServerError(std::function<void()> restart) override {
+    ++restartOffers;
+    restartButton = std::move(restart);
+    return true;
   }
 
   /// Answers the pending login.
@@ -48,16 +54,16 @@ class FakeStartupBackend : public IStartupBackend {
     dataLoaded = loaded;
     auto cb = std::move(userDataCallback);
     userDataCallback = nullptr;
-    if (cb) cb();
+    if (cb) cb(loaded);
   }
 
-  int reinits = 0, userDataRequests = 0, newVersionMessages = 0, interPeriod = 90;
+  int reinits = 0, userDataRequests = 0, newVersionMessages = 0, restartOffers = 0, interPeriod = 90;
   bool dataLoaded = false;
   std::string accountId = "777";
   std::vector<std::vector<std::string>> playerInitValues;
   std::function<void(const PlayerInitResult&)> playerInitCallback;
-  std::function<void()> userDataCallback;
-  std::function<void()> storeButton;
+  std::function<void(bool)> userDataCallback;
+  std::function<void()> storeButton, restartButton;
 };
 
 class StartupFixture : public ::testing::Test {

@@ -1,5 +1,6 @@
 #include "support/devserver/DevServerProcess.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -67,6 +68,8 @@ bool DevServerProcess::Start(const Options& options) {
   pid = ::fork();
   if (pid < 0) return false;
   if (pid == 0) {
+    if (!options.stdoutFile.empty())
+      if (int fd = ::open(options.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); fd >= 0) ::dup2(fd, 1);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }

@@ -13,6 +13,7 @@ class DevServerProcess {
     std::string dbPath;                  ///< empty: a fresh file in a new temporary folder
     std::string dataDir;                 ///< empty: the source tree's tools/devserver/data
     std::vector<std::string> extraArgs;  ///< more flags, e.g. {"--fault", "/user/init=status:500"}
+    std::string stdoutFile;              ///< where the server's standard output goes; empty: the test's own
   };
 
   DevServerProcess() = default;
