@@ -145,7 +145,8 @@ TEST_F(RaceRequests, AnswersWithoutOpponentsGiveOneEmptyGroup) {
   const engine::Json ach = {5};
   for (auto [start, shown] :
        {std::pair{engine::Json{{"CampaignID", 7}, {"Level", 12}, {"Ach", ach}}, true},
-        std::pair{engine::Json{{"CampaignID", 7}, {"Level", 12}, {"Bots", engine::Json::array()}, {"Ach", ach}}, false}}) {
+        std::pair{engine::Json{{"CampaignID", 7}, {"Level", 12}, {"Bots", engine::Json::array()}, {"Ach", ach}},
+                  false}}) {
     web->sent.clear();
     reached.clear();
     Serve(start, {});

@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
     std::cerr << "devserver: cannot listen on " << config.host << ":" << config.port << '\n';
     return 1;
   }
-  std::cout << "devserver listening on http://" << devserver::UrlHost(config.host) << ":" << server->Port() << std::endl;
+  std::cout << "devserver listening on http://" << devserver::UrlHost(config.host) << ":" << server->Port()
+            << std::endl;
   if (!config.portFile.empty() && !WritePortFile(config.portFile, server->Port())) {
     std::cerr << "devserver: cannot write " << config.portFile << '\n';
     return 1;
