@@ -56,7 +56,7 @@ TEST(DeveloperTemplates, TheLobbyLaunchersAreAllInTheirTemplate) {
   std::vector<std::string> names;
   for (const auto& child : doc.value("children", engine::Json::array())) names.push_back(child.value("name", ""));
   EXPECT_EQ(names,
-            (std::vector<std::string>{"RaceButton", "EventButton", "TournamentButton", "MarathonButton",
+            (std::vector<std::string>{"RaceButton", "EventButton", "MarathonButton",
                                       "TutorialRaceButton", "PlaybackButton", "SelectCarButton", "WorkshopButton"}));
   const std::set<std::string> types = TypesIn(file);
   for (const char* type : {"Menu::Race::RaceQuickStart", "Menu::SelectCar::SelectCarLauncher", "WorkspaceLauncher"})

@@ -27,9 +27,9 @@ BADGE = '#FF1744'
 WAITING, ACTIVE, FINISHED = '#FFD54F', '#69F0AE', '#9E9E9E'
 
 
-def button(name, pos, size, color, caption, anchor=(0.5, 0.5), font=22, active=True):
+def button(name, pos, size, color, caption, anchor=(0.5, 0.5), font=22, active=True, local=True):
     return node(name, [rect(pos, size, anchor), image(color), {'type': 'Button'}],
-                [node('Label', [fill(), text(caption, font, 'white', 'MiddleCenter', True)])], active=active)
+                [node('Label', [fill(), text(caption, font, 'white', 'MiddleCenter', local)])], active=active)
 
 
 def timer(name, pos, size, anchor=(0.5, 0.5)):
@@ -60,7 +60,7 @@ def event_item():
              [node('Label', [fill(), text('ev_play', 24, 'white', 'MiddleCenter', True)])]),
         node('Closed', [rect((-170, 0), (180, 64), (1, 0.5)), image('#546E7A', raycastTarget=False)],
              [node('Label', [fill(), text('ev_closed', 22, '#ECEFF1', 'MiddleCenter', True)])], active=False),
-        button('InfoButton', (-40, 0), (56, 56), '#1565C0', 'i', (1, 0.5), font=28),
+        button('InfoButton', (-40, 0), (56, 56), '#1565C0', 'i', (1, 0.5), font=28, local=False),
         node('RedAlert', [rect((-10, -10), (30, 30), (1, 1), pivot=(1, 1)), image(BADGE, raycastTarget=False)],
              active=False),
     ])
@@ -108,7 +108,7 @@ def panel(name, anchor, pivot, x, items, align):
 
 def back_panel():
     back = node('BackItem', [fill(), image('#455A64'), {'type': 'Button'}, {'type': 'Menu::BackPanelItem'}],
-                [node('Label', [fill(), text('< Back', 26, 'white', 'MiddleCenter')])], active=False)
+                [node('Label', [fill(), text('panel_back', 26, 'white', 'MiddleCenter', True)])], active=False)
     return node('TopLeftPanel', [rect((20, -20), (120, 80), (0, 1), pivot=(0, 1)), {'type': 'Menu::TopPanel'}], [back])
 
 
@@ -196,7 +196,7 @@ def popup_cars_require():
         label('Title', 'ecr_title', (0, 220), (700, 50), 34, '#FFD54F', local=True),
         cars,
         bottom,
-        button('CloseButton', (360, 220), (70, 56), '#546E7A', 'X', font=28),
+        button('CloseButton', (360, 220), (70, 56), '#546E7A', 'X', font=28, local=False),
     ])
 
 
@@ -213,7 +213,7 @@ def popup_event_reward():
         label('Caption', 'ev_rewards', (0, 135), (700, 30), 22, '#CFD8DC', local=True),
         rewards,
         button('GoButton', (0, -180), (260, 64), '#2E7D32', 'ev_go', font=24),
-        button('CloseButton', (360, 190), (70, 56), '#546E7A', 'X', font=28),
+        button('CloseButton', (360, 190), (70, 56), '#546E7A', 'X', font=28, local=False),
     ])
 
 

@@ -429,7 +429,7 @@ def lobby():
                            'children': [launchers.get(name) or kept[name] for name in LAUNCHERS]})
 
 
-LAUNCHER_KEYS = {'RaceButton': 'lobby_race', 'EventButton': 'lobby_event',
+LAUNCHER_KEYS = {'GarageButton': 'lobby_garage', 'ShopButton': 'lobby_shop', 'RaceButton': 'lobby_race', 'EventButton': 'lobby_event',
                  'MarathonButton': 'lobby_marathon', 'TutorialRaceButton': 'lobby_fast_race',
                  'PlaybackButton': 'lobby_replay', 'SelectCarButton': 'lobby_select_car',
                  'WorkshopButton': 'lobby_workshop'}

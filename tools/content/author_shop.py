@@ -529,14 +529,14 @@ def popup_empty_currency():
             'needCountText': 'Panel/Need/Count', 'currentCountText': 'Panel/Current',
             'continueButton': 'Panel/ContinueButton'}
     panel = al.panel((760, 460), '#37474F', [
-        label('Title', 'PEC_TITLE', (0, 180), (720, 50), 34, '#FFD54F'),
+        label('Title', '', (0, 180), (720, 50), 34, '#FFD54F'),
         icon('Icon', (0, 90), (100, 100), 'icons/res/clanpoint'),
         node('Need', [rect((0, 10), (600, 50))], [
             node('Label', [rect((-90, 0), (300, 44)), text('pec_need', 26, '#CFD8DC', 'MiddleRight', local=True)]),
             node('Count', [rect((120, 0), (200, 44)), text('0', 32, 'white', 'MiddleLeft', bold=True)]),
         ]),
         label('Current', '', (0, -40), (600, 40), 24, 'white'),
-        label('Desc', 'pec_desc', (0, -100), (680, 70), 22, '#E0E0E0'),
+        label('Desc', '', (0, -100), (680, 70), 22, '#E0E0E0'),
         button('ContinueButton', (0, -180), (280, 70), '#43A047', 'pec_continue', font=28),
     ])
     return node('PopupEmptyCurrency', al.view_root('PopupEmptyCurrency', comp), [al.dim(), panel], active=False)

@@ -26,7 +26,7 @@ TAB, TAB_SELECTED = '#455A64', '#FFB300'
 def back_panel():
     return node('TopLeftPanel', [rect((20, -20), (120, 80), (0, 1), pivot=(0, 1)), {'type': 'Menu::TopPanel'}], [
         node('BackItem', [fill(), image('#455A64'), {'type': 'Button'}, {'type': 'Menu::BackPanelItem'}], [
-            node('Label', [fill(), text('< Back', 26)]),
+            node('Label', [fill(), text('panel_back', 26, local=True)]),
         ]),
     ])
 
