@@ -298,6 +298,7 @@ void GameServer::Routes() {
   routes["/test/setcar"] = {true, [this](Call& c) { return DebugSetCar(c); }};
   InstallQuests();
   InstallMarket();
+  InstallFreeChests();
   for (auto& [path, key] : tablePaths) {
     std::string k = key;
     routes[path] = {true, [this, k](Call& c) { return StaticTable(c, k); }};
@@ -956,10 +957,6 @@ void GameServer::AddFeatureSections(Json& body) const {
   body["MaratonData"] = Json{{"Completed", 0}, {"NextReset", midnight}, {"IsStarted", 0}, {"NextTime", firstStageMs}};
   body["WeekQuest"] = Json{{"Day", 1}, {"Week", 1}, {"NextTime", now}, {"CompleteTime", 0}, {"IsComplete", 1}};
   body["AutoRace"] = Json{{"AdvTriesLeft", 3}, {"GoldTriesLeft", 3}, {"Data", Json::array()}};
-  body["VideoReward"] = Json{{"NextAvailable", now}};
-  // The fuel chest opens for two hours from noon (server time).
-  const int64_t noon = now / 86400 * 86400 + 12 * 3600;
-  body["EnergyChest"] = Json{{"Opens", noon}, {"Close", noon + 2 * 3600}};
   body["FriendsAwake"] = Json{{"NewGift", false}, {"NewInvite", false}};
   body["TournamentGlobal"] = TournamentGlobal();
   body["UserData"] = Json{{"P", 0}, {"L", 1}, {"T", 0}, {"CI", 0}, {"CP", 0}};
@@ -1066,6 +1063,8 @@ Answer GameServer::UserData(Call& c) {
   AddFeatureSections(a.body);
   a.body["Quests"] = QuestsSection(c.aid);
   a.body["MarketAwake"] = MarketTab(c.aid, "Chest");
+  a.body["VideoReward"] = AdsChestSection(c.aid);
+  a.body["EnergyChest"] = FuelChestSection(c.aid);
   return a;
 }
 

@@ -6,17 +6,22 @@
 #include "data/FeatureModels.h"
 #include "engine/core/Json.h"
 #include "shop/DataShop.h"
+#include "shop/DataFreeChests.h"
 #include "shop/DataShopBuy.h"
+#include "shop/screens/ChestRewardButtons.h"
 #include "shop/screens/PopupShopSmallBunnerView.h"
 #include "shop/screens/RewardPopups.h"
 #include "shop/screens/ShopBanners.h"
 
 namespace {
 
-DataShop* Market() {
+template <class T>
+T* Model() {
   auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<DataShop>() : nullptr;
+  return dm ? dm->GetDataModel<T>() : nullptr;
 }
+
+DataShop* Market() { return Model<DataShop>(); }
 
 // The market as the player's device holds it: each tab in the order it was first received, its
 // offers in display order with their price and state.
@@ -46,9 +51,23 @@ void RegisterShopFeature(GameFeatures& f) {
   f.Component<PopupShopSmallBunnerView>("PopupShopSmallBunnerView");
   f.Component<Menu::Shop::OneModBanner>("Menu::Shop::OneModBanner");
   f.Component<Menu::Shop::TwelveModBanner>("Menu::Shop::TwelveModBanner");
+  f.Component<AdsChestRewardBtn>("AdsChestRewardBtn");
+  f.Component<FuelChestRewardBtn>("FuelChestRewardBtn");
 
   f.Model<DataShop>("DataShop");
   f.Model<DataShopBuy>("DataShopBuy");
+  f.Model<DataAdsReward>("DataAdsReward");
+  f.Model<DataFuelChestReward>("DataFuelChestReward");
+  f.Model<DataFuelChestRewardReset>("DataFuelChestRewardReset");
+  f.Model<DataFuelChestTimings>("DataFuelChestTimings");
+  f.AddSection("VideoReward", [](const engine::Json& section) {
+    if (auto* m = Model<DataAdsReward>()) m->ParseSection(section);
+    else Logger::LogError("No ad chest model for the user-data section VideoReward");
+  });
+  f.AddSection("EnergyChest", [](const engine::Json& window) {
+    if (auto* m = Model<DataFuelChestReward>()) m->SetTimings(window);
+    else Logger::LogError("No fuel chest model for the user-data section EnergyChest");
+  });
   // The start-up data's chest offers; they stay in answer order until the next market answer.
   f.AddSection("MarketAwake", [](const engine::Json& offers) {
     if (auto* shop = Market()) shop->TabJsonParse(&offers, Menu::ShopTabType::Chest);
