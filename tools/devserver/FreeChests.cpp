@@ -65,6 +65,22 @@ void GameServer::StoreFreeChestTimes(int64_t aid, int64_t videoNext, std::pair<i
       .Run();
 }
 
+std::string GameServer::SetFreeChests(const Json& times) {
+  if (!times.is_object() || !times.contains("aid") || !times["aid"].is_number_integer())
+    return "freeChests must name an integer \"aid\"";
+  for (const char* k : {"videoNext", "fuelOpens", "fuelClose"})
+    if (times.contains(k) && !times[k].is_number_integer())
+      return std::string("freeChests \"") + k + "\" must be an integer";
+  std::lock_guard lock(dbMutex);
+  const int64_t aid = times["aid"].get<int64_t>();
+  int64_t videoNext = 0;
+  auto window = FreeChestTimes(aid, videoNext);
+  videoNext = times.value("videoNext", videoNext);
+  window = {times.value("fuelOpens", window.first), times.value("fuelClose", window.second)};
+  StoreFreeChestTimes(aid, videoNext, window);
+  return {};
+}
+
 Json GameServer::AdsChestSection(int64_t aid) {
   int64_t videoNext = 0;
   FreeChestTimes(aid, videoNext);

@@ -585,6 +585,14 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
         return;
       }
     }
+    if (j.contains("freeChests")) {
+      std::string error = SetFreeChests(j["freeChests"]);
+      if (!error.empty()) {
+        res.status = 400;
+        res.set_content(Json{{"error", error}}.dump(), "application/json");
+        return;
+      }
+    }
     if (j.contains("preset")) {
       std::string error = ApplyPreset(j["preset"], presetAid);
       if (!error.empty()) {

@@ -185,6 +185,9 @@ class GameServer {
   /// chest's next time (called with dbMutex held).
   std::pair<int64_t, int64_t> FreeChestTimes(int64_t aid, int64_t& videoNext);
   void StoreFreeChestTimes(int64_t aid, int64_t videoNext, std::pair<int64_t, int64_t> window);
+  /// Control {"aid", "videoNext", "fuelOpens", "fuelClose"} (each time optional): sets a player's
+  /// free chest times.
+  std::string SetFreeChests(const Json& times);
   Json AdsChestSection(int64_t aid);
   Json FuelChestSection(int64_t aid);
   Answer AdsChestTake(Call& c);

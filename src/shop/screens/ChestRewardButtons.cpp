@@ -89,8 +89,8 @@ void ChestRewardBtnBase::OnChangeStatus() {
     a->SetEnabled(isAvailable);
   }
   Tint(BackGO.Get(), alpha);
-  if (isAvailable && Menu::SoundController::getInstance())
-    Menu::SoundController::PlaySingle(Menu::SoundClipType::AdsTimerReady);
+  // Without a menu sound controller the call only logs.
+  if (isAvailable) Menu::SoundController::PlaySingle(Menu::SoundClipType::AdsTimerReady);
 }
 
 void ChestRewardBtnBase::Tick() {

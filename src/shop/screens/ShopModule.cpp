@@ -9,6 +9,7 @@
 #include "shop/DataFreeChests.h"
 #include "shop/DataShopBuy.h"
 #include "shop/screens/ChestRewardButtons.h"
+#include "shop/screens/FreeChestPopups.h"
 #include "shop/screens/PopupShopSmallBunnerView.h"
 #include "shop/screens/RewardPopups.h"
 #include "shop/screens/ShopBanners.h"
@@ -53,6 +54,8 @@ void RegisterShopFeature(GameFeatures& f) {
   f.Component<Menu::Shop::TwelveModBanner>("Menu::Shop::TwelveModBanner");
   f.Component<AdsChestRewardBtn>("AdsChestRewardBtn");
   f.Component<FuelChestRewardBtn>("FuelChestRewardBtn");
+  f.Component<Menu::PopupAdsReward::PopupAdsRewardView>("Menu::PopupAdsReward::PopupAdsRewardView");
+  f.Component<Menu::PopupFuelChest::PopupFuelChestView>("Menu::PopupFuelChest::PopupFuelChestView");
 
   f.Model<DataShop>("DataShop");
   f.Model<DataShopBuy>("DataShopBuy");
@@ -74,4 +77,12 @@ void RegisterShopFeature(GameFeatures& f) {
     else Logger::LogError("No market model for the user-data section MarketAwake");
   });
   f.Report("market", &MarketReport);
+  f.Report("freeChests", [] {
+    auto* ads = Model<DataAdsReward>();
+    auto* fuel = Model<DataFuelChestReward>();
+    if (!ads || !fuel) return engine::Json(nullptr);
+    return engine::Json{{"adsNextAvailable", ads->NextAvailable},
+                        {"fuelOpens", fuel->timings.startTime},
+                        {"fuelClose", fuel->timings.endTime}};
+  });
 }
