@@ -27,7 +27,7 @@ fs::path WriteConfig(const fs::path& dir) {
   std::ifstream in(std::string(RACING_SOURCE_DIR) + "/assets/config.json");
   engine::Json config = engine::Json::parse(in, nullptr, false);
   config["developerAds"] = {
-      {"rewardLoadSeconds", 2.5}, {"rewardComplete", true}, {"interstitial", false}, {"showSeconds", 1}};
+      {"rewardLoadSeconds", 25}, {"rewardComplete", true}, {"interstitial", false}, {"showSeconds", 1}};
   const fs::path file = dir / "config.json";
   std::ofstream(file) << config.dump(2);
   return file;
@@ -41,9 +41,12 @@ TEST(FreeChestsE2E, BothChestsPayOnceAndTheLobbyButtonsCountDownAfterwards) {
   fs::path dir = DevServerProcess::MakeTempDir();
   int aid = 0;
   ASSERT_TRUE(MakePlayer(server, dir, {.silver = 1000, .gold = 20, .fuel = 5}, &aid));
-  // The fuel chest's window is open now, for an hour.
+  // The ad chest opened a minute ago (the game's frames run ahead of the wall clock that both
+  // sides read); the fuel chest's window is open now, for an hour.
   const int64_t now = static_cast<int64_t>(std::time(nullptr));
-  ASSERT_TRUE(Control(server, {{"freeChests", {{"aid", aid}, {"fuelOpens", now - 60}, {"fuelClose", now + 3600}}}}));
+  ASSERT_TRUE(Control(
+      server,
+      {{"freeChests", {{"aid", aid}, {"videoNext", now - 60}, {"fuelOpens", now - 60}, {"fuelClose", now + 3600}}}}));
   const fs::path config = WriteConfig(dir);
   auto shot = [&](const char* name) { return "screenshot " + (dir / (std::string(name) + ".png")).string() + "\n"; };
   const std::string script = std::string("waittappable " CHESTS
@@ -65,15 +68,13 @@ TEST(FreeChestsE2E, BothChestsPayOnceAndTheLobbyButtonsCountDownAfterwards) {
                              "expect inactive " ADS "TimerButton\n" +
                              shot("ads_wait") +
                              "waittappable " ADS
-                             "WatchButton 20\n"
+                             "WatchButton 40\n"
                              "expect inactive " ADS "Wait\n" +
                              shot("ads_ready") +
                              "tap " ADS
                              "WatchButton\n"
-                             "waittappable " CHEST_OPEN_TAKE
-                             " 30\n"
-                             "expect active PopupChestOpen/Panel/Study1/BlueChest\n" +
-                             shot("ads_chest") +
+                             "waitactive PopupChestOpen/Panel/Study1/BlueChest 10\n" +
+                             shot("ads_chest") + "waittappable " CHEST_OPEN_TAKE " 30\n" + shot("ads_loot") +
                              "tap " CHEST_OPEN_TAKE
                              "\n"
                              "waitactive " ADS
@@ -82,6 +83,8 @@ TEST(FreeChestsE2E, BothChestsPayOnceAndTheLobbyButtonsCountDownAfterwards) {
                              "WatchButton\n"
                              "expect active " ADS "CloseButton\n" +
                              shot("ads_next") +
+                             "waittappable " ADS
+                             "CloseButton 10\n"
                              "tap " ADS
                              "CloseButton\n"
                              // The fuel chest: inside its window the take button, which goes at once when tapped.
@@ -95,20 +98,25 @@ TEST(FreeChestsE2E, BothChestsPayOnceAndTheLobbyButtonsCountDownAfterwards) {
                              "Available\n"
                              "expect inactive " FUEL "TimerButton\n" +
                              shot("fuel_ready") +
+                             // past the popup's opening animation, which holds its buttons
+                             "wait 1\n"
                              "tap " FUEL
                              "TakeButton\n"
+                             // The tap is handled within a few frames; the button goes on that frame, with
+                             // the request still out.
+                             "waitframes 3\n"
                              "expect inactive " FUEL
                              "TakeButton\n"
-                             "waittappable " CHEST_OPEN_TAKE
-                             " 30\n"
-                             "expect active PopupChestOpen/Panel/Study1/PinkChest\n" +
-                             shot("fuel_chest") +
+                             "waitactive PopupChestOpen/Panel/Study1/PinkChest 10\n" +
+                             shot("fuel_chest") + "waittappable " CHEST_OPEN_TAKE " 30\n" + shot("fuel_loot") +
                              "tap " CHEST_OPEN_TAKE
                              "\n"
                              "waitactive " FUEL
                              "TimerButton 10\n"
                              "expect inactive " FUEL "TakeButton\n" +
                              shot("fuel_next") +
+                             "waittappable " FUEL
+                             "CloseButton 10\n"
                              "tap " FUEL
                              "CloseButton\n"
                              "waittappable Lobby/RaceButton 10\n"

@@ -264,7 +264,7 @@ TEST_F(FreeChestsTest, TakingTheFuelChestHidesTheButtonAtOnceAndOpensThePinkChes
                                             : std::string(R"({"error": "the fuel chest is not open"})")));
     auto* popup = OpenFuel();
     ASSERT_EQ(popup->State(), FuelChestPopupState::collectReady);
-    popup->TakeRewardClick();
+    engine::FindRelative(*popup->GetGameObject(), "Panel/TakeButton")->GetComponent<engine::Button>()->onClick.Invoke();
     EXPECT_EQ(popup->State(), FuelChestPopupState::notAvailable) << "the window closes locally first";
     EXPECT_FALSE(Active(popup->GetGameObject(), "Panel/TakeButton"));
     Frames(5);
