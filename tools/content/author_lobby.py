@@ -364,19 +364,19 @@ def chest_button(kind, pos, body, lid):
     idle = {'type': 'Animator', 'defaultState': 'Idle', 'unscaledTime': True,
             'states': [{'name': 'Idle', 'length': 1.2, 'loop': True,
                         'tracks': [{'property': 'position.y', 'keys': [[0, 6], [0.6, 14], [1.2, 6]]}]}]}
-    return node(kind, [rect(pos, (190, 110)), image([0, 0, 0, 0]), {'type': 'Button'}, comp], [
-        node('Shine', [rect((0, 0), (206, 126)), image('#FFF59D', raycastTarget=False)], active=False),
+    return node(kind, [rect(pos, (150, 96)), image([0, 0, 0, 0]), {'type': 'Button'}, comp], [
+        node('Shine', [rect((0, 0), (164, 110)), image('#FFF59D', raycastTarget=False)], active=False),
         node('Back', [fill(), image('#37474F', raycastTarget=False)]),
-        node('Chest', [rect((0, 6), (100, 70)), idle], [
-            node('Body', [rect((0, -10), (96, 48)), image(body, raycastTarget=False)]),
-            node('Lid', [rect((0, 22), (100, 22)), image(lid, raycastTarget=False)]),
-            node('Lock', [rect((0, 6), (16, 20)), image('#FFD54F', raycastTarget=False)]),
+        node('Chest', [rect((0, 4), (90, 62)), idle], [
+            node('Body', [rect((0, -8), (86, 42)), image(body, raycastTarget=False)]),
+            node('Lid', [rect((0, 20), (90, 20)), image(lid, raycastTarget=False)]),
+            node('Lock', [rect((0, 6), (14, 18)), image('#FFD54F', raycastTarget=False)]),
         ]),
         node('Ready', [rect((-8, -8), (30, 30), (1, 1), pivot=(1, 1)), image('#43A047', raycastTarget=False)], [
             node('Mark', [fill(), text('!', 22, 'white', bold=True)]),
         ], active=False),
-        node('Timer', [rect((0, 14), (180, 28), (0.5, 0)), image([0, 0, 0, 0.6], raycastTarget=False)], [
-            node('Text', [fill(), text('', 20, 'white', bold=True)]),
+        node('Timer', [rect((0, 12), (144, 24), (0.5, 0)), image([0, 0, 0, 0.6], raycastTarget=False)], [
+            node('Text', [fill(), text('', 18, 'white', bold=True)]),
         ]),
     ])
 
@@ -448,8 +448,8 @@ def lobby():
         button('InviteButton', (-100, 0), (200, 110), '#7B1FA2', 'lobby_invite', font=20),
         node('SeasonalButton', [rect((105, 0), (190, 110)), image('#EF6C00'), {'type': 'Button'}, {'type': 'HalloweenBtnLB'}],
              active=False),
-        chest_button('AdsChestRewardBtn', (-100, 140), '#1E88E5', '#64B5F6'),
-        chest_button('FuelChestRewardBtn', (100, 140), '#D81B60', '#F06292'),
+        chest_button('AdsChestRewardBtn', (-130, -135), '#1E88E5', '#64B5F6'),
+        chest_button('FuelChestRewardBtn', (25, -135), '#D81B60', '#F06292'),
     ])
 
     # The select-car launcher (straight to the select-car screen of the campaign's first level)
