@@ -131,10 +131,10 @@ constexpr bool kDeveloperBuild = false;
 
 TEST_F(GameModelsTest, EveryModelIsRegisteredInTheGamesOrder) {
   const std::vector<IData*> models = dm->Models();
-  // 28 request models of this build (the daily quests' three, the mission rating, the star-up, the
-  // market, the market purchase, the campaign progress and the five car upgrades the latest) and
-  // the 22 table loaders. Developer builds add the car editor's model.
-  ASSERT_EQ(models.size(), 50u + (kDeveloperBuild ? 1u : 0u));
+  // 32 request models of this build (the daily quests' three, the mission rating, the star-up, the
+  // market, the market purchase, the campaign progress, the five car upgrades and the free chests'
+  // four the latest) and the 22 table loaders. Developer builds add the car editor's model.
+  ASSERT_EQ(models.size(), 54u + (kDeveloperBuild ? 1u : 0u));
   EXPECT_NE(dm->GetDataModel<DataMissionRating>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataCompain>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataStarsUp>(), nullptr);
