@@ -764,6 +764,40 @@ TEST_F(DevServerTest, MailPaysOnceAndAchievementsAreReportedOnceCollectedOnceAnd
   EXPECT_EQ(ranking[1]["P"], 2);
 }
 
+TEST_F(DevServerTest, FreeChestsPayOncePerTimeAndTheServerKeepsTheWindow) {
+  Session s = Login();
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  Json all = PostJson("/userdata/all_gzip", {}, &s);
+  EXPECT_LE(all["VideoReward"]["NextAvailable"].get<int64_t>(), now + 1) << "a new player's ad chest is open";
+  const Json window = all["EnergyChest"];
+  EXPECT_EQ(window["Close"].get<int64_t>() - window["Opens"].get<int64_t>(), 2 * 3600);
+  EXPECT_EQ(window["Opens"].get<int64_t>() % 86400, 12 * 3600) << "from noon";
+  EXPECT_EQ(PostJson("/userdata/energychest", {}, &s), (Json{{"EnergyChest", window}}));
+  const int64_t silver = all["Resources"]["Silver"], fuel = all["Energy"]["BenzCur"];
+
+  // The ad chest: paid, then closed until its next time, so a request sent again pays nothing.
+  Json video = PostJson("/userdata/getvideo", {}, &s);
+  ASSERT_TRUE(video.contains("Loot")) << video.dump();
+  EXPECT_GE(video["NextAvailable"].get<int64_t>(), now + 4 * 3600);
+  EXPECT_TRUE(PostJson("/userdata/getvideo", {}, &s).contains("error"));
+  EXPECT_EQ(PostJson("/userdata/all_gzip", {}, &s)["VideoReward"]["NextAvailable"], video["NextAvailable"]);
+
+  // The fuel chest: refused outside its window; inside it paid once, the next window named.
+  Control({{"freeChests", {{"aid", s.aid}, {"fuelOpens", now + 600}, {"fuelClose", now + 1200}}}});
+  EXPECT_TRUE(PostJson("/userdata/getenergychest", {}, &s).contains("error")) << "not open yet";
+  Control({{"freeChests", {{"aid", s.aid}, {"fuelOpens", now - 10}, {"fuelClose", now + 1200}}}});
+  EXPECT_EQ(PostJson("/userdata/delenergychest", {}, &s), Json::object());
+  EXPECT_EQ(PostJson("/userdata/energychest", {}, &s)["EnergyChest"]["Opens"], now - 10) << "a reset changes nothing";
+  Json taken = PostJson("/userdata/getenergychest", {}, &s);
+  ASSERT_TRUE(taken.contains("Loot")) << taken.dump();
+  EXPECT_GT(taken["EnergyChest"]["Opens"].get<int64_t>(), now + 1200);
+  EXPECT_TRUE(PostJson("/userdata/getenergychest", {}, &s).contains("error")) << "paid once";
+  Json after = PostJson("/userdata/all_gzip", {}, &s);
+  EXPECT_EQ(after["EnergyChest"], taken["EnergyChest"]);
+  EXPECT_EQ(after["Resources"]["Silver"].get<int64_t>(), silver + 500);
+  EXPECT_GE(after["Energy"]["BenzCur"].get<int64_t>(), fuel + 10);
+}
+
 TEST_F(DevServerTest, TheMarketListsEveryTabAndSellsForTheMoneyItChecks) {
   Session s = Login();
   Json list = PostJson("/market/getlist_gzip", {}, &s);

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the lobby's template and the reward display's templates under assets/templates/menu:
-the lobby (tabs, pages, player card, chests block; its garage and shop buttons are kept from
-the file as it stands) and, for developer builds, its interim race and screen launchers
-(templates/dev/LobbyLaunchers.json, kept from the files as they stand), the reward tiles, the two chests with their animations, the chest-open,
-reward, possible-reward and update popups.
+the lobby (tabs, pages, player card, chests block with the free chest buttons; its garage and
+shop buttons are kept from the file as it stands) and, for developer builds, its interim race and
+screen launchers (templates/dev/LobbyLaunchers.json, kept from the files as they stand), the
+reward tiles, the two chests with their animations, the chest-open, reward, possible-reward and
+update popups and the free chests' popups.
 
 Everything is drawn from plain shapes; run it again after changing it (it is idempotent).
 
@@ -220,6 +221,58 @@ def popup_new_version():
     ], active=False)
 
 
+# ---------------------------------------------------------------- free chest popups
+
+def popup_chest(name, kind, title_key, body, lid, extra_comp, buttons):
+    idle = {'type': 'Animator', 'defaultState': 'Idle', 'unscaledTime': True,
+            'states': [{'name': 'Idle', 'length': 1.2, 'loop': True,
+                        'tracks': [{'property': 'position.y', 'keys': [[0, 40], [0.6, 54], [1.2, 40]]}]}]}
+    comp = {'type': kind, 'canvases': ['.'], 'isWaterfall': False, 'chestAnimator': 'Panel/Chest'}
+    comp.update(extra_comp)
+    return node(name, view_root(name, comp), [
+        node('Dim', [fill(), image([0, 0, 0, 0.72]), {'type': 'Button'}]),
+        panel((640, 440), '#37474F', [
+            label('Title', title_key, (0, 180), (600, 56), 34, '#FFD54F', local=True),
+            node('Chest', [rect((0, 40), (200, 130)), idle], [
+                node('Body', [rect((0, -20), (190, 90)), image(body, raycastTarget=False)]),
+                node('Lid', [rect((0, 40), (200, 40)), image(lid, raycastTarget=False)]),
+                node('Lock', [rect((0, 14), (28, 36)), image('#FFD54F', raycastTarget=False)]),
+            ]),
+        ] + buttons),
+    ], active=False)
+
+
+def countdown_button(name, pos):
+    return node(name, [rect(pos, (300, 76)), image('#546E7A'), {'type': 'Button'}], [
+        node('Text', [fill(), text('', 30, 'white', bold=True)]),
+    ], active=False)
+
+
+def popup_ads_reward():
+    return popup_chest('PopupAdsReward', 'Menu::PopupAdsReward::PopupAdsRewardView', 'popup_ads_chest_title',
+                       '#1E88E5', '#64B5F6',
+                       {'waitGO': 'Panel/Wait', 'watchBtnGO': 'Panel/WatchButton', 'timerBtnGO': 'Panel/TimerButton',
+                        'timerTxt': 'Panel/TimerButton/Text', 'closeBtnGO': 'Panel/CloseButton', 'fadeCloseBtn': 'Dim'}, [
+        label('Wait', 'popup_ads_chest_wait', (0, -130), (560, 60), 26, '#B0BEC5', local=True),
+        button('WatchButton', (0, -130), (300, 76), '#43A047', 'popup_ads_chest_watch'),
+        countdown_button('TimerButton', (0, -130)),
+        button('CloseButton', (290, 190), (56, 56), '#B71C1C', 'X', local=False),
+    ])
+
+
+def popup_fuel_chest():
+    return popup_chest('PopupFuelChestReward', 'Menu::PopupFuelChest::PopupFuelChestView', 'popup_fuel_chest_title',
+                       '#D81B60', '#F06292',
+                       {'confirmBtnGO': 'Panel/TakeButton', 'timerBtnGO': 'Panel/TimerButton',
+                        'timerTxt': 'Panel/TimerButton/Text', 'availableTxt': 'Panel/Available',
+                        'closeButton': 'Panel/CloseButton'}, [
+        node('Available', [rect((0, -70), (560, 40)), text('', 24, '#FFD54F')], active=False),
+        button('TakeButton', (0, -140), (300, 76), '#43A047', 'popup_fuel_chest_take'),
+        countdown_button('TimerButton', (0, -140)),
+        button('CloseButton', (290, 190), (56, 56), '#B71C1C', 'X', local=False),
+    ])
+
+
 # ---------------------------------------------------------------- lobby
 
 TABS = [(0, 'Home', 'lobby_tab_home', -200), (1, 'Game', 'lobby_tab_game', 0), (2, 'PVP', 'lobby_tab_pvp', 200)]
@@ -317,6 +370,31 @@ LAUNCHERS = ['RaceButton', 'EventButton', 'MarathonButton', 'TutorialRaceButton'
 LAUNCHERS_PATH = os.path.join(ASSETS, 'templates', 'dev', 'LobbyLaunchers.json')
 
 
+def chest_button(kind, pos, body, lid):
+    # A free chest: a countdown at half alpha until its time, then shine, a ready mark and the
+    # chest bobbing on its idle animation.
+    comp = {'type': kind, 'chestImage': 'Chest', 'shineGO': 'Shine', 'readyGO': 'Ready', 'timerGO': 'Timer',
+            'timerTxt': 'Timer/Text', 'chestAnimator': 'Chest', 'BackGO': 'Back', 'button': '.'}
+    idle = {'type': 'Animator', 'defaultState': 'Idle', 'unscaledTime': True,
+            'states': [{'name': 'Idle', 'length': 1.2, 'loop': True,
+                        'tracks': [{'property': 'position.y', 'keys': [[0, 6], [0.6, 14], [1.2, 6]]}]}]}
+    return node(kind, [rect(pos, (150, 96)), image([0, 0, 0, 0]), {'type': 'Button'}, comp], [
+        node('Shine', [rect((0, 0), (164, 110)), image('#FFF59D', raycastTarget=False)], active=False),
+        node('Back', [fill(), image('#37474F', raycastTarget=False)]),
+        node('Chest', [rect((0, 4), (90, 62)), idle], [
+            node('Body', [rect((0, -8), (86, 42)), image(body, raycastTarget=False)]),
+            node('Lid', [rect((0, 20), (90, 20)), image(lid, raycastTarget=False)]),
+            node('Lock', [rect((0, 6), (14, 18)), image('#FFD54F', raycastTarget=False)]),
+        ]),
+        node('Ready', [rect((-8, -8), (30, 30), (1, 1), pivot=(1, 1)), image('#43A047', raycastTarget=False)], [
+            node('Mark', [fill(), text('!', 22, 'white', bold=True)]),
+        ], active=False),
+        node('Timer', [rect((0, 12), (144, 24), (0.5, 0)), image([0, 0, 0, 0.6], raycastTarget=False)], [
+            node('Text', [fill(), text('', 18, 'white', bold=True)]),
+        ]),
+    ])
+
+
 def lobby():
     path = os.path.join(MENU, 'Lobby.json')
     with open(path) as f:
@@ -387,6 +465,8 @@ def lobby():
         button('InviteButton', (-100, 0), (200, 110), '#7B1FA2', 'lobby_invite', font=20),
         node('SeasonalButton', [rect((105, 0), (190, 110)), image('#EF6C00'), {'type': 'Button'}, {'type': 'HalloweenBtnLB'}],
              active=False),
+        chest_button('AdsChestRewardBtn', (-130, -135), '#1E88E5', '#64B5F6'),
+        chest_button('FuelChestRewardBtn', (25, -135), '#D81B60', '#F06292'),
     ])
 
     # The select-car launcher (straight to the select-car screen of the campaign's first level)
@@ -442,6 +522,8 @@ def main():
     write(os.path.join(MENU, 'PopupReward.json'), popup_reward())
     write(os.path.join(MENU, 'PopupPossibleReward.json'), popup_possible_reward())
     write(os.path.join(MENU, 'PopupSoftDownloadNewVersion.json'), popup_new_version())
+    write(os.path.join(MENU, 'PopupAdsReward.json'), popup_ads_reward())
+    write(os.path.join(MENU, 'PopupFuelChestReward.json'), popup_fuel_chest())
     lobby()
 
 

@@ -306,6 +306,7 @@ void GameServer::Routes() {
   InstallMarket();
   InstallSocial();
   InstallTournament();
+  InstallFreeChests();
   for (auto& [path, key] : tablePaths) {
     std::string k = key;
     routes[path] = {true, [this, k](Call& c) { return StaticTable(c, k); }};
@@ -624,6 +625,14 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
     }
     if (j.contains("player")) {
       std::string error = SetPlayer(j["player"]);
+      if (!error.empty()) {
+        res.status = 400;
+        res.set_content(Json{{"error", error}}.dump(), "application/json");
+        return;
+      }
+    }
+    if (j.contains("freeChests")) {
+      std::string error = SetFreeChests(j["freeChests"]);
       if (!error.empty()) {
         res.status = 400;
         res.set_content(Json{{"error", error}}.dump(), "application/json");
@@ -1101,10 +1110,6 @@ void GameServer::AddFeatureSections(Json& body) const {
   body["MaratonData"] = Json{{"Completed", 0}, {"NextReset", midnight}, {"IsStarted", 0}, {"NextTime", firstStageMs}};
   body["WeekQuest"] = Json{{"Day", 1}, {"Week", 1}, {"NextTime", now}, {"CompleteTime", 0}, {"IsComplete", 1}};
   body["AutoRace"] = Json{{"AdvTriesLeft", 3}, {"GoldTriesLeft", 3}, {"Data", Json::array()}};
-  body["VideoReward"] = Json{{"NextAvailable", now}};
-  // The fuel chest opens for two hours from noon (server time).
-  const int64_t noon = now / 86400 * 86400 + 12 * 3600;
-  body["EnergyChest"] = Json{{"Opens", noon}, {"Close", noon + 2 * 3600}};
   body["FriendsAwake"] = Json{{"NewGift", false}, {"NewInvite", false}};
   body["TournamentGlobal"] = TournamentGlobal();
   body["UserData"] = Json{{"P", 0}, {"L", 1}, {"T", 0}, {"CI", 0}, {"CP", 0}};
@@ -1244,6 +1249,8 @@ Answer GameServer::UserData(Call& c) {
   a.body["MarketAwake"] = MarketTab(c.aid, "Chest");
   // The player's record in the running tournament.
   a.body["UserData"] = TournamentState(c.aid, CurrentTournament())["UserData"];
+  a.body["VideoReward"] = AdsChestSection(c.aid);
+  a.body["EnergyChest"] = FuelChestSection(c.aid);
   return a;
 }
 

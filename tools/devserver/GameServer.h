@@ -222,6 +222,19 @@ class GameServer {
   Answer MarketList(Call& c);
   /// Buys an offer of the market's tabs: checks and takes the price, grants the contents.
   Answer MarketListBuy(Call& c);
+  // The free chests (FreeChests.cpp): each player's next ad chest time and fuel chest window.
+  void InstallFreeChests();
+  /// The player's fuel chest window (the next one once it has closed); videoNext gets the ad
+  /// chest's next time (called with dbMutex held).
+  std::pair<int64_t, int64_t> FreeChestTimes(int64_t aid, int64_t& videoNext);
+  void StoreFreeChestTimes(int64_t aid, int64_t videoNext, std::pair<int64_t, int64_t> window);
+  /// Control {"aid", "videoNext", "fuelOpens", "fuelClose"} (each time optional): sets a player's
+  /// free chest times.
+  std::string SetFreeChests(const Json& times);
+  Json AdsChestSection(int64_t aid);
+  Json FuelChestSection(int64_t aid);
+  Answer AdsChestTake(Call& c);
+  Answer FuelChestTake(Call& c);
   Json CarObject(int64_t aid, int64_t carId);
   Answer AnalyticEvents(Call& c);
   // the mail, the achievements and the ranking (Social.cpp)

@@ -7,10 +7,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Hook.h"
 #include "engine/core/Json.h"
+#include "shop/DataFreeChests.h"
 #include "shop/DataShop.h"
 #include "shop/DataShopBuy.h"
 #include "shop/screens/PopupEmptyCurrency.h"
 #include "shop/screens/PopupShopBigBunnerView.h"
+#include "shop/screens/ChestRewardButtons.h"
+#include "shop/screens/FreeChestPopups.h"
 #include "shop/screens/PopupShopSmallBunnerView.h"
 #include "shop/screens/RewardPopups.h"
 #include "shop/screens/ShopBanners.h"
@@ -23,10 +26,13 @@
 
 namespace {
 
-DataShop* Market() {
+template <class T>
+T* Model() {
   auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<DataShop>() : nullptr;
+  return dm ? dm->GetDataModel<T>() : nullptr;
 }
+
+DataShop* Market() { return Model<DataShop>(); }
 
 // The market as the player's device holds it: each tab in the order it was first received, its
 // offers in display order with their price and state.
@@ -116,6 +122,10 @@ void RegisterShopFeature(GameFeatures& f) {
   f.Component<Menu::Shop::TenModBanner>("Menu::Shop::TenModBanner");
   f.Component<Menu::Shop::ElevenModBanner>("Menu::Shop::ElevenModBanner");
   f.Component<Menu::Shop::TwelveModBanner>("Menu::Shop::TwelveModBanner");
+  f.Component<AdsChestRewardBtn>("AdsChestRewardBtn");
+  f.Component<FuelChestRewardBtn>("FuelChestRewardBtn");
+  f.Component<Menu::PopupAdsReward::PopupAdsRewardView>("Menu::PopupAdsReward::PopupAdsRewardView");
+  f.Component<Menu::PopupFuelChest::PopupFuelChestView>("Menu::PopupFuelChest::PopupFuelChestView");
 
   f.Component<ShopView>("ShopView");
   f.Component<ShopTabPanel>("ShopTabPanel");
@@ -139,6 +149,18 @@ void RegisterShopFeature(GameFeatures& f) {
 
   f.Model<DataShop>("DataShop");
   f.Model<DataShopBuy>("DataShopBuy");
+  f.Model<DataAdsReward>("DataAdsReward");
+  f.Model<DataFuelChestReward>("DataFuelChestReward");
+  f.Model<DataFuelChestRewardReset>("DataFuelChestRewardReset");
+  f.Model<DataFuelChestTimings>("DataFuelChestTimings");
+  f.AddSection("VideoReward", [](const engine::Json& section) {
+    if (auto* m = Model<DataAdsReward>()) m->ParseSection(section);
+    else Logger::LogError("No ad chest model for the user-data section VideoReward");
+  });
+  f.AddSection("EnergyChest", [](const engine::Json& window) {
+    if (auto* m = Model<DataFuelChestReward>()) m->SetTimings(window);
+    else Logger::LogError("No fuel chest model for the user-data section EnergyChest");
+  });
   // The start-up data's chest offers; they stay in answer order until the next market answer.
   f.AddSection("MarketAwake", [](const engine::Json& offers) {
     if (auto* shop = Market()) shop->TabJsonParse(&offers, Menu::ShopTabType::Chest);
@@ -147,4 +169,12 @@ void RegisterShopFeature(GameFeatures& f) {
   f.Report("market", &MarketReport);
   f.Report("shop", &ShopReport);
   f.Hook([] { engine::Hook<ISmallOfferOpener>::Install(std::make_shared<SmallOfferCard>()); });
+  f.Report("freeChests", [] {
+    auto* ads = Model<DataAdsReward>();
+    auto* fuel = Model<DataFuelChestReward>();
+    if (!ads || !fuel) return engine::Json(nullptr);
+    return engine::Json{{"adsNextAvailable", ads->NextAvailable},
+                        {"fuelOpens", fuel->timings.startTime},
+                        {"fuelClose", fuel->timings.endTime}};
+  });
 }
