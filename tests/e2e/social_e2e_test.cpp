@@ -308,20 +308,20 @@ TEST(SocialE2E, CampaignRaceReachesAchievementsCollectingAndTheRanking) {
   ASSERT_TRUE(top.Read(topShot));
   auto X = [&](int x) { return x * top.width / 1280; };
   auto Y = [&](int y) { return y * top.height / 720; };
-  // The lobby's two social buttons under the invite block, the achievements one with its badge.
-  EXPECT_GT(lobby.RowShare(Y(660), X(25), X(165),
+  // The lobby's two social buttons in the top bar, the achievements one with its badge.
+  EXPECT_GT(lobby.RowShare(Y(70), X(350), X(490),
                            [](auto p) {
                              return Near(p, {0x00, 0x89, 0x7B});
                            }),
             0.6)
       << "no mail button";
-  EXPECT_GT(lobby.RowShare(Y(660), X(180), X(320),
+  EXPECT_GT(lobby.RowShare(Y(70), X(505), X(645),
                            [](auto p) {
                              return Near(p, {0x82, 0x77, 0x17});
                            }),
             0.6)
       << "no achievements button";
-  EXPECT_GT(lobby.RowShare(Y(622), X(304), X(316),
+  EXPECT_GT(lobby.RowShare(Y(32), X(629), X(641),
                            [](auto p) {
                              return Near(p, {0xE5, 0x39, 0x35});
                            }),

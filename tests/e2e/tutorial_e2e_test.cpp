@@ -148,6 +148,9 @@ TEST(TutorialE2E, TheWholeRoadWithARestartInEveryStageAndADetour) {
   const std::string skip = "SkinTutorialCanv(Clone)/SkipButton";
   const std::string block = "Workspace/UI/Content/CarUpgrade/";
   const std::string lineup = "CompaignPrepareStartCanv(Clone)/Panel/StartButton";
+  // A tutorial race driven to its win screen: the skip button stays away while it runs.
+  const std::string raceToWin = "wait 2\nexpect inactive " + skip + "\nhold gas 75\nwaittappable " + finish +
+                                " 30\ntap " + finish + "\nwaittappable WinReward/Panel/TakeButton 30\n";
   auto stageIs = [](const GameRun& r, int stage, int step) {
     return r.state["tutorial"]["stage"] == stage && r.state["tutorial"]["step"] == step;
   };
@@ -159,20 +162,8 @@ TEST(TutorialE2E, TheWholeRoadWithARestartInEveryStageAndADetour) {
   // Stage 0 and into stage 1: the first race, straight from start-up; quit at its win screen.
   GameRun run = play(kAcceptTerms +
                          "waittappable TutorPrepareStartCanv(Clone)/Panel/StartButton 40\n"
-                         "tap TutorPrepareStartCanv(Clone)/Panel/StartButton\n"
-                         "wait 2\n"
-                         "expect inactive " +
-                         skip +
-                         "\n"
-                         "hold gas 75\n"
-                         "waittappable " +
-                         finish +
-                         " 30\n"
-                         "tap " +
-                         finish +
-                         "\n"
-                         "waittappable WinReward/Panel/TakeButton 30\n" +
-                         shot("s1_win.png", 845, 550),
+                         "tap TutorPrepareStartCanv(Clone)/Panel/StartButton\n" +
+                         raceToWin + shot("s1_win.png", 845, 550),
                      6000);
   ASSERT_EQ(run.exitCode, 0) << log;
   EXPECT_TRUE(stageIs(run, 1, 0)) << where(run);
@@ -199,21 +190,7 @@ TEST(TutorialE2E, TheWholeRoadWithARestartInEveryStageAndADetour) {
                  lineup +
                  " 30\n"
                  "tap " +
-                 lineup +
-                 "\n"
-                 "wait 2\n"
-                 "expect inactive " +
-                 skip +
-                 "\n"
-                 "hold gas 75\n"
-                 "waittappable " +
-                 finish +
-                 " 30\n"
-                 "tap " +
-                 finish +
-                 "\n"
-                 "waittappable WinReward/Panel/TakeButton 30\n" +
-                 shot("s2_win.png", 845, 550) +
+                 lineup + "\n" + raceToWin + shot("s2_win.png", 845, 550) +
                  "tap WinReward/Panel/TakeButton\n"
                  "waittappable Compaingns/TopLeftPanel/GarageItem 10\n" +
                  shot("s3_campaign.png", 85, 120) +
