@@ -743,7 +743,7 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     b.a = 255;
     const View view{camPos, ppu, b, perspective};
     // A frame after one that could not be used (the first, a resize) is hashed: the next can use it.
-    hashing = software && (view == lastView || !surfaceValid);
+    hashing = options.drawOnlyWhatChanged && software && (view == lastView || !surfaceValid);
     lastView = view;
     RecordFill({0, 0, static_cast<float>(width), static_cast<float>(height)}, b, nullptr);
 

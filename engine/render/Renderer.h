@@ -25,6 +25,10 @@ struct RendererOptions {
   RendererAsked renderer;
   /// The window starts covering the screen (desktop full screen); F11 toggles it.
   bool fullScreen = false;
+  /// On the software path, draws only the areas where a frame differs from the one on the
+  /// surface. Off: in a window it left a fading popup's texts and pictures undrawn, so every frame
+  /// is drawn whole until that is mended (the software renderer is still the large saving).
+  bool drawOnlyWhatChanged = false;
 };
 
 class Renderer : public Subsystem {

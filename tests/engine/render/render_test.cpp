@@ -39,6 +39,7 @@ class Headless : public ::testing::Test {
     o.headless = true;
     o.width = 160;
     o.height = 120;
+    o.drawOnlyWhatChanged = true;  // the tests of drawing only what changed need it; the rest draw alike
     renderer = &Renderer::Install(rt, o);
     GameObject* camObj = GameObject::Create("Camera");
     camera = camObj->AddComponent<Camera>();
