@@ -95,11 +95,7 @@ void PopupAdsRewardView::Init(UIManager* manager, DataManager* data) {
 
 void PopupAdsRewardView::Open(OpenInfoPtr info, ParentViewPtr parent) {
   dataAdsReward = Model<DataAdsReward>();
-  if (!subscribed_) {
-    tick_ = engine::Action<>::Bind(this, &PopupAdsRewardView::Tick);
-    Timer::onTick.Subscribe(tick_);
-    subscribed_ = true;
-  }
+  tick_.Start(engine::Action<>::Bind(this, &PopupAdsRewardView::Tick));
   BaseView::Open(info, parent);
   // Each opening applies its state afresh (the readiness poll ended with the last closing).
   state = AdsPopupState::none;
@@ -108,15 +104,13 @@ void PopupAdsRewardView::Open(OpenInfoPtr info, ParentViewPtr parent) {
 
 void PopupAdsRewardView::Close(bool isPreviousOpen) {
   StopPoll();
-  if (subscribed_) Timer::onTick.Unsubscribe(tick_);
-  subscribed_ = false;
+  tick_.Stop();
   BaseView::Close(isPreviousOpen);
 }
 
 void PopupAdsRewardView::OnDisable() {
   StopPoll();
-  if (subscribed_) Timer::onTick.Unsubscribe(tick_);
-  subscribed_ = false;
+  tick_.Stop();
 }
 
 void PopupAdsRewardView::Tick() {
@@ -261,26 +255,18 @@ void PopupFuelChestView::Init(UIManager* manager, DataManager* data) {
 
 void PopupFuelChestView::Open(OpenInfoPtr info, ParentViewPtr parent) {
   dataFuelChestReward = Model<DataFuelChestReward>();
-  if (!subscribed_) {
-    tick_ = engine::Action<>::Bind(this, &PopupFuelChestView::Tick);
-    Timer::onTick.Subscribe(tick_);
-    subscribed_ = true;
-  }
+  tick_.Start(engine::Action<>::Bind(this, &PopupFuelChestView::Tick));
   BaseView::Open(info, parent);
   state = FuelChestPopupState::none;
   Tick();
 }
 
 void PopupFuelChestView::Close(bool isPreviousOpen) {
-  if (subscribed_) Timer::onTick.Unsubscribe(tick_);
-  subscribed_ = false;
+  tick_.Stop();
   BaseView::Close(isPreviousOpen);
 }
 
-void PopupFuelChestView::OnDisable() {
-  if (subscribed_) Timer::onTick.Unsubscribe(tick_);
-  subscribed_ = false;
-}
+void PopupFuelChestView::OnDisable() { tick_.Stop(); }
 
 void PopupFuelChestView::Tick() {
   if (!dataFuelChestReward) return;

@@ -10,6 +10,7 @@
 #include "engine/core/Action.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "shop/screens/ShopText.h"
 #include "ui/BaseView.h"
 
 namespace engine {
@@ -67,8 +68,7 @@ class PopupAdsRewardView : public BaseView {
   DataAdsReward* dataAdsReward = nullptr;
   engine::RoutineHandle poll_{};
   bool polling_ = false;
-  engine::Action<> tick_;
-  bool subscribed_ = false;
+  Menu::Shop::TimerTick tick_;
   static const WidgetTable kWidgets;
   WidgetBinding widgets_{kWidgets};
 };
@@ -112,8 +112,7 @@ class PopupFuelChestView : public BaseView {
   FuelChestPopupState state = FuelChestPopupState::none;
   DataFuelChestReward* dataFuelChestReward = nullptr;
   std::string availableTxtLocalized;
-  engine::Action<> tick_;
-  bool subscribed_ = false;
+  Menu::Shop::TimerTick tick_;
   static const WidgetTable kWidgets;
   WidgetBinding widgets_{kWidgets};
 };
