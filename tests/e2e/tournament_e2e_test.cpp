@@ -128,7 +128,8 @@ TEST(TournamentE2E, FromTheLobbyThroughARaceBackToTheBoard) {
   for (const auto& page : {board, rewards, results}) {
     Screenshot p;
     ASSERT_TRUE(p.Read(page)) << page;
-    EXPECT_GT(CountIn(p, 233, 500, 248, 560, Purple), 500) << page << ": the tab page's panel";
+    EXPECT_GT(CountIn(p, 233, 440, 248, 500, Purple), 500) << page << ": the tab page's panel";
+    EXPECT_LT(CountIn(p, 500, 516, 900, 522, Purple), 100) << page << ": it ends above the car's info block";
     EXPECT_GT(CountIn(p, 530, 85, 750, 150, LastMinutesRed), 80) << page << ": the countdown stays above it";
   }
 }

@@ -85,7 +85,7 @@ def leaderboard_page():
             'sheet': 'Sheet'}
     return node('Leaderboard', [fill(), comp], [
         node('Leagues', [rect((0, -50), (860, 70), (0.5, 1))], leagues),
-        sheet('Sheet', (0, -40), (860, 290)),
+        sheet('Sheet', (0, -45), (860, 225)),
     ], active=False)
 
 
@@ -99,7 +99,7 @@ def reward_item(rank, y):
     comp = {'type': 'Menu::Tournament::TRewardItem', 'rank': rank, 'normalColor': '#2E1F47', 'selectedColor': '#8E6A12',
             'placeRange': 'Place', 'shardImage': 'Shard/Icon', 'shardCount': 'Shard/Count', 'benzCount': 'Fuel',
             'goldCount': 'Gold', 'silverCount': 'Silver', 'shardGO': 'Shard', 'bgImg': '.'}
-    return node('Rank%d' % rank, [rect((0, y), (860, 60)), image('#2E1F47'), comp], [
+    return node('Rank%d' % rank, [rect((0, y), (860, 54)), image('#2E1F47'), comp], [
         label('Place', '', (-350, 0), (140, 40), 26, 'white'),
         count_label('Fuel', 'icons/res/benzin', -120),
         count_label('Gold', 'icons/res/gold', 40),
@@ -114,14 +114,14 @@ def reward_item(rank, y):
 
 
 def rewards_page():
-    items = [reward_item(rank, 150 - i * 70) for i, rank in enumerate(RANKS)]
+    items = [reward_item(rank, 124 - i * 62) for i, rank in enumerate(RANKS)]
     comp = {'type': 'Menu::Tournament::TTabRewards', 'rewardItems': [i['name'] for i in items]}
     return node('Rewards', [fill(), comp], items, active=False)
 
 
 def results_page():
     comp = {'type': 'Menu::Tournament::TTabResults', 'sheet': 'Sheet'}
-    return node('Results', [fill(), comp], [sheet('Sheet', (0, 0), (860, 370))], active=False)
+    return node('Results', [fill(), comp], [sheet('Sheet', (0, 0), (860, 300))], active=False)
 
 
 def tab_pages():
@@ -129,7 +129,8 @@ def tab_pages():
     comp = {'type': 'Menu::TabsContent', 'tabs': ['Content/' + p['name'] for p in pages], 'contentGO': 'Content',
             'canvas': '.'}
     return node('TabPages', [fill(), {'type': 'Canvas', 'sortingLayer': 'UI', 'sortingOrder': 1}, comp], [
-        node('Content', [rect((40, -20), (900, 390)), image('#1A1028F0')], pages, active=False),
+        # Opaque and ending above the car's info block and the stars, which stay readable below it.
+        node('Content', [rect((40, 12), (900, 330)), image('#1A1028')], pages, active=False),
     ])
 
 
