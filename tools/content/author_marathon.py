@@ -60,11 +60,9 @@ def level(i):
         node('Chest', [rect((0, 5), (90, 80)), image(CHEST, raycastTarget=False)], [
             node('Lid', [rect((0, 28), (90, 22)), image('#FF6F00', raycastTarget=False)]),
         ], active=False),
-        lock('CornerLock', (-26, 26), (40, 40)),
+        # The lock sits on the chest's upper right corner.
+        lock('CornerLock', (44, 44), (38, 38)),
     ], active=False)
-    # The lock sits in the chest's upper corner.
-    content['children'][-1]['components'][0]['anchorMin'] = [1, 1]
-    content['children'][-1]['components'][0]['anchorMax'] = [1, 1]
     return node('Level%d' % (i + 1), [rect((FIRST_X + i * LEVEL_STEP, 0), (LEVEL_W, LEVEL_H), (0, 0.5)),
                                       image([0, 0, 0, 0]), {'type': 'Button'}, comp], [content])
 
@@ -94,7 +92,7 @@ def summary():
     chests = [chest(k, 310 + 75 * k) for k in range(CHESTS)]
     comp = {'type': 'Menu::Marathon::MarathonInfo', 'titleTxt': 'Title',
             'rewardList': [s['name'] for s in slots], 'chests': [c['name'] for c in chests]}
-    return node('Summary', [rect((0, 120), (980, 100), (0.5, 0)), image('#1A2330E6', raycastTarget=False), comp], [
+    return node('Summary', [rect((0, 150), (980, 100), (0.5, 0)), image('#1A2330E6', raycastTarget=False), comp], [
         node('Title', [rect((0, 30), (960, 30)), text('', 22, '#B0BEC5')]),
     ] + slots + chests)
 

@@ -141,8 +141,9 @@ std::string Mission::StateName() const {
 }
 
 std::string Mission::MarkName() const {
-  if (Shown(chestGO)) return "chest";
+  // A closed chest level shows its chest under the corner lock.
   if (Shown(cornerLockGO)) return "cornerLock";
+  if (Shown(chestGO)) return "chest";
   if (Shown(simpleLockGO)) return "lock";
   if (Shown(simpleOpenGO)) return "open";
   return "";
@@ -368,10 +369,12 @@ void MarathonZoom::StartZoom(float targetX) {
   widgets_.ResolveOnce(*this);
   auto* r = Rect();
   if (isZoom || !r) return;
-  // The offset is taken when the layout has sized the screen and the panel.
+  // The offset is taken when the layout has sized the screen. The panel is hidden until now and
+  // so not laid out: a panel of fixed width gives its authored width.
   auto width = [](const engine::Ref<engine::GameObject>& g) {
     auto* t = g.Get() ? g.Get()->GetComponent<engine::RectTransform>() : nullptr;
-    return t ? t->Rect().width : 0.f;
+    if (!t) return 0.f;
+    return t->AnchorMin().x == t->AnchorMax().x ? t->SizeDelta().x : t->Rect().width;
   };
   smeshenie = (width(canvas) - width(infoPanel)) * 0.5f;
   previousPos = r->AnchoredPosition();
