@@ -13,7 +13,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from author_lobby import button, fill, image, label, node, rect, text, view_root, write  # noqa: E402
+from author_events import back_panel, panel  # noqa: E402
+from author_lobby import button, fill, image, node, rect, text, view_root, write  # noqa: E402
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
 MENU = os.path.join(ASSETS, 'templates', 'menu')
@@ -116,21 +117,6 @@ def info_panel():
         node('Desc', [rect((0, 10), (INFO_W - 40, 240)), text('mr_info_desc', 22, '#CFD8DC', 'UpperLeft', local=True)]),
         button('CloseButton', (0, -170), (160, 52), '#455A64', 'panel_back', font=22),
     ], active=False)
-
-
-def panel(name, anchor, pivot, x, items, align, size=(760, 56)):
-    return node(name, [rect((x, -20), size, anchor, pivot=pivot),
-                       {'type': 'HorizontalLayoutGroup', 'spacing': 10, 'childAlignment': align,
-                        'childControlWidth': False, 'childControlHeight': False, 'childForceExpandWidth': False,
-                        'childForceExpandHeight': False},
-                       {'type': 'Menu::TopPanel'}],
-                [{'name': i, 'template': 'menu/chrome/' + i} for i in items])
-
-
-def back_panel():
-    back = node('BackItem', [fill(), image('#455A64'), {'type': 'Button'}, {'type': 'Menu::BackPanelItem'}],
-                [node('Label', [fill(), text('panel_back', 26, 'white', 'MiddleCenter', True)])], active=False)
-    return node('TopLeftPanel', [rect((20, -20), (120, 80), (0, 1), pivot=(0, 1)), {'type': 'Menu::TopPanel'}], [back])
 
 
 def screen():
