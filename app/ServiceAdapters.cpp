@@ -14,7 +14,6 @@
 #include "modes/screens/CompainView.h"
 #include "modes/screens/EventPopups.h"
 #include "modes/screens/HalloweenBtnLB.h"
-#include "modes/screens/LobbyButtonBase.h"
 #include "shop/screens/PopupEmptyCurrency.h"
 #include "shop/screens/RewardPopups.h"
 #include "tutorial/TutorialScreens.h"
@@ -38,15 +37,6 @@ class CampaignToSelectCar : public Menu::Compain::ISelectCarOpener {
 class WorkspaceToModes : public IWorkspaceLinks {
  public:
   OpenInfoPtr CampaignOpenInfo() override { return std::make_shared<Menu::Compain::CompaignOpenInfo>(); }
-};
-
-// shop/screens → modes/screens: the empty-currency popup opens the marathon screen as the lobby
-// does.
-class EmptyCurrencyToMarathon : public IMarathonScreenInfo {
- public:
-  OpenInfoPtr MarathonOpenInfo() override {
-    return engine::Hook<Menu::Lobby::ILobbyModeModels>::Get().MarathonOpenInfo();
-  }
 };
 
 // modes/screens → garage/screens: the required-cars popup of an event level shows garage tiles
@@ -117,7 +107,6 @@ void RegisterPeerHooks(GameFeatures& f) {
     engine::Hook<IWorkspaceLinks>::Install(std::make_shared<WorkspaceToModes>());
     engine::Hook<Menu::Events::IEventGarageLinks>::Install(std::make_shared<EventsToGarage>());
     engine::Hook<ISeasonalOfferOpener>::Install(std::make_shared<ChestToSeasonalOffer>());
-    engine::Hook<IMarathonScreenInfo>::Install(std::make_shared<EmptyCurrencyToMarathon>());
     engine::Hook<Menu::Tutorial::TutorialScreens>::Install(std::make_shared<TutorialToScreens>());
   });
 }

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "modes/DataTextQuest.h"
 #include "ui/BaseView.h"
+#include "ui/MarathonOpenInfo.h"
 #include "ui/MenuChrome.h"
 #include "ui/SharedPopupInfos.h"
 #include "ui/UIManager.h"
@@ -128,7 +129,8 @@ void MarathonPanelItem::Execute() {
   if (isClosed) return;
   Analytics::Send("marathon_from_currencyPanel");
   BaseView* view = baseView.Get();
-  SwitchView(uIManager.Get(), view, ViewType::Marathon, nullptr, view ? view->GetParentView() : nullptr, true);
+  SwitchView(uIManager.Get(), view, ViewType::Marathon, std::make_shared<Marathon::MarathonOpenInfo>(),
+             view ? view->GetParentView() : nullptr, true);
 }
 
 // ---------------------------------------------------------------- fuel

@@ -23,6 +23,7 @@
 #include "modes/DataCompain.h"
 #include "modes/DataCompainRaceAutoFinish.h"
 #include "modes/DataEvents.h"
+#include "modes/DataMarathon.h"
 #include "race/missions/RaceRequests.h"
 #include "shop/DataShopBuy.h"
 #include "support/app/GameModelsFixture.h"
@@ -134,14 +135,16 @@ constexpr bool kDeveloperBuild = false;
 
 TEST_F(GameModelsTest, EveryModelIsRegisteredInTheGamesOrder) {
   const std::vector<IData*> models = dm->Models();
-  // 41 request models of this build (the free chests' four, the events and the instant race, the
-  // mail's two, the achievements' three, the tournament's two, the daily quests' three, the mission
-  // rating, the star-up, the market, the market purchase, the campaign progress and the five car
-  // upgrades) and the 22 table loaders. Developer builds add the car editor's model.
-  ASSERT_EQ(models.size(), 63u + (kDeveloperBuild ? 1u : 0u));
+  // 44 request models of this build (the free chests' four, the events and the instant race, the
+  // mail's two, the achievements' three, the tournament's two, the daily quests' three, the
+  // marathon's three, the mission rating, the star-up, the market, the market purchase, the
+  // campaign progress and the five car upgrades) and the 22 table loaders. Developer builds add
+  // the car editor's model.
+  ASSERT_EQ(models.size(), 66u + (kDeveloperBuild ? 1u : 0u));
   EXPECT_NE(dm->GetDataModel<DataMissionRating>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataCompain>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataEvents>(), nullptr);
+  EXPECT_NE(dm->GetDataModel<DataMarathon>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataCompainRaceAutoFinish>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataStarsUp>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataShopBuy>(), nullptr);

@@ -936,3 +936,41 @@ TEST_F(DevServerTest, EventsKeepRunsTriesAndStarsAndTheInstantRacePaysOnlyTwoSta
   EXPECT_EQ(events()[0]["Data"][0]["HeroicData"]["TriesLeft"], 3);
   Control({{"clockOffset", 0}});
 }
+
+TEST_F(DevServerTest, MarathonRunsAreResetOnlyOnceTheirTimeHasComeAndCompleteLaddersStartAgainByThemselves) {
+  Session s = Login();
+  auto state = [&] { return PostJson("/userdata/maraton", {}, &s)["MaratonData"]; };
+  Json fresh = state();
+  EXPECT_EQ(fresh["Completed"], 0);
+  EXPECT_EQ(fresh["IsStarted"], 0);
+  EXPECT_EQ(fresh["NextTime"], 50000) << "the first level's time";
+  EXPECT_EQ(PostJson("/maraton/reset", {}, &s, "1_1"), Json::object()) << "no run to reset";
+
+  Control({{"preset", {{"gaid", "device-1"}, {"marathon", {{"Completed", 2}, {"ResetIn", 300}}}}}});
+  Json run = state();
+  EXPECT_EQ(run["Completed"], 2);
+  EXPECT_EQ(run["IsStarted"], 1);
+  EXPECT_EQ(run["NextTime"], 60000) << "level 3's time";
+  EXPECT_GT(run["NextReset"].get<int64_t>(), 0);
+  EXPECT_EQ(PostJson("/userdata/all_gzip", {}, &s)["MaratonData"], run) << "the user data holds the same run";
+  EXPECT_EQ(PostJson("/maraton/reset", {}, &s, "1_2"), Json::object()) << "before its time";
+  EXPECT_EQ(state()["Completed"], 2);
+
+  // A cleared level names its reward; one not cleared is refused.
+  Json reward = PostJson("/maraton/get", {{"Level", "2", "", ""}}, &s, "1_3");
+  EXPECT_EQ(reward["Loot"], Json::parse(R"([{"ID":13,"SubID":0,"Count":20}])"));
+  EXPECT_EQ(reward["Data"]["Completed"], 2);
+  PostJson("/maraton/get", {{"Level", "3", "", ""}}, &s, "1_4", 417);
+
+  Control({{"preset", {{"gaid", "device-1"}, {"marathon", {{"Completed", 2}, {"ResetIn", -5}}}}}});
+  EXPECT_EQ(state()["Completed"], 2) << "an incomplete run waits for the player's reset";
+  Json reset = PostJson("/maraton/reset", {}, &s, "1_5");
+  EXPECT_EQ(reset["Completed"], 0);
+  EXPECT_EQ(reset["IsStarted"], 0);
+
+  Control({{"preset", {{"gaid", "device-1"}, {"marathon", {{"Completed", 6}, {"ResetIn", -5}}}}}});
+  EXPECT_EQ(state()["Completed"], 0) << "a complete ladder starts again by itself";
+  EXPECT_EQ(
+      ControlAnswer({{"preset", {{"gaid", "device-1"}, {"marathon", {{"Completed", 7}}}}}}, 400).contains("error"),
+      true);
+}

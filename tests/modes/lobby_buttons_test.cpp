@@ -16,6 +16,7 @@
 #include "engine/ui/TextCase.h"
 #include "modes/DataCompain.h"
 #include "modes/DataEvents.h"
+#include "modes/DataMarathon.h"
 #include "modes/DataTournament.h"
 #include "modes/screens/LobbyButtonBase.h"
 #include "modes/screens/LobbyTabs.h"
@@ -216,6 +217,32 @@ TEST_F(LobbyButtonsTest, AutoRaceCountdownTicksWhileShownAndIsSilentWithoutItsMo
   Timer::onTick.Invoke();
   EXPECT_EQ(Text("Pages/PVP/AutoraceButton/Timer"), "");
   EXPECT_FALSE(Active("Pages/PVP/AutoraceButton/RedAlert"));
+}
+
+TEST_F(LobbyButtonsTest, MarathonCountdownRunsOnlyForAStartedRun) {
+  auto* marathon = dm->GetDataModel<DataMarathon>();
+  ASSERT_NE(marathon, nullptr);
+  const int64_t reset = Timer::ServerTimeNow() + 3600;
+  SetLastMission(21, false);
+  Load();
+  lobby->Tabs()->SelectTab(LobbyTabType::Game);
+  auto* button = Button<LobbyButtonTimeredBase>("Pages/Game/MarathonButton");
+  ASSERT_NE(button, nullptr);
+  struct Case {
+    const char* name;
+    int started;
+    int64_t finish;
+  } cases[] = {{"started", 1, reset}, {"not started", 0, -1}};
+  for (const auto& c : cases) {
+    marathon->ParseJson(
+        engine::Json{{"MaratonData", {{"Completed", c.started}, {"NextReset", reset}, {"IsStarted", c.started}}}});
+    Reopen();
+    ASSERT_TRUE(button->IsOpened()) << c.name;
+    EXPECT_EQ(button->FinishTime(), c.finish) << c.name;
+    EXPECT_EQ(Text("Pages/Game/MarathonButton/Timer"),
+              c.started ? Timer::GetTimerFormat(static_cast<int32_t>(button->TimeToFinish())) : "")
+        << c.name;
+  }
 }
 
 TEST_F(LobbyButtonsTest, ClicksReportTheirEventsAndMissingTargetsKeepTheLobby) {

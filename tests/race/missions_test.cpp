@@ -9,6 +9,7 @@
 #include "engine/io/Prefs.h"
 #include "modes/DataCompain.h"
 #include "modes/DataEvents.h"
+#include "modes/DataMarathon.h"
 #include "modes/DataTextQuest.h"
 #include "modes/DataTournament.h"
 #include "race/missions/CompainGPM.h"
@@ -34,8 +35,8 @@ class Missions : public racetest::RaceFixture {
  protected:
   void SetUp() override {
     RaceFixture::SetUp();
-    // The menu above the missions and the mode models not in the game yet, as the test watches
-    // them; the campaign progress is the real model.
+    // The menu above the missions, as the test watches it; the campaign progress and the
+    // marathon are the real models.
     struct Menu_ : Menu::Race::MissionMenuHooks {
       Missions* t = nullptr;
       int ParentViewType(const ParentView&) override { return 3; }
@@ -49,16 +50,9 @@ class Missions : public racetest::RaceFixture {
         t->callbackBeforeWin = t->finishCallbacks > 0;
       }
     };
-    struct Models : RaceModelHooks {
-      Missions* t = nullptr;
-      void MarathonParse(const engine::Json&) override { ++t->marathonParses; }
-    };
     auto menu = std::make_shared<Menu_>();
     menu->t = this;
     engine::Hook<Menu::Race::MissionMenuHooks>::Install(menu);
-    auto models = std::make_shared<Models>();
-    models->t = this;
-    engine::Hook<RaceModelHooks>::Install(models);
     campaigns = dm->GetDataModel<DataCompain>();
     ASSERT_NE(campaigns, nullptr);
     LoadQuests();
@@ -134,7 +128,6 @@ class Missions : public racetest::RaceFixture {
     const auto& h = m->HeroicDataInfo();
     return {m->UserStars(), h.userTriesLeft, h.buyedToday, static_cast<int>(h.resetTime)};
   }
-  int marathonParses = 0;
   int finishCallbacks = 0;
   bool callbackBeforeWin = false;
 };
@@ -243,7 +236,10 @@ TEST_F(Missions, MarathonKeepsNoTrackWhenTheRecordDropsIt) {
   ASSERT_EQ(outcomes.size(), 1u);
   EXPECT_TRUE(outcomes[0].isWin);
   EXPECT_EQ(outcomes[0].mode, MissionPrepareType::Marathon);
-  EXPECT_EQ(marathonParses, 1);
+  // The marathon model took the answer's state.
+  auto* marathon = dm->GetDataModel<DataMarathon>();
+  ASSERT_NE(marathon, nullptr);
+  EXPECT_EQ(marathon->missionCompleteCount, 2);
 }
 
 TEST_F(Missions, CampaignOutcomeCarriesTheDoubledRewardAndAFailedAnswerNothing) {

@@ -244,36 +244,6 @@ Json GameServer::TournamentGlobal() const {
   return global;
 }
 
-int64_t GameServer::MarathonRequiredTime(int64_t level) const {
-  if (const Json* t = Table("stat_loot_maraton"); t && (*t)["Data"].is_object()) {
-    const std::string k = std::to_string(level);
-    if ((*t)["Data"].contains(k)) return IntOf((*t)["Data"][k], "BaseTimeMs", 0);
-  }
-  return 0;
-}
-
-Json GameServer::MarathonState(int64_t aid) {
-  const int64_t nextReset = (Now() / 86400 + 1) * 86400;
-  db.Prepare("INSERT OR IGNORE INTO marathon(aid, completed, next_reset) VALUES(?,0,?)")
-      .Bind(1, aid)
-      .Bind(2, nextReset)
-      .Run();
-  // A new day starts the marathon again from its first level.
-  db.Prepare("UPDATE marathon SET completed=0, next_reset=? WHERE aid=? AND next_reset<=?")
-      .Bind(1, nextReset)
-      .Bind(2, aid)
-      .Bind(3, Now())
-      .Run();
-  auto q = db.Prepare("SELECT completed, next_reset FROM marathon WHERE aid=?");
-  q.Bind(1, aid);
-  q.Step();
-  const int64_t completed = q.Int(0);
-  return Json{{"Completed", completed},
-              {"NextReset", q.Int(1)},
-              {"IsStarted", completed > 0 ? 1 : 0},
-              {"NextTime", MarathonRequiredTime(completed + 1)}};
-}
-
 // ---------------------------------------------------------------- routes
 
 void GameServer::Routes() {
@@ -307,6 +277,7 @@ void GameServer::Routes() {
   InstallSocial();
   InstallTournament();
   InstallFreeChests();
+  InstallMarathon();
   for (auto& [path, key] : tablePaths) {
     std::string k = key;
     routes[path] = {true, [this, k](Call& c) { return StaticTable(c, k); }};
@@ -1100,14 +1071,9 @@ Json GameServer::CampaignsSection(int64_t aid) {
 
 void GameServer::AddFeatureSections(Json& body) const {
   const int64_t now = Now();
-  const int64_t midnight = (now / 86400 + 1) * 86400;
 
   body["Chests"] = Json::array({Json{{"Type", "ChestVar_Benzin"}, {"CurrentStatus", 0}},
                                 Json{{"Type", "ChestVar_Diesel"}, {"CurrentStatus", 0}}});
-  int64_t firstStageMs = 0;
-  if (const Json* t = Table("stat_loot_maraton"); t && (*t)["Data"].is_object() && (*t)["Data"].contains("1"))
-    firstStageMs = IntOf((*t)["Data"]["1"], "BaseTimeMs");
-  body["MaratonData"] = Json{{"Completed", 0}, {"NextReset", midnight}, {"IsStarted", 0}, {"NextTime", firstStageMs}};
   body["WeekQuest"] = Json{{"Day", 1}, {"Week", 1}, {"NextTime", now}, {"CompleteTime", 0}, {"IsComplete", 1}};
   body["AutoRace"] = Json{{"AdvTriesLeft", 3}, {"GoldTriesLeft", 3}, {"Data", Json::array()}};
   body["FriendsAwake"] = Json{{"NewGift", false}, {"NewInvite", false}};
@@ -1245,6 +1211,7 @@ Answer GameServer::UserData(Call& c) {
   AddFeatureSections(a.body);
   a.body["Achievements"] = AchievementsSection(c.aid);
   a.body["Events"] = EventsSection(c.aid);
+  a.body["MaratonData"] = MarathonState(c.aid);
   a.body["Quests"] = QuestsSection(c.aid);
   a.body["MarketAwake"] = MarketTab(c.aid, "Chest");
   // The player's record in the running tournament.
@@ -1501,9 +1468,7 @@ Answer GameServer::RaceFinish(Call& c) {
   a.body["LootChest"] = lootChest;
   if (lootChest.is_array()) ApplyLoot(c.aid, lootChest, 1);
   if (kind == RaceKind::Marathon) {
-    const int64_t completed = IntOf(MarathonState(c.aid), "Completed");
-    if (marathonWin && level == completed + 1)
-      db.Prepare("UPDATE marathon SET completed=? WHERE aid=?").Bind(1, level).Bind(2, c.aid).Run();
+    if (marathonWin) MarathonLevelWon(c.aid, level);
     a.body["MaratonData"] = MarathonState(c.aid);
   }
   if (kind == RaceKind::Event) EventRaceWon(c.aid, source, level, stars);

@@ -143,10 +143,20 @@ class GameServer {
   Json TournamentGlobal() const;
   /// The tournament object of a finish answer: timetable, leaderboard, the player's record and tries.
   Json TournamentState(int64_t aid, int64_t tournament);
-  /// The marathon state of a player ("MaratonData").
+  // The marathon (Marathon.cpp): each player's place on the ladder and the run's reset time.
+  void InstallMarathon();
+  /// The marathon state of a player ("MaratonData"), a complete ladder started again once its
+  /// time has passed (called with dbMutex held, as all below).
   Json MarathonState(int64_t aid);
   /// The required time of a marathon level, milliseconds (0 when the level is unknown).
   int64_t MarathonRequiredTime(int64_t level) const;
+  /// The number of levels of the marathon table.
+  int64_t MarathonLevels() const;
+  void SetMarathon(int64_t aid, int64_t completed, int64_t nextReset);
+  /// A won level: the next one cleared (the first starts the run's reset clock); others change nothing.
+  void MarathonLevelWon(int64_t aid, int64_t level);
+  Answer MarathonReset(Call& c);
+  Answer MarathonLevelReward(Call& c);
 
   Answer UserInit(Call& c);
   Answer UserData(Call& c);

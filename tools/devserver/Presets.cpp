@@ -12,9 +12,9 @@ namespace devserver {
 namespace {
 
 // The keys a preset may hold; anything else is refused, so that a misspelt key is not ignored.
-const std::set<std::string> kPresetKeys = {"aid",          "gaid",          "level",    "silver", "gold",
-                                           "fuel",         "campaignLevel", "stars",    "cars",   "ingredients",
-                                           "tutorialDone", "storyDone",     "language", "powder", "events"};
+const std::set<std::string> kPresetKeys = {
+    "aid",  "gaid",        "level",        "silver",    "gold",     "fuel",   "campaignLevel", "stars",
+    "cars", "ingredients", "tutorialDone", "storyDone", "language", "powder", "events",        "marathon"};
 const std::set<std::string> kCarKeys = {"ID", "Shards", "Level", "Stars", "Power", "Set", "SlotMask", "Bonus"};
 
 bool IsWhole(const Json& j, const char* key, int64_t min, int64_t max) {
@@ -116,6 +116,13 @@ std::string GameServer::ApplyPreset(const Json& p, int64_t& aid) {
   if (p.contains("events"))
     if (std::string e = EventsError(p["events"]); !e.empty()) return "preset " + e;
   if (!IsWhole(p, "language", -1, 100)) return "preset \"language\" must be a language number (-1 for none)";
+  if (p.contains("marathon")) {
+    const Json& m = p["marathon"];
+    if (!m.is_object() || !IsWhole(m, "Completed", 0, MarathonLevels()) ||
+        !IsWhole(m, "ResetIn", -1'000'000'000, 1'000'000'000) || !m.contains("Completed"))
+      return "preset \"marathon\" must be {\"Completed\": 0 to " + std::to_string(MarathonLevels()) +
+             ", \"ResetIn\": seconds from now}";
+  }
 
   // Everything is checked: the state changes all at once.
   try {
@@ -173,6 +180,11 @@ std::string GameServer::ApplyPreset(const Json& p, int64_t& aid) {
             .Run();
     }
     if (p.contains("events")) StoreEvents(aid, p["events"]);
+    if (p.contains("marathon")) {
+      // A run with levels cleared is under way and resets ResetIn seconds from now.
+      const int64_t completed = IntOf(p["marathon"], "Completed");
+      SetMarathon(aid, completed, completed > 0 ? Now() + IntOf(p["marathon"], "ResetIn", 86400) : 0);
+    }
     if (p.contains("cars")) {
       // The listed cars are the whole garage; a listed car is owned (1 star, level 1) unless it says otherwise.
       db.Prepare("DELETE FROM cars WHERE aid=?").Bind(1, aid).Run();

@@ -425,8 +425,11 @@ void SelectCarView::LeftTopPanelOnClick(Menu::PanelItemBase* item) {
       auto* dm = Registry();
       Menu::LootPtr loot;
       if (mod == ModType::Marathon) {
-        // The marathon's next level comes from its model, which its own screen brings.
-        Logger::Log("Select car: no marathon model; the marathon's possible reward is not shown");
+        // The reward of the marathon level being raced.
+        if (const auto* row = marathonGPM && dm && dm->marathoneDatabase
+                                  ? dm->marathoneDatabase->GetMarathoneLevelInfoAtLevel(marathonGPM->levelId)
+                                  : nullptr)
+          loot = row->loot;
       } else if ((mod == ModType::Normal || mod == ModType::Heroic) && campaignGPM && dm &&
                  dm->compainsRewardDatabase) {
         if (const auto* row =

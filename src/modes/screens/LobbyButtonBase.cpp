@@ -18,9 +18,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextCase.h"
 #include "modes/DataCompain.h"
+#include "modes/DataMarathon.h"
 #include "modes/screens/CompainView.h"
 #include "modes/screens/EventsView.h"
 #include "modes/screens/LobbyView.h"
+#include "ui/MarathonOpenInfo.h"
 #include "ui/UIManager.h"
 
 namespace Menu::Lobby {
@@ -386,10 +388,11 @@ void AutoraceLB::OnTick() { ShowCountdown(timerTxt); }
 void AutoraceLB::OnClick() { OpenViewReporting("lobby_autorace"); }
 
 void MarathonLB::OnOpen() {
-  const auto end = ModeModels().MarathonFinishTime();
-  finishTime = end ? *end : -1;
+  const DataMarathon* marathon = DataMarathon::Registered();
+  finishTime = marathon && marathon->isStarted ? marathon->nextResetTime : -1;
   if (isOpened) {
     SetText(littleDescTxt, "");
+    SetText(timerTxt, "");
     Tick();
   } else {
     SetText(littleDescTxt, Formatted("lb_lock_marthone", UnlockLevel()));
@@ -398,7 +401,7 @@ void MarathonLB::OnOpen() {
 
 void MarathonLB::OnClick() {
   Analytics::Send("lobby_marathon");
-  OpenView(ModeModels().MarathonOpenInfo());
+  OpenView(std::make_shared<Menu::Marathon::MarathonOpenInfo>());
 }
 
 }  // namespace Menu::Lobby

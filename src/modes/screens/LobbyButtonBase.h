@@ -35,18 +35,13 @@ namespace Menu::Lobby {
 
 class LobbyView;
 
-/// What the buttons read of the marathon and automatic-race models, which come with their
-/// screens (engine::Hook<ILobbyModeModels>); until then the buttons show no countdown, and their
-/// screens open without an open-info.
+/// What the buttons read of the automatic-race model, which comes with its screen
+/// (engine::Hook<ILobbyModeModels>); until then its button shows no countdown.
 class ILobbyModeModels {
  public:
   virtual ~ILobbyModeModels() = default;
-  /// The marathon screen's open-info (not from a race).
-  virtual OpenInfoPtr MarathonOpenInfo() { return nullptr; }
   /// The latest end time over the automatic-race slots; none without slots.
   virtual std::optional<int64_t> AutoRaceFinishTime() { return std::nullopt; }
-  /// The marathon's next reset time while it is started; none otherwise.
-  virtual std::optional<int64_t> MarathonFinishTime() { return std::nullopt; }
 };
 
 /// The main campaign's open level: the level of its last mission, or one past it once that
@@ -275,7 +270,8 @@ class AutoraceLB : public LobbyButtonTimeredBase {
   Menu::WidgetBinding widgets_{kWidgets};
 };
 
-/// The marathon's countdown to its next reset; "littleDescTxt", "timerTxt".
+/// The marathon's countdown to the reset of a started run (none before the run starts);
+/// "littleDescTxt", "timerTxt".
 class MarathonLB : public AutoraceLB {
  protected:
   void OnOpen() override;

@@ -9,6 +9,7 @@
 #include "modes/DataCompain.h"
 #include "modes/DataCompainRaceAutoFinish.h"
 #include "modes/DataEvents.h"
+#include "modes/DataMarathon.h"
 #include "modes/DataTextQuest.h"
 #include "modes/DataTournament.h"
 #include "modes/screens/CompainView.h"
@@ -20,6 +21,7 @@
 #include "modes/screens/LobbyTabs.h"
 #include "modes/screens/LobbyView.h"
 #include "modes/screens/LooseRewardView.h"
+#include "modes/screens/MarathonView.h"
 #include "modes/screens/PostRaceScreens.h"
 #include "modes/screens/Seasones.h"
 #include "modes/screens/WinRewardView.h"
@@ -75,6 +77,8 @@ class ModeScreensMissionMenu : public Menu::Race::MissionMenuHooks {
       return {Menu::Tournament::LinkAfterRace(parent, outcome.GPM), Menu::Race::OutcomeTarget::Tournament};
     if (Menu::Events::EventsView::DeliverOutcome(parent, outcome))
       return {std::move(parent), Menu::Race::OutcomeTarget::Event};
+    if (Menu::Marathon::MarathonView::DeliverOutcome(parent, outcome))
+      return {std::move(parent), Menu::Race::OutcomeTarget::Marathon};
     return Menu::Race::DeliverToPostRaceScreen(std::move(parent), outcome);
   }
   void OpenWinScreen(const Menu::Race::RaceOutcome& outcome, std::shared_ptr<ParentView> parent) override {
@@ -109,6 +113,14 @@ DataTournament* Tournament() {
 engine::Json EventsReport() {
   auto* ui = Menu::UIManager::Instance();
   auto* view = ui ? dynamic_cast<Menu::Events::EventsView*>(ui->GetViewController(Menu::ViewType::Events)) : nullptr;
+  return view ? view->StateJson() : engine::Json(nullptr);
+}
+
+// The marathon screen as the player last saw it (null while it has never been opened).
+engine::Json MarathonReport() {
+  auto* ui = Menu::UIManager::Instance();
+  auto* view =
+      ui ? dynamic_cast<Menu::Marathon::MarathonView*>(ui->GetViewController(Menu::ViewType::Marathon)) : nullptr;
   return view ? view->StateJson() : engine::Json(nullptr);
 }
 
@@ -176,6 +188,15 @@ void RegisterModesFeature(GameFeatures& f) {
   f.Component<Menu::Events::PopupEventRewards>("Menu::Events::PopupEventRewards");
   f.Component<Menu::Events::PopupRewardEvent>("Menu::Events::PopupRewardEvent");
 
+  // the marathon screen
+  f.Component<Menu::Marathon::MarathonView>("Menu::Marathon::MarathonView");
+  f.Component<Menu::Marathon::Mission>("Menu::Marathon::Mission");
+  f.Component<Menu::Marathon::MarathonInfo>("Menu::Marathon::MarathonInfo");
+  f.Component<Menu::Marathon::MarathonThingItemPart>("Menu::Marathon::MarathonThingItemPart");
+  f.Component<Menu::Marathon::MarathonChest>("Menu::Marathon::MarathonChest");
+  f.Component<Menu::Marathon::MarathonResetButton>("Menu::Marathon::MarathonResetButton");
+  f.Component<Menu::Marathon::MarathonZoom>("Menu::Marathon::MarathonZoom");
+
   f.Model<DataCompain>("DataCompain");
   f.Section<DataCompain>("Campaigns");
   f.Model<DataCompainRaceAutoFinish>("DataCompainRaceAutoFinish");
@@ -185,6 +206,10 @@ void RegisterModesFeature(GameFeatures& f) {
   f.Model<DataTextQuestComplete>("DataTextQuestComplete");
   f.Model<DataTextQuestProgress>("DataTextQuestProgress");
   f.Section<DataTextQuest>("Quests");
+  f.Model<DataMarathon>("DataMarathon");
+  f.Model<DataMarathonMissionComplete>("DataMarathonMissionComplete");
+  f.Model<DataMarathonReset>("DataMarathonReset");
+  f.Section<DataMarathon>("MaratonData");
   f.Model<DataTournament>("DataTournament");
   f.Model<DataTournamentResults>("DataTournamentResults");
   f.AddSection("TournamentGlobal", [](const engine::Json& global) {
@@ -197,6 +222,8 @@ void RegisterModesFeature(GameFeatures& f) {
   f.Report("quests", &QuestsReport);
   // The events screen: its page, location and event, the rows in order and the level states.
   f.Report("events", &EventsReport);
+  // The marathon screen: the ladder's levels, the reward summary, the start and reset buttons.
+  f.Report("marathon", &MarathonReport);
 
   f.Hook([] { engine::Hook<Menu::Race::MissionMenuHooks>::Install(std::make_shared<ModeScreensMissionMenu>()); });
 }

@@ -6,7 +6,6 @@
 #include "data/DataArgs.h"
 #include "data/DataEnergy.h"
 #include "data/DataManager.h"
-#include "engine/core/Hook.h"
 #include "engine/core/Json.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Templates.h"
@@ -15,6 +14,7 @@
 #include "garage/CarInfo.h"
 #include "modes/DataCompain.h"
 #include "modes/DataEvents.h"
+#include "modes/DataMarathon.h"
 #include "modes/DataTextQuest.h"
 #include "modes/DataTournament.h"
 
@@ -282,7 +282,6 @@ void DataRaceFinish::ParseJson(const engine::Json& json) {
     Logger::LogWarning("Race finish answer gives ", resultStars, " stars; read as ", kMostStars);
     resultStars = kMostStars;
   }
-  auto& hooks = engine::Hook<RaceModelHooks>::Get();
   switch (missionPrepareType) {
     case Menu::MissionPrepareType::Compaign: {
       auto* campaigns = Campaigns();
@@ -298,7 +297,9 @@ void DataRaceFinish::ParseJson(const engine::Json& json) {
       break;
     }
     case Menu::MissionPrepareType::Marathon:
-      if (json.contains("MaratonData")) hooks.MarathonParse(json);
+      // The whole answer: the model reads its "MaratonData" object.
+      if (json.contains("MaratonData"))
+        if (auto* marathon = DataMarathon::Registered()) marathon->ParseJson(json);
       break;
     case Menu::MissionPrepareType::Event:
       if (auto* events = DataEvents::Registered()) events->RaiseLevelStars(sourceID, level, resultStars);
@@ -337,12 +338,6 @@ void DataMissionRating::ParseJson(const engine::Json& json) {
     maxTime = last.is_object() ? J::GetInt(last, "T", 0, "mission rating") : 0;
   }
   DataBase::ParseJson(json);
-}
-
-// ---------------------------------------------------------------- hooks
-
-void RaceModelHooks::MarathonParse(const engine::Json&) {
-  Logger::Log("No marathon model: the marathon state of the answer is not kept");
 }
 
 // ---------------------------------------------------------------- registry access

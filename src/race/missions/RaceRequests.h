@@ -100,15 +100,6 @@ class DataMissionRating : public DataBase {
   int32_t minTime = 0, maxTime = 0;
 };
 
-/// What the race's answers hand to the game-mode models that are not in the game yet
-/// (engine::Hook<RaceModelHooks>); each default logs what is not kept.
-class RaceModelHooks {
- public:
-  virtual ~RaceModelHooks() = default;
-  /// The whole finish answer of a marathon race that holds "MaratonData".
-  virtual void MarathonParse(const engine::Json& answer);
-};
-
 /// The race models from the registry (registered there on first use when the registry does not
 /// list them yet).
 namespace RaceModels {

@@ -14,14 +14,10 @@
 #include "engine/ui/TextCase.h"
 #include "shop/screens/ShopItems.h"
 #include "shop/screens/ShopText.h"
+#include "ui/MarathonOpenInfo.h"
 #include "ui/MenuChrome.h"
 #include "ui/SharedPopupInfos.h"
 #include "ui/UIManager.h"
-
-OpenInfoPtr IMarathonScreenInfo::MarathonOpenInfo() {
-  Logger::Log("No marathon open-info in this game; the marathon screen opens without one");
-  return nullptr;
-}
 
 namespace Menu::Shop {
 
@@ -88,7 +84,7 @@ void PopupEmptyCurrency::OnContinueClick() {
     } else {
       ui->CloseAllWindows();
       BaseView* lobby = ui->GetViewController(ViewType::Lobby);
-      ui->OpenWindow(ViewType::Marathon, engine::Hook<IMarathonScreenInfo>::Get().MarathonOpenInfo(),
+      ui->OpenWindow(ViewType::Marathon, std::make_shared<Menu::Marathon::MarathonOpenInfo>(),
                      lobby ? lobby->GetParentView() : nullptr);
       return;
     }

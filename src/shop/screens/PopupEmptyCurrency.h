@@ -17,14 +17,6 @@ class Image;
 class Text;
 }  // namespace engine
 
-/// The marathon screen's open-info, not from a race (engine::Hook<IMarathonScreenInfo>, installed
-/// where the mode screens are reached); the default logs and gives none.
-class IMarathonScreenInfo {
- public:
-  virtual ~IMarathonScreenInfo() = default;
-  virtual OpenInfoPtr MarathonOpenInfo();
-};
-
 namespace Menu::Shop {
 
 /// One currency's texts: localisation keys.

@@ -98,6 +98,7 @@ engine::Json PresetJson(const PlayerPreset& p) {
   put("fuel", p.fuel);
   put("powder", p.powder);
   if (p.events) j["events"] = *p.events;
+  if (p.marathon) j["marathon"] = *p.marathon;
   if (p.cars) {
     j["cars"] = engine::Json::array();
     for (const PresetCar& c : *p.cars)

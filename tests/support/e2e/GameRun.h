@@ -68,6 +68,8 @@ struct PlayerPreset {
   /// The player's whole event list: [{"Location", "ID", "StartsIn", "Lasts", "TriesLeft", "Stars"}]
   /// with times in seconds from now and one star count per level.
   std::optional<engine::Json> events{};
+  /// The marathon run: {"Completed": levels cleared, "ResetIn": seconds from now to its reset}.
+  std::optional<engine::Json> marathon{};
   /// The settings record on the server.
   bool tutorialDone = true, storyDone = true;
   int language = 10;  ///< Polish
