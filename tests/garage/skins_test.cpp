@@ -126,7 +126,7 @@ TEST_F(SkinsScreen, OrderOwnedFirstLockedGreyedAndAPictureTheCarLacks) {
       {1, {{0, false}, {1, false}, {3, false}, {2, true}}},  // 1 and 3 owned, 2 locked at the end
   };
   for (auto& c : cases) {
-    testio::LogCapture logs;
+    testio::GameLogCapture logs;
     OpenCar(c.carId);
     view->OpenSkinsContent();
     EXPECT_EQ(Order(), c.order) << "car " << c.carId;
@@ -134,6 +134,7 @@ TEST_F(SkinsScreen, OrderOwnedFirstLockedGreyedAndAPictureTheCarLacks) {
     EXPECT_TRUE(Item(0)->IsSelected()) << "the equipped default look is selected";
     EXPECT_FLOAT_EQ(list->LastScroll(), 1.f);
     if (c.carId == 1) {
+      ASSERT_EQ(list->Items().size(), 4u);
       EXPECT_EQ(Item(1)->Picture(), "cars/Car_Ram01_skin1");
       EXPECT_EQ(Item(2)->Picture(), "cars/Car_Ram01_skin2_grey") << "a locked skin shows its grey look";
       EXPECT_EQ(Item(3)->Picture(), "") << "car 1 has no picture of skin 3";
@@ -143,6 +144,8 @@ TEST_F(SkinsScreen, OrderOwnedFirstLockedGreyedAndAPictureTheCarLacks) {
     }
     view->OpenWorkspaceContent();
     EXPECT_TRUE(list->Items().empty());
+    ui->CloseWindow(Menu::ViewType::Workspace, false);
+    Frames(2);
   }
 }
 
@@ -207,7 +210,7 @@ class NewCarPopup : public SkinsScreen {
     info->carId = carId;
     info->starsToOpen = stars;
     ui->OpenWindow(Menu::ViewType::PopupNewcarOpen, info, nullptr);
-    Frames(3);
+    Frames(40);  // the popup queue opens it at its next beat
   }
   int Filled() const {
     int n = 0;
@@ -244,7 +247,7 @@ TEST_F(NewCarPopup, StarRowAtLeastOneFilledOfTheCarsMaximum) {
     EXPECT_EQ(Text("Panel/Stars/Count"), c.count);
     EXPECT_FALSE(Active("Panel/WorkspaceButton"));
     ui->CloseWindow(Menu::ViewType::PopupNewcarOpen, false);
-    Frames(3);
+    Frames(40);
   }
 }
 
@@ -254,7 +257,7 @@ TEST_F(NewCarPopup, TwoCarsTwoPopupsEachTakeSendsItsOwnCarAndARefusalClosesAllTh
   NewcarOpenView* popup = Popup();
   ASSERT_TRUE(popup->IsOpened());
   EXPECT_EQ(popup->Car()->Id(), 5);
-  EXPECT_EQ(Text("Panel/Class"), "Sand");
+  EXPECT_EQ(Text("Panel/Class"), "wk_sand");  // no language table here: the key shows
   popup->TakeClick();
   EXPECT_EQ(Sent<DataStarsUp>(), std::vector<std::string>{"CarID=5"});
   popup->TakeClick();  // locked until the answer
@@ -263,7 +266,7 @@ TEST_F(NewCarPopup, TwoCarsTwoPopupsEachTakeSendsItsOwnCarAndARefusalClosesAllTh
   Frames(30);
   ASSERT_TRUE(popup->IsOpened()) << "the queued popup of the second car";
   EXPECT_EQ(popup->Car()->Id(), 6);
-  EXPECT_EQ(Text("Panel/Class"), "Swamp");
+  EXPECT_EQ(Text("Panel/Class"), "wk_swamp");
   EXPECT_EQ(Filled(), 3);
   popup->TakeClick();
   EXPECT_EQ(Sent<DataStarsUp>(), std::vector<std::string>{"CarID=6"});
@@ -273,9 +276,8 @@ TEST_F(NewCarPopup, TwoCarsTwoPopupsEachTakeSendsItsOwnCarAndARefusalClosesAllTh
 }
 
 TEST_F(NewCarPopup, AnOpenInfoOfAnotherKindOffersNothingAndTakeJustCloses) {
-  testio::LogCapture logs;
   ui->OpenWindow(Menu::ViewType::PopupNewcarOpen, std::make_shared<menutest::TagInfo>(1), nullptr);
-  Frames(3);
+  Frames(40);
   ASSERT_TRUE(Popup()->IsOpened());
   EXPECT_EQ(Popup()->Car(), nullptr);
   Popup()->TakeClick();
