@@ -105,17 +105,19 @@ TEST(SkinsAndNewCarsE2E, TwoCarsOpenFromTheirPopupsAndAnOwnedSkinIsEquipped) {
   EXPECT_EQ(skins["items"][2]["skin"], 2);
   EXPECT_EQ(skins["items"][2]["locked"], true);
 
-  // The popup: two gold stars, the third frame dark, no sixth frame (the panel shows through).
+  // The popup: five frames centred under the class, two gold stars, the third frame dark, and
+  // the panel beside the fifth.
   Screenshot popup;
   ASSERT_TRUE(popup.Read(popupShot));
-  EXPECT_TRUE(Near(popup.At(690, 400), 0xFF, 0xCA, 0x28)) << "the second star is filled";
-  EXPECT_TRUE(Near(popup.At(720, 395), 0x26, 0x32, 0x38)) << "the third frame is empty";
-  EXPECT_TRUE(Near(popup.At(810, 400), 0x00, 0x69, 0x5C)) << "no sixth frame";
+  EXPECT_TRUE(Near(popup.At(760, 400), 0xFF, 0xCA, 0x28)) << "the second star is filled";
+  EXPECT_TRUE(Near(popup.At(790, 400), 0x26, 0x32, 0x38)) << "the third frame is empty";
+  EXPECT_TRUE(Near(popup.At(850, 400), 0x26, 0x32, 0x38)) << "the fifth frame";
+  EXPECT_TRUE(Near(popup.At(880, 400), 0x00, 0x69, 0x5C)) << "no sixth frame";
   // The list: the owned skin in colour, the locked one grey with its lock.
   Screenshot list;
   ASSERT_TRUE(list.Read(listShot));
-  EXPECT_GT(list.RowShare(306, 830, 970, Coloured), 0.2) << "skin 1 in colour";
-  EXPECT_EQ(list.RowShare(424, 830, 970, Coloured), 0.0) << "the locked skin is grey";
-  EXPECT_GT(list.RowShare(424, 830, 970, [](const std::array<int, 3>& c) { return c[0] > 120; }), 0.2)
+  EXPECT_GT(list.RowShare(306, 920, 1060, Coloured), 0.2) << "skin 1 in colour";
+  EXPECT_EQ(list.RowShare(424, 920, 1060, Coloured), 0.0) << "the locked skin is grey";
+  EXPECT_GT(list.RowShare(424, 920, 1060, [](const std::array<int, 3>& c) { return c[0] > 120; }), 0.2)
       << "the locked skin's picture is there";
 }

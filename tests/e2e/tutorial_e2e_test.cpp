@@ -316,11 +316,11 @@ TEST(TutorialE2E, TheWholeRoadWithARestartInEveryStageAndADetour) {
                  "waittappable Workspace/UI/TopRightPanel/SkinsItem 10\n"
                  "tap Workspace/UI/TopRightPanel/SkinsItem\n"
                  "waittappable " +
-                 list + "Skin1 10\n" + "expect active " + list + "Skin1/Lock\n" + shot("s6_skin.png", 940, 279) +
+                 list + "Skin1 10\n" + "expect active " + list + "Skin1/Lock\n" + shot("s6_skin.png", 1030, 279) +
                  "tap " + list +
                  "Skin1\n"
                  "waittappable Workspace/UI/Skins/EquipButton 5\n" +
-                 shot("s6_equip.png", 940, 529) +
+                 shot("s6_equip.png", 1030, 529) +
                  "tap Workspace/UI/Skins/EquipButton\n"
                  "waittappable " +
                  block + "QuickStart 10\n" + shot("s6_quickstart.png", 500, 650) + "tap " + block +

@@ -214,12 +214,12 @@ class NewCarPopup : public SkinsScreen {
   }
   int Filled() const {
     int n = 0;
-    for (int i = 0; i < 8; ++i) n += Active("Panel/Stars/Star" + std::to_string(i) + "/Fill");
+    for (int i = 0; i < 8; ++i) n += Active("Panel/Stars/Row/Star" + std::to_string(i) + "/Fill");
     return n;
   }
   int Frames8() const {
     int n = 0;
-    for (int i = 0; i < 8; ++i) n += Active("Panel/Stars/Star" + std::to_string(i));
+    for (int i = 0; i < 8; ++i) n += Active("Panel/Stars/Row/Star" + std::to_string(i));
     return n;
   }
   bool Active(const std::string& path) const {

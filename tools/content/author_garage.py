@@ -125,6 +125,8 @@ GLOW, CHECK = '#FFD54F', '#66BB6A'
 # A locked skin's picture is the grey variant that make_car_pictures.py draws beside it.
 GREY_SUFFIX = '_grey'
 MAX_STAR_FRAMES = 8
+# The list stands right of the car on the stand (the tutorial's arrows point at it there).
+LIST_X = 390
 
 
 def skin_item():
@@ -146,7 +148,7 @@ def skins_list():
     comp = {'type': 'Menu::Workspace::Skins', 'scrollRect': 'List', 'skinsRoot': 'List/Viewport/Content',
             'equipButton': 'EquipButton', 'itemTemplate': 'menu/garage/SkinItem'}
     return node('Skins', [fill(), comp], [
-        node('List', [rect((300, 55), (380, 360)),
+        node('List', [rect((LIST_X, 55), (380, 360)),
                       {'type': 'ScrollRect', 'content': 'Viewport/Content', 'horizontal': False, 'vertical': True,
                        'movementType': 'Clamped'}], [
             node('Viewport', [fill(), image([0, 0, 0, 0.35]), {'type': 'Mask', 'showMaskGraphic': True}], [
@@ -158,7 +160,7 @@ def skins_list():
                                  {'type': 'ContentSizeFitter', 'verticalFit': 'PreferredSize'}]),
             ]),
         ]),
-        button('EquipButton', (300, -210), (260, 70), '#43A047', 'skins_equip', font=30),
+        button('EquipButton', (LIST_X, -210), (260, 70), '#43A047', 'skins_equip', font=30),
     ], active=False)
 
 
@@ -173,19 +175,22 @@ def workspace():
 
 def popup_newcar():
     path = os.path.join(MENU, 'PopupNewcarOpen.json')
-    with open(path) as f:
-        kept = {c['name']: c for c in json.load(f).get('children', [])}
-    comp = {'type': 'NewcarOpenView', 'canvases': ['.'], 'isWaterfall': True, 'topLeftPanel': 'TopLeftPanel',
+    # No back item: the popup goes only through its take.
+    comp = {'type': 'NewcarOpenView', 'canvases': ['.'], 'isWaterfall': True,
             'carName': 'Panel/Name', 'carType': 'Panel/Class', 'carImage': 'Panel/Car', 'rewardStars': 'Panel/Stars',
             'takeBtn': 'Panel/TakeButton', 'workspaceBtn': 'Panel/WorkspaceButton'}
     frames = ['Star%d' % i for i in range(MAX_STAR_FRAMES)]
+    # The frames the car can have stand centred in a row; the hidden ones take no room.
     stars = node('Stars', [rect((150, -40), (300, 40)),
-                           {'type': 'Menu::NewCar::Stars', 'starsGO': frames,
-                            'listStars': [f + '/Fill' for f in frames], 'cntTxt': 'Count'}],
-                 [node(f, [rect((-130 + 30 * i, 0), (26, 26)), image('#263238', raycastTarget=False)], [
-                     node('Fill', [rect((0, 0), (20, 20)), image('#FFCA28', raycastTarget=False)], active=False)])
-                  for i, f in enumerate(frames)] +
-                 [node('Count', [rect((0, -34), (300, 30)), text('', 22, '#FFD54F', bold=True)])])
+                           {'type': 'Menu::NewCar::Stars', 'starsGO': ['Row/' + f for f in frames],
+                            'listStars': ['Row/%s/Fill' % f for f in frames], 'cntTxt': 'Count'}], [
+        node('Row', [fill(), {'type': 'HorizontalLayoutGroup', 'spacing': 4, 'childAlignment': 'MiddleCenter',
+                              'childControlWidth': False, 'childControlHeight': False,
+                              'childForceExpandWidth': False, 'childForceExpandHeight': False}],
+             [node(f, [rect((0, 0), (26, 26)), image('#263238', raycastTarget=False)], [
+                 node('Fill', [rect((0, 0), (20, 20)), image('#FFCA28', raycastTarget=False)], active=False)])
+              for f in frames]),
+        node('Count', [rect((0, -34), (300, 30)), text('', 22, '#FFD54F', bold=True)])])
     panel = node('Panel', [rect((0, 0), (720, 420)), image('#00695C')], [
         node('Title', [rect((0, 150), (680, 70)), text('popup_newcar_title', 40, 'white', local=True)]),
         node('CarBack', [rect((-160, 20), (320, 180)), image('#004D40', raycastTarget=False)]),
@@ -197,8 +202,6 @@ def popup_newcar():
         button('WorkspaceButton', (0, -130), (240, 64), '#1565C0', 'popup_newcar_workspace', font=24),
     ])
     children = [node('Shade', [fill(), image([0, 0, 0, 0.55])]), panel]
-    if 'TopLeftPanel' in kept:
-        children.append(kept['TopLeftPanel'])
     write(path, {'name': 'PopupNewcarOpen', 'active': False, 'components': view_root('PopupNewcarOpen', comp),
                  'children': children})
 

@@ -42,8 +42,8 @@ TARGETS = {
     'workspace_quickstart': ('Workspace', (462, 70), 'left', 'centre'),   # .../CarUpgrade/QuickStart
     'workspace_home': ('Workspace', (645, 626), 'up', 'centre'),          # Workspace/UI/HomeButton
     'workspace_skins': ('Workspace', (810, 618), 'up', 'top_right'),      # .../TopRightPanel/SkinsItem
-    'skins_list': ('Workspace', (940, 400), 'down', 'centre'),            # the workspace's skin list
-    'skins_equip': ('Workspace', (940, 150), 'down', 'centre'),           # the skin list's equip button
+    'skins_list': ('Workspace', (1030, 400), 'down', 'centre'),           # .../Skins/List, its second item
+    'skins_equip': ('Workspace', (1030, 150), 'down', 'centre'),          # Workspace/UI/Skins/EquipButton
     'win_take': ('WinReward', (804, 170), 'left', 'centre'),              # WinReward/Panel/TakeButton
     'lose_close': ('LooseReward', (1045, 634), 'down', 'centre'),         # LooseReward/Panel/CloseButton
     'new_car_take': ('PopupNewcarOpen', (640, 230), 'down', 'centre'),    # the new-car popup's take
