@@ -98,12 +98,19 @@ def fill():
             'sizeDelta': [0, 0], 'pivot': [0.5, 0.5]}
 
 
+# Queued popups draw on their own sorting layer, above every screen; an arrow on one goes there too.
+QUEUED_POPUPS = {'PopupNewcarOpen'}
+
+
 def arrow(target, name):
-    _, (x, y), way, corner = TARGETS[target]
+    view, (x, y), way, corner = TARGETS[target]
     ax, ay = ANCHORS[corner]
+    above = [{'type': 'Canvas', 'overrideSorting': True, 'sortingLayer': 'UIWaterfall', 'sortingOrder': 90}] \
+        if view in QUEUED_POPUPS else []
     return {'name': name, 'components': [
         {'type': 'RectTransform', 'anchorMin': [ax, ay], 'anchorMax': [ax, ay],
          'anchoredPosition': [x - ax * W, y - ay * H], 'sizeDelta': [POINTER, POINTER], 'pivot': list(PIVOTS[way])},
+        *above,
         {'type': 'Image', 'sprite': 'icons/tutorial/pointer_' + way, 'color': [1, 1, 1, 1], 'raycastTarget': False},
         # A slow pulse about the tip; unscaled, so it keeps its pace however the game's clock runs.
         {'type': 'Animator', 'defaultState': 'Pulse', 'unscaledTime': True, 'states': [
