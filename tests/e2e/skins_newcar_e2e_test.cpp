@@ -57,17 +57,9 @@ TEST(SkinsAndNewCarsE2E, TwoCarsOpenFromTheirPopupsAndAnOwnedSkinIsEquipped) {
       "wait 1.5\n"
       "waittappable " +
       kPopup + "TakeButton 10\n" + "expect text " + kPopup + "Class \"Swamp\"\n" + "tap " + kPopup +
-      "TakeButton\n"
-      "waittappable Lobby/GarageButton 30\n"
-      "tap Lobby/GarageButton\n"
-      "waittappable Garage/Cars/Viewport/Content/Car1 10\n"
-      "tap Garage/Cars/Viewport/Content/Car1\n"
-      "waittappable Workspace/UI/TopRightPanel/SkinsItem 10\n"
-      "tap Workspace/UI/TopRightPanel/SkinsItem\n"
-      "waittappable " +
-      kList + "Skin1 10\n" + "expect active " + kList + "Skin0/Checkmark\n" + "expect active " + kList +
-      "Skin2/Lock\n" + "expect inactive " + kList + "Skin1/Lock\n" + "tap " + kList + "Skin1\n" + "tap " + kList +
-      "Skin2\n" + "wait 1\n" + "screenshot " + listShot.string() + "\n" +
+      "TakeButton\n" RACING_LOBBY_TO_SKINS "waittappable " + kList + "Skin1 10\n" + "expect active " + kList +
+      "Skin0/Checkmark\n" + "expect active " + kList + "Skin2/Lock\n" + "expect inactive " + kList + "Skin1/Lock\n" +
+      "tap " + kList + "Skin1\n" + "tap " + kList + "Skin2\n" + "wait 1\n" + "screenshot " + listShot.string() + "\n" +
       "tap Workspace/UI/Skins/EquipButton\n"
       "wait 0.5\n"
       "expect active Workspace/UI/Content\n"
@@ -76,14 +68,7 @@ TEST(SkinsAndNewCarsE2E, TwoCarsOpenFromTheirPopupsAndAnOwnedSkinIsEquipped) {
       kList + "Skin1 10\n" + "expect active " + kList + "Skin1/Checkmark\n" + "expect inactive " + kList +
       "Skin0/Checkmark\n"
       // Home and back: the workspace takes the car's skin from the server's answer.
-      "tap Workspace/UI/HomeButton\n"
-      "waittappable Lobby/GarageButton 10\n"
-      "tap Lobby/GarageButton\n"
-      "waittappable Garage/Cars/Viewport/Content/Car1 10\n"
-      "tap Garage/Cars/Viewport/Content/Car1\n"
-      "waittappable Workspace/UI/TopRightPanel/SkinsItem 10\n"
-      "tap Workspace/UI/TopRightPanel/SkinsItem\n"
-      "waittappable " +
+      "tap Workspace/UI/HomeButton\n" RACING_LOBBY_TO_SKINS "waittappable " +
       kList + "Skin1 10\n";
   GameRun run = RunGame(server, dir, script, 6000, 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log").string();

@@ -310,14 +310,8 @@ TEST(TutorialE2E, TheWholeRoadWithARestartInEveryStageAndADetour) {
   const std::string list = "Workspace/UI/Skins/List/Viewport/Content/";
   const std::string newCar = "PopupNewcarOpen/Panel/TakeButton";
   run = play("waittappable Lobby/GarageButton 30\n" + shot("s6_lobby_again.png", 845, 320) +
-                 "tap Lobby/GarageButton\n"
-                 "waittappable Garage/Cars/Viewport/Content/Car1 10\n"
-                 "tap Garage/Cars/Viewport/Content/Car1\n"
-                 "waittappable Workspace/UI/TopRightPanel/SkinsItem 10\n"
-                 "tap Workspace/UI/TopRightPanel/SkinsItem\n"
-                 "waittappable " +
-                 list + "Skin1 10\n" + "expect active " + list + "Skin1/Lock\n" + shot("s6_skin.png", 1030, 279) +
-                 "tap " + list +
+                 RACING_LOBBY_TO_SKINS "waittappable " + list + "Skin1 10\n" + "expect active " + list +
+                 "Skin1/Lock\n" + shot("s6_skin.png", 1030, 279) + "tap " + list +
                  "Skin1\n"
                  "waittappable Workspace/UI/Skins/EquipButton 5\n" +
                  shot("s6_equip.png", 1030, 529) +
