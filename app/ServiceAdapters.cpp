@@ -74,7 +74,8 @@ class ChestToSeasonalOffer : public ISeasonalOfferOpener {
 
 // tutorial → modes/screens, garage/screens: the tutorial's steps open the campaign screen and
 // the workspace in the place of the screen on display and click the workspace's part slots, as
-// their own buttons would; the skin list and the new-content popup are not in the game yet.
+// their own buttons would, and lock the workspace's skin list; the new-content popup is not in
+// the game yet.
 class TutorialToScreens : public Menu::Tutorial::TutorialScreens {
  public:
   void OpenCampaign() override {
@@ -96,6 +97,12 @@ class TutorialToScreens : public Menu::Tutorial::TutorialScreens {
       return;
     }
     upgrade->ClickOnPart(slot, part);
+  }
+  void LockSkinsScroll() override {
+    auto* ui = Menu::UIManager::Instance();
+    auto* view = ui ? dynamic_cast<WorkspaceView*>(ui->GetViewController(Menu::ViewType::Workspace)) : nullptr;
+    if (view) view->LockSkinsScroll();
+    else Logger::LogWarning("The tutorial locks the skins list while there is no workspace");
   }
 };
 

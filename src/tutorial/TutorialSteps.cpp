@@ -154,6 +154,9 @@ void PointerOnView::Awake() {
 
 bool PointerOnView::IsOnDisplay(Menu::ViewType view) {
   auto* ui = UIManager::Instance();
+  // A queued popup (the new-car popup) stands over whatever screen is on display while it is open.
+  for (auto* v : ui ? ui->Views() : std::vector<BaseView*>{})
+    if (v->GetViewType() == view && v->IsWaterfall()) return v->IsOpened();
   auto* top = ui ? ui->TopView() : nullptr;
   return top && top->GetViewType() == view;
 }

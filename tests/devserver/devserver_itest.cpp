@@ -974,3 +974,34 @@ TEST_F(DevServerTest, MarathonRunsAreResetOnlyOnceTheirTimeHasComeAndCompleteLad
       ControlAnswer({{"preset", {{"gaid", "device-1"}, {"marathon", {{"Completed", 7}}}}}}, 400).contains("error"),
       true);
 }
+
+// A skin is equipped only when owned (the default look always is); a car not owned opens at its
+// opening stars once its shards reach the price, and not before.
+TEST_F(DevServerTest, SkinsAreOwnedBeforeTheyAreWornAndShardsOpenACar) {
+  Session s = Login();
+  auto skin = [&](int car, int number) {
+    return PostJson("/user/car/setskin",
+                    {{"CarID", std::to_string(car), "", ""}, {"SkinUqID", std::to_string(number), "", ""}}, &s);
+  };
+  EXPECT_EQ(PostJson("/userdata/resources", {}, &s)["Resources"]["AvailableSkins"], Json::object());
+  EXPECT_EQ(skin(1, 2)["error"], "skin is not owned");
+  EXPECT_EQ(ControlAnswer({{"skins", {{"aid", s.aid}, {"skins", {999999}}}}}, 400)["error"], "skins: no skin 999999");
+  Control({{"skins", {{"aid", s.aid}, {"skins", {102, 201}}}}});
+  EXPECT_EQ(PostJson("/userdata/resources", {}, &s)["Resources"]["AvailableSkins"], Json({{"1", {102}}, {"2", {201}}}));
+  EXPECT_EQ(skin(1, 2)["Car"], Json({{"ID", 1}, {"SkinUqID", 2}}));
+  EXPECT_EQ(skin(1, 0)["Car"], Json({{"ID", 1}, {"SkinUqID", 0}}));
+  EXPECT_EQ(skin(1, 1)["error"], "skin is not owned");
+
+  // Car 4 opens at 2 stars: the shards of stars 0 and 1 of the price table (10 + 20).
+  auto starsUp = [&] { return PostJson("/user/car/starsup", {{"CarID", "4", "", ""}}, &s); };
+  Control({{"car", {{"aid", s.aid}, {"ID", 4}, {"Stars", 0}, {"Shards", 29}}}});
+  EXPECT_EQ(starsUp()["error"], "not enough shards to open the car");
+  Control({{"car", {{"aid", s.aid}, {"ID", 4}, {"Stars", 0}, {"Shards", 35}}}});
+  Json opened = starsUp();
+  ASSERT_TRUE(opened.contains("Car")) << opened.dump();
+  EXPECT_EQ(opened["Car"]["Stars"], 2);
+  EXPECT_EQ(opened["Car"]["Shards"], 5);
+  EXPECT_GE(opened["Car"]["Level"], 1);
+  EXPECT_TRUE(opened.contains("Power"));
+  EXPECT_EQ(PostJson("/user/car/starsup", {{"CarID", "77", "", ""}}, &s)["error"], "car is not opened");
+}

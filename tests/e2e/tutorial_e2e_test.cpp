@@ -2,12 +2,14 @@
 // into the tutorial race, its finish and the win screen's take complete the first two stages,
 // a restart resumes at stage 2 in the menu, and skipping finishes the tutorial on the server; a
 // first race left from its line-up shows no place; and a new install walks the whole road with
-// a restart in every stage and a detour, led by the arrows.
+// a restart in every stage and a detour, led by the arrows, through the skins, the new cars and
+// the campaign choice to the tutorial's end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -131,10 +133,11 @@ struct Arrow {
   int x, y;
 };
 
-// A new install walks the whole road as far as this game has its screens: the first race, the
-// first campaign race, a first part, the lost race and on to the skins, quitting and starting
-// again inside every stage, and at stage 4 wandering off from the workspace to the lobby. After
-// every start and on every screen the arrow stands on the button that leads on.
+// A new install walks the whole road: the first race, the first campaign race, a first part, the
+// lost race, the skins, the swamp car and the snow car with their campaign choices and the
+// quests, quitting and starting again inside every stage, and at stage 4 wandering off from the
+// workspace to the lobby. After every start and on every screen the arrow stands on the button
+// that leads on.
 TEST(TutorialE2E, TheWholeRoadWithARestartInEveryStageAndADetour) {
   fs::path dir = DevServerProcess::MakeTempDir();
   DevServerProcess server;
@@ -293,20 +296,74 @@ TEST(TutorialE2E, TheWholeRoadWithARestartInEveryStageAndADetour) {
   ASSERT_EQ(run.exitCode, 0) << log;
   EXPECT_TRUE(stageIs(run, 6, 2)) << where(run);
 
-  // Stage 6 again. The skin list and the new-car popups of stages 7 and 8 are not in this game
-  // yet: the skip button, there at every step in the menu, finishes the tutorial with one tap.
-  run = play("waittappable Lobby/GarageButton 30\n" + shot("s6_lobby_again.png", 845, 320) + "waittappable " + skip +
-                 " 10\n"
+  // Stage 6 again, from its start: the skins item, a skin (a locked one leads on all the same)
+  // and its equip, the quick start and a won race. The race's reward holds the shards that open
+  // the swamp car, whose popup then leads into stage 7 with the win screen's take; the campaign
+  // choice ends stage 7. Quit there.
+  engine::Json rewards = BuiltInTable("CompaignRewardsDatabase");
+  ASSERT_TRUE(rewards.is_object());
+  for (auto& row : rewards["Data"])
+    if (row["CampaignID"] == 8 && row["Level"].get<int>() <= 3)
+      row["Loot"].push_back(engine::Json{{"ID", 1}, {"SubID", 6}, {"Count", 70}});
+  rewards["Version"] = rewards["Version"].get<int>() + 1;
+  ASSERT_TRUE(Control(server, {{"table", {{"key", "stat_loot_campaign"}, {"doc", rewards}}}}));
+  const std::string list = "Workspace/UI/Skins/List/Viewport/Content/";
+  const std::string newCar = "PopupNewcarOpen/Panel/TakeButton";
+  run = play("waittappable Lobby/GarageButton 30\n" + shot("s6_lobby_again.png", 845, 320) +
+                 RACING_LOBBY_TO_SKINS "waittappable " + list + "Skin1 10\n" + "expect active " + list +
+                 "Skin1/Lock\n" + shot("s6_skin.png", 1030, 279) + "tap " + list +
+                 "Skin1\n"
+                 "waittappable Workspace/UI/Skins/EquipButton 5\n" +
+                 shot("s6_equip.png", 1030, 529) +
+                 "tap Workspace/UI/Skins/EquipButton\n"
+                 "waittappable " +
+                 block + "QuickStart 10\n" + shot("s6_quickstart.png", 500, 650) + "tap " + block +
+                 "QuickStart\n"
+                 "waittappable Compaingns/ContinueButton 10\n"
+                 "wait 0.5\n"
+                 "tap Compaingns/ContinueButton\n"
+                 "waittappable SelectCar/StartButton 10\n"
+                 "tap SelectCar/StartButton\n"
+                 "waittappable " +
+                 lineup +
+                 " 30\n"
                  "tap " +
-                 skip +
+                 lineup + "\n" + raceToWin + shot("s7_win.png", 845, 550) +
+                 "tap WinReward/Panel/TakeButton\n"
+                 "waittappable " +
+                 newCar + " 20\n" + shot("s7_newcar.png", 640, 449) + "tap " + newCar +
                  "\n"
-                 "waitframes 60\n",
-             2000);
+                 "waittappable Compaingns/Title 10\n" +
+                 shot("s7_campaign.png", 640, 101) +
+                 "tap Compaingns/Title\n"
+                 "waitframes 30\n",
+             20000);
   ASSERT_EQ(run.exitCode, 0) << log;
-  EXPECT_EQ(run.state["tutorial"]["complete"], true);
+  EXPECT_TRUE(stageIs(run, 8, 0)) << where(run);
+
+  // Stage 8 after a restart: the snow car's shards are there now, so its popup is offered at
+  // start-up; its take, the campaign choice and the campaign's quests item finish the tutorial.
+  const int aid = 1;  // the one player of this stand-in, made by the new install
+  ASSERT_TRUE(Control(server, {{"car", {{"aid", aid}, {"ID", 2}, {"Shards", 10}}}}));
+  run = play("waittappable " + newCar + " 30\n" + shot("s8_newcar.png", 640, 449) + "tap " + newCar +
+                 "\n"
+                 "waittappable Compaingns/Title 10\n" +
+                 shot("s8_campaign.png", 640, 101) +
+                 "tap Compaingns/Title\n"
+                 "waittappable Compaingns/TopLeftPanel/QuestItem 10\n" +
+                 shot("s8_quests.png", 235, 120) +
+                 "tap Compaingns/TopLeftPanel/QuestItem\n"
+                 "waitframes 60\n",
+             3000);
+  ASSERT_EQ(run.exitCode, 0) << log;
+  EXPECT_EQ(run.state["tutorial"]["complete"], true) << where(run);
+  std::map<int, int> stars;
+  for (auto& c : run.state["workshop"]["cars"]) stars[c["id"].get<int>()] = c["stars"].get<int>();
+  EXPECT_EQ(stars[6], 3) << "the swamp car is the player's";
+  EXPECT_EQ(stars[2], 1) << "and so is the snow car";
 
   engine::Json events = ServerControl(server)["analytics"];
-  for (int stage = 0; stage <= 5; ++stage)
+  for (int stage = 0; stage <= 8; ++stage)
     EXPECT_TRUE(Has(events, "loader6_hardtutor_stage" + std::to_string(stage))) << stage;
   EXPECT_TRUE(Has(events, "workspace_craftpart")) << "a new player can build the first part";
   EXPECT_TRUE(Has(events, "loader6_hardtutor_finish"));

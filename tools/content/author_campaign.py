@@ -192,11 +192,14 @@ def screen():
             {'type': 'Menu::TopPanel'}],
         'children': [{'name': i, 'template': 'menu/chrome/' + i} for i in items]}
     view = {'type': 'Menu::Compain::CompainView', 'canvases': ['.'], 'isWaterfall': False, 'seasones': 'Path',
-            'closeButton': 'CloseButton', 'continueButton': 'ContinueButton',
+            'closeButton': 'CloseButton', 'continueButton': 'ContinueButton', 'compaignButton': 'Title',
             'topLeftPanel': 'TopLeftPanel', 'topRightPanel': 'TopRightPanel'}
     children = [
         path,
-        ui('Title', rt((0.5, 1), (0, -110), (600, 60)), ac.text('cml_campaign', 40, bold=True, local=True)),
+        # The title is the campaign choice: the main campaign is the only one, and tapping it
+        # chooses it (the tutorial waits for that choice).
+        ui('Title', rt((0.5, 1), (0, -110), (600, 60)), image((0, 0, 0, 0), raycast=True), {'type': 'Button'},
+           children=[ui('Label', ac.full(), ac.text('cml_campaign', 40, bold=True, local=True))]),
         ac.button('ContinueButton', rt((0.5, 0), (0, 70), (300, 80)), 'cml_continue', (0.94, 0.42, 0.0, 1)),
         ac.button('CloseButton', rt((0, 0), (110, 70), (160, 70)), 'cml_close', (0.3, 0.33, 0.4, 1), size=26),
         panel('TopLeftPanel', (0, 1), (0, 1), 20, ['GarageItem', 'QuestItem'], 'UpperLeft'),

@@ -2,7 +2,8 @@
 """Writes the garage's templates under assets/templates/menu: the garage (the sort buttons, the
 class filter with its list of classes, the grid the view fills with one tile per catalogue car;
 its back item and currency bar are kept from the file as it stands), the car tile and the
-filter's choice.
+filter's choice; the workspace's skins list (in Workspace.json, whose other parts stay as they
+stand) and its skin item; the new-car popup.
 
     tools/content/author_garage.py [ASSETS_DIR]
 """
@@ -11,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from author_lobby import fill, image, label, node, rect, text, view_root, write  # noqa: E402
+from author_lobby import button, fill, image, label, node, rect, text, view_root, write  # noqa: E402
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
 MENU = os.path.join(ASSETS, 'templates', 'menu')
@@ -118,10 +119,100 @@ def garage():
     write(path, {'name': 'Garage', 'active': False, 'components': view_root('Garage', comp), 'children': children})
 
 
+# ---------------------------------------------------------------- skins and the new-car popup
+
+GLOW, CHECK = '#FFD54F', '#66BB6A'
+# A locked skin's picture is the grey variant that make_car_pictures.py draws beside it.
+GREY_SUFFIX = '_grey'
+MAX_STAR_FRAMES = 8
+# The list stands right of the car on the stand (the tutorial's arrows point at it there).
+LIST_X = 390
+
+
+def skin_item():
+    comp = {'type': 'Menu::Workspace::SkinItem', 'carImage': 'Car', 'glowGO': 'Glow', 'checkmarkGO': 'Checkmark',
+            'lockGO': 'Lock', 'button': '.', 'grayscaleMaterial': GREY_SUFFIX}
+    return node('SkinItem', [rect((0, 0), (340, 110)), image('#263238'), {'type': 'Button'}, comp], [
+        node('Glow', [fill(), image(GLOW, raycastTarget=False)], active=False),
+        node('Inner', [rect((0, 0), (328, 98)), image('#37474F', raycastTarget=False)]),
+        node('Car', [rect((-40, 0), (200, 100)), image('#FFFFFF', raycastTarget=False, preserveAspect=True)]),
+        node('Lock', [rect((120, 0), (48, 48)), image('#FFFFFF', sprite='ui/campaign/lock_small',
+                                                        raycastTarget=False, preserveAspect=True)], active=False),
+        node('Checkmark', [rect((120, 0), (52, 52)), image(CHECK, raycastTarget=False)], [
+            node('Mark', [fill(), text('\u2713', 40, 'white', bold=True)]),
+        ], active=False),
+    ])
+
+
+def skins_list():
+    comp = {'type': 'Menu::Workspace::Skins', 'scrollRect': 'List', 'skinsRoot': 'List/Viewport/Content',
+            'equipButton': 'EquipButton', 'itemTemplate': 'menu/garage/SkinItem'}
+    return node('Skins', [fill(), comp], [
+        node('List', [rect((LIST_X, 55), (380, 360)),
+                      {'type': 'ScrollRect', 'content': 'Viewport/Content', 'horizontal': False, 'vertical': True,
+                       'movementType': 'Clamped'}], [
+            node('Viewport', [fill(), image([0, 0, 0, 0.35]), {'type': 'Mask', 'showMaskGraphic': True}], [
+                node('Content', [rect((0, 0), (380, 360), (0.5, 1), pivot=(0.5, 1)),
+                                 {'type': 'VerticalLayoutGroup', 'spacing': 8, 'childAlignment': 'UpperCenter',
+                                  'childControlWidth': False, 'childControlHeight': False,
+                                  'childForceExpandWidth': False, 'childForceExpandHeight': False,
+                                  'padding': {'left': 8, 'right': 8, 'top': 8, 'bottom': 8}},
+                                 {'type': 'ContentSizeFitter', 'verticalFit': 'PreferredSize'}]),
+            ]),
+        ]),
+        button('EquipButton', (LIST_X, -210), (260, 70), '#43A047', 'skins_equip', font=30),
+    ], active=False)
+
+
+def workspace():
+    path = os.path.join(MENU, 'Workspace.json')
+    with open(path) as f:
+        doc = json.load(f)
+    ui = [c for c in doc['children'] if c['name'] == 'UI'][0]
+    ui['children'] = [skins_list() if c['name'] == 'Skins' else c for c in ui['children']]
+    write(path, doc)
+
+
+def popup_newcar():
+    path = os.path.join(MENU, 'PopupNewcarOpen.json')
+    # No back item: the popup goes only through its take.
+    comp = {'type': 'NewcarOpenView', 'canvases': ['.'], 'isWaterfall': True,
+            'carName': 'Panel/Name', 'carType': 'Panel/Class', 'carImage': 'Panel/Car', 'rewardStars': 'Panel/Stars',
+            'takeBtn': 'Panel/TakeButton', 'workspaceBtn': 'Panel/WorkspaceButton'}
+    frames = ['Star%d' % i for i in range(MAX_STAR_FRAMES)]
+    # The frames the car can have stand centred in a row; the hidden ones take no room.
+    stars = node('Stars', [rect((150, -40), (300, 40)),
+                           {'type': 'Menu::NewCar::Stars', 'starsGO': ['Row/' + f for f in frames],
+                            'listStars': ['Row/%s/Fill' % f for f in frames], 'cntTxt': 'Count'}], [
+        node('Row', [fill(), {'type': 'HorizontalLayoutGroup', 'spacing': 4, 'childAlignment': 'MiddleCenter',
+                              'childControlWidth': False, 'childControlHeight': False,
+                              'childForceExpandWidth': False, 'childForceExpandHeight': False}],
+             [node(f, [rect((0, 0), (26, 26)), image('#263238', raycastTarget=False)], [
+                 node('Fill', [rect((0, 0), (20, 20)), image('#FFCA28', raycastTarget=False)], active=False)])
+              for f in frames]),
+        node('Count', [rect((0, -34), (300, 30)), text('', 22, '#FFD54F', bold=True)])])
+    panel = node('Panel', [rect((0, 0), (720, 420)), image('#00695C')], [
+        node('Title', [rect((0, 150), (680, 70)), text('popup_newcar_title', 40, 'white', local=True)]),
+        node('CarBack', [rect((-160, 20), (320, 180)), image('#004D40', raycastTarget=False)]),
+        node('Car', [rect((-160, 20), (300, 150)), image('#FFFFFF', raycastTarget=False, preserveAspect=True)]),
+        node('Name', [rect((150, 70), (320, 44)), text('', 32, 'white', bold=True)]),
+        node('Class', [rect((150, 25), (320, 36)), text('', 26, '#B2DFDB')]),
+        stars,
+        button('TakeButton', (0, -130), (240, 64), '#F9A825', 'popup_newcar_take', font=30),
+        button('WorkspaceButton', (0, -130), (240, 64), '#1565C0', 'popup_newcar_workspace', font=24),
+    ])
+    children = [node('Shade', [fill(), image([0, 0, 0, 0.55])]), panel]
+    write(path, {'name': 'PopupNewcarOpen', 'active': False, 'components': view_root('PopupNewcarOpen', comp),
+                 'children': children})
+
+
 def main():
     write(os.path.join(MENU, 'garage', 'GarageItem.json'), tile())
     write(os.path.join(MENU, 'garage', 'FilterItem.json'), filter_item())
     garage()
+    write(os.path.join(MENU, 'garage', 'SkinItem.json'), skin_item())
+    workspace()
+    popup_newcar()
 
 
 if __name__ == '__main__':

@@ -105,7 +105,9 @@ def tile(mod):
         children += [icon('Car', (0, 20), (180, 110)), icon('ShardIcon', (-70, -60), (44, 44), 'icons/res/shard'),
                      label('Timer', '', (0, -66), (TILE_W - 10, 26), 18, '#FFD54F', anchor=(0.5, 1)),
                      node('Stars', [rect((0, -100), (180, 30), (0.5, 1)),
-                                    {'type': 'Menu::Star::StarsUI', 'starsList': ['S%d' % i for i in range(5)]}],
+                                    # a shard offer's row shows the stars its shards could buy
+                                    {'type': 'Menu::Star::StarsUI', 'starsList': ['S%d' % i for i in range(5)],
+                                     'isStarsCounting': True}],
                           [node('S%d' % i, [rect((-72 + 36 * i, 0), (30, 30)),
                                             {'type': 'Menu::Star::StarUI', 'readyStar': 'Ready', 'possibleStar': 'Possible',
                                              'emptyStar': 'Empty'}],

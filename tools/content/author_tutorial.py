@@ -42,8 +42,8 @@ TARGETS = {
     'workspace_quickstart': ('Workspace', (462, 70), 'left', 'centre'),   # .../CarUpgrade/QuickStart
     'workspace_home': ('Workspace', (645, 626), 'up', 'centre'),          # Workspace/UI/HomeButton
     'workspace_skins': ('Workspace', (810, 618), 'up', 'top_right'),      # .../TopRightPanel/SkinsItem
-    'skins_list': ('Workspace', (940, 400), 'down', 'centre'),            # the workspace's skin list
-    'skins_equip': ('Workspace', (940, 150), 'down', 'centre'),           # the skin list's equip button
+    'skins_list': ('Workspace', (1030, 400), 'down', 'centre'),           # .../Skins/List, its second item
+    'skins_equip': ('Workspace', (1030, 150), 'down', 'centre'),          # Workspace/UI/Skins/EquipButton
     'win_take': ('WinReward', (804, 170), 'left', 'centre'),              # WinReward/Panel/TakeButton
     'lose_close': ('LooseReward', (1045, 634), 'down', 'centre'),         # LooseReward/Panel/CloseButton
     'new_car_take': ('PopupNewcarOpen', (640, 230), 'down', 'centre'),    # the new-car popup's take
@@ -98,12 +98,19 @@ def fill():
             'sizeDelta': [0, 0], 'pivot': [0.5, 0.5]}
 
 
+# Queued popups draw on their own sorting layer, above every screen; an arrow on one goes there too.
+QUEUED_POPUPS = {'PopupNewcarOpen'}
+
+
 def arrow(target, name):
-    _, (x, y), way, corner = TARGETS[target]
+    view, (x, y), way, corner = TARGETS[target]
     ax, ay = ANCHORS[corner]
+    above = [{'type': 'Canvas', 'overrideSorting': True, 'sortingLayer': 'UIWaterfall', 'sortingOrder': 90}] \
+        if view in QUEUED_POPUPS else []
     return {'name': name, 'components': [
         {'type': 'RectTransform', 'anchorMin': [ax, ay], 'anchorMax': [ax, ay],
          'anchoredPosition': [x - ax * W, y - ay * H], 'sizeDelta': [POINTER, POINTER], 'pivot': list(PIVOTS[way])},
+        *above,
         {'type': 'Image', 'sprite': 'icons/tutorial/pointer_' + way, 'color': [1, 1, 1, 1], 'raycastTarget': False},
         # A slow pulse about the tip; unscaled, so it keeps its pace however the game's clock runs.
         {'type': 'Animator', 'defaultState': 'Pulse', 'unscaledTime': True, 'states': [

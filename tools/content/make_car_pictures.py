@@ -2,7 +2,9 @@
 """Draws the car pictures of the menus from the cars' own shapes: every "largeIcon" that the car
 catalogue (assets/cars/catalogue.json) names gets a side view of its car (assets/cars/Car_X.png,
 the wheels, body and details of assets/templates/cars/Car_X.json, the standard look), and every
-"shardIcon" the same car inside a shard (assets/cars/Car_X_shard.png).
+"shardIcon" the same car inside a shard (assets/cars/Car_X_shard.png). Each of its "skinsIcons"
+(skin n, from 1) is the car in the look of its template's skin n (a repainted body or the other
+body), and beside it its grey variant (the same name + "_grey"), the look of a locked skin.
 
     tools/content/make_car_pictures.py [ASSETS_DIR]
 """
@@ -17,15 +19,38 @@ OUTLINE = (30, 34, 44)
 SHARD = [(0.5, 0.03), (0.93, 0.34), (0.8, 0.95), (0.2, 0.95), (0.07, 0.34)]
 
 
-def shapes_of(template):
-    """(sorting order, [(kind, data, colour)]) of the car's standard look, in car units (y up)."""
-    parts = []
+GREY_SUFFIX = '_grey'
 
-    def sprite(node, ox, oy):
+
+def skin_look(template, skin):
+    """(body node name, {part path: tint}) of the car's skin number `skin` (0: the standard look)."""
+    mods = []
+    for comp in template.get('components', []):
+        if comp.get('type') == 'CarsWheeledVisualize':
+            mods = comp.get('skinsMods', [])
+    if skin <= 0 or skin >= len(mods):
+        return 'Body', {}
+    mod = mods[skin]
+    if mod.get('isColorSkinEnabled'):
+        tints = {}
+        for cs in mod.get('colorSkin', []):
+            for path in cs.get('sprites', []):
+                tints[path] = cs.get('color', [1, 1, 1, 1])
+        return 'Body', tints
+    bodies = mod.get('carSkin') or ['Body']
+    return bodies[0], {}
+
+
+def shapes_of(template, skin=0):
+    """(sorting order, [(kind, data, colour)]) of the car in the look of that skin, in car units (y up)."""
+    parts = []
+    body, tints = skin_look(template, skin)
+
+    def sprite(node, ox, oy, path=''):
         for comp in node.get('components', []):
             if comp.get('type') != 'VectorSprite':
                 continue
-            tint = comp.get('color', [1, 1, 1, 1])
+            tint = tints.get(path, comp.get('color', [1, 1, 1, 1]))
             order = comp.get('sortingOrder', 0)
             for s in comp.get('shapes', []):
                 c = tuple(int(round(255 * min(1, max(0, a * b)))) for a, b in zip(s.get('color', [1, 1, 1, 1]), tint))
@@ -44,10 +69,10 @@ def shapes_of(template):
     for child in template.get('children', []):
         name = child.get('name', '')
         x, y = (child.get('position') or [0, 0])[:2]
-        if name == 'Body':
+        if name == body:
             for part in child.get('children', []):
                 px, py = (part.get('position') or [0, 0])[:2]
-                sprite(part, x + px, y + py)
+                sprite(part, x + px, y + py, 'Body/' + part.get('name', ''))
         elif name.startswith('wheel_') or name.startswith('Rim_'):
             sprite(child, x, y)
     parts.sort(key=lambda p: p[0])
@@ -95,6 +120,16 @@ def layers(parts, box, aspect):
     return out
 
 
+def grey(shapes):
+    """The same shapes in grey, by luminance, a little lighter so a locked skin still reads."""
+    out = []
+    for shape, (r, g, b, *a) in shapes:
+        l = int(round(0.299 * r + 0.587 * g + 0.114 * b))
+        l = min(255, int(l * 0.8 + 40))
+        out.append((shape, (l, l, l, *(a or [255]))))
+    return out
+
+
 def main():
     with open(os.path.join(ASSETS, 'cars', 'catalogue.json')) as f:
         cars = json.load(f)['carInfos']
@@ -113,8 +148,16 @@ def main():
         if not parts:
             sys.exit('no shapes in ' + path)
         w, h = 256, 128
-        draw(os.path.join(ASSETS, icon + '.png'), w, h, layers(parts, (0.04, 0.06, 0.96, 0.94), w / h))
+        box = (0.04, 0.06, 0.96, 0.94)
+        draw(os.path.join(ASSETS, icon + '.png'), w, h, layers(parts, box, w / h))
         print('drew', icon)
+        with open(path) as f:
+            template = json.load(f)
+        for number, skin_icon in enumerate(car.get('skinsIcons', []), start=1):
+            look = layers(shapes_of(template, number), box, w / h)
+            draw(os.path.join(ASSETS, skin_icon + '.png'), w, h, look)
+            draw(os.path.join(ASSETS, skin_icon + GREY_SUFFIX + '.png'), w, h, grey(look))
+            print('drew', skin_icon, 'and its grey variant')
         if shard:
             size = 96
             crystal = [(polygon([(0.5 + (u - 0.5) * 1.08, 0.5 + (v - 0.5) * 1.08) for u, v in SHARD]), OUTLINE),

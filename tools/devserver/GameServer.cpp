@@ -278,6 +278,7 @@ void GameServer::Routes() {
   InstallTournament();
   InstallFreeChests();
   InstallMarathon();
+  InstallSkins();
   for (auto& [path, key] : tablePaths) {
     std::string k = key;
     routes[path] = {true, [this, k](Call& c) { return StaticTable(c, k); }};
@@ -596,6 +597,14 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
     }
     if (j.contains("player")) {
       std::string error = SetPlayer(j["player"]);
+      if (!error.empty()) {
+        res.status = 400;
+        res.set_content(Json{{"error", error}}.dump(), "application/json");
+        return;
+      }
+    }
+    if (j.contains("skins")) {
+      std::string error = GrantSkins(j["skins"]);
       if (!error.empty()) {
         res.status = 400;
         res.set_content(Json{{"error", error}}.dump(), "application/json");
@@ -996,7 +1005,7 @@ Json GameServer::ResourcesSection(int64_t aid) {
   q.Bind(1, aid);
   if (!q.Step()) throw std::runtime_error("player vanished");
   return Json{{"Silver", q.Int(0)},         {"Gold", q.Int(1)},      {"Powder", q.Int(2)},
-              {"MarathonPoints", q.Int(3)}, {"XPCurrent", q.Int(4)}, {"AvailableSkins", Json::object()}};
+              {"MarathonPoints", q.Int(3)}, {"XPCurrent", q.Int(4)}, {"AvailableSkins", OwnedSkins(aid)}};
 }
 
 Json GameServer::EnergySection(int64_t aid) {
@@ -1128,6 +1137,9 @@ void GameServer::ApplyLoot(int64_t aid, const Json& loot, int times) {
             .Bind(2, sub)
             .Bind(3, count)
             .Run();
+        break;
+      case 18:  // a car skin, by its unique id
+        GrantSkin(aid, sub);
         break;
       default:
         break;  // kinds this stand-in does not keep yet
@@ -1604,8 +1616,6 @@ Json GameServer::CarObject(int64_t aid, int64_t carId) {
   return nullptr;
 }
 
-namespace {
-// The shards and silver of a star-up from the star-price table row of the car's stars.
 bool StarPrice(const Json* table, int64_t stars, int64_t& shards, int64_t& silver) {
   if (!table || !(*table)["Data"].is_array() || stars < 0 || stars >= static_cast<int64_t>((*table)["Data"].size()))
     return false;
@@ -1616,7 +1626,6 @@ bool StarPrice(const Json* table, int64_t stars, int64_t& shards, int64_t& silve
   }
   return true;
 }
-}  // namespace
 
 // Raises a car's stars by one for the shards and silver of its star-price row. A refusal is a
 // 200 answer with "error" and changes nothing.
@@ -1626,10 +1635,7 @@ Answer GameServer::StarsUp(Call& c) {
   auto car = db.Prepare("SELECT stars, shards FROM cars WHERE aid=? AND car_id=? AND stars>0");
   car.Bind(1, c.aid).Bind(2, carId);
   Answer a;
-  if (!car.Step()) {
-    a.body["error"] = "car is not opened";
-    return a;
-  }
+  if (!car.Step()) return OpenCar(c.aid, carId);
   const int64_t stars = car.Int(0), have = car.Int(1);
   int64_t shards = 0, silver = 0;
   const int64_t maxStars = settings.value("MaxStars", 6);
@@ -1874,6 +1880,10 @@ Answer GameServer::SetSkin(Call& c) {
   car.Bind(1, c.aid).Bind(2, carId);
   if (!car.Step() || skin < 0) {
     a.body["error"] = "car is not opened";
+    return a;
+  }
+  if (!OwnsSkin(c.aid, carId, skin)) {
+    a.body["error"] = "skin is not owned";
     return a;
   }
   db.Prepare("UPDATE cars SET skin=? WHERE aid=? AND car_id=?")

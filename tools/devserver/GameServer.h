@@ -38,6 +38,10 @@ struct Config {
 /// The whole number under key of an object; fallback when absent or of another type.
 int64_t IntOf(const Json& j, const char* key, int64_t fallback = 0);
 
+/// The shards and silver of a star-up from the star-price table row of the car's stars; false
+/// without that row.
+bool StarPrice(const Json* table, int64_t stars, int64_t& shards, int64_t& silver);
+
 /// True for 127.0.0.0/8, ::1 and "localhost".
 bool IsLoopbackHost(const std::string& host);
 /// The address as a URL's host part: an IPv6 address in brackets ("[::1]"), any other as it is.
@@ -232,6 +236,19 @@ class GameServer {
   Answer MarketList(Call& c);
   /// Buys an offer of the market's tabs: checks and takes the price, grants the contents.
   Answer MarketListBuy(Call& c);
+  // The garage's skins and new cars (CarSkins.cpp), called with dbMutex held unless named a control.
+  void InstallSkins();
+  /// The car of a skin by its unique id (-1 for none); number gets its number on the car.
+  int64_t SkinCar(int64_t skinUid, int64_t* number) const;
+  /// {"car id": [unique skin ids]} of the skins the player owns.
+  Json OwnedSkins(int64_t aid);
+  /// The player owns the car's skin of that number (0, the default look, always).
+  bool OwnsSkin(int64_t aid, int64_t carId, int64_t number);
+  void GrantSkin(int64_t aid, int64_t skinUid);
+  /// Control {"aid", "skins": [unique skin ids]}: the player owns those skins.
+  std::string GrantSkins(const Json& grant);
+  /// Opens a car not owned whose shards reach its opening price (the star-up of such a car).
+  Answer OpenCar(int64_t aid, int64_t carId);
   // The free chests (FreeChests.cpp): each player's next ad chest time and fuel chest window.
   void InstallFreeChests();
   /// The player's fuel chest window (the next one once it has closed); videoNext gets the ad

@@ -13,8 +13,10 @@
 #include "garage/DataStarsUp.h"
 #include "garage/screens/CarUpgrade.h"
 #include "garage/screens/GarageView.h"
+#include "garage/screens/NewcarOpenView.h"
 #include "garage/screens/SCCars.h"
 #include "garage/screens/SelectCarView.h"
+#include "garage/screens/Skins.h"
 #include "garage/screens/UpgradePanels.h"
 #include "garage/screens/WorkspaceView.h"
 #include "ui/UIManager.h"
@@ -81,6 +83,12 @@ void RegisterGarageFeature(GameFeatures& f) {
   f.Component<Menu::Workspace::StarsUpPanel>("Menu::Workspace::StarsUpPanel");
   f.Component<Menu::Workspace::SetUpPanel>("Menu::Workspace::SetUpPanel");
   f.Component<Menu::Workspace::PartCraftPanel>("Menu::Workspace::PartCraftPanel");
+  // the workspace's skins list
+  f.Component<Menu::Workspace::Skins>("Menu::Workspace::Skins");
+  f.Component<Menu::Workspace::SkinItem>("Menu::Workspace::SkinItem");
+  // the popup of a car newly opened from its shards
+  f.Component<NewcarOpenView>("NewcarOpenView");
+  f.Component<Menu::NewCar::Stars>("Menu::NewCar::Stars");
   // the garage list
   f.Component<Menu::GarageView>("Menu::GarageView");
   f.Component<Menu::Garage::GarageItem>("Menu::Garage::GarageCarItem::GarageItem");
@@ -108,6 +116,11 @@ void RegisterGarageFeature(GameFeatures& f) {
     auto* view = OpenView<Menu::GarageView>(Menu::ViewType::Garage);
     return view && view->IsOpened() ? view->StateJson() : engine::Json(nullptr);
   });
+  // The new-car popup while it is open: its car, class and stars.
+  f.Report("newCar", [] {
+    auto* view = OpenView<NewcarOpenView>(Menu::ViewType::PopupNewcarOpen);
+    return view && view->IsOpened() ? view->StateJson() : engine::Json(nullptr);
+  });
   // The select-car screen while it is open: its mode, title and stands.
   f.Report("selectCar", [] {
     auto* view = OpenView<Menu::SelectCar::SelectCarView>(Menu::ViewType::SelectCar);
@@ -117,6 +130,8 @@ void RegisterGarageFeature(GameFeatures& f) {
   f.Report("workshop", [] {
     engine::Json j = engine::Json::object();
     if (auto* view = OpenView<WorkspaceView>(Menu::ViewType::Workspace)) j["view"] = view->StateJson();
+    if (auto* view = OpenView<WorkspaceView>(Menu::ViewType::Workspace); view && view->SkinsShown())
+      if (auto* list = view->SkinsList()) j["skins"] = list->StateJson();
     engine::Json cars = engine::Json::array();
     if (auto* db = CarDatabase::Current())
       for (auto& c : db->carInfos)

@@ -26,6 +26,7 @@
 #include "garage/CarInfo.h"
 #include "garage/CarSetting.h"
 #include "garage/screens/CarUpgrade.h"
+#include "garage/screens/Skins.h"
 #include "ui/ParentView.h"
 #include "ui/TopPanel.h"
 #include "ui/UIManager.h"
@@ -104,6 +105,7 @@ void WorkspaceCarScene::CloseStand() {
 void WorkspaceCarScene::OnDestroy() { carOnStand = nullptr; }
 
 void WorkspaceCarScene::SetSkin(int skin) {
+  shownSkin_ = skin;
   if (auto* c = carController.Get()) c->SetSkin(skin);
 }
 
@@ -211,8 +213,9 @@ void WorkspaceView::OpenStand() {
     else list[i]->SetSortingOrder(list[i]->SortingOrder() + stand->CarOrderMax() + 1);
   }
   if (auto* ui = GetUIManager()) ui->AddToMaxOrder(stand->CarOrderMax() + 5);
-  // The skins list shows the equipped skin on the stand; until it exists the stand shows it.
-  stand->SetSkin(carInfo->unicSkinPuted);
+  // The skins list puts the car's equipped skin on the stand.
+  if (auto* list = SkinsList()) list->OnOpenStand(this, carInfo, stand);
+  else stand->SetSkin(carInfo->unicSkinPuted);
 }
 
 void WorkspaceView::ClickLeft() { ClickArrow(-1); }
@@ -237,6 +240,8 @@ void WorkspaceView::ClickArrow(int direction) {
 }
 
 void WorkspaceView::Close(bool isPreviousOpen) {
+  // Leaving the workspace from the skins list puts the equipped skin back, as leaving the list does.
+  if (skinsShown_) OpenWorkspaceContent();
   if (auto* u = carUpgrade.Get()) u->Close();
   if (auto* s = carScene.Get()) s->CloseStand();
   if (auto* cam = engine::Camera::Main()) cam->SetOrthographicSize(kDefaultCameraSize);
@@ -291,20 +296,31 @@ void WorkspaceView::ImpulseToCar() {
   if (auto* s = carScene.Get()) s->Impuls();
 }
 
+Menu::Workspace::Skins* WorkspaceView::SkinsList() const {
+  auto* g = skins.Get();
+  return g ? g->GetComponent<Menu::Workspace::Skins>() : nullptr;
+}
+
 void WorkspaceView::LockSkinsScroll() {
-  Logger::LogWarning("Workspace: the skins list is not installed; nothing to lock");
+  if (auto* list = SkinsList()) list->LockScroll();
+  else Logger::LogWarning("Workspace: no skins list; nothing to lock");
 }
 
 void WorkspaceView::OpenSkinsContent() {
   if (auto* g = workspaceContentGO.Get()) g->SetActive(false);
   if (auto* g = skins.Get()) g->SetActive(true);
-  Logger::LogWarning("Workspace: the skins list opens with its own screen work; shown empty");
+  // Shown again while open (the skins item tapped twice), the list is rebuilt, not doubled.
+  if (auto* list = SkinsList()) {
+    if (skinsShown_) list->OnClose();
+    list->OnOpen();
+  }
   skinsShown_ = true;
   if (auto* p = TopLeftPanel()) p->SetActiveItem(Menu::TopPanel::PanelItemType::Quests, false);
 }
 
 void WorkspaceView::OpenWorkspaceContent() {
   if (auto* p = TopLeftPanel()) p->SetActiveItem(Menu::TopPanel::PanelItemType::Quests, true);
+  if (auto* list = SkinsList()) list->OnClose();
   if (auto* g = skins.Get()) g->SetActive(false);
   if (auto* g = workspaceContentGO.Get()) g->SetActive(true);
   skinsShown_ = false;

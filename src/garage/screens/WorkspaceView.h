@@ -27,6 +27,7 @@ class GameObject;
 namespace Menu::Workspace {
 
 class CarUpgrade;
+class Skins;
 
 class WorkspaceOpenInfo : public IOpenInfo {
  public:
@@ -49,6 +50,8 @@ class WorkspaceCarScene : public engine::Component {
   void CloseStand();
   void DestroyPrevCar();
   void SetSkin(int skin);
+  /// The skin number last put on the stand.
+  int ShownSkin() const { return shownSkin_; }
   void SetEnableCar(bool enabled);
   /// Plays the car-punch sound and pushes the car body down by 450 (nothing without a car).
   void Impuls();
@@ -67,6 +70,7 @@ class WorkspaceCarScene : public engine::Component {
   engine::Ref<engine::GameObject> carOnStand;
   engine::Ref<CarController> carController;
   int carOrderMax = 0;
+  int shownSkin_ = 0;
 };
 
 /// The open-infos of the screens the workspace leads to, which sit beside it
@@ -114,6 +118,8 @@ class WorkspaceView : public BaseView {
   CarInfo* Car() const { return carInfo; }
   const std::vector<int32_t>& CarIds() const { return carIds; }
   bool SkinsShown() const { return skinsShown_; }
+  /// The skins list on the "skins" object (null without one).
+  Menu::Workspace::Skins* SkinsList() const;
   Menu::Workspace::WorkspaceOpenInfo* OpenInfo() const { return workspaceOpenInfo.get(); }
   engine::Json StateJson() const;
 

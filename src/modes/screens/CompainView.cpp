@@ -69,12 +69,15 @@ bool CompainView::DeliverOutcome(const std::shared_ptr<ParentView>& link, const 
   return true;
 }
 
-const Menu::WidgetTable CompainView::kWidgets{"Menu::Compain::CompainView",
-                                              {
-                                                  {"seasones", &CompainView::seasones, "", Menu::WidgetFlags::Required},
-                                                  Menu::OnClick("closeButton", &CompainView::ClickClose),
-                                                  Menu::OnClick("continueButton", &CompainView::ContinueClick),
-                                              }};
+const Menu::WidgetTable CompainView::kWidgets{
+    "Menu::Compain::CompainView",
+    {
+        {"seasones", &CompainView::seasones, "", Menu::WidgetFlags::Required},
+        Menu::OnClick("closeButton", &CompainView::ClickClose),
+        Menu::OnClick("continueButton", &CompainView::ContinueClick),
+        // the campaign choice: the main campaign
+        Menu::OnClick("compaignButton", &CompainView::CompaignClick, "", int32_t{8}),
+    }};
 
 void CompainView::Configure(const engine::Json& v) {
   BaseView::Configure(v);

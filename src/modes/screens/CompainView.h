@@ -66,7 +66,8 @@ class CompainView : public BaseView {
   static constexpr const char* kGameRatedKey = "IsGameRated";
   static constexpr int32_t kBotsPerRace = 3;
 
-  /// Authored values, besides the base's: paths "seasones", "closeButton", "continueButton".
+  /// Authored values, besides the base's: paths "seasones", "closeButton", "continueButton",
+  /// "compaignButton" (the campaign choice, which chooses the main campaign).
   void Configure(const engine::Json& values) override;
   Menu::ViewType GetViewType() const override { return Menu::ViewType::Compaingns; }
   void Init(Menu::UIManager* uiManager, DataManager* dataManager) override;

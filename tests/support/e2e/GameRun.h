@@ -119,6 +119,15 @@ engine::Json Requests(const DevServerProcess& server);
   "waittappable Lobby/RaceButton 30\n" \
   "tap Lobby/RaceButton\n" RACING_LINEUP_RACE
 
+/// From the lobby: the garage, car 1's tile, the workspace's skins item.
+#define RACING_LOBBY_TO_SKINS                              \
+  "waittappable Lobby/GarageButton 30\n"                   \
+  "tap Lobby/GarageButton\n"                               \
+  "waittappable Garage/Cars/Viewport/Content/Car1 10\n"    \
+  "tap Garage/Cars/Viewport/Content/Car1\n"                \
+  "waittappable Workspace/UI/TopRightPanel/SkinsItem 10\n" \
+  "tap Workspace/UI/TopRightPanel/SkinsItem\n"
+
 /// From the lobby: one campaign race on the gas pedal, its finish window, back to the lobby
 /// (frames of 0.1 s keep a minute of racing quick under the sanitizers).
 extern const char* const kLobbyRaceScript;

@@ -1,0 +1,270 @@
+#include "garage/screens/Skins.h"
+
+#include <algorithm>
+
+#include "core/GameCore.h"
+#include "core/Logger.h"
+#include "core/TutorialBase.h"
+#include "data/CarTables.h"
+#include "data/DataManager.h"
+#include "data/DataMoney.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
+#include "garage/CarInfo.h"
+#include "garage/CarUpgradeRequests.h"
+#include "garage/screens/WorkspaceView.h"
+
+namespace Menu::Workspace {
+
+namespace {
+
+// Selecting and equipping a skin is a step of the tutorial's skins stage.
+void TellTutorial() {
+  if (auto* core = GameCore::Instance()) core->NextStepTutorial(TutorialBase::TutorType::Radudera, 6, -1);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- one skin
+
+const WidgetTable SkinItem::kWidgets{"Menu::Workspace::SkinItem",
+                                     {
+                                         {"carImage", &SkinItem::carImage, "Car"},
+                                         {"glowGO", &SkinItem::glowGO, "Glow"},
+                                         {"checkmarkGO", &SkinItem::checkmarkGO, "Checkmark"},
+                                         {"lockGO", &SkinItem::lockGO, "Lock"},
+                                         Menu::OnClick("button", &SkinItem::OnSelectBtn, "."),
+                                     }};
+
+void SkinItem::Configure(const engine::Json& v) {
+  engine::json::Reader(v, "Menu::Workspace::SkinItem").Read("grayscaleMaterial", grayscaleMaterial);
+  widgets_.Read(v);
+}
+
+void SkinItem::OnOpen(const std::string& picture, int skin, bool isEquiped, bool locked,
+                      std::function<void(int)> select) {
+  widgets_.ResolveOnce(*this);
+  skinId = skin;
+  isLocked = locked;
+  onSelect = std::move(select);
+  if (auto* g = lockGO.Get()) g->SetActive(locked);
+  if (auto* img = carImage.Get()) {
+    img->SetSprite(picture.empty() ? std::string() : locked ? picture + grayscaleMaterial : picture);
+    img->GetGameObject()->SetActive(!picture.empty());
+  }
+  if (auto* g = checkmarkGO.Get()) g->SetActive(isEquiped);
+}
+
+bool SkinItem::IsEquiped() const {
+  auto* g = checkmarkGO.Get();
+  return g && g->ActiveSelf();
+}
+
+std::string SkinItem::Picture() const {
+  auto* img = carImage.Get();
+  return img && img->GetGameObject()->ActiveSelf() ? img->Sprite() : std::string();
+}
+
+engine::GameObject* SkinItem::CarImageObject() const {
+  auto* img = carImage.Get();
+  return img ? img->GetGameObject() : nullptr;
+}
+
+void SkinItem::OnSelectBtn() {
+  TellTutorial();
+  if (!isLocked && onSelect) onSelect(skinId);
+}
+
+float SkinItem::PulseScale(float t) {
+  if (t <= 0) return 1.f;
+  if (t < 0.1f) return 1.f - 2.f * t;
+  return 4.f * std::min(t, kPulseSeconds) + 0.4f;
+}
+
+void SkinItem::SetSelectState(bool selected) {
+  widgets_.ResolveOnce(*this);
+  isSelected_ = selected;
+  if (pulse_.Valid()) StopRoutine(pulse_);
+  pulse_ = {};
+  if (selected) {
+    if (auto* g = glowGO.Get()) g->SetActive(true);
+    if (GetGameObject()->ActiveInHierarchy()) pulse_ = StartRoutine(SelectEffect());
+    return;
+  }
+  if (auto* o = CarImageObject()) o->GetTransform().SetLocalScale({1, 1});
+  if (auto* g = glowGO.Get()) g->SetActive(false);
+}
+
+engine::Routine SkinItem::SelectEffect() {
+  // One scale a frame, from the frame times, until the pulse's end; the last scale stays.
+  float t = 0;
+  while (true) {
+    const float s = PulseScale(t);
+    if (auto* o = CarImageObject()) o->GetTransform().SetLocalScale({s, s});
+    if (t >= kPulseSeconds) break;
+    co_await engine::NextFrame{};
+    t = std::min(t + engine::Time::DeltaTime(), kPulseSeconds);
+  }
+  pulse_ = {};
+}
+
+// ---------------------------------------------------------------- the list
+
+const WidgetTable Skins::kWidgets{
+    "Menu::Workspace::Skins",
+    {
+        {"scrollRect", &Skins::scrollRect, "List"},
+        {"skinsRoot", &Skins::skinsRoot, "List/Viewport/Content"},
+        Menu::OnClick("equipButton", &Skins::OnEquipClick, "EquipButton", WidgetFlags::IfPresent),
+    }};
+
+void Skins::Configure(const engine::Json& v) {
+  engine::json::Reader(v, "Menu::Workspace::Skins").Read("itemTemplate", itemTemplate);
+  widgets_.Read(v);
+}
+
+void Skins::OnOpenStand(WorkspaceView* view, CarInfo* car, WorkspaceCarScene* stand) {
+  workspaceView = view;
+  carInfo = car;
+  carScene = stand;
+  selectedUnicSkin = equipedUnicSkinId = car ? car->unicSkinPuted : 0;
+  if (auto* s = carScene.Get()) s->SetSkin(equipedUnicSkinId);
+}
+
+void Skins::AddItem(const std::string& picture, int skin, bool locked) {
+  widgets_.ResolveOnce(*this);
+  engine::GameObject* root = skinsRoot.Get() ? skinsRoot.Get() : GetGameObject();
+  engine::GameObject* obj = engine::Templates::Instantiate(itemTemplate, &root->GetTransform());
+  auto* item = obj ? obj->GetComponent<SkinItem>() : nullptr;
+  if (!item) {
+    Logger::LogError("Skins: the item template ", itemTemplate, " has no skin item; skin ", skin, " is not listed");
+    if (obj) engine::GameObject::DestroyImmediate(obj);
+    return;
+  }
+  obj->SetName("Skin" + std::to_string(skin));
+  engine::Ref<Skins> self(this);
+  item->OnOpen(picture, skin, skin == equipedUnicSkinId, locked, [self](int n) {
+    if (auto* s = self.Get()) s->OnSelect(n);
+  });
+  skinItems.emplace_back(item);
+}
+
+void Skins::OnOpen() {
+  skinItems.clear();
+  selectedUnicSkin = equipedUnicSkinId;
+  if (!carInfo) {
+    Logger::LogWarning("Skins: the list opens without a car on the stand; it stays empty");
+    return;
+  }
+  AddItem(carInfo->DefaultIcon(), 0, false);
+  auto* dm = DataManager::Instance();
+  auto* money = dm ? dm->GetDataModel<DataMoney>() : nullptr;
+  const Menu::Models::CarSkinsAvailable* owned = money ? money->GetCarSkinsAvailableAtCarId(carInfo->Id()) : nullptr;
+  std::vector<const SkinData*> rows;
+  if (dm && dm->skinsDatabase) rows = dm->skinsDatabase->GetSkinsAtCarId(carInfo->Id());
+  std::stable_sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->skinCarId < b->skinCarId; });
+  for (const SkinData* row : rows) {
+    std::string picture = carInfo->GetSkinById(row->skinCarId).value_or("");
+    if (picture.empty())
+      Logger::LogWarning("Skins: car ", carInfo->Id(), " has no picture of skin ", row->skinCarId,
+                         "; its item shows none");
+    const bool ownedSkin = owned && std::find(owned->skinUnicIds.begin(), owned->skinUnicIds.end(), row->skinUnicId) !=
+                                        owned->skinUnicIds.end();
+    AddItem(picture, row->skinCarId, !ownedSkin);
+  }
+  SortOpened();
+  OnSelect(selectedUnicSkin);
+  Skroll();
+}
+
+void Skins::SortOpened() {
+  std::stable_partition(skinItems.begin(), skinItems.end(), [](const engine::Ref<SkinItem>& i) {
+    auto* item = i.Get();
+    return item && !item->IsLocked();
+  });
+  int index = 0;
+  for (auto& i : skinItems)
+    if (auto* item = i.Get()) item->GetTransform().SetSiblingIndex(index++);
+}
+
+void Skins::OnSelect(int skin) {
+  selectedUnicSkin = skin;
+  for (auto& i : skinItems)
+    if (auto* item = i.Get()) item->SetSelectState(item->SkinId() == skin);
+  if (auto* s = carScene.Get()) s->SetSkin(skin);
+}
+
+float Skins::ScrollPosition(int index, int count) {
+  // A single item has nowhere to scroll: it stands at the top.
+  if (count <= 1) return 1.f;
+  return 1.f - static_cast<float>(std::clamp(index, 0, count - 1)) / static_cast<float>(count - 1);
+}
+
+void Skins::Skroll() {
+  int index = 0;
+  for (size_t i = 0; i < skinItems.size(); ++i)
+    if (auto* item = skinItems[i].Get(); item && item->SkinId() == selectedUnicSkin) index = static_cast<int>(i);
+  lastScroll_ = ScrollPosition(index, static_cast<int>(skinItems.size()));
+  if (auto* s = scrollRect.Get()) s->SetVerticalNormalizedPosition(lastScroll_);
+}
+
+void Skins::LockScroll() {
+  lastScroll_ = 1.f;
+  if (auto* s = scrollRect.Get()) {
+    s->SetVerticalNormalizedPosition(1.f);
+    s->SetVertical(false);
+  }
+}
+
+void Skins::AllowScroll() {
+  if (auto* s = scrollRect.Get()) s->SetVertical(true);
+}
+
+void Skins::OnEquipClick() {
+  AllowScroll();
+  equipedUnicSkinId = selectedUnicSkin;
+  if (auto* view = workspaceView.Get()) view->OpenWorkspaceContent();
+  TellTutorial();
+  if (!carInfo) return;
+  auto* dm = DataManager::Instance();
+  // The car's equipped skin changes when the answer comes; the list already shows the new one.
+  if (auto* m = dm ? dm->GetDataModel<DataSetSkin>() : nullptr) m->LoadData({}, {carInfo->Id(), selectedUnicSkin});
+  else Logger::LogError("Skins: no skin request; skin ", selectedUnicSkin, " stays on this device only");
+}
+
+void Skins::OnClose() {
+  AllowScroll();
+  if (skinItems.empty()) return;
+  if (auto* s = carScene.Get()) s->SetSkin(equipedUnicSkinId);
+  for (auto it = skinItems.rbegin(); it != skinItems.rend(); ++it)
+    if (auto* item = it->Get()) {
+      // Hidden at once, so a list opened again this frame lays out only its own items.
+      item->GetGameObject()->SetActive(false);
+      engine::GameObject::Destroy(item->GetGameObject());
+    }
+  skinItems.clear();
+}
+
+engine::Json Skins::StateJson() const {
+  engine::Json items = engine::Json::array();
+  for (auto& i : skinItems)
+    if (auto* item = i.Get())
+      items.push_back(engine::Json{{"skin", item->SkinId()},
+                                   {"locked", item->IsLocked()},
+                                   {"selected", item->IsSelected()},
+                                   {"equipped", item->IsEquiped()},
+                                   {"picture", item->Picture()}});
+  return engine::Json{{"selected", selectedUnicSkin},
+                      {"stand", carScene.Get() ? carScene.Get()->ShownSkin() : -1},
+                      {"equipped", equipedUnicSkinId},
+                      {"scroll", lastScroll_},
+                      {"scrollLocked", scrollRect.Get() && !scrollRect.Get()->Vertical()},
+                      {"items", items}};
+}
+
+}  // namespace Menu::Workspace

@@ -1,0 +1,113 @@
+#pragma once
+// The workspace's skins list: the car's default look and every skin the skin table defines for
+// it, the skins the player owns first and the others greyed and locked. Tapping an owned skin
+// shows it on the stand at once; the equip button makes it the car's skin on the server; leaving
+// without equipping puts the equipped skin back on the stand.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/WidgetBinding.h"
+#include "engine/core/Component.h"
+#include "engine/core/Json.h"
+#include "engine/core/Ref.h"
+
+class CarInfo;
+class WorkspaceCarScene;
+class WorkspaceView;
+namespace engine {
+class GameObject;
+class Image;
+class ScrollRect;
+}  // namespace engine
+
+namespace Menu::Workspace {
+
+/// One skin of the list.
+class SkinItem : public engine::Component {
+ public:
+  /// Authored values: "carImage", "glowGO", "checkmarkGO", "lockGO", "button" (paths);
+  /// "grayscaleMaterial" (the grey look of a locked skin: the suffix of its picture's grey
+  /// variant).
+  void Configure(const engine::Json& values) override;
+  /// picture: the skin's picture (empty: none, the picture is hidden); skinId: its number on the car.
+  void OnOpen(const std::string& picture, int skinId, bool isEquiped, bool isLocked, std::function<void(int)> onSelect);
+  /// The tap: the tutorial hears of it first, also for a locked skin; an owned skin is selected.
+  void OnSelectBtn();
+  /// Selected: the glow shows and the picture pulses once; otherwise the picture is back at scale
+  /// 1 and the glow hides.
+  void SetSelectState(bool isSelected);
+  /// The selection pulse's scale t seconds into it: a dip to 0.8 at 0.1 s and a rise to 1.2 at
+  /// 0.2 s, where it stays.
+  static float PulseScale(float t);
+  static constexpr float kPulseSeconds = 0.2f;
+
+  int SkinId() const { return skinId; }
+  bool IsLocked() const { return isLocked; }
+  bool IsSelected() const { return isSelected_; }
+  bool IsEquiped() const;
+  /// The picture the item shows ("" when none).
+  std::string Picture() const;
+  engine::GameObject* CarImageObject() const;
+
+ private:
+  engine::Routine SelectEffect();
+  engine::Ref<engine::Image> carImage;
+  engine::Ref<engine::GameObject> glowGO, checkmarkGO, lockGO;
+  std::string grayscaleMaterial = "_grey";
+  int skinId = 0;
+  bool isLocked = false;
+  bool isSelected_ = false;
+  std::function<void(int)> onSelect;
+  engine::RoutineHandle pulse_;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
+};
+
+class Skins : public engine::Component {
+ public:
+  /// Authored values: "scrollRect", "skinsRoot", "equipButton" (paths), "itemTemplate" (the
+  /// item's template).
+  void Configure(const engine::Json& values) override;
+  /// Each time the workspace puts a car on the stand: the equipped skin shows on it.
+  void OnOpenStand(WorkspaceView* view, CarInfo* car, WorkspaceCarScene* stand);
+  void OnOpen();
+  void OnClose();
+  void OnSelect(int skin);
+  void OnEquipClick();
+  /// Owned skins first, then locked ones, each group in its order.
+  void SortOpened();
+  /// Scrolls to the selected item (the top for a single item).
+  void Skroll();
+  /// Scrolls to the top and forbids scrolling until the next equip or close.
+  void LockScroll();
+
+  /// The list's vertical position for the selected item at index of count items (1 is the top).
+  static float ScrollPosition(int index, int count);
+
+  const std::vector<engine::Ref<SkinItem>>& Items() const { return skinItems; }
+  int SelectedSkin() const { return selectedUnicSkin; }
+  int EquipedSkin() const { return equipedUnicSkinId; }
+  /// The vertical position the list was last scrolled to.
+  float LastScroll() const { return lastScroll_; }
+  engine::ScrollRect* ScrollView() const { return scrollRect.Get(); }
+  engine::Json StateJson() const;
+
+ private:
+  void AddItem(const std::string& picture, int skin, bool locked);
+  void AllowScroll();
+  engine::Ref<engine::ScrollRect> scrollRect;
+  engine::Ref<engine::GameObject> skinsRoot;
+  std::string itemTemplate = "menu/garage/SkinItem";
+  std::vector<engine::Ref<SkinItem>> skinItems;
+  engine::Ref<WorkspaceCarScene> carScene;
+  engine::Ref<WorkspaceView> workspaceView;
+  CarInfo* carInfo = nullptr;
+  int selectedUnicSkin = 0;
+  int equipedUnicSkinId = 0;
+  float lastScroll_ = 1.f;
+  static const Menu::WidgetTable kWidgets;
+  Menu::WidgetBinding widgets_{kWidgets};
+};
+
+}  // namespace Menu::Workspace

@@ -1,0 +1,289 @@
+// The workspace's skins list and the new-car popup over the game's registry and their real
+// templates: the list's order and locks, the selection pulse, the scroll position, leaving without
+// equipping, equipping and reopening, the tutorial's scroll lock; the popup's star row, its take
+// and two popups in turn.
+#include "garage/screens/Skins.h"
+
+#include <gtest/gtest.h>
+
+#include "app/GameBoot.h"
+#include "data/CarTables.h"
+#include "data/DataManager.h"
+#include "data/DataMoney.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/ObjectPath.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "garage/CarDatabase.h"
+#include "garage/CarInfo.h"
+#include "garage/CarUpgradeRequests.h"
+#include "garage/DataStarsUp.h"
+#include "garage/screens/NewcarOpenView.h"
+#include "garage/screens/WorkspaceView.h"
+#include "support/io/LogCapture.h"
+#include "support/menu/MenuFixture.h"
+#include "ui/TopPanel.h"
+
+using engine::Json;
+using Menu::Workspace::SkinItem;
+using Menu::Workspace::Skins;
+
+namespace {
+
+TEST(SkinsList, PulseDipsThenRisesAndStays) {
+  struct Case {
+    float t, scale;
+  } cases[] = {{0.f, 1.f}, {0.05f, 0.9f}, {0.1f, 0.8f}, {0.15f, 1.f}, {0.2f, 1.2f}, {0.5f, 1.2f}};
+  for (auto& c : cases) EXPECT_NEAR(SkinItem::PulseScale(c.t), c.scale, 1e-5f) << c.t;
+}
+
+TEST(SkinsList, ScrollPositionByIndexAndCount) {
+  struct Case {
+    int index, count;
+    float position;
+  } cases[] = {{0, 1, 1.f}, {0, 0, 1.f}, {0, 3, 1.f}, {1, 3, 0.5f}, {2, 3, 0.f}, {3, 4, 0.f}, {1, 5, 0.75f}};
+  for (auto& c : cases)
+    EXPECT_FLOAT_EQ(Skins::ScrollPosition(c.index, c.count), c.position) << c.index << " of " << c.count;
+}
+
+class SkinsScreen : public menutest::MenuFixture {
+ protected:
+  void SetUp() override {
+    MenuFixture::SetUp();
+    runtime->EnsureSubsystem<engine::UiSystem>();
+    RegisterGameComponents();
+    DataManager::SetModelRegistration(RegisterGameDataModels);
+    dm = engine::GameObject::Create("Data")->AddComponent<DataManager>();
+    dm->Init();
+    ASSERT_TRUE(catalogue.Load());
+    CarDatabase::SetCurrent(&catalogue);
+    InstallGameDataModels(&catalogue);
+    engine::Templates::Instantiate("menu/Workspace");
+    engine::Templates::Instantiate("menu/PopupNewcarOpen");
+    MakeManager();
+    view = dynamic_cast<WorkspaceView*>(ui->GetViewController(Menu::ViewType::Workspace));
+    ASSERT_NE(view, nullptr);
+    list = view->SkinsList();
+    ASSERT_NE(list, nullptr);
+    for (auto& c : catalogue.carInfos) c.stars = 0;
+    catalogue.GetCarInfoAtId(1)->stars = 1;
+    catalogue.GetCarInfoAtId(2)->stars = 1;
+    // Car 1 has three skins, the third without a picture; car 2 has none.
+    Json rows = Json::array();
+    for (int n = 1; n <= 3; ++n) rows.push_back(Json{{"CarID", 1}, {"CarSkin", n}, {"SkinUqID", 100 + n}});
+    dm->skinsDatabase->skinsData.clear();
+    dm->skinsDatabase->ParseJson(Json{{"Data", rows}});
+    Own(Json{{"1", {101, 103}}});
+  }
+  void TearDown() override {
+    CarDatabase::SetCurrent(nullptr);
+    MenuFixture::TearDown();
+  }
+  void Own(const Json& skins) {
+    dm->GetDataModel<DataMoney>()->UserCurrencyUpdate(Json{
+        {"Silver", 0}, {"Gold", 0}, {"Powder", 0}, {"MarathonPoints", 0}, {"XPCurrent", 0}, {"AvailableSkins", skins}});
+  }
+  void OpenCar(int carId) {
+    auto info = std::make_shared<Menu::Workspace::WorkspaceOpenInfo>();
+    info->clickCarId = carId;
+    ui->OpenWindow(Menu::ViewType::Workspace, info, nullptr);
+    Frames(2);
+  }
+  // The list's items as (skin, locked) in display order.
+  std::vector<std::pair<int, bool>> Order() const {
+    std::vector<std::pair<int, bool>> out;
+    for (auto& i : list->Items())
+      if (auto* item = i.Get()) out.emplace_back(item->SkinId(), item->IsLocked());
+    return out;
+  }
+  SkinItem* Item(int skin) const {
+    for (auto& i : list->Items())
+      if (auto* item = i.Get(); item && item->SkinId() == skin) return item;
+    return nullptr;
+  }
+  int Stand() const { return view->CarScene()->ShownSkin(); }
+  // The fields of the model's last request.
+  template <class M>
+  std::vector<std::string> Sent() {
+    std::vector<std::string> out;
+    for (auto& p : dm->GetDataModel<M>()->ParametrsLoadData()) out.push_back(p.Key + "=" + p.Value);
+    return out;
+  }
+  DataManager* dm = nullptr;
+  CarDatabase catalogue;
+  WorkspaceView* view = nullptr;
+  Skins* list = nullptr;
+};
+
+TEST_F(SkinsScreen, OrderOwnedFirstLockedGreyedAndAPictureTheCarLacks) {
+  struct Case {
+    int carId;
+    std::vector<std::pair<int, bool>> order;
+  } cases[] = {
+      {2, {{0, false}}},                                     // no skin rows: the default look only
+      {1, {{0, false}, {1, false}, {3, false}, {2, true}}},  // 1 and 3 owned, 2 locked at the end
+  };
+  for (auto& c : cases) {
+    testio::GameLogCapture logs;
+    OpenCar(c.carId);
+    view->OpenSkinsContent();
+    EXPECT_EQ(Order(), c.order) << "car " << c.carId;
+    ASSERT_NE(Item(0), nullptr);
+    EXPECT_TRUE(Item(0)->IsSelected()) << "the equipped default look is selected";
+    EXPECT_FLOAT_EQ(list->LastScroll(), 1.f);
+    if (c.carId == 1) {
+      ASSERT_EQ(list->Items().size(), 4u);
+      EXPECT_EQ(Item(1)->Picture(), "cars/Car_Ram01_skin1");
+      EXPECT_EQ(Item(2)->Picture(), "cars/Car_Ram01_skin2_grey") << "a locked skin shows its grey look";
+      EXPECT_EQ(Item(3)->Picture(), "") << "car 1 has no picture of skin 3";
+      int lines = 0;
+      for (auto& l : logs.Lines()) lines += l.text.find("no picture of skin 3") != std::string::npos;
+      EXPECT_EQ(lines, 1);
+    }
+    view->OpenWorkspaceContent();
+    EXPECT_TRUE(list->Items().empty());
+    ui->CloseWindow(Menu::ViewType::Workspace, false);
+    Frames(2);
+  }
+}
+
+TEST_F(SkinsScreen, TappingSelectsOwnedSkinsOnlyAndLeavingPutsTheEquippedOneBack) {
+  OpenCar(1);
+  view->OpenSkinsContent();
+  Item(3)->OnSelectBtn();
+  EXPECT_EQ(list->SelectedSkin(), 3);
+  EXPECT_EQ(Stand(), 3) << "the stand shows the tapped skin at once";
+  EXPECT_TRUE(Item(3)->IsSelected());
+  EXPECT_FALSE(Item(0)->IsSelected());
+  Item(2)->OnSelectBtn();  // locked
+  EXPECT_EQ(list->SelectedSkin(), 3);
+  EXPECT_EQ(Stand(), 3);
+  // The pulse runs over the frames and ends at 1.2.
+  Frames(20, 0.02);
+  EXPECT_NEAR(Item(3)->CarImageObject()->GetTransform().LocalScale().x, 1.2f, 1e-4f);
+  Item(1)->OnSelectBtn();
+  EXPECT_NEAR(Item(3)->CarImageObject()->GetTransform().LocalScale().x, 1.f, 1e-4f) << "unselected: back to 1";
+  // Back without equipping: the equipped default look returns, nothing is sent.
+  view->LeftTopPanelOnClick(view->TopLeftPanel()->GetPanel(Menu::TopPanel::PanelItemType::Back));
+  EXPECT_FALSE(view->SkinsShown());
+  EXPECT_EQ(Stand(), 0);
+  EXPECT_TRUE(Sent<DataSetSkin>().empty());
+}
+
+TEST_F(SkinsScreen, EquipSendsAndShowsTheCheckAtOnceAndTheCarDecidesAfterwards) {
+  OpenCar(1);
+  view->OpenSkinsContent();
+  view->LockSkinsScroll();
+  EXPECT_FALSE(list->ScrollView()->Vertical()) << "the tutorial's lock";
+  Item(3)->OnSelectBtn();
+  list->OnEquipClick();
+  EXPECT_TRUE(list->ScrollView()->Vertical()) << "equipping frees the scroll";
+  EXPECT_FALSE(view->SkinsShown()) << "back to the upgrade block";
+  EXPECT_EQ(Stand(), 3);
+  EXPECT_EQ(Sent<DataSetSkin>(), (std::vector<std::string>{"CarID=1", "SkinUqID=3"}));
+  // Reopened before the answer: the check mark is on skin 3, which is selected and scrolled to.
+  view->OpenSkinsContent();
+  EXPECT_TRUE(Item(3)->IsEquiped());
+  EXPECT_FALSE(Item(0)->IsEquiped());
+  EXPECT_TRUE(Item(3)->IsSelected());
+  EXPECT_FLOAT_EQ(list->LastScroll(), Skins::ScrollPosition(2, 4));
+  view->OpenWorkspaceContent();
+  // Stepping to another car and back takes the car's own equipped skin again (no answer yet: 0).
+  view->ClickArrow(1);
+  view->ClickArrow(-1);
+  ASSERT_EQ(view->Car()->Id(), 1);
+  EXPECT_EQ(list->EquipedSkin(), 0);
+  EXPECT_EQ(Stand(), 0);
+}
+
+// ---------------------------------------------------------------- the new-car popup
+
+class NewCarPopup : public SkinsScreen {
+ protected:
+  NewcarOpenView* Popup() const {
+    return dynamic_cast<NewcarOpenView*>(ui->GetViewController(Menu::ViewType::PopupNewcarOpen));
+  }
+  void Offer(int carId, int stars) {
+    auto info = std::make_shared<Menu::NewCar::NewCarOpenInfo>();
+    info->carId = carId;
+    info->starsToOpen = stars;
+    ui->OpenWindow(Menu::ViewType::PopupNewcarOpen, info, nullptr);
+    Frames(40);  // the popup queue opens it at its next beat
+  }
+  int Filled() const {
+    int n = 0;
+    for (int i = 0; i < 8; ++i) n += Active("Panel/Stars/Row/Star" + std::to_string(i) + "/Fill");
+    return n;
+  }
+  int Frames8() const {
+    int n = 0;
+    for (int i = 0; i < 8; ++i) n += Active("Panel/Stars/Row/Star" + std::to_string(i));
+    return n;
+  }
+  bool Active(const std::string& path) const {
+    auto* g = engine::FindRelative(*Popup()->GetGameObject(), path);
+    return g && g->ActiveInHierarchy();
+  }
+  std::string Text(const std::string& path) const {
+    auto* g = engine::FindRelative(*Popup()->GetGameObject(), path);
+    auto* t = g ? g->GetComponent<engine::Text>() : nullptr;
+    return t ? t->GetText() : "<none>";
+  }
+};
+
+TEST_F(NewCarPopup, StarRowAtLeastOneFilledOfTheCarsMaximum) {
+  // Car 5 is of tier 3: five stars at most.
+  struct Case {
+    int stars, filled;
+    std::string count;
+  } cases[] = {{0, 1, "1/5"}, {2, 2, "2/5"}, {5, 5, "5/5"}};
+  for (auto& c : cases) {
+    Offer(5, c.stars);
+    ASSERT_TRUE(Popup()->IsOpened());
+    EXPECT_EQ(Frames8(), 5);
+    EXPECT_EQ(Filled(), c.filled) << c.stars;
+    EXPECT_EQ(Text("Panel/Stars/Count"), c.count);
+    EXPECT_FALSE(Active("Panel/WorkspaceButton"));
+    ui->CloseWindow(Menu::ViewType::PopupNewcarOpen, false);
+    Frames(40);
+  }
+}
+
+TEST_F(NewCarPopup, TwoCarsTwoPopupsEachTakeSendsItsOwnCarAndARefusalClosesAllTheSame) {
+  Offer(5, 2);
+  Offer(6, 3);
+  NewcarOpenView* popup = Popup();
+  ASSERT_TRUE(popup->IsOpened());
+  EXPECT_EQ(popup->Car()->Id(), 5);
+  EXPECT_EQ(Text("Panel/Class"), "wk_sand");  // no language table here: the key shows
+  popup->TakeClick();
+  EXPECT_EQ(Sent<DataStarsUp>(), std::vector<std::string>{"CarID=5"});
+  popup->TakeClick();  // locked until the answer
+  EXPECT_EQ(Sent<DataStarsUp>(), std::vector<std::string>{"CarID=5"});
+  popup->TakeCallback(dm->GetDataModel<DataStarsUp>());  // refused: no "Car" came
+  Frames(30);
+  ASSERT_TRUE(popup->IsOpened()) << "the queued popup of the second car";
+  EXPECT_EQ(popup->Car()->Id(), 6);
+  EXPECT_EQ(Text("Panel/Class"), "wk_swamp");
+  EXPECT_EQ(Filled(), 3);
+  popup->TakeClick();
+  EXPECT_EQ(Sent<DataStarsUp>(), std::vector<std::string>{"CarID=6"});
+  popup->TakeCallback(dm->GetDataModel<DataStarsUp>());
+  Frames(30);
+  EXPECT_FALSE(popup->IsOpened());
+}
+
+TEST_F(NewCarPopup, AnOpenInfoOfAnotherKindOffersNothingAndTakeJustCloses) {
+  ui->OpenWindow(Menu::ViewType::PopupNewcarOpen, std::make_shared<menutest::TagInfo>(1), nullptr);
+  Frames(40);
+  ASSERT_TRUE(Popup()->IsOpened());
+  EXPECT_EQ(Popup()->Car(), nullptr);
+  Popup()->TakeClick();
+  Frames(30);
+  EXPECT_FALSE(Popup()->IsOpened());
+  EXPECT_TRUE(Sent<DataStarsUp>().empty());
+}
+
+}  // namespace
