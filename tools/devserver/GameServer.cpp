@@ -307,6 +307,7 @@ void GameServer::Routes() {
   InstallSocial();
   InstallTournament();
   InstallFreeChests();
+  InstallAutoRace();
   for (auto& [path, key] : tablePaths) {
     std::string k = key;
     routes[path] = {true, [this, k](Call& c) { return StaticTable(c, k); }};
@@ -625,6 +626,14 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
     }
     if (j.contains("player")) {
       std::string error = SetPlayer(j["player"]);
+      if (!error.empty()) {
+        res.status = 400;
+        res.set_content(Json{{"error", error}}.dump(), "application/json");
+        return;
+      }
+    }
+    if (j.contains("autoRace")) {
+      std::string error = SetAutoRace(j["autoRace"]);
       if (!error.empty()) {
         res.status = 400;
         res.set_content(Json{{"error", error}}.dump(), "application/json");
@@ -1109,7 +1118,6 @@ void GameServer::AddFeatureSections(Json& body) const {
     firstStageMs = IntOf((*t)["Data"]["1"], "BaseTimeMs");
   body["MaratonData"] = Json{{"Completed", 0}, {"NextReset", midnight}, {"IsStarted", 0}, {"NextTime", firstStageMs}};
   body["WeekQuest"] = Json{{"Day", 1}, {"Week", 1}, {"NextTime", now}, {"CompleteTime", 0}, {"IsComplete", 1}};
-  body["AutoRace"] = Json{{"AdvTriesLeft", 3}, {"GoldTriesLeft", 3}, {"Data", Json::array()}};
   body["FriendsAwake"] = Json{{"NewGift", false}, {"NewInvite", false}};
   body["TournamentGlobal"] = TournamentGlobal();
   body["UserData"] = Json{{"P", 0}, {"L", 1}, {"T", 0}, {"CI", 0}, {"CP", 0}};
@@ -1251,6 +1259,7 @@ Answer GameServer::UserData(Call& c) {
   a.body["UserData"] = TournamentState(c.aid, CurrentTournament())["UserData"];
   a.body["VideoReward"] = AdsChestSection(c.aid);
   a.body["EnergyChest"] = FuelChestSection(c.aid);
+  a.body["AutoRace"] = AutoRaceSection(c.aid);
   return a;
 }
 

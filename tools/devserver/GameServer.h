@@ -179,6 +179,19 @@ class GameServer {
   int64_t QuestDay(int64_t aid);
   Answer QuestProgress(Call& c);
   Answer QuestTake(Call& c);
+  // Automatic races (AutoRace.cpp): each player's three slots and the day's speed-ups.
+  void InstallAutoRace();
+  const Json& AutoRaceSettings() const;
+  /// The video and gold speed-ups left today, given in full after the server's midnight.
+  std::pair<int64_t, int64_t> AutoRaceTries(int64_t aid);
+  /// {"AdvTriesLeft", "GoldTriesLeft", "Data"}: the "AutoRace" section and the answers' object.
+  Json AutoRaceSection(int64_t aid);
+  Answer AutoRaceSetCar(Call& c);
+  Answer AutoRaceTake(Call& c);
+  Answer AutoRaceSpeedUp(Call& c, bool forGold);
+  /// Control {"LineSeconds", "RaceSeconds"} (each optional, 0 or more): the wait in line and every
+  /// slot's race time from now on.
+  std::string SetAutoRace(const Json& times);
   // Tournaments (Tournament.cpp): boards with the rivals of player.json, tries of the day.
   void InstallTournament();
   /// The tournament a race names: mission id 31 carries it as the level.

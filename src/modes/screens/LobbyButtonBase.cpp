@@ -17,6 +17,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextCase.h"
+#include "modes/DataAutoRace.h"
 #include "modes/DataCompain.h"
 #include "modes/screens/CompainView.h"
 #include "modes/screens/EventsView.h"
@@ -371,7 +372,8 @@ const Menu::WidgetTable AutoraceLB::kWidgets{"AutoraceLB",
 void AutoraceLB::BindParts() { widgets_.Resolve(*this); }
 
 void AutoraceLB::OnOpen() {
-  const auto end = ModeModels().AutoRaceFinishTime();
+  auto* races = DataAutoRace::Registered();
+  const auto end = races ? races->LatestEndTime() : std::nullopt;
   finishTime = end ? *end : -1;
   if (isOpened) {
     SetText(littleDescTxt, "");

@@ -35,16 +35,14 @@ namespace Menu::Lobby {
 
 class LobbyView;
 
-/// What the buttons read of the marathon and automatic-race models, which come with their
-/// screens (engine::Hook<ILobbyModeModels>); until then the buttons show no countdown, and their
-/// screens open without an open-info.
+/// What the buttons read of the marathon model, which comes with its screen
+/// (engine::Hook<ILobbyModeModels>); until then the button shows no countdown, and its screen
+/// opens without an open-info.
 class ILobbyModeModels {
  public:
   virtual ~ILobbyModeModels() = default;
   /// The marathon screen's open-info (not from a race).
   virtual OpenInfoPtr MarathonOpenInfo() { return nullptr; }
-  /// The latest end time over the automatic-race slots; none without slots.
-  virtual std::optional<int64_t> AutoRaceFinishTime() { return std::nullopt; }
   /// The marathon's next reset time while it is started; none otherwise.
   virtual std::optional<int64_t> MarathonFinishTime() { return std::nullopt; }
 };
