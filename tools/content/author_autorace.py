@@ -30,8 +30,8 @@ def speed_up(name, comp, pos, colour, caption, price=False):
     # button also has a loading mark while no video is ready.
     children = [node('Button', [rect((0, 0), (160, 70)), image(colour), {'type': 'Button'}], [
         label('Label', caption, (0, 12), (150, 30), 20, 'white', local=True),
-        label('Count', '', (0, -16), (150, 26), 18, 'white'),
-    ] + ([label('Price', '', (50, -16), (60, 26), 18, '#263238')] if price else []), active=False)]
+        label('Count', '', (-30 if price else 0, -16), (80 if price else 150, 26), 18, 'white'),
+    ] + ([label('Price', '', (40, -16), (60, 26), 18, '#263238')] if price else []), active=False)]
     if comp['type'].endswith('ARAdsSpeedUpBtn'):
         children.append(node('WaitAds', [rect((0, 0), (160, 70)), image(WAIT)], [
             label('Label', 'ar_video_wait', (0, 0), (150, 60), 18, '#CFD8DC', local=True),
@@ -50,7 +50,7 @@ def slot():
             'inRaceGO': 'InRace', 'emptyCarBlock': 'EmptyCar', 'selectCarBtnGO': 'EmptyCar/ChooseButton',
             'takeButton': 'Reward/TakeButton', 'outlineImg': 'Outline', 'glowBgImg': 'Glow', 'topBgImage': 'TopBg',
             'carTypeObjects': [{'carType': n, 'fadedCarGO': 'EmptyCar/Faded' + name} for n, name, _, _ in CLASSES]}
-    silhouettes = [node('Faded' + name, [rect((0, 70), (250, 110)), image('#37474F', raycastTarget=False)], [
+    silhouettes = [node('Faded' + name, [rect((0, 45), (250, 110)), image('#37474F', raycastTarget=False)], [
         node('Wheel1', [rect((-80, -55), (56, 56)), image('#2B3A42', raycastTarget=False)]),
         node('Wheel2', [rect((80, -55), (56, 56)), image('#2B3A42', raycastTarget=False)]),
     ], active=False) for _, name, _, _ in CLASSES]
@@ -61,17 +61,17 @@ def slot():
         node('TopBg', [rect((0, h // 2 - 36), (w - 12, 60)), image('#FFFFFF', raycastTarget=False)], [
             node('Title', [fill(), text('', 26, 'white', bold=True)]),
         ]),
-        node('Map', [rect((0, 80), (w - 28, 220)), image('#FFFFFF', raycastTarget=False, preserveAspect=False)]),
-        node('Car', [rect((0, 50), (250, 125)), image('#FFFFFF', raycastTarget=False, preserveAspect=True)],
+        node('Map', [rect((0, 55), (w - 28, 200)), image('#FFFFFF', raycastTarget=False, preserveAspect=False)]),
+        node('Car', [rect((0, 35), (250, 125)), image('#FFFFFF', raycastTarget=False, preserveAspect=True)],
              active=False),
-        node('Fade', [rect((0, 80), (w - 28, 220)), image(SHADE, raycastTarget=False)], active=False),
-        node('InLine', [rect((0, 150), (w - 40, 50)), image([0, 0, 0, 0.6], raycastTarget=False)], [
+        node('Fade', [rect((0, 55), (w - 28, 200)), image(SHADE, raycastTarget=False)], active=False),
+        node('InLine', [rect((0, 125), (w - 40, 50)), image([0, 0, 0, 0.6], raycastTarget=False)], [
             node('Label', [fill(), text('ar_inline', 26, '#FFD54F', local=True, bold=True)]),
         ], active=False),
-        node('InRace', [rect((0, 150), (w - 40, 50)), image([0, 0, 0, 0.6], raycastTarget=False)], [
+        node('InRace', [rect((0, 125), (w - 40, 50)), image([0, 0, 0, 0.6], raycastTarget=False)], [
             node('Label', [fill(), text('ar_inrace', 26, '#80D8FF', local=True, bold=True)]),
         ], active=False),
-        node('Timer', [rect((0, -70), (w - 40, 50)), image('#102027', raycastTarget=False)], [
+        node('Timer', [rect((0, -85), (w - 40, 50)), image('#102027', raycastTarget=False)], [
             node('Text', [fill(), text('', 28, 'white', bold=True)]),
         ], active=False),
         node('Reward', [rect((0, -130), (w - 40, 170))], [
@@ -79,7 +79,7 @@ def slot():
             button('TakeButton', (0, -30), (240, 76), TAKE, 'ar_take'),
         ], active=False),
         node('EmptyCar', [fill()], silhouettes + [
-            label('Label', 'ar_empty', (0, -40), (w - 40, 40), 22, '#B0BEC5', local=True),
+            label('Label', 'ar_empty', (0, -70), (w - 40, 40), 22, '#B0BEC5', local=True),
             button('ChooseButton', (0, -150), (240, 76), CHOOSE, 'ar_choose'),
         ], active=False),
         speed_up('AdsSpeedUp', {'type': 'Menu::AutoRace::ARAdsSpeedUpBtn', 'speedUpAdsCountTxt': 'Button/Count',
