@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 
 #include "engine/core/Json.h"
 #include "support/e2e/GameRun.h"
@@ -21,15 +20,9 @@ using namespace testsupport;
 
 namespace {
 
-fs::path WriteConfig(const fs::path& dir) {
-  std::ifstream in(std::string(RACING_SOURCE_DIR) + "/assets/config.json");
-  engine::Json config = engine::Json::parse(in, nullptr, false);
-  config["developerAds"] = {
-      {"rewardLoadSeconds", 3}, {"rewardComplete", true}, {"interstitial", false}, {"showSeconds", 1}};
-  const fs::path file = dir / "config.json";
-  std::ofstream(file) << config.dump(2);
-  return file;
-}
+const engine::Json kScriptedAds = {
+    {"developerAds",
+     {{"rewardLoadSeconds", 3}, {"rewardComplete", true}, {"interstitial", false}, {"showSeconds", 1}}}};
 
 }  // namespace
 
@@ -43,7 +36,7 @@ TEST(AutoRaceE2E, ACarSentRacesIsFinishedByAVideoAndItsRewardIsTakenOnce) {
       {.campaignLevel = 30, .level = 8, .silver = 1000, .cars = std::vector<PresetCar>{{.id = 1}, {.id = 2}}}));
   // No wait in line, ten minutes a race.
   ASSERT_TRUE(Control(server, {{"autoRace", {{"LineSeconds", 0}, {"RaceSeconds", 600}}}}));
-  const fs::path config = WriteConfig(dir);
+  const fs::path config = WriteConfig(dir, kScriptedAds);
   auto shot = [&](const char* name) { return "screenshot " + (dir / (std::string(name) + ".png")).string() + "\n"; };
   const std::string script = std::string(
                                  "waittappable Lobby/CampaignButton 30\n"

@@ -10,12 +10,6 @@
 
 namespace devserver {
 
-namespace {
-
-int64_t NextMidnight(int64_t now) { return (now / 86400 + 1) * 86400; }
-
-}  // namespace
-
 void GameServer::InstallAutoRace() {
   db.Exec(R"sql(
 CREATE TABLE IF NOT EXISTS autorace_slots(aid INTEGER NOT NULL REFERENCES players(aid), slot INTEGER NOT NULL,

@@ -38,6 +38,9 @@ struct Config {
 /// The whole number under key of an object; fallback when absent or of another type.
 int64_t IntOf(const Json& j, const char* key, int64_t fallback = 0);
 
+/// The server's next midnight (UTC), where the daily counts start again.
+inline int64_t NextMidnight(int64_t now) { return (now / 86400 + 1) * 86400; }
+
 /// True for 127.0.0.0/8, ::1 and "localhost".
 bool IsLoopbackHost(const std::string& host);
 /// The address as a URL's host part: an IPv6 address in brackets ("[::1]"), any other as it is.

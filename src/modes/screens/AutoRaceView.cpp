@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <string>
 
 #include "core/Analytics.h"
@@ -82,68 +83,109 @@ void IAutoRaceCarChoice::Open(Menu::UIManager&, Menu::CarType, std::function<voi
   if (onClose) onClose();
 }
 
-// ---------------------------------------------------------------- video button
+// ---------------------------------------------------------------- speed-up buttons
 
-const Menu::WidgetTable ARAdsSpeedUpBtn::kWidgets{
-    "ARAdsSpeedUpBtn",
-    {
-        {"speedUpAdsCountTxt", &ARAdsSpeedUpBtn::speedUpAdsCountTxt, "Button/Count"},
-        {"adsSpeedUpBtnGO", &ARAdsSpeedUpBtn::adsSpeedUpBtnGO, "Button"},
-        {"waitAdsGO", &ARAdsSpeedUpBtn::waitAdsGO, "WaitAds"},
-        {"waitAdsSpeedUpGO", &ARAdsSpeedUpBtn::waitAdsSpeedUpGO, "Wait"},
-        {"adsWaitSpeedUpTimerTxt", &ARAdsSpeedUpBtn::adsWaitSpeedUpTimerTxt, "Wait/Timer"},
-        Menu::OnClick("adsSpeedUpBtnGO", &ARAdsSpeedUpBtn::OnSpeedUpForAdsClick, "Button"),
-    }};
-
-void ARAdsSpeedUpBtn::Configure(const engine::Json& v) { widgets_.Read(v); }
-
-void ARAdsSpeedUpBtn::OnEnable() {
+void ARSpeedUpBtnBase::OnEnable() {
   if (!subscribed_) {
-    tick_ = engine::Action<>::Bind(this, &ARAdsSpeedUpBtn::Tick);
+    tick_ = engine::Action<>::Bind(this, &ARSpeedUpBtnBase::Tick);
     Timer::onTick.Subscribe(tick_);
     subscribed_ = true;
   }
 }
 
-void ARAdsSpeedUpBtn::OnDisable() {
+void ARSpeedUpBtnBase::OnDisable() {
   if (subscribed_) Timer::onTick.Unsubscribe(tick_);
   subscribed_ = false;
+}
+
+AutoRaceView* ARSpeedUpBtnBase::View() const {
+  auto* slot = autoRaceItem.Get();
+  return slot ? slot->View() : nullptr;
+}
+
+void ARSpeedUpBtnBase::InitBase(AutoRaceItem* slot) {
+  autoRaceItem = slot;
+  // Set, then cleared through the setter, so that the waiting block shows from the start.
+  isBtnAvailable = true;
+  SetBtnAvailable(false);
+}
+
+void ARSpeedUpBtnBase::SetState(bool isInRace) {
+  GetGameObject()->SetActive(isInRace);
+  if (isInRace) UpdateView();
+}
+
+bool ARSpeedUpBtnBase::IsBtnAvailable() {
+  const bool available = WaitingUntil() < Timer::ServerTimeNow() && UsesLeft() > 0;
+  if (available != isBtnAvailable) SetBtnAvailable(available);
+  return available;
+}
+
+void ARSpeedUpBtnBase::SetBtnAvailable(bool available) {
+  isBtnAvailable = available;
+  Show(waitGO, !available);
+  Show(buttonGO, available);
+}
+
+void ARSpeedUpBtnBase::Tick() {
+  if (IsBtnAvailable()) return;
+  const int64_t left = std::max<int64_t>(WaitingUntil() - Timer::ServerTimeNow(), 0);
+  SetText(waitTimerTxt, Timer::GetTimerFormat(static_cast<int32_t>(left)));
+}
+
+// ---------------------------------------------------------------- video button
+
+const Menu::WidgetTable ARAdsSpeedUpBtn::kWidgets{
+    "ARAdsSpeedUpBtn",
+    {
+        {"speedUpAdsCountTxt", &ARAdsSpeedUpBtn::countTxt, "Button/Count"},
+        {"adsSpeedUpBtnGO", &ARAdsSpeedUpBtn::buttonGO, "Button"},
+        {"waitAdsGO", &ARAdsSpeedUpBtn::waitAdsGO, "WaitAds"},
+        {"waitAdsSpeedUpGO", &ARAdsSpeedUpBtn::waitGO, "Wait"},
+        {"adsWaitSpeedUpTimerTxt", &ARAdsSpeedUpBtn::waitTimerTxt, "Wait/Timer"},
+        Menu::OnClick("adsSpeedUpBtnGO", &ARAdsSpeedUpBtn::OnSpeedUpForAdsClick, "Button"),
+    }};
+
+void ARAdsSpeedUpBtn::Configure(const engine::Json& v) { widgets_.Read(v); }
+
+void ARAdsSpeedUpBtn::OnDisable() {
+  ARSpeedUpBtnBase::OnDisable();
   // A routine stops with its object; the wait starts again when the slot races next.
   adsLoadWaiting = {};
   startDelay_.Cancel();
 }
 
+int64_t ARAdsSpeedUpBtn::WaitingUntil() const {
+  auto* model = DataAutoRace::Registered();
+  return model ? model->nextTimeAdsAvailable : INT64_MAX;
+}
+
+int32_t ARAdsSpeedUpBtn::UsesLeft() const {
+  auto* model = DataAutoRace::Registered();
+  return model ? model->advTriesLeft : 0;
+}
+
 void ARAdsSpeedUpBtn::Init(AutoRaceItem* slot, int32_t shift) {
   widgets_.ResolveOnce(*this);
-  autoRaceItem = slot;
   hoursShift = shift;
-  isBtnAvailable = true;
-  SetBtnAvailable(false);
+  InitBase(slot);
   if (auto* model = DataAutoRace::Registered()) model->nextTimeAdsAvailable = 0;
+  StopAdLoad();
+}
+
+void ARAdsSpeedUpBtn::StopAdLoad() {
   if (adsLoadWaiting.Valid()) StopRoutine(adsLoadWaiting);
   adsLoadWaiting = {};
-}
-
-void ARAdsSpeedUpBtn::SetState(bool isInRace) {
-  GetGameObject()->SetActive(isInRace);
-  if (isInRace) UpdateView();
-}
-
-bool ARAdsSpeedUpBtn::IsBtnAvailable() {
-  auto* model = DataAutoRace::Registered();
-  const bool available = model && model->nextTimeAdsAvailable < Timer::ServerTimeNow() && model->advTriesLeft > 0;
-  if (available != isBtnAvailable) SetBtnAvailable(available);
-  return available;
+  startDelay_.Cancel();
 }
 
 void ARAdsSpeedUpBtn::SetBtnAvailable(bool available) {
   isBtnAvailable = available;
-  Show(waitAdsSpeedUpGO, !available);
+  Show(waitGO, !available);
   // The button itself shows only once a video is ready (the wait routine shows it).
-  Show(adsSpeedUpBtnGO, false);
+  Show(buttonGO, false);
   if (!available) {
-    if (adsLoadWaiting.Valid()) StopRoutine(adsLoadWaiting);
-    adsLoadWaiting = {};
+    StopAdLoad();
     Show(waitAdsGO, false);
   } else if (!adsLoadWaiting.Valid()) {
     StartAdLoad();
@@ -151,9 +193,7 @@ void ARAdsSpeedUpBtn::SetBtnAvailable(bool available) {
 }
 
 void ARAdsSpeedUpBtn::UpdateView() {
-  if (adsLoadWaiting.Valid()) StopRoutine(adsLoadWaiting);
-  adsLoadWaiting = {};
-  startDelay_.Cancel();
+  StopAdLoad();
   auto* model = DataAutoRace::Registered();
   if (!model) return;
   if (!IsBtnAvailable()) {
@@ -162,10 +202,10 @@ void ARAdsSpeedUpBtn::UpdateView() {
     Tick();
     return;
   }
-  SetText(speedUpAdsCountTxt, CountText(model->advTriesLeft));
+  SetText(countTxt, CountText(model->advTriesLeft));
   // Until the video is known to be ready the button waits behind the loading mark.
   Show(waitAdsGO, true);
-  Show(adsSpeedUpBtnGO, false);
+  Show(buttonGO, false);
   startDelay_ = engine::Delay::Start(kPollSeconds, engine::WhileAlive(this, &ARAdsSpeedUpBtn::StartAdLoad));
 }
 
@@ -177,7 +217,7 @@ void ARAdsSpeedUpBtn::StartAdLoad() {
 
 engine::Routine ARAdsSpeedUpBtn::WaitAdsLoad() {
   Show(waitAdsGO, true);
-  Show(adsSpeedUpBtnGO, false);
+  Show(buttonGO, false);
   while (true) {
     auto* ads = DarvAds::get();
     if (ads && ads->RewardIsReady()) break;
@@ -185,22 +225,14 @@ engine::Routine ARAdsSpeedUpBtn::WaitAdsLoad() {
   }
   Show(waitAdsGO, false);
   // A pause that began meanwhile (another slot's video) keeps the button hidden.
-  Show(adsSpeedUpBtnGO, isBtnAvailable);
+  Show(buttonGO, isBtnAvailable);
   adsLoadWaiting = {};
-}
-
-void ARAdsSpeedUpBtn::Tick() {
-  if (IsBtnAvailable()) return;
-  auto* model = DataAutoRace::Registered();
-  if (!model) return;
-  const int64_t left = std::max<int64_t>(model->nextTimeAdsAvailable - Timer::ServerTimeNow(), 0);
-  SetText(adsWaitSpeedUpTimerTxt, Timer::GetTimerFormat(static_cast<int32_t>(left)));
 }
 
 void ARAdsSpeedUpBtn::OnSpeedUpForAdsClick() {
   auto* slot = autoRaceItem.Get();
-  auto* view = slot ? slot->View() : nullptr;
-  if (!view || view->IsViewLock()) return;
+  auto* view = View();
+  if (!slot || !view || view->IsViewLock()) return;
   auto* ads = DarvAds::get();
   if (!ads) {
     Logger::LogError("No ads kit for the automatic race's video");
@@ -223,7 +255,7 @@ void ARAdsSpeedUpBtn::OnSpeedUpForAdsClick() {
 
 void ARAdsSpeedUpBtn::OnVideo(bool isFinish) {
   auto* slot = autoRaceItem.Get();
-  auto* view = slot ? slot->View() : nullptr;
+  auto* view = View();
   if (isFinish) {
     Analytics::Send("autoRace_speedUpForAds_finished");
     if (auto* request = Registered<DataAutoRaceSpeedUpAds>())
@@ -237,8 +269,7 @@ void ARAdsSpeedUpBtn::OnVideo(bool isFinish) {
 }
 
 void ARAdsSpeedUpBtn::OnAnswer(IData* answer) {
-  auto* slot = autoRaceItem.Get();
-  auto* view = slot ? slot->View() : nullptr;
+  auto* view = View();
   if (!answer || !answer->IsSuccess()) {
     if (view) view->UnlockButtons();
     return;
@@ -258,75 +289,38 @@ void ARAdsSpeedUpBtn::OnAnswer(IData* answer) {
 const Menu::WidgetTable ARGoldSpeedUpBtn::kWidgets{
     "ARGoldSpeedUpBtn",
     {
-        {"speedUpCountTxt", &ARGoldSpeedUpBtn::speedUpCountTxt, "Button/Count"},
-        {"goldSpeedUpBtnGO", &ARGoldSpeedUpBtn::goldSpeedUpBtnGO, "Button"},
-        {"waitGoldSpeedUpGO", &ARGoldSpeedUpBtn::waitGoldSpeedUpGO, "Wait"},
-        {"goldWaitSpeedUpTimerTxt", &ARGoldSpeedUpBtn::goldWaitSpeedUpTimerTxt, "Wait/Timer"},
+        {"speedUpCountTxt", &ARGoldSpeedUpBtn::countTxt, "Button/Count"},
+        {"goldSpeedUpBtnGO", &ARGoldSpeedUpBtn::buttonGO, "Button"},
+        {"waitGoldSpeedUpGO", &ARGoldSpeedUpBtn::waitGO, "Wait"},
+        {"goldWaitSpeedUpTimerTxt", &ARGoldSpeedUpBtn::waitTimerTxt, "Wait/Timer"},
         {"priceTxt", &ARGoldSpeedUpBtn::priceTxt, "Button/Price"},
         Menu::OnClick("goldSpeedUpBtnGO", &ARGoldSpeedUpBtn::OnSpeedUpForGoldClick, "Button"),
     }};
 
 void ARGoldSpeedUpBtn::Configure(const engine::Json& v) { widgets_.Read(v); }
 
-void ARGoldSpeedUpBtn::OnEnable() {
-  if (!subscribed_) {
-    tick_ = engine::Action<>::Bind(this, &ARGoldSpeedUpBtn::Tick);
-    Timer::onTick.Subscribe(tick_);
-    subscribed_ = true;
-  }
-}
-
-void ARGoldSpeedUpBtn::OnDisable() {
-  if (subscribed_) Timer::onTick.Unsubscribe(tick_);
-  subscribed_ = false;
+int32_t ARGoldSpeedUpBtn::UsesLeft() const {
+  auto* model = DataAutoRace::Registered();
+  return model ? model->goldTriesLeft : 0;
 }
 
 void ARGoldSpeedUpBtn::Init(AutoRaceItem* slot, int32_t goldPrice) {
   widgets_.ResolveOnce(*this);
-  autoRaceItem = slot;
   price = goldPrice;
-  isBtnAvailable = true;
-  SetBtnAvailable(false);
   nextTimeAvailable = 0;
+  InitBase(slot);
   SetText(priceTxt, std::to_string(price));
 }
 
-void ARGoldSpeedUpBtn::SetState(bool isInRace) {
-  GetGameObject()->SetActive(isInRace);
-  if (isInRace) UpdateView();
-}
-
-bool ARGoldSpeedUpBtn::IsBtnAvailable() {
-  auto* model = DataAutoRace::Registered();
-  const bool available = model && nextTimeAvailable < Timer::ServerTimeNow() && model->goldTriesLeft > 0;
-  if (available != isBtnAvailable) SetBtnAvailable(available);
-  return available;
-}
-
-void ARGoldSpeedUpBtn::SetBtnAvailable(bool available) {
-  isBtnAvailable = available;
-  Show(waitGoldSpeedUpGO, !available);
-  Show(goldSpeedUpBtnGO, available);
-}
-
 void ARGoldSpeedUpBtn::UpdateView() {
-  auto* model = DataAutoRace::Registered();
-  if (!model) return;
-  if (model->goldTriesLeft <= 0) nextTimeAvailable = NextDayStart(Timer::ServerTimeNow());
-  else SetText(speedUpCountTxt, CountText(model->goldTriesLeft));
+  if (UsesLeft() <= 0) nextTimeAvailable = NextDayStart(Timer::ServerTimeNow());
+  else SetText(countTxt, CountText(UsesLeft()));
   // The tick re-evaluates whether the button shows.
   if (!isBtnAvailable) Tick();
 }
 
-void ARGoldSpeedUpBtn::Tick() {
-  if (IsBtnAvailable()) return;
-  const int64_t left = std::max<int64_t>(nextTimeAvailable - Timer::ServerTimeNow(), 0);
-  SetText(goldWaitSpeedUpTimerTxt, Timer::GetTimerFormat(static_cast<int32_t>(left)));
-}
-
 void ARGoldSpeedUpBtn::OnSpeedUpForGoldClick() {
-  auto* slot = autoRaceItem.Get();
-  auto* view = slot ? slot->View() : nullptr;
+  auto* view = View();
   auto* ui = view ? view->GetUIManager() : nullptr;
   if (!view || !ui || view->IsViewLock()) return;
   view->LockButtons();
@@ -350,7 +344,7 @@ void ARGoldSpeedUpBtn::OnConfirm() {
   auto* request = Registered<DataAutoRaceSpeedUpGold>();
   if (!slot || !request) {
     Logger::LogError("No automatic race speed-up for gold to send");
-    if (auto* view = slot ? slot->View() : nullptr) view->UnlockButtons();
+    if (auto* view = View()) view->UnlockButtons();
     return;
   }
   request->LoadData(DataCallback::Bind(this, &ARGoldSpeedUpBtn::OnAnswer), {slot->SlotId()});
@@ -360,8 +354,7 @@ void ARGoldSpeedUpBtn::OnConfirm() {
 }
 
 void ARGoldSpeedUpBtn::OnAnswer(IData* answer) {
-  auto* slot = autoRaceItem.Get();
-  auto* view = slot ? slot->View() : nullptr;
+  auto* view = View();
   if (!answer || !answer->IsSuccess()) {
     // The gold lowered at the confirmation was not spent: the server's count comes back.
     Logger::LogWarning("Automatic race speed-up for gold refused; the currencies are read again");

@@ -62,8 +62,45 @@ enum class AutoRaceItemState : int { Undetected = -1, RewardReady = 0, InRace = 
 /// The start of the next day in server time: the next midnight UTC.
 int64_t NextDayStart(int64_t now);
 
-/// Finish now after a rewarded video; waits for a video to be ready and, after a use, 60 s.
-class ARAdsSpeedUpBtn : public engine::Component {
+/// What the two speed-up buttons share: each is shown only while its slot races; while no use
+/// is possible its waiting block counts down to the time it waits for, otherwise its button
+/// shows; it follows the once-a-second tick while shown.
+class ARSpeedUpBtnBase : public engine::Component {
+ public:
+  /// Shown only while its slot races; shown, it redraws.
+  void SetState(bool isInRace);
+  virtual void UpdateView() = 0;
+  /// The countdown while no use is possible.
+  void Tick();
+  /// The waiting time has passed and uses are left; a change shows the button or the waiting
+  /// block.
+  bool IsBtnAvailable();
+  virtual void SetBtnAvailable(bool available);
+
+ protected:
+  /// Once per slot on the screen's first open: the waiting block shows, the button hides.
+  void InitBase(AutoRaceItem* slot);
+  /// Server seconds before which no use is offered.
+  virtual int64_t WaitingUntil() const = 0;
+  virtual int32_t UsesLeft() const = 0;
+  void OnEnable() override;
+  void OnDisable() override;
+  AutoRaceView* View() const;
+
+  engine::Ref<AutoRaceItem> autoRaceItem;
+  bool isBtnAvailable = false;
+  /// The button, the waiting block and its countdown, the uses left.
+  engine::Ref<engine::GameObject> buttonGO, waitGO;
+  engine::Ref<engine::Text> waitTimerTxt, countTxt;
+
+ private:
+  engine::Action<> tick_;
+  bool subscribed_ = false;
+};
+
+/// Finish now after a rewarded video; waits for a video to be ready and, after a use, 60 s (the
+/// pause is DataAutoRace::nextTimeAdsAvailable, shared by every slot).
+class ARAdsSpeedUpBtn : public ARSpeedUpBtnBase {
  public:
   /// Seconds every video button waits after a video speed-up.
   static constexpr int64_t kPauseSeconds = 60;
@@ -72,16 +109,11 @@ class ARAdsSpeedUpBtn : public engine::Component {
   /// Authored values: "speedUpAdsCountTxt", "adsSpeedUpBtnGO" (the button), "waitAdsGO",
   /// "waitAdsSpeedUpGO", "adsWaitSpeedUpTimerTxt" (paths).
   void Configure(const engine::Json& values) override;
-  /// Once per slot on the screen's first open: the waiting block shows, the button hides, and
-  /// the shared pause is cleared.
+  /// Also clears the shared pause and forgets a wait for a video.
   void Init(AutoRaceItem* slot, int32_t hoursShift);
-  /// Shown only while its slot races; shown, it redraws.
-  void SetState(bool isInRace);
-  void UpdateView();
-  void Tick();
-  /// The pause is over and uses are left.
-  bool IsBtnAvailable();
-  void SetBtnAvailable(bool available);
+  void UpdateView() override;
+  /// The button itself shows only once a video is ready.
+  void SetBtnAvailable(bool available) override;
   void OnSpeedUpForAdsClick();
   /// The rewarded video's end, on the main thread.
   void OnVideo(bool isFinish);
@@ -89,60 +121,49 @@ class ARAdsSpeedUpBtn : public engine::Component {
   int32_t HoursShift() const { return hoursShift; }
 
  protected:
-  void OnEnable() override;
+  int64_t WaitingUntil() const override;
+  int32_t UsesLeft() const override;
   void OnDisable() override;
 
  private:
   void StartAdLoad();
+  void StopAdLoad();
   engine::Routine WaitAdsLoad();
   void OnAnswer(IData* answer);
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};
-  engine::Ref<engine::Text> speedUpAdsCountTxt, adsWaitSpeedUpTimerTxt;
-  engine::Ref<engine::GameObject> adsSpeedUpBtnGO, waitAdsGO, waitAdsSpeedUpGO;
-  engine::Ref<AutoRaceItem> autoRaceItem;
+  engine::Ref<engine::GameObject> waitAdsGO;
   int32_t hoursShift = 0;
   engine::RoutineHandle adsLoadWaiting;
   engine::DelayHandle startDelay_;
-  bool isBtnAvailable = false;
-  engine::Action<> tick_;
-  bool subscribed_ = false;
 };
 
 /// Finish now for gold, a few times a day.
-class ARGoldSpeedUpBtn : public engine::Component {
+class ARGoldSpeedUpBtn : public ARSpeedUpBtnBase {
  public:
   /// Authored values: "speedUpCountTxt", "goldSpeedUpBtnGO" (the button), "waitGoldSpeedUpGO",
   /// "goldWaitSpeedUpTimerTxt", "priceTxt" (paths).
   void Configure(const engine::Json& values) override;
   /// Once per slot on the screen's first open; price in gold per use.
   void Init(AutoRaceItem* slot, int32_t price);
-  void SetState(bool isInRace);
-  void UpdateView();
-  void Tick();
-  bool IsBtnAvailable();
-  void SetBtnAvailable(bool available);
+  void UpdateView() override;
   void OnSpeedUpForGoldClick();
   void OnConfirm();
   int32_t Price() const { return price; }
   int64_t NextTimeAvailable() const { return nextTimeAvailable; }
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
+  int64_t WaitingUntil() const override { return nextTimeAvailable; }
+  int32_t UsesLeft() const override;
 
  private:
   void OnAnswer(IData* answer);
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};
-  engine::Ref<engine::Text> speedUpCountTxt, goldWaitSpeedUpTimerTxt, priceTxt;
-  engine::Ref<engine::GameObject> goldSpeedUpBtnGO, waitGoldSpeedUpGO;
-  engine::Ref<AutoRaceItem> autoRaceItem;
+  engine::Ref<engine::Text> priceTxt;
   int32_t price = 0;
+  /// Server seconds; kept by each button.
   int64_t nextTimeAvailable = 0;
-  bool isBtnAvailable = false;
-  engine::Action<> tick_;
-  bool subscribed_ = false;
 };
 
 /// One slot.
