@@ -687,8 +687,9 @@ int AutoRaceView::GetRedAlert() {
 engine::Json AutoRaceView::StateJson() const {
   static constexpr const char* kStates[] = {"RewardReady", "InRace", "InLine", "WaitCarChoose"};
   engine::Json slots = engine::Json::array();
+  // Before the first opening the slots have no class or id yet.
   for (const auto& r : autoRaceItems) {
-    if (!r) continue;
+    if (!r || isFirstOpen) continue;
     const int s = static_cast<int>(r->State());
     engine::Json slot{{"slot", r->SlotId()},
                       {"carType", std::string(Menu::CarTypeName(r->CarType()))},
