@@ -11,6 +11,7 @@
 #include "garage/screens/GarageView.h"
 #include "garage/screens/SelectCarView.h"
 #include "garage/screens/WorkspaceView.h"
+#include "modes/screens/AutoRaceView.h"
 #include "modes/screens/CompainView.h"
 #include "modes/screens/EventPopups.h"
 #include "modes/screens/HalloweenBtnLB.h"
@@ -28,6 +29,22 @@ class CampaignToSelectCar : public Menu::Compain::ISelectCarOpener {
   void Open(Menu::UIManager& ui, std::shared_ptr<GaragePrepareMissionBase> mission, ParentViewPtr parent) override {
     auto info = std::make_shared<Menu::SelectCar::SCOpenInfo>();
     info->SCPM = std::move(mission);
+    ui.OpenWindow(Menu::ViewType::SelectCar, info, std::move(parent));
+  }
+};
+
+// modes/screens → garage/screens: an automatic-race slot chooses a car of its class on the
+// select-car screen, which hands the car back and closes.
+class AutoRaceToSelectCar : public Menu::AutoRace::IAutoRaceCarChoice {
+ public:
+  void Open(Menu::UIManager& ui, Menu::CarType carType, std::function<void(int)> onCar, std::function<void()> onClose,
+            ParentViewPtr parent) override {
+    auto choice = std::make_shared<Menu::SelectCar::SelectCar>();
+    choice->carType = carType;
+    choice->selectCarCallback = std::move(onCar);
+    choice->onCloseCallback = std::move(onClose);
+    auto info = std::make_shared<Menu::SelectCar::SCOpenInfo>();
+    info->selectCar = std::move(choice);
     ui.OpenWindow(Menu::ViewType::SelectCar, info, std::move(parent));
   }
 };
@@ -112,6 +129,7 @@ void RegisterPeerHooks(GameFeatures& f) {
   f.Hook([] {
     engine::Hook<Menu::Compain::ISelectCarOpener>::Install(std::make_shared<CampaignToSelectCar>());
     engine::Hook<IWorkspaceLinks>::Install(std::make_shared<WorkspaceToModes>());
+    engine::Hook<Menu::AutoRace::IAutoRaceCarChoice>::Install(std::make_shared<AutoRaceToSelectCar>());
     engine::Hook<Menu::Events::IEventGarageLinks>::Install(std::make_shared<EventsToGarage>());
     engine::Hook<ISeasonalOfferOpener>::Install(std::make_shared<ChestToSeasonalOffer>());
     engine::Hook<Menu::Tutorial::TutorialScreens>::Install(std::make_shared<TutorialToScreens>());

@@ -24,15 +24,11 @@ constexpr const char* kToken = "tok-e2e-do-not-log-0c9f";
 
 /// The shipped deployment settings with the scripted ads client and a publisher account.
 fs::path WriteConfig(const fs::path& dir) {
-  std::ifstream in(std::string(RACING_SOURCE_DIR) + "/assets/config.json");
-  engine::Json config = engine::Json::parse(in, nullptr, false);
-  config["adsAccountId"] = kAccount;
-  config["adsAccessToken"] = kToken;
-  config["developerAds"] = {
-      {"rewardLoadSeconds", 1.5}, {"rewardComplete", true}, {"interstitial", true}, {"showSeconds", 2}};
-  const fs::path file = dir / "config.json";
-  std::ofstream(file) << config.dump(2);
-  return file;
+  return testsupport::WriteConfig(
+      dir, {{"adsAccountId", kAccount},
+            {"adsAccessToken", kToken},
+            {"developerAds",
+             {{"rewardLoadSeconds", 1.5}, {"rewardComplete", true}, {"interstitial", true}, {"showSeconds", 2}}}});
 }
 
 std::string ReadFile(const fs::path& file) {

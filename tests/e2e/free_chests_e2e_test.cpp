@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <fstream>
 
 #include "engine/core/Json.h"
 #include "support/e2e/GameRun.h"
@@ -23,15 +22,9 @@ using namespace testsupport;
 
 namespace {
 
-fs::path WriteConfig(const fs::path& dir) {
-  std::ifstream in(std::string(RACING_SOURCE_DIR) + "/assets/config.json");
-  engine::Json config = engine::Json::parse(in, nullptr, false);
-  config["developerAds"] = {
-      {"rewardLoadSeconds", 25}, {"rewardComplete", true}, {"interstitial", false}, {"showSeconds", 1}};
-  const fs::path file = dir / "config.json";
-  std::ofstream(file) << config.dump(2);
-  return file;
-}
+const engine::Json kScriptedAds = {
+    {"developerAds",
+     {{"rewardLoadSeconds", 25}, {"rewardComplete", true}, {"interstitial", false}, {"showSeconds", 1}}}};
 
 }  // namespace
 
@@ -47,7 +40,7 @@ TEST(FreeChestsE2E, BothChestsPayOnceAndTheLobbyButtonsCountDownAfterwards) {
   ASSERT_TRUE(Control(
       server,
       {{"freeChests", {{"aid", aid}, {"videoNext", now - 60}, {"fuelOpens", now - 60}, {"fuelClose", now + 3600}}}}));
-  const fs::path config = WriteConfig(dir);
+  const fs::path config = WriteConfig(dir, kScriptedAds);
   auto shot = [&](const char* name) { return "screenshot " + (dir / (std::string(name) + ".png")).string() + "\n"; };
   const std::string script = std::string("waittappable " CHESTS
                                          "AdsChestRewardBtn 30\n"

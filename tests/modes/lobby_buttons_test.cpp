@@ -14,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextCase.h"
+#include "modes/DataAutoRace.h"
 #include "modes/DataCompain.h"
 #include "modes/DataEvents.h"
 #include "modes/DataMarathon.h"
@@ -51,20 +52,6 @@ class LobbyButtonsTest : public menutest::GameMenuFixture {
     for (int l = 1; l <= level; ++l) levels.push_back({{"Lev", l}, {"Stars", l < level || done ? 2 : 0}});
     dm->GetDataModel<DataCompain>()->ParseJson(engine::Json{{"Campaigns", {{{"ID", 8}, {"Levels", levels}}}}});
   }
-  /// The mode models the buttons read, as the test sets them.
-  struct FakeModeModels : ILobbyModeModels {
-    std::function<std::optional<int64_t>()> autoRaceFinishTime;
-    std::optional<int64_t> AutoRaceFinishTime() override {
-      return autoRaceFinishTime ? autoRaceFinishTime() : std::nullopt;
-    }
-  };
-  FakeModeModels& ModeModels() {
-    if (!models) {
-      models = std::make_shared<FakeModeModels>();
-      engine::Hook<ILobbyModeModels>::Install(models);
-    }
-    return *models;
-  }
   void Load() {
     SetProfile(5, "Tester", "de");
     LoadMenu();
@@ -94,7 +81,6 @@ class LobbyButtonsTest : public menutest::GameMenuFixture {
   }
   static bool Grey(engine::Color c) { return std::abs(c.r - c.g) < 0.01f && std::abs(c.g - c.b) < 0.01f; }
 
-  std::shared_ptr<FakeModeModels> models;
   LobbyView* lobby = nullptr;
 };
 
@@ -179,13 +165,17 @@ TEST_F(LobbyButtonsTest, LockedButtonIsGreyIgnoresClicksAndShowsNoBadge) {
   EXPECT_TRUE(lobby->IsOpened());
 }
 
-TEST_F(LobbyButtonsTest, AutoRaceCountdownTicksWhileShownAndIsSilentWithoutItsModel) {
-  int64_t finish = Timer::ServerTimeNow() + 125;
-  bool haveModel = true;
-  ModeModels().autoRaceFinishTime = [&]() -> std::optional<int64_t> {
-    if (!haveModel) return std::nullopt;
-    return finish;
+TEST_F(LobbyButtonsTest, AutoRaceCountdownFollowsTheLatestSlotTicksWhileShownAndIsSilentWithoutSlots) {
+  // The slots as the server sends them: the client shows each finish 5 s early.
+  auto slots = [&](std::vector<int64_t> finishes) {
+    engine::Json data = engine::Json::array();
+    int slot = 0;
+    for (int64_t f : finishes)
+      data.push_back({{"SlotID", slot++}, {"CarID", 1}, {"Start", 0}, {"Finish", f + 5}, {"Loot", nullptr}});
+    dm->GetDataModel<DataAutoRace>()->ParseJson({{"AdvTriesLeft", 5}, {"GoldTriesLeft", 3}, {"Data", data}});
   };
+  int64_t finish = Timer::ServerTimeNow() + 125;
+  slots({finish - 100, finish});
   SetLastMission(31, false);
   Load();
   auto* autorace = Button<LobbyButtonTimeredBase>("Pages/PVP/AutoraceButton");
@@ -201,6 +191,7 @@ TEST_F(LobbyButtonsTest, AutoRaceCountdownTicksWhileShownAndIsSilentWithoutItsMo
   // Hidden on another tab it does not follow the tick; shown again it ticks at once.
   lobby->Tabs()->SelectTab(LobbyTabType::Home);
   finish = Timer::ServerTimeNow() - 5;
+  slots({finish});
   Reopen();
   EXPECT_EQ(autorace->FinishTime(), finish);
   const std::string before = Text("Pages/PVP/AutoraceButton/Timer");
@@ -209,8 +200,8 @@ TEST_F(LobbyButtonsTest, AutoRaceCountdownTicksWhileShownAndIsSilentWithoutItsMo
   lobby->Tabs()->SelectTab(LobbyTabType::PVP);
   EXPECT_EQ(Text("Pages/PVP/AutoraceButton/Timer"), Localizer::GetTextLocalize("lb_chest_ready"));
 
-  // Without the model: no countdown at all.
-  haveModel = false;
+  // Without slots: no countdown at all; below level 7 no badge either.
+  slots({});
   Button<engine::Text>("Pages/PVP/AutoraceButton/Timer")->SetText("");
   Reopen();
   EXPECT_EQ(autorace->FinishTime(), -1);

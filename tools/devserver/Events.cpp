@@ -19,7 +19,6 @@ namespace {
 constexpr int64_t kDay = 86400;
 const std::set<std::string> kEventKeys = {"Location", "ID", "StartsIn", "Lasts", "TriesLeft", "Stars"};
 
-int64_t NextMidnight(int64_t now) { return (now / kDay + 1) * kDay; }
 // 1 Monday .. 7 Sunday; 1970-01-01 was a Thursday.
 int64_t WeekDay(int64_t dayNumber) { return (dayNumber + 3) % 7 + 1; }
 

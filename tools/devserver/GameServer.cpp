@@ -279,6 +279,7 @@ void GameServer::Routes() {
   InstallFreeChests();
   InstallMarathon();
   InstallSkins();
+  InstallAutoRace();
   for (auto& [path, key] : tablePaths) {
     std::string k = key;
     routes[path] = {true, [this, k](Call& c) { return StaticTable(c, k); }};
@@ -605,6 +606,14 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
     }
     if (j.contains("skins")) {
       std::string error = GrantSkins(j["skins"]);
+      if (!error.empty()) {
+        res.status = 400;
+        res.set_content(Json{{"error", error}}.dump(), "application/json");
+        return;
+      }
+    }
+    if (j.contains("autoRace")) {
+      std::string error = SetAutoRace(j["autoRace"]);
       if (!error.empty()) {
         res.status = 400;
         res.set_content(Json{{"error", error}}.dump(), "application/json");
@@ -1084,7 +1093,6 @@ void GameServer::AddFeatureSections(Json& body) const {
   body["Chests"] = Json::array({Json{{"Type", "ChestVar_Benzin"}, {"CurrentStatus", 0}},
                                 Json{{"Type", "ChestVar_Diesel"}, {"CurrentStatus", 0}}});
   body["WeekQuest"] = Json{{"Day", 1}, {"Week", 1}, {"NextTime", now}, {"CompleteTime", 0}, {"IsComplete", 1}};
-  body["AutoRace"] = Json{{"AdvTriesLeft", 3}, {"GoldTriesLeft", 3}, {"Data", Json::array()}};
   body["FriendsAwake"] = Json{{"NewGift", false}, {"NewInvite", false}};
   body["TournamentGlobal"] = TournamentGlobal();
   body["UserData"] = Json{{"P", 0}, {"L", 1}, {"T", 0}, {"CI", 0}, {"CP", 0}};
@@ -1230,6 +1238,7 @@ Answer GameServer::UserData(Call& c) {
   a.body["UserData"] = TournamentState(c.aid, CurrentTournament())["UserData"];
   a.body["VideoReward"] = AdsChestSection(c.aid);
   a.body["EnergyChest"] = FuelChestSection(c.aid);
+  a.body["AutoRace"] = AutoRaceSection(c.aid);
   return a;
 }
 

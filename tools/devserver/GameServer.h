@@ -42,6 +42,9 @@ int64_t IntOf(const Json& j, const char* key, int64_t fallback = 0);
 /// without that row.
 bool StarPrice(const Json* table, int64_t stars, int64_t& shards, int64_t& silver);
 
+/// The server's next midnight (UTC), where the daily counts start again.
+inline int64_t NextMidnight(int64_t now) { return (now / 86400 + 1) * 86400; }
+
 /// True for 127.0.0.0/8, ::1 and "localhost".
 bool IsLoopbackHost(const std::string& host);
 /// The address as a URL's host part: an IPv6 address in brackets ("[::1]"), any other as it is.
@@ -193,6 +196,19 @@ class GameServer {
   int64_t QuestDay(int64_t aid);
   Answer QuestProgress(Call& c);
   Answer QuestTake(Call& c);
+  // Automatic races (AutoRace.cpp): each player's three slots and the day's speed-ups.
+  void InstallAutoRace();
+  const Json& AutoRaceSettings() const;
+  /// The video and gold speed-ups left today, given in full after the server's midnight.
+  std::pair<int64_t, int64_t> AutoRaceTries(int64_t aid);
+  /// {"AdvTriesLeft", "GoldTriesLeft", "Data"}: the "AutoRace" section and the answers' object.
+  Json AutoRaceSection(int64_t aid);
+  Answer AutoRaceSetCar(Call& c);
+  Answer AutoRaceTake(Call& c);
+  Answer AutoRaceSpeedUp(Call& c, bool forGold);
+  /// Control {"LineSeconds", "RaceSeconds"} (each optional, 0 or more): the wait in line and every
+  /// slot's race time from now on.
+  std::string SetAutoRace(const Json& times);
   // Tournaments (Tournament.cpp): boards with the rivals of player.json, tries of the day.
   void InstallTournament();
   /// The tournament a race names: mission id 31 carries it as the level.

@@ -7,12 +7,6 @@
 
 namespace devserver {
 
-namespace {
-
-int64_t NextMidnight(int64_t now) { return (now / 86400 + 1) * 86400; }
-
-}  // namespace
-
 void GameServer::InstallQuests() {
   db.Exec(R"sql(
 CREATE TABLE IF NOT EXISTS quest_days(aid INTEGER PRIMARY KEY REFERENCES players(aid), reset_time INTEGER NOT NULL);

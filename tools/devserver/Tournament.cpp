@@ -15,8 +15,6 @@ constexpr int64_t kTournamentMission = 31;
 // Rivals get account ids no player reaches.
 constexpr int64_t kRivalAid = 1000000;
 
-int64_t NextMidnight(int64_t now) { return (now / 86400 + 1) * 86400; }
-
 std::string Text(const Json& j, const char* key, const char* fallback) {
   return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : fallback;
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextCase.h"
+#include "modes/DataAutoRace.h"
 #include "modes/DataCompain.h"
 #include "modes/DataMarathon.h"
 #include "modes/screens/CompainView.h"
@@ -48,7 +49,6 @@ int32_t CompletedPercent(bool heroic) {
   return progress ? progress->GetCompletedPercent(heroic) : 0;
 }
 
-ILobbyModeModels& ModeModels() { return engine::Hook<ILobbyModeModels>::Get(); }
 
 // A localised text with its "{0}" replaced by a number (appended when the text has none).
 std::string Formatted(const std::string& key, int32_t value) {
@@ -373,7 +373,8 @@ const Menu::WidgetTable AutoraceLB::kWidgets{"AutoraceLB",
 void AutoraceLB::BindParts() { widgets_.Resolve(*this); }
 
 void AutoraceLB::OnOpen() {
-  const auto end = ModeModels().AutoRaceFinishTime();
+  auto* races = DataAutoRace::Registered();
+  const auto end = races ? races->LatestEndTime() : std::nullopt;
   finishTime = end ? *end : -1;
   if (isOpened) {
     SetText(littleDescTxt, "");

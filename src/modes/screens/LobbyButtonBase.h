@@ -35,15 +35,6 @@ namespace Menu::Lobby {
 
 class LobbyView;
 
-/// What the buttons read of the automatic-race model, which comes with its screen
-/// (engine::Hook<ILobbyModeModels>); until then its button shows no countdown.
-class ILobbyModeModels {
- public:
-  virtual ~ILobbyModeModels() = default;
-  /// The latest end time over the automatic-race slots; none without slots.
-  virtual std::optional<int64_t> AutoRaceFinishTime() { return std::nullopt; }
-};
-
 /// The main campaign's open level: the level of its last mission, or one past it once that
 /// mission is done (the whole regular track complete counts as 361). 1 without a campaign.
 int32_t OpenLevel(const std::optional<std::pair<int32_t, bool>>& lastMission);

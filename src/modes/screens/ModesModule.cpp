@@ -6,12 +6,14 @@
 #include "data/FeatureModels.h"
 #include "engine/core/Hook.h"
 #include "engine/core/Json.h"
+#include "modes/DataAutoRace.h"
 #include "modes/DataCompain.h"
 #include "modes/DataCompainRaceAutoFinish.h"
 #include "modes/DataEvents.h"
 #include "modes/DataMarathon.h"
 #include "modes/DataTextQuest.h"
 #include "modes/DataTournament.h"
+#include "modes/screens/AutoRaceView.h"
 #include "modes/screens/CompainView.h"
 #include "modes/screens/EventPopups.h"
 #include "modes/screens/EventsView.h"
@@ -107,6 +109,15 @@ engine::Json QuestsReport() {
 DataTournament* Tournament() {
   auto* dm = DataManager::Instance();
   return dm ? dm->GetDataModel<DataTournament>() : nullptr;
+}
+
+// The automatic races' screen: its slots in display order and the day's counters (null without
+// the screen).
+engine::Json AutoRaceReport() {
+  auto* ui = Menu::UIManager::Instance();
+  auto* view =
+      ui ? dynamic_cast<Menu::AutoRace::AutoRaceView*>(ui->GetViewController(Menu::ViewType::AutoRace)) : nullptr;
+  return view ? view->StateJson() : engine::Json(nullptr);
 }
 
 // The events screen as the player last saw it (null while it has never been opened).
@@ -210,6 +221,17 @@ void RegisterModesFeature(GameFeatures& f) {
   f.Model<DataMarathonMissionComplete>("DataMarathonMissionComplete");
   f.Model<DataMarathonReset>("DataMarathonReset");
   f.Section<DataMarathon>("MaratonData");
+  // the automatic races
+  f.Component<Menu::AutoRace::AutoRaceView>("Menu::AutoRace::AutoRaceView");
+  f.Component<Menu::AutoRace::AutoRaceItem>("Menu::AutoRace::AutoRaceItem");
+  f.Component<Menu::AutoRace::ARAdsSpeedUpBtn>("Menu::AutoRace::ARAdsSpeedUpBtn");
+  f.Component<Menu::AutoRace::ARGoldSpeedUpBtn>("Menu::AutoRace::ARGoldSpeedUpBtn");
+  f.Model<DataAutoRace>("DataAutoRace");
+  f.Model<DataAutoRaceSetCar>("DataAutoRaceSetCar");
+  f.Model<DataAutoRaceGetReward>("DataAutoRaceGetReward");
+  f.Model<DataAutoRaceSpeedUpAds>("DataAutoRaceSpeedUpAds");
+  f.Model<DataAutoRaceSpeedUpGold>("DataAutoRaceSpeedUpGold");
+  f.Section<DataAutoRace>("AutoRace");
   f.Model<DataTournament>("DataTournament");
   f.Model<DataTournamentResults>("DataTournamentResults");
   f.AddSection("TournamentGlobal", [](const engine::Json& global) {
@@ -224,6 +246,8 @@ void RegisterModesFeature(GameFeatures& f) {
   f.Report("events", &EventsReport);
   // The marathon screen: the ladder's levels, the reward summary, the start and reset buttons.
   f.Report("marathon", &MarathonReport);
+  // The automatic races: each slot's state, car and times, and the speed-ups left today.
+  f.Report("autoRace", &AutoRaceReport);
 
   f.Hook([] { engine::Hook<Menu::Race::MissionMenuHooks>::Install(std::make_shared<ModeScreensMissionMenu>()); });
 }

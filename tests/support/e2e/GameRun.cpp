@@ -150,4 +150,13 @@ engine::Json BuiltInTable(const std::string& asset) {
   return engine::Json::parse(s.str(), nullptr, false);
 }
 
+std::filesystem::path WriteConfig(const std::filesystem::path& dir, const engine::Json& changes) {
+  std::ifstream in(std::filesystem::path(RACING_SOURCE_DIR) / "assets/config.json");
+  engine::Json config = engine::Json::parse(in, nullptr, false);
+  for (const auto& [key, value] : changes.items()) config[key] = value;
+  const std::filesystem::path file = dir / "config.json";
+  std::ofstream(file) << config.dump(2);
+  return file;
+}
+
 }  // namespace testsupport

@@ -97,6 +97,9 @@ bool Control(const DevServerProcess& server, const engine::Json& body);
 engine::Json BuiltInTable(const std::string& asset);
 /// Requests the stand-in has answered, by path.
 engine::Json Requests(const DevServerProcess& server);
+/// The shipped deployment settings (assets/config.json) with the given keys set (the scripted
+/// ads client's "developerAds", say), written to dir/config.json for the runner's --config.
+std::filesystem::path WriteConfig(const std::filesystem::path& dir, const engine::Json& changes);
 
 /// After a race's finish window: the lobby again, with the result screen over it taken care of
 /// (the reward taken, third place's lose screen after it, or the lose screen closed).
