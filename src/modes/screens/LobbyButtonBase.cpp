@@ -49,7 +49,6 @@ int32_t CompletedPercent(bool heroic) {
   return progress ? progress->GetCompletedPercent(heroic) : 0;
 }
 
-
 // A localised text with its "{0}" replaced by a number (appended when the text has none).
 std::string Formatted(const std::string& key, int32_t value) {
   std::string s = Localizer::GetTextLocalize(key);
