@@ -26,7 +26,7 @@ GREEN, RED, GREY = '#43A047', '#C62828', '#616161'
 GIFT = {'NotReceived': '#455A64', 'Received': '#FFB300', 'Opened': '#8D6E63', 'NotSent': '#43A047', 'Sent': '#263238'}
 GIFT_MARK = {'NotReceived': '-', 'Received': '!', 'Opened': '\u2713', 'NotSent': '\u2192', 'Sent': '\u2713'}
 
-ROW_W, ROW_H = 820, 84
+ROW_W, ROW_H = 880, 84
 
 
 def left(pos, size):
@@ -64,12 +64,12 @@ def friend_item():
         node('InnerBack', [left((0, 0), (8, ROW_H)), image(ACCENT, raycastTarget=False)], active=False),
         node('UserInfo', [fill(), info], [
             node('Avatar', [left((14, 0), (64, 64)), image('#90A4AE', raycastTarget=False)]),
-            node('NickName', [left((92, 16), (330, 36)), text('', 24, 'white', 'MiddleLeft', bold=True,
+            node('NickName', [left((92, 16), (420, 36)), text('', 22, 'white', 'MiddleLeft', bold=True,
                                                              richText=False)]),
-            node('Online', [left((92, -20), (330, 28)), text('', 18, '#81C784', 'MiddleLeft', richText=False)]),
-            node('Power', [left((430, 0), (90, 36)), text('0', 22, '#FFC107', 'MiddleLeft', bold=True)]),
-            node('Flag', [left((530, 0), (36, 24)), image('#B0BEC5', raycastTarget=False)]),
-            node('Country', [left((572, 0), (50, 30)), text('', 18, '#CFD8DC', 'MiddleLeft')]),
+            node('Online', [left((92, -20), (420, 28)), text('', 18, '#81C784', 'MiddleLeft', richText=False)]),
+            node('Power', [left((520, 0), (80, 36)), text('0', 22, '#FFC107', 'MiddleLeft', bold=True)]),
+            node('Flag', [left((606, 0), (36, 24)), image('#B0BEC5', raycastTarget=False)]),
+            node('Country', [left((648, 0), (46, 30)), text('', 18, '#CFD8DC', 'MiddleLeft')]),
         ]),
         small_button('InviteButton', (-12, 0), (160, 50), GREEN, 'frnd_invite'),
         small_button('ConfirmButton', (-100, 0), (80, 50), GREEN, 'frnd_accept'),
@@ -145,19 +145,19 @@ def friends_tab():
              'scrollRect': 'List', 'friendItemPrefab': 'menu/social/FriendItem'}
     panel = {'type': 'Menu::Friends::FTabRightPanel', 'titleTxt': 'Title', 'timerTxt': 'Timer',
              'activeBtnGO': 'GiftButton', 'disableBtnGO': 'GiftButtonOff'}
-    right_panel = node('Right', [rect((420, -40), (320, 520)), image('#12516B'), panel], [
-        label('Title', '', (0, 200), (300, 50), 28, '#FFD54F'),
-        label('DayLabel', 'frnd_gift_day', (0, 80), (300, 40), 22, '#CFD8DC', local=True),
-        label('Timer', '', (0, 40), (300, 44), 30, 'white'),
-        button('GiftButton', (0, -120), (260, 80), GREEN, 'frnd_gift_send', font=24),
-        node('GiftButtonOff', [rect((0, -120), (260, 80)), image(GREY)], [
+    right_panel = node('Right', [rect((450, -40), (280, 520)), image('#12516B'), panel], [
+        label('Title', '', (0, 200), (260, 50), 28, '#FFD54F'),
+        label('DayLabel', 'frnd_gift_day', (0, 80), (260, 40), 22, '#CFD8DC', local=True),
+        label('Timer', '', (0, 40), (260, 44), 30, 'white'),
+        button('GiftButton', (0, -120), (250, 80), GREEN, 'frnd_gift_send', font=22),
+        node('GiftButtonOff', [rect((0, -120), (250, 80)), image(GREY)], [
             node('Label', [fill(), text('frnd_gift_wait', 24, '#BDBDBD', local=True)]),
         ], active=False),
     ])
     right_panel['children'][3]['active'] = False
     return node('FriendsTab', [fill(), {'type': 'Menu::Friends::FriendsTab', 'friendItems': 'Items',
                                         'rightPanel': 'Right', 'friendTabBtn': 'Tabs/FriendsTabButton'}], [
-        node('Items', [rect((-180, -40), (840, 520)), items], [scroll_list('List', (0, 0), (840, 520))]),
+        node('Items', [rect((-150, -40), (900, 520)), items], [scroll_list('List', (0, 0), (900, 520))]),
         right_panel,
     ], active=False)
 

@@ -161,6 +161,8 @@ void FInvTabItems::UpdateList(RowList& rows, const FriendList& players, engine::
     row->SetSelectState(false);
     row->SetFriendInfo(players[i]);
     const auto& p = *players[i];
+    // A player found may also be proposed: the two rows keep apart by name.
+    if (&rows == &searchList) row->GetGameObject()->SetName("Found" + std::to_string(p.aid));
     row->SetState(p.isISandInvite       ? FriendItemState::Invited
                   : p.isSandInviteForMe ? FriendItemState::InviteRequest
                                         : FriendItemState::InviteRecomended);
