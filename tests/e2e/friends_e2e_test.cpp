@@ -7,8 +7,6 @@
 // start-up data and the ping.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,13 +39,6 @@ std::string Lines(const std::vector<std::string>& lines) {
   std::string s;
   for (const auto& l : lines) s += l + "\n";
   return s;
-}
-
-engine::Json ReadJson(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  return engine::Json::parse(s.str(), nullptr, false);
 }
 
 }  // namespace
@@ -136,7 +127,7 @@ TEST(FriendsE2E, InviteTabSearchAnswersFriendsTabGiftsAndTheBadges) {
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
 
   // The invite tab: the invitations first, then the recommendations, each with its state.
-  const engine::Json invite = ReadJson(dir / "invite.json")["friends"];
+  const engine::Json invite = ReadJsonFile(dir / "invite.json")["friends"];
   ASSERT_TRUE(invite.is_object()) << invite.dump();
   EXPECT_EQ(invite["tab"], 0);
   EXPECT_EQ(Aids(invite["invite"]["rows"]), (std::vector<int>{900001, 900002, 900003, 900004, 900005}))
@@ -146,19 +137,19 @@ TEST(FriendsE2E, InviteTabSearchAnswersFriendsTabGiftsAndTheBadges) {
   // The Cyrillic nickname is cut for an invitation's buttons, whole code points only.
   EXPECT_EQ(invite["invite"]["rows"][1]["nickName"], "Алексей Гонщик");
   EXPECT_EQ(invite["invite"]["rows"][2]["nickName"], "Hillclimber_Supreme_2024x") << "25 characters fit";
-  const engine::Json search = ReadJson(dir / "search.json")["friends"]["invite"];
+  const engine::Json search = ReadJsonFile(dir / "search.json")["friends"]["invite"];
   EXPECT_EQ(Aids(search["rows"]), (std::vector<int>{900005})) << search.dump();
   EXPECT_EQ(search["search"], "snow");
 
   // The friends tab: the seeded friend selected, its gift waiting; the accepted one to send to.
-  const engine::Json friends = ReadJson(dir / "friends.json")["friends"]["friends"];
+  const engine::Json friends = ReadJsonFile(dir / "friends.json")["friends"]["friends"];
   ASSERT_TRUE(friends.is_object()) << friends.dump();
   EXPECT_EQ(Aids(friends["rows"]), (std::vector<int>{900006, 900001})) << friends.dump();
   EXPECT_TRUE(friends["rows"][0]["selected"]);
   EXPECT_EQ(friends["rows"][0]["gifts"], (engine::Json{{"sent", 0}, {"received", 1}}));
   EXPECT_EQ(friends["giftButton"], "Ready");
   EXPECT_FALSE(friends["timer"].get<std::string>().empty());
-  const engine::Json gifts = ReadJson(dir / "gifts.json")["friends"]["friends"];
+  const engine::Json gifts = ReadJsonFile(dir / "gifts.json")["friends"]["friends"];
   EXPECT_EQ(gifts["rows"][0]["gifts"], (engine::Json{{"sent", 1}, {"received", 2}})) << gifts.dump();
   EXPECT_EQ(gifts["giftButton"], "Wait");
   EXPECT_EQ(run.state["player"].value("silver", 0), 1050) << "the opened gift: " << run.state["player"].dump();
