@@ -24,11 +24,11 @@ std::string CutCodePoints(const std::string& s, int limit) {
   return s.substr(0, i);
 }
 
-Text* LabelAt(GameObject& from, const std::string& path) {
+Text* LabelAt(GameObject& from, const std::string& path, bool warn) {
   if (path.empty()) return nullptr;
   GameObject* g = FindRelative(from, path);
   Text* t = g ? g->GetComponent<Text>() : nullptr;
-  if (!t) Log::Warning("'", PathOf(from), "': input field label '", path, "' not found");
+  if (!t && warn) Log::Warning("'", PathOf(from), "': input field label '", path, "' not found");
   return t;
 }
 
@@ -41,15 +41,21 @@ void InputField::Configure(const Json& v) {
   placeholderPath_ = r.String("placeholder", placeholderPath_);
   characterLimit_ = r.Int("characterLimit", characterLimit_);
   text_ = CutCodePoints(r.String("text", text_), characterLimit_);
+  bound_ = false;
 }
 
 void InputField::Awake() {
   Selectable::Awake();
-  textComponent_ = LabelAt(*GetGameObject(), textPath_);
-  placeholder_ = LabelAt(*GetGameObject(), placeholderPath_);
+  BindLabels(true);
+  ShowValue();
+}
+
+void InputField::BindLabels(bool warn) {
+  bound_ = true;
+  textComponent_ = LabelAt(*GetGameObject(), textPath_, warn);
+  placeholder_ = LabelAt(*GetGameObject(), placeholderPath_, warn);
   // A typed value is shown as it was typed, never read as mark-up.
   if (auto* t = textComponent_.Get()) t->SetSupportRichText(false);
-  ShowValue();
 }
 
 void InputField::SetText(std::string text) { Set(std::move(text), true); }
@@ -64,6 +70,8 @@ void InputField::Set(std::string text, bool notify) {
 }
 
 void InputField::ShowValue() {
+  // Labels named after the field woke (set up from code) are found on first use.
+  if (!bound_) BindLabels(false);
   if (auto* t = textComponent_.Get()) t->SetText(text_);
   if (auto* p = placeholder_.Get()) p->GetGameObject()->SetActive(text_.empty());
 }

@@ -39,11 +39,13 @@ class InputField : public Selectable {
  private:
   void Set(std::string text, bool notify);
   void ShowValue();
+  void BindLabels(bool warn);
   std::string text_;
   std::string textPath_, placeholderPath_;
   Ref<Text> textComponent_, placeholder_;
   int characterLimit_ = 0;
   bool focused_ = false;
+  bool bound_ = false;
 };
 
 }  // namespace engine
