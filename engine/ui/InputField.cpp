@@ -6,6 +6,7 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/ObjectPath.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextCase.h"
 
 namespace engine {
 namespace {
@@ -14,14 +15,7 @@ bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0
 
 // The first limit code points of s (all of it for 0).
 std::string CutCodePoints(const std::string& s, int limit) {
-  if (limit <= 0) return s;
-  size_t i = 0;
-  int n = 0;
-  while (i < s.size()) {
-    if (!IsContinuation(s[i]) && n++ == limit) break;
-    ++i;
-  }
-  return s.substr(0, i);
+  return limit <= 0 ? s : FirstCodePoints(s, static_cast<size_t>(limit));
 }
 
 Text* LabelAt(GameObject& from, const std::string& path, bool warn) {

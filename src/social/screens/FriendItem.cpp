@@ -12,6 +12,7 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextCase.h"
 #include "social/screens/FriendsView.h"
 #include "social/screens/WidgetParts.h"
 
@@ -21,33 +22,14 @@ namespace {
 
 using Menu::Social::Show;
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-size_t CodePoints(const std::string& s) {
-  size_t n = 0;
-  for (char c : s)
-    if (!IsContinuation(c)) ++n;
-  return n;
-}
-
-// The byte length of the first n code points.
-size_t BytesOf(const std::string& s, size_t n) {
-  size_t i = 0, seen = 0;
-  while (i < s.size()) {
-    if (!IsContinuation(s[i]) && seen++ == n) break;
-    ++i;
-  }
-  return i;
-}
-
 // Since this long without activity, a player counts as offline.
 constexpr int64_t kOfflineAfterSeconds = 900;
 
 }  // namespace
 
 std::string CutNickName(const std::string& nickName, int max) {
-  if (max > 33 || max < 1 || CodePoints(nickName) <= static_cast<size_t>(max)) return nickName;
-  return nickName.substr(0, BytesOf(nickName, static_cast<size_t>(max - 1))) + "...";
+  if (max > 33 || max < 1 || engine::CodePointCount(nickName) <= static_cast<size_t>(max)) return nickName;
+  return engine::FirstCodePoints(nickName, static_cast<size_t>(max - 1)) + "...";
 }
 
 // ---------------------------------------------------------------- details
