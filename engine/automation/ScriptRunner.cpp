@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/ObjectPath.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -97,7 +98,7 @@ struct Shape {
 constexpr Shape kShapes[] = {
     {"wait", 1, 1},       {"waitframes", 1, 1}, {"waitactive", 1, 2}, {"waittappable", 1, 2}, {"tap", 1, 1},
     {"tapif", 1, 2},      {"press", 1, 1},      {"release", 1, 1},    {"key", 1, 1},          {"hold", 2, 2},
-    {"screenshot", 1, 1}, {"state", 1, 1},      {"expect", 2, 1000},  {"quit", 0, 1},
+    {"screenshot", 1, 1}, {"state", 1, 1},      {"expect", 2, 1000},  {"quit", 0, 1},         {"type", 2, 2},
 };
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
@@ -274,6 +275,23 @@ bool ScriptRunner::Step(Command& c) {
     GameObject* g = FindByPath(c.args[0]);
     const bool ready = g && g->ActiveInHierarchy() && Unreachable(*g).empty();
     if (!ready) return Time::RealtimeSinceStartup() - startTime_ >= limit;
+  }
+  if (verb == "type") {
+    // What a player's typing into the field leaves there: the whole new value at once.
+    GameObject* g = FindByPath(c.args[0]);
+    auto* field = g ? g->GetComponent<InputField>() : nullptr;
+    std::string why = !g                         ? "no such object"
+                      : !g->ActiveInHierarchy()  ? "the object is inactive"
+                      : !field                   ? "no input field there"
+                      : !field->IsInteractable() ? "the input field is not interactable"
+                                                 : Unreachable(*g);
+    if (!why.empty()) {
+      Fail(c, "type " + c.args[0] + ": " + why);
+      return false;
+    }
+    field->Focus(true);
+    field->SetText(c.args[1]);
+    return true;
   }
   if (verb == "tap" || verb == "tapif") {
     GameObject* g = FindByPath(c.args[0]);

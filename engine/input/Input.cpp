@@ -22,6 +22,7 @@ struct State {
   std::vector<Touch> touches;   // fingers, this frame
   std::vector<Touch> pointers;  // touches, or the mouse
   std::vector<Event> queue;
+  std::string typedPending, typed;
   std::mutex mutex;
 };
 State& S() {
@@ -62,6 +63,11 @@ Vector2 Input::MousePosition() { return S().mousePos; }
 int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
 Touch Input::GetTouch(int i) { return (i >= 0 && i < TouchCount()) ? S().touches[i] : Touch{}; }
 const std::vector<Touch>& Input::Pointers() { return S().pointers; }
+const std::string& Input::TypedText() { return S().typed; }
+void Input::TypeText(const std::string& text) {
+  std::lock_guard lock(S().mutex);
+  S().typedPending += text;
+}
 
 void Input::Press(KeyCode k) { Queue({Event::KeyPress, static_cast<int>(k), {}}); }
 void Input::Release(KeyCode k) { Queue({Event::KeyRelease, static_cast<int>(k), {}}); }
@@ -77,6 +83,8 @@ void Input::BeginFrame() {
   {
     std::lock_guard lock(s.mutex);
     events.swap(s.queue);
+    s.typed.clear();
+    s.typed.swap(s.typedPending);
   }
   for (auto& k : s.keys) k.down = k.up = false;
   for (auto& m : s.mouse) m.down = m.up = false;
@@ -173,6 +181,8 @@ void Input::Reset() {
   s.touches.clear();
   s.pointers.clear();
   s.queue.clear();
+  s.typed.clear();
+  s.typedPending.clear();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // press and release within one frame still give both edges.
 // Screen coordinates are pixels with the origin at the lower-left corner, y up.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -65,6 +66,8 @@ class Input {
   static Touch GetTouch(int index);
   /// Every pointer this frame (touches, or the mouse as pointer id -1).
   static const std::vector<Touch>& Pointers();
+  /// The text the keyboard typed this frame (UTF-8), for the focused input field.
+  static const std::string& TypedText();
 
   // --- feeding (platform layer, scripts, tests)
   static void Press(KeyCode key);
@@ -74,6 +77,8 @@ class Input {
   static void PointerDown(int id, Vector2 position);
   static void PointerMove(int id, Vector2 position);
   static void PointerUp(int id, Vector2 position);
+  /// Text typed on the keyboard (UTF-8), seen in the next frame's TypedText.
+  static void TypeText(const std::string& text);
 
   /// Applies what was fed since the last frame; the runtime calls it first thing each frame.
   static void BeginFrame();

@@ -1005,6 +1005,9 @@ bool Renderer::PumpEvents() {
         else Input::Release(k);
         break;
       }
+      case SDL_TEXTINPUT:
+        Input::TypeText(e.text.text);
+        break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         Input::MouseMove({e.motion.x * sx, h - e.motion.y * sy});

@@ -1,6 +1,7 @@
 #include "engine/core/Templates.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -19,6 +20,7 @@ void RegisterUiComponents() {
   Templates::RegisterComponent<Toggle>("Toggle");
   Templates::RegisterComponent<ToggleGroup>("ToggleGroup");
   Templates::RegisterComponent<Slider>("Slider");
+  Templates::RegisterComponent<InputField>("InputField");
   Templates::RegisterComponent<ScrollRect>("ScrollRect");
   Templates::RegisterComponent<HorizontalLayoutGroup>("HorizontalLayoutGroup");
   Templates::RegisterComponent<VerticalLayoutGroup>("VerticalLayoutGroup");

@@ -66,4 +66,24 @@ std::string ToUpperUnicode(std::string_view s) {
   return out;
 }
 
+namespace {
+bool Continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+}  // namespace
+
+size_t CodePointCount(std::string_view s) {
+  size_t n = 0;
+  for (char c : s)
+    if (!Continues(c)) ++n;
+  return n;
+}
+
+std::string FirstCodePoints(std::string_view s, size_t n) {
+  size_t i = 0, seen = 0;
+  while (i < s.size()) {
+    if (!Continues(s[i]) && seen++ == n) break;
+    ++i;
+  }
+  return std::string(s.substr(0, i));
+}
+
 }  // namespace engine

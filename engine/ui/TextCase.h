@@ -1,6 +1,6 @@
 #pragma once
 // Upper-casing of UTF-8 text for Latin, Cyrillic and Greek letters; other characters and
-// invalid bytes pass unchanged.
+// invalid bytes pass unchanged. And counting and cutting UTF-8 text by code points.
 #include <string>
 #include <string_view>
 
@@ -9,5 +9,9 @@ namespace engine {
 std::string ToUpperUnicode(std::string_view utf8);
 /// Upper-case form of one code point (the point itself when it has none in those scripts).
 char32_t ToUpperCodePoint(char32_t c);
+/// The number of code points (bytes that do not continue a sequence).
+size_t CodePointCount(std::string_view utf8);
+/// The first n code points, never ending inside a sequence (the whole text when it has fewer).
+std::string FirstCodePoints(std::string_view utf8, size_t n);
 
 }  // namespace engine

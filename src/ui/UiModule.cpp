@@ -12,6 +12,7 @@
 #include "engine/core/Hook.h"
 #include "net/RequestController.h"
 #include "net/TransportOverlay.h"
+#include "social/DataFriends.h"
 #include "social/DataMail.h"
 #include "ui/BaseView.h"
 #include "ui/Chest.h"
@@ -166,12 +167,15 @@ class MenuTransportOverlay : public ITransportOverlay {
   }
 };
 
-// The ping's news: the letters replace the mail, and the lobby's badges follow them (the
-// friends' news come with their screen).
+// The ping's news: the letters replace the mail, the friends' news set the friends' alert
+// flags, and the lobby's badges follow them.
 class MenuPingNews : public IPingNews {
  public:
   void Mail(const engine::Json& letters) override {
     if (auto* mail = Model<DataMail>()) mail->ParseMailArray(letters);
+  }
+  void FriendsAwake(const engine::Json& news) override {
+    if (auto* friends = Model<DataFriendsPropose>()) friends->ParseFriendsAwake(news);
   }
   void RefreshRedAlerts() override {
     if (auto* ui = Menu::UIManager::Instance())

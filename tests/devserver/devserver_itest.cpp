@@ -205,10 +205,10 @@ TEST_F(DevServerTest, EveryStaticTableAnswersItsAnnouncedVersion) {
 
 TEST_F(DevServerTest, UnservedPathsAnswerAClearError) {
   Session s = Login();
-  auto r = Post("/friends/list", {}, &s);
+  auto r = Post("/clan/list", {}, &s);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 404);
-  EXPECT_NE(r->body.find("/friends/list"), std::string::npos);
+  EXPECT_NE(r->body.find("/clan/list"), std::string::npos);
 }
 
 TEST_F(DevServerTest, RepeatedRequestIdChangesStateOnce) {
@@ -1004,4 +1004,64 @@ TEST_F(DevServerTest, SkinsAreOwnedBeforeTheyAreWornAndShardsOpenACar) {
   EXPECT_GE(opened["Car"]["Level"], 1);
   EXPECT_TRUE(opened.contains("Power"));
   EXPECT_EQ(PostJson("/user/car/starsup", {{"CarID", "77", "", ""}}, &s)["error"], "car is not opened");
+}
+
+TEST_F(DevServerTest, FriendsInvitationsGiftsAndLimitsFollowTheStandInsState) {
+  Session s = Login();
+  auto aidField = [](int64_t aid) {
+    return httplib::MultipartFormDataItems{{"FriendAid", std::to_string(aid), "", ""}};
+  };
+  auto aids = [](const Json& list, const char* key) {
+    std::vector<int64_t> out;
+    for (auto& p : list) out.push_back(key ? p[key]["Aid"].get<int64_t>() : p["Aid"].get<int64_t>());
+    return out;
+  };
+  // A new player: the seeded invitations, a friend whose gift waits, both news set.
+  Json all = PostJson("/userdata/all_gzip", {}, &s);
+  EXPECT_EQ(all["FriendsAwake"], (Json{{"NewGift", true}, {"NewInvite", true}}));
+  Json propose = PostJson("/friends/propose", {}, &s);
+  EXPECT_EQ(aids(propose["Invites"], nullptr), (std::vector<int64_t>{900001, 900002}));
+  EXPECT_EQ(aids(propose["Recommended"], nullptr), (std::vector<int64_t>{900003, 900004, 900005}));
+  EXPECT_EQ(propose["C"], 1);
+  EXPECT_EQ(propose["FriendAwake"]["NewInvite"], true) << "told before they count as seen";
+  EXPECT_EQ(PostJson("/userdata/redalert", {}, &s)["FriendsAwake"]["NewInvite"], false);
+
+  // Invite one, decline one, accept one; refused actions answer 412 or 417 and change nothing.
+  PostJson("/friends/sendinvite", aidField(900003), &s);
+  PostJson("/friends/declineinvite", aidField(900002), &s);
+  PostJson("/friends/acceptinvite", aidField(900001), &s);
+  PostJson("/friends/acceptinvite", aidField(900002), &s, "", 417);
+  PostJson("/friends/sendinvite", aidField(900001), &s, "", 412);
+  PostJson("/friends/sendinvite", aidField(12345), &s, "", 417);
+  PostJson("/friends/delete", aidField(900005), &s, "", 417);
+  Json found = PostJson("/friends/find", {{"Nickname", "UN", "", ""}}, &s)["Data"];
+  ASSERT_EQ(aids(found, "Friend"), (std::vector<int64_t>{900001})) << found.dump();  // "Dune Runner"
+  EXPECT_EQ(found[0]["Invites"], (Json{{"Send", 0}, {"Inbox", 0}}));
+  found = PostJson("/friends/find", {{"Nickname", "hill", "", ""}}, &s)["Data"];
+  EXPECT_EQ(found[0]["Invites"]["Send"], 1);
+  EXPECT_TRUE(PostJson("/friends/find", {{"Nickname", "", "", ""}}, &s)["Data"].empty());
+
+  Json list = PostJson("/friends/list", {}, &s);
+  EXPECT_EQ(aids(list["Friends"], "Friend"), (std::vector<int64_t>{900006, 900001}));
+  EXPECT_EQ(list["Friends"][0]["Gifts"], (Json{{"S", 0}, {"W", 1}}));
+  EXPECT_EQ(list["Options"]["ValidTill"].get<int64_t>() % 86400, 0);
+
+  // The gifts: all sent, the waiting one opened once.
+  Json gifts = PostJson("/friends/sendopenall", {}, &s);
+  EXPECT_EQ(gifts["Friends"][0]["Gifts"], (Json{{"S", 1}, {"W", 2}}));
+  EXPECT_EQ(gifts["Friends"][1]["Gifts"], (Json{{"S", 1}, {"W", 0}}));
+  ASSERT_TRUE(gifts["Loot"].is_array()) << gifts.dump();
+  EXPECT_TRUE(PostJson("/friends/sendopenall", {}, &s)["Loot"].is_null()) << "nothing left to open";
+  EXPECT_EQ(PostJson("/userdata/redalert", {}, &s)["FriendsAwake"], (Json{{"NewGift", false}, {"NewInvite", false}}));
+  // The next day every friend can be sent a gift again.
+  Control({{"clockOffset", 86400}});
+  EXPECT_EQ(PostJson("/userdata/redalert", {}, &s)["FriendsAwake"]["NewGift"], true);
+  Control({{"clockOffset", 0}});
+
+  // A control call has a seeded player invite the player; an unknown one is refused.
+  Control({{"friendInvite", {{"aid", s.aid}, {"from", 900004}}}});
+  EXPECT_EQ(PostJson("/userdata/redalert", {}, &s)["FriendsAwake"]["NewInvite"], true);
+  ControlAnswer({{"friendInvite", {{"aid", s.aid}, {"from", 7}}}}, 400);
+  PostJson("/friends/delete", aidField(900001), &s);
+  EXPECT_EQ(PostJson("/friends/propose", {}, &s)["C"], 1);
 }

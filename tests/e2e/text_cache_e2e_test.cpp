@@ -6,24 +6,12 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "Picture.h"
 #include "support/e2e/GameRun.h"
 
 namespace fs = std::filesystem;
 using namespace testsupport;
-
-namespace {
-
-engine::Json ReadJson(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  return engine::Json::parse(s.str(), nullptr, false);
-}
-
-}  // namespace
 
 TEST(TextCacheE2E, AMinuteOfRaceKeepsTheTextCacheBounded) {
   DevServerProcess server;
@@ -60,7 +48,7 @@ TEST(TextCacheE2E, AMinuteOfRaceKeepsTheTextCacheBounded) {
   const int rc = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << "see " << (dir / "game.log");
 
-  const engine::Json early = ReadJson(at5), late = ReadJson(at60);
+  const engine::Json early = ReadJsonFile(at5), late = ReadJsonFile(at60);
   ASSERT_TRUE(early.contains("renderer") && late.contains("renderer")) << "see " << (dir / "game.log");
   // Still in the race, drawn in a window on the software path, every frame.
   EXPECT_EQ(late.value("scene", -1), 2);

@@ -280,6 +280,7 @@ void GameServer::Routes() {
   InstallMarathon();
   InstallSkins();
   InstallAutoRace();
+  InstallFriends();
   for (auto& [path, key] : tablePaths) {
     std::string k = key;
     routes[path] = {true, [this, k](Call& c) { return StaticTable(c, k); }};
@@ -582,6 +583,14 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
     }
     if (j.contains("mail")) {
       std::string error = AddMail(j["mail"]);
+      if (!error.empty()) {
+        res.status = 400;
+        res.set_content(Json{{"error", error}}.dump(), "application/json");
+        return;
+      }
+    }
+    if (j.contains("friendInvite")) {
+      std::string error = AddFriendInvite(j["friendInvite"]);
       if (!error.empty()) {
         res.status = 400;
         res.set_content(Json{{"error", error}}.dump(), "application/json");
@@ -1230,6 +1239,7 @@ Answer GameServer::UserData(Call& c) {
   a.body["Campaigns"] = CampaignsSection(c.aid);
   AddFeatureSections(a.body);
   a.body["Achievements"] = AchievementsSection(c.aid);
+  a.body["FriendsAwake"] = FriendsAwakeSection(c.aid);
   a.body["Events"] = EventsSection(c.aid);
   a.body["MaratonData"] = MarathonState(c.aid);
   a.body["Quests"] = QuestsSection(c.aid);
@@ -1586,6 +1596,7 @@ Answer GameServer::Ping(Call& c) {
   Answer a;
   a.body["Rewards"] = rewards;
   a.body["Mail"] = MailList(c.aid);
+  a.body["FriendsAwake"] = FriendsAwakeSection(c.aid);
   return a;
 }
 

@@ -297,6 +297,32 @@ class GameServer {
   Json CountAchievements(int64_t aid, bool won);
   Answer AchievementGet(Call& c);
   Answer AchievementRating(Call& c);
+  // Friends (Friends.cpp): the seeded players of data/friends.json, invitations either way,
+  // friendships with the day's gifts.
+  void InstallFriends();
+  /// The seeded player of that aid; null when none.
+  const Json* SeededPlayer(int64_t aid) const;
+  /// A player's public profile as the friend answers carry it.
+  Json FriendProfile(int64_t aid) const;
+  /// Gives a player seen for the first time the invitations and friends of "NewPlayer" (called
+  /// with dbMutex held, as all below).
+  void SeedFriends(int64_t aid);
+  /// The gift day: whole days since 1970 by the server's clock.
+  int64_t FriendDay() const;
+  int64_t FriendCount(int64_t aid);
+  bool IsFriend(int64_t aid, int64_t other);
+  bool HasInvite(int64_t from, int64_t to);
+  /// {"NewGift", "NewInvite"}: a gift to open or to send today, an invitation not yet seen.
+  Json FriendsAwakeSection(int64_t aid);
+  /// {"Friends": [{"Friend", "Gifts": {"S", "W"}}], "Options": {"ValidTill"}}.
+  Json FriendList(int64_t aid);
+  Answer FriendsPropose(Call& c);
+  Answer FriendsFind(Call& c);
+  /// "sendinvite", "acceptinvite", "declineinvite" or "delete" with the form's "FriendAid".
+  Answer FriendAction(Call& c, const std::string& action);
+  Answer FriendsSendOpenAll(Call& c);
+  /// Control {"aid", "from"}: a seeded player invites the player.
+  std::string AddFriendInvite(const Json& invite);
   /// Developer builds' car editor: sets a car's level, stars, set-up level and slot mask.
   Answer DebugSetCar(Call& c);
   /// The publisher's report service (error and rating reports); no game login needed.
@@ -314,6 +340,7 @@ class GameServer {
 
   // data folder
   Json settings;                                                // player.json
+  Json friendsSeed;                                             // friends.json
   std::vector<std::pair<std::string, std::string>> tablePaths;  // path -> server key
   std::map<std::string, Json> tables;                           // server key -> document
 

@@ -10,9 +10,13 @@
 #include "data/ShopEventTables.h"
 #include "engine/core/Hook.h"
 #include "social/DataAchievements.h"
+#include "social/DataFriends.h"
 #include "social/DataMail.h"
 #include "social/screens/AchievementView.h"
+#include "social/screens/FriendItem.h"
+#include "social/screens/FriendsView.h"
 #include "social/screens/MailView.h"
+#include "social/screens/WidgetParts.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -66,11 +70,34 @@ void RegisterSocialFeature(GameFeatures& f) {
   f.Component<Menu::Achievement::TopUsersTab>("Menu::Achievement::TopUsersTab");
   f.Component<Menu::Achievement::PlayerTopItem>("Menu::Achievement::PlayerTopItem");
 
+  // the friends
+  f.Component<Menu::Friends::FriendsView>("Menu::Friends::FriendsView");
+  f.Component<Menu::Friends::FInviteTab>("Menu::Friends::FInviteTab");
+  f.Component<Menu::Friends::FInvTabSearch>("Menu::Friends::FInvTabSearch");
+  f.Component<Menu::Friends::FInvTabItems>("Menu::Friends::FInvTabItems");
+  f.Component<Menu::Friends::FriendsTab>("Menu::Friends::FriendsTab");
+  f.Component<Menu::Friends::FTabFriendItems>("Menu::Friends::FTabFriendItems");
+  f.Component<Menu::Friends::FTabRightPanel>("Menu::Friends::FTabRightPanel");
+  f.Component<Menu::Friends::FriendItem>("Menu::Friends::FriendItem");
+  f.Component<Menu::Friends::FIUserInfo>("Menu::Friends::FIUserInfo");
+  f.Component<Menu::Friends::FIGifts>("Menu::Friends::FIGifts");
+
   f.Model<DataMail>("DataMail");
   f.Model<DataGetMailReward>("DataGetMailReward");
   f.Model<Menu::Achievement::DataAchievements>("Menu::Achievement::DataAchievements");
   f.Model<Menu::Achievement::DataAchievementResults>("Menu::Achievement::DataAchievementResults");
   f.Model<Menu::Achievement::DataAchievementGet>("Menu::Achievement::DataAchievementGet");
+  f.Model<DataFriendsPropose>("DataFriendsPropose");
+  f.Model<DataFriends>("DataFriends");
+  f.Model<DataFriendSearch>("DataFriendSearch");
+  f.Model<DataFriendRequestInvite>("DataFriendRequestInvite");
+  f.Model<DataFriendInvite>("DataFriendInvite");
+  f.Model<DataFriendReject>("DataFriendReject");
+  f.Model<DataFriendDelete>("DataFriendDelete");
+  f.Model<DataFriendSendReceiveGifts>("DataFriendSendReceiveGifts");
+  f.AddSection("FriendsAwake", [](const engine::Json& news) {
+    if (auto* model = Menu::Social::Model<DataFriendsPropose>()) model->ParseFriendsAwake(news);
+  });
   f.AddSection("Achievements", [](const engine::Json& progress) {
     if (auto* model = Menu::Achievement::Progress()) model->ParseAchievements(progress);
   });
@@ -81,6 +108,10 @@ void RegisterSocialFeature(GameFeatures& f) {
   // The mail screen while it is open, and the achievements screen while it is open.
   f.Report("mail", [] {
     auto* view = OpenView<Menu::Mail::MailView>(Menu::ViewType::Mail);
+    return view ? view->StateJson() : engine::Json(nullptr);
+  });
+  f.Report("friends", [] {
+    auto* view = OpenView<Menu::Friends::FriendsView>(Menu::ViewType::Friends);
     return view ? view->StateJson() : engine::Json(nullptr);
   });
   f.Report("achievements", [] {

@@ -16,6 +16,13 @@ namespace fs = std::filesystem;
 
 namespace testsupport {
 
+engine::Json ReadJsonFile(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return engine::Json::parse(ss.str(), nullptr, false);
+}
+
 GameRun RunGame(const DevServerProcess& server, const fs::path& dir, const std::string& script, int frames,
                 double frameSeconds, const std::string& locale, const std::string& extraArgs) {
   fs::path scriptFile = dir / "script.txt";
@@ -31,10 +38,7 @@ GameRun RunGame(const DevServerProcess& server, const fs::path& dir, const std::
   GameRun run;
   int rc = std::system(cmd.c_str());
   run.exitCode = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  std::ifstream in(stateFile);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  run.state = engine::Json::parse(ss.str(), nullptr, false);
+  run.state = ReadJsonFile(stateFile);
   return run;
 }
 

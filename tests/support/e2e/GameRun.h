@@ -26,6 +26,9 @@ GameRun RunGame(const DevServerProcess& server, const std::filesystem::path& dir
                 double frameSeconds = 0.02, const std::string& locale = "en_US.UTF-8",
                 const std::string& extraArgs = "");
 
+/// A JSON file the run wrote (a `state` command's report); discarded JSON when unreadable.
+engine::Json ReadJsonFile(const std::filesystem::path& file);
+
 /// What the stand-in reports of itself (GET /__control): "requests" by path, "analytics" (event
 /// ids received, in order), "reports"; an empty object when it does not answer.
 engine::Json ServerControl(const DevServerProcess& server);
