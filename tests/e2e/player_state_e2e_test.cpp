@@ -212,10 +212,9 @@ TEST(PlayerStateE2E, EveryUserDataSectionIsTakenOrLoggedOnce) {
   for (const char* section : {"Chests", "WeekQuest"})
     EXPECT_EQ(count(std::string("User data section \"") + section + "\" has no model in this build; skipped"), 1)
         << section;
-  for (const char* section :
-       {"Cars", "Resources", "Energy", "Ingredients", "Campaigns", "Quests", "MarketAwake", "Achievements",
-        "TournamentGlobal", "UserData", "Events", "VideoReward", "EnergyChest", "MaratonData", "AutoRace",
-        "FriendsAwake"})
+  for (const char* section : {"Cars", "Resources", "Energy", "Ingredients", "Campaigns", "Quests", "MarketAwake",
+                              "Achievements", "TournamentGlobal", "UserData", "Events", "VideoReward", "EnergyChest",
+                              "MaratonData", "AutoRace", "FriendsAwake"})
     EXPECT_EQ(count(std::string("User data section \"") + section + "\""), 0) << section;
   EXPECT_GT(run.state["player"].value("silver", 0), 0);
 }
