@@ -307,6 +307,7 @@ void GameServer::Routes() {
   InstallSocial();
   InstallTournament();
   InstallFreeChests();
+  InstallChests();
   for (auto& [path, key] : tablePaths) {
     std::string k = key;
     routes[path] = {true, [this, k](Call& c) { return StaticTable(c, k); }};
@@ -1251,6 +1252,7 @@ Answer GameServer::UserData(Call& c) {
   a.body["UserData"] = TournamentState(c.aid, CurrentTournament())["UserData"];
   a.body["VideoReward"] = AdsChestSection(c.aid);
   a.body["EnergyChest"] = FuelChestSection(c.aid);
+  a.body["Chests"] = ChestsSection(c.aid);
   return a;
 }
 

@@ -324,7 +324,8 @@ void SelectCarView::OpenBuyFuel(std::function<void()> onClose) {
   auto info = std::make_shared<PopupFuelEmptyOpenInfo>();
   info->onClose = onClose;
   info->eventLog = "buyFuel";
-  OpenPopupOrContinue(Menu::ViewType::PopupFuelEmpty, info, nullptr, onClose);
+  if (auto* manager = uiManager.Get()) manager->OpenWindow(Menu::ViewType::PopupFuelEmpty, info, nullptr);
+  else if (onClose) onClose();
 }
 
 void SelectCarView::OnStartBtnClick() {
@@ -393,7 +394,7 @@ void SelectCarView::OnInstantlyBtnClick() {
   auto info = std::make_shared<PopupInstantlyRaceOpenInfo>();
   info->mission = CampaignMission();
   info->onCloseCallback = refresh;
-  OpenPopupOrContinue(Menu::ViewType::PopupInstantlyRace, info, GetParentView(), refresh);
+  if (auto* manager = uiManager.Get()) manager->OpenWindow(Menu::ViewType::PopupInstantlyRace, info, GetParentView());
   Menu::Analytics::Send("selectcar_instantlyclick");
 }
 
@@ -414,7 +415,8 @@ void SelectCarView::OnBuyTriesBtnClick() {
     if (auto* v = self.Get()) v->UnlockButtons();
   };
   info->eventLog = "compaign" + std::to_string(m->CompId()) + "_buyTries";
-  OpenPopupOrContinue(Menu::ViewType::PopupMissionHeroTryReset, info, nullptr, info->onClose);
+  if (auto* manager = uiManager.Get()) manager->OpenWindow(Menu::ViewType::PopupMissionHeroTryReset, info, nullptr);
+  else UnlockButtons();
 }
 
 void SelectCarView::LeftTopPanelOnClick(Menu::PanelItemBase* item) {
