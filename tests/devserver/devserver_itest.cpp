@@ -947,7 +947,8 @@ TEST_F(DevServerTest, PurchasesOfTheDayFollowTheirLaddersAndStartAgainAtMidnight
   Json init = PostJson("/user/init", {{"Gaid", "device-buy", "", ""}});
   Session s{made["preset"]["aid"].get<int64_t>(), init["t"]};
   auto taken = [&] {
-    for (const Json& c : PostJson("/userdata/all_gzip", {}, &s)["Chests"])
+    const Json data = PostJson("/userdata/all_gzip", {}, &s);
+    for (const Json& c : data["Chests"])
       if (c["Type"] == "ChestVar_Benzin") return c["CurrentStatus"].get<int>();
     return -1;
   };

@@ -46,6 +46,7 @@ TEST(PurchasesE2E, FuelBoughtFromTheLobbyThenAnInstantRaceOfAGoldCupLevel) {
       "\n"
       "tap PopupFuelEmpty/Panel/PriceBlock/TakeButton\n"
       "waittappable Lobby/CampaignButton 10\n"
+      "wait 1\n"  // its fade-out
       "expect inactive PopupFuelEmpty\n"
       "expect text Lobby/TopRightPanel/GoldItem/Count \"25\"\n"
       "state " +
@@ -67,6 +68,7 @@ TEST(PurchasesE2E, FuelBoughtFromTheLobbyThenAnInstantRaceOfAGoldCupLevel) {
       "\n"
       "tap PopupInstantlyRace/Panel/ConfirmButton\n"
       "waittappable WinReward/Panel/TakeButton 10\n"
+      "wait 1\n"
       "expect inactive PopupInstantlyRace\n"
       "tap WinReward/Panel/TakeButton\n"
       "waittappable SelectCar/StartButton 10\n";
@@ -143,6 +145,7 @@ TEST(PurchasesE2E, AHeroicLevelWithoutTriesSellsThemBackFromItsSelectCarScreen) 
       "\n"
       "tap PopupMissionHeroTryReset/Panel/BuyButton\n"
       "waittappable SelectCar/StartButton 10\n"
+      "wait 1\n"
       "expect inactive PopupMissionHeroTryReset\n"
       "expect inactive SelectCar/BuyTriesButton\n";
   GameRun run = RunGame(server, dir, script, 2000, 0.1);
