@@ -324,8 +324,7 @@ void SelectCarView::OpenBuyFuel(std::function<void()> onClose) {
   auto info = std::make_shared<PopupFuelEmptyOpenInfo>();
   info->onClose = onClose;
   info->eventLog = "buyFuel";
-  if (auto* manager = uiManager.Get()) manager->OpenWindow(Menu::ViewType::PopupFuelEmpty, info, nullptr);
-  else if (onClose) onClose();
+  OpenPopupOrContinue(Menu::ViewType::PopupFuelEmpty, info, nullptr, onClose);
 }
 
 void SelectCarView::OnStartBtnClick() {
@@ -394,7 +393,7 @@ void SelectCarView::OnInstantlyBtnClick() {
   auto info = std::make_shared<PopupInstantlyRaceOpenInfo>();
   info->mission = CampaignMission();
   info->onCloseCallback = refresh;
-  if (auto* manager = uiManager.Get()) manager->OpenWindow(Menu::ViewType::PopupInstantlyRace, info, GetParentView());
+  OpenPopupOrContinue(Menu::ViewType::PopupInstantlyRace, info, GetParentView(), refresh);
   Menu::Analytics::Send("selectcar_instantlyclick");
 }
 
@@ -415,8 +414,7 @@ void SelectCarView::OnBuyTriesBtnClick() {
     if (auto* v = self.Get()) v->UnlockButtons();
   };
   info->eventLog = "compaign" + std::to_string(m->CompId()) + "_buyTries";
-  if (auto* manager = uiManager.Get()) manager->OpenWindow(Menu::ViewType::PopupMissionHeroTryReset, info, nullptr);
-  else UnlockButtons();
+  OpenPopupOrContinue(Menu::ViewType::PopupMissionHeroTryReset, info, nullptr, info->onClose);
 }
 
 void SelectCarView::LeftTopPanelOnClick(Menu::PanelItemBase* item) {

@@ -16,7 +16,6 @@
 #include "modes/DataCompainHeroicTryReset.h"
 #include "modes/DataCompainRaceAutoFinish.h"
 #include "ui/FromRaceOpenInfo.h"
-#include "ui/SharedPopupInfos.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -266,12 +265,8 @@ void PopupMissionHeroTryReset::ResetClick() {
   auto* money = Model<DataMoney>();
   auto* model = Model<DataCompainHeroicTryReset>();
   if (!money || money->Gold() < priceOfReset) {
-    auto offer = std::make_shared<Menu::Shop::ShopBigBunnerOpenInfo>();
-    offer->resType = ResType::Gold;
-    offer->count = priceOfReset;
-    offer->onCloseCallback = engine::WhileAlive(this, &PopupMissionHeroTryReset::UnlockButtons);
-    offer->onBuyCallback = offer->onCloseCallback;
-    if (auto* ui = uiManager.Get()) ui->OpenWindow(ViewType::PopupShopBigBunner, offer, nullptr);
+    if (auto* ui = uiManager.Get())
+      ui->OpenGoldOffer(priceOfReset, engine::WhileAlive(this, &PopupMissionHeroTryReset::UnlockButtons));
     else UnlockButtons();
     return;
   }

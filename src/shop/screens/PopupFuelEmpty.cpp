@@ -125,12 +125,7 @@ void PopupFuelEmpty::BuyFuel() {
     return;
   }
   if (money->Gold() < price) {
-    auto offer = std::make_shared<Menu::Shop::ShopBigBunnerOpenInfo>();
-    offer->resType = Menu::ResType::Gold;
-    offer->count = price;
-    offer->onCloseCallback = engine::WhileAlive(this, &PopupFuelEmpty::UnlockButtons);
-    offer->onBuyCallback = offer->onCloseCallback;
-    if (auto* ui = uiManager.Get()) ui->OpenWindow(Menu::ViewType::PopupShopBigBunner, offer, nullptr);
+    if (auto* ui = uiManager.Get()) ui->OpenGoldOffer(price, engine::WhileAlive(this, &PopupFuelEmpty::UnlockButtons));
     else UnlockButtons();
     return;
   }
