@@ -35,6 +35,7 @@ int64_t LevelFuelCost(int32_t compId, int32_t level) {
   auto* dm = DataManager::Instance();
   const CompaignReq* req =
       dm && dm->compainsReqDatabase ? dm->compainsReqDatabase->GetCompRequareAtLevel(compId, level) : nullptr;
+  if (!req) Logger::LogWarning("No requirement row for campaign ", compId, " level ", level, "; its fuel counts 0");
   return req ? req->energy.elCount : 0;
 }
 

@@ -7,6 +7,7 @@
 #include "data/DataManager.h"
 #include "engine/core/Hook.h"
 #include "modes/DataCompain.h"
+#include "shop/DataChests.h"
 #include "ui/BaseView.h"
 #include "ui/FormatIntText.h"
 #include "ui/SharedPopupInfos.h"
@@ -26,15 +27,12 @@ void ChromeServices::SubscribeFuelTimer(ResType, const FuelTimerCallback&) {
   Logger::Log("No fuel-recovery timer in the game; the fuel counter shows no countdown");
 }
 
-std::optional<int32_t> ChromeServices::FuelPurchasesTaken(ResType type) {
-  Logger::Log("No fuel purchase counter in the game; counting 0 purchases of ", ToString(type));
-  return std::nullopt;
-}
-
 std::string ShortCount(int32_t value, int32_t numCount) { return KFormatIntText::Parse(value, true, numCount); }
 
 bool FuelPurchasesLeft(DataManager* data, ResType type) {
-  const int32_t taken = Chrome().FuelPurchasesTaken(type).value_or(0);
+  auto* chests = data ? data->GetDataModel<DataChests>() : nullptr;
+  const ChestType chest = type == ResType::Diesel ? ChestType::DieselChest : ChestType::BenzinChest;
+  const int32_t taken = chests ? chests->TakesOf(chest) : 0;
   const int32_t rows = data && data->energyBuyPriceDatabase ? data->energyBuyPriceDatabase->GetCount(type) : 0;
   return taken < rows;
 }
@@ -92,10 +90,6 @@ void OpenFuelPopupFromCounter(UIManager* ui, DataManager* data, ResType type) {
   if (!ui || !FuelPurchasesLeft(data, type)) return;
   auto info = std::make_shared<PopupFuelEmptyOpenInfo>();
   info->eventLog = "lobby_buyFuel";
-  if (!HasView(ui, ViewType::PopupFuelEmpty)) {
-    Logger::LogWarning("The buy-fuel popup is not in the game yet; asked for ", ToString(type));
-    return;
-  }
   ui->OpenWindow(ViewType::PopupFuelEmpty, info, nullptr);
 }
 

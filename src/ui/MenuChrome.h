@@ -45,8 +45,6 @@ class ChromeServices {
     (void)type;
     (void)callback;
   }
-  /// How many times the player has bought this fuel (the fuel chest's counter); none without it.
-  virtual std::optional<int32_t> FuelPurchasesTaken(ResType type);
 };
 
 /// The installed services (their defaults until the menu root's feature installs its own).
@@ -55,9 +53,8 @@ ChromeServices& Chrome();
 /// The counters' short number form ("12k"; the full grouped form below 10^numCount).
 std::string ShortCount(int32_t value, int32_t numCount);
 
-/// True while the player may still buy this fuel kind: the purchase counter is below the rows
-/// of the fuel price table. Without the counter (the chest model is not in the game) it counts
-/// as 0 purchases, with a log line.
+/// True while the player may still buy this fuel kind today: the day's purchase counter is below
+/// the rungs of the fuel price ladder. Without a counter it counts as 0 purchases, with a log line.
 bool FuelPurchasesLeft(DataManager* data, ResType type);
 
 /// Whether the marathon is open: the campaign reward table has no marathon row, or that row's

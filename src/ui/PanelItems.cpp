@@ -99,10 +99,6 @@ void PowderPanelItem::Execute() {
   auto* ui = uIManager.Get();
   if (!ui) return;
   engine::Ref<PowderPanelItem> self(this);
-  if (!HasView(ui, ViewType::PopupFuelEmpty)) {
-    Logger::LogWarning("The buy-fuel popup is not in the game yet; asked for from the powder counter");
-    return;
-  }
   ui->OpenBuyFuelPopup([self] {
     auto* item = self.Get();
     auto* money = item ? ModelOf<DataMoney>(item->dataManager.Get()) : nullptr;

@@ -178,6 +178,15 @@ BaseView* UIManager::OpenBuyFuelPopup(std::function<void()> onClose) {
   return OpenWindow(ViewType::PopupFuelEmpty, info, nullptr);
 }
 
+BaseView* UIManager::OpenGoldOffer(int32_t count, std::function<void()> onDone) {
+  auto info = std::make_shared<Shop::ShopBigBunnerOpenInfo>();
+  info->resType = ResType::Gold;
+  info->count = count;
+  info->onCloseCallback = onDone;
+  info->onBuyCallback = std::move(onDone);
+  return OpenWindow(ViewType::PopupShopBigBunner, info, nullptr);
+}
+
 BaseView* UIManager::OpenInfoView(const std::string& titleKey, const std::string& descKey, ParentViewPtr parent) {
   auto info = std::make_shared<PopupInfoOI>();
   info->titleKey = titleKey;

@@ -69,6 +69,9 @@ class UIManager : public engine::Component {
   // --- shared popups
   /// The buy-fuel popup; onClose runs when it closes.
   BaseView* OpenBuyFuelPopup(std::function<void()> onClose);
+  /// The big offer of gold for a price the player cannot pay; onDone runs when it closes or the
+  /// gold is bought.
+  BaseView* OpenGoldOffer(int32_t count, std::function<void()> onDone);
   BaseView* OpenInfoView(const std::string& titleKey, const std::string& descKey, ParentViewPtr parent);
   BaseView* OpenConfirmationPopup(const std::string& questionKey, std::function<void()> onYes,
                                   std::function<void()> onNo);

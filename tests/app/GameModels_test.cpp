@@ -135,12 +135,13 @@ constexpr bool kDeveloperBuild = false;
 
 TEST_F(GameModelsTest, EveryModelIsRegisteredInTheGamesOrder) {
   const std::vector<IData*> models = dm->Models();
-  // 57 request models of this build (the free chests' four, the events and the instant race, the
+  // 62 request models of this build (the free chests' four, the events and the instant race, the
   // mail's two, the achievements' three, the friends' eight, the tournament's two, the daily
   // quests' three, the marathon's three, the automatic races' five, the mission rating, the
-  // star-up, the market, the market purchase, the campaign progress and the five car upgrades)
-  // and the 22 table loaders. Developer builds add the car editor's model.
-  ASSERT_EQ(models.size(), 79u + (kDeveloperBuild ? 1u : 0u));
+  // star-up, the market, the market purchase, the campaign progress, the five car upgrades, the
+  // fuel purchase counters and request, the tries purchase and the gift pass's two) and the 22
+  // table loaders. Developer builds add the car editor's model.
+  ASSERT_EQ(models.size(), 84u + (kDeveloperBuild ? 1u : 0u));
   EXPECT_NE(dm->GetDataModel<DataMissionRating>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataCompain>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataEvents>(), nullptr);

@@ -1065,3 +1065,62 @@ TEST_F(DevServerTest, FriendsInvitationsGiftsAndLimitsFollowTheStandInsState) {
   PostJson("/friends/delete", aidField(900001), &s);
   EXPECT_EQ(PostJson("/friends/propose", {}, &s)["C"], 1);
 }
+
+// The day's purchases: fuel along the price ladder (its rung's gold, its fuel, the counter the
+// user data reports, nothing past the last rung, a new day from none), the instant race of a
+// campaign level charging powder and fuel per race, and tries bought back along the price table.
+TEST_F(DevServerTest, PurchasesOfTheDayFollowTheirLaddersAndStartAgainAtMidnight) {
+  Json made = ControlAnswer(
+      {{"preset", {{"gaid", "device-buy"}, {"gold", 75}, {"fuel", 100}, {"powder", 3}, {"campaignLevel", 12}}}});
+  ASSERT_TRUE(made.contains("preset")) << made.dump();
+  Json init = PostJson("/user/init", {{"Gaid", "device-buy", "", ""}});
+  Session s{made["preset"]["aid"].get<int64_t>(), init["t"]};
+  auto taken = [&] {
+    const Json data = PostJson("/userdata/all_gzip", {}, &s);
+    for (const Json& c : data["Chests"])
+      if (c["Type"] == "ChestVar_Benzin") return c["CurrentStatus"].get<int>();
+    return -1;
+  };
+  auto buy = [&](const std::string& rid, int status) {
+    return PostJson("/chest/open", {{"ChestType", "ChestVar_Benzin", "", ""}}, &s, rid, status);
+  };
+  EXPECT_EQ(taken(), 0);
+  // Rungs of 10, 20 and 40 gold; the fourth (80) is more than is left.
+  Json first = buy("2_1", 200);
+  EXPECT_EQ(first["Gold"], 65);
+  EXPECT_EQ(first["Loot"], Json::parse(R"([{"ID":5,"SubID":0,"Count":10}])"));
+  EXPECT_EQ(first["Status"][0], Json::parse(R"({"Type":"ChestVar_Benzin","CurrentStatus":1})"));
+  EXPECT_EQ(buy("2_1", 200), first) << "the same request again changes nothing";
+  EXPECT_EQ(buy("2_2", 200)["Loot"], Json::parse(R"([{"ID":5,"SubID":0,"Count":20},{"ID":10,"SubID":0,"Count":1}])"));
+  EXPECT_EQ(buy("2_3", 200)["Gold"], 5);
+  buy("2_4", 417);  // not enough gold for the fourth rung
+  EXPECT_EQ(taken(), 3);
+  Json energy = PostJson("/userdata/energy", {}, &s)["Energy"];
+  EXPECT_EQ(energy["BenzCur"], 170);
+  buy("2_5", 417);
+  Control({{"clockOffset", 86400}});
+  EXPECT_EQ(taken(), 0) << "a new day";
+  Control({{"clockOffset", 0}});
+
+  // Level 12 (6 fuel) won with two stars: two instant races take 2 of the 6 powder and 12 fuel.
+  Json race = PostJson("/mission/auto", {{"CampaignID", "8", "", ""}, {"Level", "12", "", ""}, {"Count", "2", "", ""}},
+                       &s, "2_6");
+  EXPECT_EQ(race["Powder"], 4);
+  EXPECT_EQ(race["Energy"]["BenzCur"], 158);
+  PostJson("/mission/auto", {{"CampaignID", "8", "", ""}, {"Level", "12", "", ""}, {"Count", "5", "", ""}}, &s, "2_7",
+           417);  // four powder left
+
+  // Tries of heroic level 1001 are used up by its races, then bought back for the table's price.
+  for (int i = 0; i < 5; ++i)
+    PostJson("/mission/init", {{"CampaignID", "8", "", ""}, {"Level", "1001", "", ""}}, &s, "3_" + std::to_string(i));
+  PostJson("/mission/init", {{"CampaignID", "8", "", ""}, {"Level", "1001", "", ""}}, &s, "3_9", 417);
+  Control({{"preset", {{"aid", s.aid}, {"gold", 35}}}});
+  Json tries = PostJson("/mission/buytries", {{"CampaignID", "8", "", ""}, {"Level", "1001", "", ""}}, &s, "4_1");
+  EXPECT_EQ(tries["Gold"], 25);
+  EXPECT_EQ(tries["HeroicData"]["TriesLeft"], 5);
+  EXPECT_EQ(tries["HeroicData"]["BuysToday"], 1);
+  EXPECT_EQ(PostJson("/mission/buytries", {{"CampaignID", "8", "", ""}, {"Level", "1001", "", ""}}, &s, "4_2")["Gold"],
+            5);
+  PostJson("/mission/buytries", {{"CampaignID", "8", "", ""}, {"Level", "1001", "", ""}}, &s, "4_3", 417);
+  PostJson("/mission/buytries", {{"CampaignID", "8", "", ""}, {"Level", "12", "", ""}}, &s, "4_4", 417);
+}

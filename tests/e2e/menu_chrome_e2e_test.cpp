@@ -1,7 +1,8 @@
 // The menu's chrome through the racing binary: the lobby's top strips and the garage's currency
 // bar show the player's money and fuel (with the recovery countdown while the tank is not full),
 // the device back key goes through the garage's back item, the gold item leads to the shop and
-// back, and shortcuts to screens that are not in the game yet leave the view usable.
+// back, the fuel item opens the buy-fuel popup over the lobby, and shortcuts to screens that are
+// not in the game yet leave the view usable.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -55,6 +56,13 @@ TEST(MenuChromeE2E, TopStripsAndCurrencyBarFollowThePlayerAndLeadWhereTheyShould
       "wait 1\n"
       "expect active Lobby/RaceButton\n"
       "expect inactive Garage/InfoButton\n"
+      // the fuel item opens the buy-fuel popup over the lobby; its close button leads back
+      "tap Lobby/TopRightPanel/FuelItem\n"
+      "waittappable PopupFuelEmpty/Panel/CloseButton 10\n"
+      "expect active Lobby/RaceButton\n"
+      "tap PopupFuelEmpty/Panel/CloseButton\n"
+      "wait 1\n"
+      "expect inactive PopupFuelEmpty\n"
       // gold leads to the shop, and backing out of it returns to the lobby
       "tap Lobby/TopRightPanel/GoldItem\n"
       "waitactive Shop/TopRightPanel/GoldItem 10\n"
@@ -64,10 +72,7 @@ TEST(MenuChromeE2E, TopStripsAndCurrencyBarFollowThePlayerAndLeadWhereTheyShould
       "key back\n"
       "wait 1\n"
       "expect active Lobby/RaceButton\n"
-      // the buy-fuel popup and the settings screen come later: the request is logged, the lobby stays
-      "tap Lobby/TopRightPanel/FuelItem\n"
-      "wait 1\n"
-      "expect active Lobby/RaceButton\n"
+      // the settings screen comes later: the request is logged, the lobby stays
       "tap Lobby/TopLeftPanel/SettingsItem\n"
       "wait 1\n"
       "expect active Lobby/RaceButton\n"
@@ -84,7 +89,6 @@ TEST(MenuChromeE2E, TopStripsAndCurrencyBarFollowThePlayerAndLeadWhereTheyShould
   std::ifstream log(dir / "game.log");
   std::stringstream logText;
   logText << log.rdbuf();
-  EXPECT_NE(logText.str().find("buy-fuel popup is not in the game yet"), std::string::npos);
   EXPECT_NE(logText.str().find("Settings screen is not in the game yet"), std::string::npos);
 
   // What the player sees: the garage's counters along the top right (gold icon, fuel icon) and

@@ -223,7 +223,7 @@ TEST_F(SelectCarScreen, StartChecksFuelThenStartsTheMissionWithTheHoveredCar) {
   Own({2, 1});
   auto mission = Campaign(1);
   OpenWith(mission);
-  // Not enough fuel: the buy-fuel popup is not in the game yet; logged, and the view goes on.
+  // Not enough fuel: this scene holds no buy-fuel popup; logged, and the view goes on.
   dm->GetDataModel<DataEnergy>()->SetBenzCur(3);
   view->StartButton()->GetComponent<engine::Button>()->Press();
   EXPECT_EQ(mission->starts, 0);
@@ -280,7 +280,7 @@ TEST_F(SelectCarScreen, CampaignButtonsByStarsAndTries) {
     if (heroic) {
       EXPECT_EQ(view->Tries()->Count(), c.tries);
     }
-    // The instant race and the tries purchase open popups of later screens: logged, never locked.
+    // The instant race and the tries purchase open popups this scene does not hold: logged, never locked.
     if (c.instant) view->InstantlyButton()->GetComponent<engine::Button>()->Press();
     if (c.buyTries) view->BuyTriesButton()->GetComponent<engine::Button>()->Press();
     EXPECT_FALSE(view->IsViewLock());

@@ -30,6 +30,7 @@
 #include "modes/screens/EventPopups.h"
 #include "modes/screens/EventsView.h"
 #include "race/missions/EventGPM.h"
+#include "shop/DataChests.h"
 #include "support/io/LogCapture.h"
 #include "support/menu/GameMenuFixture.h"
 #include "ui/MenuChrome.h"
@@ -49,12 +50,6 @@ bool Logged(testio::LogCapture& log, std::string_view piece) {
     if (l.text.find(piece) != std::string::npos) return true;
   return false;
 }
-
-// The purchase counter of the fuel chest, as the test sets it.
-struct FuelCounter : Menu::ChromeServices {
-  std::optional<int32_t> taken;
-  std::optional<int32_t> FuelPurchasesTaken(Menu::ResType) override { return taken; }
-};
 
 class EventsTest : public menutest::GameMenuFixture {
  protected:
@@ -494,14 +489,13 @@ TEST_F(EventsTest, AnInstantRacePaysThroughTheWinScreenAndNeedsPowder) {
 
   // Without powder: the buy-fuel popup while today's purchases last, its close unlocks; once
   // they are used up nothing opens and the screen unlocks at once.
-  auto counter = std::make_shared<FuelCounter>();
-  engine::Hook<Menu::ChromeServices>::Install(counter);
   const int rows = dm->energyBuyPriceDatabase->GetCount(Menu::ResType::Benzin);
   ASSERT_GT(rows, 0);
   auto* fuel = ui->GetViewController(ViewType::PopupFuelEmpty);
   for (int taken : {0, rows}) {
     SCOPED_TRACE(taken);
-    counter->taken = taken;
+    dm->GetDataModel<DataChests>()->ParseJson(
+        engine::Json{{"Chests", {{{"Type", "ChestVar_Benzin"}, {"CurrentStatus", taken}}}}});
     Open(1, 31);
     Level(1)->InstantlyRace();
     EXPECT_EQ(Sent("/mission/auto"), 1) << "no request without powder";

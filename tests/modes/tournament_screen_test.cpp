@@ -23,6 +23,7 @@
 #include "race/missions/EventGPM.h"
 #include "support/io/LogCapture.h"
 #include "support/menu/GameMenuFixture.h"
+#include "ui/ModePopupInfos.h"
 #include "ui/Tabs.h"
 #include "ui/TournamentOpenInfo.h"
 
@@ -193,7 +194,7 @@ TEST_F(TournamentScreenTest, ButtonsFollowTheStateAndTheTries) {
   }
 }
 
-TEST_F(TournamentScreenTest, BuyTriesAndThePartTutorialAreLoggedWhileTheirViewsAreMissing) {
+TEST_F(TournamentScreenTest, BuyTriesOpensItsPopupOnTheTournamentsRecordAndThePartTutorialIsLogged) {
   testio::GameLogCapture log;
   auto logged = [&](const std::string& text) {
     for (auto& l : log.Lines())
@@ -206,8 +207,16 @@ TEST_F(TournamentScreenTest, BuyTriesAndThePartTutorialAreLoggedWhileTheirViewsA
   ASSERT_TRUE(Active(view->BuyTriesButton()));
   view->OnBuyTriesBtnClick();
   RunFor(0.2);
-  EXPECT_TRUE(logged("PopupMissionHeroTryReset popup is not in this build"));
-  EXPECT_FALSE(view->IsViewLock()) << "the screen stays usable";
+  BaseView* popup = ui->GetViewController(Menu::ViewType::PopupMissionHeroTryReset);
+  ASSERT_TRUE(popup && popup->IsOpened());
+  auto info =
+      std::dynamic_pointer_cast<Menu::PopupTryReset::PopupMissionHeroTryResetOpenInfo>(popup->GetParamAvailable());
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->compID, 31);
+  EXPECT_EQ(info->eventLog, "tournaments_buyTries");
+  EXPECT_TRUE(view->IsViewLock()) << "while the popup is open";
+  ui->CloseWindow(Menu::ViewType::PopupMissionHeroTryReset, false);
+  EXPECT_FALSE(view->IsViewLock()) << "the popup's close unlocks the screen";
 }
 
 TEST_F(TournamentScreenTest, TheBoardTabOpensAfterARaceOnlyWhenThePlaceGotBetter) {

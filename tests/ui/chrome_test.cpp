@@ -17,6 +17,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "modes/DataCompain.h"
+#include "shop/DataChests.h"
 #include "support/menu/MenuFixture.h"
 #include "ui/CurrencyPanel.h"
 #include "ui/FormatIntText.h"
@@ -29,18 +30,15 @@ namespace {
 using engine::Json;
 using Menu::ViewType;
 
-/// The menu root's side of the chrome as the test drives it: a fuel countdown and a purchase
-/// counter of the test's own.
+/// The menu root's side of the chrome as the test drives it: a fuel countdown of the test's own.
 struct FakeChromeServices : Menu::ChromeServices {
   SafeAction<int, bool>* timer = nullptr;
-  std::optional<int32_t> taken;
   void SubscribeFuelTimer(Menu::ResType, const FuelTimerCallback& cb) override {
     if (timer) *timer += cb;
   }
   void UnsubscribeFuelTimer(Menu::ResType, const FuelTimerCallback& cb) override {
     if (timer) *timer -= cb;
   }
-  std::optional<int32_t> FuelPurchasesTaken(Menu::ResType) override { return taken; }
 };
 
 /// Campaign 8's regular track with its levels before last passed and last open (0: none raced).
@@ -263,13 +261,14 @@ TEST_F(ChromeTest, FuelOpensTheBuyPopupOnlyWhilePurchasesAreLeft) {
   MakeManager();
   const int rows = dm->energyBuyPriceDatabase->GetCount(Menu::ResType::Benzin);
   ASSERT_GT(rows, 0);
-  for (int taken : {rows, rows + 1, rows - 1, 0}) {
+  // -1: the server sent no fuel counter, which counts as no purchase made.
+  for (int taken : {rows, rows + 1, rows - 1, 0, -1}) {
     SCOPED_TRACE(taken);
     ui->CloseAllWindows();
     ui->OpenWindow(ViewType::Lobby);
-    auto services = std::make_shared<FakeChromeServices>();
-    services->taken = taken;
-    engine::Hook<Menu::ChromeServices>::Install(services);
+    engine::Json counters = engine::Json::array();
+    if (taken >= 0) counters.push_back({{"Type", "ChestVar_Benzin"}, {"CurrentStatus", taken}});
+    dm->GetDataModel<DataChests>()->ParseJson(engine::Json{{"Chests", counters}});
     Item<Menu::PanelItemBase>("Lobby/TopRightPanel/FuelItem")->Click();
     BaseView* popup = ui->GetViewController(ViewType::PopupFuelEmpty);
     EXPECT_EQ(popup->IsOpened(), taken < rows);

@@ -259,6 +259,17 @@ Answer GameServer::InstantRace(Call& c) {
     s.Bind(1, c.aid).Bind(2, source).Bind(3, level);
     if (!s.Step() || s.Int(0) < 2) return Error(417, "Level is not won with two stars");
     if (have < count) return Error(417, "Not enough powder");
+    // Each race costs the level's fuel, as a driven one does.
+    int64_t fuel = 0;
+    if (const Json* t = Table("stat_mission_constrain"); t && (*t)["Data"].is_object()) {
+      const std::string key = std::to_string(source) + ":" + std::to_string(level);
+      if ((*t)["Data"].contains(key)) fuel = IntOf((*t)["Data"][key], "Count") * count;
+    }
+    RecoverFuel(c.aid);
+    auto f = db.Prepare("SELECT benz_cur FROM players WHERE aid=?");
+    f.Bind(1, c.aid);
+    f.Step();
+    if (f.Int(0) < fuel) return Error(417, "Not enough fuel");
     if (level > 1000) {
       if (s.Int(1) < count) return Error(417, "No tries left");
       db.Prepare("UPDATE campaign_levels SET tries_left=tries_left-? WHERE aid=? AND comp=? AND level=?")
@@ -276,6 +287,10 @@ Answer GameServer::InstantRace(Call& c) {
     h.Bind(1, c.aid).Bind(2, source).Bind(3, level);
     h.Step();
     heroic = Json{{"BuysToday", h.Int(1)}, {"TriesLeft", h.Int(0)}, {"ResetTime", h.Int(2)}};
+    if (fuel > 0) {
+      db.Prepare("UPDATE players SET benz_cur = benz_cur - ? WHERE aid=?").Bind(1, fuel).Bind(2, c.aid).Run();
+      RecoverFuel(c.aid);
+    }
   }
   db.Prepare("UPDATE players SET powder=powder-? WHERE aid=?").Bind(1, count).Bind(2, c.aid).Run();
   Json granted = Json::array();

@@ -281,6 +281,7 @@ void GameServer::Routes() {
   InstallSkins();
   InstallAutoRace();
   InstallFriends();
+  InstallChests();
   for (auto& [path, key] : tablePaths) {
     std::string k = key;
     routes[path] = {true, [this, k](Call& c) { return StaticTable(c, k); }};
@@ -1249,6 +1250,7 @@ Answer GameServer::UserData(Call& c) {
   a.body["VideoReward"] = AdsChestSection(c.aid);
   a.body["EnergyChest"] = FuelChestSection(c.aid);
   a.body["AutoRace"] = AutoRaceSection(c.aid);
+  a.body["Chests"] = ChestsSection(c.aid);
   return a;
 }
 

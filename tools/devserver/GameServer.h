@@ -278,6 +278,17 @@ class GameServer {
   Json FuelChestSection(int64_t aid);
   Answer AdsChestTake(Call& c);
   Answer FuelChestTake(Call& c);
+  // Purchases of the day (Chests.cpp): fuel along the fuel price ladder, tries of heroic levels
+  // and of the tournament along the tries price table.
+  void InstallChests();
+  /// Purchases of that fuel kind ("ChestVar_Benzin") made in the current server day.
+  int64_t ChestTaken(int64_t aid, const std::string& type);
+  /// The player's gold.
+  int64_t Gold(int64_t aid);
+  /// The "Chests" section: one {"Type", "CurrentStatus"} per fuel kind.
+  Json ChestsSection(int64_t aid);
+  Answer ChestOpen(Call& c);
+  Answer BuyTries(Call& c);
   Json CarObject(int64_t aid, int64_t carId);
   Answer AnalyticEvents(Call& c);
   // the mail, the achievements and the ranking (Social.cpp)

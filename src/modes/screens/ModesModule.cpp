@@ -7,13 +7,16 @@
 #include "engine/core/Hook.h"
 #include "engine/core/Json.h"
 #include "modes/DataAutoRace.h"
+#include "modes/DataCompaignGifts.h"
 #include "modes/DataCompain.h"
+#include "modes/DataCompainHeroicTryReset.h"
 #include "modes/DataCompainRaceAutoFinish.h"
 #include "modes/DataEvents.h"
 #include "modes/DataMarathon.h"
 #include "modes/DataTextQuest.h"
 #include "modes/DataTournament.h"
 #include "modes/screens/AutoRaceView.h"
+#include "modes/screens/CampaignPopups.h"
 #include "modes/screens/CompainView.h"
 #include "modes/screens/EventPopups.h"
 #include "modes/screens/EventsView.h"
@@ -207,10 +210,15 @@ void RegisterModesFeature(GameFeatures& f) {
   f.Component<Menu::Marathon::MarathonChest>("Menu::Marathon::MarathonChest");
   f.Component<Menu::Marathon::MarathonResetButton>("Menu::Marathon::MarathonResetButton");
   f.Component<Menu::Marathon::MarathonZoom>("Menu::Marathon::MarathonZoom");
+  f.Component<PopupInstantlyRace>("PopupInstantlyRace");
+  f.Component<Menu::PopupTryReset::PopupMissionHeroTryReset>("Menu::PopupTryReset::PopupMissionHeroTryReset");
 
   f.Model<DataCompain>("DataCompain");
   f.Section<DataCompain>("Campaigns");
   f.Model<DataCompainRaceAutoFinish>("DataCompainRaceAutoFinish");
+  f.Model<DataCompainHeroicTryReset>("DataCompainHeroicTryReset");
+  f.Model<DataCompaignGiftpass>("DataCompaignGiftpass");
+  f.Model<DataCompaignGifts>("DataCompaignGifts");
   f.Model<DataEvents>("DataEvents");
   f.Section<DataEvents>("Events");
   f.Model<DataTextQuest>("DataTextQuest");

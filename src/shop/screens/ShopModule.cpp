@@ -7,12 +7,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Hook.h"
 #include "engine/core/Json.h"
+#include "shop/DataChests.h"
 #include "shop/DataFreeChests.h"
 #include "shop/DataShop.h"
 #include "shop/DataShopBuy.h"
 #include "shop/screens/ChestRewardButtons.h"
 #include "shop/screens/FreeChestPopups.h"
 #include "shop/screens/PopupEmptyCurrency.h"
+#include "shop/screens/PopupFuelEmpty.h"
 #include "shop/screens/PopupShopBigBunnerView.h"
 #include "shop/screens/PopupShopSmallBunnerView.h"
 #include "shop/screens/RewardPopups.h"
@@ -109,6 +111,7 @@ void RegisterShopFeature(GameFeatures& f) {
   f.Component<ShopCarItem>("ShopCarItem");
   f.Component<PopupShopBigBunnerView>("PopupShopBigBunnerView");
   f.Component<Menu::Shop::PopupEmptyCurrency>("Menu::Shop::PopupEmptyCurrency");
+  f.Component<PopupFuelEmpty>("PopupFuelEmpty");
   f.Component<BannerLoot>("BannerLoot");
   f.Component<Menu::Shop::OneModBanner>("Menu::Shop::OneModBanner");
   f.Component<Menu::Shop::TwoModBanner>("Menu::Shop::TwoModBanner");
@@ -148,6 +151,9 @@ void RegisterShopFeature(GameFeatures& f) {
   f.Component<Menu::Shop::SmallItem>("Menu::Shop::SmallItem");
 
   f.Model<DataShop>("DataShop");
+  f.Model<DataChests>("DataChests");
+  f.Model<DataChestOpen>("DataChestOpen");
+  f.Section<DataChests>("Chests");
   f.Model<DataShopBuy>("DataShopBuy");
   f.Model<DataAdsReward>("DataAdsReward");
   f.Model<DataFuelChestReward>("DataFuelChestReward");
