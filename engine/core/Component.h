@@ -11,6 +11,7 @@
 //   OnDestroy  once, when destroyed, if Awake ran
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/JsonFwd.h"
@@ -60,6 +61,39 @@ class Component : public Object {
   virtual void OnTriggerStay2D(Collider2D*) {}
   virtual void OnTriggerExit2D(Collider2D*) {}
 
+  /// The physics callbacks, as bits: which ones a component's class has its own code for. Every
+  /// touching pair raises a stay event each step, and most components have nothing to do with it.
+  enum PhysicsCallback : uint8_t {
+    kCollisionEnter = 1,
+    kCollisionStay = 2,
+    kCollisionExit = 4,
+    kTriggerEnter = 8,
+    kTriggerStay = 16,
+    kTriggerExit = 32,
+    kAllPhysicsCallbacks = 63,
+  };
+  bool HandlesPhysics(PhysicsCallback c) const { return (physicsCallbacks_ & c) != 0; }
+  /// The callbacks T (or a base between it and Component) overrides. Where the override cannot be
+  /// seen from here (declared private or protected, or overloaded), the callback counts as handled.
+  template <class T>
+  static constexpr uint8_t PhysicsCallbacksOf() {
+    uint8_t m = 0;
+#define RACING_OWN_CALLBACK(name, bit)                                                         \
+  if constexpr (requires { &T::name; }) {                                                      \
+    if constexpr (!std::is_same_v<decltype(&T::name), decltype(&Component::name)>) m |= (bit); \
+  } else {                                                                                     \
+    m |= (bit);                                                                                \
+  }
+    RACING_OWN_CALLBACK(OnCollisionEnter2D, kCollisionEnter)
+    RACING_OWN_CALLBACK(OnCollisionStay2D, kCollisionStay)
+    RACING_OWN_CALLBACK(OnCollisionExit2D, kCollisionExit)
+    RACING_OWN_CALLBACK(OnTriggerEnter2D, kTriggerEnter)
+    RACING_OWN_CALLBACK(OnTriggerStay2D, kTriggerStay)
+    RACING_OWN_CALLBACK(OnTriggerExit2D, kTriggerExit)
+#undef RACING_OWN_CALLBACK
+    return m;
+  }
+
  protected:
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -84,7 +118,8 @@ class Component : public Object {
   bool destroying_ = false;
   bool destroyQueued_ = false;
   bool startQueued_ = false;
-  size_t slot_ = static_cast<size_t>(-1);  // index in the runtime's update list
+  size_t slot_ = static_cast<size_t>(-1);            // index in the runtime's update list
+  uint8_t physicsCallbacks_ = kAllPhysicsCallbacks;  // narrowed by AddComponent, which knows the class
 };
 
 }  // namespace engine

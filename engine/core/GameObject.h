@@ -45,6 +45,7 @@ class GameObject : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T* raw = c.get();
+    static_cast<Component*>(raw)->physicsCallbacks_ = Component::PhysicsCallbacksOf<T>();
     Attach(std::move(c));
     return raw;
   }

@@ -347,15 +347,30 @@ void PhysicsWorld::DispatchPair(PendingEvent::Kind kind, const Ref<Collider2D>& 
   // The receivers' lists live in buffers kept from step to step, so that a steady step does not
   // allocate; a handler that causes another dispatch inside this one gets buffers of its own.
   if (dispatchDepth_ >= dispatchScratch_.size()) dispatchScratch_.resize(dispatchDepth_ + 1);
-  std::vector<Component*>& comps = dispatchScratch_[dispatchDepth_].components;
+  auto& comps = dispatchScratch_[dispatchDepth_].components;
   ++dispatchDepth_;
+  using CB = Component::PhysicsCallback;
+  const CB callback = trigger ? (kind == PendingEvent::Exit ? CB::kTriggerExit
+                                 : stay                     ? CB::kTriggerStay
+                                                            : CB::kTriggerEnter)
+                              : (kind == PendingEvent::Exit ? CB::kCollisionExit
+                                 : stay                     ? CB::kCollisionStay
+                                                            : CB::kCollisionEnter);
+  auto wants = [callback](const GameObject* g) {
+    if (!g) return false;
+    for (auto& c : g->Components())
+      if (c->HandlesPhysics(callback)) return true;
+    return false;
+  };
   // Receivers: the collider's object and, when the collider sits on a child, its body's object;
-  // every component on them as they were when the event began, as long as the object holds it.
+  // every component on them with code for this event, as they were when the event began, as long
+  // as the object holds it.
   auto deliver = [&](Collider2D* self, Collider2D* other, Vector2 rel) {
     GameObject* own = self->GetGameObject();
     GameObject* bodys = nullptr;
     if (Rigidbody2D* body = self->AttachedRigidbody())
       if (body->GetGameObject() != own) bodys = body->GetGameObject();
+    if (!wants(own) && !wants(bodys)) return;
     std::array<Ref<GameObject>, 2> targets{Ref<GameObject>(own), Ref<GameObject>(bodys)};
     Collision2D col;
     if (!trigger) {
@@ -367,14 +382,14 @@ void PhysicsWorld::DispatchPair(PendingEvent::Kind kind, const Ref<Collider2D>& 
       GameObject* g = ref.Get();
       if (!g || !g->ActiveInHierarchy()) continue;
       comps.clear();
-      for (auto& c : g->Components()) comps.push_back(c.get());
-      for (size_t i = 0; i < comps.size(); ++i) {
+      for (size_t i = 0; i < g->Components().size(); ++i)
+        if (Component* c = g->Components()[i].get(); c->HandlesPhysics(callback)) comps.emplace_back(i, c);
+      for (auto [at, c] : comps) {
         // A handler may have destroyed the object, a collider or components, or added some.
         if (!ref.Get() || !ra.Get() || !rb.Get()) break;
-        Component* c = comps[i];
         const auto& now = g->Components();
         // The object owns its components, so one it still holds lives; one it let go is skipped.
-        if ((i >= now.size() || now[i].get() != c) &&
+        if ((at >= now.size() || now[at].get() != c) &&
             std::none_of(now.begin(), now.end(), [c](const auto& o) { return o.get() == c; }))
           continue;
         if (trigger) {

@@ -17,6 +17,7 @@
 #include <deque>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/JsonFwd.h"
@@ -186,7 +187,7 @@ class PhysicsWorld : public Subsystem {
   std::vector<PendingEvent> events_;
   std::vector<PendingEvent> dispatchEvents_;  // the events being dispatched
   struct DispatchScratch {
-    std::vector<Component*> components;
+    std::vector<std::pair<size_t, Component*>> components;  // receivers and where they sat on the object
   };
   std::deque<DispatchScratch> dispatchScratch_;  // one per nesting level of DispatchPair (kept in place)
   size_t dispatchDepth_ = 0;

@@ -134,6 +134,7 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     uint64_t used = 0;
   };
   uint64_t nextTexId = 1;
+  static constexpr uint64_t kTextTexIdBit = uint64_t{1} << 63;
   std::unordered_map<std::string, TexEntry> images;
   // Pictures drawn at another size than their own, scaled once (software path): a copy at the
   // picture's own size is many times cheaper than a scaled one, and draws the same pixels
@@ -542,7 +543,8 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     } else if (mesh.texture.kind == UiTexture::Kind::Text) {
       const TextCache::Entry* e = TextTexture(mesh.texture);
       if (!e || !e->texture) return;  // no font: text is not drawn
-      tex = {static_cast<SDL_Texture*>(e->texture), e->width, e->height, e->id, frame};
+      // The text cache counts its own ids: they are kept apart from the pictures' in the hash.
+      tex = {static_cast<SDL_Texture*>(e->texture), e->width, e->height, e->id | kTextTexIdBit, frame};
     }
     if (FastQuad(mesh, tex, imageKey, c)) return;
     polygonVerts.clear();
@@ -863,7 +865,11 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     FrameDamage damage;
     if (hashing && surfaceValid && !whole) damage = CompareFrames(shown, next, width, height);
     ++stats.frames;
-    clipActive = true;  // unknown: the first clip is always set
+    // The last frame ended unclipped, and so does drawing a scaled picture (its target is left):
+    // the frame starts unclipped. Claiming a stale clip here skipped the first clip of a frame drawn
+    // in parts when it equalled the last one set, and the background was then filled everywhere.
+    SDL_RenderSetClipRect(renderer, nullptr);
+    clipActive = false;
     drewPixels = damage.kind != FrameDamage::Kind::None;
     if (damage.kind == FrameDamage::Kind::Full) {
       ++stats.whole;
@@ -976,6 +982,15 @@ bool Renderer::ReadPixel(int x, int y, Color& out) {
   if (SDL_RenderReadPixels(impl_->renderer, &r, SDL_PIXELFORMAT_ARGB8888, &px, 4) != 0) return false;
   out = {((px >> 16) & 0xFF) / 255.f, ((px >> 8) & 0xFF) / 255.f, (px & 0xFF) / 255.f, ((px >> 24) & 0xFF) / 255.f};
   return true;
+}
+
+bool Renderer::ReadFrame(std::vector<uint32_t>& argb, int& width, int& height) {
+  if (!impl_->renderer) return false;
+  if (impl_->frameStale) DrawFrame();
+  width = impl_->width;
+  height = impl_->height;
+  argb.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  return SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4) == 0;
 }
 
 bool Renderer::HasWindow() const { return impl_->window != nullptr; }

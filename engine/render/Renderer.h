@@ -3,8 +3,10 @@
 // and order, at the end of every frame. With a display it draws into a window; headless, SDL's
 // software renderer draws into a surface when a frame is read (a screenshot or a pixel), so
 // screenshots work without a display and headless runs spend nothing on frames nobody sees.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
@@ -26,9 +28,8 @@ struct RendererOptions {
   /// The window starts covering the screen (desktop full screen); F11 toggles it.
   bool fullScreen = false;
   /// On the software path, draws only the areas where a frame differs from the one on the
-  /// surface. Off: in a window it left a fading popup's texts and pictures undrawn, so every frame
-  /// is drawn whole until that is mended (the software renderer is still the large saving).
-  bool drawOnlyWhatChanged = false;
+  /// surface (off: every frame is drawn whole).
+  bool drawOnlyWhatChanged = true;
 };
 
 class Renderer : public Subsystem {
@@ -53,6 +54,8 @@ class Renderer : public Subsystem {
   bool SaveScreenshot(const std::string& path);
   /// The colour of a pixel of the last drawn frame, x right and y up from the lower-left.
   bool ReadPixel(int x, int y, Color& out);
+  /// Every pixel of the last drawn frame as ARGB, rows from the top; false when none can be read.
+  bool ReadFrame(std::vector<uint32_t>& argb, int& width, int& height);
   /// Feeds window events (keys, mouse, touches, resizes) into Input; false when the window was
   /// closed. Without a window it does nothing.
   bool PumpEvents();

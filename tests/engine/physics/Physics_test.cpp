@@ -405,3 +405,44 @@ TEST(PolygonSplit, PiecesAreConvexSmallAndCoverTheOutline) {
   EXPECT_TRUE(SplitPolygon({{0, 0}, {1, 0}, {2, 0}}).empty()) << "flat";
   EXPECT_TRUE(SplitPolygon({{0, 0}, {1, 1}}).empty());
 }
+
+// The physics step calls only the components whose class has code for a callback; an override
+// declared in a base class, or one the step cannot see (not public), still gets every event.
+namespace {
+struct Quiet : Component {};
+struct StayCounter : Component {
+  int stays = 0;
+  void OnCollisionStay2D(const Collision2D&) override { ++stays; }
+};
+struct InheritsStay : StayCounter {};
+class HiddenStay : public Component {
+ public:
+  int stays = 0;
+
+ private:
+  void OnCollisionStay2D(const Collision2D&) override { ++stays; }
+};
+struct TriggerExitOnly : Component {
+  void OnTriggerExit2D(Collider2D*) override {}
+};
+}  // namespace
+
+TEST_F(PhysicsTest, StayEventsReachTheComponentsWhoseClassesHandleThem) {
+  static_assert(Component::PhysicsCallbacksOf<Quiet>() == 0);
+  static_assert(Component::PhysicsCallbacksOf<StayCounter>() == Component::kCollisionStay);
+  static_assert(Component::PhysicsCallbacksOf<InheritsStay>() == Component::kCollisionStay);
+  static_assert(Component::PhysicsCallbacksOf<TriggerExitOnly>() == Component::kTriggerExit);
+  static_assert(Component::PhysicsCallbacksOf<HiddenStay>() & Component::kCollisionStay);
+
+  Box("floor", {0, 0}, {10, 1});
+  GameObject* crate = Box("crate", {0, 0.75f}, {1, 0.5f}, 0, true);
+  crate->AddComponent<Quiet>();
+  auto* direct = crate->AddComponent<StayCounter>();
+  crate->AddComponent<Quiet>();
+  auto* inherited = crate->AddComponent<InheritsStay>();
+  auto* hidden = crate->AddComponent<HiddenStay>();
+  Seconds(1);
+  EXPECT_GT(direct->stays, 30);
+  EXPECT_EQ(inherited->stays, direct->stays);
+  EXPECT_EQ(hidden->stays, direct->stays);
+}

@@ -39,7 +39,6 @@ class Headless : public ::testing::Test {
     o.headless = true;
     o.width = 160;
     o.height = 120;
-    o.drawOnlyWhatChanged = true;  // the tests of drawing only what changed need it; the rest draw alike
     renderer = &Renderer::Install(rt, o);
     GameObject* camObj = GameObject::Create("Camera");
     camera = camObj->AddComponent<Camera>();
@@ -226,4 +225,120 @@ TEST_F(Headless, ATimerLabelCannotFillTheTextCache) {
   EXPECT_LE(cache["megabytes"].get<double>(), 2.0) << cache.dump();
   // Made once each: the 20 labels and one text per timer frame.
   EXPECT_LE(cache["made"].get<int>(), 20 + 3001) << cache.dump();
+}
+
+// A popup fading in over a menu in a window-sized frame, as the game opens one: every frame drawn
+// only where it changed must show what the same frame drawn whole shows. The popup covers less
+// than most of the screen, so the fade is drawn in parts, one frame after another over the same
+// area; the menu's label and picture outside the popup must survive it.
+namespace {
+struct FadeRun {
+  std::vector<std::vector<uint32_t>> frames;
+  Json counts;
+  int width = 0, height = 0;
+};
+
+FadeRun FadeAPopupIn(bool onlyWhatChanged) {
+  SortingLayers::SetNames({"Background", "Default", "Foreground", "UIDown", "UI"});
+  Runtime rt;
+  RendererOptions o;
+  o.headless = true;
+  o.width = 1280;
+  o.height = 720;
+  o.drawOnlyWhatChanged = onlyWhatChanged;
+  Renderer& renderer = Renderer::Install(rt, o);
+  GameObject::Create("Camera")->AddComponent<Camera>()->SetBackgroundColor({0.02f, 0.04f, 0.06f, 1});
+  auto label = [](Transform* parent, const char* name, Vector2 at, const char* s, int size, Color c) {
+    auto* t = uitest::MakeRect(parent, name, {0.5f, 0.5f}, at, {420, 60})->GetGameObject()->AddComponent<Text>();
+    t->SetText(s);
+    t->SetFontSize(size);
+    t->SetColor(c);
+    t->SetAlignment(TextAnchor::MiddleCenter);
+  };
+  Canvas* menu = uitest::MakeCanvas("Menu", "UIDown");
+  uitest::MakeImage(&menu->GetTransform(), "Bar", {0, -150}, {820, 40}, {0.45f, 0.45f, 0.45f, 1});
+  label(&menu->GetTransform(), "Version", {-330, -330}, "aid:1 beta:1.2.3", 18, {0.4f, 0.4f, 0.4f, 1});
+  uitest::MakeImage(&menu->GetTransform(), "Badge", {560, 300}, {74, 58}, Color::White())->SetSprite("ui/skill_ring");
+
+  Canvas* top = uitest::MakeCanvas("Popup", "UI");
+  RectTransform* popup = uitest::MakeRect(&top->GetTransform(), "Window", {0.5f, 0.5f}, {}, {760, 520});
+  Transform* pt = &popup->GetTransform();
+  auto* group = popup->GetGameObject()->AddComponent<CanvasGroup>();
+  group->SetAlpha(0);
+  uitest::MakeImage(pt, "Panel", {}, {760, 520}, {0.95f, 0.94f, 0.9f, 1});
+  label(pt, "Title", {0, 210}, "Choose your language", 36, {0.15f, 0.17f, 0.2f, 1});
+  const char* flags[] = {"icons/flags/de", "icons/flags/es", "ui/skill_ring"};
+  for (int i = 0; i < 3; ++i) {
+    const float x = -220.f + 220.f * static_cast<float>(i);
+    uitest::MakeImage(pt, "Flag", {x - 60, 100}, {60, 40}, Color::White())->SetSprite(flags[i]);
+    label(pt, "Name", {x + 40, 100},
+          i == 0   ? "Deutsch"
+          : i == 1 ? "Espa\xC3\xB1ol"
+                   : "Polski",
+          24, {0.15f, 0.17f, 0.2f, 1});
+  }
+  uitest::MakeImage(pt, "Accept", {0, -200}, {320, 80}, {0.2f, 0.5f, 0.2f, 1});
+  label(pt, "AcceptLabel", {0, -200}, "Accept", 26, Color::White());
+
+  FadeRun run;
+  auto shoot = [&] {
+    std::vector<uint32_t> px;
+    EXPECT_TRUE(renderer.ReadFrame(px, run.width, run.height));
+    run.frames.push_back(std::move(px));
+  };
+  rt.RunFrames(1);
+  renderer.DrawFrame();
+  for (int step = 1; step <= 12; ++step) {
+    group->SetAlpha(std::min(1.f, static_cast<float>(step) / 10.f));
+    rt.RunFrames(1);
+    renderer.DrawFrame();
+    shoot();
+  }
+  run.counts = StateReport::Collect()["renderer"]["frames"];
+  return run;
+}
+
+void SavePng(const std::vector<uint32_t>& px, int w, int h, const std::filesystem::path& path) {
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(px.data()), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (s) IMG_SavePNG(s, path.string().c_str());
+  SDL_FreeSurface(s);
+}
+}  // namespace
+
+TEST(FadingPopup, EachFrameDrawnWhereItChangedEqualsTheFrameDrawnWhole) {
+  const FadeRun whole = FadeAPopupIn(false);
+  const FadeRun parts = FadeAPopupIn(true);
+  EXPECT_EQ(whole.counts["partly"].get<int>(), 0) << whole.counts.dump();
+  EXPECT_GE(parts.counts["partly"].get<int>(), 10) << "the fade is drawn in parts: " << parts.counts.dump();
+  ASSERT_EQ(whole.frames.size(), parts.frames.size());
+  const char* tmp = std::getenv("RACING_TEST_TMP");
+  const std::filesystem::path dir = tmp ? tmp : std::filesystem::temp_directory_path();
+  std::filesystem::create_directories(dir);
+  for (size_t f = 0; f < whole.frames.size(); ++f) {
+    const auto& a = whole.frames[f];
+    const auto& b = parts.frames[f];
+    ASSERT_EQ(a.size(), b.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < a.size(); ++i) differ += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+    if (differ) {
+      SavePng(a, whole.width, whole.height, dir / ("fade-" + std::to_string(f) + "-whole.png"));
+      SavePng(b, parts.width, parts.height, dir / ("fade-" + std::to_string(f) + "-parts.png"));
+    }
+    EXPECT_EQ(differ, 0u) << "frame " << f << " of the fade differs from the frame drawn whole (pictures in " << dir
+                          << ")";
+  }
+  // The finished popup as a player sees it: its title's dark letters on the panel, and the menu's
+  // picture beside it.
+  const auto& last = parts.frames.back();
+  auto at = [&](int x, int y) { return last[static_cast<size_t>(y) * parts.width + x]; };
+  int dark = 0;
+  for (int x = 440; x < 840; ++x) dark += (at(x, 150) & 0xFF) < 0x80;
+  EXPECT_GT(dark, 20) << "the title's letters";
+  int grey = 0, ring = 0;
+  for (int x = 230; x < 390; ++x) grey += (at(x, 690) & 0xFF) > 0x40;
+  for (int y = 20; y < 100; ++y) ring += (at(1200, y) & 0xFF) > 0x80;
+  EXPECT_GT(grey, 10) << "the menu's version label below the popup";
+  EXPECT_GT(ring, 4) << "the menu's picture beside the popup";
+  SavePng(last, parts.width, parts.height, dir / "fade-finished.png");
 }
