@@ -357,7 +357,8 @@ def mode_button(spec):
     if 'timerTxt' in extra:
         children.append(node('Timer', [rect((0, -18), (w - 8, 22)), text('', 14, '#FFD54F')]))
     children.append(node('Lock', [rect((0, 0), (0, 0), (0, 0), (1, 1)), image([0, 0, 0, 0.45], raycastTarget=False)], [
-        node('Icon', [rect((6, 0), (18, 22), (0, 0.5), pivot=(0, 0.5)), image('#CFD8DC', raycastTarget=False)]),
+        node('Icon', [rect((6, 0), (18, 22), (0, 0.5), pivot=(0, 0.5)),
+                      image('#FFFFFF', sprite='ui/campaign/lock_small', preserveAspect=True, raycastTarget=False)]),
         node('Text', [rect((12, -22), (w - 30, 22)), text('', 14 if small else 18, 'white')]),
     ], active=False))
     children.append(red_alert())
