@@ -553,6 +553,11 @@ def write_maps():
                                     position=(1000, ground.y(1000))))
         controller = doc['components'][0]
         controller['interactiveProps'] = ['Decorations/' + d['name'] for d in decor]
+        # What lies on the track and the decorations' parent, for the map tools.
+        lying = find(doc, 'Loot')['children']
+        controller['coins'] = ['Loot/' + c['name'] for c in lying if c['name'].startswith('Coin_')]
+        controller['skins'] = ['Loot/' + c['name'] for c in lying if c['name'].startswith('Skin_')]
+        controller['interactiveGroup'] = 'Decorations'
         write(path, doc, compact=True)
 
 
