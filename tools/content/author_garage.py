@@ -58,11 +58,12 @@ def tile(car=None):
         node('OpenBlock', [rect((0, 56), (190, 24))], [
             node('Icon', [rect((-80, 0), (18, 18)), image('#FFFFFF', sprite='ui/race/power', raycastTarget=False)]),
         ]),
-        node('Power', [rect((-14, 56), (100, 24)), text('0', 18, '#FFC107', 'MiddleLeft', bold=True)]),
-        node('LevelLight', [rect((58, 56), (30, 26)), image('#66BB6A', raycastTarget=False)], active=False),
-        node('Level', [rect((58, 56), (30, 24)), text('1', 18, 'white', bold=True)]),
-        node('SetLight', [rect((84, 56), (26, 26)), image('#42A5F5', raycastTarget=False)], active=False),
-        node('Set', [rect((84, 56), (26, 24)), text('1', 18, 'white', bold=True)]),
+        # Power, level and set numbers side by side, clear of the red dot in the corner.
+        node('Power', [rect((-24, 56), (80, 24)), text('0', 18, '#FFC107', 'MiddleLeft', bold=True)]),
+        node('LevelLight', [rect((38, 56), (28, 26)), image('#66BB6A', raycastTarget=False)], active=False),
+        node('Level', [rect((38, 56), (28, 24)), text('1', 18, 'white', bold=True)]),
+        node('SetLight', [rect((64, 56), (26, 26)), image('#42A5F5', raycastTarget=False)], active=False),
+        node('Set', [rect((64, 56), (26, 24)), text('1', 18, 'white', bold=True)]),
         node('Stars', [rect((0, -62), (120, 16))], stars),
         node('LockFade', [fill(), image([0, 0, 0, 0.55], raycastTarget=False)], active=False),
         node('LockBlock', [rect((0, -8), (180, 40))], [
@@ -129,7 +130,8 @@ def garage():
                  [tile(car) for car in collected_cars()]),
         ]),
     ])
-    sortings = node('Sortings', [rect((120, 250), (900, 60)),
+    # Below the fuel counter's refill timer, above the grid.
+    sortings = node('Sortings', [rect((120, 226), (900, 60)),
                                  {'type': 'Menu::Garage::Sortings', 'sortElements': ['Power', 'Level', 'Stars'],
                                   'elementDropdown': 'Filter', 'selectedColor': SELECTED,
                                   'unselectedColor': UNSELECTED}], [
