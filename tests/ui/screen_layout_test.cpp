@@ -98,6 +98,13 @@ TEST_F(ScreenLayoutTest, LobbyGarageAndWorkspace) {
   SetProfile(1, "Tester", "de");
   LoadMenu();
   Check(Menu::ViewType::Lobby);
+  // The lobby's other pages, each as its tab shows it.
+  for (const char* tab : {"Tabs/GameTab", "Tabs/PVPTab"})
+    Check(Menu::ViewType::Lobby, nullptr, [tab](engine::GameObject& lobby) {
+      auto* t = lobby.GetTransform().Find(tab);
+      ASSERT_NE(t, nullptr) << tab;
+      t->GetGameObject()->GetComponent<engine::Button>()->onClick.Invoke();
+    });
   // The fuel counter's refill timer shows below it while the tank is not full.
   Check(Menu::ViewType::Garage, nullptr, [](engine::GameObject& garage) {
     auto* timer = garage.GetTransform().Find("CurrencyBar/FuelCounter/Timer");
