@@ -8,6 +8,8 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/VectorSprite.h"
+#include "engine/render/WorldShapes.h"
 #include "track/InteractionItems.h"
 #include "track/Parallax.h"
 #include "track/Props.h"
@@ -59,6 +61,11 @@ void MapController::Configure(const engine::Json& v) {
   r.Read("listQualityFinishPoint", finishPaths_);
   interactivePaths_.clear();
   r.Read("interactiveProps", interactivePaths_);
+  coinPaths_.clear();
+  r.Read("coins", coinPaths_);
+  skinPaths_.clear();
+  r.Read("skins", skinPaths_);
+  interactiveGroupPath_ = r.String("interactiveGroup", {});
 }
 
 void MapController::Awake() { Bind(); }
@@ -74,6 +81,14 @@ void MapController::Bind() {
   listQualityFinishPoint.clear();
   for (auto& p : finishPaths_)
     if (auto* g = find(p)) listQualityFinishPoint.emplace_back(g);
+  auto objects = [&](const std::vector<std::string>& paths, std::vector<engine::Ref<engine::GameObject>>& out) {
+    out.clear();
+    for (auto& p : paths)
+      if (auto* g = find(p)) out.emplace_back(g);
+  };
+  objects(coinPaths_, coins);
+  objects(skinPaths_, skins);
+  interactiveGroup = find(interactiveGroupPath_);
   interactiveProps.clear();
   for (auto& p : interactivePaths_)
     if (auto* g = find(p)) {
@@ -118,6 +133,111 @@ void MapController::InitController(MapsManager* mapsManager, bool) {
     fxPlayerFinish = LoadFx(mapsManager->playerFinishFX, &finishRoadPoint->GetTransform());
   }
   StartMap();
+}
+
+// --- authoring
+
+engine::Transform* MapController::GroundsTop() const {
+  auto& t = const_cast<MapController*>(this)->GetTransform();
+  for (int i = 0; i < t.ChildCount(); ++i)
+    if (t.GetChild(i)->GetGameObject()->Name().find("Grounds_TOP") != std::string::npos) return t.GetChild(i);
+  engine::Log::Warning("map ", const_cast<MapController*>(this)->GetGameObject()->Name(), " has no Grounds_TOP");
+  return nullptr;
+}
+
+void MapController::GenerateSubLevel() {
+  auto* top = GroundsTop();
+  if (!top) return;
+  std::vector<engine::GameObject*> pieces;
+  for (int i = 0; i < top->ChildCount(); ++i) pieces.push_back(top->GetChild(i)->GetGameObject());
+  struct Layer {
+    float drop;
+    bool world;
+    const char* suffix;
+    int order;
+  };
+  // The middle layer goes by the piece's world position, the two bottom ones by its local one.
+  constexpr Layer kLayers[] = {
+      {1, true, "[GEN]_Middle", 3}, {2, false, "[GEN]_Bottom", 2}, {3, false, "[GEN]_Bottom", 1}};
+  for (auto* piece : pieces)
+    for (const Layer& layer : kLayers) {
+      auto* copy = engine::Templates::Instantiate(piece, top);
+      if (!copy) {
+        engine::Log::Warning("ground piece ", piece->Name(), " cannot be copied");
+        break;
+      }
+      copy->AddComponent<ClearMarker>();
+      for (auto* edge : copy->GetComponents<engine::Collider2D>())
+        if (dynamic_cast<engine::EdgeCollider2D*>(edge) || dynamic_cast<engine::ChainCollider2D*>(edge))
+          engine::Component::DestroyImmediate(edge);
+      copy->SetName(piece->Name() + layer.suffix);
+      auto& t = copy->GetTransform();
+      if (layer.world) {
+        const engine::Vector3 p = piece->GetTransform().Position();
+        t.SetPosition({p.x, p.y - layer.drop, p.z});
+      } else {
+        const engine::Vector3 p = piece->GetTransform().LocalPosition();
+        t.SetLocalPosition({p.x, p.y - layer.drop, p.z});
+      }
+      for (auto* drawable : copy->GetComponents<engine::WorldDrawable>()) {
+        if (layer.world) drawable->SetSortingLayer("Foreground");
+        drawable->SetSortingOrder(layer.order);
+      }
+    }
+}
+
+void MapController::ClearSubLevel() {
+  auto* top = GroundsTop();
+  if (!top) return;
+  for (auto* marker : top->GetGameObject()->GetComponentsInChildren<ClearMarker>())
+    if (marker->GetGameObject() != top->GetGameObject()) engine::GameObject::DestroyImmediate(marker->GetGameObject());
+}
+
+void MapController::LinkFinishPoints() {
+  const auto items = GetGameObject()->GetComponentsInChildren<ItemInteractionBase>();
+  engine::Log::Info("interaction items: ", items.size());
+  for (auto* item : items) interactiveProps.emplace_back(item);
+}
+
+void MapController::RenameTMP() {
+  auto& t = GetTransform();
+  engine::Transform* props = nullptr;
+  for (int i = 0; i < t.ChildCount(); ++i)
+    if (t.GetChild(i)->GetGameObject()->Name() == "ElseProps") props = t.GetChild(i);
+  if (!props) {
+    engine::Log::Warning("map ", GetGameObject()->Name(), " has no ElseProps");
+    return;
+  }
+  auto pictureOf = [](engine::GameObject* g, std::string& layer) -> std::string {
+    if (auto* s = g->GetComponent<engine::SpriteRenderer>()) {
+      layer = s->SortingLayer();
+      const std::string& path = s->Sprite();
+      return path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    }
+    if (auto* v = g->GetComponent<engine::VectorSprite>()) {
+      layer = v->SortingLayer();
+      return v->Picture();
+    }
+    return {};
+  };
+  std::vector<engine::GameObject*> children;
+  for (int i = 0; i < props->ChildCount(); ++i) children.push_back(props->GetChild(i)->GetGameObject());
+  for (auto* child : children) {
+    if (child->Name() == "Background" || child->Name() == "Foreground") continue;
+    std::string layer;
+    const std::string picture = pictureOf(child, layer);
+    if ((layer == "Background" || layer == "Foreground") && !picture.empty()) child->SetName(picture);
+  }
+  auto* background = engine::GameObject::Create("Background");
+  background->GetTransform().SetParent(props, false);
+  auto* foreground = engine::GameObject::Create("Foreground");
+  foreground->GetTransform().SetParent(props, false);
+  for (auto* child : children) {
+    std::string layer;
+    pictureOf(child, layer);
+    if (layer == "Background") child->GetTransform().SetParent(&background->GetTransform(), true);
+    else if (layer == "Foreground") child->GetTransform().SetParent(&foreground->GetTransform(), true);
+  }
 }
 
 void MapController::StartMap() {

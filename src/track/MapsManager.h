@@ -48,10 +48,14 @@ class LevelSettingsDatabase {
 
 class MapsManager;
 
+/// Marks the ground copies GenerateSubLevel adds, so that ClearSubLevel finds them again.
+class ClearMarker : public engine::Component {};
+
 class MapController : public engine::Component {
  public:
   /// {"mapType", "startJoint", "endJoint", "startRoadPoint": "path", "listQualityFinishPoint":
-  ///  ["path", ...], "interactiveProps": ["path", ...]} (paths below the map's root)
+  ///  ["path", ...], "interactiveProps": ["path", ...], "coins": ["path", ...], "skins": ["path",
+  ///  ...], "interactiveGroup": "path"} (paths below the map's root)
   void Configure(const engine::Json& values) override;
 
   MapType mapType = MapType::SimpleMap;
@@ -59,8 +63,12 @@ class MapController : public engine::Component {
   float endJoint = 0;
   engine::Ref<engine::GameObject> startRoadPoint, finishRoadPoint;
   std::vector<engine::Ref<engine::GameObject>> listQualityFinishPoint;
-  /// The interactive decorations of the map (authored).
+  /// The interactive decorations of the map (authored, or linked by LinkFinishPoints).
   std::vector<engine::Ref<ItemInteractionBase>> interactiveProps;
+  /// The coins and skins lying on the track and the parent of the decorations: kept for the
+  /// authoring tools; the race does not read them.
+  std::vector<engine::Ref<engine::GameObject>> coins, skins;
+  engine::Ref<engine::GameObject> interactiveGroup;
   /// Every prop and zone found under the map when it was prepared, in hierarchy order.
   std::vector<IProps*> listProps;
   std::vector<IZone*> listZones;
@@ -80,13 +88,27 @@ class MapController : public engine::Component {
   void EmitWinFx();
   void EmitPlayerFinishFx();
 
+  // Authoring operations, run by hand on a map template (never in a race).
+  /// Under the first child whose name holds "Grounds_TOP", three marked copies of each ground
+  /// piece without its edge collider, each lower and further back: the ground drawn three layers
+  /// deep below its outline.
+  void GenerateSubLevel();
+  /// Destroys the marked copies GenerateSubLevel added.
+  void ClearSubLevel();
+  /// Appends every interactive decoration under the map to interactiveProps.
+  void LinkFinishPoints();
+  /// Sorts the children of "ElseProps" into new "Background" and "Foreground" children by their
+  /// drawing's sorting layer, naming each after its picture.
+  void RenameTMP();
+
  protected:
   void Awake() override;
 
  private:
   void Bind();
-  std::string startPath_;
-  std::vector<std::string> finishPaths_, interactivePaths_;
+  engine::Transform* GroundsTop() const;
+  std::string startPath_, interactiveGroupPath_;
+  std::vector<std::string> finishPaths_, interactivePaths_, coinPaths_, skinPaths_;
   /// The props and zones stay valid while their components live (they die with the map).
   std::vector<engine::Ref<engine::Component>> propsAlive_;
 };

@@ -10,6 +10,7 @@
 
 void RegisterTrackFeature(GameFeatures& f) {
   f.Component<Gameplay::MapController>("MapController");
+  f.Component<Gameplay::ClearMarker>("ClearMarker");
   f.Component<Gameplay::MapsManager>("MapsManager");
   f.Component<Gameplay::GroundDrawable>("GroundDrawable");
   f.Component<ParallaxController>("ParallaxController");

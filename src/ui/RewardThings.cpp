@@ -188,7 +188,10 @@ bool ThingItemX2::IsX2Shown() const {
 
 void BlockThingsBase::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "BlockThings");
-  r.Read("instThingItem", instThingItem_).Read("thingType", thingType);
+  r.Read("instThingItem", instThingItem_);
+  // The mode by its number or by its value name ("simple", "random", "current").
+  thingType = static_cast<ThingItem::ThingType>(
+      r.Enum("thingType", {"simple", "random", "current"}, static_cast<int>(thingType)));
   itemScale = r.Vec2("itemScale", itemScale);
   widgets_.Read(v);
 }

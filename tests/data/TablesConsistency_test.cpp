@@ -18,6 +18,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
 #include "garage/CarDatabase.h"
+#include "garage/CarSetting.h"
 
 namespace {
 
@@ -74,6 +75,18 @@ TEST_F(TablesConsistency, EveryCarHasWhatTheGameLooksUp) {
     EXPECT_NE(dm->carTypeIconsDatabase->GetCarIcon(car.carType), nullptr);
     EXPECT_NE(dm->mapsDatabase->GetMap(car.carType), nullptr);
   }
+  // Each slot's parameter row names a parameter every car has a range for (the workspace's tables
+  // show that range), one row per slot.
+  std::set<int> slots;
+  for (auto& par : dm->partsParameterDatabase->partParameters) {
+    slots.insert(par.slot);
+    for (auto& car : catalogue.carInfos) {
+      const auto range = car.carSetting->GetPartParameterValue(par.idParam);
+      ASSERT_TRUE(range.has_value()) << par.namePar << " (" << par.idParam << ") of " << car.carNameUser;
+      EXPECT_LT(range->valMin, range->valMax) << par.namePar << " of " << car.carNameUser;
+    }
+  }
+  EXPECT_EQ(slots, (std::set<int>{1, 2, 3, 4, 5, 6}));
   EXPECT_GE(dm->carLevelUpPriceDatabase->GetMaxLevelInBase(), 1);
   for (int star = 1; star <= dm->carStarsUpPriceDatabase->GetMaxStarsInBase(); ++star)
     EXPECT_GT(dm->fastStarsUpPricesDatabase->GetPriceForStar(star), 0) << star;

@@ -78,6 +78,7 @@ TEST(LobbyE2E, TabsPlayerCardAndChestsBlock) {
       "expect active Lobby/Pages/PVP\n"
       "tap Lobby/GarageButton\n"
       "waitactive Garage/CurrencyBar 10\n"
+      "wait 1\n"  // the garage's tiles are revealed first; the back key waits for them
       "key back\n"
       "wait 1\n"
       "expect active Lobby/Tabs\n";

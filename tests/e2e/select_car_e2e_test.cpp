@@ -40,7 +40,7 @@ TEST(SelectCarE2E, CampaignLevelOneFromTheLobbyToTheRaceAndBack) {
       "waittappable SelectCar/StartButton 10\n"
       // a returning player of these tests plays in Polish
       "expect text SelectCar/Title \"Poziom 1\"\n"
-      "expect text SelectCar/Cars/CarInfo/CarName \"Car Snow01\"\n"
+      "expect text SelectCar/Cars/CarInfo/CarName \"Yeti\"\n"
       "expect text SelectCar/Cars/CarInfo/Power \"150\"\n"
       "expect inactive SelectCar/LeftArrow\n"
       "expect active SelectCar/TopLeftPanel/PossibleRewardItem\n"
@@ -50,7 +50,7 @@ TEST(SelectCarE2E, CampaignLevelOneFromTheLobbyToTheRaceAndBack) {
       "\n"
       "tap SelectCar/RightArrow\n"
       "wait 1\n"
-      "expect text SelectCar/Cars/CarInfo/CarName \"Car Ram01\"\n"
+      "expect text SelectCar/Cars/CarInfo/CarName \"Rhino\"\n"
       "expect active SelectCar/LeftArrow\n"
       // the level's possible reward opens over the screen and closes back to it
       "tap SelectCar/TopLeftPanel/PossibleRewardItem\n"
@@ -62,7 +62,7 @@ TEST(SelectCarE2E, CampaignLevelOneFromTheLobbyToTheRaceAndBack) {
       "waittappable Lobby/SelectCarButton 10\n"
       "tap Lobby/SelectCarButton\n"
       "waittappable SelectCar/StartButton 10\n"
-      "expect text SelectCar/Cars/CarInfo/CarName \"Car Ram01\"\n"
+      "expect text SelectCar/Cars/CarInfo/CarName \"Rhino\"\n"
       "tap SelectCar/StartButton\n" RACING_LINEUP_RACE
       "tapif WinReward/Panel/TakeButton 5\n"
       "tapif LooseReward/Panel/CloseButton 3\n"

@@ -40,8 +40,11 @@ TEST_F(StartupE2E, NewPlayerPicksALanguageThatIsSavedAndIsNotAskedAgain) {
   const std::string popup = "LanguagePopup(Clone)/Panel";
   GameRun run = RunGame(server, dir,
                         "waitactive TermsOfUse(Clone)/Panel/OkButton 5\n"
-                        "tap TermsOfUse(Clone)/Panel/OkButton\n"
-                        "waittappable " +
+                        "screenshot " +
+                            (dir / "terms.png").string() +
+                            "\n"
+                            "tap TermsOfUse(Clone)/Panel/OkButton\n"
+                            "waittappable " +
                             popup +
                             "/Items/ItemDE 20\n"
                             "tap " +
@@ -56,6 +59,20 @@ TEST_F(StartupE2E, NewPlayerPicksALanguageThatIsSavedAndIsNotAskedAgain) {
                         2000, 0.02, "ja_JP.UTF-8");
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["network"]["loggedIn"], true);
+  {
+    // The terms dialog covers the loading bar behind it: no grey bar end beside the panel.
+    Screenshot terms;
+    ASSERT_TRUE(terms.Read(dir / "terms.png"));
+    const auto sx = terms.width / 1280.0, sy = terms.height / 720.0;
+    auto grey = [](std::array<int, 3> p) {
+      return p[0] > 60 && p[0] < 180 && std::abs(p[0] - p[1]) < 12 && std::abs(p[1] - p[2]) < 12;
+    };
+    for (int x0 : {200, 1030})
+      EXPECT_LT(
+          terms.RowShare(static_cast<int>(510 * sy), static_cast<int>(x0 * sx), static_cast<int>((x0 + 50) * sx), grey),
+          0.05)
+          << "the loading bar beside the dialog at x " << x0;
+  }
 
   // What the player sees: the first-run tutorial takes over the end of loading and puts the
   // new player straight into its race, at the line-up window; the menu never comes.

@@ -1,15 +1,19 @@
-// The garage on the shipped menu over the built-in catalogue: one tile per car in catalogue
-// order, the tiles' numbers, stars and shard counter, the sorts (stars with shards breaking ties,
-// power twice, level, power again), the class filter, a reopening that resets the filter but keeps
-// a reversed sort, the total power, a tile's tap, and the grid on screen.
+// The garage on the shipped menu over the built-in catalogue: one authored tile per car the garage
+// collects (not the tutorial race's buggies), the tiles' names, numbers, stars and shard counter,
+// the sorts (stars with shards breaking ties, power twice, level, power again), the class filter
+// and the full filter, a reopening that resets the filter but keeps a reversed sort, the tiles'
+// reveal one after another with the garage locked until the last, the total power, a tile's tap,
+// and the grid on screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "core/Localizer.h"
 #include "data/CarTables.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "garage/CarInfo.h"
 #include "garage/screens/GarageView.h"
@@ -70,7 +74,7 @@ class GarageViewTest : public menutest::GameMenuFixture {
   }
   void Open() {
     ui->OpenWindow(Menu::ViewType::Garage);
-    Frames(30);
+    Frames(60);
   }
   void Close() {
     ui->CloseWindow(Menu::ViewType::Garage, false);
@@ -93,30 +97,43 @@ class GarageViewTest : public menutest::GameMenuFixture {
     auto* t = garage->GetTransform().Find("Cars/Viewport/Content/Car" + std::to_string(ids[index]) + "/" + path);
     return t && t->GetGameObject()->ActiveSelf();
   }
+  Menu::Garage::Sortings& Sorts() const { return *garage->Sorts(); }
+  bool Reversed(Menu::SortCarType key) const { return Sorts().Element(key)->isReverse; }
   int ids[6] = {};
   GarageView* garage = nullptr;
 };
 
-TEST_F(GarageViewTest, OneTilePerCarInCatalogueOrderWithItsNumbers) {
+bool IsTutorialBuggy(int id) { return id % 1000 == 5 && id >= 1005 && id <= 6005; }
+
+TEST_F(GarageViewTest, OneTilePerCollectedCarInCatalogueOrderWithItsNumbers) {
   Load();
-  ASSERT_EQ(garage->Items().size(), catalogue.carInfos.size());
-  for (size_t i = 0; i < catalogue.carInfos.size(); ++i)
-    EXPECT_EQ(garage->Items()[i]->carId, catalogue.carInfos[i].Id()) << "catalogue order";
+  // Authored in catalogue order; the tutorial race's buggies stay in the catalogue only.
+  std::vector<int> expected, tiles;
+  for (auto& car : catalogue.carInfos)
+    if (!IsTutorialBuggy(car.Id())) expected.push_back(car.Id());
+  for (auto* item : garage->Items()) tiles.push_back(item->carId);
+  EXPECT_EQ(tiles, expected);
+  EXPECT_LT(expected.size(), catalogue.carInfos.size()) << "the catalogue keeps the buggies";
+  EXPECT_NE(std::find(tiles.begin(), tiles.end(), 5001), tiles.end()) << "the restored tutorial car has its tile";
+  Localizer::ChangeLanguage(Localizer::Lang::DE);
   Open();
+  // The name is the catalogue's name looked up in the player's language.
+  EXPECT_EQ(TileText(0, "Body/Name"), "Nashorn");
+  Localizer::ChangeLanguage(Localizer::Lang::EN);
   // An owned car: level, set + 1, power and its stars (shown up to its maximum, lit below its stars).
-  EXPECT_EQ(TileText(1, "Level"), "1");
-  EXPECT_EQ(TileText(1, "Set"), "3");
-  EXPECT_EQ(TileText(1, "Power"), "300");
-  EXPECT_TRUE(TileActive(1, "OpenBlock"));
-  EXPECT_FALSE(TileActive(1, "LockBlock"));
-  for (int s = 0; s < 7; ++s) EXPECT_EQ(TileActive(1, ("Stars/Star" + std::to_string(s)).c_str()), s < 5) << s;
+  EXPECT_EQ(TileText(1, "Body/Level"), "1");
+  EXPECT_EQ(TileText(1, "Body/Set"), "3");
+  EXPECT_EQ(TileText(1, "Body/Power"), "300");
+  EXPECT_TRUE(TileActive(1, "Body/OpenBlock"));
+  EXPECT_FALSE(TileActive(1, "Body/LockBlock"));
+  for (int s = 0; s < 7; ++s) EXPECT_EQ(TileActive(1, ("Body/Stars/Star" + std::to_string(s)).c_str()), s < 5) << s;
   // A car not owned: greyed, with its shards over the opening price (stars 0 and 1: 10 + 20).
-  EXPECT_TRUE(TileActive(3, "LockBlock"));
-  EXPECT_TRUE(TileActive(3, "LockFade"));
-  EXPECT_FALSE(TileActive(3, "OpenBlock"));
-  EXPECT_FALSE(TileActive(3, "Power"));
-  EXPECT_EQ(TileText(3, "LockBlock/Count"), "7/30");
-  EXPECT_FALSE(TileActive(3, "Stars/Star0"));
+  EXPECT_TRUE(TileActive(3, "Body/LockBlock"));
+  EXPECT_TRUE(TileActive(3, "Body/LockFade"));
+  EXPECT_FALSE(TileActive(3, "Body/OpenBlock"));
+  EXPECT_FALSE(TileActive(3, "Body/Power"));
+  EXPECT_EQ(TileText(3, "Body/LockBlock/Count"), "7/30");
+  EXPECT_FALSE(TileActive(3, "Body/Stars/Star0"));
   // The total power of every car, owned or not.
   auto* power = garage->GetTransform().Find("PowerObj/Value")->GetGameObject()->GetComponent<engine::Text>();
   EXPECT_EQ(power->GetText(), "910");
@@ -141,45 +158,110 @@ TEST_F(GarageViewTest, SortsByStarsPowerAndLevelInBothDirections) {
       {"power again descending", Power, true, {1, 5, 2, 0, 4, 3}},
   };
   for (const auto& s : steps) {
-    if (s.key == Power) garage->PowerFilterClick(s.r);
-    if (s.key == Level) garage->LevelFilterClick(s.r);
+    if (s.key == Power) Sorts().PowerFilterClick(s.r);
+    if (s.key == Level) Sorts().LevelFilterClick(s.r);
     EXPECT_EQ(Order(), s.order) << s.what;
   }
   // The sort buttons' look follows: only power active, not reversed.
-  EXPECT_FALSE(garage->SortElements()[0].isReverse);
+  EXPECT_FALSE(Reversed(Menu::SortCarType::Power));
+  EXPECT_EQ(Sorts().LastFilter(), Menu::SortCarType::Power);
 }
 
 TEST_F(GarageViewTest, ClassFilterHidesOthersWithoutReorderingAndReopeningResetsIt) {
   Load();
   Open();
-  ASSERT_EQ(garage->FilterItems().size(), 7u);
-  EXPECT_EQ(Menu::Garage::FilterElemItem::GetLocale(CarType::Non), "All");
-  EXPECT_EQ(Menu::Garage::FilterElemItem::GetLocale(CarType::Sand), "Sand");
-  garage->FilterClick();
-  EXPECT_TRUE(garage->IsFilterOpened());
+  auto& dropdown = *Sorts().Dropdown();
+  ASSERT_EQ(dropdown.items.size(), 7u);
+  EXPECT_EQ(Menu::FilterElemItem::GetLocale(CarType::Non), "All");
+  EXPECT_EQ(Menu::FilterElemItem::GetLocale(CarType::Sand), "Sand");
+  Sorts().FilterClick();
+  EXPECT_TRUE(dropdown.isOpened);
   auto* list = garage->GetTransform().Find("Sortings/Filter/List");
   EXPECT_TRUE(list->GetGameObject()->ActiveSelf());
   ASSERT_EQ(list->ChildCount(), 7);
   EXPECT_EQ(list->GetChild(5)->GetGameObject()->Name(), "Sand");
 
   const auto before = garage->Items();
-  garage->FilterSelect(catalogue.carInfos[4].carType);
+  // A tap on a choice: the main text takes it, the choice is no longer clickable.
+  const CarType type = catalogue.carInfos[4].carType;
+  dropdown.items[static_cast<size_t>(type)]->OnClick();
+  EXPECT_EQ(dropdown.selectedCarType, type);
+  EXPECT_EQ(dropdown.mainText->GetText(), Menu::FilterElemItem::GetLocale(type));
+  EXPECT_FALSE(dropdown.items[static_cast<size_t>(type)]->button->IsInteractable());
+  EXPECT_TRUE(dropdown.items[0]->button->IsInteractable());
+  std::vector<int> shown;
+  for (int id : garage->GetAvailableCarId())
+    if (catalogue.GetCarInfoAtId(id)->carType != type) shown.push_back(id);
+  EXPECT_TRUE(shown.empty()) << "only that class shows";
   EXPECT_EQ(Order(), std::vector<int>{4});
   EXPECT_EQ(garage->Items(), before) << "filtering keeps the order";
-  garage->FilterSelect(CarType::Non);
+  Sorts().FilterSelect(CarType::Non);
   EXPECT_EQ(Order(), (std::vector<int>{5, 1, 0, 2, 4, 3}));
 
   // A reversed stars sort survives a reopening; the filter goes back to "All".
-  garage->FilterSelect(catalogue.carInfos[4].carType);
-  garage->StarsFilterClick(true);
-  ASSERT_TRUE(garage->SortElements()[2].isReverse);
+  Sorts().FilterSelect(type);
+  Sorts().StarsFilterClick(true);
+  ASSERT_TRUE(Reversed(Menu::SortCarType::Stars));
   Close();
   Open();
-  EXPECT_EQ(garage->SelectedCarType(), CarType::Non);
-  EXPECT_FALSE(garage->IsFilterOpened());
-  EXPECT_TRUE(garage->SortElements()[2].isReverse);
-  EXPECT_EQ(garage->GetAvailableCarId().size(), catalogue.carInfos.size());
+  EXPECT_EQ(dropdown.selectedCarType, CarType::Non);
+  EXPECT_FALSE(dropdown.isOpened);
+  EXPECT_TRUE(Reversed(Menu::SortCarType::Stars));
+  EXPECT_EQ(garage->GetAvailableCarId().size(), garage->Items().size());
   EXPECT_EQ(Order().front(), 2) << "ascending stars: the fewest stars of the lowest maximum first";
+}
+
+TEST_F(GarageViewTest, FullFilterShowsIdsOrClassPlusTheIgnoreList) {
+  Load();
+  Open();
+  auto& list = *garage->List();
+  using Ids = std::optional<std::vector<int32_t>>;
+  const CarType sand = catalogue.GetCarInfoAtId(ids[4])->carType;
+  struct Case {
+    const char* what;
+    CarType type;
+    Ids ids, ignore;
+    std::vector<int> shown;  // catalogue indices among the first six
+  } cases[] = {
+      {"ids", CarType::ID, std::vector<int32_t>{ids[0], ids[3]}, std::nullopt, {0, 3}},
+      {"ids and ignore", CarType::ID, std::vector<int32_t>{ids[0]}, std::vector<int32_t>{ids[5]}, {5, 0}},
+      {"ID without a list is a class of its own", CarType::ID, std::nullopt, std::nullopt, {}},
+      {"class plus ignore", sand, std::nullopt, std::vector<int32_t>{ids[1]}, {1, 4}},
+      {"all", CarType::Non, std::nullopt, std::nullopt, {5, 1, 0, 2, 4, 3}},
+  };
+  for (const auto& c : cases) {
+    list.SetFilter(c.type, c.ids, c.ignore, Menu::MissionPrepareType::Event, std::vector<int32_t>{ids[0]});
+    EXPECT_EQ(Order(), c.shown) << c.what;
+  }
+}
+
+TEST_F(GarageViewTest, TilesAreRevealedOneAfterAnotherAndTheGarageStaysLockedUntilTheLast) {
+  Load();
+  ui->OpenWindow(Menu::ViewType::Garage);
+  Frames(2);
+  auto bodies = [&] {
+    int on = 0;
+    for (auto* item : garage->Items())
+      if (item->animationGI->ActiveSelf()) ++on;
+    return on;
+  };
+  EXPECT_EQ(bodies(), 0) << "hidden while the garage fades in";
+  EXPECT_TRUE(garage->IsViewLock());
+  // The fade's end starts the reveal; then one more tile every 0.05 s.
+  int frames = 0;
+  while (bodies() == 0 && frames++ < 120) Frames(1, 0.01);
+  ASSERT_EQ(bodies(), 1);
+  EXPECT_TRUE(garage->List()->IsAnimating());
+  Frames(6, 0.01);
+  EXPECT_EQ(bodies(), 2);
+  EXPECT_TRUE(garage->IsViewLock()) << "a tap waits for the last tile";
+  garage->Items()[0]->CarClick();
+  Frames(2, 0.01);
+  EXPECT_TRUE(garage->IsOpened()) << "the tap during the reveal was ignored";
+  Frames(100, 0.01);
+  EXPECT_FALSE(garage->List()->IsAnimating());
+  EXPECT_EQ(bodies(), static_cast<int>(garage->Items().size()));
+  EXPECT_FALSE(garage->IsViewLock());
 }
 
 TEST_F(GarageViewTest, TileTapOpensTheWorkspaceOnThatCarUnderTheGaragesParent) {
@@ -187,6 +269,7 @@ TEST_F(GarageViewTest, TileTapOpensTheWorkspaceOnThatCarUnderTheGaragesParent) {
   Open();
   auto* tile = garage->Items()[1];
   const int id = tile->carId;
+  ASSERT_FALSE(garage->IsViewLock()) << "every tile is shown";
   tile->CarClick();
   tile->CarClick();  // a second tap while the first is under way is ignored
   Frames(30);

@@ -229,6 +229,28 @@ TEST_F(WorkshopScreen, SilverShortOffersSilverSendsNothingAndCountsDownOnce) {
   EXPECT_FALSE(panel->IsOpen());
 }
 
+TEST_F(WorkshopScreen, OnePanelAtATimeAndABusyOneStays) {
+  car->SetLevel(10);
+  car->arrLoots.fill(1);
+  Open(1);
+  block->ClickLevelUp();
+  ASSERT_TRUE(block->LevelPanel()->IsOpen());
+  // The set-up tab takes the level-up panel's place rather than opening over it.
+  block->ClickSetUp();
+  EXPECT_TRUE(block->SetPanel()->IsOpen());
+  EXPECT_FALSE(block->LevelPanel()->IsOpen());
+  block->ClickLevelUp();
+  EXPECT_TRUE(block->LevelPanel()->IsOpen());
+  EXPECT_FALSE(block->SetPanel()->IsOpen());
+  // While the level-up panel counts down an upgrade it stays, and the other tab waits.
+  Silver(0);
+  block->LevelPanel()->LevelUpClick();
+  ASSERT_TRUE(block->LevelPanel()->IsAnimationLock());
+  block->ClickSetUp();
+  EXPECT_TRUE(block->LevelPanel()->IsOpen());
+  EXPECT_FALSE(block->SetPanel()->IsOpen());
+}
+
 TEST_F(WorkshopScreen, ButtonsDotsAndStars) {
   // Car statics: car 1 is tier 1 (three stars at most).
   struct Case {

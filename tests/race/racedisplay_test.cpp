@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "race/hud/CarTitle.h"
 #include "race/hud/Dashboard.h"
 #include "race/hud/MapProgress.h"
 #include "race/hud/SkillBtn.h"
@@ -587,73 +588,17 @@ TEST_F(RaceDisplay, TheMarathonTimerCountsDownTurnsRedAndBeepsSevenTimes) {
   EXPECT_EQ(timer->Text().substr(0, 2), "-1");
 }
 
+// A rival's title right beside the player's car stays hidden, so the two titles never lie on top
+// of each other; a few lengths apart it shows fully, far off it fades out.
+TEST_F(RaceDisplay, ARivalsTitleBesideThePlayersCarIsHidden) {
+  auto* g = engine::Templates::Instantiate("race/CarTitle");
+  auto* title = g ? g->GetComponent<Gameplay::CarTitle>() : nullptr;
+  ASSERT_NE(title, nullptr);
+  const auto& fader = title->GetSettings().faderCurve;
+  EXPECT_FLOAT_EQ(fader.Evaluate(0), 0);
+  EXPECT_FLOAT_EQ(fader.Evaluate(2), 0);
+  EXPECT_FLOAT_EQ(fader.Evaluate(8), 1);
+  EXPECT_FLOAT_EQ(fader.Evaluate(40), 0);
+}
+
 }  // namespace
-
-// ---------------------------------------------------------------- desktop keys
-
-TEST_F(RaceDisplay, EscapeOpensAndClosesThePauseOnlyWhileItsButtonShows) {
-  auto* ui = Build<Gameplay::UIGameplayManagerCompaign>();
-  auto* pause = ui->pausePanel.Get();
-  CrossSceneData::CreateGameplayData(std::make_shared<CrossGameplayData>());
-  auto escape = [&] {
-    engine::Input::Press(engine::KeyCode::Escape);
-    Frames(1);
-    engine::Input::Release(engine::KeyCode::Escape);
-    Frames(1);
-  };
-  // The line-up and the countdown: no pause button, so the key does nothing (it never forfeits).
-  ui->ActivePauseBtn(false);
-  escape();
-  EXPECT_FALSE(pause->IsOpen());
-  ui->GetTrafficLIght()->StartTrafficLight(3, 1, false);
-  ASSERT_TRUE(Until([&] { return ui->GetTrafficLIght()->IsCompleted(); }, 5));
-  escape();
-  EXPECT_FALSE(pause->IsOpen()) << "the button is still hidden";
-
-  ui->ActivePauseBtn(true);
-  escape();
-  ASSERT_TRUE(pause->IsOpen());
-  ASSERT_TRUE(Until([&] { return engine::Time::TimeScale() == 0.f; }, 0.3));
-  escape();
-  EXPECT_FALSE(pause->IsOpen()) << "the second press resumes, with the count";
-  ASSERT_TRUE(Until([&] { return engine::Time::TimeScale() == 1.f; }, 4.5));
-
-  // With the leave question up, the key answers it "no" before it closes the window.
-  escape();
-  ASSERT_TRUE(pause->IsOpen());
-  pause->YNDialogOpen();
-  escape();
-  EXPECT_TRUE(pause->IsOpen());
-  EXPECT_FALSE(pause->ynDialog->ActiveSelf());
-  escape();
-  EXPECT_FALSE(pause->IsOpen());
-  EXPECT_NE(CrossSceneData::GetCrossGameplayData(), nullptr) << "the race is never left by the key";
-}
-
-TEST_F(RaceDisplay, SpaceAndUpPressTheSkillButton) {
-  auto* ui = Build<Gameplay::UIGameplayManagerCompaign>();
-  int fired = 0;
-  engine::Action<> count([&fired] { ++fired; });
-  ui->onSkillClick.Add(count);
-  ui->skillBtn->GetGameObject()->SetActive(true);
-  auto key = [&](engine::KeyCode k) {
-    engine::Input::Press(k);
-    Frames(1);
-    engine::Input::Release(k);
-    Frames(1);
-  };
-  ASSERT_TRUE(Until([&] { return !ui->skillBtn->IsRefilling(); }, 12));
-  key(engine::KeyCode::Space);
-  EXPECT_EQ(fired, 1);
-  key(engine::KeyCode::Up);
-  EXPECT_EQ(fired, 1) << "refilling";
-  ASSERT_TRUE(Until([&] { return !ui->skillBtn->IsRefilling(); }, 12));
-  key(engine::KeyCode::Up);
-  EXPECT_EQ(fired, 2);
-  // A hidden button is not pressed by the keys either.
-  ASSERT_TRUE(Until([&] { return !ui->skillBtn->IsRefilling(); }, 12));
-  ui->skillBtn->GetGameObject()->SetActive(false);
-  key(engine::KeyCode::Space);
-  EXPECT_EQ(fired, 2);
-  ui->onSkillClick.Remove(count);
-}

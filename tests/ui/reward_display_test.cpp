@@ -16,6 +16,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "garage/CarInfo.h"
 #include "shop/screens/RewardPopups.h"
 #include "support/io/LogCapture.h"
 #include "support/menu/GameMenuFixture.h"
@@ -339,6 +340,37 @@ TEST_F(RewardDisplayTest, ChestOpenPopupOnScreen) {
   EXPECT_GT(dark, samples / 20) << "no coin rim in the silver tile's icon";
   EXPECT_GT(light, samples / 10) << "no coin face in the silver tile's icon";
   EXPECT_LT(light, samples * 9 / 10) << "the silver tile's icon is a plain light square";
+}
+
+// The win screen's tile shows a car's shards as the reward tiles do: the car's shard picture in
+// the shard block, not an empty tile.
+TEST_F(RewardDisplayTest, WinScreenTileShowsACarsShards) {
+  engine::GameObject* g = engine::Templates::Instantiate("menu/ThingItemX2");
+  auto* tile = g ? g->GetComponent<ThingItemX2>() : nullptr;
+  ASSERT_NE(tile, nullptr);
+  const CarInfo& car = catalogue.carInfos[2];
+  tile->SetData(ResType::Shard, car.Id(), 2, Mode::simple, false);
+  auto* block = g->GetTransform().Find("ShardBlock");
+  ASSERT_NE(block, nullptr);
+  EXPECT_TRUE(block->GetGameObject()->ActiveSelf());
+  EXPECT_FALSE(g->GetTransform().Find("Icon")->GetGameObject()->ActiveSelf());
+  EXPECT_EQ(block->Find("Icon")->GetGameObject()->GetComponent<engine::Image>()->Sprite(), car.shardIcon);
+}
+
+// A block's mode is read in either form the templates write it: its number or its value name.
+TEST_F(RewardDisplayTest, BlockModeByNumberOrName) {
+  engine::LaunchOptions::Current().log = true;
+  testio::LogCapture logs;
+  const std::pair<engine::Json, Mode> cases[] = {{engine::Json(1), Mode::random},
+                                                 {engine::Json("current"), Mode::current},
+                                                 {engine::Json("simple"), Mode::simple}};
+  for (const auto& [value, mode] : cases) {
+    auto* block = engine::GameObject::Create("Block")->AddComponent<Menu::Reward::DynamicX2BlockThings>();
+    block->Configure({{"instThingItem", "menu/ThingItemX2"}, {"containetParent", "."}, {"thingType", value}});
+    EXPECT_EQ(block->thingType, mode) << value.dump();
+  }
+  EXPECT_EQ(logs.Count(engine::LogLevel::Warning, {"thingType"}), 0);
+  engine::LaunchOptions::Current().log = false;
 }
 
 }  // namespace

@@ -98,7 +98,6 @@ def write_pictures():
     ac.png(p('chest'), 64, 64, lambda x, y: (150, 95, 40, 255) if 8 < x < 56 and 20 < y < 56 else
            ((230, 190, 60, 255) if 8 < x < 56 and 14 < y <= 20 else (0, 0, 0, 0)))
     ac.png(p('skin'), 64, 64, lambda x, y: (210, 80, 200, 255) if math.hypot(x - 32, y - 32) < 24 else (0, 0, 0, 0))
-    ac.png(p('fuel'), 32, 32, lambda x, y: (250, 160, 40, 255) if 6 < x < 26 and 4 < y < 28 else (0, 0, 0, 0))
     ac.png(p('season_regular'), 128, 72, season_bg((70, 150, 210), (40, 110, 70)))
     ac.png(p('season_heroic'), 128, 72, season_bg((90, 30, 40), (40, 20, 30)))
     ac.png(p('banner_default'), 104, 100, rounded(104, 100, (70, 80, 96)))
@@ -122,7 +121,8 @@ def level_item():
         ui('PassedSilver', rt((0, 1), (26, -26), (36, 36)), image((0.85, 0.88, 0.95, 1), pic('cup_silver')), active=False),
         ui('Skin', rt((0.5, 1), (0, -70), (80, 80)), image(sprite=pic('skin')), active=False),
         ui('CarType', rt((1, 1), (-26, -26), (32, 32)), image(sprite=pic('skin')), active=False),
-        ui('FuelIcon', rt((0.5, 0), (-34, 96), (28, 28)), image(sprite=pic('fuel'))),
+        # The fuel price shows the top bar's can.
+        ui('FuelIcon', rt((0.5, 0), (-34, 96), (28, 28)), image(sprite='icons/res/benzin', preserveAspect=True)),
         ui('Fuel', rt((0.5, 0), (14, 96), (70, 34)), text('0', 26, bold=True)),
         ui('LevelNum', rt((0.5, 0), (0, 40), (170, 40)), text('Level 1', 28, bold=True)),
     ]

@@ -553,6 +553,11 @@ def write_maps():
                                     position=(1000, ground.y(1000))))
         controller = doc['components'][0]
         controller['interactiveProps'] = ['Decorations/' + d['name'] for d in decor]
+        # What lies on the track and the decorations' parent, for the map tools.
+        lying = find(doc, 'Loot')['children']
+        controller['coins'] = ['Loot/' + c['name'] for c in lying if c['name'].startswith('Coin_')]
+        controller['skins'] = ['Loot/' + c['name'] for c in lying if c['name'].startswith('Skin_')]
+        controller['interactiveGroup'] = 'Decorations'
         write(path, doc, compact=True)
 
 
@@ -1050,8 +1055,10 @@ def write_windows():
 
 
 def write_car_title():
+    # A rival's title fades in with its distance to the player's car; right beside it (the line-up,
+    # a car overtaking) it stays hidden so that the two titles never lie on top of each other.
     title = {'name': 'CarTitle',
-             'components': [{'type': 'Gameplay::CarTitle', 'faderCurve': [[0, 1], [12, 1], [30, 0]],
+             'components': [{'type': 'Gameplay::CarTitle', 'faderCurve': [[0, 0], [2.5, 0], [4, 1], [12, 1], [30, 0]],
                              'nameUser': 'Canvas/Title/Name', 'flag': 'Canvas/Title/Flag', 'label': 'Canvas/Title'}],
              'children': [{'name': 'Canvas',
                            'components': [full(), {'type': 'Canvas', 'sortingLayer': 'UIDown', 'sortingOrder': 0},

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the garage's templates under assets/templates/menu: the garage (the sort buttons, the
-class filter with its list of classes, the grid the view fills with one tile per catalogue car;
-its back item and currency bar are kept from the file as it stands), the car tile and the
-filter's choice; the workspace's skins list (in Workspace.json, whose other parts stay as they
-stand) and its skin item; the new-car popup.
+class filter with its list of classes, the grid with one tile per car the garage collects: every
+catalogue car but the tutorial race's buggies; its back item and currency bar are kept from the
+file as it stands), the car tile and the filter's choice; the workspace's skins list (in
+Workspace.json, whose other parts stay as they stand) and its skin item; the new-car popup.
 
     tools/content/author_garage.py [ASSETS_DIR]
 """
@@ -22,48 +22,87 @@ FILTER_CAR_TYPES = [0, 1, 2, 3, 4, 5, 6]
 SELECTED, UNSELECTED = '#FFD54F', '#FFFFFF'
 
 
-def tile():
-    comp = {'type': 'Menu::Garage::GarageCarItem::GarageItem', 'carImg': 'Car', 'carNameTxt': 'Name',
-            'lockBlockGO': 'LockBlock', 'lkCarOnShardImage': 'LockBlock/Shard',
-            'lkCarShardsCountTxt': 'LockBlock/Count', 'openBlockBGGO': 'OpenBG', 'openBlockBGShineGO': 'Shine',
-            'openBlockGO': 'OpenBlock', 'redAlert': 'RedAlert', 'powerTx': 'Power', 'levelTxt': 'Level',
-            'levelLight': 'LevelLight', 'setTxt': 'Set', 'setLight': 'SetLight', 'stars': 'Stars',
-            'lockFadeGO': 'LockFade', 'button': '.', 'ready': '#FFCA28', 'shadow': '#424242',
+# The tutorial race's buggies (1005, 2005, ... 6005) stay in the catalogue but are no cars to collect.
+TUTORIAL_CARS = {n * 1000 + 5 for n in range(1, 7)}
+
+
+def tile(car=None):
+    """The car tile; with a catalogue car (id, row), the garage's authored tile of that car."""
+    comp = {'type': 'Menu::Garage::GarageCarItem::GarageItem', 'carImg': 'Body/Car', 'carNameTxt': 'Body/Name',
+            'lockBlockGO': 'Body/LockBlock', 'lkCarOnShardImage': 'Body/LockBlock/Shard',
+            'lkCarShardsCountTxt': 'Body/LockBlock/Count', 'openBlockBGGO': 'Body/OpenBG',
+            'openBlockBGShineGO': 'Body/Shine', 'openBlockGO': 'Body/OpenBlock', 'redAlert': 'Body/RedAlert',
+            'powerTx': 'Body/Power', 'giLevel': {'light': 'Body/LevelLight', 'number': 'Body/Level'},
+            'giSet': {'light': 'Body/SetLight', 'number': 'Body/Set'},
+            'listStars': ['Body/Stars/Star%d' % i for i in range(7)], 'animationGI': 'Body',
+            'lockFadeGO': 'Body/LockFade', 'button': '.',
+            'starSprites': {'shadow': '#424242', 'light': '#FFFFFF', 'ready': '#FFCA28'},
             'notEnoughColor': '#E53935'}
+    car_sprite, shard_sprite = {}, {}
+    if car:
+        car_id, row = car
+        comp.update({'carId': car_id, 'carType': row.get('carType', 0)})
+        car_sprite = {'sprite': row['largeIcon']} if row.get('largeIcon') else {}
+        shard_sprite = {'sprite': row['shardIcon']} if row.get('shardIcon') else {}
     stars = [node('Star%d' % i, [rect((-48 + 16 * i, 0), (14, 14)), image('#FFCA28', raycastTarget=False)])
              for i in range(7)]
-    return node('GarageItem', [rect((0, 0), (200, 150)), image('#37474F'), {'type': 'Button'}, comp], [
+    # The tile's parts sit in Body, whose show animation fades and grows it in when it is switched on.
+    show = {'type': 'ActionController', 'speed': 1, 'maxTimeCurve': 0.25, 'isAlphaFlag': True,
+            'alphaCurve': {'keys': [[0, 0], [0.25, 1]]}, 'isScaleFlag': True, 'samescale': True,
+            'scaleCurveX': {'keys': [[0, -0.25], [0.25, 0]]}}
+    body = node('Body', [fill(), image('#37474F', raycastTarget=False), {'type': 'CanvasGroup'}, show], [
         node('Shine', [fill(), image('#FFF59D', raycastTarget=False)], active=False),
         node('OpenBG', [rect((0, 0), (188, 138)), image('#455A64', raycastTarget=False)]),
-        node('Car', [rect((0, 10), (150, 80)), image('#90A4AE', raycastTarget=False, preserveAspect=True)]),
+        node('Car', [rect((0, 10), (150, 80)), image('#90A4AE', raycastTarget=False, preserveAspect=True,
+                                                     **car_sprite)]),
         node('Name', [rect((0, -44), (190, 24)), text('', 16, 'white')]),
         node('OpenBlock', [rect((0, 56), (190, 24))], [
             node('Icon', [rect((-80, 0), (18, 18)), image('#FFFFFF', sprite='ui/race/power', raycastTarget=False)]),
         ]),
-        node('Power', [rect((-14, 56), (100, 24)), text('0', 18, '#FFC107', 'MiddleLeft', bold=True)]),
-        node('LevelLight', [rect((58, 56), (30, 26)), image('#66BB6A', raycastTarget=False)], active=False),
-        node('Level', [rect((58, 56), (30, 24)), text('1', 18, 'white', bold=True)]),
-        node('SetLight', [rect((84, 56), (26, 26)), image('#42A5F5', raycastTarget=False)], active=False),
-        node('Set', [rect((84, 56), (26, 24)), text('1', 18, 'white', bold=True)]),
+        # Power, level and set numbers side by side, clear of the red dot in the corner.
+        node('Power', [rect((-24, 56), (80, 24)), text('0', 18, '#FFC107', 'MiddleLeft', bold=True)]),
+        node('LevelLight', [rect((38, 56), (28, 26)), image('#66BB6A', raycastTarget=False)], active=False),
+        node('Level', [rect((38, 56), (28, 24)), text('1', 18, 'white', bold=True)]),
+        node('SetLight', [rect((64, 56), (26, 26)), image('#42A5F5', raycastTarget=False)], active=False),
+        node('Set', [rect((64, 56), (26, 24)), text('1', 18, 'white', bold=True)]),
         node('Stars', [rect((0, -62), (120, 16))], stars),
         node('LockFade', [fill(), image([0, 0, 0, 0.55], raycastTarget=False)], active=False),
         node('LockBlock', [rect((0, -8), (180, 40))], [
-            node('Shard', [rect((-60, 0), (28, 28)), image('#B0BEC5', raycastTarget=False)]),
+            node('Shard', [rect((-60, 0), (28, 28)), image('#B0BEC5', raycastTarget=False, **shard_sprite)]),
             node('Count', [rect((16, 0), (130, 30)), text('0/0', 20, '#FFD54F', bold=True)]),
         ], active=False),
         node('RedAlert', [rect((-4, -4), (20, 20), (1, 1), pivot=(1, 1)), image('#E53935', raycastTarget=False)],
              active=False),
     ])
+    name = 'Car%d' % car[0] if car else 'GarageItem'
+    # The tile itself only takes the taps; it stays clickable while its body is hidden.
+    return node(name, [rect((0, 0), (200, 150)), image([0, 0, 0, 0]), {'type': 'Button'}, comp], [body])
+
+
+def collected_cars():
+    """The catalogue's cars the garage shows, in catalogue order: (id, row)."""
+    with open(os.path.join(ASSETS, 'cars', 'catalogue.json')) as f:
+        rows = json.load(f)['carInfos']
+    out = []
+    for row in rows:
+        with open(os.path.join(ASSETS, 'cars', row['carSetting'] + '.json')) as f:
+            car_id = json.load(f)['m_id']
+        if car_id not in TUTORIAL_CARS:
+            out.append((car_id, row))
+    return out
 
 
 def filter_item():
-    return node('FilterItem', [rect((0, 0), (180, 44)), image('#263238'), {'type': 'Button'}], [
+    item = {'type': 'Menu::FilterElemItem', 'itemTxt': 'Label', 'button': '.'}
+    return node('FilterItem', [rect((0, 0), (180, 44)), image('#263238'), {'type': 'Button'}, item], [
         node('Label', [fill(), text('', 20, UNSELECTED)]),
     ])
 
 
-def sort_button(name, x, caption):
-    return node(name, [rect((x, 0), (150, 56)), image('#263238'), {'type': 'Button'}], [
+def sort_button(name, key, x, caption):
+    elem = {'type': 'Menu::Garage::Sortings::SortElement', 'id': key, 'sortTx': 'Label', 'dirArrIm': 'Arrow',
+            'button': '.'}
+    return node(name, [rect((x, 0), (150, 56)), image('#263238'), {'type': 'Button'}, elem], [
         node('Label', [rect((-14, 0), (110, 50)), text(caption, 20, UNSELECTED, local=True)]),
         node('Arrow', [rect((54, 0), (22, 22)), image(UNSELECTED, raycastTarget=False)]),
     ])
@@ -75,29 +114,35 @@ def garage():
         old = json.load(f)
     kept = {c['name']: c for c in old.get('children', [])}
     comp = {'type': 'Menu::GarageView', 'canvases': ['.'], 'isWaterfall': False, 'topLeftPanel': 'TopLeftPanel',
-            'grid': 'Cars/Viewport/Content', 'tileTemplate': 'menu/garage/GarageItem', 'powerTxt': 'PowerObj/Value',
-            'sortPower': 'Sortings/Power', 'sortLevel': 'Sortings/Level', 'sortStars': 'Sortings/Stars',
-            'filterButton': 'Sortings/Filter', 'filterMainText': 'Sortings/Filter/Label',
-            'filterArrow': 'Sortings/Filter/Arrow', 'filterList': 'Sortings/Filter/List',
-            'filterItemTemplate': 'menu/garage/FilterItem', 'filterCarTypes': FILTER_CAR_TYPES,
-            'selectedColor': SELECTED, 'unselectedColor': UNSELECTED}
+            'powerTxt': 'PowerObj/Value', 'powerObj': 'PowerObj', 'sortings': 'Sortings', 'listCars': 'Cars',
+            'listCarsGrid': 'Cars/Viewport/Content'}
+    list_cars = {'type': 'Menu::Garage::ListCars', 'goCarListItem': 'menu/garage/GarageItem',
+                 'containerList': 'Viewport/Content', 'gridLayoutGroup': 'Viewport/Content'}
     cars = node('Cars', [rect((0, -60), (1240, 520)),
                          {'type': 'ScrollRect', 'content': 'Viewport/Content', 'horizontal': False, 'vertical': True,
-                          'movementType': 'Elastic'}], [
+                          'movementType': 'Elastic'}, list_cars], [
         node('Viewport', [fill(), image([0, 0, 0, 0.2]), {'type': 'Mask', 'showMaskGraphic': True}], [
             node('Content', [rect((0, 0), (1240, 520), (0.5, 1), pivot=(0.5, 1)),
                              {'type': 'GridLayoutGroup', 'cellSize': [196, 150], 'spacing': [8, 8],
                               'constraint': 'FixedColumnCount', 'constraintCount': 6,
                               'padding': {'left': 6, 'right': 6, 'top': 10, 'bottom': 10},
                               'childAlignment': 'UpperCenter'},
-                             {'type': 'ContentSizeFitter', 'verticalFit': 'PreferredSize'}]),
+                             {'type': 'ContentSizeFitter', 'verticalFit': 'PreferredSize'}],
+                 [tile(car) for car in collected_cars()]),
         ]),
     ])
-    sortings = node('Sortings', [rect((120, 250), (900, 60))], [
-        sort_button('Power', -300, 'garage_sort_power'),
-        sort_button('Level', -140, 'garage_sort_level'),
-        sort_button('Stars', 20, 'garage_sort_stars'),
-        node('Filter', [rect((250, 0), (200, 56)), image('#263238'), {'type': 'Button'}], [
+    # Below the fuel counter's refill timer, above the grid.
+    sortings = node('Sortings', [rect((120, 226), (900, 60)),
+                                 {'type': 'Menu::Garage::Sortings', 'sortElements': ['Power', 'Level', 'Stars'],
+                                  'elementDropdown': 'Filter', 'selectedColor': SELECTED,
+                                  'unselectedColor': UNSELECTED}], [
+        sort_button('Power', 0, -300, 'garage_sort_power'),
+        sort_button('Level', 1, -140, 'garage_sort_level'),
+        sort_button('Stars', 2, 20, 'garage_sort_stars'),
+        node('Filter', [rect((250, 0), (200, 56)), image('#263238'), {'type': 'Button'},
+                        {'type': 'Menu::Garage::Sortings::SortElementDropdown', 'filterCarTypes': FILTER_CAR_TYPES,
+                         'arrowImage': 'Arrow', 'mainText': 'Label', 'root': 'List', 'button': '.',
+                         'itemTemplate': 'menu/garage/FilterItem'}], [
             node('Label', [rect((-14, 0), (160, 50)), text('All', 22, UNSELECTED)]),
             node('Arrow', [rect((84, 0), (22, 22)), image(UNSELECTED, raycastTarget=False)]),
             node('List', [rect((0, -28), (190, 340), (0.5, 0), pivot=(0.5, 1)), image('#102027'),

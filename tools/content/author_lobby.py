@@ -356,10 +356,15 @@ def mode_button(spec):
         children.append(node('Desc', [rect((0, -18), (w - 8, 22)), text('', 13 if small else 18, '#E0E0E0')]))
     if 'timerTxt' in extra:
         children.append(node('Timer', [rect((0, -18), (w - 8, 22)), text('', 14, '#FFD54F')]))
-    children.append(node('Lock', [rect((0, 0), (0, 0), (0, 0), (1, 1)), image([0, 0, 0, 0.45], raycastTarget=False)], [
-        node('Icon', [rect((6, 0), (18, 22), (0, 0.5), pivot=(0, 0.5)), image('#CFD8DC', raycastTarget=False)]),
-        node('Text', [rect((12, -22), (w - 30, 22)), text('', 14 if small else 18, 'white')]),
-    ], active=False))
+    lock = [node('Icon', [rect((6, 0), (18, 22), (0, 0.5), pivot=(0, 0.5)),
+                          image('#FFFFFF', sprite='ui/campaign/lock_small', preserveAspect=True, raycastTarget=False)])]
+    if 'littleDescTxt' in extra:
+        # The description already says at which level the mode opens, where the lock's text would go.
+        comp['lockTxt'] = ''
+    else:
+        lock.append(node('Text', [rect((12, -22), (w - 30, 22)), text('', 14 if small else 18, 'white')]))
+    children.append(node('Lock', [rect((0, 0), (0, 0), (0, 0), (1, 1)), image([0, 0, 0, 0.45], raycastTarget=False)],
+                         lock, active=False))
     children.append(red_alert())
     return node(name, [rect(pos, size), image(color), {'type': 'Button'}, comp], children)
 

@@ -110,7 +110,9 @@ Answer GameServer::FuelChestTake(Call& c) {
   if (now < window.first || now >= window.second) return Answer{200, Json{{"error", "the fuel chest is not open"}}};
   const Json loot = FuelChestLoot();
   ApplyLoot(c.aid, loot, 1);
-  const auto next = WindowAfter(window.second);
+  // The next window opens after the one just used has closed, whatever the time of day.
+  auto next = WindowAfter(window.second);
+  if (next.first < window.second) next = {next.first + 86400, next.second + 86400};
   StoreFreeChestTimes(c.aid, videoNext, next);
   return Answer{200, Json{{"EnergyChest", WindowObject(next)}, {"Loot", loot}}};
 }

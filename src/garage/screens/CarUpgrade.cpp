@@ -507,21 +507,32 @@ void CarUpgrade::Close() {
     if (p) p->Close();
 }
 
+bool CarUpgrade::CloseOtherPanels(UpgradePanelBase* keep) {
+  bool closed = true;
+  for (auto* p : std::initializer_list<UpgradePanelBase*>{partInfoPanel.Get(), setUpPanel.Get(), levelUpPanel.Get(),
+                                                          starsUpPanel.Get()})
+    if (p && p != keep && p->IsOpen()) {
+      p->Close();
+      closed = closed && !p->IsOpen();
+    }
+  return closed;
+}
+
 void CarUpgrade::ClickLevelUp() {
   if (IsViewLock() || !IsCarOpened()) return;
-  if (auto* p = levelUpPanel.Get()) p->Open(carInfo);
+  if (auto* p = levelUpPanel.Get(); p && CloseOtherPanels(p)) p->Open(carInfo);
 }
 
 void CarUpgrade::ClickSetUp() {
   if (IsViewLock() || !IsCarOpened() || carInfo->Set() >= SetUp::kLastSet) return;
-  if (auto* p = setUpPanel.Get()) p->Open(carInfo);
+  if (auto* p = setUpPanel.Get(); p && CloseOtherPanels(p)) p->Open(carInfo);
 }
 
 void CarUpgrade::ClickStarsUp() {
   if (IsViewLock() || !carInfo) return;
   if (IsCarOpened() && carInfo->stars >= carInfo->MaxStars()) return;  // status 2: not clickable
   if (IsCarOpened() && starsUpBtn && starsUpBtn->Status() == 1) {
-    if (auto* p = starsUpPanel.Get()) p->Open(carInfo);
+    if (auto* p = starsUpPanel.Get(); p && CloseOtherPanels(p)) p->Open(carInfo);
     return;
   }
   const int need =
@@ -532,7 +543,7 @@ void CarUpgrade::ClickStarsUp() {
 void CarUpgrade::ClickOnPart(int slot, const std::string& name) {
   if (IsViewLock() || !IsCarOpened()) return;
   if (auto* core = GameCore::Instance()) core->NextStepTutorial(TutorialBase::TutorType::Radudera, 3, -1);
-  if (auto* p = partInfoPanel.Get()) p->Open(slot, name, carInfo);
+  if (auto* p = partInfoPanel.Get(); p && CloseOtherPanels(p)) p->Open(slot, name, carInfo);
 }
 
 void CarUpgrade::QuickStartClick() {

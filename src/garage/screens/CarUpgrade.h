@@ -29,6 +29,7 @@ class WorkspaceView;
 
 namespace Menu::Workspace {
 
+class UpgradePanelBase;
 class LevelUpPanel;
 class StarsUpPanel;
 class SetUpPanel;
@@ -235,6 +236,9 @@ class CarUpgrade : public engine::Component {
   PowerAnimation* Power() const { return powerAnimation.Get(); }
 
  private:
+  /// Closes every panel but keep, so that one panel shows at a time; false when one of them is
+  /// busy with an upgrade and stays.
+  bool CloseOtherPanels(UpgradePanelBase* keep);
   engine::Ref<engine::Text> carName, level, set, races, shardsCount;
   engine::Ref<PowerAnimation> powerAnimation;
   engine::Ref<Parts> parts;

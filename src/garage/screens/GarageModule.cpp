@@ -92,6 +92,11 @@ void RegisterGarageFeature(GameFeatures& f) {
   // the garage list
   f.Component<Menu::GarageView>("Menu::GarageView");
   f.Component<Menu::Garage::GarageItem>("Menu::Garage::GarageCarItem::GarageItem");
+  f.Component<Menu::Garage::ListCars>("Menu::Garage::ListCars");
+  f.Component<Menu::Garage::Sortings>("Menu::Garage::Sortings");
+  f.Component<Menu::Garage::Sortings::SortElement>("Menu::Garage::Sortings::SortElement");
+  f.Component<Menu::Garage::Sortings::SortElementDropdown>("Menu::Garage::Sortings::SortElementDropdown");
+  f.Component<Menu::FilterElemItem>("Menu::FilterElemItem");
 
   f.Model<DataGarage>("DataGarage", [] { return std::make_unique<DataGarage>(CarDatabase::Current()); });
   f.Model<DataStarsUp>("DataStarsUp", [] { return std::make_unique<DataStarsUp>(CarDatabase::Current()); });

@@ -573,12 +573,18 @@ void SetUpPanel::Configure(const engine::Json& values) {
   widgets_.Read(values);
 }
 
-const Menu::WidgetTable SetUpPanel::kWidgets{"SetUpPanel", {{"amountPrice", &SetUpPanel::amountPrice, "Price/Amount"}}};
+const Menu::WidgetTable SetUpPanel::kWidgets{"SetUpPanel",
+                                             {
+                                                 {"amountPrice", &SetUpPanel::amountPrice, "Price/Amount"},
+                                                 {"partsNotic", &SetUpPanel::partsNotic, "PartsNeeded"},
+                                                 {"partsNoticDesc", &SetUpPanel::partsNoticDesc, "PartsNeeded/Desc"},
+                                             }};
 
 void SetUpPanel::Init(CarUpgrade* upgrade, DataManager* data, Parts* parts) {
   UpgradePanelBase::Init(upgrade, data);
   parts_ = parts;
   widgets_.Resolve(*this);
+  if (auto* d = partsNoticDesc.Get()) partsNoticFormat_ = Localizer::GetTextLocalize(d->GetText());
 }
 
 bool SetUpPanel::IsAllPartsCrafted() const {
@@ -605,6 +611,13 @@ void SetUpPanel::UpdatePartComponents() {
   const bool can = IsAllPartsCrafted();
   SetActive(upBtn, can);
   SetActive(upBtnDeactive, !can);
+  // The inactive button says why: parts are missing that the held ingredients cannot build.
+  const bool partsMissing = !can && carInfo && carInfo->Set() < SetUp::kLastSet;
+  SetActive(partsNotic, partsMissing);
+  if (auto* d = partsNoticDesc.Get(); d && partsMissing)
+    d->SetText(
+        FormatOne(partsNoticFormat_,
+                  "<b><color=yellow>" + std::to_string(parts_ ? parts_->GetCountPartsToUp() : 0) + "</color></b>"));
 }
 
 void SetUpPanel::SetUpClick() {

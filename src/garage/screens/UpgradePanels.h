@@ -236,7 +236,9 @@ class StarsUpPanel : public UpgradePanelBase {
 
 class SetUpPanel : public UpgradePanelBase {
  public:
-  /// Authored, besides the base's: "amountPrice" (path).
+  /// Authored, besides the base's: "amountPrice", "partsNotic" (the notice shown while parts are
+  /// missing), "partsNoticDesc" (its text, whose template text is the key of a format with the
+  /// number of parts missing) (paths).
   void Configure(const engine::Json& values) override;
   void Init(CarUpgrade* carUpgrade, DataManager* dataManager, Parts* parts);
   void Open(CarInfo* car);
@@ -256,7 +258,9 @@ class SetUpPanel : public UpgradePanelBase {
   void UpgradeClick() override { SetUpClick(); }
 
  private:
-  engine::Ref<engine::Text> amountPrice;
+  engine::Ref<engine::Text> amountPrice, partsNoticDesc;
+  engine::Ref<engine::GameObject> partsNotic;
+  std::string partsNoticFormat_;
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};
   Parts* parts_ = nullptr;
