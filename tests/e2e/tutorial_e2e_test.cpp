@@ -287,6 +287,7 @@ TEST(TutorialE2E, TheWholeRoadWithARestartInEveryStageAndADetour) {
                  "tap Lobby/GarageButton\n"
                  "waittappable Garage/Cars/Viewport/Content/Car1 10\n" +
                  shot("s6_garage.png", 130, 205) +
+                 "wait 1\n"  // the garage's tiles are revealed one by one, and it takes taps after the last
                  "tap Garage/Cars/Viewport/Content/Car1\n"
                  "waittappable Workspace/UI/TopRightPanel/SkinsItem 10\n" +
                  shot("s6_skins_item.png", 810, 142) +

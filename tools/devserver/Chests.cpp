@@ -10,8 +10,6 @@ namespace {
 
 constexpr int64_t kTournamentTries = 31;
 
-int64_t NextMidnight(int64_t now) { return (now / 86400 + 1) * 86400; }
-
 // The rungs of one fuel kind in the fuel price table; null when the table has none.
 const Json* Ladder(const Json* table, const std::string& type) {
   if (!table || !(*table)["Data"].is_object() || !(*table)["Data"].contains(type)) return nullptr;

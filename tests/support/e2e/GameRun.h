@@ -125,11 +125,13 @@ std::filesystem::path WriteConfig(const std::filesystem::path& dir, const engine
   "waittappable Lobby/RaceButton 30\n" \
   "tap Lobby/RaceButton\n" RACING_LINEUP_RACE
 
-/// From the lobby: the garage, car 1's tile, the workspace's skins item.
+/// From the lobby: the garage, car 1's tile (once the garage has revealed its tiles and takes taps),
+/// the workspace's skins item.
 #define RACING_LOBBY_TO_SKINS                              \
   "waittappable Lobby/GarageButton 30\n"                   \
   "tap Lobby/GarageButton\n"                               \
   "waittappable Garage/Cars/Viewport/Content/Car1 10\n"    \
+  "wait 1\n"                                               \
   "tap Garage/Cars/Viewport/Content/Car1\n"                \
   "waittappable Workspace/UI/TopRightPanel/SkinsItem 10\n" \
   "tap Workspace/UI/TopRightPanel/SkinsItem\n"
