@@ -1,5 +1,6 @@
 #include "engine/core/MainThread.h"
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -8,6 +9,8 @@
 namespace engine {
 namespace {
 std::mutex gMutex;
+// Whether the queue may hold something: most frames nothing was posted, and they skip the lock.
+std::atomic<bool> gPosted{false};
 std::vector<std::function<void()>>& Queue() {
   static std::vector<std::function<void()>> q;
   return q;
@@ -18,13 +21,16 @@ void MainThread::Post(std::function<void()> fn) {
   if (!fn) return;
   std::lock_guard lock(gMutex);
   Queue().push_back(std::move(fn));
+  gPosted.store(true, std::memory_order_release);
 }
 
 void MainThread::Drain() {
+  if (!gPosted.load(std::memory_order_acquire)) return;
   std::vector<std::function<void()>> batch;
   {
     std::lock_guard lock(gMutex);
     batch.swap(Queue());
+    gPosted.store(false, std::memory_order_relaxed);
   }
   for (auto& fn : batch) fn();
 }

@@ -98,17 +98,18 @@ void Runtime::Step(double realSeconds) {
   for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->FrameBegin();
 
   scenes_->ProcessPending();
-  RunPendingStarts();
+  // The passes below are skipped when they have nothing to do (most frames of a race).
+  if (!pendingStart_.empty()) RunPendingStarts();
   RunFixedSteps();
-  RunPendingStarts();
+  if (!pendingStart_.empty()) RunPendingStarts();
 
   ForEachRunning([](Component* c) { c->Update(); });
-  RunDelays();
-  ResumeRoutines(false);
+  if (!delays_.empty()) RunDelays();
+  if (!routines_.empty()) ResumeRoutines(false);
   ForEachRunning([](Component* c) { c->LateUpdate(); });
   MainThread::Drain();
-  ResumeRoutines(true);
-  FlushDestroys();
+  if (!routines_.empty()) ResumeRoutines(true);
+  if (!destroyObjects_.empty() || !destroyComponents_.empty()) FlushDestroys();
   Compact();
   for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->Render();
 }
@@ -161,7 +162,7 @@ void Runtime::RunFixedSteps() {
     t.accumulator -= t.fixedDeltaTime;
     if (t.accumulator < 0) t.accumulator = 0;
     ++steps;
-    RunPendingStarts();
+    if (!pendingStart_.empty()) RunPendingStarts();
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <array>
+#include <atomic>
 #include <mutex>
 
 #include "engine/core/Statics.h"
@@ -24,6 +25,10 @@ struct State {
   std::vector<Event> queue;
   std::string typedPending, typed;
   std::mutex mutex;
+  // Whether a key or button went down or up in the last frame (its flags need clearing).
+  bool edges = false;
+  // Whether events or typed text may be waiting in the queue (set under the lock).
+  std::atomic<bool> queued{false};
 };
 State& S() {
   static State s;
@@ -36,6 +41,7 @@ KeyState* Key(KeyCode k) {
 void Queue(Event e) {
   std::lock_guard lock(S().mutex);
   S().queue.push_back(e);
+  S().queued.store(true, std::memory_order_release);
 }
 Touch* FindTouch(int id) {
   for (auto& t : S().touches)
@@ -67,6 +73,7 @@ const std::string& Input::TypedText() { return S().typed; }
 void Input::TypeText(const std::string& text) {
   std::lock_guard lock(S().mutex);
   S().typedPending += text;
+  S().queued.store(true, std::memory_order_release);
 }
 
 void Input::Press(KeyCode k) { Queue({Event::KeyPress, static_cast<int>(k), {}}); }
@@ -79,15 +86,27 @@ void Input::PointerUp(int id, Vector2 p) { Queue({Event::PUp, id, p}); }
 
 void Input::BeginFrame() {
   State& s = S();
+  // Most frames nothing happened and nothing is held: then nothing changes but the last
+  // frame's typed text.
+  const bool still = !s.edges && s.touches.empty() && s.pointers.empty();
+  if (still && !s.queued.load(std::memory_order_acquire)) {
+    s.typed.clear();
+    return;
+  }
   std::vector<Event> events;
   {
     std::lock_guard lock(s.mutex);
     events.swap(s.queue);
     s.typed.clear();
     s.typed.swap(s.typedPending);
+    s.queued.store(false, std::memory_order_relaxed);
   }
-  for (auto& k : s.keys) k.down = k.up = false;
-  for (auto& m : s.mouse) m.down = m.up = false;
+  if (events.empty() && still) return;
+  if (s.edges) {
+    for (auto& k : s.keys) k.down = k.up = false;
+    for (auto& m : s.mouse) m.down = m.up = false;
+    s.edges = false;
+  }
   // Fingers that ended last frame are gone; the rest stand still until they move.
   std::erase_if(s.touches,
                 [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
@@ -109,8 +128,8 @@ void Input::BeginFrame() {
         KeyState* k = Key(static_cast<KeyCode>(e.code));
         if (!k) break;
         bool press = e.kind == Event::KeyPress;
-        if (press && !k->held) k->down = true;
-        if (!press && k->held) k->up = true;
+        if (press && !k->held) k->down = s.edges = true;
+        if (!press && k->held) k->up = s.edges = true;
         k->held = press;
         break;
       }
@@ -126,8 +145,8 @@ void Input::BeginFrame() {
           later.push_back(e);
           break;
         }
-        if (press && !m.held) m.down = true;
-        if (!press && m.held) m.up = true;
+        if (press && !m.held) m.down = s.edges = true;
+        if (!press && m.held) m.up = s.edges = true;
         m.held = press;
         break;
       }
@@ -159,6 +178,7 @@ void Input::BeginFrame() {
   if (!later.empty()) {
     std::lock_guard lock(s.mutex);
     s.queue.insert(s.queue.begin(), later.begin(), later.end());
+    s.queued.store(true, std::memory_order_relaxed);
   }
   s.pointers = s.touches;
   if (s.touches.empty()) {
@@ -177,12 +197,14 @@ void Input::Reset() {
   std::lock_guard lock(s.mutex);
   s.keys = {};
   s.mouse = {};
+  s.edges = false;
   s.mousePos = {};
   s.touches.clear();
   s.pointers.clear();
   s.queue.clear();
   s.typed.clear();
   s.typedPending.clear();
+  s.queued.store(false, std::memory_order_relaxed);
 }
 
 }  // namespace engine

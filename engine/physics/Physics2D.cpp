@@ -303,13 +303,34 @@ void PhysicsWorld::SyncBeforeStep() {
 }
 
 void PhysicsWorld::WriteBack() {
+  // Colliders placed apart from their body's object take their versions after the bodies moved.
+  auto collidersSynced = [this] {
+    for (Collider2D* c : colliders_)
+      if (c && c->body_ && !(c->rigidbody_ && c->GetGameObject() == c->rigidbody_->GetGameObject()))
+        c->syncedVersion_ = c->ChainVersion();
+  };
   writeOrder_.clear();
+  bool nested = false;
   for (Rigidbody2D* rb : bodies_) {
     if (!rb || !rb->body_ || !rb->simulated_ || rb->bodyType_ == RigidbodyType2D::Static) continue;
     if (!rb->body_->IsAwake()) continue;
     int depth = 0;
     for (Transform* t = rb->GetTransform().Parent(); t; t = t->Parent()) ++depth;
+    nested |= depth > 0;
     writeOrder_.push_back({depth, rb});
+  }
+  if (!nested) {
+    // Every body at the top of its tree (the usual case): a body's pose then depends on nothing
+    // written after it, so each is written and its version taken in one pass.
+    for (auto& [depth, rb] : writeOrder_) {
+      rb->WriteToTransform();
+      rb->syncedVersion_ = rb->ChainVersion();
+    }
+    for (Rigidbody2D* rb : bodies_)
+      if (rb && rb->body_ && !(rb->simulated_ && rb->bodyType_ != RigidbodyType2D::Static && rb->body_->IsAwake()))
+        rb->syncedVersion_ = rb->ChainVersion();
+    collidersSynced();
+    return;
   }
   // Parents first, so that a child's local pose is computed against its parent's new pose; bodies
   // of one depth keep their order. The list is nearly always in order already (and then costs one
@@ -322,9 +343,7 @@ void PhysicsWorld::WriteBack() {
   for (auto& [depth, rb] : writeOrder_) rb->WriteToTransform();
   for (Rigidbody2D* rb : bodies_)
     if (rb && rb->body_) rb->syncedVersion_ = rb->ChainVersion();
-  for (Collider2D* c : colliders_)
-    if (c && c->body_ && !(c->rigidbody_ && c->GetGameObject() == c->rigidbody_->GetGameObject()))
-      c->syncedVersion_ = c->ChainVersion();
+  collidersSynced();
 }
 
 void PhysicsWorld::FixedStep(float dt) {
@@ -338,6 +357,23 @@ void PhysicsWorld::FixedStep(float dt) {
   Dispatch();
   CompactLists();
 }
+
+namespace {
+// Whether a component of the object has code for the callback.
+bool Handles(const GameObject* g, Component::PhysicsCallback callback) {
+  if (!g) return false;
+  for (auto& c : g->Components())
+    if (c->HandlesPhysics(callback)) return true;
+  return false;
+}
+
+// The object of the body a collider sits on, when that is another object than the collider's.
+GameObject* BodysObject(Collider2D* c) {
+  if (Rigidbody2D* body = c->AttachedRigidbody())
+    if (body->GetGameObject() != c->GetGameObject()) return body->GetGameObject();
+  return nullptr;
+}
+}  // namespace
 
 void PhysicsWorld::DispatchPair(PendingEvent::Kind kind, const Ref<Collider2D>& ra, const Ref<Collider2D>& rb,
                                 bool trigger, Vector2 relativeVelocity, bool stay) {
@@ -356,21 +392,13 @@ void PhysicsWorld::DispatchPair(PendingEvent::Kind kind, const Ref<Collider2D>& 
                               : (kind == PendingEvent::Exit ? CB::kCollisionExit
                                  : stay                     ? CB::kCollisionStay
                                                             : CB::kCollisionEnter);
-  auto wants = [callback](const GameObject* g) {
-    if (!g) return false;
-    for (auto& c : g->Components())
-      if (c->HandlesPhysics(callback)) return true;
-    return false;
-  };
   // Receivers: the collider's object and, when the collider sits on a child, its body's object;
   // every component on them with code for this event, as they were when the event began, as long
   // as the object holds it.
   auto deliver = [&](Collider2D* self, Collider2D* other, Vector2 rel) {
     GameObject* own = self->GetGameObject();
-    GameObject* bodys = nullptr;
-    if (Rigidbody2D* body = self->AttachedRigidbody())
-      if (body->GetGameObject() != own) bodys = body->GetGameObject();
-    if (!wants(own) && !wants(bodys)) return;
+    GameObject* bodys = BodysObject(self);
+    if (!Handles(own, callback) && !Handles(bodys, callback)) return;
     std::array<Ref<GameObject>, 2> targets{Ref<GameObject>(own), Ref<GameObject>(bodys)};
     Collision2D col;
     if (!trigger) {
@@ -425,6 +453,12 @@ void PhysicsWorld::Dispatch() {
     Collider2D* a = p.a.Get();
     Collider2D* b = p.b.Get();
     if (!a || !b) continue;
+    // Most touching pairs (wheels on the ground) have no one listening: ask before working out
+    // their relative velocity.
+    const auto stay = p.trigger ? Component::kTriggerStay : Component::kCollisionStay;
+    if (!Handles(a->GetGameObject(), stay) && !Handles(BodysObject(a), stay) && !Handles(b->GetGameObject(), stay) &&
+        !Handles(BodysObject(b), stay))
+      continue;
     Vector2 rel;
     if (!a->Fixtures().empty() && !b->Fixtures().empty())
       rel = V(b->Fixtures().front()->GetBody()->GetLinearVelocity() -
@@ -435,9 +469,10 @@ void PhysicsWorld::Dispatch() {
   dispatching_ = false;
   // Forget pairs that no longer touch (or whose colliders are gone).
   bool removed = false;
-  for (auto& p : pairs_) p.enteredThisStep = false;
-  for (auto& p : pairs_)
+  for (auto& p : pairs_) {
+    p.enteredThisStep = false;
     if (p.touching <= 0 || !p.a || !p.b) removed = true;
+  }
   if (removed) {
     std::erase_if(pairs_, [](const Pair& p) { return p.touching <= 0 || !p.a || !p.b; });
     pairIndex_.clear();

@@ -402,17 +402,18 @@ void Rigidbody2D::TeleportToTransform() {
 void Rigidbody2D::WriteToTransform() {
   Transform& t = GetTransform();
   b2Vec2 p = body_->GetPosition();
+  const float degrees = body_->GetAngle() * Mathf::Rad2Deg;
   if (t.Parent()) {
     t.SetPosition({p.x, p.y, t.Position().z});
+    t.SetRotation(degrees);
   } else {
     t.SetLocalPosition({p.x, p.y, t.LocalPosition().z});
+    t.SetLocalRotation(degrees);
   }
-  t.SetRotation(body_->GetAngle() * Mathf::Rad2Deg);
 }
 
 void Rigidbody2D::PreStep() {
   if (!body_ || !body_->IsEnabled() || bodyType_ == RigidbodyType2D::Static) return;
-  float dt = Time::FixedDeltaTime();
   if ((constraints_ & FreezeRotation) && body_->GetAngularVelocity() != 0) body_->SetAngularVelocity(0);
   if (constraints_ & FreezePosition) {
     b2Vec2 v = body_->GetLinearVelocity();
@@ -420,7 +421,8 @@ void Rigidbody2D::PreStep() {
     if (constraints_ & FreezePositionY) v.y = 0;
     body_->SetLinearVelocity(v);
   }
-  if (bodyType_ == RigidbodyType2D::Kinematic && dt > 0) {
+  if (bodyType_ != RigidbodyType2D::Kinematic) return;
+  if (const float dt = Time::FixedDeltaTime(); dt > 0) {
     if (movePosition_) {
       b2Vec2 d = b2Vec2(movePosition_->x, movePosition_->y) - body_->GetPosition();
       body_->SetLinearVelocity((1.f / dt) * d);

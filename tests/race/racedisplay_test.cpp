@@ -38,6 +38,7 @@
 #include "race/windows/RaceWItem.h"
 #include "race/windows/ToggleButton.h"
 #include "race/windows/TutorPrepareStartWindow.h"
+#include "support/ui/LayoutCheck.h"
 
 namespace {
 
@@ -602,3 +603,58 @@ TEST_F(RaceDisplay, ARivalsTitleBesideThePlayersCarIsHidden) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- layout
+
+// The screen items and the windows of each mode laid out together on the race's canvas, as the
+// race shows them: during the race, at the line-up, paused and at the finish. The menu's layout
+// check (no two shown texts or buttons overlap) applies to them unchanged.
+TEST_F(RaceDisplay, TheScreenItemsAndWindowsLieClearOfEachOther) {
+  const std::vector<layouttest::Allowed> allowed = {};
+  layouttest::Checker checker(allowed);
+  auto check = [&](const std::string& label) {
+    Frames(30);
+    for (auto* root : rt->Scenes().ActiveScene().RootObjects())
+      if (root->Name() == "ScreenCanv") checker.Check(label, root);
+  };
+  auto clear = [&] {
+    for (auto* root : rt->Scenes().ActiveScene().RootObjects()) engine::GameObject::DestroyImmediate(root);
+  };
+  {
+    auto* ui = Build<Gameplay::UIGameplayManagerCompaign>();
+    check("campaign race");
+    ui->prepareStartWindow->Open(manager->mapCarsLiderboard);
+    check("campaign line-up");
+    ui->prepareStartWindow->GetGameObject()->SetActive(false);
+    ui->GetTrafficLIght()->StartTrafficLight(3, 1, false);
+    ASSERT_TRUE(Until([&] { return ui->GetTrafficLIght()->IsCompleted(); }, 5));
+    ui->pauseBtn->Press();
+    check("campaign paused");
+    ui->pausePanel->ResumeGameClick();
+    Frames(300);
+    CarStatus player = *manager->UserEntry();
+    player.isFinish = true;
+    player.finishRank = 1;
+    player.timeFinish = 61234;
+    ui->finishWindow->Open(player);
+    check("campaign finish");
+    clear();
+  }
+  {
+    auto* ui = Build<Gameplay::UIManagerMarathone>(0);
+    CarStatus player = *manager->UserEntry();
+    ui->marathoneWindow->Open(MarathoneWindow::ModWindow::PrepareStart, 7, 60000.f, player);
+    check("marathon line-up");
+    player.timeFinish = 58000;
+    ui->marathoneWindow->Open(MarathoneWindow::ModWindow::Finish, 7, 60000.f, player);
+    check("marathon finish");
+    clear();
+  }
+  {
+    Build<Gameplay::UIManagerTutorial>();
+    check("tutorial race");
+    clear();
+  }
+  EXPECT_GT(checker.SeenTexts(), 30u);
+  checker.ReportUnused();
+}

@@ -1,121 +1,366 @@
-// The shipped screens as they lay out on the menu scene: on each screen no two texts that show
-// something overlap, and no two buttons overlap (a tile half under a tab bar takes the tab's taps),
-// unless one lies inside the other.
+// The shipped screens' layouts: on each screen no two texts that show something overlap, no two
+// buttons overlap (a tile half under a tab bar takes the tab's taps), and nothing lies partly under
+// a tab bar, unless one lies inside the other. Two passes:
+//  - every interface template as authored, only its layout and drawing parts built, on the
+//    1280x720 canvas the menu and the race use: what the template itself places;
+//  - the menu's views and popups as they open over the game's own models, with their lists and
+//    labels filled in: what a player sees.
+// An overlap that is right (two labels of which only one ever shows, a badge on its button...) is
+// listed below with the reason; anything else fails with the two objects' paths.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+#include "engine/core/Templates.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "garage/screens/WorkspaceView.h"
 #include "support/menu/GameMenuFixture.h"
+#include "support/ui/LayoutCheck.h"
 #include "ui/BaseView.h"
+#include "ui/NewCarOpenInfo.h"
+#include "ui/ParentView.h"
+#include "ui/SharedPopupInfos.h"
 #include "ui/UIManager.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-struct Box {
-  std::string path;
-  engine::Rect rect;
-  engine::GameObject* object;
+using layouttest::Allowed;
+using layouttest::Checker;
+
+// ------------------------------------------------------------------ templates as authored
+
+// Overlaps that are right in the templates as authored, with the reason.
+const std::vector<Allowed> kTemplateAllowed = {
+    {"*", "Dim", "",
+     "a popup's full-screen backdrop: a tap beside the panel closes it, and the panel's buttons lie over it"},
+    {"menu/PopupAdsReward", "Panel/Wait", "Panel/WatchButton",
+     "one at a time: the wait line until an ad is ready, then the watch button in its place"},
+    {"menu/PopupNewcarOpen", "Panel/TakeButton", "Panel/WorkspaceButton",
+     "one at a time: the take button, then the workshop link in its place once the car is taken"},
+    {"menu/Tournament", "Timer/StartCaption", "Timer/EndCaption",
+     "one at a time: the caption before the tournament starts, or the one until it ends"},
+    {"race/Windows/MarathoneCanv", "Panel/TitleStart", "Panel/TitleFinish",
+     "one at a time: the level's title at the start, the finish title after the race"},
+    {"race/Windows/MarathoneCanv", "Panel/StartButton", "Panel/Second/NextButton",
+     "one at a time: the start button before the race, the next button after it"},
 };
 
-std::string PathOf(engine::GameObject* g, engine::GameObject* root) {
-  std::string path = g->Name();
-  for (auto* t = g->GetTransform().Parent(); t && t->GetGameObject() != root; t = t->Parent())
-    path = t->GetGameObject()->Name() + "/" + path;
-  return path;
+// The engine's layout and drawing parts: what places and draws a template's objects. The game's
+// own components (which fill the screens in) are left out of the authored pass.
+bool IsLayoutPart(const std::string& type) {
+  static const std::set<std::string> kParts = {"RectTransform",
+                                               "Canvas",
+                                               "CanvasScaler",
+                                               "CanvasGroup",
+                                               "Image",
+                                               "Text",
+                                               "Button",
+                                               "Toggle",
+                                               "Slider",
+                                               "InputField",
+                                               "ScrollRect",
+                                               "HorizontalLayoutGroup",
+                                               "VerticalLayoutGroup",
+                                               "GridLayoutGroup",
+                                               "LayoutElement",
+                                               "ContentSizeFitter",
+                                               "Mask",
+                                               "RectMask2D"};
+  return kParts.count(type) > 0;
 }
 
-bool IsAncestor(engine::GameObject* a, engine::GameObject* b) {
-  for (auto* t = b->GetTransform().Parent(); t; t = t->Parent())
-    if (t->GetGameObject() == a) return true;
+bool IsTextKind(const std::string& type) {
+  return type == "LocalUIText" || type == "KFormatIntText" || type == "SpacesFormatIntText" ||
+         type == "DotFormatIntText";
+}
+
+// The tree with every nested template written out and only the layout and drawing parts kept.
+engine::Json Authored(const engine::Json& node, int depth = 0) {
+  engine::Json out = engine::Json::object();
+  if (depth > 32) return out;
+  if (auto it = node.find("template"); it != node.end() && it->is_string()) {
+    auto inner = engine::Templates::LoadJson("templates/" + it->get<std::string>() + ".json");
+    if (inner) out = Authored(*inner, depth + 1);
+  }
+  for (auto& [k, v] : node.items())
+    if (k != "template" && k != "components" && k != "children") out[k] = v;
+  if (!out.contains("components")) out["components"] = engine::Json::array();
+  if (!out.contains("children")) out["children"] = engine::Json::array();
+  if (auto it = node.find("components"); it != node.end() && it->is_array())
+    for (auto& c : *it) {
+      if (!c.is_object()) continue;
+      const std::string type = c.value("type", "");
+      if (IsLayoutPart(type)) {
+        out["components"].push_back(c);
+      } else if (IsTextKind(type)) {
+        // The game's texts (localised, number formats) lay out as plain texts; a localised one
+        // shows its key here.
+        engine::Json text = c;
+        text["type"] = "Text";
+        out["components"].push_back(text);
+      }
+    }
+  if (auto it = node.find("children"); it != node.end() && it->is_array())
+    for (auto& ch : *it) out["children"].push_back(Authored(ch, depth + 1));
+  return out;
+}
+
+bool HasRect(const engine::Json& node) {
+  if (auto it = node.find("components"); it != node.end())
+    for (auto& c : *it)
+      if (c.value("type", "") == "RectTransform") return true;
+  if (auto it = node.find("children"); it != node.end())
+    for (auto& ch : *it)
+      if (HasRect(ch)) return true;
   return false;
 }
 
-// Overlap by more than a couple of pixels both ways (touching edges are fine).
-bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-  const float w = std::min(a.XMax(), b.XMax()) - std::max(a.x, b.x);
-  const float h = std::min(a.YMax(), b.YMax()) - std::max(a.y, b.y);
-  return w > 2 && h > 2;
+bool HasCanvas(const engine::Json& node) {
+  for (auto& c : node["components"])
+    if (c.value("type", "") == "Canvas") return true;
+  return false;
 }
 
-template <class T, class Keep>
-std::vector<Box> Boxes(engine::GameObject* root, Keep keep) {
-  std::vector<Box> out;
-  for (auto* c : root->GetComponentsInChildren<T>()) {
-    auto* g = c->GetGameObject();
-    auto* rt = g->template GetComponent<engine::RectTransform>();
-    if (!rt || !keep(*c)) continue;
-    const engine::Rect r = rt->ScreenRect();
-    if (r.width < 1 || r.height < 1) continue;
-    out.push_back({PathOf(g, root), r, g});
-  }
-  return out;
-}
-
-std::vector<std::string> Overlaps(const std::vector<Box>& boxes) {
+// The shipped interface templates: the menu's, the race's, the loader's, the overlay's and the
+// tutorials' (the developer build's own templates are not shipped).
+std::vector<std::string> InterfaceTemplates() {
   std::vector<std::string> out;
-  for (size_t i = 0; i < boxes.size(); ++i)
-    for (size_t j = i + 1; j < boxes.size(); ++j) {
-      const Box &a = boxes[i], &b = boxes[j];
-      if (IsAncestor(a.object, b.object) || IsAncestor(b.object, a.object)) continue;
-      if (Overlap(a.rect, b.rect)) out.push_back(a.path + " and " + b.path);
-    }
+  const fs::path root = fs::path(RACING_SOURCE_DIR) / "assets" / "templates";
+  for (const char* folder : {"loader", "menu", "overlay", "race", "tutorial"})
+    for (auto& e : fs::recursive_directory_iterator(root / folder))
+      if (e.path().extension() == ".json") {
+        auto rel = fs::relative(e.path(), root).replace_extension().generic_string();
+        out.push_back(rel);
+      }
+  std::sort(out.begin(), out.end());
   return out;
 }
 
-class ScreenLayoutTest : public menutest::GameMenuFixture {
- protected:
-  /// Opens the screen, lets show shows what only some states show, and checks it.
-  void Check(Menu::ViewType type, OpenInfoPtr info = nullptr, std::function<void(engine::GameObject&)> show = {}) {
-    ui->OpenWindow(type, std::move(info));
-    Frames(90);
-    auto* view = ui->GetViewController(type);
-    ASSERT_NE(view, nullptr);
-    auto* root = view->GetGameObject();
-    ASSERT_TRUE(root->ActiveInHierarchy());
-    if (show) {
-      show(*root);
-      Frames(2);
-    }
-    const auto texts =
-        Boxes<engine::Text>(root, [](const engine::Text& t) { return !t.GetText().empty() && t.IsActiveAndEnabled(); });
-    const auto buttons =
-        Boxes<engine::Selectable>(root, [](const engine::Selectable& s) { return s.IsActiveAndEnabled(); });
-    for (const auto& o : Overlaps(texts)) ADD_FAILURE() << root->Name() << ": the texts " << o << " overlap";
-    for (const auto& o : Overlaps(buttons)) ADD_FAILURE() << root->Name() << ": the buttons " << o << " overlap";
-  }
+// ------------------------------------------------------------------ views as they open
+
+// Overlaps that are right on the views as they open, with the reason.
+const std::vector<Allowed> kViewAllowed = {
+    {"*", "Dim", "",
+     "a popup's full-screen backdrop: a tap beside the panel closes it, and the panel's buttons lie over it"},
 };
 
-TEST_F(ScreenLayoutTest, LobbyGarageAndWorkspace) {
-  // A new player's level: the lobby's mode tiles are locked and show their opening level.
+class ScreenLayoutTest : public menutest::GameMenuFixture {};
+
+// Each screen is drawn as it was checked, to look at beside the check's findings.
+fs::path ShotsDir() {
+  return fs::path(std::getenv("RACING_TEST_TMP") ? std::getenv("RACING_TEST_TMP") : "/tmp") / "layout";
+}
+
+std::string FileName(std::string label) {
+  std::replace_if(
+      label.begin(), label.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+  return label;
+}
+
+TEST_F(ScreenLayoutTest, EveryInterfaceTemplateAsAuthored) {
+  Checker checker(kTemplateAllowed);
+  auto& renderer = engine::Renderer::Install(*rt);
+  const fs::path shots = ShotsDir() / "authored";
+  fs::create_directories(shots);
+  const auto templates = InterfaceTemplates();
+  ASSERT_GT(templates.size(), 50u);
+  int checked = 0;
+  for (const auto& path : templates) {
+    auto doc = engine::Templates::LoadJson("templates/" + path + ".json");
+    ASSERT_TRUE(doc) << path;
+    engine::Json tree = Authored(*doc);
+    if (!HasRect(tree)) continue;  // not laid out on a canvas
+    tree["active"] = true;         // views and popups are authored hidden until they open
+    engine::GameObject* screen = nullptr;
+    if (!HasCanvas(tree))
+      screen = engine::Templates::Build({{"name", "Screen"},
+                                         {"components",
+                                          {{{"type", "RectTransform"}},
+                                           {{"type", "Canvas"}},
+                                           {{"type", "CanvasScaler"},
+                                            {"uiScaleMode", "ScaleWithScreenSize"},
+                                            {"referenceResolution", {1280, 720}},
+                                            {"matchWidthOrHeight", 0.5}}}}});
+    auto* root = engine::Templates::Build(tree, screen ? &screen->GetTransform() : nullptr);
+    ASSERT_NE(root, nullptr) << path;
+    Frames(2);
+    checker.Check(path, root);
+    EXPECT_TRUE(renderer.SaveScreenshot((shots / (FileName(path) + ".png")).string()));
+    engine::GameObject::DestroyImmediate(screen ? screen : root);
+    ++checked;
+  }
+  // The check saw the screens' contents (a template pass that built nothing would pass silently).
+  EXPECT_GT(checked, 50);
+  EXPECT_GT(checker.SeenTexts(), 250u);
+  EXPECT_GT(checker.SeenButtons(), 150u);
+  checker.ReportUnused();
+}
+
+// A menu view or popup as a player meets it: how it is opened, and what only some of its states
+// show.
+struct ViewCase {
+  std::string label;
+  Menu::ViewType type;
+  std::function<OpenInfoPtr(const CarDatabase&)> info;
+  std::function<void(engine::GameObject&)> show;
+};
+
+void Tap(engine::GameObject& root, const std::string& path) {
+  auto* t = root.GetTransform().Find(path);
+  ASSERT_NE(t, nullptr) << path;
+  auto* button = t->GetGameObject()->GetComponent<engine::Button>();
+  ASSERT_NE(button, nullptr) << path;
+  button->onClick.Invoke();
+}
+
+// A reward of every common kind, as chests and reward popups show it.
+Menu::LootPtr Reward() {
+  auto loot = std::make_shared<Menu::Loot>();
+  for (auto [kind, count] :
+       {std::pair{Menu::ResType::Silver, 2500}, {Menu::ResType::Gold, 30}, {Menu::ResType::Powder, 4}}) {
+    auto e = std::make_shared<Menu::LootElement>();
+    e->resType = kind;
+    e->elCount = count;
+    loot->AddRes(e);
+  }
+  return loot;
+}
+
+std::vector<ViewCase> MenuViews() {
+  using V = Menu::ViewType;
+  std::vector<ViewCase> cases = {
+      // A new player's level: the lobby's mode tiles are locked and show their opening level.
+      {"Lobby", V::Lobby, {}, {}},
+      {"Lobby's game page", V::Lobby, {}, [](engine::GameObject& g) { Tap(g, "Tabs/GameTab"); }},
+      {"Lobby's rivals page", V::Lobby, {}, [](engine::GameObject& g) { Tap(g, "Tabs/PVPTab"); }},
+      // The fuel counter's refill timer shows below it while the tank is not full.
+      {"Garage",
+       V::Garage,
+       {},
+       [](engine::GameObject& garage) {
+         auto* timer = garage.GetTransform().Find("CurrencyBar/FuelCounter/Timer");
+         ASSERT_NE(timer, nullptr);
+         timer->GetGameObject()->SetActive(true);
+         timer->Find("Label")->GetGameObject()->GetComponent<engine::Text>()->SetText("4:59");
+       }},
+      {"Workspace",
+       V::Workspace,
+       [](const CarDatabase& cars) {
+         auto info = std::make_shared<Menu::Workspace::WorkspaceOpenInfo>();
+         info->clickCarId = cars.carInfos[0].Id();
+         return info;
+       },
+       {}},
+  };
+  // The screens and popups that open on their own (lists from the stand-in's empty answers).
+  for (V type : {V::Compaingns,
+                 V::Events,
+                 V::Shop,
+                 V::Friends,
+                 V::Mail,
+                 V::Achievement,
+                 V::Marathon,
+                 V::SelectCar,
+                 V::AutoRace,
+                 V::WinReward,
+                 V::LooseReward,
+                 V::PopupAdsReward,
+                 V::PopupLevelUp,
+                 V::PopupFuelEmpty,
+                 V::PopupShopSmallBunner,
+                 V::PopupFuelChestReward,
+                 V::PopupSoftDownloadNewVersion,
+                 V::PopupPossibleReward,
+                 V::PopupInfo,
+                 V::PopupConfirmation})
+    cases.push_back({Menu::ToString(type), type, {}, {}});
+  // The popups that show what their opener hands them.
+  cases.push_back({"PopupNewcarOpen",
+                   V::PopupNewcarOpen,
+                   [](const CarDatabase& cars) {
+                     auto info = std::make_shared<Menu::NewCar::NewCarOpenInfo>();
+                     info->carId = cars.carInfos[1].Id();
+                     info->starsToOpen = 2;
+                     return info;
+                   },
+                   {}});
+  cases.push_back({"PopupChestOpen",
+                   V::PopupChestOpen,
+                   [](const CarDatabase&) {
+                     auto info = std::make_shared<PopupChestOpenInfo>();
+                     info->loot = Reward();
+                     return info;
+                   },
+                   {}});
+  cases.push_back({"PopupReward",
+                   V::PopupReward,
+                   [](const CarDatabase&) {
+                     auto info = std::make_shared<PopupRewardOpenInfo>();
+                     info->title = "Reward";
+                     info->loot = Reward();
+                     info->isTakePossible = true;
+                     return info;
+                   },
+                   {}});
+  cases.push_back({"PopupEmptyCurrency",
+                   V::PopupEmptyCurrency,
+                   [](const CarDatabase&) {
+                     auto info = std::make_shared<Menu::Shop::PopupEmptyCurrencyOpenInfo>();
+                     info->currencyType = Menu::CurrencyType::ClanPoint;
+                     info->needCount = 1250;
+                     return info;
+                   },
+                   {}});
+  return cases;
+}
+
+TEST_F(ScreenLayoutTest, EveryMenuViewAsItOpens) {
+  Checker checker(kViewAllowed);
+  auto& renderer = engine::Renderer::Install(*rt);
+  const fs::path shots = ShotsDir() / "opened";
+  fs::create_directories(shots);
   SetProfile(1, "Tester", "de");
   LoadMenu();
-  Check(Menu::ViewType::Lobby);
-  // The lobby's other pages, each as its tab shows it.
-  for (const char* tab : {"Tabs/GameTab", "Tabs/PVPTab"})
-    Check(Menu::ViewType::Lobby, nullptr, [tab](engine::GameObject& lobby) {
-      auto* t = lobby.GetTransform().Find(tab);
-      ASSERT_NE(t, nullptr) << tab;
-      t->GetGameObject()->GetComponent<engine::Button>()->onClick.Invoke();
-    });
-  // The fuel counter's refill timer shows below it while the tank is not full.
-  Check(Menu::ViewType::Garage, nullptr, [](engine::GameObject& garage) {
-    auto* timer = garage.GetTransform().Find("CurrencyBar/FuelCounter/Timer");
-    ASSERT_NE(timer, nullptr);
-    timer->GetGameObject()->SetActive(true);
-    timer->Find("Label")->GetGameObject()->GetComponent<engine::Text>()->SetText("4:59");
-  });
-  ui->CloseWindow(Menu::ViewType::Garage, false);
-  auto info = std::make_shared<Menu::Workspace::WorkspaceOpenInfo>();
-  info->clickCarId = catalogue.carInfos[0].Id();
-  Check(Menu::ViewType::Workspace, info);
+  for (const auto& c : MenuViews()) {
+    SCOPED_TRACE(c.label);
+    ui->CloseAllWindows();
+    Frames(30);
+    ui->OpenWindow(c.type, c.info ? c.info(catalogue) : nullptr,
+                   std::make_shared<ParentView>(nullptr, Menu::ViewType::Lobby, nullptr));
+    Frames(90);
+    auto* view = ui->GetViewController(c.type);
+    ASSERT_NE(view, nullptr);
+    auto* root = view->GetGameObject();
+    if (!root->ActiveInHierarchy()) {
+      ADD_FAILURE() << c.label << " did not open";
+      continue;
+    }
+    if (c.show) {
+      c.show(*root);
+      Frames(2);
+    }
+    checker.Check(c.label, root);
+    EXPECT_TRUE(renderer.SaveScreenshot((shots / (FileName(c.label) + ".png")).string()));
+  }
+  checker.ReportUnused();
 }
 
 }  // namespace

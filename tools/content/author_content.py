@@ -1002,7 +1002,9 @@ def write_windows():
                   {'type': 'Gameplay::ToggleButton', 'shift': 24, 'enableColor': rgba((0.3, 0.75, 0.35)),
                    'disableColor': rgba((0.45, 0.45, 0.5)), 'bgImage': '.', 'tumblerImage': 'Knob', 'tumbler': 'Knob'},
                   children=[ui('Knob', rt(pos=(-24, 0), size=(40, 40)), image(sprite='ui/race/circle')),
-                            label('Caption', key, 20, rect=rt((0.5, 1), (0, 30), (200, 26), (0.5, 0)))])
+                            # Narrow enough that the two switches' captions stand apart, and low enough
+                            # to clear the last racer row above them.
+                            label('Caption', key, 20, rect=rt((0.5, 1), (0, 16), (160, 26), (0.5, 0)))])
     confirm = ui('Confirm', full(), image((0, 0, 0, 0.5), raycast=True), active=False, children=[
         ui('Panel', rt(size=(520, 240)), image((0.14, 0.16, 0.2, 1), raycast=True),
            children=[label('Text', 'gp_leave_ask', 30, rect=rt((0.5, 1), (0, -30), (480, 90), (0.5, 1))),

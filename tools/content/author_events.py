@@ -184,16 +184,17 @@ def popup_cars_require():
     cars = scroll('Cars', (0, 40), (760, 220), True, layout(True, 14),
                   [{'type': 'Menu::Events::ECRCarsScrollView', 'giPrefab': 'menu/garage/GarageItem',
                     'giRoot': 'Viewport/Content', 'scrollRect': '.', 'tileScale': [1, 1]}])
-    pair = lambda name, key, x: [label(name + 'Caption', key, (x, 10), (160, 28), 20, '#CFD8DC', local=True),
-                                 label(name, '0', (x, -22), (160, 36), 30, 'white')]
+    # The needed car's line on the left, then the three requirements side by side, none over another.
+    pair = lambda name, key, x: [label(name + 'Caption', key, (x, 10), (140, 28), 20, '#CFD8DC', local=True),
+                                 label(name, '0', (x, -22), (140, 36), 30, 'white')]
     bottom = node('Bottom', [rect((0, -140), (760, 110)),
                              {'type': 'Menu::Events::ECRBottomBlock', 'necessaryTxt': 'Necessary',
                               'levelTxt': 'Level', 'starTxt': 'Stars', 'detailTxt': 'Set',
                               'enoughColor': '#69F0AE', 'notEnoughColor': '#FF5252'}],
-                  [label('Necessary', '', (-200, 0), (380, 40), 24)] + pair('Level', 'ecr_level', 20) +
-                  pair('Stars', 'ecr_stars', 170) + pair('Set', 'ecr_set', 320))
+                  [label('Necessary', '', (-217.5, 0), (325, 40), 24)] + pair('Level', 'ecr_level', 20) +
+                  pair('Stars', 'ecr_stars', 165) + pair('Set', 'ecr_set', 310))
     return popup_shell('PopupEventCarsRequire', comp, (820, 520), [
-        label('Title', 'ecr_title', (0, 220), (700, 50), 34, '#FFD54F', local=True),
+        label('Title', 'ecr_title', (0, 220), (630, 50), 34, '#FFD54F', local=True),  # short of the close button
         cars,
         bottom,
         button('CloseButton', (360, 220), (70, 56), '#546E7A', 'X', font=28, local=False),

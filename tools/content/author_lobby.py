@@ -232,7 +232,8 @@ def popup_chest(name, kind, title_key, body, lid, extra_comp, buttons):
     return node(name, view_root(name, comp), [
         node('Dim', [fill(), image([0, 0, 0, 0.72]), {'type': 'Button'}]),
         panel((640, 440), '#37474F', [
-            label('Title', title_key, (0, 180), (600, 56), 34, '#FFD54F', local=True),
+            # The title ends short of the close button at the panel's top right.
+            label('Title', title_key, (0, 180), (500, 56), 34, '#FFD54F', local=True),
             node('Chest', [rect((0, 40), (200, 130)), idle], [
                 node('Body', [rect((0, -20), (190, 90)), image(body, raycastTarget=False)]),
                 node('Lid', [rect((0, 40), (200, 40)), image(lid, raycastTarget=False)]),

@@ -53,7 +53,7 @@ def popup_fuel_empty():
         node('Price', [rect((30, 0), (160, 60)), text('0', 34, 'white', 'MiddleLeft', bold=True)]),
     ])
     panel = al.panel((720, 480), '#263238', [
-        label('Title', 'pfe_title', (0, 190), (680, 56), 34, '#FFD54F', local=True),
+        label('Title', 'pfe_title', (0, 190), (560, 56), 34, '#FFD54F', local=True),  # short of the close button
         amount('Fuel', 'icons/res/benzin', (-130, 70)),
         amount('Powder', 'icons/res/powder', (130, 70)),
         # The authored text is the key of the line; the popup fills in the purchases left.
@@ -77,7 +77,7 @@ def popup_instantly_race():
         # The title's key; the popup localises it once and puts "buy" there when nothing is affordable.
         node('Label', [al.fill(), text('pir_race', 30, 'white', bold=True)])])
     panel = al.panel((760, 500), '#1A237E', [
-        label('Title', 'pir_title', (0, 200), (720, 56), 34, '#FFD54F', local=True),
+        label('Title', 'pir_title', (0, 200), (600, 56), 34, '#FFD54F', local=True),  # short of the close button
         label('Desc', 'pir_desc', (0, 145), (700, 40), 22, '#C5CAE9', local=True),
         amount('Powder', 'icons/res/powder', (-130, 70), '#FFFFFF'),
         amount('Fuel', 'icons/res/benzin', (130, 70), '#FFFFFF'),
@@ -94,7 +94,7 @@ def popup_buy_tries():
             'priceBlock': 'Panel/PriceBlock', 'buyBtn': 'Panel/BuyButton', 'waitBtn': 'Panel/WaitButton',
             'closeButton': 'Panel/CloseButton'}
     panel = al.panel((700, 460), '#4A148C', [
-        label('Title', 'pbt_title', (0, 180), (660, 56), 34, '#FFD54F', local=True),
+        label('Title', 'pbt_title', (0, 180), (540, 56), 34, '#FFD54F', local=True),  # short of the close button
         icon('Tries', (0, 80), (96, 96), 'icons/res/missiontries'),
         node('Available', [rect((0, -5), (660, 40)), text('', 26, 'white')]),
         node('PriceBlock', [rect((0, -65), (220, 56)), image([0, 0, 0, 0.3], raycastTarget=False)], [

@@ -534,8 +534,9 @@ def popup_empty_currency():
         label('Title', '', (0, 180), (720, 50), 34, '#FFD54F'),
         icon('Icon', (0, 90), (100, 100), 'icons/res/clanpoint'),
         node('Need', [rect((0, 10), (600, 50))], [
-            node('Label', [rect((-90, 0), (300, 44)), text('pec_need', 26, '#CFD8DC', 'MiddleRight', local=True)]),
-            node('Count', [rect((120, 0), (200, 44)), text('0', 32, 'white', 'MiddleLeft', bold=True)]),
+            # The caption ends where the number begins: right- and left-aligned about a small gap.
+            node('Label', [rect((-110, 0), (260, 44)), text('pec_need', 26, '#CFD8DC', 'MiddleRight', local=True)]),
+            node('Count', [rect((130, 0), (200, 44)), text('0', 32, 'white', 'MiddleLeft', bold=True)]),
         ]),
         label('Current', '', (0, -40), (600, 40), 24, 'white'),
         label('Desc', '', (0, -100), (680, 70), 22, '#E0E0E0'),

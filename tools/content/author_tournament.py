@@ -186,6 +186,9 @@ def tournament():
     next(c for c in cars['components'] if c['type'] == 'Menu::SelectCar::SCCars')['scCarInfo'] = 'Bottom/InfoBlock'
     start = kept(select_car, 'StartButton')
     start['active'] = False
+    # The tab bar takes the left edge, so the previous-car arrow stands just right of it.
+    left_arrow = kept(select_car, 'LeftArrow')
+    left_arrow['components'][0]['anchoredPosition'] = [245, 20]
     comp = {'type': 'Menu::Tournament::TournamentView', 'canvases': ['.'], 'isWaterfall': False,
             'topLeftPanel': 'TopLeftPanel', 'topRightPanel': 'TopRightPanel', 'scCars': 'Cars',
             'leftArrowBtnGO': 'LeftArrow', 'rightArrowBtnGO': 'RightArrow', 'startBtnGO': 'StartButton',
@@ -199,7 +202,7 @@ def tournament():
         node('Background', [fill(), image('#2A1745', raycastTarget=False)]),
         kept(select_car, 'StandCamera'),
         label('Title', 'lb_tournament', (0, -28), (500, 40), 30, 'white', local=True, anchor=(0.5, 1)),
-        cars, countdown(), kept(select_car, 'LeftArrow'), kept(select_car, 'RightArrow'), start,
+        cars, countdown(), left_arrow, kept(select_car, 'RightArrow'), start,
         kept(select_car, 'BuyTriesButton'), kept(select_car, 'Tries'), tab_buttons(), tab_pages(),
         top_left, kept(select_car, 'TopRightPanel'),
     ]

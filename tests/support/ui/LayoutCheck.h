@@ -1,0 +1,46 @@
+#pragma once
+// A layout check of a screen as it stands: no two texts that show something overlap, no two
+// buttons overlap (a tile half under a tab bar takes the tab's taps), and nothing lies partly under
+// a tab bar, unless one lies inside the other. Overlaps that are right are listed with the reason;
+// anything else fails the running test with the two objects' paths and screen rectangles.
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace layouttest {
+
+/// An overlap that is right, on one screen (a template path or a view's label; "*" for every one):
+/// one object lies at or below a, the other at or below b (whole path steps; an empty b is anything).
+struct Allowed {
+  const char* screen;
+  const char* a;
+  const char* b;
+  const char* why;
+};
+
+class Checker {
+ public:
+  explicit Checker(const std::vector<Allowed>& allowed) : allowed_(allowed) {}
+  /// Checks the tree below root as it stands; screen names it in failures and in the list.
+  void Check(const std::string& screen, engine::GameObject* root);
+  /// Fails for every listed overlap that no check met (the list keeps only what is still true).
+  void ReportUnused() const;
+  size_t SeenTexts() const { return seenTexts_; }
+  size_t SeenButtons() const { return seenButtons_; }
+  /// A shown object's place on screen.
+  struct Box;
+
+ private:
+  bool IsAllowed(const std::string& screen, const std::string& a, const std::string& b);
+  void Pairs(const std::string& screen, const char* what, const std::vector<Box>& boxes);
+
+  const std::vector<Allowed>& allowed_;
+  std::set<const Allowed*> used_;
+  size_t seenTexts_ = 0, seenButtons_ = 0;
+};
+
+}  // namespace layouttest
