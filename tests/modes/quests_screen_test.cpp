@@ -22,6 +22,7 @@
 #include "modes/screens/Quest7Week.h"
 #include "modes/screens/TextQuestView.h"
 #include "net/WebRequest.h"
+#include "support/data/QuestEntries.h"
 #include "support/io/LogCapture.h"
 #include "support/menu/GameMenuFixture.h"
 #include "support/net/FakeWebClient.h"
@@ -35,21 +36,7 @@ using namespace Menu::TextQuest;
 
 constexpr int64_t kNow = 1'700'000'000;  // the fixture's server clock, seconds
 
-struct Q {
-  int id, done, all;
-  bool finished = false;
-};
-
-Json Entries(const std::vector<Q>& quests) {
-  Json list = Json::array();
-  for (const auto& q : quests)
-    list.push_back({{"ID", q.id},
-                    {"IsFinished", q.finished},
-                    {"PartsAll", q.all},
-                    {"PartsCompleted", q.done},
-                    {"Loot", Json::array({{{"ID", 2}, {"SubID", 0}, {"Count", 100}}})}});
-  return list;
-}
+using Q = testdata::Quest;
 
 Json WeekState(int day, int week, int64_t next, int complete) {
   return Json{{"Day", day}, {"Week", week}, {"NextTime", next}, {"CompleteTime", 0}, {"IsComplete", complete}};
@@ -89,7 +76,7 @@ class QuestsScreenTest : public menutest::GameMenuFixture {
     ASSERT_NE(panel, nullptr);
   }
   void Load(const std::vector<Q>& list, int64_t reset = kNow + 3600) {
-    quests->ParseJson(Json{{"Quests", {{"ResetTime", reset}, {"QuestData", Entries(list)}}}});
+    quests->ParseJson(Json{{"Quests", {{"ResetTime", reset}, {"QuestData", testdata::QuestEntries(list)}}}});
   }
   void Open() {
     if (view->IsOpened()) ui->CloseWindow(Menu::ViewType::TextQuest, false);
@@ -127,18 +114,14 @@ TEST(QuestsOrderTest, ReadyFirstThenInProgressThenNotStartedByPercentWithQuestOn
     std::vector<SortEntry> entries;
     std::vector<size_t> order;
   } cases[] = {
-      {"two ready and one half way",
-       {{5, S::InProgress, 50}, {2, S::Ready, 100}, {4, S::Ready, 100}},
-       {1, 2, 0}},
+      {"two ready and one half way", {{5, S::InProgress, 50}, {2, S::Ready, 100}, {4, S::Ready, 100}}, {1, 2, 0}},
       {"a ready quest 1 after the other ready ones",
        {{1, S::Ready, 100}, {2, S::Ready, 100}, {4, S::InProgress, 30}, {8, S::Ready, 100}},
        {1, 3, 0, 2}},
       {"quest 1 last among those in progress, whatever its percentage",
        {{1, S::InProgress, 90}, {2, S::InProgress, 40}, {3, S::Reset, 0}},
        {1, 0, 2}},
-      {"collected rows are left out",
-       {{2, S::Collected, -1}, {4, S::Reset, 0}, {5, S::Ready, 100}},
-       {2, 1}},
+      {"collected rows are left out", {{2, S::Collected, -1}, {4, S::Reset, 0}, {5, S::Ready, 100}}, {2, 1}},
       {"everything collected", {{2, S::Collected, -1}, {4, S::Collected, -1}}, {}},
   };
   for (const auto& c : cases) EXPECT_EQ(QuestsOrder(c.entries), c.order) << c.name;
@@ -156,11 +139,11 @@ TEST(QuestsOrderTest, EachQuestJumpsToItsScreen) {
   struct Case {
     int id;
     std::optional<V> view;
-  } cases[] = {{2, V::Compaingns}, {4, V::Compaingns}, {15, V::Compaingns}, {17, V::Compaingns},
-               {19, V::Compaingns}, {5, V::Garage},    {7, V::Marathon},    {21, V::Marathon},
-               {8, V::Friends},     {10, V::AutoRace}, {11, V::Tournament}, {12, V::Shop},
-               {13, V::Shop},       {14, V::Shop},     {18, V::Shop},       {20, V::Events},
-               {16, V::PopupFuelEmpty}, {1, std::nullopt}, {3, std::nullopt}, {99, std::nullopt}};
+  } cases[] = {{2, V::Compaingns},      {4, V::Compaingns}, {15, V::Compaingns}, {17, V::Compaingns},
+               {19, V::Compaingns},     {5, V::Garage},     {7, V::Marathon},    {21, V::Marathon},
+               {8, V::Friends},         {10, V::AutoRace},  {11, V::Tournament}, {12, V::Shop},
+               {13, V::Shop},           {14, V::Shop},      {18, V::Shop},       {20, V::Events},
+               {16, V::PopupFuelEmpty}, {1, std::nullopt},  {3, std::nullopt},   {99, std::nullopt}};
   for (const auto& c : cases) {
     const auto jump = JumpOf(c.id);
     ASSERT_EQ(jump.has_value(), c.view.has_value()) << c.id;
@@ -208,10 +191,8 @@ TEST_F(QuestsScreenTest, TheButtonsFollowTheQuestsState) {
     Q quest;
     bool take, jump;
   } cases[] = {
-      {"in progress", {2, 1, 3}, false, true},
-      {"not started", {5, 0, 2}, false, true},
-      {"at its target", {4, 2, 2}, true, false},
-      {"quest 1 in progress", {1, 1, 3}, false, false},
+      {"in progress", {2, 1, 3}, false, true},      {"not started", {5, 0, 2}, false, true},
+      {"at its target", {4, 2, 2}, true, false},    {"quest 1 in progress", {1, 1, 3}, false, false},
       {"collected", {8, 3, 3, true}, false, false},
   };
   std::vector<Q> all;
@@ -275,7 +256,7 @@ TEST_F(QuestsScreenTest, TakingAReadyQuestGrantsItsRewardAndRebuildsWithoutIt) {
   EXPECT_TRUE(view->IsViewLock()) << "the fly effect runs";
   RunFor(3);
   EXPECT_EQ(takes, (std::vector<std::string>{"4", "4"}));
-  EXPECT_EQ(money->Silver(), silver + 100);
+  EXPECT_EQ(money->Silver(), silver + 400);
   EXPECT_FALSE(view->IsViewLock());
   EXPECT_EQ(Order(), (std::vector<int>{2}));
   // A quest short of its target sends nothing.
@@ -371,12 +352,30 @@ TEST_F(QuestsScreenTest, TheWeekShowsTakenDaysTheClaimOrTheClockAndCountdown) {
     std::vector<bool> taken;
     int light;  // the card with the highlight, 0 none
   } cases[] = {
-      {"day 3 to take", WeekState(3, 1, kNow + 600, 1), true, true, false, false,
-       {true, true, false, false, false, false, false}, 3},
-      {"day 3 taken today", WeekState(4, 1, kNow + 600, 0), false, false, true, true,
-       {true, true, true, false, false, false, false}, 0},
-      {"the next day already begun", WeekState(1, 1, kNow - 30, 1), true, true, false, true,
-       {false, false, false, false, false, false, false}, 1},
+      {"day 3 to take",
+       WeekState(3, 1, kNow + 600, 1),
+       true,
+       true,
+       false,
+       false,
+       {true, true, false, false, false, false, false},
+       3},
+      {"day 3 taken today",
+       WeekState(4, 1, kNow + 600, 0),
+       false,
+       false,
+       true,
+       true,
+       {true, true, true, false, false, false, false},
+       0},
+      {"the next day already begun",
+       WeekState(1, 1, kNow - 30, 1),
+       true,
+       true,
+       false,
+       true,
+       {false, false, false, false, false, false, false},
+       1},
   };
   for (const auto& c : cases) {
     week->ParseJson(c.state);
@@ -413,11 +412,9 @@ TEST_F(QuestsScreenTest, TakingTodaysGiftGrantsItMovesTheDayOnAndGivesTheScreenB
       {"day 3", 3, Json{{"WeekQuest", WeekState(4, 1, kNow + 900, 0)}, {"Loot", El(2, 200)}, {"BonusLoot", nullptr}},
        true, false},
       {"day 7 with a bonus", 7,
-       Json{{"WeekQuest", WeekState(8, 1, kNow + 900, 0)}, {"Loot", El(2, 200)}, {"BonusLoot", El(3, 10)}}, true,
-       true},
+       Json{{"WeekQuest", WeekState(8, 1, kNow + 900, 0)}, {"Loot", El(2, 200)}, {"BonusLoot", El(3, 10)}}, true, true},
       {"day 7 without a bonus", 7,
-       Json{{"WeekQuest", WeekState(8, 1, kNow + 900, 0)}, {"Loot", El(2, 200)}, {"BonusLoot", nullptr}}, true,
-       false},
+       Json{{"WeekQuest", WeekState(8, 1, kNow + 900, 0)}, {"Loot", El(2, 200)}, {"BonusLoot", nullptr}}, true, false},
       {"refused", 3, Json{{"error", "taken"}}, false, false},
   };
   for (const auto& c : cases) {

@@ -25,6 +25,18 @@ def write(path, doc):
         f.write('\n')
 
 
+def add_to_menu_scene(assets, name, template):
+    """Puts a view into the menu scene once, below the overlay (which stays the top-most object)."""
+    scene_path = os.path.join(assets, 'scenes', 'Menu.json')
+    with open(scene_path) as f:
+        scene = json.load(f)
+    objects = scene['objects']
+    if name not in [o.get('name') for o in objects]:
+        at = next((i for i, o in enumerate(objects) if o.get('name') == 'Notifications'), len(objects))
+        objects.insert(at, {'name': name, 'template': template})
+    write(scene_path, scene)
+
+
 def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
     return {'type': 'RectTransform', 'anchorMin': list(anchor), 'anchorMax': list(anchor_max or anchor),
             'anchoredPosition': list(pos), 'sizeDelta': list(size), 'pivot': list(pivot)}

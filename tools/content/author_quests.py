@@ -7,12 +7,12 @@ Everything is drawn from plain shapes; run it again after changing it (it is ide
 
     tools/content/author_quests.py [ASSETS_DIR]
 """
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from author_lobby import button, fill, image, label, node, rect, text, view_root, write  # noqa: E402
+from author_friends import tab_button  # noqa: E402
+from author_lobby import add_to_menu_scene, button, fill, image, label, node, rect, text, view_root, write  # noqa: E402
 from author_social import back_panel, red_alert, scroll_list  # noqa: E402
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
@@ -20,7 +20,7 @@ MENU = os.path.join(ASSETS, 'templates', 'menu')
 
 # The colours the screen is told apart by (and the tests look for).
 QUESTS_BG = '#14213D'
-TAB, TAB_SHINE = '#455A64', '#FFB300'
+TAB_SHINE = '#FFB300'
 GREEN, GREY, BLUE = '#43A047', '#616161', '#1E88E5'
 CLAIM, TIMER = '#43A047', '#546E7A'
 CARD, CARD_LIGHT, TAKEN = '#263A5A', '#FFD54F', '#2E7D32'
@@ -167,16 +167,6 @@ def week_panel():
     ], active=False)
 
 
-def tab_button(name, tab_id, key, x):
-    comp = {'type': 'Menu::ButtunTab', 'idTab': tab_id, 'title': 'Label', 'shineBg': 'Shine',
-            'redAlert': 'RedAlert', 'colorPressed': '#B0BEC5'}
-    return node(name, [rect((x, 0), (300, 60)), image(TAB), {'type': 'Button'}, comp], [
-        node('Shine', [rect((0, -26), (300, 8)), image(TAB_SHINE, raycastTarget=False)], active=False),
-        node('Label', [fill(), text(key, 26, 'white', local=True, bold=True)]),
-        red_alert(),
-    ])
-
-
 def quests_view():
     comp = {'type': 'Menu::TextQuest::TextQuestView', 'canvases': ['.'], 'isWaterfall': False,
             'topLeftPanel': 'TopLeftPanel', 'questTabs': 'Panel/Tabs', 'panels': ['Panel/Daily', 'Panel/Week'],
@@ -201,15 +191,7 @@ def main():
     write(os.path.join(MENU, 'TextQuest.json'), quests_view())
     write(os.path.join(MENU, 'quests', 'TextQuestItem.json'), quest_item())
     # The menu scene holds every view, inactive: the quests screen joins it once.
-    scene_path = os.path.join(ASSETS, 'scenes', 'Menu.json')
-    with open(scene_path) as f:
-        scene = json.load(f)
-    objects = scene['objects']
-    if 'TextQuest' not in [o.get('name') for o in objects]:
-        # Below the overlay, which stays the top-most object of the menu.
-        at = next((i for i, o in enumerate(objects) if o.get('name') == 'Notifications'), len(objects))
-        objects.insert(at, {'name': 'TextQuest', 'template': 'menu/TextQuest'})
-    write(scene_path, scene)
+    add_to_menu_scene(ASSETS, 'TextQuest', 'menu/TextQuest')
 
 
 if __name__ == '__main__':

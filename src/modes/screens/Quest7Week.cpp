@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "modes/DataQuest7Week.h"
+#include "modes/screens/QuestWidgets.h"
 #include "ui/RewardThings.h"
 #include "ui/SharedPopupInfos.h"
 #include "ui/UIManager.h"
@@ -26,14 +27,9 @@ namespace {
 
 constexpr int32_t kDays = 7;
 
-void Show(const engine::Ref<engine::GameObject>& g, bool on) {
-  if (auto* o = g.Get()) o->SetActive(on);
-}
-
-bool Shown(const engine::Ref<engine::GameObject>& g) {
-  auto* o = g.Get();
-  return o && o->ActiveSelf();
-}
+using widgets::Show;
+using widgets::Shown;
+using widgets::TextOf;
 
 void Tint(const engine::Ref<engine::Image>& img, const engine::Color& c) {
   if (auto* i = img.Get()) i->SetColor(c);
@@ -97,10 +93,7 @@ void Quest7WeekItem::ShowEffect(std::function<void()> onFinish) {
 
 bool Quest7WeekItem::IsTakenShown() const { return Shown(ready); }
 bool Quest7WeekItem::IsLightShown() const { return Shown(lightImg); }
-std::string Quest7WeekItem::NumberText() const {
-  auto* t = numberItem.Get();
-  return t ? t->GetText() : std::string();
-}
+std::string Quest7WeekItem::NumberText() const { return TextOf(numberItem); }
 
 // ---------------------------------------------------------------- panel
 
@@ -269,10 +262,7 @@ bool Quest7Week::IsTimeShown() const {
   auto* t = timeSelector.Get();
   return t && t->GetGameObject()->ActiveSelf();
 }
-std::string Quest7Week::TimeText() const {
-  auto* t = timeSelector.Get();
-  return t ? t->GetText() : std::string();
-}
+std::string Quest7Week::TimeText() const { return TextOf(timeSelector); }
 
 engine::Json Quest7Week::StateJson() const {
   const DataQuest7Week* week = Week();

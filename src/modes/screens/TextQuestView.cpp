@@ -23,6 +23,7 @@
 #include "modes/screens/CompainView.h"
 #include "modes/screens/EventsView.h"
 #include "modes/screens/Quest7Week.h"
+#include "modes/screens/QuestWidgets.h"
 #include "ui/MarathonOpenInfo.h"
 #include "ui/MenuChrome.h"
 #include "ui/PartTutorialHost.h"
@@ -42,23 +43,10 @@ constexpr int32_t kFuelQuest = 16;
 // How far a selected row's content moves to the right.
 constexpr float kSelectedShift = 10;
 
-void Show(const engine::Ref<engine::GameObject>& g, bool on) {
-  if (auto* o = g.Get()) o->SetActive(on);
-}
-
-bool Shown(const engine::Ref<engine::GameObject>& g) {
-  auto* o = g.Get();
-  return o && o->ActiveSelf();
-}
-
-void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
-  if (auto* text = t.Get()) text->SetText(s);
-}
-
-std::string TextOf(const engine::Ref<engine::Text>& t) {
-  auto* text = t.Get();
-  return text ? text->GetText() : std::string();
-}
+using widgets::SetText;
+using widgets::Show;
+using widgets::Shown;
+using widgets::TextOf;
 
 void Tutorial() {
   if (auto* core = GameCore::Instance()) core->NextStepTutorial(TutorialBase::TutorType::Original, -1, -1);
