@@ -328,9 +328,10 @@ TEST_F(QuestsScreenTest, ThePartTutorialIsDueWithAReadyQuestUnlessSeenOrMigrated
     Load({{2, c.ready ? 3 : 1, 3}});
     testio::GameLogCapture log;
     Open();
-    bool logged = false;
-    for (auto& l : log.Lines()) logged = logged || l.text.find(TextQuestView::kTutorTemplate) != std::string::npos;
-    EXPECT_EQ(logged, c.due) << c.name;
+    // Started, or (while its canvas is not in the package) asked for by name.
+    bool asked = view->Tutor() != nullptr;
+    for (auto& l : log.Lines()) asked = asked || l.text.find(TextQuestView::kTutorTemplate) != std::string::npos;
+    EXPECT_EQ(asked, c.due) << c.name;
   }
 }
 

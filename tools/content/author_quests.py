@@ -123,8 +123,11 @@ def day_card(day):
             label('Value', str(day), (32, 0), (60, 40), 26, 'white', 'MiddleLeft'),
         ]),
         thing,
-        node('Taken', [fill(), image([0.18, 0.49, 0.2, 0.55], raycastTarget=False)], [
-            node('Mark', [rect((0, 0), (80, 80)), text('\u2713', 64, 'white', bold=True)]),
+        # A taken day is dimmed under a green badge.
+        node('Taken', [fill(), image([0, 0, 0, 0.45], raycastTarget=False)], [
+            node('Badge', [rect((0, 0), (90, 90)), image(TAKEN, raycastTarget=False)], [
+                node('Mark', [fill(), text('\u2713', 56, 'white', bold=True)]),
+            ]),
         ], active=False),
         node('Effect', [rect((0, 0), (10, 10)), {'type': 'TakeAnimationEffect', 'animationTime': 0.5,
                                                  'animatedShift': [0, 200, 0]}]),
@@ -152,7 +155,7 @@ def week_panel():
             'quest7WeekItems': ['Days/Day%d' % d for d in range(1, DAYS + 1)], 'takeBtn': 'TakeButton',
             'passiveTakeBtn': 'WaitButton'}
     # The cards are laid out on the selector's scale and the whole row shrunk to fit the screen.
-    days = node('Days', [rect((-60, 30), (1500, 420))], [day_card(d) for d in range(1, DAYS + 1)] + [selector()])
+    days = node('Days', [rect((40, 30), (1500, 420))], [day_card(d) for d in range(1, DAYS + 1)] + [selector()])
     days['scale'] = [0.8, 0.8]
     take = button('TakeButton', (0, -250), (300, 72), GREEN, 'qst_take', font=28)
     take['active'] = False
