@@ -313,13 +313,14 @@ SIDE_BUTTONS = [
      {'completedPercentTxt': 'Percent', 'titleTxt': 'Label'}),
     ('HeroicButton', 'HeroModeLB', 'Compaingns', 11, (-420, -30), (260, 70), '#B71C1C', 'lb_starmode',
      {'completedPercentTxt': 'Descriptions/Percent', 'titleTxt': 'Label', 'descriptionsGO': 'Descriptions'}),
+    # The day's quests and the seven-day gifts, open from the start.
+    ('QuestsButton', 'QuestsLB', 'TextQuest', 0, (-420, -120), (260, 70), '#5E35B1', 'lb_quests', {}),
 ]
-# The social buttons in the top bar beside the quests item, open from the start: the mail, the
-# achievements and the quests (the free chests take the corner under the invite block).
+# The social buttons in the top bar beside the quests, open from the start: the mail and the
+# achievements (the free chests take the corner under the invite block).
 SOCIAL_BUTTONS = [
     ('MailButton', 'MailLB', 'Mail', 0, (-222, 312), (145, 52), '#00897B', 'lb_mail', {}),
     ('AchievementButton', 'AchievementLB', 'Achievement', 0, (-67, 312), (145, 52), '#827717', 'lb_achievements', {}),
-    ('QuestsButton', 'QuestsLB', 'TextQuest', 0, (88, 312), (145, 52), '#5E35B1', 'lb_quests', {}),
 ]
 PAGE_BUTTONS = {
     'Home': [('QuickStartButton', 'QuickStartLB', 'Compaingns', 0, (0, -180), (180, 50), '#EF6C00', 'lb_quickstart', {})],
