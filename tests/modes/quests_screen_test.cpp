@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Localizer.h"
 #include "core/Timer.h"
 #include "data/CampaignTables.h"
 #include "data/DataManager.h"
@@ -212,7 +213,7 @@ TEST_F(QuestsScreenTest, AllCollectedShowsTheEmptyTextWithTheCountdownAndNoPanel
   EXPECT_TRUE(Order().empty());
   EXPECT_TRUE(view->IsEmptyShown());
   EXPECT_FALSE(view->InfoPanel()->GetGameObject()->ActiveSelf());
-  EXPECT_EQ(view->EmptyText(), "All quests done! New quests in " + view->TimerText());
+  EXPECT_EQ(view->EmptyText(), Localizer::GetTextLocalize("qst_empty") + " " + view->TimerText());
   EXPECT_FALSE(view->TimerText().empty());
   EXPECT_EQ(view->GetRedAlert(), week->isComplete ? 1 : 0);
 }

@@ -313,8 +313,8 @@ SIDE_BUTTONS = [
      {'completedPercentTxt': 'Percent', 'titleTxt': 'Label'}),
     ('HeroicButton', 'HeroModeLB', 'Compaingns', 11, (-420, -30), (260, 70), '#B71C1C', 'lb_starmode',
      {'completedPercentTxt': 'Descriptions/Percent', 'titleTxt': 'Label', 'descriptionsGO': 'Descriptions'}),
-    # The day's quests and the seven-day gifts, open from the start.
-    ('QuestsButton', 'QuestsLB', 'TextQuest', 0, (-420, -120), (260, 70), '#5E35B1', 'lb_quests', {}),
+    # The day's quests and the seven-day gifts, open from the start, on the other side.
+    ('QuestsButton', 'QuestsLB', 'TextQuest', 0, (420, 60), (260, 70), '#5E35B1', 'lb_quests', {}),
 ]
 # The social buttons in the top bar beside the quests, open from the start: the mail and the
 # achievements (the free chests take the corner under the invite block).

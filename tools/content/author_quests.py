@@ -97,8 +97,8 @@ def daily_panel():
         node('Empty', [rect((-230, -10), (ROW_W, 120)), text('qst_empty', 28, '#CFD8DC')], active=False),
         info_panel(),
         node('Reset', [rect((-230, -270), (ROW_W, 40))], [
-            label('Label', 'qst_reset', (-110, 0), (300, 40), 22, '#CFD8DC', 'MiddleRight', local=True),
-            label('Timer', '', (110, 0), (300, 40), 24, 'white', 'MiddleLeft'),
+            label('Label', 'qst_reset', (-155, 0), (300, 40), 22, '#CFD8DC', 'MiddleRight', local=True),
+            label('Timer', '', (160, 0), (300, 40), 24, 'white', 'MiddleLeft'),
         ]),
         node('Effect', [rect((390, 10), (10, 10)), {'type': 'TakeAnimationEffect', 'animationTime': 0.5,
                                                     'animatedShift': [0, 220, 0]}]),
@@ -111,16 +111,16 @@ def day_x(day):
 
 def day_card(day):
     last = day == DAYS
-    w, h = (300, 300) if last else (170, 250)
+    w, h = (300, 330) if last else (170, 290)
     comp = {'type': 'Menu::TextQuest::Quest7WeekItem', 'takeAnimationEffect': 'Effect', 'lightImg': 'Light',
             'numberItem': 'Number/Value', 'thingItem': 'Thing', 'ready': 'Taken'}
     thing = {'name': 'Thing', 'template': 'menu/reward/ThingItem'}
     return node('Day%d' % day, [rect((day_x(day), -50 if last else -45), (w, h)), image(CARD), comp], [
         node('Light', [rect((0, 0), (w + 14, h + 14)), image(CARD_LIGHT, raycastTarget=False)], active=False),
         node('Inner', [rect((0, 0), (w - 10, h - 10)), image(CARD, raycastTarget=False)]),
-        node('Number', [rect((0, -h // 2 + 26), (w, 40))], [
-            label('Label', 'qst_day', (-22, 0), (90, 40), 22, '#CFD8DC', 'MiddleRight', local=True),
-            label('Value', str(day), (32, 0), (60, 40), 26, 'white', 'MiddleLeft'),
+        node('Number', [rect((0, -h // 2 + 24), (w, 40))], [
+            label('Label', 'qst_day', (-37, 0), (120, 40), 22, '#CFD8DC', 'MiddleRight', local=True),
+            label('Value', str(day), (56, 0), (60, 40), 26, 'white', 'MiddleLeft'),
         ]),
         thing,
         # A taken day is dimmed under a green badge.

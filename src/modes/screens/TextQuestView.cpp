@@ -521,7 +521,7 @@ void TextQuestView::PutRewardClick(int32_t questId) {
       [self](IData* data) {
         if (auto* v = self.Get()) v->QuestFinishCallback(data);
       },
-      {std::to_string(questId)});
+      {questId});
   OnTakeQuestReward.Invoke();
 }
 
