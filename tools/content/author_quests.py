@@ -94,7 +94,8 @@ def info_panel():
 def daily_panel():
     return node('Daily', [fill(), {'type': 'Menu::TextQuest::TextQuests', 'idPanel': 1}], [
         scroll_list('List', (-230, -10), (ROW_W + 40, 470), spacing=10),
-        node('Empty', [rect((-230, -10), (ROW_W, 120)), text('qst_empty', 28, '#CFD8DC')], active=False),
+        # Filled by the screen: the localised caption and the countdown.
+        node('Empty', [rect((-230, -10), (ROW_W, 120)), text('', 28, '#CFD8DC')], active=False),
         info_panel(),
         node('Reset', [rect((-230, -270), (ROW_W, 40))], [
             label('Label', 'qst_reset', (-155, 0), (300, 40), 22, '#CFD8DC', 'MiddleRight', local=True),

@@ -353,6 +353,8 @@ void TextQuestView::Init(Menu::UIManager* manager, DataManager* data) {
 }
 
 void TextQuestView::Open(OpenInfoPtr info, ParentViewPtr parent) {
+  // Read on each opening: the language may have changed since the menu was made.
+  baseEmptyQstStr = Localizer::GetTextLocalize("qst_empty");
   UpdateRedAlerts();
   if (auto* q = Quests(); q && !listening_) {
     q->onTQuestDataChange += onDataChange_;
