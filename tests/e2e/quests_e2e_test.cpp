@@ -55,7 +55,7 @@ TEST(QuestsE2E, TheLobbyOpensTheQuestsTakesADailyQuestAndTheSeventhDaysGift) {
   const std::string script =
       "waittappable Lobby/TopLeftPanel/QuestItem 30\n"
       "expect active Lobby/TopLeftPanel/QuestItem/RedAlert\n"
-      "expect active Lobby/QuestsButton\n"
+      "expect active Lobby/Pages/Home/QuestsButton\n"
       "tap Lobby/TopLeftPanel/QuestItem\n"
       "waitactive TextQuest/Panel/Daily 10\n"
       "wait 3\n"
@@ -83,8 +83,8 @@ TEST(QuestsE2E, TheLobbyOpensTheQuestsTakesADailyQuestAndTheSeventhDaysGift) {
       "expect inactive TextQuest/Panel/Tabs/WeekTabButton/RedAlert\n" +
       State(weekState) + Shot(takenShot) +
       "tap TextQuest/TopLeftPanel/BackItem\n"
-      "waittappable Lobby/QuestsButton 10\n"
-      "tap Lobby/QuestsButton\n"
+      "waittappable Lobby/Pages/Home/QuestsButton 10\n"
+      "tap Lobby/Pages/Home/QuestsButton\n"
       "waitactive TextQuest/Panel/Daily 10\n"
       "wait 2\n"
       "tap TextQuest/TopLeftPanel/BackItem\n"

@@ -313,8 +313,6 @@ SIDE_BUTTONS = [
      {'completedPercentTxt': 'Percent', 'titleTxt': 'Label'}),
     ('HeroicButton', 'HeroModeLB', 'Compaingns', 11, (-420, -30), (260, 70), '#B71C1C', 'lb_starmode',
      {'completedPercentTxt': 'Descriptions/Percent', 'titleTxt': 'Label', 'descriptionsGO': 'Descriptions'}),
-    # The day's quests and the seven-day gifts, open from the start, on the other side.
-    ('QuestsButton', 'QuestsLB', 'TextQuest', 0, (420, 60), (260, 70), '#5E35B1', 'lb_quests', {}),
 ]
 # The social buttons in the top bar beside the quests, open from the start: the mail and the
 # achievements (the free chests take the corner under the invite block).
@@ -323,7 +321,9 @@ SOCIAL_BUTTONS = [
     ('AchievementButton', 'AchievementLB', 'Achievement', 0, (-67, 312), (145, 52), '#827717', 'lb_achievements', {}),
 ]
 PAGE_BUTTONS = {
-    'Home': [('QuickStartButton', 'QuickStartLB', 'Compaingns', 0, (0, -180), (180, 50), '#EF6C00', 'lb_quickstart', {})],
+    'Home': [('QuickStartButton', 'QuickStartLB', 'Compaingns', 0, (0, -180), (180, 50), '#EF6C00', 'lb_quickstart', {}),
+             # The day's quests and the seven-day gifts, open from the start.
+             ('QuestsButton', 'QuestsLB', 'TextQuest', 0, (145, -180), (100, 50), '#5E35B1', 'lb_quests', {})],
     'Game': [
         ('Event1Button', 'Event1LB', 'Events', 15, (-130, -180), (120, 50), '#6A1B9A', 'lb_event1',
          {'locationID': 1, 'littleDescTxt': 'Desc'}),
