@@ -38,7 +38,8 @@ TEST(MenuChromeE2E, TopStripsAndCurrencyBarFollowThePlayerAndLeadWhereTheyShould
       "expect text Lobby/TopRightPanel/SilverItem/Count \"1500\"\n"
       "expect text Lobby/TopRightPanel/FuelItem/Count \"7\"\n"
       "expect text Lobby/TopRightPanel/FuelItem/Max \"/30\"\n"
-      "expect inactive Lobby/TopLeftPanel/QuestItem/RedAlert\n"
+      // No daily quest is done yet, but the first seven-day gift waits.
+      "expect active Lobby/TopLeftPanel/QuestItem/RedAlert\n"
       "screenshot " +
       lobbyShot +
       "\n"

@@ -209,12 +209,9 @@ TEST(PlayerStateE2E, EveryUserDataSectionIsTakenOrLoggedOnce) {
     for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
     return n;
   };
-  for (const char* section : {"WeekQuest"})
-    EXPECT_EQ(count(std::string("User data section \"") + section + "\" has no model in this build; skipped"), 1)
-        << section;
   for (const char* section : {"Cars", "Resources", "Energy", "Ingredients", "Campaigns", "Quests", "MarketAwake",
                               "Achievements", "TournamentGlobal", "UserData", "Events", "VideoReward", "EnergyChest",
-                              "MaratonData", "AutoRace", "FriendsAwake", "Chests"})
+                              "MaratonData", "AutoRace", "FriendsAwake", "Chests", "WeekQuest"})
     EXPECT_EQ(count(std::string("User data section \"") + section + "\""), 0) << section;
   EXPECT_GT(run.state["player"].value("silver", 0), 0);
 }

@@ -13,6 +13,7 @@
 #include "modes/DataTextQuest.h"
 #include "net/WebRequest.h"
 #include "support/app/GameModelsFixture.h"
+#include "support/data/QuestEntries.h"
 #include "support/io/LogCapture.h"
 
 namespace {
@@ -21,21 +22,9 @@ using engine::Json;
 using testnet::FakeWebClient;
 using testnet::Reply;
 
-struct Quest {
-  int id, done, all;
-  bool finished = false;
-};
+using testdata::Quest;
 
-Json Entries(const std::vector<Quest>& quests) {
-  Json list = Json::array();
-  for (const auto& q : quests)
-    list.push_back({{"ID", q.id},
-                    {"IsFinished", q.finished},
-                    {"PartsAll", q.all},
-                    {"PartsCompleted", q.done},
-                    {"Loot", Json::array({{{"ID", 2}, {"SubID", 0}, {"Count", 100 * q.id}}})}});
-  return list;
-}
+Json Entries(const std::vector<Quest>& quests) { return testdata::QuestEntries(quests); }
 
 class DailyQuestsTest : public GameModelsFixture {
  protected:

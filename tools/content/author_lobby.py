@@ -25,6 +25,18 @@ def write(path, doc):
         f.write('\n')
 
 
+def add_to_menu_scene(assets, name, template):
+    """Puts a view into the menu scene once, below the overlay (which stays the top-most object)."""
+    scene_path = os.path.join(assets, 'scenes', 'Menu.json')
+    with open(scene_path) as f:
+        scene = json.load(f)
+    objects = scene['objects']
+    if name not in [o.get('name') for o in objects]:
+        at = next((i for i, o in enumerate(objects) if o.get('name') == 'Notifications'), len(objects))
+        objects.insert(at, {'name': name, 'template': template})
+    write(scene_path, scene)
+
+
 def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
     return {'type': 'RectTransform', 'anchorMin': list(anchor), 'anchorMax': list(anchor_max or anchor),
             'anchoredPosition': list(pos), 'sizeDelta': list(size), 'pivot': list(pivot)}
@@ -310,7 +322,9 @@ SOCIAL_BUTTONS = [
     ('AchievementButton', 'AchievementLB', 'Achievement', 0, (-67, 312), (145, 52), '#827717', 'lb_achievements', {}),
 ]
 PAGE_BUTTONS = {
-    'Home': [('QuickStartButton', 'QuickStartLB', 'Compaingns', 0, (0, -180), (180, 50), '#EF6C00', 'lb_quickstart', {})],
+    'Home': [('QuickStartButton', 'QuickStartLB', 'Compaingns', 0, (0, -180), (180, 50), '#EF6C00', 'lb_quickstart', {}),
+             # The day's quests and the seven-day gifts, open from the start.
+             ('QuestsButton', 'QuestsLB', 'TextQuest', 0, (145, -180), (100, 50), '#5E35B1', 'lb_quests', {})],
     'Game': [
         ('Event1Button', 'Event1LB', 'Events', 15, (-130, -180), (120, 50), '#6A1B9A', 'lb_event1',
          {'locationID': 1, 'littleDescTxt': 'Desc'}),

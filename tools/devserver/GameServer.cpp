@@ -272,6 +272,7 @@ void GameServer::Routes() {
   routes["/api/ev"] = {true, [this](Call& c) { return AnalyticEvents(c); }};
   routes["/test/setcar"] = {true, [this](Call& c) { return DebugSetCar(c); }};
   InstallQuests();
+  InstallWeekQuest();
   InstallEvents();
   InstallMarket();
   InstallSocial();
@@ -1098,11 +1099,8 @@ Json GameServer::CampaignsSection(int64_t aid) {
 }
 
 void GameServer::AddFeatureSections(Json& body) const {
-  const int64_t now = Now();
-
   body["Chests"] = Json::array({Json{{"Type", "ChestVar_Benzin"}, {"CurrentStatus", 0}},
                                 Json{{"Type", "ChestVar_Diesel"}, {"CurrentStatus", 0}}});
-  body["WeekQuest"] = Json{{"Day", 1}, {"Week", 1}, {"NextTime", now}, {"CompleteTime", 0}, {"IsComplete", 1}};
   body["FriendsAwake"] = Json{{"NewGift", false}, {"NewInvite", false}};
   body["TournamentGlobal"] = TournamentGlobal();
   body["UserData"] = Json{{"P", 0}, {"L", 1}, {"T", 0}, {"CI", 0}, {"CP", 0}};
@@ -1244,6 +1242,7 @@ Answer GameServer::UserData(Call& c) {
   a.body["Events"] = EventsSection(c.aid);
   a.body["MaratonData"] = MarathonState(c.aid);
   a.body["Quests"] = QuestsSection(c.aid);
+  a.body["WeekQuest"] = WeekQuestSection(c.aid);
   a.body["MarketAwake"] = MarketTab(c.aid, "Chest");
   // The player's record in the running tournament.
   a.body["UserData"] = TournamentState(c.aid, CurrentTournament())["UserData"];

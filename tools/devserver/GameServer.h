@@ -196,6 +196,21 @@ class GameServer {
   int64_t QuestDay(int64_t aid);
   Answer QuestProgress(Call& c);
   Answer QuestTake(Call& c);
+  // The seven-day quest (WeekQuest.cpp): each player's week of login gifts, from day 1 today.
+  void InstallWeekQuest();
+  struct WeekState {
+    int64_t week = 1;
+    /// Gifts taken this week.
+    int64_t taken = 0;
+    /// The server day (days since 1970) of the last gift taken, -1 for none.
+    int64_t lastDay = -1;
+  };
+  /// The player's week, a finished week turned into the next once its last day has passed
+  /// (called with dbMutex held, as the two below).
+  WeekState WeekOf(int64_t aid);
+  /// The "WeekQuest" section: {"Day", "Week", "NextTime", "CompleteTime", "IsComplete"}.
+  Json WeekQuestSection(int64_t aid);
+  Answer WeekQuestTake(Call& c);
   // Automatic races (AutoRace.cpp): each player's three slots and the day's speed-ups.
   void InstallAutoRace();
   const Json& AutoRaceSettings() const;

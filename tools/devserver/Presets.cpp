@@ -13,8 +13,8 @@ namespace {
 
 // The keys a preset may hold; anything else is refused, so that a misspelt key is not ignored.
 const std::set<std::string> kPresetKeys = {
-    "aid",  "gaid",        "level",        "silver",    "gold",     "fuel",   "campaignLevel", "stars",
-    "cars", "ingredients", "tutorialDone", "storyDone", "language", "powder", "events",        "marathon"};
+    "aid",         "gaid",         "level",     "silver",   "gold",   "fuel",   "campaignLevel", "stars",  "cars",
+    "ingredients", "tutorialDone", "storyDone", "language", "powder", "events", "marathon",      "quests", "weekQuest"};
 const std::set<std::string> kCarKeys = {"ID", "Shards", "Level", "Stars", "Power", "Set", "SlotMask", "Bonus"};
 
 bool IsWhole(const Json& j, const char* key, int64_t min, int64_t max) {
@@ -123,6 +123,19 @@ std::string GameServer::ApplyPreset(const Json& p, int64_t& aid) {
       return "preset \"marathon\" must be {\"Completed\": 0 to " + std::to_string(MarathonLevels()) +
              ", \"ResetIn\": seconds from now}";
   }
+  if (p.contains("quests")) {
+    bool ok = p["quests"].is_object();
+    if (ok)
+      for (auto& [id, progress] : p["quests"].items())
+        ok = ok && !id.empty() && id.size() < 9 && id.find_first_not_of("0123456789") == std::string::npos &&
+             progress.is_number_integer() && progress.get<int64_t>() >= 0;
+    if (!ok) return "preset \"quests\" must be {\"<quest id>\": progress (0 or more)}";
+  }
+  if (p.contains("weekQuest")) {
+    const Json& w = p["weekQuest"];
+    if (!w.is_object() || !w.contains("Week") || !IsWhole(w, "Week", 1, 1000) || !IsWhole(w, "Taken", 0, 6))
+      return "preset \"weekQuest\" must be {\"Week\": 1 or more, \"Taken\": 0 to 6}";
+  }
 
   // Everything is checked: the state changes all at once.
   try {
@@ -184,6 +197,24 @@ std::string GameServer::ApplyPreset(const Json& p, int64_t& aid) {
       // A run with levels cleared is under way and resets ResetIn seconds from now.
       const int64_t completed = IntOf(p["marathon"], "Completed");
       SetMarathon(aid, completed, completed > 0 ? Now() + IntOf(p["marathon"], "ResetIn", 86400) : 0);
+    }
+    if (p.contains("quests")) {
+      // Today's list, with the named quests' progress (at most their targets).
+      QuestDay(aid);
+      for (auto& [id, progress] : p["quests"].items())
+        db.Prepare("UPDATE quests SET parts_completed = MIN(?, parts_all) WHERE aid=? AND id=?")
+            .Bind(1, progress.get<int64_t>())
+            .Bind(2, aid)
+            .Bind(3, std::stoll(id))
+            .Run();
+    }
+    if (p.contains("weekQuest")) {
+      // That week with the first Taken gifts taken before today: today's gift can be taken.
+      db.Prepare("INSERT OR REPLACE INTO week_quests(aid, week, taken, last_day) VALUES(?,?,?,-1)")
+          .Bind(1, aid)
+          .Bind(2, IntOf(p["weekQuest"], "Week"))
+          .Bind(3, IntOf(p["weekQuest"], "Taken"))
+          .Run();
     }
     if (p.contains("cars")) {
       // The listed cars are the whole garage; a listed car is owned (1 star, level 1) unless it says otherwise.

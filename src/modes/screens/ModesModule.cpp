@@ -13,6 +13,7 @@
 #include "modes/DataCompainRaceAutoFinish.h"
 #include "modes/DataEvents.h"
 #include "modes/DataMarathon.h"
+#include "modes/DataQuest7Week.h"
 #include "modes/DataTextQuest.h"
 #include "modes/DataTournament.h"
 #include "modes/screens/AutoRaceView.h"
@@ -28,7 +29,9 @@
 #include "modes/screens/LooseRewardView.h"
 #include "modes/screens/MarathonView.h"
 #include "modes/screens/PostRaceScreens.h"
+#include "modes/screens/Quest7Week.h"
 #include "modes/screens/Seasones.h"
+#include "modes/screens/TextQuestView.h"
 #include "modes/screens/WinRewardView.h"
 #include "race/missions/MissionOutcome.h"
 #include "ui/NotificationCanv.h"
@@ -107,6 +110,14 @@ engine::Json QuestsReport() {
   for (const auto& q : quests->tQuests)
     list.push_back({{"id", q->id}, {"progress", q->Progress()}, {"max", q->progressMax}, {"finished", q->isFinish}});
   return {{"resetTime", quests->endQuestsTime}, {"list", list}};
+}
+
+// The quests screen as the player last saw it (null without the screen).
+engine::Json QuestsScreenReport() {
+  auto* ui = Menu::UIManager::Instance();
+  auto* view =
+      ui ? dynamic_cast<Menu::TextQuest::TextQuestView*>(ui->GetViewController(Menu::ViewType::TextQuest)) : nullptr;
+  return view ? view->StateJson() : engine::Json(nullptr);
 }
 
 DataTournament* Tournament() {
@@ -225,6 +236,16 @@ void RegisterModesFeature(GameFeatures& f) {
   f.Model<DataTextQuestComplete>("DataTextQuestComplete");
   f.Model<DataTextQuestProgress>("DataTextQuestProgress");
   f.Section<DataTextQuest>("Quests");
+  // the quests screen and the seven-day quest
+  f.Component<Menu::TextQuest::TextQuestView>("Menu::TextQuest::TextQuestView");
+  f.Component<Menu::TextQuest::TextQuests>("Menu::TextQuest::TextQuests");
+  f.Component<Menu::TextQuest::TextQuestItem>("Menu::TextQuest::TextQuestItem");
+  f.Component<Menu::TextQuest::PropertyTQuestItem>("Menu::TextQuest::PropertyTQuestItem");
+  f.Component<Menu::TextQuest::Quest7Week>("Menu::TextQuest::Quest7Week");
+  f.Component<Menu::TextQuest::Quest7WeekItem>("Menu::TextQuest::Quest7WeekItem");
+  f.Model<DataQuest7Week>("DataQuest7Week");
+  f.Model<DataQuest7WeekTake>("DataQuest7WeekTake");
+  f.Section<DataQuest7Week>("WeekQuest");
   f.Model<DataMarathon>("DataMarathon");
   f.Model<DataMarathonMissionComplete>("DataMarathonMissionComplete");
   f.Model<DataMarathonReset>("DataMarathonReset");
@@ -250,6 +271,8 @@ void RegisterModesFeature(GameFeatures& f) {
   });
   // Today's quests: the reset time and each quest's progress, target and state.
   f.Report("quests", &QuestsReport);
+  // The quests screen: its rows in display order, the info panel, the countdown and the week.
+  f.Report("questsScreen", &QuestsScreenReport);
   // The events screen: its page, location and event, the rows in order and the level states.
   f.Report("events", &EventsReport);
   // The marathon screen: the ladder's levels, the reward summary, the start and reset buttons.

@@ -110,6 +110,8 @@ engine::Json PresetJson(const PlayerPreset& p) {
   put("powder", p.powder);
   if (p.events) j["events"] = *p.events;
   if (p.marathon) j["marathon"] = *p.marathon;
+  if (p.quests) j["quests"] = *p.quests;
+  if (p.weekQuest) j["weekQuest"] = *p.weekQuest;
   if (p.cars) {
     j["cars"] = engine::Json::array();
     for (const PresetCar& c : *p.cars)

@@ -75,6 +75,10 @@ struct PlayerPreset {
   std::optional<engine::Json> events{};
   /// The marathon run: {"Completed": levels cleared, "ResetIn": seconds from now to its reset}.
   std::optional<engine::Json> marathon{};
+  /// Today's daily quests' progress: {"<quest id>": progress}.
+  std::optional<engine::Json> quests{};
+  /// The seven-day quest: {"Week": week, "Taken": gifts taken before today}.
+  std::optional<engine::Json> weekQuest{};
   /// The settings record on the server.
   bool tutorialDone = true, storyDone = true;
   int language = 10;  ///< Polish
