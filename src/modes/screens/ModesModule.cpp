@@ -13,6 +13,7 @@
 #include "modes/DataCompainRaceAutoFinish.h"
 #include "modes/DataEvents.h"
 #include "modes/DataMarathon.h"
+#include "modes/DataSearchLoot.h"
 #include "modes/DataTextQuest.h"
 #include "modes/DataTournament.h"
 #include "modes/screens/AutoRaceView.h"
@@ -240,6 +241,7 @@ void RegisterModesFeature(GameFeatures& f) {
   f.Model<DataAutoRaceSpeedUpAds>("DataAutoRaceSpeedUpAds");
   f.Model<DataAutoRaceSpeedUpGold>("DataAutoRaceSpeedUpGold");
   f.Section<DataAutoRace>("AutoRace");
+  f.Model<Menu::SearchLoot::DataSearchLoot>("Menu::SearchLoot::DataSearchLoot");
   f.Model<DataTournament>("DataTournament");
   f.Model<DataTournamentResults>("DataTournamentResults");
   f.AddSection("TournamentGlobal", [](const engine::Json& global) {
