@@ -2,6 +2,7 @@
 
 #include "core/GameCore.h"
 #include "core/Localizer.h"
+#include "core/LocalizedFormat.h"
 #include "core/Logger.h"
 #include "core/SoundController.h"
 #include "core/Timer.h"
