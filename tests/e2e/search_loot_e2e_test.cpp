@@ -41,11 +41,11 @@ const std::string kToSearch =
 // Main campaign levels 1 and 2 won, 3 open; the shipped rewards of levels 1 and 3 also pay car 3's
 // shards (campaign 1's first level already does, and event 13 and three offers sell them).
 void Prepare(const DevServerProcess& server, const fs::path& dir) {
-  ASSERT_TRUE(MakePlayer(server, dir,
-                         {.campaignLevel = 2,
-                          .fuel = 30,
-                          .cars = std::vector<PresetCar>{{.id = 1, .level = 5}, {.id = 3, .level = 0, .stars = 0,
-                                                                                 .shards = 2}}}));
+  ASSERT_TRUE(MakePlayer(
+      server, dir,
+      {.campaignLevel = 2,
+       .fuel = 30,
+       .cars = std::vector<PresetCar>{{.id = 1, .level = 5}, {.id = 3, .level = 0, .stars = 0, .shards = 2}}}));
   engine::Json rewards = BuiltInTable("CompaignRewardsDatabase");
   ASSERT_TRUE(rewards.is_object());
   for (auto& row : rewards["Data"])

@@ -5,6 +5,7 @@
 // from a row comes back with its win screen shown once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,7 +111,10 @@ class SearchLootScreenTest : public menutest::GameMenuFixture {
   // player has and one they do not, and offers of which three are left out.
   void AnswerEveryKind() {
     answer = {{"Data",
-               {Level(8, 3), Level(8, 1), Level(8, 1001), Level(8, 2),
+               {Level(8, 3),
+                Level(8, 1),
+                Level(8, 1001),
+                Level(8, 2),
                 {{"Source", "Events"}, {"TypeID", 13}, {"Level", 1}},
                 {{"Source", "Events"}, {"TypeID", 99}, {"Level", 1}},
                 {{"Source", "Market"},
@@ -208,15 +212,21 @@ TEST_F(SearchLootScreenTest, RowsComeSortedShopFirstThenOpenLevelsEventsAndLocke
 TEST_F(SearchLootScreenTest, ANewSearchReusesCampaignRowsAndDestroysTheOthersAndNothingFoundSaysSo) {
   AnswerEveryKind();
   OpenSearch();
-  auto* campaignRow = Row<CompainISRItem>(4);
+  std::vector<engine::Ref<CompainISRItem>> campaignRows;
+  for (size_t i : {3, 4, 5, 7}) campaignRows.emplace_back(Row<CompainISRItem>(i));
   engine::Ref<ShopSmallISRItem> shopRow(Row<ShopSmallISRItem>(0));
-  ASSERT_NE(campaignRow, nullptr);
+  engine::Ref<EventISRItem> eventRow(Row<EventISRItem>(6));
   answer = {{"Data", {Level(8, 2)}}};
   OpenSearch();
   ASSERT_EQ(Shown(), (std::vector<std::string>{"Compaign:2"}));
-  EXPECT_TRUE(Row<CompainISRItem>(0) == campaignRow || view->CachedRowCount() > 0) << "campaign rows stay for reuse";
+  // The one campaign row is an earlier one, the other three wait hidden; shop and event rows go.
+  auto* reused = Row<CompainISRItem>(0);
+  EXPECT_TRUE(std::any_of(campaignRows.begin(), campaignRows.end(), [&](auto& r) { return r.Get() == reused; }));
+  EXPECT_EQ(view->CachedRowCount(), 3u);
+  for (auto& r : campaignRows) EXPECT_NE(r.Get(), nullptr);
   RunFor(0.1);
   EXPECT_EQ(shopRow.Get(), nullptr) << "the shop rows of the earlier search are gone";
+  EXPECT_EQ(eventRow.Get(), nullptr);
 
   answer = {{"Data", nullptr}};
   OpenSearch();
@@ -248,7 +258,8 @@ TEST_F(SearchLootScreenTest, ACampaignRowRacesThroughTheSelectCarScreenAndTheWin
   won.mode = Menu::MissionPrepareType::Compaign;
   won.isSuccess = true;
   won.stars = 2;
-  won.loot = std::make_shared<Menu::Loot>(std::make_shared<Menu::LootElement>(Menu::LootElement{Menu::ResType::Silver, 0, 60}));
+  won.loot = std::make_shared<Menu::Loot>(
+      std::make_shared<Menu::LootElement>(Menu::LootElement{Menu::ResType::Silver, 0, 60}));
   won.GPM = mission;
   ASSERT_TRUE(SearchLootView::DeliverOutcome(mission->parentView, won));
   ui->OpenWindow(ViewType::SearchLoot, mission->parentView->openInfo, mission->parentView->previous);

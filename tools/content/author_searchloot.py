@@ -39,7 +39,7 @@ def tiles_block(name, pos, size):
                        {'type': 'HorizontalLayoutGroup', 'spacing': 6, 'childAlignment': 'MiddleCenter',
                         'childControlWidth': False, 'childControlHeight': False,
                         'childForceExpandWidth': False, 'childForceExpandHeight': False},
-                       {'type': 'Menu::Reward::WithSelectDynamicBlockThings',
+                       {'type': 'WithSelectDynamicBlockThings',
                         'instThingItem': 'menu/reward/ThingItemSmall', 'containetParent': '.', 'thingType': 0,
                         'itemScale': [0.7, 0.7]}])
 

@@ -1,6 +1,7 @@
 #include "modes/screens/SearchLootRows.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "core/LocalizedFormat.h"
 #include "core/Localizer.h"
@@ -79,7 +80,7 @@ engine::Json ISRBase::StateJson() {
   static const char* const kKinds[] = {"Compaign", "ShopSmall", "Event"};
   return {{"kind", kKinds[static_cast<int>(GetItemType())]},
           {"order", GetGlobalOrder()},
-          {"name", GetGameObject()->GetName()}};
+          {"name", GetGameObject()->Name()}};
 }
 
 // ------------------------------------------------------------------------------ campaign row
@@ -120,7 +121,8 @@ void CompainISRItem::Configure(const engine::Json& v) {
     }
   triesColorsStatus.clear();
   if (const engine::Json* list = r.Find("triesColorsStatus"); list && list->is_array())
-    for (const auto& c : *list) triesColorsStatus.push_back(engine::json::AsColour(c).value_or(engine::Color{1, 1, 1, 1}));
+    for (const auto& c : *list)
+      triesColorsStatus.push_back(engine::json::AsColour(c).value_or(engine::Color{1, 1, 1, 1}));
   widgets_.Read(v);
 }
 
@@ -199,8 +201,8 @@ void CompainISRItem::UpdateData() {
   Write(seasonAndLevel, " " + Localizer::GetTextLocalize("sch_level") + " " + std::to_string(visualLevel));
   if (!isLock) {
     auto* dm = DataManager::Instance();
-    const CompaignReq* req = dm && dm->compainsReqDatabase ? dm->compainsReqDatabase->GetCompRequareAtLevel(compID, level)
-                                                           : nullptr;
+    const CompaignReq* req =
+        dm && dm->compainsReqDatabase ? dm->compainsReqDatabase->GetCompRequareAtLevel(compID, level) : nullptr;
     // The table's lookup logs a level without a requirement row; such a level costs nothing.
     fuelNeeded = req ? req->energy.elCount : 0;
   }
@@ -304,27 +306,26 @@ engine::Json CompainISRItem::StateJson() {
 
 // ------------------------------------------------------------------------------ shop row
 
-const Menu::WidgetTable ShopSmallISRItem::kWidgets{
-    "Menu::SearchIngr::ShopSmallISRItem",
-    {
-        {"fader", &ShopSmallISRItem::fader},
-        {"bg", &ShopSmallISRItem::bg},
-        {"resIcon", &ShopSmallISRItem::resIcon},
-        {"shardsBgIcon", &ShopSmallISRItem::shardsBgIcon},
-        {"shardsIcon", &ShopSmallISRItem::shardsIcon},
-        {"carIcon", &ShopSmallISRItem::carIcon},
-        {"nameTxt", &ShopSmallISRItem::nameTxt},
-        {"desc", &ShopSmallISRItem::desc},
-        {"priceResCount", &ShopSmallISRItem::priceResCount},
-        {"setCount", &ShopSmallISRItem::setCount},
-        {"levelCount", &ShopSmallISRItem::levelCount},
-        {"timerTime", &ShopSmallISRItem::timerTime},
-        {"price", &ShopSmallISRItem::price},
-        {"priceResIcon", &ShopSmallISRItem::priceResIcon},
-        {"priceShardsIcon", &ShopSmallISRItem::priceShardsIcon},
-        {"timerGroup", &ShopSmallISRItem::timerGroup},
-        Menu::OnClick("button", &ShopSmallISRItem::TakeClick, "."),
-    }};
+const Menu::WidgetTable ShopSmallISRItem::kWidgets{"Menu::SearchIngr::ShopSmallISRItem",
+                                                   {
+                                                       {"fader", &ShopSmallISRItem::fader},
+                                                       {"bg", &ShopSmallISRItem::bg},
+                                                       {"resIcon", &ShopSmallISRItem::resIcon},
+                                                       {"shardsBgIcon", &ShopSmallISRItem::shardsBgIcon},
+                                                       {"shardsIcon", &ShopSmallISRItem::shardsIcon},
+                                                       {"carIcon", &ShopSmallISRItem::carIcon},
+                                                       {"nameTxt", &ShopSmallISRItem::nameTxt},
+                                                       {"desc", &ShopSmallISRItem::desc},
+                                                       {"priceResCount", &ShopSmallISRItem::priceResCount},
+                                                       {"setCount", &ShopSmallISRItem::setCount},
+                                                       {"levelCount", &ShopSmallISRItem::levelCount},
+                                                       {"timerTime", &ShopSmallISRItem::timerTime},
+                                                       {"price", &ShopSmallISRItem::price},
+                                                       {"priceResIcon", &ShopSmallISRItem::priceResIcon},
+                                                       {"priceShardsIcon", &ShopSmallISRItem::priceShardsIcon},
+                                                       {"timerGroup", &ShopSmallISRItem::timerGroup},
+                                                       Menu::OnClick("button", &ShopSmallISRItem::TakeClick, "."),
+                                                   }};
 
 void ShopSmallISRItem::Configure(const engine::Json& v) {
   const engine::json::Reader r(v, "Menu::SearchIngr::ShopSmallISRItem");
@@ -361,7 +362,8 @@ void ShopSmallISRItem::SetData(std::shared_ptr<Menu::Shop::ShopProduct> offer) {
   shopProduct = std::move(offer);
   if (!shopProduct) return;
   const bool hasOptions = shopProduct->serverOptions.wasFirstBuy != -1;
-  itemType = ShopItemKindOfMod(hasOptions ? std::optional<int32_t>(shopProduct->proposal.staticOptions.modID) : std::nullopt);
+  itemType =
+      ShopItemKindOfMod(hasOptions ? std::optional<int32_t>(shopProduct->proposal.staticOptions.modID) : std::nullopt);
   const bool set = itemType == ItemType::Set;
   SetSprite(bg, itemType == ItemType::Single ? resourceBgSp : shardsBgSp);
   SetSprite(shardsBgIcon, itemType == ItemType::Random ? shardsPurpleBgSp : shardsBlueBgSp);
@@ -553,8 +555,8 @@ void SizeSetter::Start() {
   auto* all = allWidthTransform.Get();
   auto* other = otherTransform.Get();
   if (!target || !all || !other) return;
-  const float width = all->Rect().width - other->Rect().width - other->AnchoredPosition().x + target->AnchoredPosition().x -
-                      shift;
+  const float width =
+      all->Rect().width - other->Rect().width - other->AnchoredPosition().x + target->AnchoredPosition().x - shift;
   target->SetSizeWithCurrentAnchors(0, width);
 }
 

@@ -33,9 +33,7 @@ class RectTransform;
 namespace Menu {
 class Price;
 }
-namespace Menu::Reward {
 class WithSelectDynamicBlockThings;
-}
 
 namespace Menu::SearchIngr {
 
@@ -106,7 +104,7 @@ class CompainISRItem : public ISRBase {
   engine::Ref<engine::Text> compName, seasonAndLevel;
   engine::Ref<engine::GameObject> lockGroup, raceBtn, instantlyBtn, buyTriesBtn;
   std::vector<engine::Ref<engine::Image>> triesIcon;
-  engine::Ref<Menu::Reward::WithSelectDynamicBlockThings> thingsBlock;
+  engine::Ref<WithSelectDynamicBlockThings> thingsBlock;
   std::vector<SearchCompaignColorsStatus> colorsStatus;
   std::vector<engine::Color> triesColorsStatus;
   static const Menu::WidgetTable kWidgets;

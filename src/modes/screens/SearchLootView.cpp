@@ -1,5 +1,7 @@
 #include "modes/screens/SearchLootView.h"
 
+#include <climits>
+
 #include "core/Analytics.h"
 #include "core/Localizer.h"
 #include "core/Logger.h"
@@ -227,8 +229,8 @@ void SearchLootView::OpenAfterRequestCallback(IData*) {
         if (!row) break;
         row->Init(model->searchType, model->searchResId, this);
         row->SetData(entry, campaigns ? campaigns->GetMission(entry.sourceID, entry.sourceSubID) : nullptr);
-        row->SetTitleItem(Localizer::GetTextLocalize(entry.sourceSubID > DataCompain::kHeroicBase ? "lb_starmode"
-                                                                                                   : "lb_company_upper"));
+        row->SetTitleItem(Localizer::GetTextLocalize(
+            entry.sourceSubID > DataCompain::kHeroicBase ? "lb_starmode" : "lb_company_upper"));
         row->GetGameObject()->SetActive(true);
         listSearchIngrResult.emplace_back(row);
         break;

@@ -1,7 +1,7 @@
 #include "shop/screens/ShopBanners.h"
 
-#include "core/Localizer.h"
 #include "core/LocalizedFormat.h"
+#include "core/Localizer.h"
 #include "core/Timer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"

@@ -1,8 +1,8 @@
 #include "shop/screens/ShopItems.h"
 
 #include "core/GameCore.h"
-#include "core/Localizer.h"
 #include "core/LocalizedFormat.h"
+#include "core/Localizer.h"
 #include "core/Logger.h"
 #include "core/SoundController.h"
 #include "core/Timer.h"
