@@ -107,11 +107,12 @@ class SearchLootScreenTest : public menutest::GameMenuFixture {
     if (options) o["Options"] = {{"Count", 0}, {"WasFirstBuy", 0}, {"Disabled", disabled}};
     return {{"MP", o}};
   }
-  // Every kind at once: a locked level, an open one, a heroic one with no tries, an event the
-  // player has and one they do not, and offers of which three are left out.
+  // Every kind at once: a locked level (5, so below the event), an open one, a heroic one with
+  // no tries, an event the player has and one they do not, and offers of which three are left
+  // out.
   void AnswerEveryKind() {
     answer = {{"Data",
-               {Level(8, 3),
+               {Level(8, 5),
                 Level(8, 1),
                 Level(8, 1001),
                 Level(8, 2),
@@ -173,11 +174,11 @@ TEST_F(SearchLootScreenTest, RowsComeSortedShopFirstThenOpenLevelsEventsAndLocke
   EXPECT_EQ(FakeWebClient::Field(*sent, "ID"), "1");
   EXPECT_EQ(FakeWebClient::Field(*sent, "SubID"), "3");
   // Gold first, the dearer silver offer before the cheaper (20000 / 100 apart), then heroic 1001
-  // (100 + fuel + 20), the open regular levels by fuel, the event at -3, level 3 locked below it.
+  // (100 + fuel + 20), the open regular levels by fuel, the event at -3, level 5 locked below it.
   // The other currency, the offer without options and the disabled one have no rows; the event
   // the player lacks is left out.
   EXPECT_EQ(Shown(), (std::vector<std::string>{"ShopSmall:gold", "ShopSmall:dear", "ShopSmall:cheap", "Compaign:1001",
-                                               "Compaign:1", "Compaign:2", "Event:13", "Compaign:3"}));
+                                               "Compaign:1", "Compaign:2", "Event:13", "Compaign:5"}));
   EXPECT_FALSE(view->IsEmptyMessageShown());
   EXPECT_FALSE(view->IsViewLock());
 
@@ -201,7 +202,7 @@ TEST_F(SearchLootScreenTest, RowsComeSortedShopFirstThenOpenLevelsEventsAndLocke
     EXPECT_EQ(j["buyTries"], c.buyTries) << c.at;
     EXPECT_NE(j["title"].get<std::string>(), "") << c.at;
   }
-  EXPECT_EQ(Row<CompainISRItem>(7)->GetGlobalOrder(), -3);
+  EXPECT_EQ(Row<CompainISRItem>(7)->GetGlobalOrder(), -5);
   // The range 2 to 5 of the offers' shards.
   EXPECT_EQ(Row<ShopSmallISRItem>(0)->StateJson()["count"], "2-5");
   // The display order is the container's.
