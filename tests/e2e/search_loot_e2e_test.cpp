@@ -75,7 +75,9 @@ TEST(SearchLootE2E, ACarsShardsAreFoundInEveryKindOfRowAndTheOpenLevelIsRacedFro
   // Offers first, then the open level, then the rest by their order values, highest first.
   int raceRow = -1, events = 0, locked = 0, offers = 0;
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (i > 0) EXPECT_GE(rows[i - 1]["order"].get<int>(), rows[i]["order"].get<int>()) << search.dump();
+    if (i > 0) {
+      EXPECT_GE(rows[i - 1]["order"].get<int>(), rows[i]["order"].get<int>()) << search.dump();
+    }
     const std::string kind = rows[i]["kind"];
     if (kind == "ShopSmall") {
       ++offers;
@@ -99,22 +101,24 @@ TEST(SearchLootE2E, ACarsShardsAreFoundInEveryKindOfRowAndTheOpenLevelIsRacedFro
   ASSERT_GE(raceRow, 0) << search.dump();
 
   // Each kind in its colour: the offers orange, the open level blue, locked levels grey, the
-  // event teal or slate; the rows are 120 apart from the top of the list.
+  // event teal or slate; the rows are 82 apart from the top of the list, all of them in sight.
   Screenshot picture;
   ASSERT_TRUE(picture.Read(shot));
   auto rowPixel = [&](size_t i) {
-    const double x = 640 - 500 + 5, y = 360 + 110 - 470 / 2.0 + 10 + 55 + 120.0 * static_cast<double>(i);
+    const double x = 640 - 500 + 5, y = 360 + 95 - 520 / 2.0 + 10 + 38 + 82.0 * static_cast<double>(i);
     return picture.At(static_cast<int>(x * picture.width / 1280), static_cast<int>(y * picture.height / 720));
   };
-  for (size_t i = 0; i < rows.size() && i < 4; ++i) {
+  for (size_t i = 0; i < rows.size(); ++i) {
     const auto p = rowPixel(i);
     const std::string kind = rows[i]["kind"];
     const std::string where = kind + " row " + std::to_string(i) + ": " + std::to_string(p[0]) + "," +
                               std::to_string(p[1]) + "," + std::to_string(p[2]);
-    if (kind == "ShopSmall") EXPECT_TRUE(p[0] > 180 && p[1] > 80 && p[1] < 150 && p[2] < 60) << where;
-    else if (static_cast<int>(i) == raceRow) EXPECT_TRUE(p[2] > 150 && p[0] < 60) << where;
-    else if (kind == "Event") EXPECT_TRUE(p[1] >= p[0]) << where;
-    else EXPECT_TRUE(std::abs(p[0] - p[1]) < 12 && std::abs(p[1] - p[2]) < 12) << where;
+    bool looks = false;
+    if (kind == "ShopSmall") looks = p[0] > 180 && p[1] > 80 && p[1] < 150 && p[2] < 60;
+    else if (static_cast<int>(i) == raceRow) looks = p[2] > 150 && p[0] < 60;
+    else if (kind == "Event") looks = p[1] >= p[0];
+    else looks = std::abs(p[0] - p[1]) < 12 && std::abs(p[1] - p[2]) < 12;
+    EXPECT_TRUE(looks) << where;
   }
 
   // The race: through the select-car screen and back to the search with the win screen over it.

@@ -20,7 +20,7 @@ from author_lobby import fill, image, label, node, rect, text, view_root, write 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
 MENU = os.path.join(ASSETS, 'templates', 'menu')
 
-ROW_W, ROW_H = 1000, 110
+ROW_W, ROW_H = 1000, 76
 # Row backgrounds by kind, so that a screenshot tells them apart: campaign (locked, regular,
 # heroic), event (running, not running), shop.
 LOCKED, REGULAR, HEROIC = '#424242', '#1565C0', '#6A1B9A'
@@ -41,7 +41,7 @@ def tiles_block(name, pos, size):
                         'childForceExpandWidth': False, 'childForceExpandHeight': False},
                        {'type': 'WithSelectDynamicBlockThings',
                         'instThingItem': 'menu/reward/ThingItemSmall', 'containetParent': '.', 'thingType': 0,
-                        'itemScale': [0.7, 0.7]}])
+                        'itemScale': [0.55, 0.55]}])
 
 
 def campaign_row():
@@ -55,25 +55,25 @@ def campaign_row():
                              {'bgColor': '#4A148C', 'titleColor': '#FFD54F', 'textColor': '#E1BEE7'}],
             'triesColorsStatus': ['#546E7A', '#FFCA28']}
     bg = lambda name, colour: node(name, [fill(), image(colour, raycastTarget=False)], active=False)
-    tries = [node('Try%d' % i, [rect((i * 26, 0), (20, 20)), image('#FFCA28', raycastTarget=False)], active=False)
+    tries = [node('Try%d' % i, [rect((i * 22, 0), (16, 16)), image('#FFCA28', raycastTarget=False)], active=False)
              for i in range(MAX_TRIES)]
     return row_shell('CompainRow', comp, LOCKED, [
         bg('NoOpenBg', LOCKED), bg('NormalBg', REGULAR), bg('HeroicBg', HEROIC),
         node('HeroicBorder', [rect((0, -ROW_H // 2 + 3), (ROW_W, 6)), image('#FFD54F', raycastTarget=False)],
              active=False),
-        node('NameBg', [rect((150, 0), (280, 90), (0, 0.5)), image('#0D47A1', raycastTarget=False)], [
-            node('Name', [rect((0, 18), (270, 40)), text('', 26, 'white', bold=True)]),
-            node('Level', [rect((0, -20), (270, 34)), text('', 22, '#BBDEFB')]),
+        node('NameBg', [rect((150, 0), (280, 64), (0, 0.5)), image('#0D47A1', raycastTarget=False)], [
+            node('Name', [rect((0, 13), (270, 30)), text('', 22, 'white', bold=True)]),
+            node('Level', [rect((0, -15), (270, 26)), text('', 18, '#BBDEFB')]),
         ]),
-        node('Tries', [rect((310, -36), (140, 24), (0, 0.5), pivot=(0, 0.5))], tries),
-        node('Lock', [rect((390, 0), (120, 60), (0, 0.5)), image([0, 0, 0, 0.5], raycastTarget=False)], [
+        node('Tries', [rect((300, -24), (120, 20), (0, 0.5), pivot=(0, 0.5))], tries),
+        node('Lock', [rect((360, 0), (100, 44), (0, 0.5)), image([0, 0, 0, 0.5], raycastTarget=False)], [
             node('Label', [fill(), text('sl_locked', 20, '#E0E0E0', local=True)]),
         ], active=False),
-        tiles_block('Rewards', (-390, 0), (300, 90)),
-        small_button('RaceButton', (-140, 0), (150, 64), '#2E7D32', 'sl_race', (1, 0.5), active=False),
-        small_button('InstantButton', (-140, 0), (150, 64), '#AD1457', 'sl_instant', (1, 0.5), font=20,
+        tiles_block('Rewards', (-470, 0), (240, 70)),
+        small_button('RaceButton', (-95, 0), (150, 56), '#2E7D32', 'sl_race', (1, 0.5), active=False),
+        small_button('InstantButton', (-255, 0), (150, 56), '#AD1457', 'sl_instant', (1, 0.5), font=18,
                      active=False),
-        small_button('BuyTriesButton', (-140, 0), (150, 64), '#F9A825', 'sl_buy_tries', (1, 0.5), font=20,
+        small_button('BuyTriesButton', (-95, 0), (150, 56), '#F9A825', 'sl_buy_tries', (1, 0.5), font=18,
                      active=False),
     ])
 
@@ -86,18 +86,18 @@ def event_row():
     return row_shell('EventRow', comp, EVENT_OFF, [
         node('ActiveBg', [fill(), image(EVENT_ON, raycastTarget=False)], active=False),
         node('InactiveBg', [fill(), image(EVENT_OFF, raycastTarget=False)]),
-        node('Picture', [rect((80, 0), (130, 90), (0, 0.5)), image('#FFFFFF', raycastTarget=False,
+        node('Picture', [rect((70, 0), (110, 64), (0, 0.5)), image('#FFFFFF', raycastTarget=False,
                                                                    preserveAspect=True)]),
-        node('ActiveTitle', [rect((160, 22), (420, 40), (0, 0.5), pivot=(0, 0.5)),
-                             text('', 28, 'white', 'MiddleLeft', bold=True)], active=False),
-        node('InactiveTitle', [rect((160, 22), (420, 40), (0, 0.5), pivot=(0, 0.5)),
-                               text('', 28, '#CFD8DC', 'MiddleLeft', bold=True)]),
-        timer('Timer', (290, -24), (260, 56), (0, 0.5)),
-        node('Go', [rect((-170, 0), (180, 64), (1, 0.5)), image('#2E7D32', raycastTarget=False)],
-             [node('Label', [fill(), text('sl_to_event', 22, 'white', local=True)])], active=False),
-        node('Closed', [rect((-170, 0), (180, 64), (1, 0.5)), image('#546E7A', raycastTarget=False)],
-             [node('Label', [fill(), text('ev_closed', 22, '#ECEFF1', local=True)])]),
-        small_button('InfoButton', (-40, 0), (56, 56), '#1565C0', 'i', (1, 0.5), font=28, local=False),
+        node('ActiveTitle', [rect((140, 0), (360, 36), (0, 0.5), pivot=(0, 0.5)),
+                             text('', 24, 'white', 'MiddleLeft', bold=True)], active=False),
+        node('InactiveTitle', [rect((140, 0), (360, 36), (0, 0.5), pivot=(0, 0.5)),
+                               text('', 24, '#CFD8DC', 'MiddleLeft', bold=True)]),
+        timer('Timer', (620, 0), (260, 64), (0, 0.5)),
+        node('Go', [rect((-170, 0), (180, 56), (1, 0.5)), image('#2E7D32', raycastTarget=False)],
+             [node('Label', [fill(), text('sl_to_event', 20, 'white', local=True)])], active=False),
+        node('Closed', [rect((-170, 0), (180, 56), (1, 0.5)), image('#546E7A', raycastTarget=False)],
+             [node('Label', [fill(), text('ev_closed', 20, '#ECEFF1', local=True)])]),
+        small_button('InfoButton', (-40, 0), (48, 48), '#1565C0', 'i', (1, 0.5), font=26, local=False),
     ], [{'type': 'Button'}])
 
 
@@ -110,26 +110,26 @@ def shop_row():
             'resourceBgSp': '', 'shardsBgSp': '', 'shardsBlueBgSp': '', 'shardsPurpleBgSp': ''}
     return row_shell('ShopRow', comp, SHOP, [
         node('Bg', [rect((0, 0), (ROW_W - 8, ROW_H - 8)), image(SHOP, raycastTarget=False)]),
-        node('Resource', [rect((70, 0), (84, 84), (0, 0.5)), image('#FFFFFF', raycastTarget=False,
+        node('Resource', [rect((60, 0), (60, 60), (0, 0.5)), image('#FFFFFF', raycastTarget=False,
                                                                   preserveAspect=True)], active=False),
-        node('ShardBg', [rect((70, 0), (90, 90), (0, 0.5)), image('#1E88E5', raycastTarget=False)], [
-            node('Shard', [rect((0, 0), (76, 76)), image('#FFFFFF', raycastTarget=False, preserveAspect=True)]),
+        node('ShardBg', [rect((60, 0), (64, 64), (0, 0.5)), image('#1E88E5', raycastTarget=False)], [
+            node('Shard', [rect((0, 0), (54, 54)), image('#FFFFFF', raycastTarget=False, preserveAspect=True)]),
         ]),
-        node('Car', [rect((80, 0), (140, 90), (0, 0.5)), image('#FFFFFF', raycastTarget=False,
+        node('Car', [rect((70, 0), (110, 64), (0, 0.5)), image('#FFFFFF', raycastTarget=False,
                                                               preserveAspect=True)], active=False),
-        node('Name', [rect((140, 22), (380, 40), (0, 0.5), pivot=(0, 0.5)),
-                      text('', 28, 'white', 'MiddleLeft', bold=True)]),
-        node('Desc', [rect((140, -22), (300, 30), (0, 0.5), pivot=(0, 0.5)), text('', 18, '#FFE0B2', 'MiddleLeft')]),
-        node('Count', [rect((560, 0), (160, 50), (0, 0.5)), text('', 30, 'white', bold=True)], [
-            node('Resource', [rect((-100, 0), (40, 40)), image('#FFFFFF', raycastTarget=False)], active=False),
-            node('Shard', [rect((-100, 0), (40, 40)), image('#FFFFFF', raycastTarget=False)]),
+        node('Name', [rect((130, 0), (300, 36), (0, 0.5), pivot=(0, 0.5)),
+                      text('', 24, 'white', 'MiddleLeft', bold=True)]),
+        node('Desc', [rect((130, -24), (300, 24), (0, 0.5), pivot=(0, 0.5)), text('', 16, '#FFE0B2', 'MiddleLeft')]),
+        node('Count', [rect((560, 0), (160, 44), (0, 0.5)), text('', 26, 'white', bold=True)], [
+            node('Resource', [rect((-100, 0), (34, 34)), image('#FFFFFF', raycastTarget=False)], active=False),
+            node('Shard', [rect((-100, 0), (34, 34)), image('#FFFFFF', raycastTarget=False)]),
         ]),
-        label('Set', '', (440, 22), (80, 30), 22, '#FFE0B2'),
-        label('Levels', '', (440, -22), (80, 30), 22, '#FFE0B2'),
-        node('Timer', [rect((-330, -30), (160, 30), (1, 0.5))], [
-            node('Time', [fill(), text('', 18, '#FFF3E0')]),
+        label('Set', '', (440, 16), (80, 26), 20, '#FFE0B2'),
+        label('Levels', '', (440, -16), (80, 26), 20, '#FFE0B2'),
+        node('Timer', [rect((-330, 0), (160, 26), (1, 0.5))], [
+            node('Time', [fill(), text('', 16, '#FFF3E0')]),
         ]),
-        node('Price', [rect((-130, 0), (200, 64), (1, 0.5)), image('#43A047', raycastTarget=False),
+        node('Price', [rect((-130, 0), (200, 56), (1, 0.5)), image('#43A047', raycastTarget=False),
                        {'type': 'Menu::Price', 'priceText': 'Amount', 'currencyImage': 'Currency'}], [
             node('Currency', [rect((-70, 0), (40, 40)), image('#FFFFFF', raycastTarget=False, preserveAspect=True)]),
             node('Amount', [rect((20, 0), (130, 56)), text('0', 28, 'white', bold=True)]),
@@ -156,16 +156,16 @@ def big_shop_row():
 
 
 def screen():
-    rows = scroll('Rows', (0, -110), (1060, 470), False, layout(False, 10))
-    head = node('Head', [rect((0, -110), (1060, 120), (0.5, 1)), image('#263238', raycastTarget=False),
+    rows = scroll('Rows', (0, -95), (1060, 520), False, layout(False, 6))
+    head = node('Head', [rect((0, -135), (1060, 100), (0.5, 1)), image('#263238', raycastTarget=False),
                          {'type': 'Menu::SearchLoot::SearchInfoPanel', 'staticThings': 'Sought',
                           'carImage': 'Car'}], [
-        node('Car', [rect((110, 0), (180, 110), (0, 0.5)), image('#FFFFFF', raycastTarget=False,
-                                                                preserveAspect=True)]),
-        node('Caption', [rect((240, 0), (360, 50), (0, 0.5), pivot=(0, 0.5)),
-                         text('sl_where', 28, 'white', 'MiddleLeft', True, bold=True)]),
-        node('Sought', [rect((-120, 0), (110, 110), (1, 0.5)),
-                        {'type': 'Menu::Reward::StaticBlockThings', 'rewardItems': ['T0']}], [
+        node('Car', [rect((100, 0), (150, 90), (0, 0.5)), image('#FFFFFF', raycastTarget=False,
+                                                               preserveAspect=True)]),
+        node('Caption', [rect((200, 0), (460, 50), (0, 0.5), pivot=(0, 0.5)),
+                         text('sl_where', 26, 'white', 'MiddleLeft', True, bold=True)]),
+        node('Sought', [rect((-110, 0), (90, 90), (1, 0.5)),
+                        {'type': 'Menu::Reward::StaticBlockThings', 'rewardItems': ['T0'], 'itemScale': [0.7, 0.7]}], [
             {'name': 'T0', 'template': 'menu/reward/ThingItemSmall'},
         ]),
     ])
@@ -178,8 +178,8 @@ def screen():
                          {'itemType': 'Event', 'template': 'menu/searchloot/EventRow'}]}
     children = [
         node('Background', [fill(), image('#102027', raycastTarget=False)]),
-        node('Title', [rect((160, -50), (500, 56), (0, 1), pivot=(0, 0.5)),
-                       text('sl_title', 36, 'white', 'MiddleLeft', True, bold=True)]),
+        node('Title', [rect((160, -50), (370, 56), (0, 1), pivot=(0, 0.5)),
+                       text('sl_title', 30, 'white', 'MiddleLeft', True, bold=True)]),
         head,
         rows,
         node('Empty', [rect((0, -60), (800, 80)), image([0, 0, 0, 0.4], raycastTarget=False)], [

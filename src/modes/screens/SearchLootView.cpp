@@ -53,6 +53,7 @@ void SearchInfoPanel::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void SearchInfoPanel::Init(const Menu::LootElement& element, int32_t carId) {
   widgets_.ResolveOnce(*this);
+  if (auto* block = staticThings.Get()) block->Init();
   elementToSearch = element;
   dataMoney = Model<DataMoney>();
   auto* db = CarDatabase::Current();
