@@ -226,6 +226,8 @@ TEST(WorkspaceE2E, UpgradesACarThroughEveryPanel) {
       kBlock +
       "FindShards/FindButton\n"
       "waittappable SearchLoot/TopLeftPanel/BackItem 10\n"
+      "waitactive SearchLoot/Rows/Viewport/Content/Row0 10\n"  // the answer is in: the screen takes taps
+      "wait 0.5\n"
       "expect inactive Workspace\n"
       "tap SearchLoot/TopLeftPanel/BackItem\n"
       "waitactive " +
