@@ -15,6 +15,7 @@
 #include "modes/screens/CompainView.h"
 #include "modes/screens/EventPopups.h"
 #include "modes/screens/HalloweenBtnLB.h"
+#include "modes/screens/SearchLootView.h"
 #include "shop/screens/PopupEmptyCurrency.h"
 #include "shop/screens/RewardPopups.h"
 #include "tutorial/TutorialScreens.h"
@@ -50,10 +51,18 @@ class AutoRaceToSelectCar : public Menu::AutoRace::IAutoRaceCarChoice {
 };
 
 // garage/screens → modes/screens: the workspace's quick start opens the campaign, not from a
-// race; the loot search is not in the game yet.
+// race; a part or car short of a resource opens the loot search for it.
 class WorkspaceToModes : public IWorkspaceLinks {
  public:
   OpenInfoPtr CampaignOpenInfo() override { return std::make_shared<Menu::Compain::CompaignOpenInfo>(); }
+  OpenInfoPtr SearchLootOpenInfo(const Menu::LootElement& element, int carId, int set, int partNum) override {
+    auto open = std::make_shared<Menu::SearchLoot::SearchLootOpenInfo>();
+    open->searchLootElement = element;
+    open->carId = carId;
+    open->resPartSet = set;
+    open->resPartNum = partNum;
+    return open;
+  }
 };
 
 // modes/screens → garage/screens: the required-cars popup of an event level shows garage tiles

@@ -24,6 +24,7 @@
 #include "modes/DataCompainRaceAutoFinish.h"
 #include "modes/DataEvents.h"
 #include "modes/DataMarathon.h"
+#include "modes/DataSearchLoot.h"
 #include "race/missions/RaceRequests.h"
 #include "shop/DataShopBuy.h"
 #include "support/app/GameModelsFixture.h"
@@ -135,13 +136,13 @@ constexpr bool kDeveloperBuild = false;
 
 TEST_F(GameModelsTest, EveryModelIsRegisteredInTheGamesOrder) {
   const std::vector<IData*> models = dm->Models();
-  // 64 request models of this build (the free chests' four, the events and the instant race, the
+  // 65 request models of this build (the free chests' four, the events and the instant race, the
   // mail's two, the achievements' three, the friends' eight, the tournament's two, the daily
-  // quests' three, the seven-day quest's two, the marathon's three, the automatic races' five, the mission rating, the
-  // star-up, the market, the market purchase, the campaign progress, the five car upgrades, the
-  // fuel purchase counters and request, the tries purchase and the gift pass's two) and the 22
-  // table loaders. Developer builds add the car editor's model.
-  ASSERT_EQ(models.size(), 86u + (kDeveloperBuild ? 1u : 0u));
+  // quests' three, the seven-day quest's two, the marathon's three, the automatic races' five, the
+  // mission rating, the star-up, the market, the market purchase, the campaign progress, the five
+  // car upgrades, the fuel purchase counters and request, the tries purchase, the gift pass's two
+  // and the loot search) and the 22 table loaders. Developer builds add the car editor's model.
+  ASSERT_EQ(models.size(), 87u + (kDeveloperBuild ? 1u : 0u));
   EXPECT_NE(dm->GetDataModel<DataMissionRating>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataCompain>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataEvents>(), nullptr);
@@ -149,6 +150,7 @@ TEST_F(GameModelsTest, EveryModelIsRegisteredInTheGamesOrder) {
   EXPECT_NE(dm->GetDataModel<DataCompainRaceAutoFinish>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataStarsUp>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataShopBuy>(), nullptr);
+  EXPECT_NE(dm->GetDataModel<Menu::SearchLoot::DataSearchLoot>(), nullptr);
   EXPECT_EQ(models.front(), dm->GetDataModel<DataPlayerInit>());
   // Rewards go to the first model that claims their kind, in registration order.
   EXPECT_EQ(dm->GetRewardApply(Menu::ResType::Shard), dm->GetDataModel<DataGarage>());

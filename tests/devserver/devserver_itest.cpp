@@ -1124,3 +1124,36 @@ TEST_F(DevServerTest, PurchasesOfTheDayFollowTheirLaddersAndStartAgainAtMidnight
   PostJson("/mission/buytries", {{"CampaignID", "8", "", ""}, {"Level", "1001", "", ""}}, &s, "4_3", 417);
   PostJson("/mission/buytries", {{"CampaignID", "8", "", ""}, {"Level", "12", "", ""}}, &s, "4_4", 417);
 }
+
+// The loot search lists the campaign levels that reward the resource, then the player's running
+// events that give it (also by chance), then one market entry of every offer that sells it, in the
+// market list's own form; an unknown resource finds nothing and bad fields are refused.
+TEST_F(DevServerTest, TheLootSearchFindsLevelsEventsAndOffersOfAResource) {
+  Session s = Login();
+  auto search = [&](const std::string& type, const std::string& id, int status = 200) {
+    return PostJson("/data/searchres", {{"ID", type, "", ""}, {"SubID", id, "", ""}}, &s, "", status);
+  };
+  Json car3 = search("1", "3")["Data"];
+  ASSERT_TRUE(car3.is_array()) << car3.dump();
+  ASSERT_EQ(car3.size(), 3u) << car3.dump();
+  EXPECT_EQ(car3[0]["Source"], "Campaign");
+  EXPECT_EQ(car3[0]["TypeID"], 1);
+  EXPECT_EQ(car3[0]["Level"], 1);
+  EXPECT_TRUE(car3[0]["Loot"].is_array());
+  EXPECT_EQ(car3[1], (Json{{"Source", "Events"}, {"TypeID", 13}, {"Level", 1}}));
+  EXPECT_EQ(car3[2]["Source"], "Market");
+  std::vector<std::string> ids;
+  for (auto& item : car3[2]["Loot"]) {
+    ids.push_back(item["MP"]["MarketID"]);
+    EXPECT_TRUE(item["MP"].contains("Options")) << item.dump();
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"car_hill", "chest_timed", "clan_shards"}));
+
+  Json car2 = search("1", "2")["Data"];
+  ASSERT_EQ(car2.size(), 2u) << car2.dump();
+  EXPECT_EQ(car2[0], (Json{{"Source", "Events"}, {"TypeID", 11}, {"Level", 1}}));
+  EXPECT_EQ(car2[1]["Loot"].size(), 1u);
+
+  EXPECT_EQ(search("1", "999")["Data"], Json::array());
+  search("x", "3", 417);
+}

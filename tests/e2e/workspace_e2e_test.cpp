@@ -2,8 +2,8 @@
 // it on the strongest car; a refused level-up (the stand-in answers 412) logs its alert and
 // puts the car back; the player levels the car up, raises a star, builds a part and sets the car up, each
 // through its panel, and the stand-in's values come back; the arrows stop at the ends and show a
-// car not owned with its shard progress; home returns to the lobby. Screenshots of the block and
-// of each panel are checked by pixel.
+// car not owned with its shard progress, whose shards the loot search looks for; home returns to
+// the lobby. Screenshots of the block and of each panel are checked by pixel.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -221,13 +221,19 @@ TEST(WorkspaceE2E, UpgradesACarThroughEveryPanel) {
       "screenshot " +
       lockedShot.string() +
       "\n"
-      // its shards are looked for in the loot search, which is not in this build: the workspace stays
+      // its shards are looked for in the loot search, whose back item returns to the workspace
       "tap " +
       kBlock +
       "FindShards/FindButton\n"
-      "expect active " +
+      "waittappable SearchLoot/TopLeftPanel/BackItem 10\n"
+      "waitactive SearchLoot/Rows/Viewport/Content/Row0 10\n"  // the answer is in: the screen takes taps
+      "wait 0.5\n"
+      "expect inactive Workspace\n"
+      "tap SearchLoot/TopLeftPanel/BackItem\n"
+      "waitactive " +
       kBlock +
-      "FindShards\n"
+      "FindShards 10\n"
+      "wait 0.5\n"
       "tap Workspace/UI/HomeButton\n"
       "waittappable Lobby/WorkshopButton 10\n"
       // the quick start goes to the campaign; the workspace reopens on the last car shown

@@ -283,6 +283,7 @@ void GameServer::Routes() {
   InstallAutoRace();
   InstallFriends();
   InstallChests();
+  InstallSearchLoot();
   for (auto& [path, key] : tablePaths) {
     std::string k = key;
     routes[path] = {true, [this, k](Call& c) { return StaticTable(c, k); }};

@@ -263,6 +263,13 @@ class GameServer {
   /// The entries of one tab as the market list sends them (called with dbMutex held).
   Json MarketTab(int64_t aid, const std::string& tab);
   int64_t OfferEnd(const Json& offer) const;
+  /// The offer's row of the static shop table (an empty object when it has none).
+  Json MarketRow(const std::string& marketId) const;
+  /// What an offer gives: its own "Product", else its static row's.
+  Json OfferProduct(const Json& offer) const;
+  // The loot search (SearchLoot.cpp): where a resource can be won or bought.
+  void InstallSearchLoot();
+  Answer SearchLoot(Call& c);
   std::string SetMarket(const Json& market);
   Answer MarketList(Call& c);
   /// Buys an offer of the market's tabs: checks and takes the price, grants the contents.

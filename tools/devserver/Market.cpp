@@ -81,6 +81,20 @@ Json GameServer::MarketTab(int64_t aid, const std::string& tab) {
   return list;
 }
 
+Json GameServer::MarketRow(const std::string& marketId) const {
+  Json row = Json::object();
+  if (const Json* t = Table("stat_market"); t && (*t)["Data"].is_object())
+    for (auto& [key, r] : (*t)["Data"].items())
+      if (r.is_object() && r.value("MarketID", "") == marketId) row = r;
+  return row;
+}
+
+// The offer's own contents, else its static row's.
+Json GameServer::OfferProduct(const Json& offer) const {
+  if (offer.contains("Product")) return offer["Product"];
+  return MarketRow(offer.value("MarketID", "")).value("Product", Json::array());
+}
+
 // A timed offer ends at its "End" time, or at the start of the day "EndDays" days after today.
 int64_t GameServer::OfferEnd(const Json& offer) const {
   if (offer.contains("EndDays")) return (Now() / kDay + std::max<int64_t>(0, IntOf(offer, "EndDays"))) * kDay;
@@ -143,12 +157,8 @@ Answer GameServer::MarketListBuy(Call& c) {
         .Run();
   }
 
-  // The offer's own contents, else its static row's.
-  Json row = Json::object();
-  if (const Json* t = Table("stat_market"); t && (*t)["Data"].is_object())
-    for (auto& [key, r] : (*t)["Data"].items())
-      if (r.is_object() && r.value("MarketID", "") == id) row = r;
-  const Json product = stored.contains("Product") ? stored["Product"] : row.value("Product", Json::array());
+  const Json row = MarketRow(id);
+  const Json product = OfferProduct(stored);
   Json loot = Json::array();
   if (product.is_array())
     for (const Json& el : product)

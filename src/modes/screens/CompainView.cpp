@@ -55,18 +55,46 @@ bool CompainView::DeliverOutcome(const std::shared_ptr<ParentView>& link, const 
                   ? std::dynamic_pointer_cast<CompaignOpenInfo>(link->openInfo)
                   : nullptr;
   if (!info) return false;
-  info->stars = o.stars;
-  // A lost race carries no reward, or an empty one: the lose screen follows; so does a race
-  // left from its line-up, whatever its answer paid (that is mirrored into the local state).
-  if (o.isLeft && o.isSuccess) Menu::Race::GrantUntakenReward(o);
-  info->loot = !o.isLeft && o.loot && !o.loot->resOnTypes.empty() ? o.loot : nullptr;
-  info->lootChest = o.lootChest && !o.lootChest->resOnTypes.empty() ? o.lootChest : nullptr;
-  info->GPM = o.GPM;
+  WriteCampaignOutcome(*info, o);
   info->carId = o.carId;
   info->level = o.level;
   info->raceTime = o.raceTime;
-  info->isFromRace = true;
   return true;
+}
+
+void WriteCampaignOutcome(FromRaceOpenInfo& info, const Menu::Race::RaceOutcome& o) {
+  info.stars = o.stars;
+  // A lost race carries no reward, or an empty one: the lose screen follows; so does a race
+  // left from its line-up, whatever its answer paid (that is mirrored into the local state).
+  if (o.isLeft && o.isSuccess) Menu::Race::GrantUntakenReward(o);
+  info.loot = !o.isLeft && o.loot && !o.loot->resOnTypes.empty() ? o.loot : nullptr;
+  info.lootChest = o.lootChest && !o.lootChest->resOnTypes.empty() ? o.lootChest : nullptr;
+  info.GPM = o.GPM;
+  info.isFromRace = true;
+}
+
+std::shared_ptr<Menu::Race::CompainGPM> MakeCampaignMission(int32_t compId, int32_t level, ParentViewPtr parent) {
+  auto mission = std::make_shared<Menu::Race::CompainGPM>(Menu::GameplayModType::Compaign);
+  mission->compaignId = compId;
+  mission->compaignLevel = level;
+  mission->countBots = CompainView::kBotsPerRace;
+  mission->parentView = std::const_pointer_cast<ParentView>(parent);
+  auto* dm = DataManager::Instance();
+  std::vector<const CompaignLevelStat*> rows;
+  if (dm && dm->compainsLevelsStatDatabase)
+    rows = dm->compainsLevelsStatDatabase->GetAllCompLevelStatAtLevel(compId, level);
+  if (rows.empty()) {
+    Logger::LogError("Campaign ", compId, " level ", level, " has no race row; the select-car screen does not open");
+    return nullptr;
+  }
+  for (const auto* row : rows) {
+    Menu::Garage::MissionInfo info;
+    info.carTypeAccept = row->mapCarTypes;
+    info.mapID = row->mapId;
+    info.qualityID = 0;
+    mission->AddMisson(info);
+  }
+  return mission;
 }
 
 const Menu::WidgetTable CompainView::kWidgets{
@@ -190,27 +218,11 @@ void CompainView::AdvanceTutorialAt(std::initializer_list<int> stages) {
 void CompainView::GoToRaceStart(int32_t compId, int32_t level) {
   LockButtons();
   AdvanceTutorialAt({2, 4, 6});
-  auto mission = std::make_shared<Menu::Race::CompainGPM>(Menu::GameplayModType::Compaign);
-  mission->compaignId = compId;
-  mission->compaignLevel = level;
-  mission->countBots = kBotsPerRace;
-  mission->parentView = std::const_pointer_cast<ParentView>(GetParentView());
-  auto* dm = DataManager::Instance();
-  std::vector<const CompaignLevelStat*> rows;
-  if (dm && dm->compainsLevelsStatDatabase)
-    rows = dm->compainsLevelsStatDatabase->GetAllCompLevelStatAtLevel(compId, level);
-  if (rows.empty()) {
-    // Without its race the level cannot be raced: nothing opens and the screen stays usable.
-    Logger::LogError("Campaign ", compId, " level ", level, " has no race row; the select-car screen does not open");
+  // Without its race the level cannot be raced: nothing opens and the screen stays usable.
+  auto mission = MakeCampaignMission(compId, level, GetParentView());
+  if (!mission) {
     UnlockButtons();
     return;
-  }
-  for (const auto* row : rows) {
-    Menu::Garage::MissionInfo info;
-    info.carTypeAccept = row->mapCarTypes;
-    info.mapID = row->mapId;
-    info.qualityID = 0;
-    mission->AddMisson(info);
   }
   if (auto* ui = uiManager.Get()) {
     engine::Hook<ISelectCarOpener>::Get().Open(*ui, mission, GetParentView());

@@ -29,6 +29,10 @@ class Image;
 class Text;
 }  // namespace engine
 
+namespace Menu::Race {
+class CompainGPM;
+}
+
 namespace Menu::Compain {
 
 class Seasones;
@@ -47,6 +51,15 @@ class CompaignOpenInfo : public FromRaceOpenInfo {
   /// screen ranks it.
   int32_t raceTime = 0;
 };
+
+/// Writes a campaign race's outcome into the open-info of the screen it came from: the stars,
+/// the reward (none for a lost or left race, whose reward is granted here), the chest and the
+/// mission, marked as coming from the race.
+void WriteCampaignOutcome(FromRaceOpenInfo& info, const Menu::Race::RaceOutcome& outcome);
+
+/// The mission object of a campaign level, one race per race row of the level, with parent as
+/// the link the race comes back to; null (logged) for a level without a race row.
+std::shared_ptr<Menu::Race::CompainGPM> MakeCampaignMission(int32_t compId, int32_t level, ParentViewPtr parent);
 
 /// How the campaign hands its mission to the select-car screen, which sits beside it
 /// (engine::Hook<ISelectCarOpener>, installed by the composition root); the default opens the

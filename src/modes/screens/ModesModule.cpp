@@ -14,6 +14,7 @@
 #include "modes/DataEvents.h"
 #include "modes/DataMarathon.h"
 #include "modes/DataQuest7Week.h"
+#include "modes/DataSearchLoot.h"
 #include "modes/DataTextQuest.h"
 #include "modes/DataTournament.h"
 #include "modes/screens/AutoRaceView.h"
@@ -30,6 +31,8 @@
 #include "modes/screens/MarathonView.h"
 #include "modes/screens/PostRaceScreens.h"
 #include "modes/screens/Quest7Week.h"
+#include "modes/screens/SearchLootRows.h"
+#include "modes/screens/SearchLootView.h"
 #include "modes/screens/Seasones.h"
 #include "modes/screens/TextQuestView.h"
 #include "modes/screens/WinRewardView.h"
@@ -70,8 +73,8 @@ void HangLobbyLaunchers(engine::Runtime& runtime) {
 #endif
 
 // race ← modes/screens: a race's outcome goes into the open-info of the screen that started it.
-// The campaign screen takes its outcome into its own open-info and opens the result screens
-// itself when it is reopened; any other parent reopens as it was and the win or lose screen
+// The campaign screen and the loot search take their outcome into their own open-info and open
+// the result screens themselves when they are reopened; any other parent reopens as it was and the win or lose screen
 // opens over it.
 class ModeScreensMissionMenu : public Menu::Race::MissionMenuHooks {
  public:
@@ -81,6 +84,8 @@ class ModeScreensMissionMenu : public Menu::Race::MissionMenuHooks {
       std::shared_ptr<ParentView> parent, const Menu::Race::RaceOutcome& outcome) override {
     if (Menu::Compain::CompainView::DeliverOutcome(parent, outcome))
       return {std::move(parent), Menu::Race::OutcomeTarget::Campaign};
+    if (SearchLootView::DeliverOutcome(parent, outcome))
+      return {std::move(parent), Menu::Race::OutcomeTarget::SearchLoot};
     if (outcome.mode == Menu::MissionPrepareType::Tournament)
       return {Menu::Tournament::LinkAfterRace(parent, outcome.GPM), Menu::Race::OutcomeTarget::Tournament};
     if (Menu::Events::EventsView::DeliverOutcome(parent, outcome))
@@ -146,6 +151,13 @@ engine::Json MarathonReport() {
   auto* ui = Menu::UIManager::Instance();
   auto* view =
       ui ? dynamic_cast<Menu::Marathon::MarathonView*>(ui->GetViewController(Menu::ViewType::Marathon)) : nullptr;
+  return view ? view->StateJson() : engine::Json(nullptr);
+}
+
+// The loot search as the player last saw it (null while it has never been opened).
+engine::Json SearchLootReport() {
+  auto* ui = Menu::UIManager::Instance();
+  auto* view = ui ? dynamic_cast<SearchLootView*>(ui->GetViewController(Menu::ViewType::SearchLoot)) : nullptr;
   return view ? view->StateJson() : engine::Json(nullptr);
 }
 
@@ -261,6 +273,16 @@ void RegisterModesFeature(GameFeatures& f) {
   f.Model<DataAutoRaceSpeedUpAds>("DataAutoRaceSpeedUpAds");
   f.Model<DataAutoRaceSpeedUpGold>("DataAutoRaceSpeedUpGold");
   f.Section<DataAutoRace>("AutoRace");
+  // the loot search and its rows
+  f.Component<SearchLootView>("SearchLootView");
+  f.Component<Menu::SearchLoot::SearchInfoPanel>("Menu::SearchLoot::SearchInfoPanel");
+  f.Component<Menu::SearchIngr::CompainISRItem>("Menu::SearchIngr::CompainISRItem");
+  f.Component<EventISRItem>("EventISRItem");
+  f.Component<Menu::SearchIngr::ShopSmallISRItem>("Menu::SearchIngr::ShopSmallISRItem");
+  f.Component<Menu::SearchIngr::ShopBigISRItem>("Menu::SearchIngr::ShopBigISRItem");
+  f.Component<Menu::SearchIngr::ISRIngr>("Menu::SearchIngr::ISRIngr");
+  f.Component<Menu::SearchIngr::SizeSetter>("Menu::SearchIngr::SizeSetter");
+  f.Model<Menu::SearchLoot::DataSearchLoot>("Menu::SearchLoot::DataSearchLoot");
   f.Model<DataTournament>("DataTournament");
   f.Model<DataTournamentResults>("DataTournamentResults");
   f.AddSection("TournamentGlobal", [](const engine::Json& global) {
@@ -279,6 +301,9 @@ void RegisterModesFeature(GameFeatures& f) {
   f.Report("marathon", &MarathonReport);
   // The automatic races: each slot's state, car and times, and the speed-ups left today.
   f.Report("autoRace", &AutoRaceReport);
+  // The loot search: what is sought, the rows in display order with their kind, order value and
+  // buttons, and whether the nothing-found message shows.
+  f.Report("searchLoot", &SearchLootReport);
 
   f.Hook([] { engine::Hook<Menu::Race::MissionMenuHooks>::Install(std::make_shared<ModeScreensMissionMenu>()); });
 }

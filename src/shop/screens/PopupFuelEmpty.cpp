@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Analytics.h"
+#include "core/LocalizedFormat.h"
 #include "core/Logger.h"
 #include "core/UIWidgets.h"
 #include "data/CarTables.h"
@@ -82,7 +83,7 @@ void PopupFuelEmpty::Open(OpenInfoPtr info, ParentViewPtr parent) {
     EnterWait();
     left = 0;
   }
-  Write(txBuysAvailable, Menu::Shop::Localized(buysAvailableCach, {std::max(left, 0)}));
+  Write(txBuysAvailable, Menu::Localized(buysAvailableCach, {std::max(left, 0)}));
   UnlockButtons();
   BaseView::Open(info, std::move(parent));
 }

@@ -1,5 +1,6 @@
 #include "shop/screens/ShopBanners.h"
 
+#include "core/LocalizedFormat.h"
 #include "core/Localizer.h"
 #include "core/Timer.h"
 #include "engine/core/GameObject.h"

@@ -1,6 +1,7 @@
 #include "shop/screens/ShopItems.h"
 
 #include "core/GameCore.h"
+#include "core/LocalizedFormat.h"
 #include "core/Localizer.h"
 #include "core/Logger.h"
 #include "core/SoundController.h"

@@ -1,6 +1,5 @@
 #include "shop/screens/ShopText.h"
 
-#include "core/Localizer.h"
 #include "core/Timer.h"
 #include "data/DataManager.h"
 #include "data/DataUserData.h"
@@ -16,17 +15,6 @@ void Show(const engine::Ref<engine::GameObject>& obj, bool shown) {
 
 void Write(const engine::Ref<engine::Text>& label, const std::string& text) {
   if (auto* t = label.Get()) t->SetText(text);
-}
-
-std::string Localized(const std::string& key, std::initializer_list<int32_t> args) {
-  std::string s = Localizer::GetTextLocalize(key);
-  int i = 0;
-  for (int32_t a : args) {
-    const std::string mark = "{" + std::to_string(i++) + "}";
-    for (auto at = s.find(mark); at != std::string::npos; at = s.find(mark, at))
-      s.replace(at, mark.size(), std::to_string(a));
-  }
-  return s;
 }
 
 int32_t PlayerLevel() {
