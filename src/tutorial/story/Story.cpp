@@ -1,0 +1,221 @@
+#include "tutorial/story/Story.h"
+
+#include "core/GameCore.h"
+#include "core/GameSettings.h"
+#include "core/Logger.h"
+#include "core/ResourceController.h"
+#include "core/ScreenLoader.h"
+#include "data/DataManager.h"
+#include "data/DataPlayerInit.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+#include "engine/io/JsonAccess.h"
+#include "engine/io/Prefs.h"
+#include "engine/ui/ObjectPath.h"
+
+namespace Menu::Story {
+
+// ---------------------------------------------------------------- trigger events
+
+void EpisodeEventBase::OnRelease() {
+  if (episode) episode->Release();
+}
+void EpisodeEventBase::OnComplete() {
+  if (episode) episode->Complete();
+}
+void EpisodeEventBase::OnDestroy() { EventUnsubscribe(); }
+
+void LobbyLoadedEvent::EventSubscribe() {
+  isLobbyOpened = false;
+  isGameLoaded = false;
+  if (auto* sl = ScreenLoader::Instance())
+    sl->onGameLoaded.Subscribe(engine::Action<>::Bind(this, &LobbyLoadedEvent::OnGameLoaded));
+  // The lobby view's opening and the tutorial fast race's return to the menu are wired with the
+  // lobby (the view is above this folder; see the notes of the story's module).
+}
+void LobbyLoadedEvent::EventUnsubscribe() {
+  if (auto* sl = ScreenLoader::Instance())
+    sl->onGameLoaded.Unsubscribe(engine::Action<>::Bind(this, &LobbyLoadedEvent::OnGameLoaded));
+}
+void LobbyLoadedEvent::OnLobbyOpened() {
+  isLobbyOpened = true;
+  if (isGameLoaded) OnRelease();
+}
+void LobbyLoadedEvent::OnGameLoaded() {
+  isGameLoaded = true;
+  if (isLobbyOpened) OnRelease();
+}
+
+void OnRaceFinishEvent::EventSubscribe() {
+  isGameplayLoaded = false;
+  isWinFinished = false;
+  if (auto* sl = ScreenLoader::Instance())
+    sl->onFromGameplayLoaded.Subscribe(engine::Action<bool>::Bind(this, &OnRaceFinishEvent::OnFromGameplayLoaded));
+}
+void OnRaceFinishEvent::EventUnsubscribe() {
+  if (auto* sl = ScreenLoader::Instance())
+    sl->onFromGameplayLoaded.Unsubscribe(engine::Action<bool>::Bind(this, &OnRaceFinishEvent::OnFromGameplayLoaded));
+}
+void OnRaceFinishEvent::OnFromGameplayLoaded(bool fromRace) {
+  if (!fromRace) {
+    isGameplayLoaded = false;
+    return;
+  }
+  if (isWinFinished) OnRelease();
+  else isGameplayLoaded = true;
+}
+void OnRaceFinishEvent::OnRaceFinishResult(bool win) {
+  isWinFinished = win;
+  if (!win) {
+    isGameplayLoaded = false;
+    return;
+  }
+  if (isGameplayLoaded) OnRelease();
+}
+
+// ---------------------------------------------------------------- episode
+
+void Episode::Configure(const engine::Json& v) {
+  dialogs = ReadDialogs(v, "Menu::Story::Episode");
+  eventPath_ = engine::json::GetString(v, "episodeEvent", ".", "Menu::Story::Episode");
+}
+
+void Episode::Init(Story* story) {
+  storyBase = story;
+  engine::GameObject* at = eventPath_ == "." ? GetGameObject() : engine::FindRelative(*GetGameObject(), eventPath_);
+  episodeEvent = at ? at->GetComponent<EpisodeEventBase>() : nullptr;
+  if (!episodeEvent) {
+    Logger::LogError("Episode ", Name(), " has no trigger event; it never plays");
+    return;
+  }
+  episodeEvent->Init(this);
+  episodeEvent->EventSubscribe();
+}
+
+void Episode::Release() {
+  step = 0;
+  SetDialog();
+}
+
+void Episode::NextStep() {
+  ++step;
+  SetDialog();
+}
+
+void Episode::SetDialog() {
+  auto* s = storyBase.Get();
+  if (!s) return;
+  if (step < static_cast<int>(dialogs.size())) s->ShowDialog(dialogs[static_cast<size_t>(step)]);
+  else s->EpisodeComplete();
+}
+
+// ---------------------------------------------------------------- story
+
+const Menu::WidgetTable Story::kWidgets{
+    "Menu::Story::Story",
+    {{"dialogue", &Story::dialogue}, {"animationGO", &Story::animationGO}, {"clickZoneGO", &Story::clickZoneGO}}};
+
+void Story::Configure(const engine::Json& v) {
+  widgets_.Read(v);
+  engine::json::Reader(v, "Menu::Story::Story").Read("campaign", campaign).Read("episodeStage", episodeStage);
+}
+void Story::Awake() { widgets_.Resolve(*this); }
+
+void Story::SetIsActiveDialogue(bool active) {
+  isActiveDialogue = active;
+  if (auto* z = clickZoneGO.Get()) z->SetActive(active);
+  if (auto* a = animationGO.Get()) a->SetActive(active);
+}
+
+void Story::Init() {
+  LoadSaves();
+  LoadEpisode(false);
+  if (episode && dialogue) dialogue->Init(engine::Action<>::Bind(this, &Story::NextStep));
+  SetIsActiveDialogue(false);
+}
+
+void Story::LoadSaves() {
+  campaign = engine::Prefs::GetInt(kStoryCampaignKey, 1);
+  episodeStage = engine::Prefs::GetInt(kStoryEpisodeKey, 0);
+  if (campaign < 1 || episodeStage < 0) {
+    Logger::LogError("Story: saved season ", campaign, " episode ", episodeStage,
+                     " are out of range; the story starts over");
+    campaign = 1;
+    episodeStage = 0;
+  }
+}
+
+std::string Story::EpisodeFolder() const {
+  std::string folder = "Story" + std::to_string(campaign) + "Episodes";
+  auto* dm = DataManager::Instance();
+  auto* init = dm ? dm->GetDataModel<DataPlayerInit>() : nullptr;
+  if (campaign == 1 && init && init->ABTestId() == "17_01") folder += "_1";
+  return folder;
+}
+
+void Story::LoadEpisode(bool isNextSeason) {
+  // Seasons are a loop, not recursion: a missing episode moves on to the next season once.
+  for (;;) {
+    std::string path = EpisodeFolder() + "/Episode_" + std::to_string(episodeStage);
+    auto tmpl = ResourceController::LoadObj("story/" + path);
+    if (tmpl) {
+      engine::GameObject* obj = tmpl.Instantiate(&GetTransform());
+      auto* ep = obj ? obj->GetComponent<Episode>() : nullptr;
+      episode = ep;
+      if (ep) ep->Init(this);
+      ++episodeStage;
+      return;
+    }
+    Logger::Log("Story end ", path);
+    if (isNextSeason) {
+      Logger::LogAlert("Season ", campaign, " not found");
+      FinishStory();
+      return;
+    }
+    ++campaign;
+    episodeStage = 0;
+    SaveEpisodeStage();
+    isNextSeason = true;
+  }
+}
+
+void Story::SaveEpisodeStage() {
+  engine::Prefs::SetInt(kStoryCampaignKey, campaign);
+  engine::Prefs::SetInt(kStoryEpisodeKey, episodeStage);
+}
+
+void Story::ShowTutorialGraphic(bool show) {
+  auto* core = GameCore::Instance();
+  if (auto* t = core ? core->GetTutorial() : nullptr) t->ShowGraphic(show);
+}
+
+void Story::ShowDialog(const Dialog& line) {
+  SaveEpisodeStage();
+  ShowTutorialGraphic(false);
+  if (auto* d = dialogue.Get()) d->ShowDialogue(line);
+  SetIsActiveDialogue(true);
+}
+
+void Story::NextStep() {
+  if (auto* e = episode.Get()) e->NextStep();
+}
+
+void Story::EpisodeComplete() {
+  if (auto* d = dialogue.Get()) d->EpisodeComplete(engine::Action<>::Bind(this, &Story::OnEpisodeComplete));
+  else OnEpisodeComplete();
+}
+
+void Story::OnEpisodeComplete() {
+  if (auto* e = episode.Get()) engine::GameObject::Destroy(e->GetGameObject());
+  episode.Reset();
+  LoadEpisode(false);
+  SetIsActiveDialogue(false);
+  ShowTutorialGraphic(true);
+}
+
+void Story::FinishStory() {
+  GameSettings::gameSettingSaves.SetIsHardStoryComplete(true);
+  engine::GameObject::Destroy(GetGameObject());
+}
+
+}  // namespace Menu::Story
