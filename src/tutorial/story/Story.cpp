@@ -128,10 +128,12 @@ void Story::SetIsActiveDialogue(bool active) {
 }
 
 void Story::Init() {
+  // The window starts closed before the first episode loads: an event that releases at its
+  // subscription (a skip) shows its line during the load, and that line must stay up.
+  SetIsActiveDialogue(false);
+  if (dialogue) dialogue->Init(engine::Action<>::Bind(this, &Story::NextStep));
   LoadSaves();
   LoadEpisode(false);
-  if (episode && dialogue) dialogue->Init(engine::Action<>::Bind(this, &Story::NextStep));
-  SetIsActiveDialogue(false);
 }
 
 void Story::LoadSaves() {
@@ -162,8 +164,10 @@ void Story::LoadEpisode(bool isNextSeason) {
       engine::GameObject* obj = tmpl.Instantiate(&GetTransform());
       auto* ep = obj ? obj->GetComponent<Episode>() : nullptr;
       episode = ep;
-      if (ep) ep->Init(this);
+      // Past this episode before its event subscribes: one that releases at once saves the
+      // number of the next episode, as every other does.
       ++episodeStage;
+      if (ep) ep->Init(this);
       return;
     }
     Logger::Log("Story end ", path);
