@@ -30,7 +30,7 @@ class DialogueWindow : public testsupport::StartupFixture {
     engine::Templates::RegisterComponent<Dialogue>("Menu::Story::Dialogue");
     engine::Templates::RegisterComponent<Menu::Story::DPerson>("Menu::Story::DPerson");
     engine::Templates::RegisterComponent<Menu::Story::DSideController>("Menu::Story::DSideController");
-    engine::Templates::RegisterComponent<Menu::Story::DialogueAnimation>("Menu::Story::DialogueAnimation");
+    engine::Templates::RegisterComponent<Menu::Story::DialogueAnimation>("DialogueAnimation");
     Json person = Json::array({{{"type", "RectTransform"}}, {{"type", "Image"}}, {{"type", "Menu::Story::DPerson"}}});
     Json tree = {
         {"name", "Window"},
@@ -59,7 +59,7 @@ class DialogueWindow : public testsupport::StartupFixture {
                                             {"dialogueTailRect", "Tail"},
                                             {"leftDialoguesPositions", {{"dialogueTailPosition", {-100, 0}}}},
                                             {"rightDialoguesPositions", {{"dialogueTailPosition", {100, 0}}}}},
-                                           {{"type", "Menu::Story::DialogueAnimation"},
+                                           {{"type", "DialogueAnimation"},
                                             {"leftPersonRect", "Left"},
                                             {"rightPersonRect", "Right"},
                                             {"dialogueRoot", "."}}})},
