@@ -48,6 +48,8 @@ void RegisterTutorialFeature(GameFeatures& f) {
   f.Component<S::DSideController>("Menu::Story::DSideController");
   f.Component<S::DialogueAnimation>("DialogueAnimation");
   f.Component<S::SkipEvent>("Menu::Story::SkipEvent");
+  f.Component<S::TournamentFirstOpenEvent>("Menu::Story::TournamentFirstOpenEvent");
+  f.Component<S::ShopTabOpenedEvent>("Menu::Story::ShopTabOpenedEvent");
   f.Component<S::LobbyLoadedEvent>("Menu::Story::LobbyLoadedEvent");
   f.Component<S::OnRaceFinishEvent>("Menu::Story::OnRaceFinishEvent");
   f.Hook([] { engine::Hook<IStoryHost>::Install(std::make_shared<StoryHost>()); });

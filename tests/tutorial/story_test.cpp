@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/GameCore.h"
 #include "core/GameSettings.h"
+#include "core/TutorialBase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
@@ -117,6 +119,29 @@ TEST_F(StoryTest, ASeasonWithoutFurtherEpisodesMovesOnAndAMissingSeasonEndsTheSt
       runtime->RunFrames(1);  // the story object is gone at the end of the frame
     }
   }
+}
+
+TEST_F(StoryTest, TheHardTutorialsGraphicsHideWhileALineIsUpAndReturnWhenTheEpisodeCloses) {
+  auto* core = engine::GameObject::Create("Core")->AddComponent<GameCore>();
+  // The package's own hard tutorial (a builder registered here would outlive the test).
+  engine::Templates::SetAssetsRoot(RACING_ASSETS_DIR);
+  core->InitTutorial(0);
+  TutorialBase* tutorial = core->GetTutorial();
+  ASSERT_NE(tutorial, nullptr);
+  ASSERT_TRUE(tutorial->IsShowGraphic());
+  engine::Prefs::SetInt("story_campaign", 7);
+  Season(7, 2, 1, "Menu::Story::SkipEvent");
+  Story* s = Make();
+  EXPECT_TRUE(s->IsActiveDialogue());
+  EXPECT_FALSE(tutorial->IsShowGraphic());
+  s->NextStep();  // the episode closes; the next one releases at once and its line is up
+  EXPECT_TRUE(s->IsActiveDialogue());
+  EXPECT_FALSE(tutorial->IsShowGraphic());
+  s->NextStep();  // the last episode closes: no further one in this season or the next
+  EXPECT_FALSE(s->IsActiveDialogue());
+  EXPECT_TRUE(tutorial->IsShowGraphic());
+  engine::GameObject::DestroyImmediate(s->GetGameObject());
+  engine::GameObject::DestroyImmediate(core->GetGameObject());
 }
 
 TEST_F(StoryTest, TwoSidedEventsReleaseOnlyWhenBothSidesHaveHappened) {

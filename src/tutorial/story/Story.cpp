@@ -212,9 +212,11 @@ void Story::EpisodeComplete() {
 void Story::OnEpisodeComplete() {
   if (auto* e = episode.Get()) engine::GameObject::Destroy(e->GetGameObject());
   episode.Reset();
-  LoadEpisode(false);
+  // Closed before the next episode loads, for the same reason as in Init: one that releases at
+  // once keeps its line up and the tutorial's graphics hidden.
   SetIsActiveDialogue(false);
   ShowTutorialGraphic(true);
+  LoadEpisode(false);
 }
 
 void Story::FinishStory() {

@@ -52,6 +52,16 @@ class SkipEvent : public EpisodeEventBase {
   void EventUnsubscribe() override {}
 };
 
+/// Releases its target as soon as it subscribes (the tournament screen's first opening).
+class TournamentFirstOpenEvent : public SkipEvent {};
+
+/// Waits for a shop tab that no screen reports yet: it never fires.
+class ShopTabOpenedEvent : public EpisodeEventBase {
+ public:
+  void EventSubscribe() override {}
+  void EventUnsubscribe() override {}
+};
+
 /// Releases once the lobby has opened and the game has loaded since subscribing, in either
 /// order; every later one of the two releases again.
 class LobbyLoadedEvent : public EpisodeEventBase {
