@@ -12,6 +12,7 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/ObjectPath.h"
+#include "race/missions/RaceRequests.h"
 
 namespace Menu::Story {
 
@@ -46,15 +47,26 @@ void LobbyLoadedEvent::OnGameLoaded() {
   if (isLobbyOpened) OnRelease();
 }
 
+namespace {
+DataRaceFinish* RaceFinishModel() {
+  auto* dm = DataManager::Instance();
+  return dm ? dm->GetDataModel<DataRaceFinish>() : nullptr;
+}
+}  // namespace
+
 void OnRaceFinishEvent::EventSubscribe() {
   isGameplayLoaded = false;
   isWinFinished = false;
   if (auto* sl = ScreenLoader::Instance())
     sl->onFromGameplayLoaded.Subscribe(engine::Action<bool>::Bind(this, &OnRaceFinishEvent::OnFromGameplayLoaded));
+  if (auto* m = RaceFinishModel())
+    m->onRaceFinishResult.Add(engine::Action<bool>::Bind(this, &OnRaceFinishEvent::OnRaceFinishResult));
 }
 void OnRaceFinishEvent::EventUnsubscribe() {
   if (auto* sl = ScreenLoader::Instance())
     sl->onFromGameplayLoaded.Unsubscribe(engine::Action<bool>::Bind(this, &OnRaceFinishEvent::OnFromGameplayLoaded));
+  if (auto* m = RaceFinishModel())
+    m->onRaceFinishResult.Remove(engine::Action<bool>::Bind(this, &OnRaceFinishEvent::OnRaceFinishResult));
 }
 void OnRaceFinishEvent::OnFromGameplayLoaded(bool fromRace) {
   if (!fromRace) {
