@@ -62,7 +62,9 @@ class DialogueWindow : public testsupport::StartupFixture {
                                            {{"type", "DialogueAnimation"},
                                             {"leftPersonRect", "Left"},
                                             {"rightPersonRect", "Right"},
-                                            {"dialogueRoot", "."}}})},
+                                            {"dialogueRoot", "."},
+                                            {"uiGradient", "."}},
+                                           {{"type", "Gradient"}}})},
                {"children", Json::array({{{"name", "Left"}, {"components", person}},
                                          {{"name", "Right"}, {"components", person}},
                                          {{"name", "Tail"}, {"components", Json::array({{{"type", "RectTransform"}}})}},
@@ -139,7 +141,11 @@ TEST_F(DialogueWindow, PortraitsNameAndSideFollowTheSpeaker) {
   auto* right = Child("Body/Right")->GetComponent<Menu::Story::DPerson>();
   auto* name = Child("Body/Name")->GetComponent<engine::Text>();
   auto* tail = Child("Body/Tail")->GetComponent<engine::RectTransform>();
+  auto* gradient = Child("Body")->GetComponent<engine::Gradient>();
+  gradient->SetColors(engine::Color::White(), engine::Color::White());
   window->ShowDialogue(Line("hello", Side::Left, Personage::Anna, Personage::James));
+  EXPECT_EQ(gradient->Color2().r, 0.f);  // each line starts from the window's rest pose
+  EXPECT_EQ(gradient->Color2().a, 1.f);
   EXPECT_EQ(left->personageImage->Sprite(), "story/anna");
   EXPECT_EQ(right->personageImage->Sprite(), "story/james");
   EXPECT_EQ(name->GetText(), "name_anna");

@@ -119,7 +119,8 @@ const Menu::WidgetTable DialogueAnimation::kWidgets{"Menu::Story::DialogueAnimat
                                                     {{"animator", &DialogueAnimation::animator, "."},
                                                      {"leftPersonRect", &DialogueAnimation::leftPersonRect},
                                                      {"rightPersonRect", &DialogueAnimation::rightPersonRect},
-                                                     {"dialogueRoot", &DialogueAnimation::dialogueRoot}}};
+                                                     {"dialogueRoot", &DialogueAnimation::dialogueRoot},
+                                                     {"uiGradient", &DialogueAnimation::uiGradient}}};
 
 void DialogueAnimation::Configure(const engine::Json& v) { widgets_.Read(v); }
 void DialogueAnimation::Awake() { widgets_.ResolveOnce(*this); }
@@ -129,6 +130,7 @@ void DialogueAnimation::ResetAnimation() {
   if (auto* r = leftPersonRect.Get()) r->SetAnchoredPosition({-kPortraitOffset, r->AnchoredPosition().y});
   if (auto* r = rightPersonRect.Get()) r->SetAnchoredPosition({kPortraitOffset, r->AnchoredPosition().y});
   if (auto* r = dialogueRoot.Get()) r->GetTransform().SetLocalScale({1, 1});
+  if (auto* g = uiGradient.Get()) g->SetColors(g->Color1(), engine::Color{0, 0, 0, 1});
 }
 
 void DialogueAnimation::SetSideAnimation(Side side) {

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Animator;
+class Gradient;
 class Image;
 class RectTransform;
 class Text;
@@ -104,6 +105,7 @@ class DialogueAnimation : public engine::Component {
 
   engine::Ref<engine::Animator> animator;
   engine::Ref<engine::RectTransform> leftPersonRect, rightPersonRect, dialogueRoot;
+  engine::Ref<engine::Gradient> uiGradient;
   engine::Action<> onClosingFinish;
 
  private:
