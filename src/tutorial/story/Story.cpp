@@ -31,8 +31,8 @@ void LobbyLoadedEvent::EventSubscribe() {
   isGameLoaded = false;
   if (auto* sl = ScreenLoader::Instance())
     sl->onGameLoaded.Subscribe(engine::Action<>::Bind(this, &LobbyLoadedEvent::OnGameLoaded));
-  // The lobby view's opening and the tutorial fast race's return to the menu are wired with the
-  // lobby (the view is above this folder; see the notes of the story's module).
+  // Still to come: the lobby view's opening and the tutorial fast race's return to the menu;
+  // until they are wired this event waits (OnLobbyOpened is its entry for them).
 }
 void LobbyLoadedEvent::EventUnsubscribe() {
   if (auto* sl = ScreenLoader::Instance())
