@@ -681,7 +681,7 @@ TEST_F(DevServerTest, DailyQuestsKeepTheLargerProgressPayOnceAndStartAgainAtMidn
             (std::vector<std::string>{"ID", "IsFinished", "PartsAll", "PartsCompleted", "Loot"}));
   std::vector<int64_t> ids;
   for (auto& q : start["QuestData"]) ids.push_back(q["ID"]);
-  EXPECT_EQ(ids, (std::vector<int64_t>{1, 2, 4, 17, 15, 5, 13, 14, 11, 20}));
+  EXPECT_EQ(ids, (std::vector<int64_t>{1, 2, 4, 17, 15, 5, 13, 14, 11, 20, 8, 21}));
 
   EXPECT_EQ(progress(report("4", "1"))[2], (std::pair<int64_t, int64_t>{4, 1}));
   EXPECT_EQ(progress(report("4", "9"))[2], (std::pair<int64_t, int64_t>{4, 2})) << "at most the target";

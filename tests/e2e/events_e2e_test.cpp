@@ -149,10 +149,7 @@ TEST(EventsE2E, TheFirstLocationsEventsFromTheLobbyToARaceAnInstantRaceAndThePop
   // The race and the instant race each took a try.
   EXPECT_EQ(events["rows"][0].value("tries", 0), 1) << events.dump();
 
-  int quest20 = -1;
-  for (auto& q : run.state["quests"]["list"])
-    if (q.value("id", 0) == 20) quest20 = q.value("progress", -1);
-  EXPECT_EQ(quest20, 2) << "the race and the instant race";
+  EXPECT_EQ(QuestProgress(run.state, 20), 2) << "the race and the instant race";
   const engine::Json requests = Requests(server);
   EXPECT_EQ(requests.value("/mission/auto", 0), 1);
   EXPECT_GE(requests.value("/userdata/events", 0), 4);

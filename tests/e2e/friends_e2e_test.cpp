@@ -153,6 +153,7 @@ TEST(FriendsE2E, InviteTabSearchAnswersFriendsTabGiftsAndTheBadges) {
   EXPECT_EQ(gifts["rows"][0]["gifts"], (engine::Json{{"sent", 1}, {"received", 2}})) << gifts.dump();
   EXPECT_EQ(gifts["giftButton"], "Wait");
   EXPECT_EQ(run.state["player"].value("silver", 0), 1050) << "the opened gift: " << run.state["player"].dump();
+  EXPECT_EQ(QuestProgress(run.state, 8), 2) << "one for each friend not yet sent to: " << run.state["quests"].dump();
 
   const engine::Json requests = Requests(server);
   for (const char* path :

@@ -148,6 +148,7 @@ TEST(MarathonE2E, FromTheLobbyThroughTheLadderARaceTheShopAndAReset) {
   EXPECT_EQ(marathon.value("resetState", ""), "wait") << marathon.dump();
   EXPECT_FALSE(marathon.value("open", true)) << "back in the lobby";
   EXPECT_EQ(run.state["lastRace"].value("mode", ""), "Marathon");
+  EXPECT_EQ(QuestProgress(run.state, 21), 1) << "the won level: " << run.state["quests"].dump();
   const engine::Json control = ServerControl(server);
   bool started = false, finished = false;
   for (auto& e : control["analytics"]) {

@@ -88,14 +88,8 @@ TEST(PurchasesE2E, FuelBoughtFromTheLobbyThenAnInstantRaceOfAGoldCupLevel) {
   EXPECT_EQ(requests.value("/chest/open", 0), 1);
   EXPECT_EQ(requests.value("/mission/auto", 0), 1);
   EXPECT_EQ(requests.value("/mission/init", 0), 0) << "no driven race";
-  for (const engine::Json& q : run.state["quests"]["list"]) {
-    if (q["id"] == 2) {
-      EXPECT_EQ(q["progress"], 1) << "a campaign win";
-    }
-    if (q["id"] == 15) {
-      EXPECT_EQ(q["progress"], 4) << "the fuel of one race";
-    }
-  }
+  EXPECT_EQ(QuestProgress(run.state, 2), 1) << "a campaign win";
+  EXPECT_EQ(QuestProgress(run.state, 15), 4) << "the fuel of one race";
 
   // The buy-fuel popup: its green buy button below the rung; the instant-race popup: its green
   // confirm button under the slider.

@@ -93,7 +93,9 @@ TEST(QuestsMarketE2E, AWonCampaignRaceRaisesItsDailyQuestsInOrder) {
                                                  {13, 0, 1},
                                                  {14, 0, 1000},
                                                  {11, 0, 3},
-                                                 {20, 0, 3}}));
+                                                 {20, 0, 3},
+                                                 {8, 0, 3},
+                                                 {21, 0, 2}}));
 
   // The start-up's chest offers, in the answer's order, with their static rows' mods.
   const engine::Json& market = run.state["market"];

@@ -47,6 +47,10 @@ TEST_F(StartupE2E, NewPlayerPicksALanguageThatIsSavedAndIsNotAskedAgain) {
                             "waittappable " +
                             popup +
                             "/Items/ItemDE 20\n"
+                            "wait 0.5\n"
+                            "screenshot " +
+                            (dir / "language.png").string() +
+                            "\n"
                             "tap " +
                             popup +
                             "/Items/ItemDE\n"  // the whole item takes the tap
@@ -59,19 +63,20 @@ TEST_F(StartupE2E, NewPlayerPicksALanguageThatIsSavedAndIsNotAskedAgain) {
                         2000, 0.02, "ja_JP.UTF-8");
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["network"]["loggedIn"], true);
-  {
-    // The terms dialog covers the loading bar behind it: no grey bar end beside the panel.
-    Screenshot terms;
-    ASSERT_TRUE(terms.Read(dir / "terms.png"));
-    const auto sx = terms.width / 1280.0, sy = terms.height / 720.0;
+  // The terms dialog and the language popup cover the loading bar behind them: no grey bar end
+  // beside either panel.
+  for (const char* name : {"terms.png", "language.png"}) {
+    Screenshot shot;
+    ASSERT_TRUE(shot.Read(dir / name)) << name;
+    const auto sx = shot.width / 1280.0, sy = shot.height / 720.0;
     auto grey = [](std::array<int, 3> p) {
       return p[0] > 60 && p[0] < 180 && std::abs(p[0] - p[1]) < 12 && std::abs(p[1] - p[2]) < 12;
     };
     for (int x0 : {200, 1030})
       EXPECT_LT(
-          terms.RowShare(static_cast<int>(510 * sy), static_cast<int>(x0 * sx), static_cast<int>((x0 + 50) * sx), grey),
+          shot.RowShare(static_cast<int>(510 * sy), static_cast<int>(x0 * sx), static_cast<int>((x0 + 50) * sx), grey),
           0.05)
-          << "the loading bar beside the dialog at x " << x0;
+          << name << ": the loading bar beside the panel at x " << x0;
   }
 
   // What the player sees: the first-run tutorial takes over the end of loading and puts the

@@ -113,10 +113,7 @@ TEST(TournamentE2E, FromTheLobbyThroughARaceBackToTheBoard) {
   EXPECT_EQ(requests.value("/tournament/results", 0), 1);
 
   // Daily quest 11 rose with the return from the race.
-  int quest11 = -1;
-  for (auto& q : run.state["quests"]["list"])
-    if (q.value("id", 0) == 11) quest11 = q.value("progress", -1);
-  EXPECT_EQ(quest11, 1) << run.state["quests"].dump();
+  EXPECT_EQ(QuestProgress(run.state, 11), 1) << run.state["quests"].dump();
 
   const std::string log = Log(dir);
   EXPECT_NE(log.find("Tournament race 31"), std::string::npos);

@@ -944,7 +944,8 @@ def write_screen_items():
     # The strip's markers and slider come with the strip itself.
     write(os.path.join(d, 'MapProgress.json'),
           ui('MapProgress', rt((0.5, 1), (0, -40), (768, 24), (0.5, 1)), {'type': 'Gameplay::MapProgress'}))
-    timer = ui('TimerOut', rt((0.5, 1), (0, -84), (320, 70), (0.5, 1)), {'type': 'Gameplay::TimerOut', 'time': 'Time'},
+    # Just under the progress strip and clear of the line-up window's panel (from 130 px down).
+    timer = ui('TimerOut', rt((0.5, 1), (0, -60), (320, 70), (0.5, 1)), {'type': 'Gameplay::TimerOut', 'time': 'Time'},
                children=[ui('Time', full(), text('0.000', 52, bold=True))])
     write(os.path.join(d, 'TimerOut.json'), timer)
 

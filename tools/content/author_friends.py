@@ -37,9 +37,9 @@ def right(pos, size):
     return rect(pos, size, (1, 0.5), pivot=(1, 0.5))
 
 
-def small_button(name, pos, size, color, key):
+def small_button(name, pos, size, color, key, font=20):
     return node(name, [right(pos, size), image(color), {'type': 'Button'}], [
-        node('Label', [fill(), text(key, 20, 'white', local=True, bold=True)]),
+        node('Label', [fill(), text(key, font, 'white', local=True, bold=True)]),
     ], active=False)
 
 
@@ -72,8 +72,8 @@ def friend_item():
             node('Country', [left((648, 0), (46, 30)), text('', 18, '#CFD8DC', 'MiddleLeft')]),
         ]),
         small_button('InviteButton', (-12, 0), (160, 50), GREEN, 'frnd_invite'),
-        small_button('ConfirmButton', (-100, 0), (80, 50), GREEN, 'frnd_accept'),
-        small_button('DeclineButton', (-12, 0), (80, 50), RED, 'frnd_decline'),
+        small_button('ConfirmButton', (-100, 0), (80, 50), GREEN, 'frnd_accept', font=16),
+        small_button('DeclineButton', (-12, 0), (80, 50), RED, 'frnd_decline', font=16),
         small_button('DeleteButton', (-12, 0), (150, 50), RED, 'frnd_remove'),
         node('Invited', [right((-12, 0), (170, 40)), text('frnd_invited', 20, '#B0BEC5', local=True)],
              active=False),

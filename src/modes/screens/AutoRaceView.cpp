@@ -85,18 +85,9 @@ void IAutoRaceCarChoice::Open(Menu::UIManager&, Menu::CarType, std::function<voi
 
 // ---------------------------------------------------------------- speed-up buttons
 
-void ARSpeedUpBtnBase::OnEnable() {
-  if (!subscribed_) {
-    tick_ = engine::Action<>::Bind(this, &ARSpeedUpBtnBase::Tick);
-    Timer::onTick.Subscribe(tick_);
-    subscribed_ = true;
-  }
-}
+void ARSpeedUpBtnBase::OnEnable() { tick_.Start(SafeAction<>::Callback::Bind(this, &ARSpeedUpBtnBase::Tick)); }
 
-void ARSpeedUpBtnBase::OnDisable() {
-  if (subscribed_) Timer::onTick.Unsubscribe(tick_);
-  subscribed_ = false;
-}
+void ARSpeedUpBtnBase::OnDisable() { tick_.Stop(); }
 
 AutoRaceView* ARSpeedUpBtnBase::View() const {
   auto* slot = autoRaceItem.Get();
@@ -402,18 +393,9 @@ void AutoRaceItem::Configure(const engine::Json& v) {
     }
 }
 
-void AutoRaceItem::OnEnable() {
-  if (!subscribed_) {
-    tick_ = engine::Action<>::Bind(this, &AutoRaceItem::Tick);
-    Timer::onTick.Subscribe(tick_);
-    subscribed_ = true;
-  }
-}
+void AutoRaceItem::OnEnable() { tick_.Start(SafeAction<>::Callback::Bind(this, &AutoRaceItem::Tick)); }
 
-void AutoRaceItem::OnDisable() {
-  if (subscribed_) Timer::onTick.Unsubscribe(tick_);
-  subscribed_ = false;
-}
+void AutoRaceItem::OnDisable() { tick_.Stop(); }
 
 AutoRaceView* AutoRaceItem::View() const { return autoRaceView.Get(); }
 

@@ -20,6 +20,7 @@
 #include "engine/core/Routine.h"
 #include "modes/DataAutoRace.h"
 #include "ui/BaseView.h"
+#include "ui/TimerTick.h"
 
 class IData;
 class CarInfo;
@@ -94,8 +95,7 @@ class ARSpeedUpBtnBase : public engine::Component {
   engine::Ref<engine::Text> waitTimerTxt, countTxt;
 
  private:
-  engine::Action<> tick_;
-  bool subscribed_ = false;
+  TimerTick tick_;
 };
 
 /// Finish now after a rewarded video; waits for a video to be ready and, after a use, 60 s (the
@@ -217,8 +217,7 @@ class AutoRaceItem : public engine::Component {
   AutoRaceItemState state = AutoRaceItemState::Undetected;
   std::optional<DataAutoRaceItem> dataAutoRaceItem;
   engine::Ref<AutoRaceView> autoRaceView;
-  engine::Action<> tick_;
-  bool subscribed_ = false;
+  TimerTick tick_;
 };
 
 class AutoRaceView : public BaseView {

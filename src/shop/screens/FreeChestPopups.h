@@ -68,7 +68,7 @@ class PopupAdsRewardView : public BaseView {
   DataAdsReward* dataAdsReward = nullptr;
   engine::RoutineHandle poll_{};
   bool polling_ = false;
-  Menu::Shop::TimerTick tick_;
+  Menu::TimerTick tick_;
   static const WidgetTable kWidgets;
   WidgetBinding widgets_{kWidgets};
 };
@@ -112,7 +112,7 @@ class PopupFuelChestView : public BaseView {
   FuelChestPopupState state = FuelChestPopupState::none;
   DataFuelChestReward* dataFuelChestReward = nullptr;
   std::string availableTxtLocalized;
-  Menu::Shop::TimerTick tick_;
+  Menu::TimerTick tick_;
   static const WidgetTable kWidgets;
   WidgetBinding widgets_{kWidgets};
 };

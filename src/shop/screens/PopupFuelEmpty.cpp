@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/Analytics.h"
-#include "core/Localizer.h"
 #include "core/Logger.h"
 #include "core/UIWidgets.h"
 #include "data/CarTables.h"
@@ -83,11 +82,7 @@ void PopupFuelEmpty::Open(OpenInfoPtr info, ParentViewPtr parent) {
     EnterWait();
     left = 0;
   }
-  std::string line = Localizer::GetTextLocalize(buysAvailableCach);
-  const std::string mark = "{0}";
-  if (auto at = line.find(mark); at != std::string::npos)
-    line.replace(at, mark.size(), std::to_string(std::max(left, 0)));
-  Write(txBuysAvailable, line);
+  Write(txBuysAvailable, Menu::Shop::Localized(buysAvailableCach, {std::max(left, 0)}));
   UnlockButtons();
   BaseView::Open(info, std::move(parent));
 }

@@ -50,17 +50,4 @@ bool ReadBool(const engine::Json& v, const char* key, bool fallback) {
   return it != v.end() && it->is_boolean() ? it->get<bool>() : fallback;
 }
 
-void TimerTick::Start(SafeAction<>::Callback callback) {
-  if (on_) return;
-  callback_ = std::move(callback);
-  Timer::onTick += callback_;
-  on_ = true;
-}
-
-void TimerTick::Stop() {
-  if (!on_) return;
-  Timer::onTick -= callback_;
-  on_ = false;
-}
-
 }  // namespace Menu::Shop

@@ -8,6 +8,7 @@
 #include "core/SafeAction.h"
 #include "engine/core/JsonFwd.h"
 #include "engine/core/Ref.h"
+#include "ui/TimerTick.h"
 
 namespace engine {
 class GameObject;
@@ -28,21 +29,5 @@ int32_t PlayerLevel();
 std::string ReadString(const engine::Json& v, const char* key, const std::string& fallback = {});
 int32_t ReadInt(const engine::Json& v, const char* key, int32_t fallback = 0);
 bool ReadBool(const engine::Json& v, const char* key, bool fallback = false);
-
-/// A subscription to the once-a-second timer tick that ends with its owner.
-class TimerTick {
- public:
-  TimerTick() = default;
-  TimerTick(const TimerTick&) = delete;
-  TimerTick& operator=(const TimerTick&) = delete;
-  ~TimerTick() { Stop(); }
-  /// Subscribes the callback, unless one is subscribed already.
-  void Start(SafeAction<>::Callback callback);
-  void Stop();
-
- private:
-  SafeAction<>::Callback callback_;
-  bool on_ = false;
-};
 
 }  // namespace Menu::Shop

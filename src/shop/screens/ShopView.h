@@ -94,7 +94,7 @@ class ShopResetButton : public engine::Component {
   int32_t validTill = 0;
   std::function<void()> onTimerFinish;
   bool reloadAsked_ = false;
-  Menu::Shop::TimerTick tick_;
+  Menu::TimerTick tick_;
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};
 };

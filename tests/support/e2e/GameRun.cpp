@@ -23,6 +23,13 @@ engine::Json ReadJsonFile(const fs::path& file) {
   return engine::Json::parse(ss.str(), nullptr, false);
 }
 
+int QuestProgress(const engine::Json& state, int id) {
+  if (!state.contains("quests") || !state["quests"].contains("list")) return -1;
+  for (const engine::Json& q : state["quests"]["list"])
+    if (q.value("id", 0) == id) return q.value("progress", -1);
+  return -1;
+}
+
 GameRun RunGame(const DevServerProcess& server, const fs::path& dir, const std::string& script, int frames,
                 double frameSeconds, const std::string& locale, const std::string& extraArgs) {
   fs::path scriptFile = dir / "script.txt";

@@ -28,6 +28,8 @@ GameRun RunGame(const DevServerProcess& server, const std::filesystem::path& dir
 
 /// A JSON file the run wrote (a `state` command's report); discarded JSON when unreadable.
 engine::Json ReadJsonFile(const std::filesystem::path& file);
+/// The progress of daily quest id in a state report; -1 when the report lists no such quest.
+int QuestProgress(const engine::Json& state, int id);
 
 /// What the stand-in reports of itself (GET /__control): "requests" by path, "analytics" (event
 /// ids received, in order), "reports"; an empty object when it does not answer.
