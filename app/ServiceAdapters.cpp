@@ -134,4 +134,5 @@ void RegisterPeerHooks(GameFeatures& f) {
     engine::Hook<ISeasonalOfferOpener>::Install(std::make_shared<ChestToSeasonalOffer>());
     engine::Hook<Menu::Tutorial::TutorialScreens>::Install(std::make_shared<TutorialToScreens>());
   });
+  RegisterStoryScreenHooks(f);
 }

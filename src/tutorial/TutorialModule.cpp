@@ -9,6 +9,7 @@
 #include "tutorial/RaceStartRadudera.h"
 #include "tutorial/TutorialSteps.h"
 #include "tutorial/story/Story.h"
+#include "tutorial/story/StoryEvents.h"
 
 namespace {
 /// Finds and starts the story on its template's root for the game core.
@@ -52,5 +53,21 @@ void RegisterTutorialFeature(GameFeatures& f) {
   f.Component<S::ShopTabOpenedEvent>("Menu::Story::ShopTabOpenedEvent");
   f.Component<S::LobbyLoadedEvent>("Menu::Story::LobbyLoadedEvent");
   f.Component<S::OnRaceFinishEvent>("Menu::Story::OnRaceFinishEvent");
+  f.Component<S::ChestClosedEvent>("Menu::Story::ChestClosedEvent");
+  f.Component<S::ClickChestTakedBtnEvent>("Menu::Story::ClickChestTakedBtnEvent");
+  f.Component<S::ClickContinueBtnEvent>("Menu::Story::ClickContinueBtnEvent");
+  f.Component<S::ClickOnCampaignMissionEvent>("Menu::Story::ClickOnCampaignMissionEvent");
+  f.Component<S::ClickHeroicBtnEvent>("Menu::Story::ClickHeroicBtnEvent");
+  f.Component<S::HeroicOpenedEvent>("Menu::Story::HeroicOpenedEvent");
+  f.Component<S::ClickFriendTabBtnFriendEvent>("Menu::Story::ClickFriendTabBtnFriendEvent");
+  f.Component<S::ClickGetGiftBtnFriendEvent>("Menu::Story::ClickGetGiftBtnFriendEvent");
+  f.Component<S::ClickInviteBtnFriendEvent>("Menu::Story::ClickInviteBtnFriendEvent");
+  f.Component<S::ClickStartBtnMarathoneEvent>("Menu::Story::ClickStartBtnMarathoneEvent");
+  f.Component<S::ClickShopBtnMarathoneEvent>("Menu::Story::ClickShopBtnMarathoneEvent");
+  f.Component<S::MarathoneOpenedEvent>("Menu::Story::MarathoneOpenedEvent");
+  f.Component<S::ClickTakeBtnQuestEvent>("Menu::Story::ClickTakeBtnQuestEvent");
+  f.Component<S::MarathoneAfterWinEvent>("Menu::Story::MarathoneAfterWinEvent");
+  f.Component<S::NewHeroOpenedEvent>("Menu::Story::NewHeroOpenedEvent");
   f.Hook([] { engine::Hook<IStoryHost>::Install(std::make_shared<StoryHost>()); });
+  f.Report("story", &S::Story::StateReport);
 }

@@ -150,7 +150,14 @@ void DialogueAnimation::SetCloseAnimation(engine::Action<> action) {
 }
 
 void DialogueAnimation::OnCloseAnimFinish() {
-  if (onClosingFinish) onClosingFinish();
+  // Once per closing: a clip heard again must not load a second episode.
+  auto finish = std::move(onClosingFinish);
+  onClosingFinish = {};
+  if (finish) finish();
+}
+
+void DialogueAnimation::OnAnimationEvent(const std::string& eventName) {
+  if (eventName == "OnCloseAnimFinish") OnCloseAnimFinish();
 }
 
 // ---------------------------------------------------------------- window

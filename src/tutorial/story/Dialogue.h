@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/WidgetBinding.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -13,7 +14,6 @@
 #include "engine/core/Routine.h"
 
 namespace engine {
-class Animator;
 class Gradient;
 class Image;
 class RectTransform;
@@ -91,8 +91,9 @@ class DSideController : public engine::Component {
   Menu::WidgetBinding widgets_{kWidgets};
 };
 
-/// The window's side-change and closing animation; the end of "Close" calls OnCloseAnimFinish.
-class DialogueAnimation : public engine::Component {
+/// The window's side-change and closing animation; the end of "Close" calls OnCloseAnimFinish
+/// (an animation event of that name).
+class DialogueAnimation : public engine::Component, public engine::AnimationEventReceiver {
  public:
   static constexpr float kPortraitOffset = 635.3f;
 
@@ -102,6 +103,7 @@ class DialogueAnimation : public engine::Component {
   void SetSideAnimation(Side side);
   void SetCloseAnimation(engine::Action<> action);
   void OnCloseAnimFinish();
+  void OnAnimationEvent(const std::string& eventName) override;
 
   engine::Ref<engine::Animator> animator;
   engine::Ref<engine::RectTransform> leftPersonRect, rightPersonRect, dialogueRoot;

@@ -8,11 +8,15 @@
 #include "data/DataManager.h"
 #include "data/DataPlayerInit.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/ObjectPath.h"
+#include "race/missions/CrossSceneData.h"
 #include "race/missions/RaceRequests.h"
+#include "race/missions/RaduderaGPM.h"
+#include "tutorial/story/StoryEvents.h"
 
 namespace Menu::Story {
 
@@ -26,17 +30,47 @@ void EpisodeEventBase::OnComplete() {
 }
 void EpisodeEventBase::OnDestroy() { EventUnsubscribe(); }
 
+namespace {
+engine::Action<> LobbyOpened(LobbyLoadedEvent* e) {
+  return engine::Action<>::Bind(e, &LobbyLoadedEvent::OnLobbyOpened);
+}
+engine::Action<> GameLoaded(LobbyLoadedEvent* e) { return engine::Action<>::Bind(e, &LobbyLoadedEvent::OnGameLoaded); }
+ScreenEventRef LobbyOpenedEvent() {
+  return engine::Hook<StoryScreens>::Get().Find(ViewType::Lobby, ScreenEvent::LobbyOpened);
+}
+}  // namespace
+
 void LobbyLoadedEvent::EventSubscribe() {
   isLobbyOpened = false;
   isGameLoaded = false;
-  if (auto* sl = ScreenLoader::Instance())
-    sl->onGameLoaded.Subscribe(engine::Action<>::Bind(this, &LobbyLoadedEvent::OnGameLoaded));
-  // Still to come: the lobby view's opening and the tutorial fast race's return to the menu;
-  // until they are wired this event waits (OnLobbyOpened is its entry for them).
+  if (auto ref = LobbyOpenedEvent()) ref.Add(LobbyOpened(this));
+  if (auto* sl = ScreenLoader::Instance()) sl->onGameLoaded.Subscribe(GameLoaded(this));
+  HookFastRace();
 }
+
+void LobbyLoadedEvent::HookFastRace() {
+  // Only while a race record is pending, and only when its mission is the tutorial's fast race:
+  // its return to the menu counts as the game's loading.
+  auto* record = CrossSceneData::GetCrossGameplayData();
+  auto* fast = record ? dynamic_cast<Tutorial::Radudera::RaduderaGPM*>(record->GetGPM()) : nullptr;
+  if (!fast) return;
+  // The race keeps one callback: this one runs the earlier one first, and the token lets an
+  // unsubscribed (or destroyed) event ignore it.
+  fastRaceToken_ = std::make_shared<bool>(true);
+  std::weak_ptr<bool> token = fastRaceToken_;
+  engine::Ref<LobbyLoadedEvent> self(this);
+  fast->callbackToMenu = [before = std::move(fast->callbackToMenu), token, self] {
+    if (before) before();
+    auto live = token.lock();
+    if (live && *live && self) self->OnGameLoaded();
+  };
+}
+
 void LobbyLoadedEvent::EventUnsubscribe() {
-  if (auto* sl = ScreenLoader::Instance())
-    sl->onGameLoaded.Unsubscribe(engine::Action<>::Bind(this, &LobbyLoadedEvent::OnGameLoaded));
+  if (auto ref = LobbyOpenedEvent()) ref.Remove(LobbyOpened(this));
+  if (auto* sl = ScreenLoader::Instance()) sl->onGameLoaded.Unsubscribe(GameLoaded(this));
+  if (fastRaceToken_) *fastRaceToken_ = false;
+  fastRaceToken_.reset();
 }
 void LobbyLoadedEvent::OnLobbyOpened() {
   isLobbyOpened = true;
@@ -123,6 +157,11 @@ void Episode::SetDialog() {
 
 // ---------------------------------------------------------------- story
 
+namespace {
+// The story's template folder, which the game core loads the story itself from.
+constexpr const char* kEpisodeFolder = "story/";
+}  // namespace
+
 const Menu::WidgetTable Story::kWidgets{
     "Menu::Story::Story",
     {{"dialogue", &Story::dialogue}, {"animationGO", &Story::animationGO}, {"clickZoneGO", &Story::clickZoneGO}}};
@@ -171,7 +210,7 @@ void Story::LoadEpisode(bool isNextSeason) {
   // Seasons are a loop, not recursion: a missing episode moves on to the next season once.
   for (;;) {
     std::string path = EpisodeFolder() + "/Episode_" + std::to_string(episodeStage);
-    auto tmpl = ResourceController::LoadObj("story/" + path);
+    auto tmpl = ResourceController::LoadObj(kEpisodeFolder + path);
     if (tmpl) {
       engine::GameObject* obj = tmpl.Instantiate(&GetTransform());
       auto* ep = obj ? obj->GetComponent<Episode>() : nullptr;
@@ -229,6 +268,22 @@ void Story::OnEpisodeComplete() {
   SetIsActiveDialogue(false);
   ShowTutorialGraphic(true);
   LoadEpisode(false);
+}
+
+engine::Json Story::StateReport() {
+  auto* core = GameCore::Instance();
+  auto* s = core ? dynamic_cast<Story*>(core->Story()) : nullptr;
+  engine::Json j = {{"present", s != nullptr}, {"complete", GameSettings::gameSettingSaves.IsHardStoryComplete()}};
+  if (!s) return j;
+  j["campaign"] = s->campaign;
+  j["episodeStage"] = s->episodeStage;
+  j["isActiveDialogue"] = s->isActiveDialogue;
+  j["waiting"] = s->episode && !s->isActiveDialogue;
+  if (auto* d = s->dialogue.Get()) {
+    j["message"] = d->Message();
+    j["typing"] = d->IsTyping();
+  }
+  return j;
 }
 
 void Story::FinishStory() {

@@ -3,6 +3,7 @@
 // trigger event. An episode waits for its event, plays its lines in the story's window, closes,
 // and the next one is loaded. Progress lives in the device store; when the last season has no
 // further episode the story is complete for good.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,10 @@ class LobbyLoadedEvent : public EpisodeEventBase {
   void OnGameLoaded();
 
   bool isLobbyOpened = false, isGameLoaded = false;
+
+ private:
+  void HookFastRace();
+  std::shared_ptr<bool> fastRaceToken_;
 };
 
 /// Releases when the menu has loaded from a race and the campaign race-finish answer is a win,
@@ -123,6 +128,9 @@ class Story : public engine::Component {
   int EpisodeStage() const { return episodeStage; }
   /// The folder of the current season's episode templates.
   std::string EpisodeFolder() const;
+  /// The state report's part: the menu's story (season, next episode, the line on screen), or
+  /// {"present": false} without one.
+  static engine::Json StateReport();
 
   int campaign = 1;
   int episodeStage = 0;
