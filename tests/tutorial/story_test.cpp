@@ -7,6 +7,8 @@
 #include "core/GameCore.h"
 #include "core/GameSettings.h"
 #include "core/TutorialBase.h"
+#include "data/DataManager.h"
+#include "data/DataPlayerInit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
@@ -142,6 +144,32 @@ TEST_F(StoryTest, TheHardTutorialsGraphicsHideWhileALineIsUpAndReturnWhenTheEpis
   EXPECT_TRUE(tutorial->IsShowGraphic());
   engine::GameObject::DestroyImmediate(s->GetGameObject());
   engine::GameObject::DestroyImmediate(core->GetGameObject());
+}
+
+TEST_F(StoryTest, TheEpisodeFolderFollowsTheSeasonAndOnlyTheFirstSeasonsGroup) {
+  DataManager::SetModelRegistration(
+      [](DataManager& dm) { dm.Register(std::make_unique<DataPlayerInit>(), "DataPlayerInit"); });
+  auto* dm = engine::GameObject::Create("Data")->AddComponent<DataManager>();
+  dm->Init();
+  struct Case {
+    const char* ab;
+    int season;
+    const char* folder;
+  } cases[] = {{"07_01", 1, "Story1Episodes"},
+               {"17_01", 1, "Story1Episodes_1"},
+               {"17_01", 2, "Story2Episodes"},
+               {"07_01", 2, "Story2Episodes"}};
+  auto* obj =
+      engine::Templates::Build({{"name", "Story"}, {"components", Json::array({{{"type", "Menu::Story::Story"}}})}});
+  auto* s = obj->GetComponent<Story>();
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ab) + " season " + std::to_string(c.season));
+    dm->GetDataModel<DataPlayerInit>()->ParseJson(Json{{"ab", c.ab}});
+    s->campaign = c.season;
+    EXPECT_EQ(s->EpisodeFolder(), c.folder);
+  }
+  engine::GameObject::DestroyImmediate(obj);
+  engine::GameObject::DestroyImmediate(dm->GetGameObject());
 }
 
 TEST_F(StoryTest, TwoSidedEventsReleaseOnlyWhenBothSidesHaveHappened) {
