@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "core/ScreenLoader.h"
 #include "data/DataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Hook.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Templates.h"
 #include "modes/DataMarathon.h"
 #include "race/missions/CrossSceneData.h"
+#include "race/missions/RaceRequests.h"
 #include "race/missions/RaduderaGPM.h"
 #include "support/core/StartupFixture.h"
 #include "tutorial/story/StoryEvents.h"
@@ -239,6 +241,29 @@ TEST_F(StoryEventsTest, TheLobbyEventReadsNoRaceWhenNoneIsPendingOrItIsAnotherMo
     EXPECT_EQ(target.released, 1);
     engine::GameObject::DestroyImmediate(e->GetGameObject());
   }
+}
+
+TEST_F(StoryEventsTest, TheRaceFinishEventListensToTheLoadingScreenAndTheRaceFinishModel) {
+  DataManager::SetModelRegistration(
+      [](DataManager& dm) { dm.Register(std::make_unique<DataRaceFinish>(), "DataRaceFinish"); });
+  auto* dm = engine::GameObject::Create("Data")->AddComponent<DataManager>();
+  dm->Init();
+  auto* finish = dm->GetDataModel<DataRaceFinish>();
+  ASSERT_NE(finish, nullptr);
+  auto* loader = engine::GameObject::Create("Loader")->AddComponent<ScreenLoader>();
+  ASSERT_EQ(ScreenLoader::Instance(), loader);
+
+  CountingTarget target;
+  auto* e = Make<Menu::Story::OnRaceFinishEvent>(target);
+  finish->onRaceFinishResult.Invoke(true);
+  EXPECT_EQ(target.released, 0);
+  loader->onFromGameplayLoaded.Invoke(true);
+  EXPECT_EQ(target.released, 1);
+  engine::GameObject::DestroyImmediate(e->GetGameObject());
+  EXPECT_EQ(loader->onFromGameplayLoaded.Count(), 0u);
+  EXPECT_EQ(finish->onRaceFinishResult.Count(), 0u);
+  engine::GameObject::DestroyImmediate(loader->GetGameObject());
+  engine::GameObject::DestroyImmediate(dm->GetGameObject());
 }
 
 }  // namespace
