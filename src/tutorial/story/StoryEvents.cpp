@@ -38,13 +38,13 @@ void ScreenEventTrigger::EventUnsubscribe() {
 
 void ScreenEventTrigger::OnScreenEvent() {
   switch (effect_) {
-    case Effect::Release:
+    case TriggerEffect::Release:
       OnRelease();
       break;
-    case Effect::Complete:
+    case TriggerEffect::Complete:
       OnComplete();
       break;
-    case Effect::CompleteOnce:
+    case TriggerEffect::CompleteOnce:
       EventUnsubscribe();
       OnComplete();
       break;

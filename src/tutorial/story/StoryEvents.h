@@ -49,91 +49,65 @@ class StoryScreens {
   virtual bool NewContentShowsHeroic();
 };
 
-/// A trigger on one screen event: it releases or completes its target on every occurrence, or,
-/// once, removes its handler before completing.
+/// What a screen trigger does on its event: release its target every time, complete it every
+/// time, or complete it once (its handler is removed before it completes).
+enum class TriggerEffect { Release, Complete, CompleteOnce };
+
+/// A trigger on one screen event.
 class ScreenEventTrigger : public EpisodeEventBase {
  public:
-  enum class Effect { Release, Complete, CompleteOnce };
-
   void EventSubscribe() override;
   void EventUnsubscribe() override;
   /// The screen event has happened.
   virtual void OnScreenEvent();
 
  protected:
-  ScreenEventTrigger(ViewType view, ScreenEvent event, Effect effect) : view_(view), event_(event), effect_(effect) {}
+  ScreenEventTrigger(ViewType view, ScreenEvent event, TriggerEffect effect)
+      : view_(view), event_(event), effect_(effect) {}
   ViewType view_;
 
  private:
   engine::Action<> Handler() { return engine::Action<>::Bind(this, &ScreenEventTrigger::OnScreenEvent); }
   ScreenEvent event_;
-  Effect effect_;
+  TriggerEffect effect_;
 };
 
-class ChestClosedEvent : public ScreenEventTrigger {
+/// The trigger of one screen's event with one effect; each combination is a component type of
+/// its own.
+template <ViewType View, ScreenEvent Event, TriggerEffect Effect>
+class ScreenTrigger : public ScreenEventTrigger {
  public:
-  ChestClosedEvent() : ScreenEventTrigger(ViewType::PopupChestOpen, ScreenEvent::ChestRewardTaken, Effect::Release) {}
+  ScreenTrigger() : ScreenEventTrigger(View, Event, Effect) {}
 };
-class ClickChestTakedBtnEvent : public ScreenEventTrigger {
- public:
-  ClickChestTakedBtnEvent()
-      : ScreenEventTrigger(ViewType::PopupChestOpen, ScreenEvent::ChestRewardTaken, Effect::CompleteOnce) {}
-};
-class ClickContinueBtnEvent : public ScreenEventTrigger {
- public:
-  ClickContinueBtnEvent()
-      : ScreenEventTrigger(ViewType::Compaingns, ScreenEvent::CampaignLastLevel, Effect::CompleteOnce) {}
-};
-class ClickOnCampaignMissionEvent : public ScreenEventTrigger {
- public:
-  ClickOnCampaignMissionEvent()
-      : ScreenEventTrigger(ViewType::Compaingns, ScreenEvent::CampaignLastLevel, Effect::Release) {}
-};
+
+using ChestClosedEvent = ScreenTrigger<ViewType::PopupChestOpen, ScreenEvent::ChestRewardTaken, TriggerEffect::Release>;
+using ClickChestTakedBtnEvent =
+    ScreenTrigger<ViewType::PopupChestOpen, ScreenEvent::ChestRewardTaken, TriggerEffect::CompleteOnce>;
+using ClickContinueBtnEvent =
+    ScreenTrigger<ViewType::Compaingns, ScreenEvent::CampaignLastLevel, TriggerEffect::CompleteOnce>;
+using ClickOnCampaignMissionEvent =
+    ScreenTrigger<ViewType::Compaingns, ScreenEvent::CampaignLastLevel, TriggerEffect::Release>;
 /// Waits for the campaign's heroic-mode click, which no screen raises today.
-class ClickHeroicBtnEvent : public ScreenEventTrigger {
- public:
-  ClickHeroicBtnEvent()
-      : ScreenEventTrigger(ViewType::Compaingns, ScreenEvent::CampaignHeroicClick, Effect::CompleteOnce) {}
-};
+using ClickHeroicBtnEvent =
+    ScreenTrigger<ViewType::Compaingns, ScreenEvent::CampaignHeroicClick, TriggerEffect::CompleteOnce>;
 /// Stays subscribed: every heroic opening completes its target again.
-class HeroicOpenedEvent : public ScreenEventTrigger {
- public:
-  HeroicOpenedEvent() : ScreenEventTrigger(ViewType::Compaingns, ScreenEvent::CampaignHeroOpened, Effect::Complete) {}
-};
-class ClickFriendTabBtnFriendEvent : public ScreenEventTrigger {
- public:
-  ClickFriendTabBtnFriendEvent()
-      : ScreenEventTrigger(ViewType::Friends, ScreenEvent::FriendsTab, Effect::CompleteOnce) {}
-};
-class ClickGetGiftBtnFriendEvent : public ScreenEventTrigger {
- public:
-  ClickGetGiftBtnFriendEvent()
-      : ScreenEventTrigger(ViewType::Friends, ScreenEvent::FriendsGift, Effect::CompleteOnce) {}
-};
-class ClickInviteBtnFriendEvent : public ScreenEventTrigger {
- public:
-  ClickInviteBtnFriendEvent()
-      : ScreenEventTrigger(ViewType::Friends, ScreenEvent::FriendsInvite, Effect::CompleteOnce) {}
-};
-class ClickStartBtnMarathoneEvent : public ScreenEventTrigger {
- public:
-  ClickStartBtnMarathoneEvent()
-      : ScreenEventTrigger(ViewType::Marathon, ScreenEvent::MarathonStart, Effect::CompleteOnce) {}
-};
-class ClickShopBtnMarathoneEvent : public ScreenEventTrigger {
- public:
-  ClickShopBtnMarathoneEvent()
-      : ScreenEventTrigger(ViewType::Marathon, ScreenEvent::MarathonShop, Effect::CompleteOnce) {}
-};
-class MarathoneOpenedEvent : public ScreenEventTrigger {
- public:
-  MarathoneOpenedEvent() : ScreenEventTrigger(ViewType::Marathon, ScreenEvent::MarathonOpened, Effect::Release) {}
-};
+using HeroicOpenedEvent = ScreenTrigger<ViewType::Compaingns, ScreenEvent::CampaignHeroOpened, TriggerEffect::Complete>;
+using ClickFriendTabBtnFriendEvent =
+    ScreenTrigger<ViewType::Friends, ScreenEvent::FriendsTab, TriggerEffect::CompleteOnce>;
+using ClickGetGiftBtnFriendEvent =
+    ScreenTrigger<ViewType::Friends, ScreenEvent::FriendsGift, TriggerEffect::CompleteOnce>;
+using ClickInviteBtnFriendEvent =
+    ScreenTrigger<ViewType::Friends, ScreenEvent::FriendsInvite, TriggerEffect::CompleteOnce>;
+using ClickStartBtnMarathoneEvent =
+    ScreenTrigger<ViewType::Marathon, ScreenEvent::MarathonStart, TriggerEffect::CompleteOnce>;
+using ClickShopBtnMarathoneEvent =
+    ScreenTrigger<ViewType::Marathon, ScreenEvent::MarathonShop, TriggerEffect::CompleteOnce>;
+using MarathoneOpenedEvent = ScreenTrigger<ViewType::Marathon, ScreenEvent::MarathonOpened, TriggerEffect::Release>;
+
 /// The view it listens to is authored ("viewType", the quests view by default).
-class ClickTakeBtnQuestEvent : public ScreenEventTrigger {
+class ClickTakeBtnQuestEvent
+    : public ScreenTrigger<ViewType::TextQuest, ScreenEvent::QuestRewardTaken, TriggerEffect::CompleteOnce> {
  public:
-  ClickTakeBtnQuestEvent()
-      : ScreenEventTrigger(ViewType::TextQuest, ScreenEvent::QuestRewardTaken, Effect::CompleteOnce) {}
   void Configure(const engine::Json& v) override;
 };
 
