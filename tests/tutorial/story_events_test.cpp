@@ -85,7 +85,17 @@ class StoryEventsTest : public testsupport::StartupFixture {
     e->EventSubscribe();
     return e;
   }
+  /// A registry holding only the model M, on the object `data`.
+  template <class M>
+  M* OnlyModel(const char* name) {
+    DataManager::SetModelRegistration([name](DataManager& dm) { dm.Register(std::make_unique<M>(), name); });
+    auto* dm = engine::GameObject::Create("Data")->AddComponent<DataManager>();
+    dm->Init();
+    data = dm->GetGameObject();
+    return dm->GetDataModel<M>();
+  }
   std::shared_ptr<FakeScreens> screens;
+  engine::GameObject* data = nullptr;
 };
 
 TEST_F(StoryEventsTest, EachScreenEventReleasesOrCompletesItsTargetOnceOrEveryTime) {
@@ -164,11 +174,7 @@ TEST_F(StoryEventsTest, TheQuestEventListensToItsAuthoredView) {
 }
 
 TEST_F(StoryEventsTest, TheMarathonAfterAWinNeedsATakenRewardAndACompletedMission) {
-  DataManager::SetModelRegistration(
-      [](DataManager& dm) { dm.Register(std::make_unique<DataMarathon>(), "DataMarathon"); });
-  auto* dm = engine::GameObject::Create("Data")->AddComponent<DataManager>();
-  dm->Init();
-  auto* marathon = dm->GetDataModel<DataMarathon>();
+  auto* marathon = OnlyModel<DataMarathon>("DataMarathon");
   ASSERT_NE(marathon, nullptr);
   screens->present = {ViewType::WinReward};
   struct Case {
@@ -186,7 +192,7 @@ TEST_F(StoryEventsTest, TheMarathonAfterAWinNeedsATakenRewardAndACompletedMissio
     EXPECT_EQ(target.released, c.released);
     engine::GameObject::DestroyImmediate(e->GetGameObject());
   }
-  engine::GameObject::DestroyImmediate(dm->GetGameObject());
+  engine::GameObject::DestroyImmediate(data);
 }
 
 TEST_F(StoryEventsTest, TheNewHeroEventReleasesAtSubscriptionOnlyOverTheHeroicContent) {
@@ -244,11 +250,7 @@ TEST_F(StoryEventsTest, TheLobbyEventReadsNoRaceWhenNoneIsPendingOrItIsAnotherMo
 }
 
 TEST_F(StoryEventsTest, TheRaceFinishEventListensToTheLoadingScreenAndTheRaceFinishModel) {
-  DataManager::SetModelRegistration(
-      [](DataManager& dm) { dm.Register(std::make_unique<DataRaceFinish>(), "DataRaceFinish"); });
-  auto* dm = engine::GameObject::Create("Data")->AddComponent<DataManager>();
-  dm->Init();
-  auto* finish = dm->GetDataModel<DataRaceFinish>();
+  auto* finish = OnlyModel<DataRaceFinish>("DataRaceFinish");
   ASSERT_NE(finish, nullptr);
   auto* loader = engine::GameObject::Create("Loader")->AddComponent<ScreenLoader>();
   ASSERT_EQ(ScreenLoader::Instance(), loader);
@@ -263,7 +265,7 @@ TEST_F(StoryEventsTest, TheRaceFinishEventListensToTheLoadingScreenAndTheRaceFin
   EXPECT_EQ(loader->onFromGameplayLoaded.Count(), 0u);
   EXPECT_EQ(finish->onRaceFinishResult.Count(), 0u);
   engine::GameObject::DestroyImmediate(loader->GetGameObject());
-  engine::GameObject::DestroyImmediate(dm->GetGameObject());
+  engine::GameObject::DestroyImmediate(data);
 }
 
 }  // namespace
