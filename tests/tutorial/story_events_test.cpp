@@ -218,6 +218,7 @@ TEST_F(StoryEventsTest, TheLobbyEventHearsTheLobbyAndTheFastRacesReturnToTheMenu
 
   CountingTarget target;
   auto* e = Make<Menu::Story::LobbyLoadedEvent>(target);
+  e->EventSubscribe();  // subscribed again: the race's return is still heard once
   screens->Raise(ViewType::Lobby, ScreenEvent::LobbyOpened);
   EXPECT_EQ(target.released, 0);
   fast->callbackToMenu();

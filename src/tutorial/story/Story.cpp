@@ -55,7 +55,8 @@ void LobbyLoadedEvent::HookFastRace() {
   auto* fast = record ? dynamic_cast<Tutorial::Radudera::RaduderaGPM*>(record->GetGPM()) : nullptr;
   if (!fast) return;
   // The race keeps one callback: this one runs the earlier one first, and the token lets an
-  // unsubscribed (or destroyed) event ignore it.
+  // unsubscribed (or destroyed, or subscribed again) event ignore it.
+  if (fastRaceToken_) *fastRaceToken_ = false;
   fastRaceToken_ = std::make_shared<bool>(true);
   std::weak_ptr<bool> token = fastRaceToken_;
   engine::Ref<LobbyLoadedEvent> self(this);
