@@ -62,7 +62,8 @@ def portrait(file, skin, hair, shirt, style):
 
 def tail():
     """The bubble's tail, pointing right (towards the right-hand speaker); mirrored for the left."""
-    d.draw(os.path.join(ICONS, 'tail.png'), 48, 48, [(d.polygon([(0, 0.1), (1, 0.5), (0, 0.9)]), (250, 248, 240))])
+    d.draw(os.path.join(ICONS, 'tail.png'), 48, 48,
+           [(d.polygon([(0, 0.1), (1, 0.5), (0, 0.9)]), d.vertical((250, 248, 240), (228, 224, 212)))])
 
 
 def rect(anchor_min, anchor_max, pos, size, pivot):
