@@ -143,4 +143,5 @@ void RegisterPeerHooks(GameFeatures& f) {
     engine::Hook<ISeasonalOfferOpener>::Install(std::make_shared<ChestToSeasonalOffer>());
     engine::Hook<Menu::Tutorial::TutorialScreens>::Install(std::make_shared<TutorialToScreens>());
   });
+  RegisterStoryScreenHooks(f);
 }

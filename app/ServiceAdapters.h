@@ -6,3 +6,5 @@
 class GameFeatures;
 
 void RegisterPeerHooks(GameFeatures& features);
+/// The story's trigger events reach the screens they wait on (app/StoryAdapters.cpp).
+void RegisterStoryScreenHooks(GameFeatures& features);

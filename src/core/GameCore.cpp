@@ -16,7 +16,7 @@ const std::vector<std::string>& GameCore::TutorialTemplates() {
   return list;
 }
 const std::vector<std::string>& GameCore::StoryTemplates() {
-  static const std::vector<std::string> list = {"story/Story"};
+  static const std::vector<std::string> list = {"Story"};
   return list;
 }
 
@@ -101,7 +101,8 @@ void GameCore::InitTutorial(int index) {
 void GameCore::InitStory(int index) {
   const auto& list = StoryTemplates();
   std::string name = index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : "";
-  auto tmpl = name.empty() ? ResourceController::Template{} : ResourceController::LoadObj(name);
+  // The story's template lives in the story folder, with its episodes.
+  auto tmpl = name.empty() ? ResourceController::Template{} : ResourceController::LoadObj("story/" + name);
   if (!tmpl) {
     Logger::LogError("Story isn't find ", name.empty() ? std::to_string(index) : name);
     return;

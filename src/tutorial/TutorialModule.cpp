@@ -1,8 +1,25 @@
 #include "tutorial/TutorialModule.h"
 
+#include <memory>
+
+#include "core/GameCore.h"
 #include "core/GameFeatures.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "tutorial/RaceStartRadudera.h"
 #include "tutorial/TutorialSteps.h"
+#include "tutorial/story/Story.h"
+#include "tutorial/story/StoryEvents.h"
+
+namespace {
+/// Finds and starts the story on its template's root for the game core.
+class StoryHost : public IStoryHost {
+ public:
+  engine::Component* Find(engine::GameObject& root) override { return root.GetComponent<Menu::Story::Story>(); }
+  int Campaign(engine::Component& story) override { return static_cast<Menu::Story::Story&>(story).campaign; }
+  void Init(engine::Component& story) override { static_cast<Menu::Story::Story&>(story).Init(); }
+};
+}  // namespace
 
 void RegisterTutorialFeature(GameFeatures& f) {
   namespace T = Menu::Tutorial;
@@ -23,4 +40,34 @@ void RegisterTutorialFeature(GameFeatures& f) {
   f.Component<T::TutorialRaceRules>("Menu::Tutorial::TutorialRaceRules");
   f.Component<WinStepRestore>("WinStepRestore");
   f.Component<LearnNewCompanyStepRestore>("LearnNewCompanyStepRestore");
+
+  namespace S = Menu::Story;
+  f.Component<S::Story>("Menu::Story::Story");
+  f.Component<S::Episode>("Menu::Story::Episode");
+  f.Component<S::Dialogue>("Menu::Story::Dialogue");
+  f.Component<S::DPerson>("Menu::Story::DPerson");
+  f.Component<S::DSideController>("Menu::Story::DSideController");
+  f.Component<S::DialogueAnimation>("DialogueAnimation");
+  f.Component<S::SkipEvent>("Menu::Story::SkipEvent");
+  f.Component<S::TournamentFirstOpenEvent>("Menu::Story::TournamentFirstOpenEvent");
+  f.Component<S::ShopTabOpenedEvent>("Menu::Story::ShopTabOpenedEvent");
+  f.Component<S::LobbyLoadedEvent>("Menu::Story::LobbyLoadedEvent");
+  f.Component<S::OnRaceFinishEvent>("Menu::Story::OnRaceFinishEvent");
+  f.Component<S::ChestClosedEvent>("Menu::Story::ChestClosedEvent");
+  f.Component<S::ClickChestTakedBtnEvent>("Menu::Story::ClickChestTakedBtnEvent");
+  f.Component<S::ClickContinueBtnEvent>("Menu::Story::ClickContinueBtnEvent");
+  f.Component<S::ClickOnCampaignMissionEvent>("Menu::Story::ClickOnCampaignMissionEvent");
+  f.Component<S::ClickHeroicBtnEvent>("Menu::Story::ClickHeroicBtnEvent");
+  f.Component<S::HeroicOpenedEvent>("Menu::Story::HeroicOpenedEvent");
+  f.Component<S::ClickFriendTabBtnFriendEvent>("Menu::Story::ClickFriendTabBtnFriendEvent");
+  f.Component<S::ClickGetGiftBtnFriendEvent>("Menu::Story::ClickGetGiftBtnFriendEvent");
+  f.Component<S::ClickInviteBtnFriendEvent>("Menu::Story::ClickInviteBtnFriendEvent");
+  f.Component<S::ClickStartBtnMarathoneEvent>("Menu::Story::ClickStartBtnMarathoneEvent");
+  f.Component<S::ClickShopBtnMarathoneEvent>("Menu::Story::ClickShopBtnMarathoneEvent");
+  f.Component<S::MarathoneOpenedEvent>("Menu::Story::MarathoneOpenedEvent");
+  f.Component<S::ClickTakeBtnQuestEvent>("Menu::Story::ClickTakeBtnQuestEvent");
+  f.Component<S::MarathoneAfterWinEvent>("Menu::Story::MarathoneAfterWinEvent");
+  f.Component<S::NewHeroOpenedEvent>("Menu::Story::NewHeroOpenedEvent");
+  f.Hook([] { engine::Hook<IStoryHost>::Install(std::make_shared<StoryHost>()); });
+  f.Report("story", &S::Story::StateReport);
 }

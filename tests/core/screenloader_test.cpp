@@ -161,7 +161,7 @@ TEST_F(GameCoreTest, MissingTemplatesAreLoggedAndSkipped) {
   GameCore* core = GameCore::Instance();
   core->InitTutorial(3);
   EXPECT_EQ(core->GetTutorial(), nullptr);
-  core->InitStory(0);  // the story template comes with the story
+  core->InitStory(1);  // only index 0 names a template
   EXPECT_EQ(core->Story(), nullptr);
   GameSettings::gameSettingSaves.isHardTutorialComplete = true;
   core->InitTutorial(0);

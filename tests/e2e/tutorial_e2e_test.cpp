@@ -28,6 +28,14 @@ bool Has(const engine::Json& events, const std::string& key) {
   return false;
 }
 
+/// The dialogue story has its own runs (story_e2e_test.cpp); on these devices its seasons are
+/// behind the player, so that its window never stands over the tutorial's road.
+void StoryOverOnDevice(const fs::path& dir) {
+  ASSERT_TRUE(engine::Prefs::Open(dir / "data"));
+  engine::Prefs::SetInt("story_campaign", 99);
+  engine::Prefs::Close();
+}
+
 /// A new install's first screen: the terms, accepted.
 const std::string kAcceptTerms =
     "waitactive TermsOfUse(Clone)/Panel/OkButton 5\n"
@@ -35,6 +43,7 @@ const std::string kAcceptTerms =
 
 TEST(TutorialE2E, ANewPlayerRacesFirstThenResumesInTheMenuAndCanSkip) {
   fs::path dir = DevServerProcess::MakeTempDir();
+  StoryOverOnDevice(dir);
   DevServerProcess server;
   ASSERT_TRUE(server.Start());
   GameRun run = RunGame(server, dir,
@@ -101,6 +110,7 @@ TEST(TutorialE2E, ANewPlayerRacesFirstThenResumesInTheMenuAndCanSkip) {
 // over the tutorial's reward without a place title, and the tutorial goes on into the menu.
 TEST(TutorialE2E, LeavingTheFirstRaceFromItsLineUpShowsNoPlaceAndTheRoadGoesOn) {
   fs::path dir = DevServerProcess::MakeTempDir();
+  StoryOverOnDevice(dir);
   DevServerProcess server;
   ASSERT_TRUE(server.Start());
   GameRun run = RunGame(server, dir,
@@ -140,6 +150,7 @@ struct Arrow {
 // that leads on.
 TEST(TutorialE2E, TheWholeRoadWithARestartInEveryStageAndADetour) {
   fs::path dir = DevServerProcess::MakeTempDir();
+  StoryOverOnDevice(dir);
   DevServerProcess server;
   ASSERT_TRUE(server.Start());
   std::vector<Arrow> arrows;
