@@ -96,8 +96,10 @@ TEST_F(HintsTest, AWindowLightsTheFirstHintThatMayShowByCampaignState) {
     ASSERT_EQ(bool(w), c.stays);
     if (!w) continue;
     EXPECT_EQ(Lit(w.Get()), c.shown != 0);
-    if (c.shown) EXPECT_EQ(w->currentId, c.shown);
-    if (c.shown) EXPECT_TRUE(ui->HelperSkipCanv()->ActiveSelf()) << "the menu's skip-hints button shows with a hint";
+    if (c.shown) {
+      EXPECT_EQ(w->currentId, c.shown);
+      EXPECT_TRUE(ui->HelperSkipCanv()->ActiveSelf()) << "the menu's skip-hints button shows with a hint";
+    }
     engine::GameObject::DestroyImmediate(w->GetGameObject());
     ui->HelperSkipCanv()->SetActive(false);
   }

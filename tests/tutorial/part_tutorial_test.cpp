@@ -149,7 +149,9 @@ TEST_F(PartTutorialTest, StepsRunByStageAndStepThenTheTutorialEndsAndTheKeyIsWri
     seen.emplace_back(s->Stage(), s->Step());
     if (i == 1) engine::Prefs::SetInt("probe_key", 2);  // marks what a later step would overwrite
     CompleteCurrent(s.Get());
-    if (i == 0) EXPECT_EQ(engine::Prefs::GetInt("probe_key", 0), 1) << "written once the first step is done";
+    if (i == 0) {
+      EXPECT_EQ(engine::Prefs::GetInt("probe_key", 0), 1) << "written once the first step is done";
+    }
     runtime->RunFrames(1);
   }
   EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}}));

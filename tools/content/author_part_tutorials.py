@@ -81,7 +81,7 @@ def dialogue_window():
     comp = {'type': 'Menu::Story::Dialogue', 'sideController': 'Body', 'dialogueAnimation': 'Body',
             'clickZone': 'ClickZone', 'leftPerson': 'Body/LeftPerson', 'rightPerson': 'Body/RightPerson',
             'nameTxt': 'Body/Bubble/NamePlate/Name', 'messageTxt': 'Body/Bubble/Message',
-            'tapTxt': 'Body/Bubble/Tap', 'latterPrintTime': 0.04, 'personagesInfo': personages}
+            'latterPrintTime': 0.04, 'personagesInfo': personages}
     side = {'type': 'Menu::Story::DSideController', 'dialogueRootRect': 'Bubble', 'nameRootRect': 'Bubble/NamePlate',
             'dialogueTailRect': 'Bubble/Tail',
             'leftDialoguesPositions': {'dialogueRootPosition': [90, 140], 'nameRootPosition': [-190, 100],
@@ -104,7 +104,6 @@ def dialogue_window():
                 node('NamePlate', [rect((-190, 100), (240, 46)), image(NAME_PLATE, raycastTarget=False)], [
                     node('Name', [fill(), text('', 26, 'white', bold=True)])]),
                 node('Message', [rect((0, -5), (640, 130)), text('', 26, BUBBLE_TEXT, 'UpperLeft')]),
-                node('Tap', [rect((250, -75), (160, 30)), text('', 18, '#8D6E63', 'MiddleRight')], active=False),
             ]),
         ], active=False),
     ])

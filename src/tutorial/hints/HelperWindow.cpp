@@ -12,7 +12,7 @@
 #include "data/HelperWindowsDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/JsonAccess.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "modes/DataCompain.h"
 #include "tutorial/story/Story.h"
@@ -54,9 +54,10 @@ void HelperWindow::Configure(const engine::Json& v) {
   widgets_.Read(v);
   idHelpers.clear();
   if (const engine::Json* ids = engine::json::GetArray(v, "idHelpers", "Menu::Tutorial::HelperWindow"))
-    for (const auto& id : *ids)
+    for (const auto& id : *ids) {
       if (id.is_number_integer()) idHelpers.push_back(id.get<int32_t>());
       else Logger::LogError("Menu::Tutorial::HelperWindow: a hint id that is not a number is left out");
+    }
 }
 
 void HelperWindow::Awake() { widgets_.Resolve(*this); }

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/io/Prefs.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/Selectable.h"
 #include "tutorial/story/Dialogue.h"
 #include "tutorial/story/Story.h"
 
