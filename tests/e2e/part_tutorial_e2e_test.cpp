@@ -22,16 +22,6 @@ namespace {
 
 constexpr const char* kCanvas = "HeroCompaignPartTutorialCanv(Clone)";
 
-int CountIn(const Picture& p, Rgb c, int x0, int y0, int x1, int y1, float tolerance = 0.06f) {
-  int n = 0;
-  for (int y = std::max(0, y0); y < std::min(p.height, y1); ++y)
-    for (int x = std::max(0, x0); x < std::min(p.width, x1); ++x) {
-      const Rgb& q = p.At(x, y);
-      if (std::fabs(q.r - c.r) < tolerance && std::fabs(q.g - c.g) < tolerance && std::fabs(q.b - c.b) < tolerance) ++n;
-    }
-  return n;
-}
-
 Rgb Hex(int r, int g, int b) { return {r / 255.f, g / 255.f, b / 255.f}; }
 
 TEST(PartTutorialE2E, TheHeroicCampaignsTutorialTalksPointsWritesItsKeyAndSkipEndsIt) {
@@ -98,28 +88,26 @@ TEST(PartTutorialE2E, TheHeroicCampaignsTutorialTalksPointsWritesItsKeyAndSkipEn
   // The lobby: the hint's badge beside the campaign button, the skip-hints button bottom left.
   const Picture lobby = Picture::Load(lobbyShot.string());
   ASSERT_TRUE(lobby.Ok());
-  const float sx = lobby.width / 1280.f, sy = lobby.height / 720.f;
-  auto X = [&](float x) { return static_cast<int>(x * sx); };
-  auto Y = [&](float y) { return static_cast<int>(y * sy); };
+  const float s2 = (lobby.width / 1280.f) * (lobby.width / 1280.f);  // pixels per canvas unit squared
   const Rgb hint = Hex(0x00, 0xE5, 0xFF);
-  EXPECT_GT(CountIn(lobby, hint, X(70 - 20), Y(300 - 20), X(70 + 20), Y(300 + 20)), 500 * sx * sy) << "the badge";
-  EXPECT_GT(CountIn(lobby, Hex(0x37, 0x47, 0x4F), X(16), Y(664), X(166), Y(704)), 2000 * sx * sy) << "skip hints";
+  EXPECT_GT(lobby.CountIn(hint, 70 - 20, 300 - 20, 70 + 20, 300 + 20), 500 * s2) << "the badge";
+  EXPECT_GT(lobby.CountIn(Hex(0x37, 0x47, 0x4F), 16, 664, 166, 704), 2000 * s2) << "skip hints";
 
   // A line: the bubble across the bottom, the speaker's portrait at the left edge.
   const Picture line = Picture::Load(lineShot.string());
   ASSERT_TRUE(line.Ok());
-  EXPECT_GT(CountIn(line, Hex(0xFF, 0xF3, 0xD6), X(400), Y(450), X(1000), Y(620)), 40000 * sx * sy) << "the bubble";
-  EXPECT_GT(CountIn(line, Hex(216, 67, 21), X(0), Y(560), X(250), Y(720)), 5000 * sx * sy) << "Anna's portrait";
-  EXPECT_GT(CountIn(line, Hex(255, 205, 170), X(0), Y(400), X(250), Y(600)), 2000 * sx * sy) << "her face";
-  EXPECT_EQ(CountIn(line, Hex(216, 67, 21), X(1030), Y(400), X(1280), Y(720)), 0) << "nobody on the right";
+  EXPECT_GT(line.CountIn(Hex(0xFF, 0xF3, 0xD6), 400, 450, 1000, 620), 40000 * s2) << "the bubble";
+  EXPECT_GT(line.CountIn(Hex(216, 67, 21), 0, 560, 250, 720), 5000 * s2) << "Anna's portrait";
+  EXPECT_GT(line.CountIn(Hex(255, 205, 170), 0, 400, 250, 600), 2000 * s2) << "her face";
+  EXPECT_EQ(line.CountIn(Hex(216, 67, 21), 1030, 400, 1280, 720), 0) << "nobody on the right";
 
   // The pointer step: a yellow frame around the campaign's start button, no bubble any more.
   const Picture point = Picture::Load(pointShot.string());
   ASSERT_TRUE(point.Ok());
   const Rgb yellow = Hex(0xFF, 0xD6, 0x00);
-  EXPECT_GT(CountIn(point, yellow, X(460), Y(580), X(820), Y(720)), 4000 * sx * sy) << "the frame";
-  EXPECT_GT(CountIn(point, yellow, X(615), Y(480), X(665), Y(580)), 1500 * sx * sy) << "the arrow above it";
-  EXPECT_LT(CountIn(point, Hex(0xFF, 0xF3, 0xD6), X(400), Y(450), X(1000), Y(620)), 2000 * sx * sy);
+  EXPECT_GT(point.CountIn(yellow, 460, 580, 820, 720), 4000 * s2) << "the frame";
+  EXPECT_GT(point.CountIn(yellow, 615, 480, 665, 580), 1500 * s2) << "the arrow above it";
+  EXPECT_LT(point.CountIn(Hex(0xFF, 0xF3, 0xD6), 400, 450, 1000, 620), 2000 * s2);
 
   // Seen once: the next visit to the heroic campaign has no part tutorial.
   const std::string again =

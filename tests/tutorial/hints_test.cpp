@@ -40,8 +40,10 @@ class HintsTest : public menutest::GameMenuFixture {
     Menu::SoundController::SetPlayer(nullptr);
     GameMenuFixture::TearDown();
   }
-  /// Campaign 1's records: (level, stars).
+  /// Campaign 1's records: (level, stars). None: the server never sent the campaign (a sent one
+  /// always has a record for its open level).
   void Campaign1(std::vector<std::pair<int, int>> levels) {
+    if (levels.empty()) return;
     Json list = Json::array();
     for (auto [level, stars] : levels) list.push_back({{"Lev", level}, {"Stars", stars}});
     dm->GetDataModel<DataCompain>()->ParseJson(Json{{"Campaigns", {{{"ID", 1}, {"Levels", list}}}}});
@@ -63,9 +65,9 @@ class HintsTest : public menutest::GameMenuFixture {
                                               {"chackHelper", paths},
                                               {"tutorIndicators", Json::array({"Indicator"})}}})},
                  {"children", children}};
-    auto* g = engine::Templates::Build(tree);
-    Frames(1);  // it starts
-    return g->GetComponent<HelperWindow>();
+    engine::Ref<HelperWindow> w(engine::Templates::Build(tree)->GetComponent<HelperWindow>());
+    Frames(1);  // it starts (and may remove itself at the end of the frame)
+    return w.Get();
   }
   static bool Lit(HelperWindow* w) { return w->tutorIndicators.at(0)->ActiveSelf(); }
 
@@ -80,10 +82,11 @@ TEST_F(HintsTest, AWindowLightsTheFirstHintThatMayShowByCampaignState) {
     int shown;  // 0: none
     bool stays;
   } cases[] = {
-      {"fresh player: level 1 not played", {}, {}, 1, true},
+      {"fresh player: campaign 1 not played", {}, {}, 1, true},
       {"level 1 won, its hint done", {{1, 2}}, {1}, 12, true},
       {"level 2 won too", {{1, 2}, {2, 1}}, {1, 12}, 23, true},
       {"level 1 raced without a star: hint 12 waits", {{1, 0}}, {1}, 0, true},
+      {"level 1 raced without a star: hint 1 still shows", {{1, 0}}, {}, 1, true},
       {"every hint done: the window removes itself", {{1, 2}, {2, 2}}, {1, 12, 23}, 0, false},
   };
   for (auto& c : cases) {
@@ -160,9 +163,10 @@ TEST_F(HintsTest, TheDelayedPointerShowsAfterSevenSecondsOnlyForNewPlayersWithou
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetProfile(c.level, "Tester", "de");
-    auto* core = GameCore::Instance();
-    ASSERT_NE(core, nullptr);
+    // The menu alone has no game core: without one there is neither a story line nor a tutorial.
+    GameCore* core = nullptr;
     if (c.tutorialGraphics) {
+      core = engine::GameObject::Create("Core")->AddComponent<GameCore>();
       engine::Templates::SetAssetsRoot(RACING_ASSETS_DIR);
       core->InitTutorial(0);
       ASSERT_NE(core->GetTutorial(), nullptr);
@@ -184,7 +188,10 @@ TEST_F(HintsTest, TheDelayedPointerShowsAfterSevenSecondsOnlyForNewPlayersWithou
     g->SetActive(true);
     EXPECT_FALSE(arrow->ActiveSelf());
     engine::GameObject::DestroyImmediate(g);
-    if (auto* t = core->GetTutorial()) engine::GameObject::DestroyImmediate(t->GetGameObject());
+    if (core) {
+      if (auto* t = core->GetTutorial()) engine::GameObject::DestroyImmediate(t->GetGameObject());
+      engine::GameObject::DestroyImmediate(core->GetGameObject());
+    }
   }
 }
 

@@ -39,7 +39,9 @@ bool HelperAllowChack::LevelHasStars(int32_t level) const {
   return m && m->UserStars() > 0;
 }
 
-bool CRHComp1Mission1::IsAllow() { return compain_ && compain_->GetMission(1, 1) == nullptr; }
+// The campaign model keeps a record for its open level from the start, so "not played yet" is a
+// level without a record or with one that has no star.
+bool CRHComp1Mission1::IsAllow() { return compain_ && !LevelHasStars(1); }
 
 // ---------------------------------------------------------------- hint window
 

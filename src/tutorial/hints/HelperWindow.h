@@ -34,7 +34,7 @@ class HelperAllowChack : public engine::Component {
   DataCompain* compain_ = nullptr;
 };
 
-/// Campaign 1's first level not played yet.
+/// Campaign 1's first level not won yet.
 class CRHComp1Mission1 : public HelperAllowChack {
  public:
   bool IsAllow() override;
