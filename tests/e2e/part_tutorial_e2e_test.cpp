@@ -87,13 +87,13 @@ TEST(PartTutorialE2E, TheHeroicCampaignsTutorialTalksPointsWritesItsKeyAndSkipEn
   EXPECT_EQ(engine::Prefs::GetInt("heroic_part_tutor", 0), 1) << "written after the first step";
   engine::Prefs::Close();
 
-  // The lobby: the hint's badge beside the campaign button, the skip-hints button bottom right.
+  // The lobby: the hint's badge beside the campaign button, the skip-hints button at the right.
   const Picture lobby = Picture::Load(lobbyShot.string());
   ASSERT_TRUE(lobby.Ok());
   const float s2 = (lobby.width / 1280.f) * (lobby.width / 1280.f);  // pixels per canvas unit squared
   const Rgb hint = Hex(0x00, 0xE5, 0xFF);
   EXPECT_GT(lobby.CountIn(hint, 70 - 20, 300 - 20, 70 + 20, 300 + 20), 500 * s2) << "the badge";
-  EXPECT_GT(lobby.CountIn(Hex(0x37, 0x47, 0x4F), 1024, 660, 1264, 704), 6000 * s2) << "skip hints";
+  EXPECT_GT(lobby.CountIn(Hex(0x37, 0x47, 0x4F), 1024, 196, 1264, 240), 6000 * s2) << "skip hints";
 
   // A line: the bubble across the bottom, the speaker's portrait at the left edge.
   const Picture line = Picture::Load(lineShot.string());

@@ -166,7 +166,7 @@ def helper_skip_canv():
                                    {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize',
                                     'referenceResolution': [1280, 720], 'matchWidthOrHeight': 0.5},
                                    {'type': 'HelperSkipCanv', 'button': 'Button'}], [
-        node('Button', [rect((-16, 16), (240, 44), (1, 0), pivot=(1, 0)), image(SKIP), {'type': 'Button'}], [
+        node('Button', [rect((-16, -196), (240, 44), (1, 1), pivot=(1, 1)), image(SKIP), {'type': 'Button'}], [
             node('Label', [fill(), text('hint_skip_all', 20, HINT, local=True, bold=True)])]),
     ], active=False)
 
