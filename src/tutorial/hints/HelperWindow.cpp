@@ -64,7 +64,10 @@ void HelperWindow::Configure(const engine::Json& v) {
 
 void HelperWindow::Awake() { widgets_.Resolve(*this); }
 
+int HelperWindow::litOnScreen_ = 0;
+
 void HelperWindow::Start() {
+  started_ = true;
   helperDB = HintTable();
   if (helperDB) {
     onUpdate_ = engine::Action<>::Bind(this, &HelperWindow::OnUpdateDB);
@@ -102,13 +105,36 @@ void HelperWindow::OnUpdateDB() {
 void HelperWindow::Activate() {
   for (auto& i : tutorIndicators)
     if (i) i->SetActive(true);
-  auto* ui = Menu::UIManager::Instance();
-  if (auto* skip = ui ? ui->HelperSkipCanv() : nullptr) skip->SetActive(true);
+  lit_ = true;
+  CountLit(true);
 }
 
 void HelperWindow::Deactivate() {
   for (auto& i : tutorIndicators)
     if (i) i->SetActive(false);
+  lit_ = false;
+  CountLit(false);
+}
+
+// The skip-hints button sits over every screen: it shows while a lit window is on screen and
+// hides once none is (its view closed, its hint done), so it never covers another screen.
+void HelperWindow::OnEnable() {
+  if (started_ && lit_) CountLit(true);
+}
+void HelperWindow::OnDisable() { CountLit(false); }
+
+void HelperWindow::CountLit(bool on) {
+  if (on == counted_) {
+    if (!on) return;
+  } else {
+    counted_ = on;
+    litOnScreen_ += on ? 1 : -1;
+  }
+  auto* ui = Menu::UIManager::Instance();
+  if (auto* skip = ui ? ui->HelperSkipCanv() : nullptr) {
+    if (on) skip->SetActive(true);
+    else if (litOnScreen_ <= 0) skip->SetActive(false);
+  }
 }
 
 void HelperWindow::Complete() {

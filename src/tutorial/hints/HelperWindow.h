@@ -66,6 +66,8 @@ class HelperWindow : public engine::Component, public IHelper {
   void Configure(const engine::Json& v) override;
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   void Activate() override;
   void Deactivate() override;
@@ -85,8 +87,12 @@ class HelperWindow : public engine::Component, public IHelper {
   void OnUpdateDB();
   bool MayShow(int32_t id);
 
+  /// Shows the menu's skip-hints button while some window on screen has a hint lit.
+  void CountLit(bool on);
+
   engine::Action<> onUpdate_;
-  bool removed_ = false;
+  bool removed_ = false, started_ = false, lit_ = false, counted_ = false;
+  static int litOnScreen_;
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};
 };
