@@ -15,6 +15,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Templates.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/ui/ObjectPath.h"
 #include "engine/ui/Text.h"
 #include "modes/DataCompain.h"
 #include "support/io/LogCapture.h"
@@ -142,6 +143,13 @@ TEST_F(HintsTest, TheSkipButtonCompletesEveryHintAtOnceAndTheWindowsGo) {
   engine::GameObject* skip = ui->HelperSkipCanv();
   ASSERT_NE(skip, nullptr) << "the menu scene's UI manager holds the skip-hints button";
   ASSERT_TRUE(skip->ActiveSelf());
+  // It shows only while a lit window is on screen (b waits for hint 23: not lit; the lobby's own
+  // window is put away).
+  if (auto* lobbyHint = engine::FindByPath("Lobby/CampaignButton/HintWindow")) lobbyHint->SetActive(false);
+  a->GetGameObject()->SetActive(false);
+  EXPECT_FALSE(skip->ActiveSelf());
+  a->GetGameObject()->SetActive(true);
+  EXPECT_TRUE(skip->ActiveSelf());
   int raised = 0;
   engine::Action<> count([&] { ++raised; });
   hints->onComplete += count;
