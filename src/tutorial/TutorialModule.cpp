@@ -8,6 +8,10 @@
 #include "engine/core/Hook.h"
 #include "tutorial/RaceStartRadudera.h"
 #include "tutorial/TutorialSteps.h"
+#include "tutorial/hints/HelperWindow.h"
+#include "tutorial/parts/InteractiveService.h"
+#include "tutorial/parts/StepTutorialBase.h"
+#include "tutorial/story/StepStoryEpisode.h"
 #include "tutorial/story/Story.h"
 #include "tutorial/story/StoryEvents.h"
 
@@ -19,6 +23,29 @@ class StoryHost : public IStoryHost {
   int Campaign(engine::Component& story) override { return static_cast<Menu::Story::Story&>(story).campaign; }
   void Init(engine::Component& story) override { static_cast<Menu::Story::Story&>(story).Init(); }
 };
+
+/// The one-time part tutorials, their steps, and the menu's hint widgets.
+void RegisterPartTutorialsAndHints(GameFeatures& f) {
+  namespace I = Menu::Interactive;
+  f.Component<I::ShopMarathonePartTutorial>("Menu::Interactive::ShopMarathonePartTutorial");
+  f.Component<I::QuestPartTutorial>("Menu::Interactive::QuestPartTutorial");
+  f.Component<I::FriendPartTutorial>("Menu::Interactive::FriendPartTutorial");
+  f.Component<I::LobbyHeroPartTutorial>("Menu::Interactive::LobbyHeroPartTutorial");
+  f.Component<I::MarathonePartTutorial>("Menu::Interactive::MarathonePartTutorial");
+  f.Component<I::HeroOpenedPartTutorial>("Menu::Interactive::HeroOpenedPartTutorial");
+  f.Component<I::HeroicPartTutorial>("Menu::Interactive::HeroicPartTutorial");
+  f.Component<I::TournamentPartTutor>("Menu::Interactive::TournamentPartTutor");
+  f.Component<Menu::PartTutorial::SimpleTutorialStep>("Menu::PartTutorial::SimpleTutorialStep");
+  f.Component<Menu::Story::StepStoryEpisode>("Menu::Story::StepStoryEpisode");
+  namespace T = Menu::Tutorial;
+  f.Component<T::HelperWindow>("Menu::Tutorial::HelperWindow");
+  f.Component<T::CRHComp1Mission1>("Menu::Tutorial::CRHComp1Mission1");
+  f.Component<T::CRHComp1Mission2>("Menu::Tutorial::CRHComp1Mission2");
+  f.Component<T::CRHComp1Mission3>("Menu::Tutorial::CRHComp1Mission3");
+  f.Component<HelperSkipCanv>("HelperSkipCanv");
+  f.Component<T::Teacher>("Menu::Tutorial::Teacher");
+  f.Component<SleepHelper>("SleepHelper");
+}
 }  // namespace
 
 void RegisterTutorialFeature(GameFeatures& f) {
@@ -68,6 +95,7 @@ void RegisterTutorialFeature(GameFeatures& f) {
   f.Component<S::ClickTakeBtnQuestEvent>("Menu::Story::ClickTakeBtnQuestEvent");
   f.Component<S::MarathoneAfterWinEvent>("Menu::Story::MarathoneAfterWinEvent");
   f.Component<S::NewHeroOpenedEvent>("Menu::Story::NewHeroOpenedEvent");
+  RegisterPartTutorialsAndHints(f);
   f.Hook([] { engine::Hook<IStoryHost>::Install(std::make_shared<StoryHost>()); });
   f.Report("story", &S::Story::StateReport);
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -42,6 +43,19 @@ struct Picture {
 
   bool Ok() const { return width > 0 && height > 0; }
   const Rgb& At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+
+  /// The pixels within tolerance of a colour in a rectangle given in units of the 1280 x 720
+  /// canvas (from the top left), whatever the picture's size.
+  int CountIn(Rgb c, float x0, float y0, float x1, float y1, float tolerance = 0.06f) const {
+    const float s = width / 1280.f;
+    int n = 0;
+    for (int y = std::max(0, static_cast<int>(y0 * s)); y < static_cast<int>(y1 * s) && y < height; ++y)
+      for (int x = std::max(0, static_cast<int>(x0 * s)); x < static_cast<int>(x1 * s) && x < width; ++x) {
+        const Rgb& q = At(x, y);
+        n += std::fabs(q.r - c.r) < tolerance && std::fabs(q.g - c.g) < tolerance && std::fabs(q.b - c.b) < tolerance;
+      }
+    return n;
+  }
 
   /// The pixels within tolerance of a colour: how many, and where their centre is.
   struct Blob {

@@ -90,7 +90,7 @@ TEST(LobbyE2E, TabsPlayerCardAndChestsBlock) {
   const std::string log = Log(dir);
   EXPECT_NE(log.find("PopupInviteFriend"), std::string::npos) << "the missing invite popup is logged";
   EXPECT_NE(log.find("Settings"), std::string::npos);
-  EXPECT_NE(log.find("lobby part tutorial is not in the game yet"), std::string::npos);
+  EXPECT_EQ(log.find("Part tutorial shown"), std::string::npos) << "every part tutorial was seen on this device";
   const engine::Json analytics = ServerControl(server)["analytics"];
   EXPECT_TRUE(Contains(analytics, "lobby_open")) << analytics.dump();
   EXPECT_TRUE(Contains(analytics, "lobby_clickInvite")) << analytics.dump();

@@ -26,16 +26,7 @@ const Rgb kChest{1.f, 0xB3 / 255.f, 0.f};
 const Rgb kCheck{0x76 / 255.f, 1.f, 0x03 / 255.f};
 
 // Pixels of a colour in a rectangle of the 1280 x 720 canvas.
-int CountIn(const Picture& p, Rgb c, float x0, float y0, float x1, float y1) {
-  const float s = p.width / 1280.f;
-  int n = 0;
-  for (int y = static_cast<int>(y0 * s); y < static_cast<int>(y1 * s) && y < p.height; ++y)
-    for (int x = static_cast<int>(x0 * s); x < static_cast<int>(x1 * s) && x < p.width; ++x) {
-      const Rgb& q = p.At(x, y);
-      n += std::fabs(q.r - c.r) < 0.06f && std::fabs(q.g - c.g) < 0.06f && std::fabs(q.b - c.b) < 0.06f;
-    }
-  return n;
-}
+int CountIn(const Picture& p, Rgb c, float x0, float y0, float x1, float y1) { return p.CountIn(c, x0, y0, x1, y1); }
 
 // The centre of level i (from 1) on the unzoomed ladder, in canvas units from the top left.
 float LevelX(int i) { return 127.f + 205.f * static_cast<float>(i - 1); }

@@ -117,7 +117,7 @@ TEST(TournamentE2E, FromTheLobbyThroughARaceBackToTheBoard) {
 
   const std::string log = Log(dir);
   EXPECT_NE(log.find("Tournament race 31"), std::string::npos);
-  EXPECT_NE(log.find("The tournament part tutorial is not in the game yet"), std::string::npos);
+  EXPECT_EQ(log.find("Part tutorial shown"), std::string::npos) << "every part tutorial was seen on this device";
 
   Screenshot shot;
   ASSERT_TRUE(shot.Read(countdown));

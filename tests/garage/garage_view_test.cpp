@@ -10,6 +10,7 @@
 
 #include "core/Localizer.h"
 #include "data/CarTables.h"
+#include "data/HelperWindowsDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
@@ -284,6 +285,8 @@ TEST_F(GarageViewTest, TileTapOpensTheWorkspaceOnThatCarUnderTheGaragesParent) {
 TEST_F(GarageViewTest, GridOnScreen) {
   auto& renderer = engine::Renderer::Install(*rt);
   Load();
+  // Here the lobby stays open under the garage: its hint's skip-hints button would cover the grid.
+  dm->helperDatabase->SkipAllSteps();
   Open();
   Frames(30);
   const std::string dir = std::getenv("RACING_TEST_TMP") ? std::getenv("RACING_TEST_TMP") : "/tmp";

@@ -319,7 +319,7 @@ TEST_F(CampaignScreenTest, HeroicModeShowsItsBackgroundsDoubleCostAndStartsItsTu
   EXPECT_EQ(Widget<engine::Text>(first, "Fuel")->GetText(), std::to_string(2 * cost));
   EXPECT_EQ(Widget<engine::Image>(first, "Bg")->Sprite(), "ui/campaign/tile_heroic_forward");
   EXPECT_EQ(Widget<engine::Image>(view, "Path/Background")->Sprite(), "ui/campaign/season_heroic");
-  EXPECT_EQ(log.Count(engine::LogLevel::Debug, {"heroic part tutorial starts"}), 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Debug, {"Part tutorial shown: HeroCompaignPartTutorialCanv"}), 1);
 
   // Tapping the heroic level starts level 1001.
   first->OnClick();
@@ -331,7 +331,7 @@ TEST_F(CampaignScreenTest, HeroicModeShowsItsBackgroundsDoubleCostAndStartsItsTu
   ui->CloseAllWindows();
   view = Open(SeasonMode::Heroic);
   EXPECT_EQ(heroOpened, 1);
-  EXPECT_EQ(log.Count(engine::LogLevel::Debug, {"heroic part tutorial starts"}), 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Debug, {"Part tutorial shown: HeroCompaignPartTutorialCanv"}), 1);
 
   ui->CloseAllWindows();
   view = Open(SeasonMode::Regular);
@@ -345,13 +345,14 @@ TEST_F(CampaignScreenTest, AnOpenLevelUpPopupDelaysTheHeroicTutorialUntilItClose
   RunFor(0.2);
   ASSERT_TRUE(ui->GetViewController(ViewType::PopupLevelUp)->IsOpened());
   Open(SeasonMode::Heroic);
-  EXPECT_EQ(log.Count(engine::LogLevel::Debug, {"heroic part tutorial starts"}), 0);
+  EXPECT_EQ(log.Count(engine::LogLevel::Debug, {"Part tutorial shown: HeroCompaignPartTutorialCanv"}), 0);
   ui->CloseWindow(ViewType::PopupLevelUp, false);
   RunFor(0.3);
-  EXPECT_EQ(log.Count(engine::LogLevel::Debug, {"heroic part tutorial starts"}), 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Debug, {"Part tutorial shown: HeroCompaignPartTutorialCanv"}), 1);
   ui->OpenWindow(ViewType::PopupLevelUp);
   ui->CloseWindow(ViewType::PopupLevelUp, false);
-  EXPECT_EQ(log.Count(engine::LogLevel::Debug, {"heroic part tutorial starts"}), 1) << "only once";
+  EXPECT_EQ(log.Count(engine::LogLevel::Debug, {"Part tutorial shown: HeroCompaignPartTutorialCanv"}), 1)
+      << "only once";
 }
 
 TEST_F(CampaignScreenTest, TheFuelTextIsColouredByThePlayersFuel) {

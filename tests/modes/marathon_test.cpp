@@ -442,7 +442,8 @@ TEST_F(MarathonTest, ThePartTutorialIsDueUnlessMigratedOrSeen) {
     testio::GameLogCapture log;
     Open();
     bool logged = false;
-    for (auto& l : log.Lines()) logged = logged || l.text.find(MarathonView::kTutorTemplate) != std::string::npos;
+    for (auto& l : log.Lines())
+      logged = logged || l.text.find("Part tutorial shown: MarathonPartTutorialCanv") != std::string::npos;
     EXPECT_EQ(logged, c.due) << c.name;
   }
 }

@@ -194,7 +194,7 @@ TEST_F(TournamentScreenTest, ButtonsFollowTheStateAndTheTries) {
   }
 }
 
-TEST_F(TournamentScreenTest, BuyTriesOpensItsPopupOnTheTournamentsRecordAndThePartTutorialIsLogged) {
+TEST_F(TournamentScreenTest, BuyTriesOpensItsPopupOnTheTournamentsRecordAndThePartTutorialStarts) {
   testio::GameLogCapture log;
   auto logged = [&](const std::string& text) {
     for (auto& l : log.Lines())
@@ -203,7 +203,7 @@ TEST_F(TournamentScreenTest, BuyTriesOpensItsPopupOnTheTournamentsRecordAndThePa
   };
   answer["HeroicData"] = {{"TriesLeft", 0}, {"BuysToday", 0}, {"ResetTime", kNow + 999}};
   Open();
-  EXPECT_TRUE(logged("The tournament part tutorial is not in the game yet"));
+  EXPECT_TRUE(logged("Part tutorial shown: TournamentPartTutorialCanv(Clone) (tournament_part_tutor)"));
   ASSERT_TRUE(Active(view->BuyTriesButton()));
   view->OnBuyTriesBtnClick();
   RunFor(0.2);

@@ -259,9 +259,9 @@ TEST_F(FriendsScreenTest, AtTheFriendLimitInviteAndAcceptAreRefusedDeclineAndRem
 
 TEST_F(FriendsScreenTest, ThePartTutorialIsTriedAtEveryOpeningUntilItsKeyExistsButNeverForAMigratedUser) {
   testio::GameLogCapture log;
-  auto missing = [&] { return log.Count(engine::LogLevel::Warning, {"FriendPartTutorialCanv"}); };
+  auto missing = [&] { return log.Count(engine::LogLevel::Debug, {"Part tutorial shown: FriendPartTutorialCanv"}); };
   Open();
-  EXPECT_EQ(missing(), 1) << "the template is not in the package yet";
+  EXPECT_EQ(missing(), 1);
   view->TabSelect(1);
   Frames(30);
   view->TabSelect(0);

@@ -25,6 +25,7 @@
 #include "race/missions/CompainGPM.h"
 #include "race/missions/RaceRequests.h"
 #include "ui/PanelItems.h"
+#include "ui/PartTutorialHost.h"
 #include "ui/TopPanel.h"
 #include "ui/UIManager.h"
 
@@ -192,11 +193,7 @@ void CompainView::Open(OpenInfoPtr info, ParentViewPtr parent) {
 
 void CompainView::ContinueTutor() {
   if (engine::Prefs::HasKey(kHeroicTutorKey) || heroTutor.Get()) return;
-  Logger::Log("The heroic part tutorial starts (save key ", kHeroicTutorKey, ")");
-  heroTutor = engine::Templates::Instantiate(kHeroicTutorTemplate, &GetTransform());
-  // The part tutorials' runner stores the key when the first step completes; until it is in
-  // the game the tutorial is only announced.
-  if (!heroTutor.Get()) Logger::Log("The heroic part tutorial is not in the game yet; it would start now");
+  heroTutor = Menu::Interactive::StartPartTutorial(kHeroicTutorTemplate, kHeroicTutorKey);
 }
 
 void CompainView::Close(bool isPreviousOpen) {

@@ -28,6 +28,7 @@
 #include "modes/screens/HalloweenBtnLB.h"
 #include "modes/screens/LobbyButtonBase.h"
 #include "modes/screens/LobbyTabs.h"
+#include "ui/PartTutorialHost.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -362,12 +363,7 @@ void LobbyView::OpenUrlDownloadNewVersion(NotificationCanv::NotifyType) { OpenSt
 
 void LobbyView::ContinueTutor() {
   if (engine::Prefs::HasKey(kHeroTutorKey) || heroTutor) return;
-  if (!engine::Templates::Exists(kHeroTutorTemplate)) {
-    Logger::Log("The lobby part tutorial is not in the game yet");
-    return;
-  }
-  heroTutor = engine::Templates::Instantiate(kHeroTutorTemplate, &GetTransform());
-  // The part-tutorial runner saves its progress under kHeroTutorKey once it exists.
+  heroTutor = Menu::Interactive::StartPartTutorial(kHeroTutorTemplate, kHeroTutorKey);
 }
 
 void LobbyView::ShareInviteClick() {

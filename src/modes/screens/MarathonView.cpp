@@ -28,6 +28,7 @@
 #include "ui/FormatIntText.h"
 #include "ui/MenuChrome.h"
 #include "ui/PanelItems.h"
+#include "ui/PartTutorialHost.h"
 #include "ui/TopPanel.h"
 #include "ui/UIManager.h"
 
@@ -511,13 +512,7 @@ void MarathonView::OpenTutorIfDue() {
   auto* dm = GetDataManager();
   auto* init = dm ? dm->GetDataModel<DataPlayerInit>() : nullptr;
   if ((init && init->IsMigrateUser()) || engine::Prefs::HasKey(kTutorKey) || marathoneTutor.Get()) return;
-  if (!engine::Templates::Exists(kTutorTemplate)) {
-    Logger::LogWarning("The marathon's part tutorial ", kTutorTemplate, " is not in the package (save key ", kTutorKey,
-                       ")");
-    return;
-  }
-  marathoneTutor = engine::Templates::Instantiate(kTutorTemplate, &GetTransform());
-  if (auto* t = marathoneTutor.Get()) Logger::Log("Marathon part tutorial shown: ", t->Name(), " (", kTutorKey, ")");
+  marathoneTutor = Menu::Interactive::StartPartTutorial(kTutorTemplate, kTutorKey);
 }
 
 void MarathonView::MissionDone(const std::shared_ptr<MarathonOpenInfo>& oi) {

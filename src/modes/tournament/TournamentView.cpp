@@ -18,6 +18,7 @@
 #include "modes/DataTournament.h"
 #include "race/missions/EventGPM.h"
 #include "ui/ModePopupInfos.h"
+#include "ui/PartTutorialHost.h"
 #include "ui/Tabs.h"
 #include "ui/UIManager.h"
 
@@ -332,11 +333,7 @@ std::shared_ptr<TournamentGPM> TournamentView::GetGPM(int32_t id, int32_t numMis
 
 void TournamentView::ContinueTutor() {
   if (engine::Prefs::HasKey(kTutorKey) || tutor.Get()) return;
-  Logger::Log("The tournament part tutorial starts (save key ", kTutorKey, ")");
-  tutor = engine::Templates::Instantiate(kTutorTemplate, &GetTransform());
-  // The part tutorials' runner stores the key when the tutorial completes; until it is in the
-  // game the tutorial is only announced.
-  if (!tutor.Get()) Logger::Log("The tournament part tutorial is not in the game yet; it would start now");
+  tutor = Menu::Interactive::StartPartTutorial(kTutorTemplate, kTutorKey);
 }
 
 void TournamentView::OnLevelUpClosed(Menu::ViewType type) {

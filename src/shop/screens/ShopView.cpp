@@ -20,6 +20,7 @@
 #include "shop/screens/ShopText.h"
 #include "ui/MenuChrome.h"
 #include "ui/PanelItems.h"
+#include "ui/PartTutorialHost.h"
 #include "ui/UIOpenCloseAnimator.h"
 
 using Menu::ShopTabType;
@@ -436,11 +437,7 @@ void ShopView::ShopDataLoaded(IData*) {
     r->SetActive(ShowsCountdown(tab));
   }
   if (tab == ShopTabType::MarathonCoin && !engine::Prefs::HasKey(kMarathonTutorKey)) {
-    // The part tutorial records on its own that it has been shown.
-    if (!engine::Templates::Exists(kMarathonTutorTemplate))
-      Logger::LogWarning("The marathon tab's part tutorial ", kMarathonTutorTemplate, " is not in the package");
-    else if (engine::GameObject* g = engine::Templates::Instantiate(kMarathonTutorTemplate))
-      Logger::Log("Marathon tab part tutorial shown: ", g->Name(), " (", kMarathonTutorKey, ")");
+    Menu::Interactive::StartPartTutorial(kMarathonTutorTemplate, kMarathonTutorKey);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "modes/DataTextQuest.h"
 #include "social/screens/WidgetParts.h"
+#include "ui/PartTutorialHost.h"
 #include "ui/SharedPopupInfos.h"
 #include "ui/Tabs.h"
 #include "ui/UIManager.h"
@@ -325,15 +326,7 @@ void FInviteTab::OnProposals(IData* answer) {
   if (view) view->UnlockButtons();
   auto* init = Model<DataPlayerInit>();
   if ((init && init->IsMigrateUser()) || engine::Prefs::HasKey(kTutorKey) || friendInviteTutor) return;
-  // The part tutorial runs itself and stores its key once its first step is done.
-  if (!engine::Templates::Exists(kTutorTemplate)) {
-    Logger::LogWarning("The friends part tutorial ", kTutorTemplate, " is not in the package");
-    return;
-  }
-  if (auto* g = engine::Templates::Instantiate(kTutorTemplate)) {
-    friendInviteTutor = g;
-    Logger::Log("Friends part tutorial shown: ", g->Name(), " (", kTutorKey, ")");
-  }
+  friendInviteTutor = Menu::Interactive::StartPartTutorial(kTutorTemplate, kTutorKey);
 }
 
 void FInviteTab::SearchRequest(const std::string& text) {

@@ -142,6 +142,10 @@ bool MakePlayer(const DevServerProcess& server, const fs::path& dir, const Playe
   engine::Prefs::SetString("DesktopClientId", preset.clientId);
   // The tutorial's progress is the device's, not the server's.
   if (preset.tutorialStage) engine::Prefs::SetInt(kTutorialStagesKey, *preset.tutorialStage);
+  static const std::vector<std::string> kPartTutorialKeys = {
+      "shop_marathonetab_part_tutor", "quest_part_tutor",       "friend_part_tutor", "lobby_hero_part_tutor",
+      "marathone_part_tutor",         "newopenhero_part_tutor", "heroic_part_tutor", "tournament_part_tutor"};
+  for (const std::string& key : preset.partTutorialsSeen.value_or(kPartTutorialKeys)) engine::Prefs::SetInt(key, 1);
   engine::Prefs::Close();
 
   httplib::Client http("127.0.0.1", server.Port());

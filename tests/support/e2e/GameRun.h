@@ -85,6 +85,9 @@ struct PlayerPreset {
   /// The last completed stage of the first-run tutorial, kept on the device ("tutorial_stages");
   /// give tutorialDone = false with it.
   std::optional<int> tutorialStage{};
+  /// The device keys of the one-time part tutorials already seen on this device; unset means
+  /// all eight, so that a run meets only the part tutorial it asks for.
+  std::optional<std::vector<std::string>> partTutorialsSeen{};
   std::string clientId = "5f0c7a52-8a43-4c1e-9d4e-0d6d2b7c1a11";
 };
 

@@ -1,0 +1,90 @@
+#include "tutorial/parts/InteractiveService.h"
+
+#include "core/Logger.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/io/Prefs.h"
+#include "engine/ui/Selectable.h"
+#include "tutorial/story/Dialogue.h"
+#include "tutorial/story/Story.h"
+
+namespace Menu::Interactive {
+
+const Menu::WidgetTable InteractiveService::kWidgets{"Menu::Interactive::InteractiveService",
+                                                     {{"trTutorial", &InteractiveService::trTutorial, "."},
+                                                      {"dialogue", &InteractiveService::dialogue},
+                                                      {"skipBtn", &InteractiveService::skipBtn}}};
+
+void InteractiveService::Configure(const engine::Json& v) { widgets_.Read(v); }
+
+void InteractiveService::Awake() {
+  widgets_.Resolve(*this);
+  if (auto* s = skipBtn.Get())
+    if (auto* b = s->GetComponent<engine::Button>())
+      b->onClick.Add(engine::Action<>::Bind(this, &InteractiveService::SkipStep));
+}
+
+void InteractiveService::Start() {
+  stageIterator = 0;
+  stepIterator = 0;
+  TryLoadEpisodes();
+}
+
+void InteractiveService::TryLoadEpisodes() {
+  if (LoadEpisode()) return;
+  ++stageIterator;
+  stepIterator = 0;
+  if (!LoadEpisode()) Finish();
+}
+
+bool InteractiveService::LoadEpisode() {
+  const std::string path =
+      PathLoad() + "/Stage_" + std::to_string(stageIterator) + "/step_" + std::to_string(stepIterator);
+  // Steps are found by probing, so a missing one is the normal end of a stage: no error line.
+  if (!engine::Templates::Exists(path)) return false;
+  engine::GameObject* obj = engine::Templates::Instantiate(path, trTutorial ? &trTutorial->GetTransform() : nullptr);
+  if (!obj) return false;
+  stepObject_ = obj;
+  curentStep = obj->GetComponent<IReleaseble>();
+  if (curentStep) curentStep->Init(this);
+  else Logger::LogError("Part tutorial step ", path, " has nothing that completes it; it stays until skipped");
+  return true;
+}
+
+void InteractiveService::OnCompleteStep() {
+  if (finished_) return;
+  if (auto* obj = stepObject_.Get()) {
+    // Hidden at once (its wait stops) and gone at the end of the frame: the event that
+    // completed it may still be running.
+    obj->SetActive(false);
+    engine::GameObject::Destroy(obj);
+  }
+  stepObject_.Reset();
+  curentStep = nullptr;
+  ++stepIterator;
+  SaveProgress();
+  TryLoadEpisodes();
+}
+
+void InteractiveService::SaveProgress() {
+  if (keySaveTutor.empty()) {
+    Logger::LogError("Part tutorial ", Name(), " has no save key: its host will start it again");
+    return;
+  }
+  if (!engine::Prefs::HasKey(keySaveTutor)) engine::Prefs::SetInt(keySaveTutor, 1);
+}
+
+void InteractiveService::SkipStep() {
+  Logger::Log("Part tutorial ", Name(), " skipped at stage ", stageIterator, " step ", stepIterator);
+  Finish();
+}
+
+void InteractiveService::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  Logger::Log("tutorial part complete");
+  GetGameObject()->SetActive(false);
+  engine::GameObject::Destroy(GetGameObject());
+}
+
+}  // namespace Menu::Interactive
