@@ -9,6 +9,7 @@
 #include "modes/screens/CompainView.h"
 #include "modes/screens/LobbyView.h"
 #include "modes/screens/MarathonView.h"
+#include "modes/screens/TextQuestView.h"
 #include "modes/screens/WinRewardView.h"
 #include "shop/screens/RewardPopups.h"
 #include "social/screens/FriendsView.h"
@@ -30,8 +31,6 @@ T* View(Menu::ViewType type) {
 ScreenEventRef Safe(SafeAction<>* a) { return {a, nullptr}; }
 ScreenEventRef Plain(engine::Event<>* e) { return {nullptr, e}; }
 
-// The quests view and the new-content popup are not in the game yet: their triggers keep the
-// interface's defaults (a log line, no event).
 class StoryToScreens : public Menu::Story::StoryScreens {
  public:
   ScreenEventRef Find(Menu::ViewType type, ScreenEvent e) override {
@@ -73,7 +72,8 @@ class StoryToScreens : public Menu::Story::StoryScreens {
         if (auto* v = View<Menu::Reward::WinRewardView>(type)) return Safe(&v->OnTakeReward);
         break;
       case ScreenEvent::QuestRewardTaken:
-        return StoryScreens::Find(type, e);
+        if (auto* v = View<Menu::TextQuest::TextQuestView>(type)) return Safe(&v->OnTakeQuestReward);
+        break;
     }
     return {};
   }

@@ -92,7 +92,7 @@ def event_row():
                              text('', 24, 'white', 'MiddleLeft', bold=True)], active=False),
         node('InactiveTitle', [rect((140, 0), (360, 36), (0, 0.5), pivot=(0, 0.5)),
                                text('', 24, '#CFD8DC', 'MiddleLeft', bold=True)]),
-        timer('Timer', (620, 0), (260, 64), (0, 0.5)),
+        timer('Timer', (600, 0), (260, 64), (0, 0.5)),
         node('Go', [rect((-170, 0), (180, 56), (1, 0.5)), image('#2E7D32', raycastTarget=False)],
              [node('Label', [fill(), text('sl_to_event', 20, 'white', local=True)])], active=False),
         node('Closed', [rect((-170, 0), (180, 56), (1, 0.5)), image('#546E7A', raycastTarget=False)],
