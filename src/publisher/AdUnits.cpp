@@ -40,9 +40,9 @@ void AdUnitsDataFull::Read(const engine::Json& values, const std::string& contex
 }
 
 AdUnitStrings ToStrings(const IAdUnitsData& u) {
-  return {u.GetAppId(),         u.GetBannerLow(),         u.GetBannerMedium(),     u.GetBannerHigh(),
+  return {u.GetAppId(),           u.GetBannerLow(),          u.GetBannerMedium(),     u.GetBannerHigh(),
           u.GetInterstitialLow(), u.GetInterstitialMedium(), u.GetInterstitialHigh(), u.GetRewardLow(),
-          u.GetRewardMedium(),  u.GetRewardHigh()};
+          u.GetRewardMedium(),    u.GetRewardHigh()};
 }
 
 void AdUnitsData::Configure(const engine::Json& values) {
@@ -95,8 +95,7 @@ std::unique_ptr<AdUnitsData> AdUnitsDummy::SetData() const {
   auto data = std::make_unique<AdUnitsData>();
   if (engine::Application::Platform() == engine::RuntimePlatform::IPhonePlayer)
     data->SetDummyData(m_iOSAdmob, m_iOSFacebook, m_iOSKadroAds, m_iOSAppLovin, AdUnitsDataShort{});
-  else
-    data->SetDummyData(m_androidAdmob, m_androidFacebook, m_androidKadroAds, m_androidAppLovin, m_androidHuaweiAds);
+  else data->SetDummyData(m_androidAdmob, m_androidFacebook, m_androidKadroAds, m_androidAppLovin, m_androidHuaweiAds);
   return data;
 }
 

@@ -59,7 +59,8 @@ TEST(PublisherKitE2E, TheDesktopRunAddsTheFourAdNetworksAndARatingReachesTheRepo
 
   // The rate popup's confirmation: RateServer::Message(stars, "") towards the usage-report
   // endpoint, here the stand-in's report service.
-  GameConfig::Set(engine::Json{{"usageReportUrl", server.Url()}, {"reportAccessToken", "E2eReportTokenPlaceholder0000000"}});
+  GameConfig::Set(
+      engine::Json{{"usageReportUrl", server.Url()}, {"reportAccessToken", "E2eReportTokenPlaceholder0000000"}});
   RateServer::Message(5, "");
   auto& http = engine::Http::Current();
   for (int i = 0; i < 1000 && http.InFlight() > 0; ++i) http.Wait(10);

@@ -1,8 +1,7 @@
 // The error and rating reports against a loopback report service: the form and its order, the
 // address with the app number and the access token, and that the caller never waits.
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>

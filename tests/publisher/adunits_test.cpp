@@ -1,13 +1,14 @@
 // The ad-unit tables and the notifiers: the shipped kit template's tables reach the plugin ten
 // strings a network in the plugin's order (the HuAds network on the phone platform only), the
 // off-device client hands the kit its platform's set, and each kind of notifier registers once.
+#include "publisher/AdUnits.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Templates.h"
 #include "engine/platform/Application.h"
-#include "publisher/AdUnits.h"
 #include "publisher/AdsNotifiers.h"
 #include "publisher/DarvAds.h"
 #include "support/core/StartupFixture.h"
@@ -20,7 +21,7 @@ using namespace Darv::Ads;
 using namespace Darv::Ads::Platforms;
 using Strings = std::vector<std::string>;
 
-constexpr const char* kOrder[] = {"m_AppId",          "m_bannerLow",          "m_bannerMedium",     "m_bannerHigh",
+constexpr const char* kOrder[] = {"m_AppId",           "m_bannerLow",          "m_bannerMedium",     "m_bannerHigh",
                                   "m_interstitialLow", "m_interstitialMedium", "m_interstitialHigh", "m_rewardLow",
                                   "m_rewardMedium",    "m_rewardHigh"};
 
@@ -130,10 +131,10 @@ TEST_F(AdUnitsTest, TheOffDeviceClientHandsTheKitItsPlatformsSetAndTheDesktopAdd
 }
 
 TEST_F(AdUnitsTest, TablesReadTheirIdsAndOnlyAFullTableHasAnAppId) {
-  const engine::Json authored = {{"m_AppId", "app-1"},           {"m_bannerLow", "b0"},      {"m_bannerMedium", "b1"},
-                                 {"m_bannerHigh", "b2"},         {"m_interstitialLow", "i0"}, {"m_interstitialMedium", "i1"},
-                                 {"m_interstitialHigh", "i2"},   {"m_rewardLow", "r0"},       {"m_rewardMedium", "r1"},
-                                 {"m_rewardHigh", "r2"}};
+  const engine::Json authored = {
+      {"m_AppId", "app-1"},        {"m_bannerLow", "b0"},          {"m_bannerMedium", "b1"},     {"m_bannerHigh", "b2"},
+      {"m_interstitialLow", "i0"}, {"m_interstitialMedium", "i1"}, {"m_interstitialHigh", "i2"}, {"m_rewardLow", "r0"},
+      {"m_rewardMedium", "r1"},    {"m_rewardHigh", "r2"}};
   const Strings nine = {"b0", "b1", "b2", "i0", "i1", "i2", "r0", "r1", "r2"};
   AdUnitsDataShort shortTable;
   AdUnitsDataFull fullTable;

@@ -125,8 +125,8 @@ TEST_F(JavaClients, StartingRegistersTheNotifiersAndSendsTheSettingsThenThePlugi
                      "AddNotifier_REWARD(" + notifier + ")", "ScenarioInit(boolean false, boolean true, boolean true)",
                      "SetNetworksParams(boolean true, boolean false, boolean false, boolean false, boolean false, "
                      "boolean false, boolean false, boolean false)",
-                     "AddNetworkAdmob(10 strings)", "AddNetworkFacebook(10 strings)",
-                     "AddNetworkKadroAds(10 strings)", "AddNetworkAppLovin(10 strings)", "AddNetworkHuAds(10 strings)",
+                     "AddNetworkAdmob(10 strings)", "AddNetworkFacebook(10 strings)", "AddNetworkKadroAds(10 strings)",
+                     "AddNetworkAppLovin(10 strings)", "AddNetworkHuAds(10 strings)",
                      "CreateBannerXml(boolean false, int 1, boolean false, String #000000)",
                      "InterstitialSetPeriodShow(int 60)", "Starting()"}));
   EXPECT_EQ(fake->CallsOf("getInstance")[0].className, "com.darvads.darvplugin.core.NotifierAdUnitType");

@@ -116,7 +116,6 @@ TEST_F(KitSplash, StartsBothKitsWhenAloneAndNeitherWhenTheAdsKitExists) {
   // The numbers the game writes do not depend on a locale, so none is set.
   EXPECT_EQ(std::setlocale(LC_ALL, nullptr), cLocale);
   EXPECT_EQ(std::locale().name(), cppLocale);
-
 }
 
 TEST_F(KitSplash, WhenTheLoaderMadeTheAdsKitTheSplashStartsNothingYetRunsAndLeaves) {
@@ -211,9 +210,10 @@ TEST_F(DemoPanels, TheAdsPanelStartsTheKitWithTheBannerAndEachButtonMakesItsCall
     ASSERT_TRUE(panel->Press("Set BgColor"));
     auto made = Made();
     ASSERT_EQ(made.size(), 1u);
-    EXPECT_NE(std::find_if(colours.begin(), colours.end(),
-                           [&](const std::string& c) { return made[0] == "BannerSetBackgroundColor(String " + c + ")"; }),
-              colours.end())
+    EXPECT_NE(
+        std::find_if(colours.begin(), colours.end(),
+                     [&](const std::string& c) { return made[0] == "BannerSetBackgroundColor(String " + c + ")"; }),
+        colours.end())
         << made[0];
   }
 

@@ -83,8 +83,14 @@ void GuiExample::Awake() {
   DarvAds::launching();
   Build(1.f / 3.f, 1.f / 8.f,
         {
-            {"Banner Show", [] { if (auto* k = Kit()) k->BannerShow(); }},
-            {"Banner Hide", [] { if (auto* k = Kit()) k->BannerHide(); }},
+            {"Banner Show",
+             [] {
+               if (auto* k = Kit()) k->BannerShow();
+             }},
+            {"Banner Hide",
+             [] {
+               if (auto* k = Kit()) k->BannerHide();
+             }},
             {"Set Bg", engine::WhileAlive(this, &GuiExample::ToggleBackground)},
             {"Set BgColor", engine::WhileAlive(this, &GuiExample::RandomBackgroundColor)},
             {"Set Gravity", engine::WhileAlive(this, &GuiExample::NextGravity)},
@@ -96,9 +102,18 @@ void GuiExample::Awake() {
              [] {
                if (auto* k = Kit()) Logger::Log("Reward get time to showing =", k->RewardGetTimeToShowing());
              }},
-            {"Reward Show", [] { if (auto* k = Kit()) k->RewardShow(nullptr, "keyTest", "valueTest"); }},
-            {"Reward Ignory Show", [] { if (auto* k = Kit()) k->RewardShowIgnore(nullptr, "keyTest", "valueTest"); }},
-            {"Quit", [] { if (auto* k = Kit()) k->AppQuit(); }},
+            {"Reward Show",
+             [] {
+               if (auto* k = Kit()) k->RewardShow(nullptr, "keyTest", "valueTest");
+             }},
+            {"Reward Ignory Show",
+             [] {
+               if (auto* k = Kit()) k->RewardShowIgnore(nullptr, "keyTest", "valueTest");
+             }},
+            {"Quit",
+             [] {
+               if (auto* k = Kit()) k->AppQuit();
+             }},
         });
 }
 
@@ -164,14 +179,26 @@ void GuiExample::Awake() {
   DarvExtra::Init();
   Build(1.f / 3.f, 1.f / 9.f,
         {
-            {"GetRateValue", [] { if (auto* k = Kit()) Logger::Log("GetRateValue: ", k->GetRateValue()); }},
+            {"GetRateValue",
+             [] {
+               if (auto* k = Kit()) Logger::Log("GetRateValue: ", k->GetRateValue());
+             }},
             {"ShowRate",
              [] {
                if (auto* k = Kit()) k->ShowRate(dg_onRateDialog([](int r) { Logger::Log("ShowRate: ", r); }));
              }},
-            {"Site", [] { if (auto* k = Kit()) k->ShowSite(); }},
-            {"MoreGames", [] { if (auto* k = Kit()) k->ShowMoreGames(); }},
-            {"Toast", [] { if (auto* k = Kit()) k->ShowToastShort("Toast test"); }},
+            {"Site",
+             [] {
+               if (auto* k = Kit()) k->ShowSite();
+             }},
+            {"MoreGames",
+             [] {
+               if (auto* k = Kit()) k->ShowMoreGames();
+             }},
+            {"Toast",
+             [] {
+               if (auto* k = Kit()) k->ShowToastShort("Toast test");
+             }},
             {"Popups _3",
              [] {
                if (auto* k = Kit())
@@ -203,7 +230,10 @@ void GuiExample::Awake() {
                    Logger::Log("InstallRefferere: ", referrer);
                  }));
              }},
-            {"TryQuit", [] { if (auto* k = Kit()) k->AppTryQuit(); }},
+            {"TryQuit",
+             [] {
+               if (auto* k = Kit()) k->AppTryQuit();
+             }},
         });
 }
 
