@@ -5,9 +5,6 @@
 // scenes of their own (the desktop's extras client answers the panel).
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "core/GameConfig.h"
 #include "engine/core/Json.h"
 #include "engine/io/Http.h"
@@ -18,13 +15,6 @@ namespace fs = std::filesystem;
 using namespace testsupport;
 
 namespace {
-
-std::string Read(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 size_t Occurrences(const std::string& text, const std::string& piece) {
   size_t n = 0;
@@ -43,7 +33,7 @@ TEST(PublisherKitE2E, TheDesktopRunAddsTheFourAdNetworksAndARatingReachesTheRepo
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["scene"], 1);
 
-  const std::string log = Read(dir / "game.log");
+  const std::string log = ReadTextFile(dir / "game.log");
   size_t last = 0;
   for (const char* network : {"AddNetworkAdmob", "AddNetworkFacebook", "AddNetworkKadroAds", "AddNetworkAppLovin"}) {
     SCOPED_TRACE(network);
@@ -125,7 +115,7 @@ TEST(PublisherKitE2E, TheExtrasDemoPanelsButtonsReachTheDesktopClient) {
                             shot.string() + "\n",
                         100, 0.05, "en_US.UTF-8", "--scene ExtrasDemo");
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
-  const std::string log = Read(dir / "game.log");
+  const std::string log = ReadTextFile(dir / "game.log");
   EXPECT_NE(log.find("GetRateValue: 0"), std::string::npos) << "see " << (dir / "game.log");
   // The desktop's own device data, each value under its label.
   EXPECT_NE(log.find("PackageName: com.sidehill.racing"), std::string::npos);

@@ -15,7 +15,9 @@
 #include "publisher/DarvExtra.h"
 #include "publisher/DarvPreloader.h"
 #include "publisher/DarvSupport.h"
+#if RACING_DEVELOPER
 #include "publisher/dev/GuiExamples.h"
+#endif
 #include "support/core/StartupFixture.h"
 #include "support/io/LogCapture.h"
 #include "support/platform/FakeJavaBridge.h"
@@ -138,7 +140,9 @@ TEST_F(KitSplash, TheSupportWrappersAnswerSafelyWithoutAKit) {
   EXPECT_EQ(DarvSupport::m_sharePictureText, "Look that i drew!");
 }
 
-/// The demo panels on the phone platform, against the recording bridge.
+#if RACING_DEVELOPER
+
+/// The demo panels (developer builds) on the phone platform, against the recording bridge.
 class DemoPanels : public KitSplash {
  protected:
   void SetUp() override {
@@ -168,6 +172,19 @@ class DemoPanels : public KitSplash {
     fake->ClearCalls();
     return out;
   }
+  /// A button and the one plugin call its press makes.
+  struct Case {
+    const char* caption;
+    std::string call;
+  };
+  void ExpectCalls(Darv::DemoPanel& panel, std::initializer_list<Case> cases) {
+    for (auto& c : cases) {
+      SCOPED_TRACE(c.caption);
+      ASSERT_TRUE(panel.Press(c.caption));
+      EXPECT_EQ(Made(), Strings{c.call});
+    }
+  }
+
   std::shared_ptr<testsupport::FakeJavaBridge> fake;
 };
 
@@ -180,31 +197,23 @@ TEST_F(DemoPanels, TheAdsPanelStartsTheKitWithTheBannerAndEachButtonMakesItsCall
   // The start shows the banner on its background strip.
   EXPECT_EQ(Made(), (Strings{"BannerShow()", "BannerSetBackground(boolean true)"}));
 
-  const struct {
-    const char* caption;
-    Strings calls;
-  } cases[] = {
-      {"Banner Show", {"BannerShow()"}},
-      {"Banner Hide", {"BannerHide()"}},
-      {"Set Bg", {"BannerSetBackground(boolean true)"}},
-      {"Set Bg", {"BannerSetBackground(boolean false)"}},
-      {"Set Gravity", {"BannerSetGravity(int 5)"}},  // Bottom, then BottomRight, TopLeft, Top, ...
-      {"Set Gravity", {"BannerSetGravity(int 2)"}},
-      {"Set Gravity", {"BannerSetGravity(int 0)"}},
-      {"Set Gravity", {"BannerSetGravity(int 3)"}},
-      {"Set Gravity", {"BannerSetGravity(int 4)"}},
-      {"Set Gravity", {"BannerSetGravity(int 1)"}},
-      {"Inter Show", {"InterstitialShow()"}},
-      {"Reward Get Time", {"RewardGetTimeToShowing()"}},
-      {"Reward Show", {"RewardShow(boolean false, String keyTest, String valueTest)"}},
-      {"Reward Ignory Show", {"RewardShow(boolean true, String keyTest, String valueTest)"}},
-      {"Quit", {"AppQuit()"}},
-  };
-  for (auto& c : cases) {
-    SCOPED_TRACE(c.caption);
-    ASSERT_TRUE(panel->Press(c.caption));
-    EXPECT_EQ(Made(), c.calls);
-  }
+  ExpectCalls(*panel, {
+                          {"Banner Show", "BannerShow()"},
+                          {"Banner Hide", "BannerHide()"},
+                          {"Set Bg", "BannerSetBackground(boolean true)"},
+                          {"Set Bg", "BannerSetBackground(boolean false)"},
+                          {"Set Gravity", "BannerSetGravity(int 5)"},  // Bottom, then BottomRight, TopLeft, Top, ...
+                          {"Set Gravity", "BannerSetGravity(int 2)"},
+                          {"Set Gravity", "BannerSetGravity(int 0)"},
+                          {"Set Gravity", "BannerSetGravity(int 3)"},
+                          {"Set Gravity", "BannerSetGravity(int 4)"},
+                          {"Set Gravity", "BannerSetGravity(int 1)"},
+                          {"Inter Show", "InterstitialShow()"},
+                          {"Reward Get Time", "RewardGetTimeToShowing()"},
+                          {"Reward Show", "RewardShow(boolean false, String keyTest, String valueTest)"},
+                          {"Reward Ignory Show", "RewardShow(boolean true, String keyTest, String valueTest)"},
+                          {"Quit", "AppQuit()"},
+                      });
   const Strings colours = {"#FF0000", "#00FF00", "#0000FF", "#7F7F7F", "#FFEA04"};
   for (int i = 0; i < 5; ++i) {
     ASSERT_TRUE(panel->Press("Set BgColor"));
@@ -232,23 +241,16 @@ TEST_F(DemoPanels, TheExtrasPanelMakesEachExtrasCall) {
   ASSERT_NE(panel, nullptr);
   ASSERT_NE(DarvExtra::get(), nullptr);
   Made();
-  const struct {
-    const char* caption;
-    Strings calls;
-  } cases[] = {
-      {"GetRateValue", {"GetRateValue()"}},
-      {"ShowRate", {"ShowRateDialog(int 10)"}},
-      {"Toast", {"ToastShow(int 1, String Toast test)"}},
-      {"Popups _3", {"PopupsShow(String title, String mess, String ok, String cancel, String laiter)"}},
-      {"RP_Camera", {"CheckPermissionCamera()"}},
-      {"Data", {"GetData()"}},
-      {"TryQuit", {"AppTryQuitShow(int 10)"}},
-  };
-  for (auto& c : cases) {
-    SCOPED_TRACE(c.caption);
-    ASSERT_TRUE(panel->Press(c.caption));
-    EXPECT_EQ(Made(), c.calls);
-  }
+  ExpectCalls(*panel,
+              {
+                  {"GetRateValue", "GetRateValue()"},
+                  {"ShowRate", "ShowRateDialog(int 10)"},
+                  {"Toast", "ToastShow(int 1, String Toast test)"},
+                  {"Popups _3", "PopupsShow(String title, String mess, String ok, String cancel, String laiter)"},
+                  {"RP_Camera", "CheckPermissionCamera()"},
+                  {"Data", "GetData()"},
+                  {"TryQuit", "AppTryQuitShow(int 10)"},
+              });
   // The two pages open in the browser, not through the plugin.
   openedUrls.clear();
   ASSERT_TRUE(panel->Press("Site"));
@@ -257,5 +259,7 @@ TEST_F(DemoPanels, TheExtrasPanelMakesEachExtrasCall) {
   EXPECT_TRUE(Made().empty());
   EXPECT_FALSE(panel->Press("No such button"));
 }
+
+#endif
 
 }  // namespace
