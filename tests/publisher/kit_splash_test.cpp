@@ -76,7 +76,7 @@ TEST_F(KitSplash, FadesTheLogoInAndOutThenTheBackgroundThenLoadsSceneOneAtAnyFra
     EXPECT_NEAR(fonGone - logoGone, 0.83, 2 * dt);
     EXPECT_LE(peak, 1.f + 0.8f * static_cast<float>(dt) + 1e-4f);  // overshoots by one frame at most
     EXPECT_EQ(runtime->Scenes().ActiveSceneIndex(), 1);
-    EXPECT_NEAR(fonGone, 1.25 + 1.12 + 0.83, 3 * dt);
+    EXPECT_NEAR(fonGone, 1.25 + 1.12 + 0.83, 5 * dt);  // each phase ends on a frame
     EXPECT_LT(t - fonGone, 0.2) << "scene 1 follows the last fade";
     runtime->Scenes().SetBuildList({"KitSplash", "After"});
   }
