@@ -40,7 +40,8 @@ constexpr const char* kUsage =
     "  --state FILE        write the game's state as JSON at exit\n"
     "  --log               print the log\n"
     "  --renderer MODE     auto (the default), gpu or software: how a window is drawn\n"
-    "  --scene NAME        start in a developer scene (RaceLauncher, PlaybackLauncher; developer builds)\n";
+    "  --scene NAME        start in a developer scene (RaceLauncher, PlaybackLauncher, AdsDemo,\n"
+    "                      ExtrasDemo, KitSplash; developer builds)\n";
 
 std::string DefaultDataDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/racing";

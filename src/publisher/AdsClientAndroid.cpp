@@ -1,7 +1,9 @@
 #include "publisher/AdsClientAndroid.h"
 
 #include "core/Logger.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
+#include "publisher/AdUnits.h"
 #include "publisher/JavaNames.h"
 
 namespace Darv::Ads {
@@ -68,9 +70,8 @@ void ClientAndroid::SetNetworksParams(bool isAdmob, bool isFacebook, bool isKadr
                                            isDarvAdvertising, isHuAds, isAppLovin));
 }
 
-std::shared_ptr<AdUnitsData> ClientAndroid::GetAdUnitsData(engine::GameObject&) {
-  // The kit template carries no Android ad-unit table: there are no unit ids to send.
-  return nullptr;
+engine::Ref<AdUnitsData> ClientAndroid::GetAdUnitsData(engine::GameObject& kit) {
+  return kit.GetComponent<AdUnitsAndroid>();
 }
 
 void ClientAndroid::AddNetwork(const char* method, const AdUnitStrings& units) {

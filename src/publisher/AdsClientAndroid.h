@@ -22,7 +22,8 @@ class ClientAndroid : public IClient {
   void ScenarioInit(bool bannerIsUse, bool interstitialIsUse, bool rewardIsUse) override;
   void SetNetworksParams(bool isAdmob, bool isFacebook, bool isKadroAds, bool isCrossPromotion, bool isExchange,
                          bool isDarvAdvertising, bool isHuAds, bool isAppLovin) override;
-  std::shared_ptr<AdUnitsData> GetAdUnitsData(engine::GameObject& kit) override;
+  /// The kit object's AdUnitsAndroid component; null when it has none.
+  engine::Ref<AdUnitsData> GetAdUnitsData(engine::GameObject& kit) override;
   void AddNetworkAdmob(const AdUnitStrings& units) override;
   void AddNetworkFacebook(const AdUnitStrings& units) override;
   void AddNetworkKadroAds(const AdUnitStrings& units) override;

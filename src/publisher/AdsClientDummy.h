@@ -1,5 +1,8 @@
 #pragma once
 // The ads client where no publisher plugin exists: starts at once, never has an ad to show.
+#include <memory>
+
+#include "publisher/AdUnits.h"
 #include "publisher/AdsTypes.h"
 
 namespace Darv::Ads::Platforms::Dummy {
@@ -10,12 +13,15 @@ class ClientDummy : public IClient {
   void ApplicationPause(bool) override {}
   void ScenarioInit(bool, bool, bool) override {}
   void SetNetworksParams(bool, bool, bool, bool, bool, bool, bool, bool) override {}
-  std::shared_ptr<AdUnitsData> GetAdUnitsData(engine::GameObject&) override { return nullptr; }
-  void AddNetworkAdmob(const AdUnitStrings&) override {}
-  void AddNetworkFacebook(const AdUnitStrings&) override {}
-  void AddNetworkKadroAds(const AdUnitStrings&) override {}
-  void AddNetworkAppLovin(const AdUnitStrings&) override {}
-  void AddNetworkHuAds(const AdUnitStrings&) override {}
+  /// The tables the kit object's AdUnitsDummy builds for this platform, kept by the client; null
+  /// (logged) when the kit object has none.
+  engine::Ref<AdUnitsData> GetAdUnitsData(engine::GameObject& kit) override;
+  /// Each network added is logged by name, with how many of its ids are set (never the ids).
+  void AddNetworkAdmob(const AdUnitStrings& units) override { LogNetwork("AddNetworkAdmob", units); }
+  void AddNetworkFacebook(const AdUnitStrings& units) override { LogNetwork("AddNetworkFacebook", units); }
+  void AddNetworkKadroAds(const AdUnitStrings& units) override { LogNetwork("AddNetworkKadroAds", units); }
+  void AddNetworkAppLovin(const AdUnitStrings& units) override { LogNetwork("AddNetworkAppLovin", units); }
+  void AddNetworkHuAds(const AdUnitStrings& units) override { LogNetwork("AddNetworkHuAds", units); }
   void CreateBannerXml(bool, int, bool, const std::string&) override {}
   /// Reports the start at once.
   void Starting() override { mi_onPlatform.OnStarting(); }
@@ -33,7 +39,9 @@ class ClientDummy : public IClient {
   void AppQuit() override {}
 
  private:
+  static void LogNetwork(const char* call, const AdUnitStrings& units);
   IOnPlatform& mi_onPlatform;
+  std::unique_ptr<AdUnitsData> adUnits_;
 };
 
 }  // namespace Darv::Ads::Platforms::Dummy

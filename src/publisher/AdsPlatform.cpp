@@ -4,6 +4,7 @@
 #include "core/MainThreadDispatcher.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
+#include "publisher/AdUnits.h"
 #include "publisher/AdsClientAndroid.h"
 #include "publisher/AdsClientDummy.h"
 #include "publisher/AdsNotifiers.h"
@@ -24,7 +25,7 @@ std::string GetColorConversion(engine::Color color) {
 
 namespace Platforms {
 
-std::shared_ptr<AdUnitsData> Platform::m_adUnitsData;
+engine::Ref<AdUnitsData> Platform::m_adUnitsData;
 
 Platform& Platform::Instance() {
   static Platform p;
@@ -34,7 +35,7 @@ Platform& Platform::Instance() {
 void Platform::ForgetPending() {
   mDel_onStarting = nullptr;
   mDel_onInterstitialClosed = nullptr;
-  m_adUnitsData.reset();
+  m_adUnitsData.Reset();
 }
 
 namespace {
@@ -86,17 +87,20 @@ void Platform::SetAdUnitData(bool isTesting, engine::GameObject& kit) {
   (void)isTesting;
   if (!mi_client) return;
   m_adUnitsData = mi_client->GetAdUnitsData(kit);
-  if (!m_adUnitsData) {
+  const AdUnitsData* units = m_adUnitsData.Get();
+  if (!units) {
     // Without unit tables no network can be added; the kit still starts.
     Logger::LogWarning("Ads kit has no ad-unit tables; no ad networks are added");
     return;
   }
-  mi_client->AddNetworkAdmob(m_adUnitsData->admob);
-  mi_client->AddNetworkFacebook(m_adUnitsData->facebook);
-  mi_client->AddNetworkKadroAds(m_adUnitsData->kadroAds);
-  mi_client->AddNetworkAppLovin(m_adUnitsData->appLovin);
+  mi_client->AddNetworkAdmob(ToStrings(units->GetAdmob()));
+  mi_client->AddNetworkFacebook(ToStrings(units->GetFacebook()));
+  mi_client->AddNetworkKadroAds(ToStrings(units->GetKadroGameId()));
+  mi_client->AddNetworkAppLovin(ToStrings(units->GetAppLovin()));
   // The HuAds network exists only on the phone platform.
-  if (PhoneBuild()) mi_client->AddNetworkHuAds(m_adUnitsData->huAds);
+  if (!PhoneBuild()) return;
+  if (const IAdUnitsData* huAds = units->GetHuAds()) mi_client->AddNetworkHuAds(ToStrings(*huAds));
+  else Logger::LogWarning("Ads kit's ad-unit tables have no HuAds table; that network is not added");
 }
 
 void Platform::CreateBannerXml(bool startAwake, int gravity, bool isBackground, engine::Color color) {

@@ -57,14 +57,15 @@ class Platform : public KitPlatform<Platform, IOnPlatform, IClient, InitArgs> {
   void OnInterstitialClosed() override;
 
   IClient* Client() const { return mi_client.get(); }
-  static std::shared_ptr<AdUnitsData> AdUnits() { return m_adUnitsData; }
+  /// The ad-unit tables the last start sent; null before it, or when the kit had none.
+  static AdUnitsData* AdUnits() { return m_adUnitsData.Get(); }
 
  private:
   friend class KitPlatform<Platform, IOnPlatform, IClient, InitArgs>;
   void ForgetPending();
   dg_OnStarting mDel_onStarting;
   dg_OnInterstitialClosed mDel_onInterstitialClosed;
-  static std::shared_ptr<AdUnitsData> m_adUnitsData;
+  static engine::Ref<AdUnitsData> m_adUnitsData;
 };
 
 }  // namespace Darv::Ads::Platforms

@@ -7,6 +7,7 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class GameObject;
@@ -44,14 +45,13 @@ using dg_OnRewardedNotifier = engine::Action<bool, std::string, std::string>;
 /// The ten ad-unit strings of one network: app id, banner low/medium/high, interstitial
 /// low/medium/high, reward low/medium/high.
 using AdUnitStrings = std::array<std::string, 10>;
-struct AdUnitsData {
-  AdUnitStrings admob, facebook, kadroAds, appLovin, huAds;
-};
 
 /// "#RRGGBB" from a colour (alpha dropped; each channel truncated to 0..255).
 std::string GetColorConversion(engine::Color color);
 
 namespace Platforms {
+
+class AdUnitsData;
 
 /// The ads interface every caller in the game goes through.
 class IDarvAds {
@@ -94,7 +94,9 @@ class IClient {
   virtual void ScenarioInit(bool bannerIsUse, bool interstitialIsUse, bool rewardIsUse) = 0;
   virtual void SetNetworksParams(bool isAdmob, bool isFacebook, bool isKadroAds, bool isCrossPromotion, bool isExchange,
                                  bool isDarvAdvertising, bool isHuAds, bool isAppLovin) = 0;
-  virtual std::shared_ptr<AdUnitsData> GetAdUnitsData(engine::GameObject& kit) = 0;
+  /// The kit object's ad-unit tables; null when it carries none the client can use. The tables
+  /// live on the kit object or in the client.
+  virtual engine::Ref<AdUnitsData> GetAdUnitsData(engine::GameObject& kit) = 0;
   virtual void AddNetworkAdmob(const AdUnitStrings& units) = 0;
   virtual void AddNetworkFacebook(const AdUnitStrings& units) = 0;
   virtual void AddNetworkKadroAds(const AdUnitStrings& units) = 0;

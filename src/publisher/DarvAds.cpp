@@ -8,6 +8,7 @@
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/platform/Application.h"
+#include "publisher/DarvSupport.h"
 
 namespace Darv::Ads {
 
@@ -148,6 +149,13 @@ bool DarvAds::Init() {
 void DarvAds::launching(Darv::Ads::dg_OnStarting callback) {
   if (auto* a = mi_darvAds.Get()) a->Starting(callback);
   else Logger::LogError("Ads kit started before it was created");
+}
+
+void DarvAds::launching() { launching(Darv::Ads::dg_OnStarting(&DarvAds::Onlaunching)); }
+
+void DarvAds::Onlaunching() {
+  DarvSupport::BannerShow();
+  if (auto* ads = get()) ads->BannerSetBackground(true);
 }
 
 Darv::Ads::Platforms::IDarvAds* DarvAds::get() { return mi_darvAds.Get(); }

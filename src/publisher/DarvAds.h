@@ -79,6 +79,10 @@ class DarvAds : public Darv::Ads::Ads {
   static bool Init();
   /// Starts the kit with a start callback.
   static void launching(Darv::Ads::dg_OnStarting callback);
+  /// Starts the kit with Onlaunching as its start callback (the demo panel's start).
+  static void launching();
+  /// Shows the banner, on its background strip.
+  static void Onlaunching();
   /// The ads interface; null until Init has run (or after its object is gone).
   static Darv::Ads::Platforms::IDarvAds* get();
   /// The kit facade; null until Init.

@@ -4,12 +4,15 @@
 #include "engine/core/Hook.h"
 #include "engine/core/Runtime.h"
 #include "net/Retrayer.h"
+#include "publisher/AdUnits.h"
 #include "publisher/DarvAds.h"
 #include "publisher/DarvExtra.h"
+#include "publisher/DarvPreloader.h"
 #include "publisher/LogServer.h"
 #if RACING_DEVELOPER
 #include "core/GameConfig.h"
 #include "engine/core/StateReport.h"
+#include "publisher/dev/GuiExamples.h"
 #include "publisher/dev/ScriptedAdsClient.h"
 #endif
 
@@ -25,6 +28,16 @@ class PublisherCrashReports : public ICrashReporter {
 void RegisterPublisherFeature(GameFeatures& f) {
   f.Component<DarvAds>("DarvAds");
   f.Component<DarvExtra>("DarvExtra");
+  // The ad-unit tables the kit template carries.
+  f.Component<Darv::Ads::Platforms::AdUnitsData>("AdUnitsData");
+  f.Component<Darv::Ads::Platforms::Android::AdUnitsAndroid>("AdUnitsAndroid");
+  f.Component<Darv::Ads::Platforms::iOS::AdUnitsiOS>("AdUnitsiOS");
+  f.Component<Darv::Ads::Platforms::Dummy::AdUnitsDummy>("AdUnitsDummy");
+  f.Component<DarvPreloader>("DarvPreloader");
+#if RACING_DEVELOPER
+  f.Component<Darv::Ads::GuiExample>("Darv::Ads::GuiExample");
+  f.Component<Darv::Extra::GuiExample>("Darv::Extra::GuiExample");
+#endif
   f.Hook([] {
     engine::Hook<ICrashReporter>::Install(std::make_shared<PublisherCrashReports>());
     // An exception that escapes a routine, after the runtime has logged it; the game goes on.

@@ -1,7 +1,12 @@
 // The error and rating reports against a loopback report service: the form and its order, the
 // address with the app number and the access token, and that the caller never waits.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <mutex>
 
 #include "core/GameConfig.h"
@@ -152,6 +157,38 @@ TEST_F(ReportsTest, AnEndpointThatIsNotConfiguredSendsNothing) {
   LogServer::Message("t", "d");
   EXPECT_EQ(engine::Http::Current().InFlight(), 0u);
   EXPECT_TRUE(WaitFor(0).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportsTest, AReportToAnEndpointThatNeverAnswersEndsAtItsTimeOutAndLeavesNoTrace) {
+  // A port that takes the connection and never answers: only the report's own time-out ends it.
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+  GameConfig::Set(engine::Json{{"usageReportUrl", "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port))},
+                               {"reportAccessToken", kToken}});
+  testio::GameLogCapture logs;
+  RateServer::Message(5, "");
+  auto& http = engine::Http::Current();
+  EXPECT_EQ(http.InFlight(), 1u) << "the caller has returned; the report goes on in the background";
+  // Polled well past the time-out: the job must have ended by itself by then.
+  const auto start = std::chrono::steady_clock::now();
+  while (http.InFlight() > 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(15)) http.Wait(50);
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ::close(listener);
+  EXPECT_EQ(http.InFlight(), 0u);
+  EXPECT_LE(took, LogServer::kTimeoutSeconds + 2);
+  EXPECT_EQ(logs.Count(engine::LogLevel::Debug, {"responce code: 0"}), 1);
+  EXPECT_TRUE(received.empty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/MainThread.h"
 #include "engine/platform/Application.h"
+#include "publisher/AdUnits.h"
 #include "publisher/AdsNotifiers.h"
 #include "publisher/DarvAds.h"
 #include "support/core/StartupFixture.h"
@@ -30,11 +31,12 @@ class RecordingClient : public Platforms::IClient {
     log_.push_back("SetNetworksParams " + std::to_string(a) + std::to_string(f) + std::to_string(k) +
                    std::to_string(c) + std::to_string(e) + std::to_string(d) + std::to_string(h) + std::to_string(l));
   }
-  std::shared_ptr<AdUnitsData> GetAdUnitsData(engine::GameObject&) override {
+  engine::Ref<Platforms::AdUnitsData> GetAdUnitsData(engine::GameObject&) override {
     log_.push_back("GetAdUnitsData");
-    auto d = std::make_shared<AdUnitsData>();
-    d->admob[0] = "admob-app";
-    return d;
+    Platforms::AdUnitsDataFull admob;
+    admob.m_AppId = "admob-app";
+    units_.SetDummyData(admob, {}, {}, {}, {});
+    return &units_;
   }
   void AddNetworkAdmob(const AdUnitStrings& u) override { log_.push_back("AddNetworkAdmob " + u[0]); }
   void AddNetworkFacebook(const AdUnitStrings&) override { log_.push_back("AddNetworkFacebook"); }
@@ -61,6 +63,7 @@ class RecordingClient : public Platforms::IClient {
 
  private:
   std::vector<std::string>& log_;
+  Platforms::AdUnitsData units_;
 };
 
 class AdsTest : public testsupport::StartupFixture {

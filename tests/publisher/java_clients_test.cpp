@@ -108,6 +108,11 @@ TEST_F(JavaClients, StartingRegistersTheNotifiersAndSendsTheSettingsThenThePlugi
   Strings sent;
   for (auto& c : fake->Calls()) {
     if (c.kind == "field" || c.kind == "new") continue;
+    // The ad-unit tables' ten strings are checked with the tables themselves.
+    if (c.member.rfind("AddNetwork", 0) == 0) {
+      sent.push_back(c.member + "(" + std::to_string(c.args.size()) + " strings)");
+      continue;
+    }
     std::string line = c.member + "(";
     for (size_t i = 0; i < c.args.size(); ++i) line += (i ? ", " : "") + c.args[i];
     sent.push_back(line + ")");
@@ -120,6 +125,8 @@ TEST_F(JavaClients, StartingRegistersTheNotifiersAndSendsTheSettingsThenThePlugi
                      "AddNotifier_REWARD(" + notifier + ")", "ScenarioInit(boolean false, boolean true, boolean true)",
                      "SetNetworksParams(boolean true, boolean false, boolean false, boolean false, boolean false, "
                      "boolean false, boolean false, boolean false)",
+                     "AddNetworkAdmob(10 strings)", "AddNetworkFacebook(10 strings)", "AddNetworkKadroAds(10 strings)",
+                     "AddNetworkAppLovin(10 strings)", "AddNetworkHuAds(10 strings)",
                      "CreateBannerXml(boolean false, int 1, boolean false, String #000000)",
                      "InterstitialSetPeriodShow(int 60)", "Starting()"}));
   EXPECT_EQ(fake->CallsOf("getInstance")[0].className, "com.darvads.darvplugin.core.NotifierAdUnitType");

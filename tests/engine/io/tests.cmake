@@ -24,3 +24,7 @@ endif()
 
 # The loopback servers of tests/support/io use cpp-httplib, which Debian ships compiled.
 target_link_libraries(test_support PUBLIC PkgConfig::HTTPLIB)
+
+# Some tests open a device store or the stand-in's database with SQLite themselves; a shared
+# engine library does not pass its SQLite on, so the tests get it here.
+target_link_libraries(test_support PUBLIC SQLite::SQLite3)

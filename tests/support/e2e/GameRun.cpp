@@ -16,12 +16,14 @@ namespace fs = std::filesystem;
 
 namespace testsupport {
 
-engine::Json ReadJsonFile(const fs::path& file) {
+std::string ReadTextFile(const fs::path& file) {
   std::ifstream in(file);
   std::stringstream ss;
   ss << in.rdbuf();
-  return engine::Json::parse(ss.str(), nullptr, false);
+  return ss.str();
 }
+
+engine::Json ReadJsonFile(const fs::path& file) { return engine::Json::parse(ReadTextFile(file), nullptr, false); }
 
 int QuestProgress(const engine::Json& state, int id) {
   if (!state.contains("quests") || !state["quests"].contains("list")) return -1;

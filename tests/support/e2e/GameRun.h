@@ -26,6 +26,8 @@ GameRun RunGame(const DevServerProcess& server, const std::filesystem::path& dir
                 double frameSeconds = 0.02, const std::string& locale = "en_US.UTF-8",
                 const std::string& extraArgs = "");
 
+/// A text file the run wrote (its log, say); empty when unreadable.
+std::string ReadTextFile(const std::filesystem::path& file);
 /// A JSON file the run wrote (a `state` command's report); discarded JSON when unreadable.
 engine::Json ReadJsonFile(const std::filesystem::path& file);
 /// The progress of daily quest id in a state report; -1 when the report lists no such quest.
