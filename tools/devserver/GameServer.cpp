@@ -282,6 +282,7 @@ void GameServer::Routes() {
   InstallAutoRace();
   InstallFriends();
   InstallChests();
+  InstallSeasonal();
   for (auto& [path, key] : tablePaths) {
     std::string k = key;
     routes[path] = {true, [this, k](Call& c) { return StaticTable(c, k); }};
@@ -632,6 +633,14 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
     }
     if (j.contains("freeChests")) {
       std::string error = SetFreeChests(j["freeChests"]);
+      if (!error.empty()) {
+        res.status = 400;
+        res.set_content(Json{{"error", error}}.dump(), "application/json");
+        return;
+      }
+    }
+    if (j.contains("seasonalWeek")) {
+      std::string error = SetSeasonalWeek(j["seasonalWeek"]);
       if (!error.empty()) {
         res.status = 400;
         res.set_content(Json{{"error", error}}.dump(), "application/json");
