@@ -118,7 +118,9 @@ TEST_F(NewContentTest, EachRowShowsItsKindTitleAndParts) {
     EXPECT_EQ(popup->GetNewContentType(), c.kind);
     const std::string title = *c.title ? Localizer::GetTextLocalize(c.title) : "";
     EXPECT_EQ(popup->StateJson()["title"], title);
-    if (*c.title) EXPECT_NE(title, c.title) << "the title key is in the tables";
+    if (*c.title) {
+      EXPECT_NE(title, c.title) << "the title key is in the tables";
+    }
     // The skin's buttons wait for its reveal.
     EXPECT_EQ(Shown(), c.shown);
     ui->CloseWindow(ViewType::PopupOpenNewContent, false);
@@ -190,8 +192,11 @@ TEST_F(NewContentTest, TheOpenButtonLeadsToTheContentWithTheLobbyOrTheViewUnderA
       ParentViewPtr back = target->GetParentView()->previous;
       ASSERT_NE(back, nullptr);
       EXPECT_EQ(back->viewType, ViewType::Lobby);
-      if (withViewUnder) EXPECT_EQ(back, under) << "the view under the popup is the way back";
-      else EXPECT_EQ(back->previous, nullptr) << "a new lobby entry with nothing before it";
+      if (withViewUnder) {
+        EXPECT_EQ(back, under) << "the view under the popup is the way back";
+      } else {
+        EXPECT_EQ(back->previous, nullptr) << "a new lobby entry with nothing before it";
+      }
       if (c.target == ViewType::Events) {
         auto info = std::dynamic_pointer_cast<Menu::Events::EventOpenInfo>(target->GetParamAvailable());
         ASSERT_NE(info, nullptr);
@@ -210,8 +215,7 @@ TEST_F(NewContentTest, HeroicGoesToTheLobbysGameTabAndPvpOnlyCloses) {
   Frames(2);
   auto* lobby = ui->GetViewController(ViewType::Lobby);
   EXPECT_TRUE(lobby->IsOpened());
-  auto tab = std::dynamic_pointer_cast<Menu::Lobby::LobbyOpen>(lobby->GetParamAvailable());
-  EXPECT_TRUE(Active("Panel/Buttons") == false);
+  EXPECT_FALSE(Active("Panel/Buttons"));
   auto* game = lobby->GetTransform().Find("Pages/Game");
   ASSERT_NE(game, nullptr);
   EXPECT_TRUE(game->GetGameObject()->ActiveSelf()) << "the game-modes tab";

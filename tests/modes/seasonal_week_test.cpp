@@ -92,7 +92,9 @@ TEST(SeasonalWeek, StateBeforeOnEachDayInAGapAndAfter) {
     EXPECT_EQ(HalloweenBtnLB::isShowPopup, c.popupStillOffered);
     const bool live = c.day >= HalloweenWeek::day1 && c.day <= HalloweenWeek::day7;
     ASSERT_EQ(HalloweenBtnLB::proposal.has_value(), live);
-    if (live) EXPECT_EQ(HalloweenBtnLB::proposal->staticOptions.subModID, static_cast<int>(c.day));
+    if (live) {
+      EXPECT_EQ(HalloweenBtnLB::proposal->staticOptions.subModID, static_cast<int>(c.day));
+    }
   }
   EXPECT_EQ(HalloweenBtnLB::WeekStart({}), std::nullopt);
   EXPECT_EQ(HalloweenBtnLB::WeekStart(noFirst), start + kDay);
@@ -223,8 +225,11 @@ TEST_F(SeasonalMenuTest, TilesAndScreensBeforeTheWeekOnDayThreeAndOnDaySeven) {
         EXPECT_EQ(Part(tile + "/Bg/Inner")->GetComponent<engine::Image>()->Enabled(), d > current);
         const engine::Color bg = Part(tile + "/Bg")->GetComponent<engine::Image>()->GetColor();
         const engine::Color past = Part("Panel/Offer/Days/Day1/Bg")->GetComponent<engine::Image>()->GetColor();
-        if (d < current) EXPECT_EQ(bg, past);
-        else EXPECT_NE(bg, past) << "today and the days to come are not in the past tiles' colour";
+        if (d < current) {
+          EXPECT_EQ(bg, past);
+        } else {
+          EXPECT_NE(bg, past) << "today and the days to come are not in the past tiles' colour";
+        }
       }
     }
     if (c.carOffer) {

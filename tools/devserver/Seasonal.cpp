@@ -1,8 +1,10 @@
 // The seasonal week: seven shop offers of the seasonal module (13), one a day, each live for one
 // server day. Days 1 to 6 sell the shards of one car with gold and fuel, day 7 a chest. By default
 // the week ended the day before the stand-in started, so that runs which do not ask for it meet
-// no seasonal button and no seasonal popup; a test places it with the control call
-// {"seasonalWeek": {"startIn": seconds from now, "skipDays": [days left out]}}, or moves the clock.
+// no seasonal button and no seasonal popup (the table keeps its version: the game's own copy,
+// which has no week, shows the same). A test places the week with the control call
+// {"seasonalWeek": {"startIn": seconds from now, "skipDays": [days left out]}}, which raises the
+// table's version so that the game fetches it; "clockOffset" then moves the player through it.
 #include <algorithm>
 #include <ctime>
 

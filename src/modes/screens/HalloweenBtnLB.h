@@ -4,6 +4,7 @@
 // popup, which reads the week's state kept here for the run.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/WidgetBinding.h"

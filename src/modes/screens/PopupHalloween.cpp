@@ -88,7 +88,8 @@ void HalloweenRewards::Init(const std::string& shardSprite, int32_t shards, int3
   widgets_.ResolveOnce(*this);
   if (auto* i = shardImg.Get()) i->SetSprite(shardSprite);
   SetActive(shardImg, shards >= 0);
-  for (auto [label, count] : {std::pair{&shardCnt, shards}, {&goldCnt, gold}, {&benzCnt, benzin}}) {
+  using Count = std::pair<engine::Ref<engine::Text>*, int32_t>;
+  for (auto [label, count] : {Count{&shardCnt, shards}, Count{&goldCnt, gold}, Count{&benzCnt, benzin}}) {
     SetActive(*label, count >= 0);
     if (auto* t = label->Get(); t && count >= 0) t->SetText(std::to_string(count));
   }
