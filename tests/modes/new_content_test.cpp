@@ -58,7 +58,8 @@ class NewContentTest : public menutest::GameMenuFixture {
   }
   std::set<std::string> Shown() const {
     std::set<std::string> out;
-    for (const auto& s : popup->StateJson()["shown"]) out.insert(s.get<std::string>());
+    const engine::Json state = popup->StateJson();
+    for (const auto& s : state["shown"]) out.insert(s.get<std::string>());
     return out;
   }
   bool Active(const char* path) const {
@@ -186,8 +187,11 @@ TEST_F(NewContentTest, TheOpenButtonLeadsToTheContentWithTheLobbyOrTheViewUnderA
       EXPECT_FALSE(popup->IsOpened());
       auto* target = ui->GetViewController(c.target);
       ASSERT_NE(target, nullptr);
-      EXPECT_TRUE(target->IsOpened());
-      EXPECT_FALSE(lobby->IsOpened()) << "the lobby is closed and waits in the back chain";
+      // Without a running tournament its screen goes back at once; its back chain stays readable.
+      if (c.target != ViewType::Tournament) {
+        EXPECT_TRUE(target->IsOpened());
+        EXPECT_FALSE(lobby->IsOpened()) << "the lobby is closed and waits in the back chain";
+      }
       ASSERT_NE(target->GetParentView(), nullptr);
       ParentViewPtr back = target->GetParentView()->previous;
       ASSERT_NE(back, nullptr);

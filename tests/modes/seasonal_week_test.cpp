@@ -152,7 +152,7 @@ TEST_F(SeasonalMenuTest, TheButtonCountsDownItsDayAndHidesOnceTheWeekIsOver) {
   EXPECT_EQ(shadow->GetText(), timer->GetText());
 
   // The tick follows the clock into the next day, then past the week.
-  clock->Advance(200'000);
+  clock->Advance(int64_t{kDay} * 1000);
   Timer::onTick.Invoke();
   EXPECT_EQ(HalloweenBtnLB::currentDay, HalloweenWeek::day4);
   EXPECT_EQ(timer->GetText(), Timer::GetTimerFormat(HalloweenBtnLB::leftTime));

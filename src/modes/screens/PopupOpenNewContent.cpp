@@ -158,6 +158,7 @@ void PopupOpenNewContent::Open(OpenInfoPtr info, ParentViewPtr parent) {
   popupOpenInfo = oi;
   newContentType = *kind;
   carId = -1;
+  bool reveal = false;
   const std::string key = TitleKey(newContentType);
   if (auto* t = titleTxt.Get()) {
     t->SetText(key.empty() ? std::string() : Localizer::GetTextLocalize(key));
@@ -178,17 +179,12 @@ void PopupOpenNewContent::Open(OpenInfoPtr info, ParentViewPtr parent) {
       image->GetGameObject()->SetActive(picture.has_value());
     }
     if (auto* money = dm ? dm->GetDataModel<DataMoney>() : nullptr) money->LoadData(nullptr);
-    if (!skin || !picture) {
+    if (!skin || !picture || !oncSkinAnimation.Get()) {
       // Nothing to reveal: the buttons come at once.
       Logger::LogWarning("New content: skin ", skinId, " has no car picture; the buttons show at once");
       SetActive(buttonsGO, true);
-    } else if (auto* anim = oncSkinAnimation.Get()) {
-      engine::Ref<PopupOpenNewContent> self(this);
-      anim->Open([self] {
-        if (self) self->OnONCAnimationFinish();
-      });
     } else {
-      SetActive(buttonsGO, true);
+      reveal = true;
     }
   }
   const auto k = newContentType;
@@ -210,6 +206,13 @@ void PopupOpenNewContent::Open(OpenInfoPtr info, ParentViewPtr parent) {
     heroOpenTutor = engine::Ref<engine::GameObject>(Menu::Interactive::StartPartTutorial(kTutorCanvas, kTutorKey));
   // Opened with no entry of its own (the campaign screen, the tutorial), it keeps the one given.
   BaseView::Open(std::move(info), oi->parentView ? oi->parentView : std::move(parent));
+  // The reveal starts once the popup and its skin are shown, so that its animator runs from the start.
+  if (reveal) {
+    engine::Ref<PopupOpenNewContent> self(this);
+    oncSkinAnimation.Get()->Open([self] {
+      if (self) self->OnONCAnimationFinish();
+    });
+  }
 }
 
 void PopupOpenNewContent::OnONCAnimationFinish() { SetActive(buttonsGO, true); }
