@@ -114,15 +114,13 @@ TEST_P(NewContentE2E, WinningAMarkedLevelAnnouncesItsContentAndLeadsThere) {
   fs::path dir = DevServerProcess::MakeTempDir();
   ASSERT_TRUE(MakePlayer(server, dir, {.campaignLevel = c.level - 1}));
   const fs::path shot = dir / (std::string(c.name) + ".png");
-  const std::string tile = "Compaingns/Path/Scroll/Level" + std::to_string(c.level - 1) + "/Bg";
   const std::string script =
       "waittappable Lobby/CampaignButton 30\n"
       "tap Lobby/CampaignButton\n"
-      "waitactive Compaingns 10\n"
+      // The campaign's continue button starts its open level: the marked one.
+      "waittappable Compaingns/ContinueButton 10\n"
       "wait 1\n"
-      "tap " +
-      tile +
-      "\n"
+      "tap Compaingns/ContinueButton\n"
       "waittappable SelectCar/StartButton 10\n"
       "wait 0.5\n"
       "tap SelectCar/StartButton\n" RACING_LINEUP_RACE
