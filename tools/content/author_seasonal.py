@@ -39,7 +39,7 @@ def day_tile(day):
         node('Glow', [rect((0, 0), (132, 82)), image('#FFE082', raycastTarget=False)]),
         node('Bg', [fill(), image('#4A148C', raycastTarget=False)], [
             node('Inner', [rect((0, 0), (108, 58)), image([0, 0, 0, 0.25], raycastTarget=False)]),
-            node('Text', [fill(), text('Day %d' % day, 24, 'white', bold=True)]),
+            node('Text', [fill(), text('', 24, 'white', bold=True)]),  # the popup writes "Day N"
         ]),
         node('Cross', [rect((0, 0), (90, 8)), image('#D50000', raycastTarget=False)], active=False),
     ])
