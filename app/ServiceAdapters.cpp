@@ -16,6 +16,7 @@
 #include "modes/screens/EventPopups.h"
 #include "modes/screens/HalloweenBtnLB.h"
 #include "modes/screens/SearchLootView.h"
+#include "modes/screens/PopupOpenNewContent.h"
 #include "shop/screens/PopupEmptyCurrency.h"
 #include "shop/screens/RewardPopups.h"
 #include "tutorial/TutorialScreens.h"
@@ -100,8 +101,8 @@ class ChestToSeasonalOffer : public ISeasonalOfferOpener {
 
 // tutorial → modes/screens, garage/screens: the tutorial's steps open the campaign screen and
 // the workspace in the place of the screen on display and click the workspace's part slots, as
-// their own buttons would, and lock the workspace's skin list; the new-content popup is not in
-// the game yet.
+// their own buttons would, and lock the workspace's skin list; the skin stage announces its skin
+// through the new-content popup.
 class TutorialToScreens : public Menu::Tutorial::TutorialScreens {
  public:
   void OpenCampaign() override {
@@ -129,6 +130,17 @@ class TutorialToScreens : public Menu::Tutorial::TutorialScreens {
     auto* view = ui ? dynamic_cast<WorkspaceView*>(ui->GetViewController(Menu::ViewType::Workspace)) : nullptr;
     if (view) view->LockSkinsScroll();
     else Logger::LogWarning("The tutorial locks the skins list while there is no workspace");
+  }
+  bool OpenNewSkinContent(int skinSubId) override {
+    auto* ui = Menu::UIManager::Instance();
+    if (!ui) return false;
+    auto open = std::make_shared<Menu::NewContent::PopupOpenNewContentOpenInfo>();
+    Menu::Static::CompaignLootOnce row(0, 0, nullptr);
+    row.resType = Menu::ResType::CarSkin;
+    row.subId = skinSubId;
+    open->openContentData = row;
+    auto* view = ui->OpenWindow(Menu::ViewType::PopupOpenNewContent, open);
+    return view && view->IsOpened();
   }
 };
 

@@ -291,15 +291,11 @@ TEST(TutorialE2E, TheWholeRoadWithARestartInEveryStageAndADetour) {
   EXPECT_TRUE(stageIs(run, 5, 0)) << where(run);
   EXPECT_EQ(run.state["lastRace"]["place"], 4) << run.state["lastRace"].dump();
 
-  // Stage 5 again: its restore passes the lose screen; stage 6 leads to the workspace's skins
-  // (the new-content popup is not in this game, so its step hands over at once). Quit at the
-  // skin list.
-  run = play("waittappable Lobby/GarageButton 30\n" + shot("s6_lobby.png", 845, 320) +
-                 "tap Lobby/GarageButton\n"
-                 "waittappable Garage/Cars/Viewport/Content/Car1 10\n" +
-                 shot("s6_garage.png", 130, 205) +
-                 "wait 1\n"  // the garage's tiles are revealed one by one, and it takes taps after the last
-                 "tap Garage/Cars/Viewport/Content/Car1\n"
+  // Stage 5 again: its restore passes the lose screen; stage 6 announces the skin in the
+  // new-content popup, whose open button leads to the workspace's skins. Quit at the skin list.
+  const std::string newContent = "PopupOpenNewContent/Panel/Buttons/OpenButton";
+  run = play("waittappable " + newContent + " 30\n" + "wait 1\n" + "tap " + newContent +
+                 "\n"
                  "waittappable Workspace/UI/TopRightPanel/SkinsItem 10\n" +
                  shot("s6_skins_item.png", 810, 142) +
                  "tap Workspace/UI/TopRightPanel/SkinsItem\n"
@@ -321,9 +317,13 @@ TEST(TutorialE2E, TheWholeRoadWithARestartInEveryStageAndADetour) {
   ASSERT_TRUE(Control(server, {{"table", {{"key", "stat_loot_campaign"}, {"doc", rewards}}}}));
   const std::string list = "Workspace/UI/Skins/List/Viewport/Content/";
   const std::string newCar = "PopupNewcarOpen/Panel/TakeButton";
-  run = play("waittappable Lobby/GarageButton 30\n" + shot("s6_lobby_again.png", 845, 320) +
-                 RACING_LOBBY_TO_SKINS "waittappable " + list + "Skin1 10\n" + "expect active " + list +
-                 "Skin1/Lock\n" + shot("s6_skin.png", 1030, 279) + "tap " + list +
+  run = play("waittappable " + newContent + " 30\ntap " + newContent +
+                 "\n"
+                 "waittappable Workspace/UI/TopRightPanel/SkinsItem 10\n"
+                 "tap Workspace/UI/TopRightPanel/SkinsItem\n"
+                 "waittappable " +
+                 list + "Skin1 10\n" + "expect active " + list + "Skin1/Lock\n" + shot("s6_skin.png", 1030, 279) +
+                 "tap " + list +
                  "Skin1\n"
                  "waittappable Workspace/UI/Skins/EquipButton 5\n" +
                  shot("s6_equip.png", 1030, 529) +

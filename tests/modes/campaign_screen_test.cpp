@@ -298,7 +298,11 @@ TEST_F(CampaignScreenTest, AFirstPassAnnouncesSkinsAndUnlocksButNotChests) {
     testio::GameLogCapture log;
     view->OnWinRewardClose();
     RunFor(0.1);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, {"PopupOpenNewContent"}), c.announced ? 1 : 0);
+    auto* popup = ui->GetViewController(ViewType::PopupOpenNewContent);
+    ASSERT_NE(popup, nullptr);
+    // A marker the popup does not announce (sub-id 10 is not one) leaves it closed.
+    EXPECT_EQ(popup->IsOpened(), c.announced);
+    if (popup->IsOpened()) ui->CloseWindow(ViewType::PopupOpenNewContent, false);
     EXPECT_EQ(Requested("/userdata/resources"), c.announced) << "the resources are reloaded for the new content";
     rows.pop_back();
   }

@@ -484,8 +484,13 @@ def lobby():
                                   {'type': 'Menu::Lobby::ChestsBlock', 'shareInviteButton': 'InviteButton',
                                    'halloweenBtnLB': 'SeasonalButton'}], [
         button('InviteButton', (-100, 0), (200, 110), '#7B1FA2', 'lobby_invite', font=20),
-        node('SeasonalButton', [rect((105, 0), (190, 110)), image('#EF6C00'), {'type': 'Button'}, {'type': 'HalloweenBtnLB'}],
-             active=False),
+        # The seasonal week's button counts down the day's offer (the shadow sits under the text).
+        node('SeasonalButton', [rect((105, 0), (190, 110)), image('#EF6C00'), {'type': 'Button'},
+                                {'type': 'HalloweenBtnLB', 'timerTxt': 'Timer', 'timerShadowTxt': 'TimerShadow'}], [
+            node('Label', [rect((0, 22), (180, 40)), text('seasonal_button', 22, 'white', local=True, bold=True)]),
+            node('TimerShadow', [rect((2, -24), (180, 34)), text('', 22, [0, 0, 0, 0.6])]),
+            node('Timer', [rect((0, -22), (180, 34)), text('', 22, '#FFF3E0', bold=True)]),
+        ], active=False),
         chest_button('AdsChestRewardBtn', (-130, -135), '#1E88E5', '#64B5F6'),
         chest_button('FuelChestRewardBtn', (25, -135), '#D81B60', '#F06292'),
     ])

@@ -284,6 +284,7 @@ void GameServer::Routes() {
   InstallFriends();
   InstallChests();
   InstallSearchLoot();
+  InstallSeasonal();
   for (auto& [path, key] : tablePaths) {
     std::string k = key;
     routes[path] = {true, [this, k](Call& c) { return StaticTable(c, k); }};
@@ -634,6 +635,14 @@ void GameServer::HandleControl(const httplib::Request& req, httplib::Response& r
     }
     if (j.contains("freeChests")) {
       std::string error = SetFreeChests(j["freeChests"]);
+      if (!error.empty()) {
+        res.status = 400;
+        res.set_content(Json{{"error", error}}.dump(), "application/json");
+        return;
+      }
+    }
+    if (j.contains("seasonalWeek")) {
+      std::string error = SetSeasonalWeek(j["seasonalWeek"]);
       if (!error.empty()) {
         res.status = 400;
         res.set_content(Json{{"error", error}}.dump(), "application/json");

@@ -303,6 +303,12 @@ class GameServer {
   // Purchases of the day (Chests.cpp): fuel along the fuel price ladder, tries of heroic levels
   // and of the tournament along the tries price table.
   void InstallChests();
+  // The seasonal week (Seasonal.cpp): seven day offers of the seasonal module in the shop table.
+  void InstallSeasonal();
+  /// Puts the seven day offers into the shop table, day 1 from start, leaving out skipDays.
+  void PlaceSeasonalWeek(int64_t start, const std::vector<int64_t>& skipDays);
+  /// Control {"startIn", "skipDays"}: the week from now on; why it cannot be set, empty when it can.
+  std::string SetSeasonalWeek(const Json& week);
   /// Purchases of that fuel kind ("ChestVar_Benzin") made in the current server day.
   int64_t ChestTaken(int64_t aid, const std::string& type);
   /// The player's gold.

@@ -116,7 +116,7 @@ void ChestsBlock::Configure(const engine::Json& v) { widgets_.Read(v); }
 void ChestsBlock::OnOpen(int showInviteFriend) {
   widgets_.ResolveOnce(*this);
   if (auto* b = shareInviteButton.Get()) b->SetActive(showInviteFriend == 1);
-  if (auto* h = halloweenBtnLB.Get()) h->Open();
+  if (auto* h = halloweenBtnLB.Get()) h->OnOpen();
 }
 
 // ---------------------------------------------------------------- player card

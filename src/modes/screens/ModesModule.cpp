@@ -29,6 +29,8 @@
 #include "modes/screens/LobbyView.h"
 #include "modes/screens/LooseRewardView.h"
 #include "modes/screens/MarathonView.h"
+#include "modes/screens/PopupHalloween.h"
+#include "modes/screens/PopupOpenNewContent.h"
 #include "modes/screens/PostRaceScreens.h"
 #include "modes/screens/Quest7Week.h"
 #include "modes/screens/SearchLootRows.h"
@@ -161,6 +163,29 @@ engine::Json SearchLootReport() {
   return view ? view->StateJson() : engine::Json(nullptr);
 }
 
+// The seasonal week as the lobby's button worked it out, and the seasonal popup's day tiles.
+engine::Json SeasonalReport() {
+  engine::Json out{{"currentDay", static_cast<int>(HalloweenBtnLB::currentDay)},
+                   {"leftTime", HalloweenBtnLB::leftTime},
+                   {"isShowPopup", HalloweenBtnLB::isShowPopup},
+                   {"offer", HalloweenBtnLB::proposal ? HalloweenBtnLB::proposal->marketID : std::string()}};
+  auto* ui = Menu::UIManager::Instance();
+  auto* popup =
+      ui ? dynamic_cast<Menu::Halloween::PopupHalloween*>(ui->GetViewController(Menu::ViewType::HalloweenPopup))
+         : nullptr;
+  out["popupCarId"] = popup ? popup->CarId() : -1;
+  return out;
+}
+
+// The new-content popup as the player last saw it (null without the popup).
+engine::Json NewContentReport() {
+  auto* ui = Menu::UIManager::Instance();
+  auto* view = ui ? dynamic_cast<Menu::NewContent::PopupOpenNewContent*>(
+                        ui->GetViewController(Menu::ViewType::PopupOpenNewContent))
+                  : nullptr;
+  return view ? view->StateJson() : engine::Json(nullptr);
+}
+
 }  // namespace
 
 void RegisterModesFeature(GameFeatures& f) {
@@ -174,6 +199,12 @@ void RegisterModesFeature(GameFeatures& f) {
   f.Component<Menu::Lobby::UserInfo>("Menu::Lobby::UserInfo");
   f.Component<Menu::PopupNewVersionView>("Menu::PopupNewVersionView");
   f.Component<HalloweenBtnLB>("HalloweenBtnLB");
+  // the seasonal week's popup and the new-content popup
+  f.Component<Menu::Halloween::PopupHalloween>("Menu::Halloween::PopupHalloween");
+  f.Component<Menu::Halloween::HalloweenDay>("Menu::Halloween::HalloweenDay");
+  f.Component<Menu::Halloween::HalloweenRewards>("Menu::Halloween::HalloweenRewards");
+  f.Component<Menu::NewContent::PopupOpenNewContent>("Menu::NewContent::PopupOpenNewContent");
+  f.Component<Menu::NewContent::ONCAnimation>("Menu::NewContent::ONCAnimation");
   f.Component<Menu::Lobby::AchievementLB>("Menu::Lobby::AchievementLB");
   f.Component<Menu::Lobby::AutoraceLB>("Menu::Lobby::AutoraceLB");
   f.Component<Menu::Lobby::CampaignLB>("Menu::Lobby::CampaignLB");
@@ -304,6 +335,9 @@ void RegisterModesFeature(GameFeatures& f) {
   // The loot search: what is sought, the rows in display order with their kind, order value and
   // buttons, and whether the nothing-found message shows.
   f.Report("searchLoot", &SearchLootReport);
+  f.Report("seasonal", &SeasonalReport);
+  // The new-content popup: its kind, title, car and the parts it shows.
+  f.Report("newContent", &NewContentReport);
 
   f.Hook([] { engine::Hook<Menu::Race::MissionMenuHooks>::Install(std::make_shared<ModeScreensMissionMenu>()); });
 }
