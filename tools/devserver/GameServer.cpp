@@ -282,6 +282,7 @@ void GameServer::Routes() {
   InstallAutoRace();
   InstallFriends();
   InstallChests();
+  InstallProfile();
   for (auto& [path, key] : tablePaths) {
     std::string k = key;
     routes[path] = {true, [this, k](Call& c) { return StaticTable(c, k); }};

@@ -310,6 +310,9 @@ class GameServer {
   Answer AchievementRating(Call& c);
   // Friends (Friends.cpp): the seeded players of data/friends.json, invitations either way,
   // friendships with the day's gifts.
+  void InstallProfile();
+  Answer ProfileChange(Call& c);
+  Answer GiftCode(Call& c);
   void InstallFriends();
   /// The seeded player of that aid; null when none.
   const Json* SeededPlayer(int64_t aid) const;

@@ -12,10 +12,17 @@
 #include "social/DataAchievements.h"
 #include "social/DataFriends.h"
 #include "social/DataMail.h"
+#include "social/DataProfile.h"
 #include "social/screens/AchievementView.h"
+#include "social/screens/AvatarsPopup.h"
 #include "social/screens/FriendItem.h"
 #include "social/screens/FriendsView.h"
+#include "social/screens/InviteRatePopups.h"
+#include "social/screens/LanguagePopup.h"
 #include "social/screens/MailView.h"
+#include "social/screens/NameGiftPopups.h"
+#include "social/screens/PendingRewardPopups.h"
+#include "social/screens/SettingsView.h"
 #include "social/screens/WidgetParts.h"
 #include "ui/UIManager.h"
 
@@ -82,6 +89,26 @@ void RegisterSocialFeature(GameFeatures& f) {
   f.Component<Menu::Friends::FIUserInfo>("Menu::Friends::FIUserInfo");
   f.Component<Menu::Friends::FIGifts>("Menu::Friends::FIGifts");
 
+  // the pending rewards' popups
+  f.Component<PopupLevelUpView>("PopupLevelUpView");
+  f.Component<Menu::PopupShare::PopupShareRewardView>("Menu::PopupShare::PopupShareRewardView");
+  // the invite and rate popups
+  f.Component<Menu::PopupInviteFriend::InviteItem>("Menu::PopupInviteFriend::InviteItem");
+  f.Component<Menu::PopupInviteFriend::PopupInviteFriend>("Menu::PopupInviteFriend::PopupInviteFriend");
+  f.Component<Menu::RateGame::RateStar>("Menu::RateGame::RateStar");
+  f.Component<Menu::RateGame::PopupRateGame>("Menu::RateGame::PopupRateGame");
+  // the settings screen, its avatar and language choosers, the name and gift-code popups
+  f.Component<SettingsView>("SettingsView");
+  f.Component<SettingsButton>("SettingsButton");
+  f.Component<AvatarsPopup>("AvatarsPopup");
+  f.Component<Menu::Settings::AvatarItem>("Menu::Settings::AvatarItem");
+  f.Component<Menu::Settings::LanguagePopup>("Menu::Settings::LanguagePopup");
+  f.Component<PopupChangeName>("PopupChangeName");
+  f.Component<PopupGiftcode>("PopupGiftcode");
+
+  f.Model<DataNickChange>("DataNickChange");
+  f.Model<DataAvatarChange>("DataAvatarChange");
+  f.Model<DataGiftCode>("DataGiftCode");
   f.Model<DataMail>("DataMail");
   f.Model<DataGetMailReward>("DataGetMailReward");
   f.Model<Menu::Achievement::DataAchievements>("Menu::Achievement::DataAchievements");
@@ -112,6 +139,10 @@ void RegisterSocialFeature(GameFeatures& f) {
   });
   f.Report("friends", [] {
     auto* view = OpenView<Menu::Friends::FriendsView>(Menu::ViewType::Friends);
+    return view ? view->StateJson() : engine::Json(nullptr);
+  });
+  f.Report("settings", [] {
+    auto* view = OpenView<SettingsView>(Menu::ViewType::Settings);
     return view ? view->StateJson() : engine::Json(nullptr);
   });
   f.Report("achievements", [] {
