@@ -3,12 +3,15 @@
 #include <memory>
 
 #include "core/GameFeatures.h"
+#include "core/GameSettings.h"
 #include "core/Localizer.h"
 #include "core/Logger.h"
 #include "data/DataManager.h"
+#include "data/DataUserData.h"
 #include "data/FeatureModels.h"
 #include "data/ShopEventTables.h"
 #include "engine/core/Hook.h"
+#include "engine/platform/Application.h"
 #include "social/DataAchievements.h"
 #include "social/DataFriends.h"
 #include "social/DataMail.h"
@@ -140,6 +143,20 @@ void RegisterSocialFeature(GameFeatures& f) {
   f.Report("friends", [] {
     auto* view = OpenView<Menu::Friends::FriendsView>(Menu::ViewType::Friends);
     return view ? view->StateJson() : engine::Json(nullptr);
+  });
+  // The player's profile as the game holds it, the saved language and the last link opened.
+  f.Report("profile", [] {
+    engine::Json j = engine::Json::object();
+    auto* dm = DataManager::Instance();
+    auto* user = dm ? dm->GetDataModel<DataUserData>() : nullptr;
+    if (auto* me = user ? user->Myself() : nullptr) {
+      j["nickname"] = me->NickName();
+      j["avatar"] = me->AvatarID();
+      j["level"] = me->Level();
+    }
+    j["language"] = Localizer::LangName(GameSettings::gameSettingSaves.Language());
+    j["lastOpenedUrl"] = engine::Application::LastOpenedUrl();
+    return j;
   });
   f.Report("settings", [] {
     auto* view = OpenView<SettingsView>(Menu::ViewType::Settings);
