@@ -81,28 +81,20 @@ void DataGiftCode::ParseJson(const engine::Json& json) {
   loot = nullptr;
   const engine::Json* lootValue = json.contains("Loot") ? &json["Loot"] : nullptr;
   const engine::Json* errorValue = json.contains("Error") ? &json["Error"] : nullptr;
-  const bool lootReadable = lootValue && (lootValue->is_null() || lootValue->is_array());
-  const auto errorNumber = errorValue ? J::AsInt64(*errorValue) : std::nullopt;
-  if (!lootReadable && !errorNumber) {
-    // A server error object or a garbled answer: the code did not go through, and nothing here
-    // may restart the game.
-    Logger::LogWarning(ctx, ": the answer has no readable \"Loot\" or \"Error\"; the code counts as invalid");
-    error = -1;
-    isSuccess = false;
-    DataBase::ParseJson(json);
-    return;
-  }
   if (lootValue && lootValue->is_array()) {
     loot = Menu::Loot::FromArray(lootValue);
     Menu::GrantLoot(*loot);
   }
-  if (errorNumber) {
-    error = static_cast<int32_t>(*errorNumber);
-  } else {
-    // A reward with an unreadable error still counts; without one the code is refused.
-    if (errorValue) Logger::LogWarning(ctx, ": \"Error\" is not a number: ", errorValue->dump());
-    error = errorValue || !lootValue ? -1 : 0;
+  const auto errorNumber = errorValue ? J::AsInt64(*errorValue) : std::nullopt;
+  error = errorNumber ? static_cast<int32_t>(*errorNumber) : 0;
+  // Only a readable "Error" of 0 with a null or array "Loot" says the code was taken; anything
+  // else without a reward (a server error object, a garbled answer) counts as a refused code, so
+  // that it never restarts the game.
+  const bool readable = errorNumber && lootValue && (lootValue->is_null() || lootValue->is_array());
+  if (!readable && error == 0) {
+    Logger::LogWarning(ctx, ": the answer has no readable \"Loot\" and \"Error\"; the code counts as invalid");
+    error = -1;
   }
-  isSuccess = true;
+  isSuccess = readable;
   DataBase::ParseJson(json);
 }

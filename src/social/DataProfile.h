@@ -37,8 +37,8 @@ class DataGiftCode : public DataBase {
   /// args[0]: the code as typed (text).
   void LoadData(DataCallback callback, const DataArgs& args = {}) override;
   /// An array "Loot" is granted at once and kept in loot; null "Loot" leaves loot null. "Error"
-  /// is kept. An answer lacking both (a server error object) counts as a refused code, so that
-  /// it never restarts the game.
+  /// is kept. An answer without a readable "Loot" and "Error" (a server error object) counts as
+  /// a refused code, so that it never restarts the game.
   void ParseJson(const engine::Json& json) override;
 
   /// The reward of the last answer, or null.

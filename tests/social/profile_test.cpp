@@ -94,7 +94,8 @@ TEST_F(ProfileTest, GiftCodeAnswersGrantWhatCameAndOnlyAnErrorlessEmptyAnswerMea
       {R"({"Loot":null,"Error":1})", false, false, 0},
       {R"({"error":"Token expired"})", false, false, 0},  // the server's error object
       {R"({"Loot":null,"Error":{"Code":5}})", false, false, 0},
-      {R"({"Loot":"none","Error":0})", false, true, 0},
+      {R"({"Loot":"none","Error":0})", false, false, 0},
+      {R"({"Loot":[{"ID":3,"SubID":0,"Count":2}]})", true, false, 2},  // a reward without an error still shows
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);

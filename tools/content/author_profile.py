@@ -57,8 +57,8 @@ def popup_share_reward():
             'takeButton': 'Panel/TakeButton'}
     # The panel's own clips: taking plays a short shrink whose end closes the popup.
     states = [
-        {'name': 'Falling', 'length': 1, 'loop': True},
-        {'name': 'Shown', 'length': 1, 'loop': True},
+        {'name': 'Falling', 'length': 1, 'loop': True, 'tracks': [{'property': 'scale', 'keys': [[0, 1]], 'step': True}]},
+        {'name': 'Shown', 'length': 1, 'loop': True, 'tracks': [{'property': 'scale', 'keys': [[0, 1]], 'step': True}]},
         {'name': 'Took', 'length': 0.35, 'next': 'Done',
          'tracks': [{'property': 'scale', 'keys': [[0, 1], [0.35, 0.85]]}],
          'events': [{'time': 0.35, 'name': 'OnAnimationFinish'}]},
