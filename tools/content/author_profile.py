@@ -244,6 +244,16 @@ def language_panel():
     ], active=False)
 
 
+def overlay_language_popup():
+    # The same chooser on a canvas of its own, above everything, for the persistent overlay.
+    chooser = language_panel()
+    chooser['active'] = True
+    return node('OverlayLanguagePopup', [fill(), {'type': 'Canvas', 'sortingLayer': 'UIWaterfall', 'sortingOrder': 160},
+                                         {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize',
+                                          'referenceResolution': [1280, 720], 'matchWidthOrHeight': 0.5}],
+                [chooser], active=True)
+
+
 def settings_view():
     comp = {'type': 'SettingsView', 'canvases': ['.'], 'isWaterfall': False}
     profile = node('Profile', [rect((-270, 60), (500, 380))], [
@@ -342,6 +352,7 @@ def main():
     for name, make in POPUPS.items():
         al.write(os.path.join(MENU, name + '.json'), make())
     al.write(os.path.join(MENU, 'social', 'AvatarItem.json'), avatar_item())
+    al.write(os.path.join(MENU, 'social', 'OverlayLanguagePopup.json'), overlay_language_popup())
     al.write(os.path.join(ASSETS, 'lookup', 'AvatarImagesDatabase.json'), avatar_table())
     # The menu scene holds every view, inactive: these join it once, below the overlay.
     scene_path = os.path.join(ASSETS, 'scenes', 'Menu.json')

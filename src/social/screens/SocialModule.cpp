@@ -11,6 +11,7 @@
 #include "data/FeatureModels.h"
 #include "data/ShopEventTables.h"
 #include "engine/core/Hook.h"
+#include "engine/core/Templates.h"
 #include "engine/platform/Application.h"
 #include "social/DataAchievements.h"
 #include "social/DataFriends.h"
@@ -27,6 +28,7 @@
 #include "social/screens/PendingRewardPopups.h"
 #include "social/screens/SettingsView.h"
 #include "social/screens/WidgetParts.h"
+#include "ui/NotificationCanv.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -63,6 +65,32 @@ class AchievementToasts : public IAchievementHandler {
     ui->ShowNotification(::NotifyType::Achievement, Localizer::GetTextLocalize(row->KeyLocal));
     if (auto* lobby = ui->GetViewController(Menu::ViewType::Lobby)) lobby->GetRedAlert();
   }
+};
+
+// The overlay's language chooser: the settings screen's chooser on a canvas of its own, made
+// once on the persistent overlay; applying a language there saves it without a restart.
+class OverlayLanguagePopup : public Menu::ILanguagePopupOpener {
+ public:
+  void Open(std::function<void()> onClose) override {
+    auto* popup = popup_.Get();
+    if (!popup) {
+      auto* overlay = Menu::NotificationCanv::Instance();
+      auto* g = engine::Templates::Instantiate(kTemplate, overlay ? &overlay->GetTransform() : nullptr);
+      popup = g ? g->GetComponentInChildren<Menu::Settings::LanguagePopup>(true) : nullptr;
+      if (!popup) {
+        Logger::LogError("The overlay's language popup ", kTemplate, " is not in the package");
+        if (onClose) onClose();
+        return;
+      }
+      popup->Init(nullptr);
+      popup_ = popup;
+    }
+    popup->Open(onClose ? engine::Action<>(std::move(onClose)) : engine::Action<>());
+  }
+
+ private:
+  static constexpr const char* kTemplate = "menu/social/OverlayLanguagePopup";
+  engine::Ref<Menu::Settings::LanguagePopup> popup_;
 };
 
 }  // namespace
@@ -134,6 +162,8 @@ void RegisterSocialFeature(GameFeatures& f) {
 
   // data ← social: the achievements an answer reports reached.
   f.Hook([] { engine::Hook<IAchievementHandler>::Install(std::make_shared<AchievementToasts>()); });
+  // ui ← social: the overlay's language chooser.
+  f.Hook([] { engine::Hook<Menu::ILanguagePopupOpener>::Install(std::make_shared<OverlayLanguagePopup>()); });
 
   // The mail screen while it is open, and the achievements screen while it is open.
   f.Report("mail", [] {
