@@ -23,9 +23,11 @@
 #include "social/DataProfile.h"
 #include "social/screens/AvatarsPopup.h"
 #include "social/screens/InviteRatePopups.h"
+#include "social/screens/LanguagePopup.h"
 #include "social/screens/NameGiftPopups.h"
 #include "social/screens/SettingsView.h"
 #include "support/menu/GameMenuFixture.h"
+#include "ui/NotificationCanv.h"
 
 namespace {
 
@@ -282,6 +284,55 @@ TEST_F(ProfileTest, RateMarksBelowFourCloseAndFourOrMoreLeadToTheStore) {
     ASSERT_FALSE(openedUrls.empty());
     EXPECT_EQ(openedUrls.back(), "market://details?id=com.example.racing");
   }
+}
+
+TEST_F(ProfileTest, LanguagePopupSelectsTheSavedLanguageAndAsksOnlyForAnotherOne) {
+  GameSettings::gameSettingSaves.language = Localizer::Lang::Non;
+  auto* settings = Open<SettingsView>(Menu::ViewType::Settings);
+  Press(settings, "Content/Options/LanguageButton");
+  auto* popup = settings->Languages();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(popup->IsOpen());
+  EXPECT_EQ(popup->SelectedLang(), Localizer::Lang::EN) << "nothing saved: English";
+
+  GameSettings::gameSettingSaves.language = Localizer::Lang::PL;
+  popup->Open({});
+  EXPECT_EQ(popup->SelectedLang(), Localizer::Lang::PL);
+  const int saves = Sent("/auth/setextra");
+  Press(popup, "ConfirmButton");
+  EXPECT_FALSE(popup->IsOpen()) << "the saved language closes without a question";
+  EXPECT_FALSE(popup->IsYNShown());
+  EXPECT_EQ(Sent("/auth/setextra"), saves);
+
+  popup->Open({});
+  popup->SelectLanguageClick(Localizer::Lang::DE);
+  Press(popup, "ConfirmButton");
+  EXPECT_TRUE(popup->IsYNShown());
+  Press(popup, "YN/NoButton");
+  EXPECT_FALSE(popup->IsYNShown());
+  EXPECT_EQ(GameSettings::gameSettingSaves.Language(), Localizer::Lang::PL);
+}
+
+TEST_F(ProfileTest, OverlayLanguagePopupSavesTheLanguageAndClosesOnlyOnceApplied) {
+  int closes = 0;
+  overlay->OpenLanguagePopup([&] { ++closes; });
+  Frames(2);
+  auto* popup = engine::GameObject::Find("OverlayLanguagePopup(Clone)");
+  ASSERT_NE(popup, nullptr);
+  auto* chooser = popup->GetComponentInChildren<Menu::Settings::LanguagePopup>(true);
+  ASSERT_NE(chooser, nullptr);
+  chooser->Close();
+  EXPECT_TRUE(chooser->IsOpen()) << "nothing applied yet";
+  chooser->SelectLanguageClick(Localizer::Lang::FR);
+  chooser->OpenYNPopup();
+  const int saves = Sent("/auth/setextra");
+  Press(chooser, "YN/AcceptButton");
+  Frames(5);
+  EXPECT_EQ(closes, 1);
+  EXPECT_FALSE(chooser->IsOpen());
+  EXPECT_EQ(GameSettings::gameSettingSaves.Language(), Localizer::Lang::FR);
+  EXPECT_EQ(Sent("/auth/setextra"), saves + 1);
+  EXPECT_EQ(rt->Scenes().ActiveScene().Name(), "Menu") << "no restart without the settings screen";
 }
 
 TEST_F(ProfileTest, ALoginsSettingsRecordGivesWayToOneWaitingToBeSent) {
