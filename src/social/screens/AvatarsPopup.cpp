@@ -13,20 +13,7 @@
 #include "garage/CarDatabase.h"
 #include "social/DataProfile.h"
 #include "social/screens/SettingsView.h"
-
-namespace {
-
-Menu::User::User* Myself() {
-  auto* dm = DataManager::Instance();
-  auto* user = dm ? dm->GetDataModel<DataUserData>() : nullptr;
-  return user ? user->Myself() : nullptr;
-}
-
-void ShowObject(const engine::Ref<engine::GameObject>& g, bool shown) {
-  if (auto* o = g.Get()) o->SetActive(shown);
-}
-
-}  // namespace
+#include "social/screens/WidgetParts.h"
 
 namespace Menu::Settings {
 
@@ -53,12 +40,12 @@ void AvatarItem::Set(int32_t id, const std::string& sprite, bool locked, std::fu
 void AvatarItem::SetLocked(bool locked) {
   widgets_.ResolveOnce(*this);
   isLocked = locked;
-  ShowObject(lockGO, locked);
+  Menu::Social::Show(lockGO, locked);
 }
 
 void AvatarItem::ShowBorder(bool shown) {
   widgets_.ResolveOnce(*this);
-  ShowObject(selectedBorderGO, shown);
+  Menu::Social::Show(selectedBorderGO, shown);
 }
 
 bool AvatarItem::IsBorderShown() const { return selectedBorderGO && selectedBorderGO->ActiveSelf(); }
@@ -96,7 +83,7 @@ void AvatarsPopup::Init(SettingsView* owner, DataManager* data) {
 }
 
 bool AvatarsPopup::IsAvailable(int32_t carId) {
-  auto* me = Myself();
+  auto* me = Menu::Social::Myself();
   return me && std::find(me->availableAvatars.begin(), me->availableAvatars.end(), carId) != me->availableAvatars.end();
 }
 
@@ -129,7 +116,7 @@ void AvatarsPopup::Open(std::function<void(int32_t)> callback) {
       item->GetTransform().SetSiblingIndex(static_cast<int>(i));
       item->ShowBorder(false);
     }
-  auto* me = Myself();
+  auto* me = Menu::Social::Myself();
   myAvatarID = me ? me->AvatarID() : -1;
   for (auto& i : avatarItems)
     if (auto* item = i.Get(); item && item->CarId() == myAvatarID) {
@@ -137,7 +124,7 @@ void AvatarsPopup::Open(std::function<void(int32_t)> callback) {
       break;
     }
   GetGameObject()->SetActive(true);
-  ShowObject(contentRoot, false);
+  Menu::Social::Show(contentRoot, false);
 }
 
 void AvatarsPopup::SelectAvatarItem(AvatarItem* item) {
@@ -167,7 +154,7 @@ void AvatarsPopup::OnChoseBtnClick() {
 
 void AvatarsPopup::OnAvatarChanged(IData*) {
   engine::Ref<AvatarsPopup> self(this);
-  if (auto* me = Myself(); me && onChangedAvatarCallback) onChangedAvatarCallback(me->AvatarID());
+  if (auto* me = Menu::Social::Myself(); me && onChangedAvatarCallback) onChangedAvatarCallback(me->AvatarID());
   if (!self) return;
   Close();
   if (auto* owner = settingsView.Get()) owner->UnlockButtons();
@@ -188,5 +175,5 @@ bool AvatarsPopup::IsOpen() const { return GetGameObject()->ActiveSelf(); }
 
 void AvatarsPopup::Close() {
   GetGameObject()->SetActive(false);
-  ShowObject(contentRoot, true);
+  Menu::Social::Show(contentRoot, true);
 }

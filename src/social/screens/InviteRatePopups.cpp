@@ -18,15 +18,8 @@
 #include "engine/ui/Text.h"
 #include "publisher/DarvExtra.h"
 #include "publisher/LogServer.h"
+#include "social/screens/WidgetParts.h"
 #include "ui/UIManager.h"
-
-namespace {
-
-void ShowObject(const engine::Ref<engine::GameObject>& g, bool shown) {
-  if (auto* o = g.Get()) o->SetActive(shown);
-}
-
-}  // namespace
 
 namespace Menu::PopupInviteFriend {
 
@@ -89,7 +82,7 @@ void PopupInviteFriend::Open(OpenInfoPtr info, ParentViewPtr parent) {
     Logger::LogWarning("The invitation reward table is empty; the invite popup shows its tiles as authored");
   }
   Menu::Analytics::Send("lobby_settings_openpanelInviteFriend_Variant_" + std::to_string(indexVariant + 1));
-  for (size_t i = 0; i < variants.size(); ++i) ShowObject(variants[i], static_cast<int>(i) == indexVariant);
+  for (size_t i = 0; i < variants.size(); ++i) Menu::Social::Show(variants[i], static_cast<int>(i) == indexVariant);
 }
 
 void PopupInviteFriend::OnShareButtonClick() {
@@ -105,8 +98,7 @@ void PopupInviteFriend::OnShareButtonClick() {
 void PopupInviteFriend::CloseClick() {
   if (!isOpened || isViewLock) return;
   LockButtons();
-  if (auto* m = uiManager.Get()) m->CloseWindow(GetViewType(), true);
-  else Close(true);
+  Menu::Social::CloseView(*this, true);
 }
 
 }  // namespace Menu::PopupInviteFriend
@@ -125,8 +117,8 @@ void RateStar::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void RateStar::Show(bool filled) {
   widgets_.ResolveOnce(*this);
-  ShowObject(starEmpty, !filled);
-  ShowObject(starFilled, filled);
+  Menu::Social::Show(starEmpty, !filled);
+  Menu::Social::Show(starFilled, filled);
 }
 
 bool RateStar::IsFilled() const { return starFilled && starFilled->ActiveSelf(); }
@@ -168,9 +160,9 @@ void PopupRateGame::Open(OpenInfoPtr info, ParentViewPtr parent) {
   for (auto& s : rateStars)
     if (auto* star = s.Get()) star->Show(false);
   mark = -1;
-  ShowObject(stady1GO, true);
-  ShowObject(stady2GO, false);
-  ShowObject(confirmBtn, false);
+  Menu::Social::Show(stady1GO, true);
+  Menu::Social::Show(stady2GO, false);
+  Menu::Social::Show(confirmBtn, false);
   if (auto* row = starsRect.Get()) row->SetAnchoredPosition(stady1StarsPos);
   BaseView::Open(info, parent);
 }
@@ -182,7 +174,7 @@ void PopupRateGame::ClickOnRateStar(int newMark) {
   for (size_t i = 0; i < rateStars.size(); ++i)
     if (auto* star = rateStars[i].Get()) star->Show(static_cast<int>(i) < newMark);
   mark = newMark;
-  ShowObject(confirmBtn, true);
+  Menu::Social::Show(confirmBtn, true);
 }
 
 void PopupRateGame::RateClick() {
@@ -191,30 +183,27 @@ void PopupRateGame::RateClick() {
   Menu::Analytics::Send("rateus_" + std::to_string(mark));
   if (mark < 4) {
     LockButtons();
-    if (auto* m = uiManager.Get()) m->CloseWindow(GetViewType(), false);
-    else Close(false);
+    Menu::Social::CloseView(*this, false);
     return;
   }
   engine::Prefs::SetInt(kGameRatedKey, 1);
   engine::Prefs::Save();
-  ShowObject(stady1GO, false);
+  Menu::Social::Show(stady1GO, false);
   if (auto* row = starsRect.Get()) row->SetAnchoredPosition(stady2StarsPos);
-  ShowObject(stady2GO, true);
+  Menu::Social::Show(stady2GO, true);
 }
 
 void PopupRateGame::OnClickRateGame() {
   if (!isOpened || isViewLock) return;
   LockButtons();
   engine::Application::OpenURL("market://details?id=" + engine::Application::Identifier());
-  if (auto* m = uiManager.Get()) m->CloseWindow(GetViewType(), false);
-  else Close(false);
+  Menu::Social::CloseView(*this, false);
 }
 
 void PopupRateGame::CloseClick() {
   if (!isOpened || isViewLock) return;
   LockButtons();
-  if (auto* m = uiManager.Get()) m->CloseWindow(GetViewType(), false);
-  else Close(false);
+  Menu::Social::CloseView(*this, false);
 }
 
 void PopupRateGame::Close(bool isPreviousOpen) {

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "social/DataProfile.h"
 #include "social/screens/LanguagePopup.h"
+#include "social/screens/WidgetParts.h"
 #include "ui/RewardThings.h"
 #include "ui/UIManager.h"
 
@@ -22,14 +23,9 @@ size_t CodePoints(const std::string& s) {
   return n;
 }
 
-void ShowObject(const engine::Ref<engine::GameObject>& g, bool shown) {
-  if (auto* o = g.Get()) o->SetActive(shown);
-}
-
 std::string CurrentNickname() {
-  auto* dm = DataManager::Instance();
-  auto* user = dm ? dm->GetDataModel<DataUserData>() : nullptr;
-  return user && user->Myself() ? user->Myself()->NickName() : std::string();
+  auto* me = Menu::Social::Myself();
+  return me ? me->NickName() : std::string();
 }
 
 }  // namespace
@@ -102,14 +98,12 @@ void PopupChangeName::ConfirmNewName() {
 
 void PopupChangeName::OnNameChanged(IData*) {
   if (!isOpened) return;
-  if (auto* m = uiManager.Get()) m->CloseWindow(GetViewType(), false);
-  else Close(false);
+  Menu::Social::CloseView(*this, false);
 }
 
 void PopupChangeName::CloseClick() {
   if (!isOpened || isViewLock) return;
-  if (auto* m = uiManager.Get()) m->CloseWindow(GetViewType(), true);
-  else Close(true);
+  Menu::Social::CloseView(*this, true);
 }
 
 // ---------------------------------------------------------------- gift code
@@ -145,8 +139,8 @@ void PopupGiftcode::Init(Menu::UIManager* manager, DataManager* data) {
 void PopupGiftcode::ShowCodeStage() {
   if (auto* field = inputField.Get()) field->SetTextWithoutNotify("");
   OnTextChange("");
-  ShowObject(codeStage, true);
-  ShowObject(giftStage, false);
+  Menu::Social::Show(codeStage, true);
+  Menu::Social::Show(giftStage, false);
 }
 
 void PopupGiftcode::Open(OpenInfoPtr info, ParentViewPtr parent) {
@@ -159,8 +153,8 @@ void PopupGiftcode::Open(OpenInfoPtr info, ParentViewPtr parent) {
 bool PopupGiftcode::IsGiftStage() const { return giftStage && giftStage->ActiveSelf(); }
 
 void PopupGiftcode::OnTextChange(const std::string& text) {
-  ShowObject(disabledOkBtn, text.empty());
-  ShowObject(enabledOkBtn, !text.empty());
+  Menu::Social::Show(disabledOkBtn, text.empty());
+  Menu::Social::Show(enabledOkBtn, !text.empty());
 }
 
 void PopupGiftcode::OnOkClick() {
@@ -176,16 +170,15 @@ void PopupGiftcode::OnOkClickCallback(IData*) {
   if (!isOpened || !dataGiftCode) return;
   if (dataGiftCode->loot && !dataGiftCode->loot->GetAvailableRes().empty()) {
     if (auto* block = dynamicBlockThings.Get()) block->SetLoot(*dataGiftCode->loot);
-    ShowObject(codeStage, false);
-    ShowObject(giftStage, true);
+    Menu::Social::Show(codeStage, false);
+    Menu::Social::Show(giftStage, true);
     return;
   }
   auto* m = uiManager.Get();
   if (dataGiftCode->error != 0) {
     if (auto* field = inputField.Get()) field->SetTextWithoutNotify("");
     if (m) m->OpenInfoView("Error", "Gift code is invalid!", GetParentView());
-    if (m) m->CloseWindow(GetViewType(), false);
-    else Close(false);
+    Menu::Social::CloseView(*this, false);
     return;
   }
   // Accepted without a reward: whatever the code changed is loaded again from the server.
@@ -199,8 +192,7 @@ void PopupGiftcode::OnGetClick() {
 
 void PopupGiftcode::CloseClick() {
   if (!isOpened || isViewLock) return;
-  if (auto* m = uiManager.Get()) m->CloseWindow(GetViewType(), true);
-  else Close(true);
+  Menu::Social::CloseView(*this, true);
 }
 
 void PopupGiftcode::Close(bool isPreviousOpen) {

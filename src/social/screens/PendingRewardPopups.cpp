@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Text.h"
+#include "social/screens/WidgetParts.h"
 #include "ui/Chest.h"
 #include "ui/PartTutorialHost.h"
 #include "ui/RewardThings.h"
@@ -27,12 +28,6 @@ std::shared_ptr<RewardPoolOpenInfo> RecordOf(const OpenInfoPtr& info) {
 
 void Grant(const RewardPoolOpenInfo& reward) {
   if (reward.loot) Menu::GrantLoot(*reward.loot);
-}
-
-Menu::User::User* Myself() {
-  auto* dm = DataManager::Instance();
-  auto* user = dm ? dm->GetDataModel<DataUserData>() : nullptr;
-  return user ? user->Myself() : nullptr;
 }
 
 }  // namespace
@@ -67,14 +62,15 @@ void PopupLevelUpView::Open(OpenInfoPtr info, ParentViewPtr parent) {
     // the reward is taken.
     if (rewData->extraData.is_object()) {
       constexpr const char* ctx = "level-up Info";
-      if (auto* me = Myself()) me->SetLevel(engine::json::GetInt(rewData->extraData, "Level", me->Level(), ctx));
+      if (auto* me = Menu::Social::Myself())
+        me->SetLevel(engine::json::GetInt(rewData->extraData, "Level", me->Level(), ctx));
       auto* dm = DataManager::Instance();
       if (auto* money = dm ? dm->GetDataModel<DataMoney>() : nullptr)
         money->SetXpCurrent(engine::json::GetInt(rewData->extraData, "UserXP", money->XpCurrent(), ctx));
     } else if (!rewData->extraData.is_null()) {
       Logger::LogWarning("A level-up's \"Info\" is not an object; the level stays as it is");
     }
-    if (auto* me = Myself(); me && levelText) levelText->SetText(std::to_string(me->Level()));
+    if (auto* me = Menu::Social::Myself(); me && levelText) levelText->SetText(std::to_string(me->Level()));
   } else {
     Logger::LogWarning("The level-up popup was opened without a pending reward; taking it only closes it");
   }
@@ -93,7 +89,7 @@ void PopupLevelUpView::Take(bool toGarage) {
   LockButtons();
   engine::Ref<PopupLevelUpView> self(this);
   if (rewData) {
-    auto* me = Myself();
+    auto* me = Menu::Social::Myself();
     Menu::Analytics::Send("user_levelup_" + std::to_string(me ? me->Level() : 0));
     auto* dm = dataManager.Get();
     if (auto* confirm = dm ? dm->GetDataModel<DataRewardConfirm>() : nullptr)
@@ -124,8 +120,7 @@ void PopupLevelUpView::Finish() {
   }
   if (!self) return;
   if (isOpened) {
-    if (auto* m = uiManager.Get()) m->CloseWindow(GetViewType(), false);
-    else Close(false);
+    Menu::Social::CloseView(*this, false);
   }
   if (!self) return;
   if (auto* tutor = interactiveService.Get()) tutor->SetActive(true);
@@ -229,8 +224,7 @@ void PopupShareRewardView::TakeClick() {
 void PopupShareRewardView::OnAnimationFinish() {
   if (!isOpened) return;
   if (auto* chest = chestAnimationActions.Get()) chest->GetGameObject()->SetActive(false);
-  if (auto* m = uiManager.Get()) m->CloseWindow(GetViewType(), false);
-  else Close(false);
+  Menu::Social::CloseView(*this, false);
 }
 
 }  // namespace Menu::PopupShare

@@ -23,6 +23,7 @@
 #include "social/DataProfile.h"
 #include "social/screens/AvatarsPopup.h"
 #include "social/screens/LanguagePopup.h"
+#include "social/screens/WidgetParts.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -152,8 +153,7 @@ void SettingsView::Open(OpenInfoPtr info, ParentViewPtr parent) {
 void SettingsView::CloseClick() {
   if (!isOpened || isViewLock) return;
   LockButtons();
-  if (auto* m = uiManager.Get()) m->CloseWindow(GetViewType(), false);
-  else Close(false);
+  Menu::Social::CloseView(*this, false);
 }
 
 void SettingsView::Close(bool isPreviousOpen) {
