@@ -221,6 +221,21 @@ TEST(ProfileE2E, GiftCodesGrantOrAreRefused) {
   EXPECT_EQ(run.state["player"]["gold"], 70) << "granted once";
   EXPECT_TRUE(Has(run.state["menu"]["openPopups"], "PopupInfo")) << run.state["menu"].dump();
   EXPECT_EQ(Requests(server).value("/giftcode", 0), 2);
+
+  // A code taken without a reward restarts the game, which loads everything from the server.
+  const int logins = Requests(server).value("/user/init", 0);
+  const std::string reload = std::string(kToSettings) +
+                             "tap Settings/Content/Buttons/GiftCodeButton\n"
+                             "waitactive PopupGiftCode/Panel/CodeStage/Code 10\n"
+                             "type PopupGiftCode/Panel/CodeStage/Code RELOAD\n"
+                             "tap PopupGiftCode/Panel/CodeStage/OkButton\n"
+                             "wait 2\n"
+                             "waittappable Lobby/UserInfo/AvatarButton 60\n"
+                             "wait 2\n";
+  GameRun restarted = RunGame(server, dir, reload, 2400, 0.05);
+  ASSERT_EQ(restarted.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_EQ(Requests(server).value("/user/init", 0), logins + 2) << "the start-up ran again";
+  EXPECT_EQ(restarted.state["player"]["gold"], 70);
 }
 
 TEST(ProfileE2E, ANewLanguageRestartsTheGameAndHoldsOnScreenAndAtTheStandIn) {
