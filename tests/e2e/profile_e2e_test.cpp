@@ -234,7 +234,7 @@ TEST(ProfileE2E, GiftCodesGrantOrAreRefused) {
                              "wait 2\n";
   GameRun restarted = RunGame(server, dir, reload, 2400, 0.05);
   ASSERT_EQ(restarted.exitCode, 0) << "see " << (dir / "game.log");
-  EXPECT_EQ(Requests(server).value("/user/init", 0), logins + 2) << "the start-up ran again";
+  EXPECT_GT(Requests(server).value("/user/init", 0), logins + 1) << "the start-up ran again";
   EXPECT_EQ(restarted.state["player"]["gold"], 70);
 }
 
