@@ -267,7 +267,7 @@ def settings_view():
     ])
     lang = node('LanguageButton', [rect((140, 0), (150, 56)), image('#37474F'), {'type': 'Button'}], [
         node('Flag', [rect((-42, 0), (54, 38)), image('#FFFFFF', raycastTarget=False, preserveAspect=True)]),
-        node('Name', [rect((30, 0), (80, 50)), text('EN', 26, 'white', bold=True)]),
+        node('Name', [rect((30, 0), (80, 50)), text('', 26, 'white', bold=True)]),
     ])
     options = node('Options', [rect((270, 90), (460, 260))], [
         option_row('Language', 'sett_language', 80, lang),
