@@ -154,14 +154,17 @@ TEST(ProfileE2E, SettingsSwitchesNicknameAvatarAndInviteReachTheStandIn) {
   EXPECT_EQ(again.state["profile"]["nickname"], "Zed");
   EXPECT_EQ(again.state["profile"]["avatar"], 3);
 
-  // The settings screen's avatar shows the player's car picture, not the tile's bare grey.
+  // The settings screen's avatar shows the player's car picture: car colours across its middle,
+  // not a bare white tile (a picture that failed to load) nor the button's own grey.
   Screenshot shot;
   ASSERT_TRUE(shot.Read(shotPath));
   const int ax = shot.width / 2 - shot.width * 420 / 1280, ay = shot.height / 2 - shot.height * 160 / 720;
-  int other = 0;
-  for (int dx = -50; dx <= 50; dx += 5)
-    if (!Near(shot.At(ax + dx * shot.width / 1280, ay), {0x54, 0x6E, 0x7A}, 6)) ++other;
-  EXPECT_GT(other, 5) << "the avatar picture is drawn";
+  int car = 0;
+  for (int dx = -70; dx <= 70; dx += 5) {
+    const auto p = shot.At(ax + dx * shot.width / 1280, ay);
+    if (!Near(p, {0xFF, 0xFF, 0xFF}, 10) && !Near(p, {0x37, 0x47, 0x4F}, 10)) ++car;
+  }
+  EXPECT_GT(car, 5) << "the avatar picture is drawn";
 }
 
 TEST(ProfileE2E, FiveStarsReportTheRatingAndOpenTheStorePage) {

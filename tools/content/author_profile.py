@@ -186,7 +186,7 @@ def avatar_item():
             'selectedBorderGO': 'Border', 'button': '.'}
     return node('AvatarItem', [rect((0, 0), (150, 110)), image('#37474F'), {'type': 'Button'}, comp], [
         node('Border', [fill(), image('#FFD54F', raycastTarget=False)], active=False),
-        node('Avatar', [rect((0, 0), (140, 100)), image('#546E7A', raycastTarget=False, preserveAspect=True)]),
+        node('Avatar', [rect((0, 0), (140, 100)), image('#FFFFFF', raycastTarget=False, preserveAspect=True)]),
         node('Lock', [fill(), image([0, 0, 0, 0.6], raycastTarget=False)], [
             node('Mark', [rect((0, 0), (36, 44)), image('#B0BEC5', raycastTarget=False)]),
         ], active=False),
@@ -258,7 +258,7 @@ def settings_view():
     comp = {'type': 'SettingsView', 'canvases': ['.'], 'isWaterfall': False}
     profile = node('Profile', [rect((-270, 60), (500, 380))], [
         node('AvatarButton', [rect((-150, 100), (170, 130)), image('#37474F'), {'type': 'Button'}], [
-            node('Avatar', [rect((0, 0), (160, 118)), image('#546E7A', raycastTarget=False, preserveAspect=True)]),
+            node('Avatar', [rect((0, 0), (160, 118)), image('#FFFFFF', raycastTarget=False, preserveAspect=True)]),
         ]),
         text_field('NickName', (90, 130), (290, 60), 'sett_nick_hint'),
         button('ChangeNameButton', (90, 70), (290, 44), '#455A64', 'sett_change_name', font=20),
