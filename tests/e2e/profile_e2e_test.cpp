@@ -117,14 +117,18 @@ TEST(ProfileE2E, SettingsSwitchesNicknameAvatarAndInviteReachTheStandIn) {
   const std::string script = std::string(kToSettings) + "screenshot " + shotPath +
                              "\n"
                              "tap Settings/Content/Options/Music/Switch\n"
+                             "wait 0.5\n"
                              "tap Settings/Content/Options/Sound/Switch\n"
+                             "wait 0.5\n"
                              "tap Settings/Content/Options/Sound/Switch\n"
+                             "wait 0.5\n"
                              "type Settings/Content/Profile/NickName Zed\n"
                              "key enter\n"
                              "wait 2\n"
                              "tap Settings/Content/Profile/AvatarButton\n"
                              "waittappable Settings/Avatars/Items/Viewport/Content/Avatar3 10\n"
                              "tap Settings/Avatars/Items/Viewport/Content/Avatar3\n"
+                             "wait 0.5\n"
                              "tap Settings/Avatars/ChoseButton\n"
                              "waittappable Settings/Content/CloseButton 10\n"
                              "tap Settings/Content/CloseButton\n"
@@ -177,6 +181,7 @@ TEST(ProfileE2E, FiveStarsReportTheRatingAndOpenTheStorePage) {
                              "tap Settings/Content/Buttons/RateButton\n"
                              "waittappable PopupRateGame/Panel/Stars/Star5 10\n"
                              "tap PopupRateGame/Panel/Stars/Star5\n"
+                             "wait 0.5\n"
                              "tap PopupRateGame/Panel/Stage1/ConfirmButton\n"
                              "waittappable PopupRateGame/Panel/Stage2/StoreButton 10\n"
                              "screenshot " +
@@ -188,10 +193,10 @@ TEST(ProfileE2E, FiveStarsReportTheRatingAndOpenTheStorePage) {
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["profile"]["lastOpenedUrl"].get<std::string>().rfind("market://details?id=", 0), 0u)
       << run.state["profile"].dump();
+  const engine::Json reports = ServerControl(server)["reports"];
   bool rated = false;
-  for (const auto& r : ServerControl(server)["reports"])
-    rated = rated || r.dump().find("\"Stars\"") != std::string::npos;
-  EXPECT_TRUE(rated) << ServerControl(server)["reports"].dump();
+  for (const auto& r : reports) rated = rated || r.value("Stars", "") == "5";
+  EXPECT_TRUE(rated) << reports.dump();
 
   // Five lit stars on the store stage.
   Screenshot shot;
@@ -215,6 +220,7 @@ TEST(ProfileE2E, GiftCodesGrantOrAreRefused) {
                              "tap PopupGiftCode/Panel/CodeStage/OkButton\n"
                              "waittappable PopupGiftCode/Panel/GiftStage/GetButton 10\n"
                              "tap PopupGiftCode/Panel/GiftStage/GetButton\n"
+                             "wait 0.5\n"
                              "type PopupGiftCode/Panel/CodeStage/Code WELCOME50\n"
                              "tap PopupGiftCode/Panel/CodeStage/OkButton\n"
                              "waitactive PopupInfo 10\n"
@@ -222,7 +228,8 @@ TEST(ProfileE2E, GiftCodesGrantOrAreRefused) {
   GameRun run = RunGame(server, dir, script, 1800, 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["player"]["gold"], 70) << "granted once";
-  EXPECT_TRUE(Has(run.state["menu"]["openPopups"], "PopupInfo")) << run.state["menu"].dump();
+  EXPECT_EQ(run.state["menu"]["openedView"], "PopupInfo") << run.state["menu"].dump();
+  EXPECT_FALSE(Has(run.state["menu"]["openViews"], "PopupGiftCode")) << run.state["menu"].dump();
   EXPECT_EQ(Requests(server).value("/giftcode", 0), 2);
 
   // A code taken without a reward restarts the game, which loads everything from the server.
@@ -250,10 +257,11 @@ TEST(ProfileE2E, ANewLanguageRestartsTheGameAndHoldsOnScreenAndAtTheStandIn) {
   const int logins = Requests(server).value("/user/init", 0);
   const std::string shotPath = (dir / "english_lobby.png").string();
   const std::string script = std::string(kToSettings) +
-                             "expect text Settings/Content/Options/LanguageButton/Name \"PL\"\n"
-                             "tap Settings/Content/Options/LanguageButton\n"
+                             "expect text Settings/Content/Options/Language/LanguageButton/Name \"PL\"\n"
+                             "tap Settings/Content/Options/Language/LanguageButton\n"
                              "waittappable Settings/LanguagePopup/Items/ItemEN 10\n"
                              "tap Settings/LanguagePopup/Items/ItemEN\n"
+                             "wait 0.5\n"
                              "tap Settings/LanguagePopup/ConfirmButton\n"
                              "waittappable Settings/LanguagePopup/YN/AcceptButton 10\n"
                              "tap Settings/LanguagePopup/YN/AcceptButton\n"
@@ -262,7 +270,7 @@ TEST(ProfileE2E, ANewLanguageRestartsTheGameAndHoldsOnScreenAndAtTheStandIn) {
                              "wait 4\n"
                              "tap Lobby/UserInfo/AvatarButton\n"
                              "waittappable Settings/Content/CloseButton 10\n"
-                             "expect text Settings/Content/Options/LanguageButton/Name \"EN\"\n"
+                             "expect text Settings/Content/Options/Language/LanguageButton/Name \"EN\"\n"
                              "expect text Settings/Content/Title \"Settings\"\n"
                              "screenshot " +
                              shotPath + "\n";
@@ -275,8 +283,9 @@ TEST(ProfileE2E, ANewLanguageRestartsTheGameAndHoldsOnScreenAndAtTheStandIn) {
   EXPECT_EQ(record["language"], 1) << "English at the stand-in";
 
   // A fresh start keeps English.
-  GameRun again = RunGame(
-      server, dir, std::string(kToSettings) + "expect text Settings/Content/Options/LanguageButton/Name \"EN\"\n", 1200,
-      0.05);
+  GameRun again =
+      RunGame(server, dir,
+              std::string(kToSettings) + "expect text Settings/Content/Options/Language/LanguageButton/Name \"EN\"\n",
+              1200, 0.05);
   ASSERT_EQ(again.exitCode, 0) << "see " << (dir / "game.log");
 }

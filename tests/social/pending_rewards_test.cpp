@@ -140,8 +140,11 @@ TEST_F(PendingRewardsTest, LevelUpsGarageButtonEndsInTheGarageWithNoWayBack) {
   auto* garage = ui->GetViewController(Menu::ViewType::Garage);
   ASSERT_NE(garage, nullptr);
   EXPECT_TRUE(garage->IsOpened());
+  // The garage's link leads back only to a fresh link with nothing before it.
   ASSERT_NE(garage->GetParentView(), nullptr);
-  EXPECT_EQ(garage->GetParentView()->previous, nullptr);
+  ASSERT_NE(garage->GetParentView()->previous, nullptr);
+  EXPECT_EQ(garage->GetParentView()->previous->previous, nullptr);
+  EXPECT_EQ(garage->GetParentView()->previous->openInfo, nullptr);
   EXPECT_FALSE(ui->GetViewController(Menu::ViewType::PopupLevelUp)->IsOpened());
   EXPECT_FALSE(ui->GetViewController(Menu::ViewType::Lobby)->IsOpened());
 }

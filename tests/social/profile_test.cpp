@@ -3,6 +3,7 @@
 // popup's marks, and a login's settings record against one still waiting to be sent.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ class ProfileTest : public menutest::GameMenuFixture {
     DataSaves::ResetPending();
     engine::Prefs::DeleteKey(Menu::RateGame::PopupRateGame::kGameRatedKey);
     SetProfile(5, "Ann", "PL");
+    answers["/userdata/main"] = MainAnswer("Ann", 1, Json::array({1}));
     web->responder = [this](const WebRequest& r) {
       const std::string path = UrlPath(r.url);
       auto it = answers.find(path);
@@ -71,10 +73,45 @@ class ProfileTest : public menutest::GameMenuFixture {
     b->Press();
     Frames(3);
   }
+  std::string SentPaths() const {
+    std::string out;
+    for (auto& r : web->sent) out += UrlPath(r->url) + " ";
+    return out;
+  }
   const WebRequest* Last(const std::string& path) const {
     for (auto it = web->sent.rbegin(); it != web->sent.rend(); ++it)
       if (UrlPath((*it)->url) == path) return it->get();
     return nullptr;
+  }
+
+  /// The main block as the server sends it (the settings screen reloads it on opening).
+  static Json MainAnswer(const std::string& nickname, int avatar, const Json& available, int showInvite = 1) {
+    return Json{{"Main",
+                 {{"Myself",
+                   {{"Aid", 42},
+                    {"Nickname", nickname},
+                    {"Level", 5},
+                    {"AvatarID", avatar},
+                    {"Power", 321},
+                    {"Country", "PL"},
+                    {"InviteCode", "R42"}}},
+                  {"AvailableAvatars", available},
+                  {"PrivacyPolicy", "https://racing.example/privacy"},
+                  {"Terms", "https://racing.example/terms"},
+                  {"Y", "https://video.racing.example/"},
+                  {"I", "https://pictures.racing.example/"},
+                  {"W", "https://racing.example/"},
+                  {"Options",
+                   {{"BenzinRestoreSeconds", 300},
+                    {"CampaignHeroicMaxTries", 3},
+                    {"ServerDT", 1700000000},
+                    {"ShowInviteFriend", showInvite},
+                    {"ShowUpdate", 0},
+                    {"MaxFriends", 50},
+                    {"AutoRaceGoldPrice", 5},
+                    {"AutoRaceVideoHoursShift", 1},
+                    {"ShowI", 3},
+                    {"InterP", 90}}}}}};
   }
 
   /// Answers by path; a null answer never comes.
@@ -149,7 +186,7 @@ TEST_F(ProfileTest, SoundOffAndOnAgainSendsTheRecordOnceOnCloseWithSoundOn) {
   Press(settings, "Content/CloseButton");
   Frames(10);
   EXPECT_FALSE(settings->IsOpened());
-  ASSERT_EQ(Sent("/auth/setextra"), before + 1);
+  ASSERT_EQ(Sent("/auth/setextra"), before + 1) << SentPaths();
   const Json record = Json::parse(FakeWebClient::Field(*Last("/auth/setextra"), "Extra"));
   EXPECT_EQ(record["isSoundOn"], true);
 }
@@ -192,9 +229,7 @@ TEST_F(ProfileTest, NicknameFieldSendsOnlyANewNameAndUnlocksWhateverTheAnswer) {
 }
 
 TEST_F(ProfileTest, AvatarChooserPutsUnlockedAvatarsFirstAndSendsOnlyAChange) {
-  me->availableAvatars = {3, 1};
-  me->SetAvatarID(1);
-  answers["/userdata/main"] = nullptr;  // the reload of the main block keeps the list as it is
+  answers["/userdata/main"] = MainAnswer("Ann", 1, Json::array({3, 1}));
   auto* settings = Open<SettingsView>(Menu::ViewType::Settings);
   Press(settings, "Content/Profile/AvatarButton");
   auto* chooser = settings->Avatars();
@@ -232,8 +267,10 @@ TEST_F(ProfileTest, AvatarChooserPutsUnlockedAvatarsFirstAndSendsOnlyAChange) {
   EXPECT_FALSE(settings->IsViewLock());
 
   // The server made car 2 available: the next opening unlocks it and moves it up.
-  me->availableAvatars = {3, 1, 2};
-  chooser->OnMainDataUpdated(nullptr);
+  answers["/userdata/main"] = MainAnswer("Ann", 3, Json::array({3, 1, 2}));
+  ui->CloseWindow(Menu::ViewType::Settings, false);
+  Frames(10);
+  Open<SettingsView>(Menu::ViewType::Settings);
   EXPECT_FALSE(items[2]->IsLocked());
   EXPECT_EQ(items[2]->GetTransform().GetSiblingIndex(), 2);
 }
@@ -242,6 +279,7 @@ TEST_F(ProfileTest, InviteButtonFollowsTheServerOption) {
   for (int option : {0, 1}) {
     SCOPED_TRACE(option);
     SetProfile(5, "Ann", "PL", 0, option);
+    answers["/userdata/main"] = MainAnswer("Ann", 1, Json::array({1}), option);
     auto* settings = Open<SettingsView>(Menu::ViewType::Settings);
     auto* invite = settings->GetTransform().Find("Content/Buttons/InviteButton")->GetGameObject();
     EXPECT_EQ(invite->GetComponent<engine::Button>()->Interactable(), option == 1);
@@ -289,7 +327,7 @@ TEST_F(ProfileTest, RateMarksBelowFourCloseAndFourOrMoreLeadToTheStore) {
 TEST_F(ProfileTest, LanguagePopupSelectsTheSavedLanguageAndAsksOnlyForAnotherOne) {
   GameSettings::gameSettingSaves.language = Localizer::Lang::Non;
   auto* settings = Open<SettingsView>(Menu::ViewType::Settings);
-  Press(settings, "Content/Options/LanguageButton");
+  Press(settings, "Content/Options/Language/LanguageButton");
   auto* popup = settings->Languages();
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(popup->IsOpen());
