@@ -25,6 +25,20 @@ def write(path, doc):
         f.write('\n')
 
 
+def add_menu_views(assets, names):
+    """The menu scene holds every view, inactive: each named view (templates/menu/<name>) joins
+    it once, below the overlay."""
+    scene_path = os.path.join(assets, 'scenes', 'Menu.json')
+    with open(scene_path) as f:
+        scene = json.load(f)
+    objects = scene['objects']
+    for name in names:
+        if name not in [o.get('name') for o in objects]:
+            at = next((i for i, o in enumerate(objects) if o.get('name') == 'Notifications'), len(objects))
+            objects.insert(at, {'name': name, 'template': 'menu/' + name})
+    write(scene_path, scene)
+
+
 def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
     return {'type': 'RectTransform', 'anchorMin': list(anchor), 'anchorMax': list(anchor_max or anchor),
             'anchoredPosition': list(pos), 'sizeDelta': list(size), 'pivot': list(pivot)}

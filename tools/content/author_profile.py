@@ -354,16 +354,7 @@ def main():
     al.write(os.path.join(MENU, 'social', 'AvatarItem.json'), avatar_item())
     al.write(os.path.join(MENU, 'social', 'OverlayLanguagePopup.json'), overlay_language_popup())
     al.write(os.path.join(ASSETS, 'lookup', 'AvatarImagesDatabase.json'), avatar_table())
-    # The menu scene holds every view, inactive: these join it once, below the overlay.
-    scene_path = os.path.join(ASSETS, 'scenes', 'Menu.json')
-    with open(scene_path) as f:
-        scene = json.load(f)
-    objects = scene['objects']
-    for name in POPUPS:
-        if name not in [o.get('name') for o in objects]:
-            at = next((i for i, o in enumerate(objects) if o.get('name') == 'Notifications'), len(objects))
-            objects.insert(at, {'name': name, 'template': 'menu/' + name})
-    al.write(scene_path, scene)
+    al.add_menu_views(ASSETS, POPUPS)
 
 
 if __name__ == '__main__':
