@@ -255,7 +255,9 @@ def overlay_language_popup():
 
 
 def settings_view():
-    comp = {'type': 'SettingsView', 'canvases': ['.'], 'isWaterfall': False}
+    # The pictures the screen fills in: the player's avatar and the saved language's flag.
+    comp = {'type': 'SettingsView', 'canvases': ['.'], 'isWaterfall': False,
+            'avatar': 'Content/Profile/AvatarButton/Avatar', 'langFlag': 'Content/Options/Language/LanguageButton/Flag'}
     profile = node('Profile', [rect((-270, 60), (500, 380))], [
         node('AvatarButton', [rect((-150, 100), (170, 130)), image('#37474F'), {'type': 'Button'}], [
             node('Avatar', [rect((0, 0), (160, 118)), image('#FFFFFF', raycastTarget=False, preserveAspect=True)]),
