@@ -153,7 +153,13 @@ void SettingsView::Open(OpenInfoPtr info, ParentViewPtr parent) {
 void SettingsView::CloseClick() {
   if (!isOpened || isViewLock) return;
   LockButtons();
-  Menu::Social::CloseView(*this, false);
+  // Opened from a top panel, the screen took the place of the view below it: that view comes
+  // back, or the menu would be left with nothing open.
+  bool reopen = false;
+  if (auto link = GetParentView(); link && link->previous)
+    if (auto* m = uiManager.Get())
+      if (auto* below = m->GetViewController(link->previous->viewType)) reopen = !below->IsOpened();
+  Menu::Social::CloseView(*this, reopen);
 }
 
 void SettingsView::Close(bool isPreviousOpen) {
