@@ -72,10 +72,9 @@ TEST(MenuChromeE2E, TopStripsAndCurrencyBarFollowThePlayerAndLeadWhereTheyShould
       "key back\n"
       "wait 1\n"
       "expect active Lobby/RaceButton\n"
-      // the settings screen takes the lobby's place; its close button brings the lobby back
+      // the settings screen opens from the strip; its close button leaves the lobby on display
       "tap Lobby/TopLeftPanel/SettingsItem\n"
       "waittappable Settings/Content/CloseButton 10\n"
-      "expect inactive Lobby/RaceButton\n"
       "tap Settings/Content/CloseButton\n"
       "wait 1\n"
       "expect active Lobby/RaceButton\n"
