@@ -3,6 +3,7 @@
 #include "core/GameSettings.h"
 #include "core/Logger.h"
 #include "data/DataArgs.h"
+#include "data/DataSaves.h"
 #include "engine/core/Json.h"
 #include "engine/core/Statics.h"
 #include "engine/io/JsonAccess.h"
@@ -75,7 +76,11 @@ void DataPlayerInit::ParseJson(const engine::Json& json) {
     isVersionInvalid = RequestController::GetApkVersion() < minimum;
   }
   if (auto it = json.find("extra"); it != json.end() && it->is_string() && !it->get<std::string>().empty()) {
-    if (SettingsReader()) SettingsReader()(it->get<std::string>());
+    // A record the player changed that has not reached the server yet is newer than the copy
+    // this login brings back (a language chosen just before the restart, say): it stays.
+    if (DataSaves::IsSavePending())
+      Logger::Log("The login's settings record is older than the one waiting to be sent; the local one stays");
+    else if (SettingsReader()) SettingsReader()(it->get<std::string>());
     else GameSettings::ReadServerRecord(it->get<std::string>());
   }
   DataBase::ParseJson(json);

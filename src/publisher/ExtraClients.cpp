@@ -12,6 +12,10 @@
 
 namespace Darv::Extra::Platforms {
 
+void OffDeviceClient::SharedLink(const std::string& title, const std::string& link) {
+  engine::Log::Info("Shared link (no share sheet here): ", title, " | ", link);
+}
+
 namespace Dummy {
 void ClientDummy::GetData() {
   DeviceData d;

@@ -6,13 +6,14 @@
 namespace Darv::Extra::Platforms {
 
 /// What both off-device clients answer alike: no share sheet, toast, popup or permission
-/// request exists, so nothing is shown and no answer follows; the quit prompt is answered yes.
+/// request exists, so nothing is shown and no answer follows (a shared link is only logged);
+/// the quit prompt is answered yes.
 class OffDeviceClient : public IClient {
  public:
   explicit OffDeviceClient(IOnPlatform& onPlatform) : mi_onPlatform(onPlatform) {}
   int GetRateValue() override { return 0; }
   void SendRateDialogAnalitics() override {}
-  void SharedLink(const std::string&, const std::string&) override {}
+  void SharedLink(const std::string& title, const std::string& link) override;
   void SharedImage(const std::string&, const std::string&, const std::string&) override {}
   void ToastShow(int, const std::string&) override {}
   void PopupsShow(const std::vector<std::string>&) override {}

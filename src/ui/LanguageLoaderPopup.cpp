@@ -79,10 +79,14 @@ void LanguageLoaderPopup::Open(engine::Action<> cb) {
   widgets_.ResolveOnce(*this);
   onCloseCallback = cb;
   isLockBtns = false;
-  for (auto& i : langItems)
-    if (auto* item = i.Get()) item->SetNameLang(Localizer::GetTextLocalize("sett_lang_name", item->GetLangType()));
+  NameItems();
   GetGameObject()->SetActive(true);
   SelectLanguageClick(selectedLang);
+}
+
+void LanguageLoaderPopup::NameItems() {
+  for (auto& i : langItems)
+    if (auto* item = i.Get()) item->SetNameLang(Localizer::GetTextLocalize("sett_lang_name", item->GetLangType()));
 }
 
 bool LanguageLoaderPopup::IsOpen() const { return GetGameObject()->ActiveInHierarchy(); }

@@ -50,12 +50,12 @@ class LanguageLoaderPopup : public engine::Component {
   /// Gives every item this popup as owner and preselects lang.
   void Init(Localizer::Lang lang);
   /// Shows the popup; onClose runs once, when it closes after a language was accepted.
-  void Open(engine::Action<> onCloseCallback);
+  virtual void Open(engine::Action<> onCloseCallback);
   /// Closes only once a language has been accepted (while a close callback is set).
   void Close();
   void SelectLanguageClick(Localizer::Lang lang);
   /// Accepts the selected language: it becomes the game's language and is saved.
-  void ApplayChangedClick();
+  virtual void ApplayChangedClick();
   /// The flag of the item of that language ("" when there is none).
   std::string GetLangSprite(Localizer::Lang lang) const;
 
@@ -68,13 +68,16 @@ class LanguageLoaderPopup : public engine::Component {
 
  protected:
   void Awake() override;
+  /// Names every item in its own language.
+  void NameItems();
 
- private:
   engine::Ref<engine::GameObject> select;
   std::vector<engine::Ref<LangLoaderItem>> langItems;
   Localizer::Lang selectedLang = Localizer::Lang::EN;
   bool isLockBtns = false;
   engine::Action<> onCloseCallback;
+
+ private:
   static const WidgetTable kWidgets;
   WidgetBinding widgets_{kWidgets};
 };

@@ -67,10 +67,14 @@ TEST(LobbyE2E, TabsPlayerCardAndChestsBlock) {
       "screenshot " +
       game +
       "\n"
-      // the invite popup and the settings screen come later: logged, the lobby stays usable
+      // the invite popup and the settings screen open over the lobby and close back to it
       "tap Lobby/ChestsBlock/InviteButton\n"
+      "waittappable PopupInviteFriend/Panel/CloseButton 10\n"
+      "tap PopupInviteFriend/Panel/CloseButton\n"
       "wait 1\n"
       "tap Lobby/UserInfo/AvatarButton\n"
+      "waittappable Settings/Content/CloseButton 10\n"
+      "tap Settings/Content/CloseButton\n"
       "wait 1\n"
       "expect active Lobby/Tabs\n"
       "tap Lobby/Tabs/PVPTab\n"
@@ -88,12 +92,11 @@ TEST(LobbyE2E, TabsPlayerCardAndChestsBlock) {
   EXPECT_TRUE(Contains(run.state["menu"]["openViews"], "Lobby")) << run.state["menu"].dump();
 
   const std::string log = Log(dir);
-  EXPECT_NE(log.find("PopupInviteFriend"), std::string::npos) << "the missing invite popup is logged";
-  EXPECT_NE(log.find("Settings"), std::string::npos);
   EXPECT_EQ(log.find("Part tutorial shown"), std::string::npos) << "every part tutorial was seen on this device";
   const engine::Json analytics = ServerControl(server)["analytics"];
   EXPECT_TRUE(Contains(analytics, "lobby_open")) << analytics.dump();
   EXPECT_TRUE(Contains(analytics, "lobby_clickInvite")) << analytics.dump();
+  EXPECT_TRUE(Contains(analytics, "lobby_settingsOpen")) << analytics.dump();
 
   Screenshot h, g;
   ASSERT_TRUE(h.Read(home));

@@ -73,8 +73,10 @@ TEST(MenuChromeE2E, TopStripsAndCurrencyBarFollowThePlayerAndLeadWhereTheyShould
       "key back\n"
       "wait 1\n"
       "expect active Lobby/RaceButton\n"
-      // the settings screen comes later: the request is logged, the lobby stays
+      // the settings screen opens from the strip; its close button leaves the lobby on display
       "tap Lobby/TopLeftPanel/SettingsItem\n"
+      "waittappable Settings/Content/CloseButton 10\n"
+      "tap Settings/Content/CloseButton\n"
       "wait 1\n"
       "expect active Lobby/RaceButton\n"
       // the lobby is a root view without a back item: the back key leaves it open
@@ -86,11 +88,6 @@ TEST(MenuChromeE2E, TopStripsAndCurrencyBarFollowThePlayerAndLeadWhereTheyShould
   EXPECT_EQ(run.state["menu"]["openedView"], "Lobby") << run.state["menu"].dump();
   EXPECT_EQ(run.state["player"]["fuel"], 7);
   EXPECT_GT(run.state["player"].value("fuelSecondsToNext", 0), 0);
-
-  std::ifstream log(dir / "game.log");
-  std::stringstream logText;
-  logText << log.rdbuf();
-  EXPECT_NE(logText.str().find("Settings screen is not in the game yet"), std::string::npos);
 
   // What the player sees: the garage's counters along the top right (gold icon, fuel icon) and
   // its back item at the top left; the lobby's strips on both sides.

@@ -247,7 +247,7 @@ TEST_F(CampaignScreenTest, TheRatingPopupFollowsItsLevelsAndStars) {
     else engine::Prefs::DeleteKey(CompainView::kGameRatedKey);
     EXPECT_EQ(CompainView::IsRatingDue(c.level, c.stars), c.due);
   }
-  // Through the screen: the popup is asked for under the campaign screen (not in the game yet).
+  // Through the screen: the popup opens over the campaign screen.
   engine::Prefs::DeleteKey(CompainView::kGameRatedKey);
   auto info = std::make_shared<CompaignOpenInfo>();
   auto* view = Open(SeasonMode::Regular, info);
@@ -256,9 +256,11 @@ TEST_F(CampaignScreenTest, TheRatingPopupFollowsItsLevelsAndStars) {
   mission->compaignLevel = 14;
   info->GPM = mission;
   info->stars = 1;
-  testio::GameLogCapture log;
   view->OnWinRewardClose();
-  EXPECT_EQ(log.Count(engine::LogLevel::Error, {"PopupRateGame"}), 1);
+  RunFor(0.2);
+  auto* rate = ui->GetViewController(ViewType::PopupRateGame);
+  ASSERT_NE(rate, nullptr);
+  EXPECT_TRUE(rate->IsOpened());
 }
 
 TEST_F(CampaignScreenTest, AFirstPassAnnouncesSkinsAndUnlocksButNotChests) {

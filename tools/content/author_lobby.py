@@ -27,13 +27,20 @@ def write(path, doc):
 
 def add_to_menu_scene(assets, name, template):
     """Puts a view into the menu scene once, below the overlay (which stays the top-most object)."""
+    add_menu_views(assets, [name], {name: template})
+
+
+def add_menu_views(assets, names, templates=None):
+    """The menu scene holds every view, inactive: each named view (templates/menu/<name> unless
+    `templates` names another) joins it once, below the overlay."""
     scene_path = os.path.join(assets, 'scenes', 'Menu.json')
     with open(scene_path) as f:
         scene = json.load(f)
     objects = scene['objects']
-    if name not in [o.get('name') for o in objects]:
-        at = next((i for i, o in enumerate(objects) if o.get('name') == 'Notifications'), len(objects))
-        objects.insert(at, {'name': name, 'template': template})
+    for name in names:
+        if name not in [o.get('name') for o in objects]:
+            at = next((i for i, o in enumerate(objects) if o.get('name') == 'Notifications'), len(objects))
+            objects.insert(at, {'name': name, 'template': (templates or {}).get(name, 'menu/' + name)})
     write(scene_path, scene)
 
 

@@ -285,6 +285,7 @@ void GameServer::Routes() {
   InstallChests();
   InstallSearchLoot();
   InstallSeasonal();
+  InstallProfile();
   for (auto& [path, key] : tablePaths) {
     std::string k = key;
     routes[path] = {true, [this, k](Call& c) { return StaticTable(c, k); }};

@@ -336,6 +336,10 @@ class GameServer {
   Json CountAchievements(int64_t aid, bool won);
   Answer AchievementGet(Call& c);
   Answer AchievementRating(Call& c);
+  // The profile (Profile.cpp): nickname and avatar changes, gift codes.
+  void InstallProfile();
+  Answer ProfileChange(Call& c);
+  Answer GiftCode(Call& c);
   // Friends (Friends.cpp): the seeded players of data/friends.json, invitations either way,
   // friendships with the day's gifts.
   void InstallFriends();

@@ -3,20 +3,32 @@
 #include <memory>
 
 #include "core/GameFeatures.h"
+#include "core/GameSettings.h"
 #include "core/Localizer.h"
 #include "core/Logger.h"
 #include "data/DataManager.h"
+#include "data/DataUserData.h"
 #include "data/FeatureModels.h"
 #include "data/ShopEventTables.h"
 #include "engine/core/Hook.h"
+#include "engine/core/Templates.h"
+#include "engine/platform/Application.h"
 #include "social/DataAchievements.h"
 #include "social/DataFriends.h"
 #include "social/DataMail.h"
+#include "social/DataProfile.h"
 #include "social/screens/AchievementView.h"
+#include "social/screens/AvatarsPopup.h"
 #include "social/screens/FriendItem.h"
 #include "social/screens/FriendsView.h"
+#include "social/screens/InviteRatePopups.h"
+#include "social/screens/LanguagePopup.h"
 #include "social/screens/MailView.h"
+#include "social/screens/NameGiftPopups.h"
+#include "social/screens/PendingRewardPopups.h"
+#include "social/screens/SettingsView.h"
 #include "social/screens/WidgetParts.h"
+#include "ui/NotificationCanv.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -55,6 +67,32 @@ class AchievementToasts : public IAchievementHandler {
   }
 };
 
+// The overlay's language chooser: the settings screen's chooser on a canvas of its own, made
+// once on the persistent overlay; applying a language there saves it without a restart.
+class OverlayLanguagePopup : public Menu::ILanguagePopupOpener {
+ public:
+  void Open(std::function<void()> onClose) override {
+    auto* popup = popup_.Get();
+    if (!popup) {
+      auto* overlay = Menu::NotificationCanv::Instance();
+      auto* g = engine::Templates::Instantiate(kTemplate, overlay ? &overlay->GetTransform() : nullptr);
+      popup = g ? g->GetComponentInChildren<Menu::Settings::LanguagePopup>(true) : nullptr;
+      if (!popup) {
+        Logger::LogError("The overlay's language popup ", kTemplate, " is not in the package");
+        if (onClose) onClose();
+        return;
+      }
+      popup->Init(nullptr);
+      popup_ = popup;
+    }
+    popup->Open(onClose ? engine::Action<>(std::move(onClose)) : engine::Action<>());
+  }
+
+ private:
+  static constexpr const char* kTemplate = "menu/social/OverlayLanguagePopup";
+  engine::Ref<Menu::Settings::LanguagePopup> popup_;
+};
+
 }  // namespace
 
 void RegisterSocialFeature(GameFeatures& f) {
@@ -82,6 +120,26 @@ void RegisterSocialFeature(GameFeatures& f) {
   f.Component<Menu::Friends::FIUserInfo>("Menu::Friends::FIUserInfo");
   f.Component<Menu::Friends::FIGifts>("Menu::Friends::FIGifts");
 
+  // the pending rewards' popups
+  f.Component<PopupLevelUpView>("PopupLevelUpView");
+  f.Component<Menu::PopupShare::PopupShareRewardView>("Menu::PopupShare::PopupShareRewardView");
+  // the invite and rate popups
+  f.Component<Menu::PopupInviteFriend::InviteItem>("Menu::PopupInviteFriend::InviteItem");
+  f.Component<Menu::PopupInviteFriend::PopupInviteFriend>("Menu::PopupInviteFriend::PopupInviteFriend");
+  f.Component<Menu::RateGame::RateStar>("Menu::RateGame::RateStar");
+  f.Component<Menu::RateGame::PopupRateGame>("Menu::RateGame::PopupRateGame");
+  // the settings screen, its avatar and language choosers, the name and gift-code popups
+  f.Component<SettingsView>("SettingsView");
+  f.Component<SettingsButton>("SettingsButton");
+  f.Component<AvatarsPopup>("AvatarsPopup");
+  f.Component<Menu::Settings::AvatarItem>("Menu::Settings::AvatarItem");
+  f.Component<Menu::Settings::LanguagePopup>("Menu::Settings::LanguagePopup");
+  f.Component<PopupChangeName>("PopupChangeName");
+  f.Component<PopupGiftcode>("PopupGiftcode");
+
+  f.Model<DataNickChange>("DataNickChange");
+  f.Model<DataAvatarChange>("DataAvatarChange");
+  f.Model<DataGiftCode>("DataGiftCode");
   f.Model<DataMail>("DataMail");
   f.Model<DataGetMailReward>("DataGetMailReward");
   f.Model<Menu::Achievement::DataAchievements>("Menu::Achievement::DataAchievements");
@@ -104,6 +162,8 @@ void RegisterSocialFeature(GameFeatures& f) {
 
   // data ← social: the achievements an answer reports reached.
   f.Hook([] { engine::Hook<IAchievementHandler>::Install(std::make_shared<AchievementToasts>()); });
+  // ui ← social: the overlay's language chooser.
+  f.Hook([] { engine::Hook<Menu::ILanguagePopupOpener>::Install(std::make_shared<OverlayLanguagePopup>()); });
 
   // The mail screen while it is open, and the achievements screen while it is open.
   f.Report("mail", [] {
@@ -112,6 +172,24 @@ void RegisterSocialFeature(GameFeatures& f) {
   });
   f.Report("friends", [] {
     auto* view = OpenView<Menu::Friends::FriendsView>(Menu::ViewType::Friends);
+    return view ? view->StateJson() : engine::Json(nullptr);
+  });
+  // The player's profile as the game holds it, the saved language and the last link opened.
+  f.Report("profile", [] {
+    engine::Json j = engine::Json::object();
+    auto* dm = DataManager::Instance();
+    auto* user = dm ? dm->GetDataModel<DataUserData>() : nullptr;
+    if (auto* me = user ? user->Myself() : nullptr) {
+      j["nickname"] = me->NickName();
+      j["avatar"] = me->AvatarID();
+      j["level"] = me->Level();
+    }
+    j["language"] = Localizer::LangName(GameSettings::gameSettingSaves.Language());
+    j["lastOpenedUrl"] = engine::Application::LastOpenedUrl();
+    return j;
+  });
+  f.Report("settings", [] {
+    auto* view = OpenView<SettingsView>(Menu::ViewType::Settings);
     return view ? view->StateJson() : engine::Json(nullptr);
   });
   f.Report("achievements", [] {

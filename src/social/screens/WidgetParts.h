@@ -1,12 +1,15 @@
 #pragma once
 // Small helpers the social screens share: showing an optional part, setting an optional label,
-// and reaching a data model of the one registry.
+// reaching a data model of the one registry and the player's profile, and closing a view.
 #include <string>
 
 #include "data/DataManager.h"
+#include "data/DataUserData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
+#include "ui/BaseView.h"
+#include "ui/UIManager.h"
 
 namespace Menu::Social {
 
@@ -25,6 +28,18 @@ template <class T>
 T* Model() {
   auto* dm = DataManager::Instance();
   return dm ? dm->GetDataModel<T>() : nullptr;
+}
+
+/// The player's own profile, or null before the user data exists.
+inline Menu::User::User* Myself() {
+  auto* user = Model<DataUserData>();
+  return user ? user->Myself() : nullptr;
+}
+
+/// Closes a view through the menu (so the menu's bookkeeping follows), or by itself without one.
+inline void CloseView(BaseView& view, bool isPreviousOpen) {
+  if (auto* m = view.GetUIManager()) m->CloseWindow(view.GetViewType(), isPreviousOpen);
+  else view.Close(isPreviousOpen);
 }
 
 }  // namespace Menu::Social
