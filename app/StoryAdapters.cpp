@@ -9,6 +9,7 @@
 #include "modes/screens/CompainView.h"
 #include "modes/screens/LobbyView.h"
 #include "modes/screens/MarathonView.h"
+#include "modes/screens/PopupOpenNewContent.h"
 #include "modes/screens/TextQuestView.h"
 #include "modes/screens/WinRewardView.h"
 #include "shop/screens/RewardPopups.h"
@@ -76,6 +77,11 @@ class StoryToScreens : public Menu::Story::StoryScreens {
         break;
     }
     return {};
+  }
+
+  bool NewContentShowsHeroic() override {
+    auto* popup = View<Menu::NewContent::PopupOpenNewContent>(Menu::ViewType::PopupOpenNewContent);
+    return popup && popup->IsOpened() && popup->GetNewContentType() == Menu::NewContent::NewContentType::Heroic;
   }
 };
 

@@ -136,13 +136,13 @@ constexpr bool kDeveloperBuild = false;
 
 TEST_F(GameModelsTest, EveryModelIsRegisteredInTheGamesOrder) {
   const std::vector<IData*> models = dm->Models();
-  // 65 request models of this build (the free chests' four, the events and the instant race, the
+  // 68 request models of this build (the free chests' four, the events and the instant race, the
   // mail's two, the achievements' three, the friends' eight, the tournament's two, the daily
   // quests' three, the seven-day quest's two, the marathon's three, the automatic races' five, the
   // mission rating, the star-up, the market, the market purchase, the campaign progress, the five
   // car upgrades, the fuel purchase counters and request, the tries purchase, the gift pass's two
-  // and the loot search) and the 22 table loaders. Developer builds add the car editor's model.
-  ASSERT_EQ(models.size(), 87u + (kDeveloperBuild ? 1u : 0u));
+  // the loot search and the profile's three) and the 22 table loaders. Developer builds add the car editor's model.
+  ASSERT_EQ(models.size(), 90u + (kDeveloperBuild ? 1u : 0u));
   EXPECT_NE(dm->GetDataModel<DataMissionRating>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataCompain>(), nullptr);
   EXPECT_NE(dm->GetDataModel<DataEvents>(), nullptr);

@@ -33,6 +33,7 @@
 #include "shop/DataChests.h"
 #include "support/io/LogCapture.h"
 #include "support/menu/GameMenuFixture.h"
+#include "support/menu/PlaceholderView.h"
 #include "ui/MenuChrome.h"
 #include "ui/SharedPopupInfos.h"
 #include "ui/UIManager.h"
@@ -86,14 +87,7 @@ class EventsTest : public menutest::GameMenuFixture {
       ASSERT_NE(engine::Templates::Instantiate(t, nullptr), nullptr) << t;
     std::vector<ViewType> others{ViewType::SelectCar, ViewType::Workspace, ViewType::WinReward};
     if (fuelPopup) others.push_back(ViewType::PopupFuelEmpty);
-    for (ViewType type : others)
-      engine::Templates::Build({{"name", Menu::ToString(type)},
-                                {"active", false},
-                                {"components", Json::array({{{"type", "RectTransform"}},
-                                                            {{"type", "Canvas"}},
-                                                            {{"type", "Menu::PlaceholderView"},
-                                                             {"viewType", Menu::ToString(type)},
-                                                             {"canvases", {"."}}}})}});
+    for (ViewType type : others) menutest::BuildPlaceholderView(type);
     ui = engine::Templates::Build({{"name", "UIManager"}, {"components", Json::array({{{"type", "Menu::UIManager"}}})}})
              ->GetComponent<Menu::UIManager>();
     RunFor(0.1);

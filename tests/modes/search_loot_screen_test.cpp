@@ -27,6 +27,7 @@
 #include "race/missions/CompainGPM.h"
 #include "race/missions/MissionOutcome.h"
 #include "support/menu/GameMenuFixture.h"
+#include "support/menu/PlaceholderView.h"
 #include "ui/SharedPopupInfos.h"
 
 namespace {
@@ -61,13 +62,7 @@ class SearchLootScreenTest : public menutest::GameMenuFixture {
     for (ViewType type : {ViewType::SelectCar, ViewType::WinReward, ViewType::PopupFuelEmpty, ViewType::Events,
                           ViewType::PopupEventReward, ViewType::PopupShopSmallBunner, ViewType::PopupShopBigBunner,
                           ViewType::PopupInstantlyRace, ViewType::PopupMissionHeroTryReset})
-      engine::Templates::Build({{"name", Menu::ToString(type)},
-                                {"active", false},
-                                {"components", Json::array({{{"type", "RectTransform"}},
-                                                            {{"type", "Canvas"}},
-                                                            {{"type", "Menu::PlaceholderView"},
-                                                             {"viewType", Menu::ToString(type)},
-                                                             {"canvases", {"."}}}})}});
+      menutest::BuildPlaceholderView(type);
     ui = engine::Templates::Build({{"name", "UIManager"}, {"components", Json::array({{{"type", "Menu::UIManager"}}})}})
              ->GetComponent<Menu::UIManager>();
     RunFor(0.1);

@@ -28,6 +28,7 @@
 #include "shop/screens/ShopView.h"
 #include "support/app/GameModelsFixture.h"
 #include "support/core/StartupFixture.h"
+#include "support/menu/PlaceholderView.h"
 #include "ui/MenuChrome.h"
 #include "ui/UIManager.h"
 
@@ -75,15 +76,7 @@ class ShopScreensTest : public GameModelsFixture {
     };
   }
 
-  void Placeholder(ViewType type) {
-    engine::Templates::Build(Json{
-        {"name", Menu::ToString(type)},
-        {"active", false},
-        {"components",
-         Json::array({{{"type", "RectTransform"}},
-                      {{"type", "Canvas"}},
-                      {{"type", "Menu::PlaceholderView"}, {"viewType", Menu::ToString(type)}, {"canvases", {"."}}}})}});
-  }
+  void Placeholder(ViewType type) { menutest::BuildPlaceholderView(type); }
   /// A static row: mod, sub-mod, priority, the bundle.
   void Row(const std::string& id, int mod, int subMod, Json product, int priority = 1) {
     Menu::Static::Proposal p;

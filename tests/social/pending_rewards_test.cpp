@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Transform.h"
+#include "engine/io/Prefs.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "net/WebRequest.h"
@@ -39,6 +40,8 @@ class PendingRewardsTest : public menutest::GameMenuFixture {
   void SetUp() override {
     GameMenuFixture::SetUp();
     SetProfile(3, "Ann", "PL");
+    // The lobby's own part tutorial would be the one the popup hides; these tests bring their own.
+    engine::Prefs::SetInt("lobby_hero_part_tutor", 1);
     web->responder = [this](const WebRequest& r) {
       if (UrlPath(r.url) == "/userdata/rewardsconfirm" && holdConfirmations) return Reply::Never();
       return Reply::Ok("{}");

@@ -61,6 +61,10 @@ const std::vector<Allowed> kTemplateAllowed = {
      "one at a time: the level's title at the start, the finish title after the race"},
     {"race/Windows/MarathoneCanv", "Panel/StartButton", "Panel/Second/NextButton",
      "one at a time: the start button before the race, the next button after it"},
+    {"menu/PopupGiftCode", "Panel/CodeStage/OkButton", "Panel/CodeStage/OkButtonOff",
+     "one at a time: the greyed button until a code is typed, then the live one in its place"},
+    {"menu/PopupHalloween", "Panel/Offer/Car", "Panel/Offer/Chest",
+     "one at a time: the day's car offer on days 1 to 6, the chest on day 7"},
 };
 
 // The engine's layout and drawing parts: what places and draws a template's objects. The game's

@@ -40,7 +40,7 @@ def popup_level_up():
             'rewardLoot': 'Panel/Rewards', 'levelText': 'Panel/Badge/Level',
             'continueButton': 'Panel/ContinueButton', 'upgradeCarButton': 'Panel/UpgradeCarButton'}
     panel = al.panel((900, 560), '#1B5E20', [
-        label('Title', 'popup_levelup_title', (0, 236), (860, 60), 40, '#FFD54F', local=True),
+        label('Title', 'popup_levelup_title', (0, 246), (860, 60), 40, '#FFD54F', local=True),
         node('Badge', [rect((0, 150), (120, 120)), image('#FFB300', raycastTarget=False)], [
             node('Level', [fill(), text('1', 60, 'white', bold=True)]),
         ]),
@@ -105,7 +105,7 @@ def popup_invite_friend():
         invite_item('Friend', (200, -10)),
     ])
     panel = al.panel((900, 540), '#0D47A1', [
-        label('Title', 'popup_invite_title', (0, 226), (860, 60), 38, '#FFD54F', local=True),
+        label('Title', 'popup_invite_title', (0, 226), (740, 60), 38, '#FFD54F', local=True),
         variant,
         button('ShareButton', (0, -200), (320, 80), '#43A047', 'popup_invite_share'),
         button('CloseButton', (410, 230), (56, 56), '#B71C1C', 'X', local=False),
@@ -129,7 +129,7 @@ def popup_rate_game():
             'stady1StarsPos': [0, 20], 'stady2StarsPos': [0, 90]}
     panel = al.panel((860, 520), '#311B92', [
         node('Stage1', [fill()], [
-            label('Question', 'popup_rate_question', (0, 180), (800, 80), 32, 'white', local=True),
+            label('Question', 'popup_rate_question', (0, 180), (720, 80), 32, 'white', local=True),
             button('ConfirmButton', (0, -180), (300, 80), '#43A047', 'popup_rate_confirm'),
         ]),
         node('Stage2', [fill()], [
@@ -167,8 +167,8 @@ def option_row(name, key, y, control):
 
 def stat(name, key, pos):
     return node(name, [rect(pos, (200, 80)), image([0, 0, 0, 0.25])], [
-        label('Caption', key, (0, 18), (190, 34), 20, CAPTION, local=True),
-        node('Count', [rect((0, -16), (190, 40)), text('0', 32, 'white', bold=True)]),
+        label('Caption', key, (0, 20), (190, 34), 20, CAPTION, local=True),
+        node('Count', [rect((0, -18), (190, 40)), text('0', 32, 'white', bold=True)]),
     ])
 
 
@@ -235,7 +235,7 @@ def language_panel():
         button('NoButton', (140, -80), (240, 76), '#B71C1C', 'sett_no'),
     ], active=False)
     return node('LanguagePopup', [rect((0, 0), (1100, 640)), image(PANEL), comp], [
-        label('Title', 'sett_lang_title', (0, 270), (1000, 56), 34, '#FFD54F', local=True),
+        label('Title', 'sett_lang_title', (0, 270), (940, 56), 34, '#FFD54F', local=True),
         select,
         items,
         button('ConfirmButton', (0, -250), (300, 76), '#43A047', 'sett_lang_confirm'),
@@ -290,7 +290,7 @@ def settings_view():
         button('SiteButton', (420, 0), (190, 48), '#37474F', 'sett_site', font=18),
     ])
     content = node('Content', [rect((0, 0), (1100, 640)), image(PANEL)], [
-        label('Title', 'sett_title', (0, 280), (1000, 56), 38, '#FFD54F', local=True),
+        label('Title', 'sett_title', (0, 280), (940, 56), 38, '#FFD54F', local=True),
         button('CloseButton', (510, 280), (56, 56), '#B71C1C', 'X', local=False),
         profile, options, buttons, links,
     ])
@@ -302,7 +302,7 @@ def popup_change_name():
     comp = {'type': 'PopupChangeName', 'canvases': ['.'], 'isWaterfall': False, 'goodColor': '#66BB6A',
             'badColor': '#EF5350'}
     panel = al.panel((760, 420), PANEL, [
-        label('Title', 'popup_change_name_title', (0, 160), (700, 56), 34, '#FFD54F', local=True),
+        label('Title', 'popup_change_name_title', (0, 160), (620, 56), 34, '#FFD54F', local=True),
         text_field('NickName', (0, 50), (520, 64), 'sett_nick_hint'),
         node('Message', [rect((0, -20), (520, 40)), text('', 24, '#66BB6A', richText=False)]),
         button('ConfirmButton', (0, -130), (300, 76), '#43A047', 'popup_change_name_confirm'),
@@ -326,7 +326,7 @@ def popup_gift_code():
         button('GetButton', (0, -140), (280, 76), '#43A047', 'popup_gift_get'),
     ], active=False)
     panel = al.panel((800, 460), '#4A148C', [
-        label('Title', 'popup_gift_title', (0, 190), (740, 56), 34, '#FFD54F', local=True),
+        label('Title', 'popup_gift_title', (0, 190), (660, 56), 34, '#FFD54F', local=True),
         code, gift,
         button('CloseButton', (370, 200), (56, 56), '#B71C1C', 'X', local=False),
     ])
