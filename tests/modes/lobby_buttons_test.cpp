@@ -9,6 +9,7 @@
 #include "data/CampaignTables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Hook.h"
+#include "engine/io/Prefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -24,6 +25,7 @@
 #include "modes/screens/LobbyView.h"
 #include "support/io/LogCapture.h"
 #include "support/menu/GameMenuFixture.h"
+#include "ui/PartTutorialHost.h"
 
 namespace {
 
@@ -129,6 +131,18 @@ TEST_F(LobbyButtonsTest, MarkerLocksUntilItsLevelIsPassedAndUnlocksAtTheNextOpen
   // Buttons without a marker are always open.
   EXPECT_TRUE(Button("CampaignButton")->IsOpened());
   EXPECT_TRUE(Button("GarageButton")->IsOpened());
+}
+
+TEST_F(LobbyButtonsTest, TheHeroicPartTutorialWaitsForTheHeroicButtonToUnlock) {
+  engine::Prefs::DeleteKey("lobby_hero_part_tutor");
+  auto partTutorial = [] { return Menu::Interactive::FindPartTutorial(); };
+  SetLastMission(5, false);
+  Load();
+  EXPECT_EQ(partTutorial(), nullptr) << "the heroic button is locked at level 5";
+  SetLastMission(11, false);
+  Reopen();
+  ASSERT_NE(partTutorial(), nullptr) << "the heroic button is open at level 11";
+  EXPECT_EQ(partTutorial()->Name(), "LobbyHeroPartTutorialCanv(Clone)");
 }
 
 TEST_F(LobbyButtonsTest, LockedButtonIsGreyIgnoresClicksAndShowsNoBadge) {

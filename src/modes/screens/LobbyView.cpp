@@ -363,6 +363,11 @@ void LobbyView::OpenUrlDownloadNewVersion(NotificationCanv::NotifyType) { OpenSt
 
 void LobbyView::ContinueTutor() {
   if (engine::Prefs::HasKey(kHeroTutorKey) || heroTutor) return;
+  // The tutorial points at the heroic button and is done once the heroic track has been opened:
+  // while that button is locked it would point at a button that does nothing, over the first
+  // lobbies of every new player, and come back at each opening.
+  auto* heroic = GetGameObject()->GetComponentInChildren<HeroModeLB>(true);
+  if (heroic && !heroic->IsOpened()) return;
   heroTutor = Menu::Interactive::StartPartTutorial(kHeroTutorTemplate, kHeroTutorKey);
 }
 
