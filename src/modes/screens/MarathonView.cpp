@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/Analytics.h"
+#include "core/LocalizedFormat.h"
 #include "core/Localizer.h"
 #include "core/Logger.h"
 #include "core/SoundController.h"
@@ -203,9 +204,7 @@ void MarathonInfo::Configure(const engine::Json& v) { widgets_.Read(v); }
 void MarathonInfo::Init(MarathonView* view, int32_t levels) {
   widgets_.ResolveOnce(*this);
   maraphoneView = engine::Ref<MarathonView>(view);
-  std::string title = Localizer::GetTextLocalize("mr_rewards_title");
-  if (const auto at = title.find("{0}"); at != std::string::npos) title.replace(at, 3, std::to_string(levels));
-  SetText(titleTxt, title);
+  SetText(titleTxt, Menu::Localized("mr_rewards_title", {levels}));
 }
 
 void MarathonInfo::SetChanges(const Menu::Loot& collected, const Menu::Loot& all, int32_t chestsCollected) {
