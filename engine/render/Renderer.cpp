@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "engine/render/Fonts.h"
 #include "engine/render/FrameDamage.h"
 #include "engine/render/ImageAssets.h"
+#include "engine/render/SoftRaster.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/Triangulate.h"
@@ -91,7 +94,8 @@ struct DrawCmd {
   bool clipped = false;
   SDL_Rect clip{};
   SDL_Texture* tex = nullptr;
-  uint64_t texId = 0;  // stands for the texture's pixels in the hash
+  const softraster::Picture* pic = nullptr;  // the texture's pixels, for drawing without SDL
+  uint64_t texId = 0;                        // stands for the texture's pixels in the hash
   SDL_FRect dst{};
   uint32_t first = 0, count = 0;            // Geometry: vertices; Spans: rectangles
   uint32_t firstIndex = 0, indexCount = 0;  // Geometry: indices
@@ -111,6 +115,34 @@ struct Hasher {
     Bytes(&v, sizeof v);
   }
 };
+
+// A surface's pixels as premultiplied ARGB8888 words, rows packed; null when it cannot be
+// converted.
+std::shared_ptr<const softraster::Picture> PictureOf(SDL_Surface* s) {
+  const bool converted = s->format->format != SDL_PIXELFORMAT_ARGB8888;
+  SDL_Surface* argb = converted ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : s;
+  if (!argb) return nullptr;
+  auto pic = std::make_shared<softraster::Picture>();
+  pic->width = argb->w;
+  pic->height = argb->h;
+  pic->pixels.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
+  SDL_LockSurface(argb);
+  for (int y = 0; y < argb->h; ++y)
+    std::memcpy(pic->pixels.data() + static_cast<size_t>(y) * argb->w,
+                static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
+                static_cast<size_t>(argb->w) * 4);
+  SDL_UnlockSurface(argb);
+  if (converted) SDL_FreeSurface(argb);
+  softraster::Premultiply(pic->pixels);
+  return pic;
+}
+
+// SDL's software renderer truncates a float rectangle's corner and size, and never makes a
+// fill thinner than a pixel; drawing without it places pixels the same way.
+softraster::Rect TruncatedFill(const SDL_FRect& r) {
+  return {static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.w), 1),
+          std::max(static_cast<int>(r.h), 1)};
+}
 
 }  // namespace
 
@@ -132,6 +164,13 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     int w = 0, h = 0;
     uint64_t id = 0;
     uint64_t used = 0;
+    // On the software path, the pixels too: copies at their own size are drawn from them.
+    std::shared_ptr<const softraster::Picture> pic;
+  };
+  // A cached text run: its texture, and its pixels on the software path.
+  struct TextRun {
+    SDL_Texture* tex = nullptr;
+    std::shared_ptr<const softraster::Picture> pic;
   };
   uint64_t nextTexId = 1;
   static constexpr uint64_t kTextTexIdBit = uint64_t{1} << 63;
@@ -140,13 +179,26 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
   // picture's own size is many times cheaper than a scaled one, and draws the same pixels
   // whether the whole frame or only a part of it is drawn.
   std::unordered_map<std::string, TexEntry> scaled;
-  TextCache texts{[](void* t) { SDL_DestroyTexture(static_cast<SDL_Texture*>(t)); }};
+  struct ScaleHistory {
+    uint64_t since = 0;  // the sizes made since this frame
+    int made = 0;
+    uint64_t animatingUntil = 0;  // drawn scaled, not copied at size, before this frame
+  };
+  std::unordered_map<std::string, ScaleHistory> scaleHistory;
+  TextCache texts{[](void* t) {
+    auto* run = static_cast<TextRun*>(t);
+    if (run->tex) SDL_DestroyTexture(run->tex);
+    delete run;
+  }};
   std::unordered_map<uint64_t, std::vector<int>> triangles;
   std::vector<SDL_Rect> spans;
   std::vector<SDL_FPoint> polygon;
   std::vector<int> fan;
   // Drawing goes through SDL's software renderer (headless, or a window without acceleration).
   bool software = false;
+  // On the software path, the pixels SDL draws into can be written directly (a 32-bit surface):
+  // then pictures and text runs keep their own pixels for it.
+  bool directPixels = false;
   RendererDecision decision;
   bool vsync = false;
 
@@ -198,6 +250,7 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
         if (e.tex) SDL_DestroyTexture(e.tex);
     images.clear();
     scaled.clear();
+    scaleHistory.clear();
     texts.Clear();
     surfaceValid = false;
   }
@@ -213,6 +266,8 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     }
     SDL_RendererInfo info;
     software = options.headless || (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
+    softraster::Target target;
+    directPixels = options.drawDirectly && DirectTarget(target);
     Screen::SetSize(width, height);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     return true;
@@ -335,6 +390,7 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
       if (!path.empty()) {
         if (SDL_Surface* s = IMG_Load(path.string().c_str())) {
           e.tex = SDL_CreateTextureFromSurface(renderer, s);
+          if (directPixels) e.pic = PictureOf(s);
           e.w = s->w;
           e.h = s->h;
           e.id = nextTexId++;
@@ -362,6 +418,21 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
       it->second.used = frame;
       return it->second.tex ? &it->second : nullptr;
     }
+    // A picture whose size changes from frame to frame (a pulse, a zoom) would make a new copy
+    // every frame: while it does, it is drawn scaled from its own pixels instead. A picture shown
+    // at a few sizes at once (an icon in a list and in a header) is still copied at each.
+    if (directPixels && source.pic) {
+      ScaleHistory& history = scaleHistory[key];
+      if (frame < history.animatingUntil) return nullptr;
+      if (frame - history.since > 30) {
+        history.since = frame;
+        history.made = 0;
+      }
+      if (++history.made > 8) {
+        history.animatingUntil = frame + 120;
+        return nullptr;
+      }
+    }
     // Sizes a picture is no longer drawn at go once there are many.
     if (scaled.size() >= 256)
       for (auto i = scaled.begin(); i != scaled.end();) {
@@ -387,6 +458,16 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
         SDL_SetTextureBlendMode(source.tex, SDL_BLENDMODE_NONE);
         ok = SDL_RenderCopy(renderer, source.tex, nullptr, nullptr) == 0;
         SDL_SetTextureBlendMode(source.tex, SDL_BLENDMODE_BLEND);
+        if (ok && directPixels) {
+          auto pic = std::make_shared<softraster::Picture>();
+          pic->width = w;
+          pic->height = h;
+          pic->pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+          if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pic->pixels.data(), w * 4) == 0) {
+            softraster::Premultiply(pic->pixels);
+            e.pic = std::move(pic);
+          }
+        }
         SDL_SetRenderTarget(renderer, before);
         clipActive = false;  // a target change resets the clip
       }
@@ -400,21 +481,46 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     return scaled.emplace(id, e).first->second.tex ? &scaled[id] : nullptr;
   }
 
+  SDL_Texture* TextureOf(SDL_Surface* s) {
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, s);
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return tex;
+  }
+
+  // A texture for a text run kept only as premultiplied pixels: white letters, so the colour
+  // comes back whole wherever the alpha is not zero.
+  SDL_Texture* TextureOf(const TextRun& run) {
+    if (!run.pic) return nullptr;
+    std::vector<uint32_t> straight(run.pic->pixels.size());
+    for (size_t i = 0; i < straight.size(); ++i) straight[i] = (run.pic->pixels[i] & 0xFF000000u) | 0x00FFFFFFu;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), run.pic->width, run.pic->height, 32,
+                                                        run.pic->width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_Texture* tex = TextureOf(s);
+    SDL_FreeSurface(s);
+    return tex;
+  }
+
   const TextCache::Entry* TextTexture(const UiTexture& t) {
     TextRunKey key{t.key, t.pixelSize, t.bold, t.italic};
     if (const TextCache::Entry* e = texts.Find(key, frame)) return e;
-    SDL_Texture* tex = nullptr;
+    TextRun* run = nullptr;
     int w = 0, h = 0;
     if (auto* font = static_cast<TTF_Font*>(Fonts::Handle(t.pixelSize, t.bold, t.italic))) {
       if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, t.key.c_str(), SDL_Color{255, 255, 255, 255})) {
-        tex = SDL_CreateTextureFromSurface(renderer, s);
+        run = new TextRun;
+        if (directPixels) run->pic = PictureOf(s);
+        if (!run->pic) run->tex = TextureOf(s);
+        if (!run->tex && !run->pic) {
+          delete run;
+          run = nullptr;
+        }
         w = s->w;
         h = s->h;
         SDL_FreeSurface(s);
-        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
       }
     }
-    return &texts.Insert(key, tex, w, h, frame);
+    return &texts.Insert(key, run, w, h, frame);
   }
 
   // ---- recording
@@ -478,6 +584,7 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     DrawCmd cmd;
     cmd.kind = DrawCmd::Kind::Copy;
     cmd.tex = t.tex;
+    cmd.pic = t.pic.get();
     cmd.texId = t.id;
     cmd.color = c;
     cmd.dst = dst;
@@ -544,7 +651,14 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
       const TextCache::Entry* e = TextTexture(mesh.texture);
       if (!e || !e->texture) return;  // no font: text is not drawn
       // The text cache counts its own ids: they are kept apart from the pictures' in the hash.
-      tex = {static_cast<SDL_Texture*>(e->texture), e->width, e->height, e->id | kTextTexIdBit, frame};
+      auto* run = static_cast<TextRun*>(e->texture);
+      // Drawn straight from its pixels, a run needs no SDL texture; one is made the first time
+      // the run is drawn any other way.
+      const std::optional<SDL_FRect> quad = UprightQuad(mesh, true);
+      if (!run->tex && !(directPixels && run->pic && quad && OwnSize(*quad, e->width, e->height)))
+        run->tex = TextureOf(*run);
+      if (!run->tex && !run->pic) return;
+      tex = {run->tex, e->width, e->height, e->id | kTextTexIdBit, frame, run->pic};
     }
     if (FastQuad(mesh, tex, imageKey, c)) return;
     polygonVerts.clear();
@@ -556,28 +670,45 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
 
   // An upright quad of one colour showing its whole texture (most UI) takes the rectangle paths,
   // which the software renderer does far faster than triangles.
-  bool FastQuad(const UiMesh& m, const TexEntry& tex, const std::string& imageKey, const SDL_Rect* clip) {
-    if (m.vertices.size() != 4 || m.indices.size() != 6) return false;
+  // The screen rectangle of a mesh that is an upright quad of one colour (showing its whole
+  // texture when `textured`), or nothing.
+  std::optional<SDL_FRect> UprightQuad(const UiMesh& m, bool textured) const {
+    if (m.vertices.size() != 4 || m.indices.size() != 6) return std::nullopt;
     const auto& v = m.vertices;
-    if (!(v[0].color == v[1].color && v[0].color == v[2].color && v[0].color == v[3].color)) return false;
+    if (!(v[0].color == v[1].color && v[0].color == v[2].color && v[0].color == v[3].color)) return std::nullopt;
     if (v[0].position.x != v[1].position.x || v[2].position.x != v[3].position.x ||
         v[0].position.y != v[3].position.y || v[1].position.y != v[2].position.y)
-      return false;
-    if (v[0].position.x > v[2].position.x || v[0].position.y > v[1].position.y) return false;
-    SDL_Color c = ToSdl(v[0].color);
-    SDL_FRect dst{v[0].position.x, static_cast<float>(height) - v[1].position.y, v[2].position.x - v[0].position.x,
-                  v[1].position.y - v[0].position.y};
-    if (!tex.tex) {
+      return std::nullopt;
+    if (v[0].position.x > v[2].position.x || v[0].position.y > v[1].position.y) return std::nullopt;
+    if (textured && (v[1].uv.x != 0 || v[1].uv.y != 0 || v[3].uv.x != 1 || v[3].uv.y != 1)) return std::nullopt;
+    return SDL_FRect{v[0].position.x, static_cast<float>(height) - v[1].position.y, v[2].position.x - v[0].position.x,
+                     v[1].position.y - v[0].position.y};
+  }
+
+  // Whether a quad of this size shows a w x h texture pixel for pixel (within rounding).
+  static bool OwnSize(const SDL_FRect& dst, int w, int h) { return std::lround(dst.w) == w && std::lround(dst.h) == h; }
+
+  bool FastQuad(const UiMesh& m, const TexEntry& tex, const std::string& imageKey, const SDL_Rect* clip) {
+    const bool textured = tex.tex || tex.pic;
+    const std::optional<SDL_FRect> quad = UprightQuad(m, textured);
+    if (!quad) return false;
+    const SDL_FRect& dst = *quad;
+    SDL_Color c = ToSdl(m.vertices[0].color);
+    if (!textured) {
       RecordFill(dst, c, clip);
       return true;
     }
-    if (v[1].uv.x != 0 || v[1].uv.y != 0 || v[3].uv.x != 1 || v[3].uv.y != 1) return false;
     const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
-    if (software && !imageKey.empty() && (w != tex.w || h != tex.h)) {
+    if (software && (w != tex.w || h != tex.h) && !imageKey.empty()) {
       if (TexEntry* s = Scaled(imageKey, tex, w, h)) {
         RecordCopy(*s, {std::round(dst.x), std::round(dst.y), static_cast<float>(w), static_cast<float>(h)}, c, clip);
         return true;
       }
+    }
+    // At its own size on whole pixels: copied as it is, never resampled.
+    if (software && w == tex.w && h == tex.h) {
+      RecordCopy(tex, {std::round(dst.x), std::round(dst.y), static_cast<float>(w), static_cast<float>(h)}, c, clip);
+      return true;
     }
     RecordCopy(tex, dst, c, clip);
     return true;
@@ -797,11 +928,87 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     clipNow = *r;
   }
 
-  // Draws the recorded commands where they meet `area` (everywhere when null).
+  // The pixels SDL's software renderer draws into, when they can be written directly.
+  bool DirectTarget(softraster::Target& t) {
+    if (!software || !renderer) return false;
+    SDL_Surface* s = window ? SDL_GetWindowSurface(window) : surface;
+    if (!s || SDL_MUSTLOCK(s) || s->w != width || s->h != height || s->pitch % 4 != 0) return false;
+    const Uint32 f = s->format->format;
+    if (f != SDL_PIXELFORMAT_ARGB8888 && f != SDL_PIXELFORMAT_RGB888) return false;
+    t = {static_cast<uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h};
+    return true;
+  }
+
+  // For a whole frame drawn straight into the pixels: from the front command to the back one,
+  // each opaque fill and span cut to what later opaque ones leave showing, and each other
+  // command marked hidden when they cover its bounds.
+  struct Culled {
+    uint32_t first = 0, count = 0;  // opaque fills and spans: their visible rows in `visibleRows`
+    bool cut = false, hidden = false;
+  };
+  std::vector<Culled> culled;
+  std::vector<softraster::Rect> visibleRows;
+  softraster::Coverage coverage;
+
+  void CullHidden(const softraster::Target& t) {
+    coverage.Reset(width, height);
+    culled.assign(cmds.size(), {});
+    visibleRows.clear();
+    for (size_t k = cmds.size(); k-- > 0;) {
+      const DrawCmd& c = cmds[k];
+      Culled& out = culled[k];
+      const bool opaque = (c.kind == DrawCmd::Kind::Fill || c.kind == DrawCmd::Kind::Spans) &&
+                          (c.blend == SDL_BLENDMODE_NONE || c.color.a == 255);
+      if (!opaque) {
+        out.hidden = coverage.Covers({c.bounds.x, c.bounds.y, c.bounds.w, c.bounds.h});
+        continue;
+      }
+      const softraster::Rect clip{c.clip.x, c.clip.y, c.clip.w, c.clip.h};
+      auto take = [&](const softraster::Rect& r) {
+        const softraster::Rect a = softraster::Clipped(r, t, c.clipped ? &clip : nullptr);
+        for (int y = a.y; y < a.y + a.h; ++y) coverage.Take(y, a.x, a.x + a.w, visibleRows);
+      };
+      out.cut = true;
+      out.first = static_cast<uint32_t>(visibleRows.size());
+      if (c.kind == DrawCmd::Kind::Fill) {
+        take(TruncatedFill(c.dst));
+      } else {
+        for (uint32_t r = 0; r < c.count; ++r) {
+          const SDL_Rect& span = cmdRects[c.first + r];
+          take({span.x, span.y, span.w, span.h});
+        }
+      }
+      out.count = static_cast<uint32_t>(visibleRows.size()) - out.first;
+      out.hidden = out.count == 0;
+    }
+  }
+
+  // Draws the recorded commands where they meet `area` (everywhere when null). On the software
+  // path, fills, row spans and pictures at their own size are written straight into the pixels;
+  // the rest goes through SDL, whose queue is emptied before the next direct write so the order
+  // of the frame holds.
   void Execute(const PixelRect* area) {
+    softraster::Target target;
+    const bool direct = directPixels && DirectTarget(target);
+    const bool culling = direct && !area;
+    if (culling) CullHidden(target);
+    bool queued = false;
+    if (direct) SDL_RenderFlush(renderer);
+    auto beginDirect = [&] {
+      if (queued) SDL_RenderFlush(renderer);
+      queued = false;
+    };
     for (size_t i = 0; i < cmds.size(); ++i) {
       const DrawCmd& c = cmds[i];
       if (area && Intersect(c.bounds, *area).Empty()) continue;
+      if (culling && culled[i].hidden) continue;
+      if (culling && culled[i].cut) {
+        beginDirect();
+        const softraster::Rgba colour{c.color.r, c.color.g, c.color.b, c.color.a};
+        for (uint32_t k = 0; k < culled[i].count; ++k)
+          softraster::Fill(target, visibleRows[culled[i].first + k], colour, c.blend != SDL_BLENDMODE_NONE, nullptr);
+        continue;
+      }
       SDL_Rect clip;
       bool clipped = c.clipped || area;
       if (c.clipped) clip = c.clip;
@@ -810,9 +1017,16 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
         if (a.Empty()) continue;
         clip = {a.x, a.y, a.w, a.h};
       }
-      SetClip(clipped ? &clip : nullptr);
+      const softraster::Rect directClip{clip.x, clip.y, clip.w, clip.h};
+      const softraster::Rect* dclip = clipped ? &directClip : nullptr;
+      const softraster::Rgba colour{c.color.r, c.color.g, c.color.b, c.color.a};
       switch (c.kind) {
         case DrawCmd::Kind::Fill: {
+          if (direct) {
+            beginDirect();
+            softraster::Fill(target, TruncatedFill(c.dst), colour, c.blend != SDL_BLENDMODE_NONE, dclip);
+            break;
+          }
           // Fills of one colour in a row go to the renderer together.
           fillBatch.assign(1, c.dst);
           while (i + 1 < cmds.size()) {
@@ -824,24 +1038,50 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
             if (!area || !Intersect(n.bounds, *area).Empty()) fillBatch.push_back(n.dst);
             ++i;
           }
+          SetClip(clipped ? &clip : nullptr);
           SDL_SetRenderDrawBlendMode(renderer, c.blend);
           SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
           SDL_RenderFillRectsF(renderer, fillBatch.data(), static_cast<int>(fillBatch.size()));
           break;
         }
         case DrawCmd::Kind::Copy:
+          if (direct && c.pic && static_cast<int>(c.dst.w) == c.pic->width &&
+              static_cast<int>(c.dst.h) == c.pic->height) {
+            beginDirect();
+            softraster::Copy(target, *c.pic, static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), colour, dclip);
+            break;
+          }
+          if (direct && c.pic) {
+            beginDirect();
+            softraster::CopyScaled(target, *c.pic, c.dst.x, c.dst.y, c.dst.w, c.dst.h, colour, dclip);
+            break;
+          }
+          if (!c.tex) break;
+          SetClip(clipped ? &clip : nullptr);
           SDL_SetTextureColorMod(c.tex, c.color.r, c.color.g, c.color.b);
           SDL_SetTextureAlphaMod(c.tex, c.color.a);
           SDL_RenderCopyF(renderer, c.tex, nullptr, &c.dst);
           SDL_SetTextureColorMod(c.tex, 255, 255, 255);
           SDL_SetTextureAlphaMod(c.tex, 255);
+          queued = true;
           break;
         case DrawCmd::Kind::Geometry:
+          SetClip(clipped ? &clip : nullptr);
           SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
           SDL_RenderGeometry(renderer, c.tex, cmdVerts.data() + c.first, static_cast<int>(c.count),
                              cmdIndices.data() + c.firstIndex, static_cast<int>(c.indexCount));
+          queued = true;
           break;
         case DrawCmd::Kind::Spans:
+          if (direct) {
+            beginDirect();
+            for (uint32_t k = 0; k < c.count; ++k) {
+              const SDL_Rect& r = cmdRects[c.first + k];
+              softraster::Fill(target, {r.x, r.y, r.w, r.h}, colour, c.blend != SDL_BLENDMODE_NONE, dclip);
+            }
+            break;
+          }
+          SetClip(clipped ? &clip : nullptr);
           SDL_SetRenderDrawBlendMode(renderer, c.blend);
           SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
           SDL_RenderFillRects(renderer, cmdRects.data() + c.first, static_cast<int>(c.count));

@@ -30,6 +30,9 @@ struct RendererOptions {
   /// On the software path, draws only the areas where a frame differs from the one on the
   /// surface (off: every frame is drawn whole).
   bool drawOnlyWhatChanged = true;
+  /// On the software path, writes fills, row spans and pictures straight into the pixels (off:
+  /// all of it goes through SDL's software renderer, which the tests compare it with).
+  bool drawDirectly = true;
 };
 
 class Renderer : public Subsystem {

@@ -238,7 +238,10 @@ struct FadeRun {
   int width = 0, height = 0;
 };
 
-FadeRun FadeAPopupIn(bool onlyWhatChanged) {
+// A menu with a world behind it (opaque and translucent shapes, a pictured sprite at an angle,
+// partly behind the popup), and a popup fading in over it. Headless, or in a window on SDL's
+// display-less driver, where SDL's software renderer keeps its commands until the frame is shown.
+FadeRun FadeAPopupIn(bool onlyWhatChanged, bool drawDirectly = true, bool windowed = false) {
   SortingLayers::SetNames({"Background", "Default", "Foreground", "UIDown", "UI"});
   Runtime rt;
   RendererOptions o;
@@ -246,8 +249,31 @@ FadeRun FadeAPopupIn(bool onlyWhatChanged) {
   o.width = 1280;
   o.height = 720;
   o.drawOnlyWhatChanged = onlyWhatChanged;
+  o.drawDirectly = drawDirectly;
+  if (windowed) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    o.headless = false;
+    o.renderer.request = RendererRequest::Software;
+  }
   Renderer& renderer = Renderer::Install(rt, o);
+  EXPECT_EQ(renderer.HasWindow(), windowed);
   GameObject::Create("Camera")->AddComponent<Camera>()->SetBackgroundColor({0.02f, 0.04f, 0.06f, 1});
+  auto shape = [](const char* name, Vector3 at, Vector2 size, Color c, const char* layer) {
+    auto* obj = GameObject::Create(name);
+    obj->GetTransform().SetPosition(at);
+    auto* r = obj->AddComponent<SpriteRenderer>();
+    r->SetColor(c);
+    r->SetSize(size);
+    r->SetSortingLayer(layer);
+    return r;
+  };
+  shape("Far", {-5, -1, 0}, {6, 5}, {0.3f, 0.5f, 0.3f, 1}, "Background");
+  shape("Near", {-4, -2, 0}, {5, 3}, {0.6f, 0.4f, 0.2f, 1}, "Default");
+  shape("Glass", {-3, -3, 0}, {4, 2}, {0.9f, 0.9f, 1, 0.4f}, "Foreground");
+  shape("Sun", {6, 2, 0}, {2, 2}, {1, 0.8f, 0.2f, 1}, "Default")->SetShape(SpriteRenderer::Shape::Circle);
+  SpriteRenderer* sign = shape("Sign", {-5.2f, 1.5f, 0}, {2, 1.4f}, Color::White(), "Foreground");
+  sign->SetSprite("icons/flags/de");
+  sign->GetTransform().SetRotation(20);
   auto label = [](Transform* parent, const char* name, Vector2 at, const char* s, int size, Color c) {
     auto* t = uitest::MakeRect(parent, name, {0.5f, 0.5f}, at, {420, 60})->GetGameObject()->AddComponent<Text>();
     t->SetText(s);
@@ -305,6 +331,37 @@ void SavePng(const std::vector<uint32_t>& px, int w, int h, const std::filesyste
   SDL_FreeSurface(s);
 }
 }  // namespace
+
+// Written straight into the pixels, a frame looks as SDL's software renderer draws it: the same
+// places, colours within the rounding of a tint and a blend in a row (SDL rounds down at each).
+TEST(FadingPopup, EachFrameDrawnStraightIntoThePixelsMatchesSdlsDrawing) {
+  const FadeRun direct = FadeAPopupIn(false, true, true);
+  const FadeRun sdl = FadeAPopupIn(false, false, true);
+  ASSERT_EQ(direct.frames.size(), sdl.frames.size());
+  const char* tmp = std::getenv("RACING_TEST_TMP");
+  const std::filesystem::path dir = tmp ? tmp : std::filesystem::temp_directory_path();
+  std::filesystem::create_directories(dir);
+  for (size_t f = 0; f < direct.frames.size(); ++f) {
+    const auto& a = direct.frames[f];
+    const auto& b = sdl.frames[f];
+    ASSERT_EQ(a.size(), b.size());
+    size_t off = 0;
+    int worst = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+      int d = 0;
+      for (int shift : {0, 8, 16})
+        d = std::max(d, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)));
+      worst = std::max(worst, d);
+      off += d > 4;
+    }
+    if (off) {
+      SavePng(a, direct.width, direct.height, dir / ("direct-" + std::to_string(f) + ".png"));
+      SavePng(b, sdl.width, sdl.height, dir / ("sdl-" + std::to_string(f) + ".png"));
+    }
+    EXPECT_EQ(off, 0u) << "frame " << f << ": pixels off by more than 4 (worst " << worst << "; pictures in " << dir
+                       << ")";
+  }
+}
 
 TEST(FadingPopup, EachFrameDrawnWhereItChangedEqualsTheFrameDrawnWhole) {
   const FadeRun whole = FadeAPopupIn(false);
