@@ -328,6 +328,7 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
         {"reason", decision.reason},
         {"windowed", window != nullptr},
         {"vsync", vsync},
+        {"scaledPictures", scaled.size()},
         {"frames",
          {{"drawn", stats.frames}, {"whole", stats.whole}, {"partly", stats.partial}, {"unchanged", stats.unchanged}}},
         {"textCache",
@@ -418,13 +419,17 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
       it->second.used = frame;
       return it->second.tex ? &it->second : nullptr;
     }
-    // A picture whose size changes from frame to frame (a pulse, a zoom) would make a new copy
-    // every frame: while it does, it is drawn scaled from its own pixels instead. A picture shown
-    // at a few sizes at once (an icon in a list and in a header) is still copied at each.
+    // A picture whose size keeps changing (a pulse, a zoom, a progress bar growing a pixel at a
+    // time) would make a new copy at every size: once it has been asked for at more than 8 sizes
+    // in 5 s, and as long as it still is, it is drawn scaled from its own pixels instead. A
+    // picture shown at a few sizes at once (an icon in a list and in a header) is still copied.
     if (directPixels && source.pic) {
       ScaleHistory& history = scaleHistory[key];
-      if (frame < history.animatingUntil) return nullptr;
-      if (frame - history.since > 30) {
+      if (frame < history.animatingUntil) {
+        history.animatingUntil = frame + 120;  // still changing size
+        return nullptr;
+      }
+      if (frame - history.since > 300) {
         history.since = frame;
         history.made = 0;
       }

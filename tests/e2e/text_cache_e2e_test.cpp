@@ -72,6 +72,8 @@ TEST(TextCacheE2E, AMinuteOfRaceKeepsTheTextCacheBounded) {
   EXPECT_LE(c60.value("entries", 0.0), c5.value("entries", 0.0) + 100);
   EXPECT_GE(c60.value("dropped", 0.0), made - 100);
   EXPECT_LE(c60.value("megabytes", 0.0), c5.value("megabytes", 0.0) + 1.0);
+  // The race's progress bar grows a pixel at a time: it is stretched, not kept at every width.
+  EXPECT_LE(r.value("scaledPictures", 0.0), early["renderer"].value("scaledPictures", 0.0) + 8);
 
   // The picture is the race as drawn in the window: the player's car (the starter car's paint)
   // in view.

@@ -201,6 +201,26 @@ TEST_F(Headless, AFrameDrawnWhereItChangedEqualsOneDrawnWhole) {
 
 // Labels whose text changes every frame (a race timer) pass through the renderer's text cache
 // without filling it or pushing out the labels that stay; the state report shows its size.
+// A bar that grows a pixel a frame (a race's progress) is stretched from its picture, not
+// copied anew at every width: the copies at size stay few, and the bar is drawn at each width.
+TEST_F(Headless, APictureGrowingEveryFrameIsNotCopiedAtEverySize) {
+  Canvas* canvas = uitest::MakeCanvas("Canvas");
+  Image* bar = uitest::MakeImage(&canvas->GetTransform(), "Bar", {}, {20, 8}, {1, 0.5f, 0, 1});
+  bar->SetSprite("ui/race/rounded");
+  rt.RunFrames(1);
+  for (int w = 20; w < 140; ++w) {
+    bar->GetRectTransform()->SetSizeDelta({static_cast<float>(w), 8});
+    rt.RunFrames(1);
+    renderer->DrawFrame();
+    const int right = 80 + w / 2 - 2;  // just inside the bar's right end
+    Color c;
+    ASSERT_TRUE(renderer->ReadPixel(right, 60, c));
+    ASSERT_GT(c.r, 0.5f) << "the bar at width " << w;
+  }
+  const Json report = StateReport::Collect()["renderer"];
+  EXPECT_LE(report["scaledPictures"].get<int>(), 9) << report.dump();
+}
+
 TEST_F(Headless, ATimerLabelCannotFillTheTextCache) {
   Canvas* canvas = uitest::MakeCanvas("Canvas");
   auto label = [&](const char* name, Vector2 at, const std::string& s) {
