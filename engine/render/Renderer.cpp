@@ -628,9 +628,12 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     cmd.color = c;
     cmd.first = static_cast<uint32_t>(cmdRects.size());
     cmd.count = static_cast<uint32_t>(rects.size());
-    PixelRect b = {rects[0].x, rects[0].y, rects[0].w, rects[0].h};
-    for (auto& r : rects) b = Union(b, {r.x, r.y, r.w, r.h});
-    cmd.bounds = b;
+    int x0 = rects[0].x, y0 = rects[0].y, x1 = x0 + rects[0].w, y1 = y0 + rects[0].h;
+    for (auto& r : rects) {
+      x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
+      x1 = std::max(x1, r.x + r.w), y1 = std::max(y1, r.y + r.h);
+    }
+    cmd.bounds = {x0, y0, x1 - x0, y1 - y0};
     cmdRects.insert(cmdRects.end(), rects.begin(), rects.end());
     Record(cmd, nullptr);
   }
@@ -759,9 +762,15 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
       while (next < edges.size() && edges[next].y0 <= cy) active.push_back(edges[next++]);
       std::erase_if(active, [cy](const Edge& e) { return e.y1 <= cy; });
       crossings.clear();
-      for (auto& e : active)
-        if (e.y0 <= cy) crossings.push_back(e.x0 + (cy - e.y0) * e.slope);
-      std::sort(crossings.begin(), crossings.end());
+      for (auto& e : active) {
+        if (e.y0 > cy) continue;
+        // A row crosses few edges: kept in order as they come.
+        const float x = e.x0 + (cy - e.y0) * e.slope;
+        size_t k = crossings.size();
+        crossings.push_back(x);
+        for (; k > 0 && crossings[k - 1] > x; --k) crossings[k] = crossings[k - 1];
+        crossings[k] = x;
+      }
       for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
         const int x0 = std::max(0, static_cast<int>(std::ceil(crossings[i] - 0.5f)));
         const int x1 = std::min(width, static_cast<int>(std::ceil(crossings[i + 1] - 0.5f)));
@@ -1009,9 +1018,16 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
       if (culling && culled[i].hidden) continue;
       if (culling && culled[i].cut) {
         beginDirect();
-        const softraster::Rgba colour{c.color.r, c.color.g, c.color.b, c.color.a};
-        for (uint32_t k = 0; k < culled[i].count; ++k)
-          softraster::Fill(target, visibleRows[culled[i].first + k], colour, c.blend != SDL_BLENDMODE_NONE, nullptr);
+        // An opaque colour: replaced whatever the blend mode (a fill without blending keeps the
+        // colour's own alpha, which the window does not show).
+        if (c.blend == SDL_BLENDMODE_NONE && c.color.a != 255) {
+          for (uint32_t k = 0; k < culled[i].count; ++k)
+            softraster::Fill(target, visibleRows[culled[i].first + k], {c.color.r, c.color.g, c.color.b, c.color.a},
+                             false, nullptr);
+        } else {
+          softraster::FillRows(target, visibleRows.data() + culled[i].first, culled[i].count,
+                               {c.color.r, c.color.g, c.color.b, 255});
+        }
         continue;
       }
       SDL_Rect clip;

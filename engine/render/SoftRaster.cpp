@@ -65,6 +65,13 @@ void Fill(const Target& t, const Rect& r, Rgba c, bool blend, const Rect* clip) 
   }
 }
 
+void FillRows(const Target& t, const Rect* rows, size_t count, Rgba c) {
+  if (!t.pixels) return;
+  const uint32_t px = 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+  for (size_t i = 0; i < count; ++i)
+    std::fill_n(t.pixels + static_cast<size_t>(rows[i].y) * t.pitch + rows[i].x, rows[i].w, px);
+}
+
 void Premultiply(std::vector<uint32_t>& pixels) {
   for (uint32_t& p : pixels) {
     const uint32_t a = p >> 24;

@@ -5,6 +5,7 @@
 // and tints a picture through its slowest generic blitter: a race frame spent most of its time
 // there. These loops do the same sums (source over destination, the colour and alpha tint applied
 // to the source) in plain cached stores.
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -40,6 +41,10 @@ void Premultiply(std::vector<uint32_t>& pixels);
 
 /// Fills a rectangle with one colour: replaced when `blend` is false, else drawn over.
 void Fill(const Target& t, const Rect& r, Rgba c, bool blend, const Rect* clip);
+
+/// Replaces one-pixel-high rows that lie inside the target (as Coverage::Take gives them) with
+/// an opaque colour.
+void FillRows(const Target& t, const Rect* rows, size_t count, Rgba c);
 
 /// Draws `pic` with its top left corner at (x, y), at its own size, each pixel's colour and
 /// alpha multiplied by `tint`, over what is there.
