@@ -350,6 +350,32 @@ void SavePng(const std::vector<uint32_t>& px, int w, int h, const std::filesyste
   if (s) IMG_SavePNG(s, path.string().c_str());
   SDL_FreeSurface(s);
 }
+
+// Where the comparisons leave the frames that differ.
+std::filesystem::path PictureDir() {
+  const char* tmp = std::getenv("RACING_TEST_TMP");
+  const std::filesystem::path dir = tmp ? tmp : std::filesystem::temp_directory_path();
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// The pixels of two frames whose colour channels differ by more than `tolerance`, and the
+// largest difference.
+struct FrameDiff {
+  size_t off = 0;
+  int worst = 0;
+};
+FrameDiff Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int tolerance) {
+  FrameDiff diff;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    int d = 0;
+    for (int shift : {0, 8, 16})
+      d = std::max(d, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)));
+    diff.worst = std::max(diff.worst, d);
+    diff.off += d > tolerance;
+  }
+  return diff;
+}
 }  // namespace
 
 // Written straight into the pixels, a frame looks as SDL's software renderer draws it: the same
@@ -358,28 +384,18 @@ TEST(FadingPopup, EachFrameDrawnStraightIntoThePixelsMatchesSdlsDrawing) {
   const FadeRun direct = FadeAPopupIn(false, true, true);
   const FadeRun sdl = FadeAPopupIn(false, false, true);
   ASSERT_EQ(direct.frames.size(), sdl.frames.size());
-  const char* tmp = std::getenv("RACING_TEST_TMP");
-  const std::filesystem::path dir = tmp ? tmp : std::filesystem::temp_directory_path();
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = PictureDir();
   for (size_t f = 0; f < direct.frames.size(); ++f) {
     const auto& a = direct.frames[f];
     const auto& b = sdl.frames[f];
     ASSERT_EQ(a.size(), b.size());
-    size_t off = 0;
-    int worst = 0;
-    for (size_t i = 0; i < a.size(); ++i) {
-      int d = 0;
-      for (int shift : {0, 8, 16})
-        d = std::max(d, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)));
-      worst = std::max(worst, d);
-      off += d > 4;
-    }
-    if (off) {
+    const FrameDiff diff = Compare(a, b, 4);
+    if (diff.off) {
       SavePng(a, direct.width, direct.height, dir / ("direct-" + std::to_string(f) + ".png"));
       SavePng(b, sdl.width, sdl.height, dir / ("sdl-" + std::to_string(f) + ".png"));
     }
-    EXPECT_EQ(off, 0u) << "frame " << f << ": pixels off by more than 4 (worst " << worst << "; pictures in " << dir
-                       << ")";
+    EXPECT_EQ(diff.off, 0u) << "frame " << f << ": pixels off by more than 4 (worst " << diff.worst << "; pictures in "
+                            << dir << ")";
   }
 }
 
@@ -389,15 +405,12 @@ TEST(FadingPopup, EachFrameDrawnWhereItChangedEqualsTheFrameDrawnWhole) {
   EXPECT_EQ(whole.counts["partly"].get<int>(), 0) << whole.counts.dump();
   EXPECT_GE(parts.counts["partly"].get<int>(), 10) << "the fade is drawn in parts: " << parts.counts.dump();
   ASSERT_EQ(whole.frames.size(), parts.frames.size());
-  const char* tmp = std::getenv("RACING_TEST_TMP");
-  const std::filesystem::path dir = tmp ? tmp : std::filesystem::temp_directory_path();
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = PictureDir();
   for (size_t f = 0; f < whole.frames.size(); ++f) {
     const auto& a = whole.frames[f];
     const auto& b = parts.frames[f];
     ASSERT_EQ(a.size(), b.size());
-    size_t differ = 0;
-    for (size_t i = 0; i < a.size(); ++i) differ += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+    const size_t differ = Compare(a, b, 0).off;
     if (differ) {
       SavePng(a, whole.width, whole.height, dir / ("fade-" + std::to_string(f) + "-whole.png"));
       SavePng(b, parts.width, parts.height, dir / ("fade-" + std::to_string(f) + "-parts.png"));
