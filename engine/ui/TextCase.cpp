@@ -86,4 +86,11 @@ std::string FirstCodePoints(std::string_view s, size_t n) {
   return std::string(s.substr(0, i));
 }
 
+size_t NextCodePoint(std::string_view s, size_t i) {
+  if (i >= s.size()) return s.size();
+  ++i;
+  while (i < s.size() && Continues(s[i])) ++i;
+  return i;
+}
+
 }  // namespace engine

@@ -13,5 +13,8 @@ char32_t ToUpperCodePoint(char32_t c);
 size_t CodePointCount(std::string_view utf8);
 /// The first n code points, never ending inside a sequence (the whole text when it has fewer).
 std::string FirstCodePoints(std::string_view utf8, size_t n);
+/// Where the code point that starts at byte i ends (the text's size at most): text typed out a
+/// letter at a time never shows half a letter.
+size_t NextCodePoint(std::string_view utf8, size_t i);
 
 }  // namespace engine

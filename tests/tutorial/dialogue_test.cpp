@@ -117,6 +117,18 @@ TEST_F(DialogueWindow, TypesALetterEveryIntervalThenShowsTheTapHint) {
   EXPECT_EQ(nextRequests, 0);
 }
 
+// Polish and Russian letters take two bytes: each step shows whole letters, one more a step.
+TEST_F(DialogueWindow, TypesWholeLettersOfEveryScript) {
+  window->ShowDialogue(Line("Zażółć ёж", Side::Left, Personage::Anna, Personage::James));
+  const std::vector<std::string> steps = {"Z",      "Za",      "Zaż",      "Zażó",     "Zażół",
+                                          "Zażółć", "Zażółć ", "Zażółć ё", "Zażółć ёж"};
+  for (size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(Shown(), steps[i]) << "after " << i << " letters' waits";
+    Seconds(0.05);
+  }
+  EXPECT_EQ(Shown(), "Zażółć ёж");
+}
+
 TEST_F(DialogueWindow, TheFirstTapCompletesTheLineAndOnlyTheSecondMovesOn) {
   window->ShowDialogue(Line("a long line", Side::Right, Personage::Anna, Personage::James));
   Seconds(0.1);

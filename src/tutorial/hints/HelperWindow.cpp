@@ -14,6 +14,7 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextCase.h"
 #include "modes/DataCompain.h"
 #include "tutorial/story/Story.h"
 #include "ui/UIManager.h"
@@ -169,10 +170,9 @@ engine::Routine Teacher::Typing(std::string text) {
   // A letter is a whole UTF-8 sequence: half a Cyrillic letter is never on screen.
   std::string shown;
   for (size_t i = 0; i < text.size();) {
-    size_t n = 1;
-    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
-    shown.append(text, i, n);
-    i += n;
+    const size_t next = engine::NextCodePoint(text, i);
+    shown.append(text, i, next - i);
+    i = next;
     if (auto* label = description.Get()) label->SetText(shown);
     Menu::SoundController::PlaySingle(Menu::SoundClipType::TextPrint);
     co_await engine::WaitSeconds{kLetterSeconds};

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextCase.h"
 
 namespace Menu::Story {
 
@@ -265,9 +266,12 @@ void Dialogue::StartTyping() {
 }
 
 engine::Routine Dialogue::Typing() {
+  // A letter at a time, a letter being a whole UTF-8 sequence (Polish, Greek, Cyrillic).
   std::string shown;
-  for (char c : msgText) {
-    shown.push_back(c);
+  for (size_t i = 0; i < msgText.size();) {
+    const size_t next = engine::NextCodePoint(msgText, i);
+    shown.append(msgText, i, next - i);
+    i = next;
     if (auto* m = messageTxt.Get()) m->SetText(shown);
     co_await engine::WaitSeconds{latterPrintTime};
   }
