@@ -1,5 +1,7 @@
 #include "publisher/ExtraPlatform.h"
 
+#include <cctype>
+
 #include "core/GameConfig.h"
 #include "core/Logger.h"
 #include "core/MainThreadDispatcher.h"
@@ -110,7 +112,22 @@ std::string Platform::GetUrlSite(const std::string& site) {
   return site + "/game/" + (ads ? ads->GetGoogleAppID() : engine::Application::Identifier());
 }
 
-std::string Platform::GetUrlMoreGames(const std::string& developer) { return "market://search?q=pub:" + developer; }
+// The developer's name as a link's query value: letters, digits and -._~ stay, every other
+// byte (a space above all) is written as %XX, so the store link is one argument and opens.
+std::string Platform::GetUrlMoreGames(const std::string& developer) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string url = "market://search?q=pub:";
+  for (unsigned char c : developer) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      url += static_cast<char>(c);
+    } else {
+      url += '%';
+      url += kHex[c >> 4];
+      url += kHex[c & 15];
+    }
+  }
+  return url;
+}
 
 void Platform::OnRateDialogResult(int rateValue) {
   OnMain([rateValue](Platform& p) {

@@ -255,8 +255,9 @@ TEST_F(DemoPanels, TheExtrasPanelMakesEachExtrasCall) {
   openedUrls.clear();
   ASSERT_TRUE(panel->Press("Site"));
   ASSERT_TRUE(panel->Press("MoreGames"));
-  ASSERT_FALSE(openedUrls.empty());
+  ASSERT_EQ(openedUrls.size(), 2u) << "the store search opens too, its spaces written as %20";
   EXPECT_EQ(openedUrls[0].rfind("https://www.example.net/game/", 0), 0u) << openedUrls[0];
+  EXPECT_EQ(openedUrls[1], "market://search?q=pub:Side%20Hill%20Games");
   EXPECT_TRUE(Made().empty());
   EXPECT_FALSE(panel->Press("No such button"));
 }
