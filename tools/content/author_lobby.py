@@ -329,9 +329,9 @@ SOCIAL_BUTTONS = [
     ('AchievementButton', 'AchievementLB', 'Achievement', 0, (-67, 312), (145, 52), '#827717', 'lb_achievements', {}),
 ]
 PAGE_BUTTONS = {
-    'Home': [('QuickStartButton', 'QuickStartLB', 'Compaingns', 0, (0, -180), (180, 50), '#EF6C00', 'lb_quickstart', {}),
+    'Home': [('QuickStartButton', 'QuickStartLB', 'Compaingns', 0, (-30, -180), (180, 50), '#EF6C00', 'lb_quickstart', {}),
              # The day's quests and the seven-day gifts, open from the start.
-             ('QuestsButton', 'QuestsLB', 'TextQuest', 0, (145, -180), (100, 50), '#5E35B1', 'lb_quests', {})],
+             ('QuestsButton', 'QuestsLB', 'TextQuest', 0, (130, -180), (130, 50), '#5E35B1', 'lb_quests', {})],
     'Game': [
         ('Event1Button', 'Event1LB', 'Events', 15, (-130, -180), (120, 50), '#6A1B9A', 'lb_event1',
          {'locationID': 1, 'littleDescTxt': 'Desc'}),
