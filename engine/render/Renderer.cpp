@@ -974,7 +974,7 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
       const bool opaque = (c.kind == DrawCmd::Kind::Fill || c.kind == DrawCmd::Kind::Spans) &&
                           (c.blend == SDL_BLENDMODE_NONE || c.color.a == 255);
       if (!opaque) {
-        out.hidden = coverage.Covers({c.bounds.x, c.bounds.y, c.bounds.w, c.bounds.h});
+        out.hidden = coverage.Covers(c.bounds);
         continue;
       }
       const softraster::Rect clip{c.clip.x, c.clip.y, c.clip.w, c.clip.h};
@@ -1001,11 +1001,10 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
   // path, fills, row spans and pictures at their own size are written straight into the pixels;
   // the rest goes through SDL, whose queue is emptied before the next direct write so the order
   // of the frame holds.
-  void Execute(const PixelRect* area) {
-    softraster::Target target;
-    const bool direct = directPixels && DirectTarget(target);
+  void Execute(const PixelRect* area, const softraster::Target* target) {
+    const bool direct = target != nullptr;
     const bool culling = direct && !area;
-    if (culling) CullHidden(target);
+    if (culling) CullHidden(*target);
     bool queued = false;
     if (direct) SDL_RenderFlush(renderer);
     auto beginDirect = [&] {
@@ -1022,10 +1021,10 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
         // colour's own alpha, which the window does not show).
         if (c.blend == SDL_BLENDMODE_NONE && c.color.a != 255) {
           for (uint32_t k = 0; k < culled[i].count; ++k)
-            softraster::Fill(target, visibleRows[culled[i].first + k], {c.color.r, c.color.g, c.color.b, c.color.a},
+            softraster::Fill(*target, visibleRows[culled[i].first + k], {c.color.r, c.color.g, c.color.b, c.color.a},
                              false, nullptr);
         } else {
-          softraster::FillRows(target, visibleRows.data() + culled[i].first, culled[i].count,
+          softraster::FillRows(*target, visibleRows.data() + culled[i].first, culled[i].count,
                                {c.color.r, c.color.g, c.color.b, 255});
         }
         continue;
@@ -1038,14 +1037,14 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
         if (a.Empty()) continue;
         clip = {a.x, a.y, a.w, a.h};
       }
-      const softraster::Rect directClip{clip.x, clip.y, clip.w, clip.h};
-      const softraster::Rect* dclip = clipped ? &directClip : nullptr;
+      const PixelRect directClip{clip.x, clip.y, clip.w, clip.h};
+      const PixelRect* dclip = clipped ? &directClip : nullptr;
       const softraster::Rgba colour{c.color.r, c.color.g, c.color.b, c.color.a};
       switch (c.kind) {
         case DrawCmd::Kind::Fill: {
           if (direct) {
             beginDirect();
-            softraster::Fill(target, TruncatedFill(c.dst), colour, c.blend != SDL_BLENDMODE_NONE, dclip);
+            softraster::Fill(*target, TruncatedFill(c.dst), colour, c.blend != SDL_BLENDMODE_NONE, dclip);
             break;
           }
           // Fills of one colour in a row go to the renderer together.
@@ -1069,12 +1068,12 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
           if (direct && c.pic && static_cast<int>(c.dst.w) == c.pic->width &&
               static_cast<int>(c.dst.h) == c.pic->height) {
             beginDirect();
-            softraster::Copy(target, *c.pic, static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), colour, dclip);
+            softraster::Copy(*target, *c.pic, static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), colour, dclip);
             break;
           }
           if (direct && c.pic) {
             beginDirect();
-            softraster::CopyScaled(target, *c.pic, c.dst.x, c.dst.y, c.dst.w, c.dst.h, colour, dclip);
+            softraster::CopyScaled(*target, *c.pic, c.dst.x, c.dst.y, c.dst.w, c.dst.h, colour, dclip);
             break;
           }
           if (!c.tex) break;
@@ -1098,7 +1097,7 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
             beginDirect();
             for (uint32_t k = 0; k < c.count; ++k) {
               const SDL_Rect& r = cmdRects[c.first + k];
-              softraster::Fill(target, {r.x, r.y, r.w, r.h}, colour, c.blend != SDL_BLENDMODE_NONE, dclip);
+              softraster::Fill(*target, {r.x, r.y, r.w, r.h}, colour, c.blend != SDL_BLENDMODE_NONE, dclip);
             }
             break;
           }
@@ -1132,12 +1131,15 @@ struct Renderer::Impl : public DrawContext, public UiPainter {
     SDL_RenderSetClipRect(renderer, nullptr);
     clipActive = false;
     drewPixels = damage.kind != FrameDamage::Kind::None;
+    // The pixels to write into, looked up once for all the frame's areas.
+    softraster::Target pixels;
+    const softraster::Target* direct = directPixels && DirectTarget(pixels) ? &pixels : nullptr;
     if (damage.kind == FrameDamage::Kind::Full) {
       ++stats.whole;
-      Execute(nullptr);
+      Execute(nullptr, direct);
     } else if (damage.kind == FrameDamage::Kind::Rects) {
       ++stats.partial;
-      for (const PixelRect& r : damage.rects) Execute(&r);
+      for (const PixelRect& r : damage.rects) Execute(&r, direct);
     } else {
       ++stats.unchanged;
     }

@@ -37,14 +37,9 @@ inline uint32_t Over(uint32_t d, uint32_t rb, uint32_t ag, uint32_t inv) {
 }  // namespace
 
 Rect Clipped(const Rect& r, const Target& t, const Rect* clip) {
-  int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
-  int x1 = std::min(r.x + r.w, t.width), y1 = std::min(r.y + r.h, t.height);
-  if (clip) {
-    x0 = std::max(x0, clip->x), y0 = std::max(y0, clip->y);
-    x1 = std::min(x1, clip->x + clip->w), y1 = std::min(y1, clip->y + clip->h);
-  }
-  if (x1 <= x0 || y1 <= y0) return {};
-  return {x0, y0, x1 - x0, y1 - y0};
+  Rect a = Intersect(r, {0, 0, t.width, t.height});
+  if (clip) a = Intersect(a, *clip);
+  return a.Empty() ? Rect{} : a;
 }
 
 void Fill(const Target& t, const Rect& r, Rgba c, bool blend, const Rect* clip) {

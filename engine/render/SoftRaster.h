@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/FrameDamage.h"
+
 namespace engine::softraster {
 
 /// Pixels as 0xAARRGGBB words (ARGB8888; XRGB8888 ignores the top byte), `pitch` in words.
@@ -25,9 +27,8 @@ struct Picture {
   int width = 0, height = 0;
 };
 
-struct Rect {
-  int x = 0, y = 0, w = 0, h = 0;
-};
+/// Pixel rectangles, y down: the renderer's own.
+using Rect = PixelRect;
 
 struct Rgba {
   uint8_t r = 255, g = 255, b = 255, a = 255;
