@@ -30,12 +30,27 @@
 #include "flow/FlowModule.h"
 #include "garage/CarDatabase.h"
 #include "garage/screens/GarageModule.h"
-#include "modes/screens/ModesModule.h"
+#include "modes/autorace/AutoRaceModule.h"
+#include "modes/campaign/CampaignModule.h"
+#include "modes/events/EventsModule.h"
+#include "modes/lobby/LobbyModule.h"
+#if RACING_DEVELOPER
+#include "modes/dev/ModeLaunchersModule.h"
+#endif
+#include "modes/lootsearch/LootSearchModule.h"
+#include "modes/marathon/MarathonModule.h"
+#include "modes/quests/QuestsModule.h"
+#include "modes/results/ResultsModule.h"
+#include "modes/seasonal/SeasonalModule.h"
 #include "modes/tournament/TournamentModule.h"
 #include "publisher/PublisherModule.h"
 #include "race/RaceModule.h"
 #include "shop/screens/ShopModule.h"
-#include "social/screens/SocialModule.h"
+#include "social/achievements/AchievementsModule.h"
+#include "social/friends/FriendsModule.h"
+#include "social/mail/MailModule.h"
+#include "social/rewards/RewardsModule.h"
+#include "social/settings/SettingsModule.h"
 #include "track/TrackModule.h"
 #include "tutorial/TutorialModule.h"
 #include "ui/UiModule.h"
@@ -55,10 +70,25 @@ const GameFeatures& Features() {
     RegisterRaceFeature(f);
     RegisterUiFeature(f);
     RegisterShopFeature(f);
-    RegisterModesFeature(f);
     RegisterGarageFeature(f);
-    RegisterSocialFeature(f);
     RegisterTutorialFeature(f);
+    RegisterCampaignFeature(f);
+    RegisterResultsFeature(f);
+    RegisterAutoRaceFeature(f);
+#if RACING_DEVELOPER
+    RegisterModeLaunchersFeature(f);
+#endif
+    RegisterEventsFeature(f);
+    RegisterMarathonFeature(f);
+    RegisterMailFeature(f);
+    RegisterFriendsFeature(f);
+    RegisterSettingsFeature(f);
+    RegisterAchievementsFeature(f);
+    RegisterRewardsFeature(f);
+    RegisterSeasonalFeature(f);
+    RegisterQuestsFeature(f);
+    RegisterLootSearchFeature(f);
+    RegisterLobbyFeature(f);
     RegisterTournamentFeature(f);
     RegisterFlowFeature(f);
     RegisterPeerHooks(f);

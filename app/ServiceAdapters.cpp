@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/GameFeatures.h"
+#include "core/Localizer.h"
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Hook.h"
@@ -11,20 +12,61 @@
 #include "garage/screens/GarageView.h"
 #include "garage/screens/SelectCarView.h"
 #include "garage/screens/WorkspaceView.h"
-#include "modes/screens/AutoRaceView.h"
-#include "modes/screens/CompainView.h"
-#include "modes/screens/EventPopups.h"
-#include "modes/screens/HalloweenBtnLB.h"
-#include "modes/screens/PopupOpenNewContent.h"
-#include "modes/screens/SearchLootView.h"
+#include "modes/autorace/AutoRaceView.h"
+#include "modes/campaign/CompainView.h"
+#include "modes/events/EventPopups.h"
+#include "modes/events/EventsView.h"
+#include "modes/lootsearch/SearchLootView.h"
+#include "modes/marathon/MarathonView.h"
+#include "modes/results/PostRaceScreens.h"
+#include "modes/seasonal/HalloweenBtnLB.h"
+#include "modes/seasonal/PopupOpenNewContent.h"
+#include "race/missions/MissionOutcome.h"
 #include "shop/screens/PopupEmptyCurrency.h"
 #include "shop/screens/RewardPopups.h"
 #include "tutorial/TutorialScreens.h"
+#include "ui/NotificationCanv.h"
+#include "ui/TournamentOpenInfo.h"
 #include "ui/UIManager.h"
 
 namespace {
 
-// modes/screens → garage/screens: the campaign screen hands its mission to the select-car screen
+// race ← the mode screens: a race's outcome goes into the open-info of the screen that started
+// it. The campaign screen and the loot search take their outcome into their own open-info and
+// open the result screens themselves when they are reopened; any other parent reopens as it was
+// and the win or lose screen opens over it.
+class ModeScreensMissionMenu : public Menu::Race::MissionMenuHooks {
+ public:
+  // A mission reads which view started it (its analytics name the campaign or the loot search).
+  int ParentViewType(const ParentView& link) override { return static_cast<int>(link.viewType); }
+  std::pair<std::shared_ptr<ParentView>, Menu::Race::OutcomeTarget> DeliverOutcome(
+      std::shared_ptr<ParentView> parent, const Menu::Race::RaceOutcome& outcome) override {
+    if (Menu::Compain::CompainView::DeliverOutcome(parent, outcome))
+      return {std::move(parent), Menu::Race::OutcomeTarget::Campaign};
+    if (SearchLootView::DeliverOutcome(parent, outcome))
+      return {std::move(parent), Menu::Race::OutcomeTarget::SearchLoot};
+    if (outcome.mode == Menu::MissionPrepareType::Tournament)
+      return {Menu::Tournament::LinkAfterRace(parent, outcome.GPM), Menu::Race::OutcomeTarget::Tournament};
+    if (Menu::Events::EventsView::DeliverOutcome(parent, outcome))
+      return {std::move(parent), Menu::Race::OutcomeTarget::Event};
+    if (Menu::Marathon::MarathonView::DeliverOutcome(parent, outcome))
+      return {std::move(parent), Menu::Race::OutcomeTarget::Marathon};
+    return Menu::Race::DeliverToPostRaceScreen(std::move(parent), outcome);
+  }
+  void OpenWinScreen(const Menu::Race::RaceOutcome& outcome, std::shared_ptr<ParentView> parent) override {
+    Menu::Race::OpenWinScreen(outcome, std::move(parent));
+  }
+  // A race that cannot start is explained on the overlay, which stays up over the menu.
+  void ShowRaceCancelled() override {
+    auto* overlay = Menu::NotificationCanv::Instance();
+    if (!overlay) return;
+    overlay->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(
+        Menu::NotificationCanv::NotifyType::Error, nullptr, Localizer::GetTextLocalize("race_cannot_start_title"),
+        Localizer::GetTextLocalize("race_cannot_start_desc")));
+  }
+};
+
+// modes/campaign → garage/screens: the campaign screen hands its mission to the select-car screen
 // in that screen's own open-info.
 class CampaignToSelectCar : public Menu::Compain::ISelectCarOpener {
  public:
@@ -35,7 +77,7 @@ class CampaignToSelectCar : public Menu::Compain::ISelectCarOpener {
   }
 };
 
-// modes/screens → garage/screens: an automatic-race slot chooses a car of its class on the
+// modes/autorace → garage/screens: an automatic-race slot chooses a car of its class on the
 // select-car screen, which hands the car back and closes.
 class AutoRaceToSelectCar : public Menu::AutoRace::IAutoRaceCarChoice {
  public:
@@ -51,7 +93,7 @@ class AutoRaceToSelectCar : public Menu::AutoRace::IAutoRaceCarChoice {
   }
 };
 
-// garage/screens → modes/screens: the workspace's quick start opens the campaign, not from a
+// garage/screens → modes/campaign, modes/lootsearch: the workspace's quick start opens the campaign, not from a
 // race; a part or car short of a resource opens the loot search for it.
 class WorkspaceToModes : public IWorkspaceLinks {
  public:
@@ -66,7 +108,7 @@ class WorkspaceToModes : public IWorkspaceLinks {
   }
 };
 
-// modes/screens → garage/screens: the required-cars popup of an event level shows garage tiles
+// modes/events → garage/screens: the required-cars popup of an event level shows garage tiles
 // marked with what each car lacks, and a tile's click opens the workspace on that car.
 class EventsToGarage : public Menu::Events::IEventGarageLinks {
  public:
@@ -93,13 +135,13 @@ class EventsToGarage : public Menu::Events::IEventGarageLinks {
   }
 };
 
-// shop/screens → modes/screens: the chest-open popup lets the seasonal button offer its week.
+// shop/screens → modes/seasonal: the chest-open popup lets the seasonal button offer its week.
 class ChestToSeasonalOffer : public ISeasonalOfferOpener {
  public:
   void Open() override { HalloweenBtnLB::OpenHalloweenPopup(); }
 };
 
-// tutorial → modes/screens, garage/screens: the tutorial's steps open the campaign screen and
+// tutorial → modes/campaign, modes/seasonal, garage/screens: the tutorial's steps open the campaign screen and
 // the workspace in the place of the screen on display and click the workspace's part slots, as
 // their own buttons would, and lock the workspace's skin list; the skin stage announces its skin
 // through the new-content popup.
@@ -148,6 +190,7 @@ class TutorialToScreens : public Menu::Tutorial::TutorialScreens {
 
 void RegisterPeerHooks(GameFeatures& f) {
   f.Hook([] {
+    engine::Hook<Menu::Race::MissionMenuHooks>::Install(std::make_shared<ModeScreensMissionMenu>());
     engine::Hook<Menu::Compain::ISelectCarOpener>::Install(std::make_shared<CampaignToSelectCar>());
     engine::Hook<IWorkspaceLinks>::Install(std::make_shared<WorkspaceToModes>());
     engine::Hook<Menu::AutoRace::IAutoRaceCarChoice>::Install(std::make_shared<AutoRaceToSelectCar>());

@@ -1,4 +1,4 @@
-// tutorial → modes/screens, shop/screens, social/screens: the story's trigger events listen to
+// tutorial → the mode, shop and social screens: the story's trigger events listen to
 // the events of the screens they wait on.
 #include <memory>
 
@@ -6,14 +6,14 @@
 #include "core/GameFeatures.h"
 #include "core/Logger.h"
 #include "engine/core/Hook.h"
-#include "modes/screens/CompainView.h"
-#include "modes/screens/LobbyView.h"
-#include "modes/screens/MarathonView.h"
-#include "modes/screens/PopupOpenNewContent.h"
-#include "modes/screens/TextQuestView.h"
-#include "modes/screens/WinRewardView.h"
+#include "modes/campaign/CompainView.h"
+#include "modes/lobby/LobbyView.h"
+#include "modes/marathon/MarathonView.h"
+#include "modes/quests/TextQuestView.h"
+#include "modes/results/WinRewardView.h"
+#include "modes/seasonal/PopupOpenNewContent.h"
 #include "shop/screens/RewardPopups.h"
-#include "social/screens/FriendsView.h"
+#include "social/friends/FriendsView.h"
 #include "tutorial/story/StoryEvents.h"
 #include "ui/UIManager.h"
 

@@ -8,8 +8,8 @@
 #include "core/GameFeatures.h"
 #include "engine/core/Hook.h"
 #include "engine/io/Prefs.h"
-#include "modes/screens/PopupOpenNewContent.h"
-#include "modes/screens/TextQuestView.h"
+#include "modes/quests/TextQuestView.h"
+#include "modes/seasonal/PopupOpenNewContent.h"
 #include "support/menu/GameMenuFixture.h"
 #include "tutorial/story/StoryEvents.h"
 

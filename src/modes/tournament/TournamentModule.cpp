@@ -2,6 +2,7 @@
 
 #include "core/GameFeatures.h"
 #include "data/DataManager.h"
+#include "data/FeatureModels.h"
 #include "engine/core/Json.h"
 #include "modes/DataTournament.h"
 #include "modes/tournament/TournamentTabs.h"
@@ -21,11 +22,15 @@ TournamentView* Screen() {
   return nullptr;
 }
 
+DataTournament* Model() {
+  auto* dm = DataManager::Instance();
+  return dm ? dm->GetDataModel<DataTournament>() : nullptr;
+}
+
 // The player's record and tries, the current timetable entry and, while the screen is open, its
 // countdown and tab.
 engine::Json Report() {
-  auto* dm = DataManager::Instance();
-  auto* model = dm ? dm->GetDataModel<DataTournament>() : nullptr;
+  auto* model = Model();
   if (!model) return nullptr;
   const auto& d = model->data;
   const auto& u = d.userRecord;
@@ -63,5 +68,13 @@ void RegisterTournamentFeature(GameFeatures& f) {
   f.Component<TLeaderboardSheet>("Menu::Tournament::TLeaderboardSheet");
   f.Component<TLeaderboardItem>("Menu::Tournament::TLeaderboardItem");
   f.Component<TRewardItem>("Menu::Tournament::TRewardItem");
+  f.Model<DataTournament>("DataTournament");
+  f.Model<DataTournamentResults>("DataTournamentResults");
+  f.AddSection("TournamentGlobal", [](const engine::Json& global) {
+    if (auto* t = Model()) t->ParseGlobal(global);
+  });
+  f.AddSection("UserData", [](const engine::Json& user) {
+    if (auto* t = Model()) t->ParseUserData(user);
+  });
   f.Report("tournament", &Report);
 }

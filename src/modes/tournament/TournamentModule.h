@@ -1,5 +1,5 @@
 #pragma once
-// The tournament's part of the game: its screen, the countdown, the three tab pages and the
+// The tournament's part of the game: its models, its screen, the countdown, the three tab pages and the
 // run's state report.
 class GameFeatures;
 
