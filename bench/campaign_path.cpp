@@ -11,8 +11,8 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "modes/DataCompain.h"
-#include "modes/screens/LevelPathScroll.h"
-#include "modes/screens/Seasones.h"
+#include "modes/campaign/LevelPathScroll.h"
+#include "modes/campaign/Seasones.h"
 
 namespace {
 
