@@ -109,15 +109,15 @@ void Frames(benchmark::State& state, const std::string& screen, const std::strin
   state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// The screens in the order a player opens them from the lobby; each is opened from where the
-// one before left the game (repetitions stay on it).
+// The screens in the order a player opens them from the lobby (the workspace from the garage's
+// first car); each is opened from where the one before left the game (repetitions stay on it).
 void BM_LobbyFrame(benchmark::State& state) { Frames(state, "lobby", "waittappable Lobby/CampaignButton 10\n"); }
 void BM_GarageFrame(benchmark::State& state) {
   Frames(state, "garage", "tap Lobby/GarageButton\nwaitactive Garage/Sortings 10\nwaitframes 60\n");
 }
 void BM_WorkspaceFrame(benchmark::State& state) {
   Frames(state, "workspace",
-         "key back\nwaittappable Lobby/WorkshopButton 10\ntap Lobby/WorkshopButton\n"
+         "waittappable Garage/Cars/Viewport/Content/Car1 10\nwait 1\ntap Garage/Cars/Viewport/Content/Car1\n"
          "waittappable Workspace/UI/Content/CarUpgrade/LevelUpButton 10\nwaitframes 60\n");
 }
 // Two seconds of frames each (a brief run takes a few).
