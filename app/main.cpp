@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideWait.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StateReport.h"
 #include "engine/core/Time.h"
@@ -175,15 +177,24 @@ int main(int argc, char** argv) {
       if (!renderer.PumpEvents()) break;  // the window was closed
       runtime.Step(dt);
       if (opt.fixedDt > 0) {
-        // Fixed frames run faster than real time, but the network does not: while a request is
-        // in flight, a frame lasts at least as long as it says, so time-outs mean what they say.
-        if (auto* http = runtime.FindSubsystem<engine::Http>(); http && http->InFlight() > 0) {
-          auto budget = std::chrono::duration<double>(opt.fixedDt);
-          auto deadline = frameStart + std::chrono::duration_cast<Clock::duration>(budget);
-          while (http->InFlight() > 0 && Clock::now() < deadline) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            http->Wait(static_cast<int>(std::max<long long>(1, left)));
+        // Fixed frames run faster than real time, but what comes from outside the game does not:
+        // while a request is in flight or another wait is open (a report from the ads client's
+        // thread, a store another program holds), a frame lasts at least as long as it says, so
+        // time-outs and a script's waits mean the same on any machine.
+        const auto deadline =
+            frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(opt.fixedDt));
+        auto* http = runtime.FindSubsystem<engine::Http>();
+        while (Clock::now() < deadline) {
+          const bool requests = http && http->InFlight() > 0, outside = engine::OutsideWait::Open() > 0;
+          if (!requests && !outside) break;
+          if (!requests) {
+            engine::OutsideWait::WaitUntilNoneOpen(deadline);
+            continue;
           }
+          // An answer wakes the transport's wait; a closing outside wait is seen within 2 ms.
+          long long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+          left = std::max(1LL, left);
+          http->Wait(static_cast<int>(outside ? std::min(2LL, left) : left));
         }
       } else {
         // On the real clock, do not spin faster than the display would show; but an answer that

@@ -120,21 +120,34 @@ inline constexpr const char* kNoStandIn =
     "the stand-in server did not come up (build it: cmake --build --preset release)";
 inline constexpr const char* kNoDisplay = "no display: set DISPLAY or install Xvfb";
 
+/// The returning player's client id.
+inline constexpr const char* kGaid = "b3c1e0a4-9d2f-4a57-8e61-2c7f5d9e0b12";
+
+/// Posts a control request to the stand-in (a preset, say); false when it is not up or refused.
+inline bool Control(const StandIn& server, const engine::Json& body) {
+  if (server.Port() == 0) return false;
+  httplib::Client http("127.0.0.1", server.Port());
+  auto r = http.Post("/__control", body.dump(), "application/json");
+  return r && r->status == 200;
+}
+
 /// A returning player: consent and the client id in the device store of dataDir, and a player
 /// who finished the first-run tutorial made at the stand-in through its preset control call.
 /// False when the stand-in is not up or refused (kNoStandIn says what to do).
 inline bool ReturningPlayer(const StandIn& server, const fs::path& dataDir) {
   if (server.Port() == 0) return false;
-  const std::string gaid = "b3c1e0a4-9d2f-4a57-8e61-2c7f5d9e0b12";
   if (!engine::Prefs::Open(dataDir)) return false;
   engine::Prefs::SetInt("TermsOfUse", 1);
-  engine::Prefs::SetString("DesktopClientId", gaid);
+  engine::Prefs::SetString("DesktopClientId", kGaid);
   engine::Prefs::Close();
-  httplib::Client http("127.0.0.1", server.Port());
-  const engine::Json body = {
-      {"preset", {{"gaid", gaid}, {"tutorialDone", true}, {"storyDone", true}, {"language", 10}}}};
-  auto r = http.Post("/__control", body.dump(), "application/json");
-  return r && r->status == 200;
+  return Control(server, {{"preset", {{"gaid", kGaid}, {"tutorialDone", true}, {"storyDone", true}, {"language", 10}}}});
+}
+
+/// Whether the run is a brief one (RACING_BENCH_BRIEF set and not "0"): the test suite runs each
+/// program once that way, only to see it finish; cases that run the game for a minute cut it short.
+inline bool Brief() {
+  const char* b = std::getenv("RACING_BENCH_BRIEF");
+  return b && *b && std::string(b) != "0";
 }
 
 inline engine::Json ReadJson(const fs::path& file) {
@@ -199,6 +212,10 @@ inline GameRun RunGame(const StandIn& server, const fs::path& dir, const std::st
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   std::vector<std::string> environment{"SDL_AUDIODRIVER=dummy"};
   if (!display.empty()) environment.push_back("DISPLAY=" + display);
+  // A window loads the system's graphics and desktop-bus libraries, whose own allocations a
+  // sanitizer build reports as leaks at exit (the driver is unloaded by then, so they cannot be
+  // told from ours); the headless runs keep the leak check.
+  if (!display.empty()) environment.push_back("ASAN_OPTIONS=detect_leaks=0");
   environment.insert(environment.end(), env.begin(), env.end());
   GameRun run;
   run.startClock = Now();

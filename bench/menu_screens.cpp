@@ -59,7 +59,7 @@ struct Game {
     runner = &engine::ScriptRunner::Install(*rt);
     runner->quitWhenDone = false;
     GameBoot(*rt);
-    if (!Go("waittappable Lobby/RaceButton 60\nwaitframes 60\n"))
+    if (!Go("waittappable Lobby/CampaignButton 60\nwaitframes 60\n"))
       error = "the lobby did not open: " + runner->Failure();
   }
 
@@ -109,20 +109,22 @@ void Frames(benchmark::State& state, const std::string& screen, const std::strin
   state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// The screens in the order a player opens them from the lobby; each is opened from where the
-// one before left the game (repetitions stay on it).
-void BM_LobbyFrame(benchmark::State& state) { Frames(state, "lobby", "waittappable Lobby/RaceButton 10\n"); }
+// The screens in the order a player opens them from the lobby (the workspace from the garage's
+// first car); each is opened from where the one before left the game (repetitions stay on it).
+void BM_LobbyFrame(benchmark::State& state) { Frames(state, "lobby", "waittappable Lobby/CampaignButton 10\n"); }
 void BM_GarageFrame(benchmark::State& state) {
   Frames(state, "garage", "tap Lobby/GarageButton\nwaitactive Garage/Sortings 10\nwaitframes 60\n");
 }
 void BM_WorkspaceFrame(benchmark::State& state) {
   Frames(state, "workspace",
-         "key back\nwaittappable Lobby/WorkshopButton 10\ntap Lobby/WorkshopButton\n"
+         "waittappable Garage/Cars/Viewport/Content/Car1 10\nwait 1\ntap Garage/Cars/Viewport/Content/Car1\n"
          "waittappable Workspace/UI/Content/CarUpgrade/LevelUpButton 10\nwaitframes 60\n");
 }
-BENCHMARK(BM_LobbyFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_GarageFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_WorkspaceFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+// Two seconds of frames each (a brief run takes a few).
+const double kMinTime = benchrun::Brief() ? 0.01 : 2;
+BENCHMARK(BM_LobbyFrame)->Unit(benchmark::kMillisecond)->MinTime(kMinTime);
+BENCHMARK(BM_GarageFrame)->Unit(benchmark::kMillisecond)->MinTime(kMinTime);
+BENCHMARK(BM_WorkspaceFrame)->Unit(benchmark::kMillisecond)->MinTime(kMinTime);
 
 }  // namespace
 

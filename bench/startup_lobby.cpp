@@ -1,7 +1,7 @@
 // The game from a cold start to the lobby against the stand-in server: a returning player
 // (consent and client id on the device, the first-run tutorial done) on a device that keeps no
 // copies of the tables yet. Each repetition starts a fresh stand-in and runs the racing binary on
-// the real clock until the lobby's race button is up; it reports the time from the program's
+// the real clock until the lobby's campaign button is up; it reports the time from the program's
 // start to that frame, the processor time spent by then over all threads, and the run's peak
 // resident memory. Headless, and in a window (on $DISPLAY, or on a virtual display of its own).
 #include <benchmark/benchmark.h>
@@ -24,7 +24,7 @@ void StartUpToTheLobby(benchmark::State& state, bool windowed) {
       break;
     }
     const auto lobby = dir.path / "lobby.json";
-    const std::string script = "waitactive Lobby/RaceButton 60\nstate " + lobby.string() + "\nquit\n";
+    const std::string script = "waitactive Lobby/CampaignButton 60\nstate " + lobby.string() + "\nquit\n";
     const benchrun::GameRun run = benchrun::RunGame(server, dir.path, script, windowed ? display.Name() : "");
     const engine::Json at = benchrun::ReadJson(lobby);
     if (!run.exited || run.exitCode != 0 || !at.contains("process")) {
@@ -39,12 +39,12 @@ void StartUpToTheLobby(benchmark::State& state, bool windowed) {
 }
 BENCHMARK_CAPTURE(StartUpToTheLobby, headless, false)
     ->Iterations(1)
-    ->Repetitions(8)
+    ->Repetitions(benchrun::Brief() ? 1 : 8)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(StartUpToTheLobby, windowed, true)
     ->Iterations(1)
-    ->Repetitions(8)
+    ->Repetitions(benchrun::Brief() ? 1 : 8)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideWait.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
@@ -536,22 +537,27 @@ void Prefs::Save() {
 namespace {
 
 // Tries a store that could not take its writes (or could not be read) again once a second.
+// Until it takes them, the game awaits another program: fixed frames are held to their length
+// meanwhile, so that a retry a second of game time later is a second later on the wall clock too.
 class PrefsRetry : public Subsystem {
  public:
   void FrameBegin() override {
     const double now = Time::RealtimeSinceStartup();
-    if (now < next_) return;
-    next_ = now + 1.0;
-    bool needed;
-    {
-      std::lock_guard lock(gMutex);
-      needed = TheStore().NeedsRetry();
+    if (now >= next_) {
+      next_ = now + 1.0;
+      if (NeedsRetry()) Prefs::RetryPending();
     }
-    if (needed) Prefs::RetryPending();
+    if (!NeedsRetry()) awaited_.reset();
+    else if (!awaited_) awaited_.emplace();
   }
 
  private:
+  static bool NeedsRetry() {
+    std::lock_guard lock(gMutex);
+    return TheStore().NeedsRetry();
+  }
   double next_ = 0;
+  std::optional<OutsideWait> awaited_;
 };
 
 void EnsureRetries() {

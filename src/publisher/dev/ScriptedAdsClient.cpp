@@ -1,6 +1,7 @@
 #include "publisher/dev/ScriptedAdsClient.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/Logger.h"
 #include "engine/core/Json.h"
@@ -40,22 +41,30 @@ std::optional<AdsScript> AdsScript::FromSettings(const engine::Json& settings) {
       .Read("rewardLoadSeconds", s.rewardLoadSeconds)
       .Read("rewardComplete", s.rewardComplete)
       .Read("interstitial", s.interstitial)
-      .Read("showSeconds", s.showSeconds);
+      .Read("showSeconds", s.showSeconds)
+      .Read("reportDelaySeconds", s.reportDelaySeconds);
   s.rewardLoadSeconds = std::clamp(s.rewardLoadSeconds, 0.0, 600.0);
   s.showSeconds = std::clamp(s.showSeconds, 0.0, 600.0);
+  s.reportDelaySeconds = std::clamp(s.reportDelaySeconds, 0.0, 60.0);
   return s;
 }
 
-ScriptedAdsClient::Reporter::Reporter() {
+ScriptedAdsClient::Reporter::Reporter(double delaySeconds) : delaySeconds_(delaySeconds) {
   thread_ = std::thread([this] {
     std::unique_lock lock(mutex_);
     while (true) {
       wake_.wait(lock, [this] { return stopping_ || !work_.empty(); });
       if (stopping_) return;
-      auto work = std::move(work_.front());
-      work_.pop_front();
-      lock.unlock();
-      work();
+      if (delaySeconds_ > 0 && wake_.wait_for(lock, std::chrono::duration<double>(delaySeconds_), [this] {
+            return stopping_;
+          }))
+        return;
+      {
+        Job job = std::move(work_.front());
+        work_.pop_front();
+        lock.unlock();
+        job.work();
+      }  // the wait closes once the work has run: what it posted to the main thread is queued
       lock.lock();
     }
   });
@@ -73,7 +82,7 @@ ScriptedAdsClient::Reporter::~Reporter() {
 void ScriptedAdsClient::Reporter::Push(std::function<void()> work) {
   {
     std::lock_guard lock(mutex_);
-    work_.push_back(std::move(work));
+    work_.push_back({std::move(work), engine::OutsideWait()});
   }
   wake_.notify_all();
 }
@@ -83,7 +92,7 @@ ScriptedAdsClient::ScriptedAdsClient(IOnPlatform& onPlatform, const InitArgs& ar
       onPlatform_(onPlatform),
       script_(script),
       accountGiven_(!args.accountId.empty() && !args.token.empty()),
-      reporter_(std::make_shared<Reporter>()),
+      reporter_(std::make_shared<Reporter>(script.reportDelaySeconds)),
       weakReporter_(reporter_) {
   gCurrent = this;
   Logger::Log("Scripted ads client: videos ready after ", script_.rewardLoadSeconds, " s, shows last ",

@@ -2,7 +2,9 @@
 // An ads client for developer builds that plays the plugin's part by a script: rewarded videos
 // become ready after a while, a video or an interstitial "plays" for a while, and the reports
 // come from a thread of its own, as the plugin's do. The waits are counted in the game's real
-// time on the main thread, so a run with fixed frames sees them after the same frames each time.
+// time on the main thread, so a run with fixed frames sees them after the same frames each time;
+// while a report is on its way from the client's thread, fixed frames are held to their length
+// (engine::OutsideWait), so a slow or busy machine sees it after the same game time too.
 // A deployment setting ("developerAds") installs it; whole-game runs use it to watch the ads
 // rules work.
 #include <atomic>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/JsonFwd.h"
+#include "engine/core/OutsideWait.h"
 #include "publisher/AdsClientDummy.h"
 
 namespace Darv::Ads::Platforms::Developer {
@@ -31,6 +34,9 @@ struct AdsScript {
   bool interstitial = true;
   /// Seconds a video or an interstitial plays before its reports.
   double showSeconds = 1;
+  /// Wall-clock seconds the client's thread takes over each report, as a plugin on a busy device
+  /// may (0 to 60).
+  double reportDelaySeconds = 0;
 
   /// The setting's values (missing ones keep the defaults); nullopt when the setting is absent.
   static std::optional<AdsScript> FromSettings(const engine::Json& settings);
@@ -52,17 +58,23 @@ class ScriptedAdsClient : public Dummy::ClientDummy {
   static engine::Json Report();
 
  private:
-  /// The client's own thread, which runs what it is given in order.
+  /// The client's own thread, which runs what it is given in order, each after `delaySeconds`
+  /// of the wall clock. What it was given and has not yet run is an open engine::OutsideWait.
   class Reporter {
    public:
-    Reporter();
+    explicit Reporter(double delaySeconds);
     ~Reporter();
     void Push(std::function<void()> work);
 
    private:
+    struct Job {
+      std::function<void()> work;
+      engine::OutsideWait awaited;
+    };
+    const double delaySeconds_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::function<void()>> work_;
+    std::deque<Job> work_;
     bool stopping_ = false;
     std::thread thread_;
   };
