@@ -28,12 +28,18 @@ bool Near(const std::array<int, 3>& p, std::array<int, 3> c, int tolerance = 20)
   return std::abs(p[0] - c[0]) < tolerance && std::abs(p[1] - c[1]) < tolerance && std::abs(p[2] - c[2]) < tolerance;
 }
 
-// The chest-open popup's reward row is drawn: a dark panel across the middle of the screen.
+// The chest-open popup is drawn over the screen: its blue panel below the title and its green
+// take button (the colours of its template).
 bool RewardPopupDrawn(const fs::path& file) {
   Screenshot s;
   if (!s.Read(file)) return false;
-  return s.RowShare(s.height / 2, s.width / 2 - 200, s.width / 2 + 200,
-                    [](auto p) { return p[0] < 120 && p[1] < 120 && p[2] < 140; }) > 0.5;
+  auto X = [&](int x) { return x * s.width / 1280; };
+  auto Y = [&](int y) { return y * s.height / 720; };
+  const double panel = s.RowShare(Y(200), X(200), X(1080), [](auto p) { return Near(p, {0x28, 0x35, 0x93}); });
+  const double button = s.RowShare(Y(515), X(520), X(760), [](auto p) { return Near(p, {0x43, 0xA0, 0x47}); });
+  EXPECT_GT(panel, 0.8) << file;
+  EXPECT_GT(button, 0.8) << file;
+  return panel > 0.8 && button > 0.8;
 }
 
 class PaidAnswersE2E : public ::testing::Test {
@@ -195,24 +201,18 @@ TEST_F(PaidAnswersE2E, ALevelUpRewardTheServerRefusedIsNotGrantedAndComesAgain) 
   const std::string take = "waittappable PopupLevelUp/Panel/ContinueButton 40\n"
                            "wait 1\n"
                            "tap PopupLevelUp/Panel/ContinueButton\n";
+  const std::string backInTheLobby = "waittappable Lobby/RaceButton 10\n"
+                                     "wait 1\n"
+                                     "expect inactive PopupLevelUp\n";
   GameRun run = RunGame(server, dir,
                         take + "waitactive " + kMessage + "Error 10\n" + "wait 0.5\n" + Shot(dir, "refused") + "tap " +
-                            kMessage +
-                            "Action\n"
-                            "waittappable Lobby/RaceButton 10\n"
-                            "wait 1\n"
-                            "expect inactive PopupLevelUp\n",
+                            kMessage + "Action\n" + backInTheLobby,
                         1600, 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["player"].value("gold", 0), 20) << "the server kept the reward, so does the client";
   EXPECT_EQ(Requests(server).value("/userdata/rewardsconfirm", 0), 1);
 
-  GameRun again = RunGame(server, dir,
-                          take +
-                              "waittappable Lobby/RaceButton 10\n"
-                              "wait 1\n"
-                              "expect inactive PopupLevelUp\n",
-                          1600, 0.05);
+  GameRun again = RunGame(server, dir, take + backInTheLobby, 1600, 0.05);
   ASSERT_EQ(again.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(again.state["player"].value("gold", 0), 25) << "offered again and paid once";
   EXPECT_EQ(Requests(server).value("/userdata/rewardsconfirm", 0), 2);

@@ -40,6 +40,17 @@ double PanelShare(const Screenshot& s, int y) {
   });
 }
 
+// The next race-finish answer, once the stand-in has handled the finish, gives this reward.
+bool ReplaceNextFinishReward(const DevServerProcess& server, const Json& loot) {
+  const Json answer{{"CampaignID", 8},      {"Level", 1},
+                    {"Stars", 2},           {"Loot", loot},
+                    {"LootChest", nullptr}, {"HeroicData", {{"TriesLeft", 5}, {"BuysToday", 0}, {"ResetTime", 0}}}};
+  return Control(
+      server,
+      {{"faults",
+        {{{"path", "/mission/finish"}, {"kind", "body"}, {"body", answer.dump()}, {"after", true}, {"count", 1}}}}});
+}
+
 class UnreliableE2E : public ::testing::Test {
  protected:
   void SetUp() override { dir = DevServerProcess::MakeTempDir(); }
@@ -168,13 +179,7 @@ TEST_F(UnreliableE2E, AFloodOfRewardElementsDoesNotHoldTheGame) {
   ASSERT_TRUE(MakePlayer(server, dir, {.silver = 1000}));
   Json loot = Json::array();
   for (int i = 0; i < 20000; ++i) loot.push_back({{"ID", 2}, {"Count", 1}});
-  const Json answer{{"CampaignID", 8},      {"Level", 1},
-                    {"Stars", 2},           {"Loot", loot},
-                    {"LootChest", nullptr}, {"HeroicData", {{"TriesLeft", 5}, {"BuysToday", 0}, {"ResetTime", 0}}}};
-  ASSERT_TRUE(Control(
-      server,
-      {{"faults",
-        {{{"path", "/mission/finish"}, {"kind", "body"}, {"body", answer.dump()}, {"after", true}, {"count", 1}}}}}));
+  ASSERT_TRUE(ReplaceNextFinishReward(server, loot));
   GameRun run = RunGame(server, dir, kLobbyRaceScript, 3000, 0.1);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["menu"]["openViews"], Json::array({"Lobby"})) << "back in the lobby";
@@ -312,7 +317,8 @@ TEST_F(UnreliableE2E, WritesTheStoreNeverTookWaitForTheNextStartInASideFile) {
   GameRun next = RunGame(server, dir, "waitframes 200\nexpect inactive TermsOfUse(Clone)/Panel/OkButton\n", 300);
   ASSERT_EQ(next.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(next.state["network"]["aid"], aid) << "the same client id, the same account";
-  for (const auto& e : ServerControl(server)["analytics"]) EXPECT_NE(e, "loader0_terms_show") << "no terms again";
+  const Json analytics = ServerControl(server)["analytics"];
+  for (const auto& e : analytics) EXPECT_NE(e, "loader0_terms_show") << "no terms again";
   EXPECT_FALSE(fs::exists(side)) << "the store holds them now";
   ASSERT_TRUE(engine::Prefs::Open(dir / "data"));
   EXPECT_EQ(engine::Prefs::GetInt("TermsOfUse"), 1);
@@ -331,16 +337,7 @@ TEST_F(UnreliableE2E, WritesTheStoreNeverTookWaitForTheNextStartInASideFile) {
 TEST_F(UnreliableE2E, ARewardBelowZeroTakesNothing) {
   ASSERT_TRUE(server.Start());
   ASSERT_TRUE(MakePlayer(server, dir, {.silver = 1000, .fuel = 30}));
-  const Json answer{{"CampaignID", 8},
-                    {"Level", 1},
-                    {"Stars", 2},
-                    {"Loot", {{{"ID", 2}, {"Count", -100000}}, {{"ID", 5}, {"Count", -1000}}}},
-                    {"LootChest", nullptr},
-                    {"HeroicData", {{"TriesLeft", 5}, {"BuysToday", 0}, {"ResetTime", 0}}}};
-  ASSERT_TRUE(Control(
-      server,
-      {{"faults",
-        {{{"path", "/mission/finish"}, {"kind", "body"}, {"body", answer.dump()}, {"after", true}, {"count", 1}}}}}));
+  ASSERT_TRUE(ReplaceNextFinishReward(server, {{{"ID", 2}, {"Count", -100000}}, {{"ID", 5}, {"Count", -1000}}}));
   GameRun run = RunGame(server, dir, kLobbyRaceScript, 3000, 0.1);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["menu"]["openViews"], Json::array({"Lobby"})) << "back in the lobby";

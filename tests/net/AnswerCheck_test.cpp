@@ -43,6 +43,18 @@ struct Case {
   const char* problem = "";
 };
 
+template <size_t N>
+void ExpectVerdicts(const Case (&cases)[N]) {
+  for (const auto& c : cases) {
+    std::string problem;
+    const Json answer = Json::parse(c.answer);
+    EXPECT_EQ(AnswerCheck::Passes(c.request, answer, problem), c.passes) << c.answer << "\n" << problem;
+    if (!c.passes) {
+      EXPECT_NE(problem.find(c.problem), std::string::npos) << c.answer << "\n" << problem;
+    }
+  }
+}
+
 TEST(AnswerCheck, EachRequestsAnswerIsCheckedAgainstTheKeysItsReaderTakes) {
   const Case cases[] = {
       // what the stand-in answers passes
@@ -101,14 +113,7 @@ TEST(AnswerCheck, EachRequestsAnswerIsCheckedAgainstTheKeysItsReaderTakes) {
       // the achievements of any answer are a list
       {R::Energy, R"({"Energy":{"BenzCur":1,"BenzMax":30,"BenzNextTick":5},"Ach":7})", false, "\"Ach\""},
   };
-  for (const auto& c : cases) {
-    std::string problem;
-    const Json answer = Json::parse(c.answer);
-    EXPECT_EQ(AnswerCheck::Passes(c.request, answer, problem), c.passes) << c.answer << "\n" << problem;
-    if (!c.passes) {
-      EXPECT_NE(problem.find(c.problem), std::string::npos) << c.answer << "\n" << problem;
-    }
-  }
+  ExpectVerdicts(cases);
 }
 
 // The menus' requests that pay or charge: what the stand-in answers passes, a key a reader needs
@@ -174,14 +179,7 @@ TEST(AnswerCheck, ThePayingRequestsOfTheMenusAreCheckedAgainstTheirReaders) {
       {R::CompainRaceAutoFinish, R"({"Energy":{"BenzCur":26,"BenzMax":30,"BenzNextTick":1},"Powder":4.5,"Loot":[]})",
        false, "\"Powder\""},
   };
-  for (const auto& c : cases) {
-    std::string problem;
-    const Json answer = Json::parse(c.answer);
-    EXPECT_EQ(AnswerCheck::Passes(c.request, answer, problem), c.passes) << c.answer << "\n" << problem;
-    if (!c.passes) {
-      EXPECT_NE(problem.find(c.problem), std::string::npos) << c.answer << "\n" << problem;
-    }
-  }
+  ExpectVerdicts(cases);
 }
 
 // An answer without keys: lost for a request that needs keys; for the purchase, the quest's take
