@@ -195,10 +195,7 @@ class Store {
       Close();
       opened = OpenAt(path_.string());
     }
-    if (opened.result == OpenResult::Ok) {
-      TakeSideFile();
-      return true;
-    }
+    if (opened.result == OpenResult::Ok) return OpenedFile();
     Close();
     if (opened.result == OpenResult::Busy) {
       // Locked: what it holds (consent, the client id) cannot be read now and must not be taken
@@ -229,10 +226,7 @@ class Store {
       std::filesystem::rename(p, p.string() + suffix, ec);
       if (ec) std::filesystem::remove(p, ec);
     }
-    if (OpenAt(path_.string()).result == OpenResult::Ok) {
-      TakeSideFile();
-      return true;
-    }
+    if (OpenAt(path_.string()).result == OpenResult::Ok) return OpenedFile();
     Close();
     Log::Error("prefs: cannot open ", path_.string(), "; keeping the store in memory");
     path_.clear();
@@ -499,13 +493,22 @@ class Store {
       pending_ = std::move(*kept);
     }
     sideTaken_ = true;
-    if (db_) {
-      // A short look: a store another program holds takes them later, from the retries.
-      sqlite3_busy_timeout(db_, kRetryBusyMs);
-      Flush();
-      sqlite3_busy_timeout(db_, kWriteBusyMs);
+  }
+
+  // The file is open: what the last run and this one kept goes in now, with a short look only (a
+  // store another program holds takes it later, from the retries).
+  bool OpenedFile() {
+    locked_ = false;
+    TakeSideFile();
+    if (pending_.Empty()) {
+      RemoveSideFile();  // one that held nothing
+      return true;
     }
+    sqlite3_busy_timeout(db_, kRetryBusyMs);
+    Flush();
+    sqlite3_busy_timeout(db_, kWriteBusyMs);
     if (!pending_.Empty()) EnsureRetries();
+    return true;
   }
 
   enum class OpenResult { Ok, Corrupt, Busy, Failed };

@@ -224,11 +224,14 @@ const std::vector<Entry>& Table() {
     paying(R::Giftcode, {{"Loot", Want::Array, Presence::Nullable}, {"Error", Want::Int}});
     paying(R::AdsReward, {{"NextAvailable", Want::Int}, {"Loot", Want::Array}});
     {
+      // The tries record is read only for a heroic level or an event: what it holds is typed.
       std::vector<Rule> r = EnergyRules(Presence::Required);
       r.push_back({"Powder", Want::Int});
       r.push_back({"Loot", Want::Array});
-      const std::vector<Rule> tries = HeroicRules();
-      r.insert(r.end(), tries.begin(), tries.end());
+      for (Rule tries : HeroicRules()) {
+        tries.presence = kOpt;
+        r.push_back(tries);
+      }
       paying(R::CompainRaceAutoFinish, std::move(r));
     }
     return t;

@@ -239,32 +239,43 @@ TEST_F(PrefsFile, WritesKeptToTheEndWaitInASideFileAndTheNextStartPutsThemIn) {
 }
 
 // The next start finds the store still locked: the side file's values are read back from memory
-// meanwhile, and the file stays until they are in the store.
+// meanwhile, and the file stays until they are in the store, whether a retry or a second open (as
+// the boot makes when the runner's open found the store locked) finds it free.
 TEST_F(PrefsFile, ASideFileWaitsWhileTheStoreIsStillLocked) {
   const fs::path side = dir.Path() / "prefs.sqlite.kept";
-  ASSERT_TRUE(Prefs::Open(dir.Path()));
-  {
-    OtherHolder other(dir.Path() / "prefs.sqlite");
-    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE;"), SQLITE_OK);
-    Prefs::SetInt("TermsOfUse", 1);
+  for (bool openAgain : {false, true}) {
+    SCOPED_TRACE(openAgain ? "open again" : "retry");
+    ASSERT_TRUE(Prefs::Open(dir.Path()));
+    Prefs::DeleteAll();
+    {
+      OtherHolder other(dir.Path() / "prefs.sqlite");
+      ASSERT_EQ(other.Exec("BEGIN IMMEDIATE;"), SQLITE_OK);
+      Prefs::SetInt("TermsOfUse", 1);
+      Prefs::Close();
+    }
+    ASSERT_TRUE(fs::exists(side));
+    {
+      OtherHolder other(dir.Path() / "prefs.sqlite");
+      ASSERT_EQ(other.Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"), SQLITE_OK);
+      EXPECT_FALSE(Prefs::Open(dir.Path()));
+      EXPECT_EQ(Prefs::GetInt("TermsOfUse"), 1) << "kept in memory like any write";
+      Prefs::SetString("DesktopClientId", "client-9");
+      EXPECT_FALSE(Prefs::RetryPending());
+      EXPECT_TRUE(fs::exists(side));
+    }
+    if (openAgain) EXPECT_TRUE(Prefs::Open(dir.Path()));
+    else EXPECT_TRUE(Prefs::RetryPending());
+    EXPECT_EQ(Prefs::KeptWrites(), 0u);
+    EXPECT_FALSE(fs::exists(side));
+    Prefs::SetInt("Later", 3);
+    EXPECT_EQ(Prefs::KeptWrites(), 0u) << "written straight to the store again";
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(dir.Path()));
+    EXPECT_EQ(Prefs::GetInt("TermsOfUse"), 1);
+    EXPECT_EQ(Prefs::GetString("DesktopClientId"), "client-9");
+    EXPECT_EQ(Prefs::GetInt("Later"), 3);
     Prefs::Close();
   }
-  ASSERT_TRUE(fs::exists(side));
-  {
-    OtherHolder other(dir.Path() / "prefs.sqlite");
-    ASSERT_EQ(other.Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"), SQLITE_OK);
-    EXPECT_FALSE(Prefs::Open(dir.Path()));
-    EXPECT_EQ(Prefs::GetInt("TermsOfUse"), 1) << "kept in memory like any write";
-    Prefs::SetString("DesktopClientId", "client-9");
-    EXPECT_FALSE(Prefs::RetryPending());
-    EXPECT_TRUE(fs::exists(side));
-  }
-  EXPECT_TRUE(Prefs::RetryPending());
-  EXPECT_FALSE(fs::exists(side));
-  Prefs::Close();
-  ASSERT_TRUE(Prefs::Open(dir.Path()));
-  EXPECT_EQ(Prefs::GetInt("TermsOfUse"), 1);
-  EXPECT_EQ(Prefs::GetString("DesktopClientId"), "client-9");
 }
 
 // The other program lets go within the last tries at exit: the writes go to the store itself.
