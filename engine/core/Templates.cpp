@@ -8,6 +8,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/JsonAccess.h"
 
 namespace engine {
 namespace {
@@ -94,12 +95,13 @@ std::shared_ptr<const Json> Templates::LoadJson(std::string_view relative) {
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  Json doc = Json::parse(ss.str(), nullptr, false);
-  if (doc.is_discarded()) {
+  // The capped reader: a file nested past its limit is refused like any text that is no JSON.
+  auto doc = json::Parse(ss.str(), relative);
+  if (!doc) {
     Log::Error("Asset '", relative, "' is not valid JSON");
     return nullptr;
   }
-  auto shared = std::make_shared<const Json>(std::move(doc));
+  auto shared = std::make_shared<const Json>(std::move(*doc));
   R().cache.emplace_back(std::string(relative), shared);
   return shared;
 }

@@ -1,20 +1,31 @@
 #include "engine/io/Prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <system_error>
+#include <thread>
 #include <variant>
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutsideWait.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/io/Base64.h"
+#include "engine/io/JsonAccess.h"
 
 namespace engine {
 namespace {
@@ -49,16 +60,123 @@ struct Pending {
 
 void EnsureRetries();
 
+// The kept writes as a side file holds them: {"cleared": bool, "writes": [[key, kind, value]
+// or [key, null] for a deleted key]}, keys and texts in Base64 (a text may hold any bytes),
+// floats as the bits of their double, so that every value comes back exactly.
+Json PendingToJson(const Pending& pending) {
+  Json writes = Json::array();
+  for (const auto& [key, value] : pending.writes) {
+    Json w = Json::array({Base64::Encode(std::string_view(key))});
+    if (!value) {
+      w.push_back(nullptr);
+    } else {
+      w.push_back(static_cast<int>(value->kind));
+      if (auto* i = std::get_if<int64_t>(&value->v)) w.push_back(*i);
+      else if (auto* d = std::get_if<double>(&value->v)) w.push_back(std::bit_cast<int64_t>(*d));
+      else w.push_back(Base64::Encode(std::string_view(std::get<std::string>(value->v))));
+    }
+    writes.push_back(std::move(w));
+  }
+  return Json{{"cleared", pending.cleared}, {"writes", std::move(writes)}};
+}
+
+std::optional<std::string> TextOf(const Json& v) {
+  if (!v.is_string()) return std::nullopt;
+  auto bytes = Base64::Decode(v.get_ref<const std::string&>());
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+// The side file's writes; nullopt when it is not one.
+std::optional<Pending> PendingFromJson(const Json& doc) {
+  auto cleared = doc.is_object() ? doc.find("cleared") : doc.end();
+  auto writes = doc.is_object() ? doc.find("writes") : doc.end();
+  if (!doc.is_object() || cleared == doc.end() || !cleared->is_boolean() || writes == doc.end() ||
+      !writes->is_array())
+    return std::nullopt;
+  Pending out;
+  out.cleared = cleared->get<bool>();
+  for (const auto& w : *writes) {
+    if (!w.is_array() || w.size() < 2) return std::nullopt;
+    auto key = TextOf(w[0]);
+    if (!key) return std::nullopt;
+    if (w[1].is_null()) {
+      out.Put(*key, std::nullopt);
+      continue;
+    }
+    const auto kind = json::AsInt64(w[1]);
+    if (w.size() != 3 || !kind || *kind < kInt || *kind > kString) return std::nullopt;
+    Value value{static_cast<Kind>(*kind), int64_t{0}};
+    if (*kind == kString) {
+      auto text = TextOf(w[2]);
+      if (!text) return std::nullopt;
+      value.v = std::move(*text);
+    } else {
+      auto bits = json::AsInt64(w[2]);
+      if (!bits) return std::nullopt;
+      if (*kind == kInt) value.v = *bits;
+      else value.v = std::bit_cast<double>(*bits);
+    }
+    out.Put(*key, std::move(value));
+  }
+  return out;
+}
+
+// Writes text to path whole or not at all: a temporary file, synced, then renamed over it.
+bool WriteWhole(const std::filesystem::path& path, const std::string& text, std::string& why) {
+  const std::string tmp = path.string() + ".tmp";
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    why = std::error_code(errno, std::generic_category()).message();
+    return false;
+  }
+  bool ok = true;
+  for (size_t done = 0; ok && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  if (ok) ok = ::fsync(fd) == 0;
+  if (!ok) why = std::error_code(errno, std::generic_category()).message();
+  ::close(fd);
+  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
+    why = std::error_code(errno, std::generic_category()).message();
+    ok = false;
+  }
+  if (!ok) {
+    std::error_code ec;
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  // The rename itself is durable once the folder is synced.
+  if (const int dirFd = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return true;
+}
+
 class Store {
  public:
   ~Store() { Close(); }
 
-  // The last chance of kept writes before the file store closes.
+  // The last chance of kept writes before the file store closes: the store is tried again for a
+  // while (the other program may be about to let go), and what it still does not take goes to
+  // the side file, which the next start writes into the store before anything reads it.
   void FlushBeforeClose() {
     if (!NeedsRetry() || path_.empty()) return;
-    if (!RetryPending() && !pending_.Empty())
+    const auto deadline = std::chrono::steady_clock::now() + kCloseRetry;
+    while (!RetryPending() && !pending_.Empty() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(kCloseRetryPause);
+    if (pending_.Empty()) return;
+    std::string why;
+    if (WriteWhole(SidePath(), PendingToJson(pending_).dump(), why))
       Log::Error("prefs: ", PendingCount(), " kept setting(s) could not be written to ", path_.string(),
-                 " before it closed; they are lost");
+                 " before it closed; they wait in ", SidePath().filename().string(), " for the next start");
+    else
+      Log::Error("prefs: ", PendingCount(), " kept setting(s) could not be written to ", path_.string(),
+                 " nor to ", SidePath().string(), " (", why, "); they are lost");
   }
 
   bool OpenFile(const std::filesystem::path& dir) {
@@ -78,7 +196,7 @@ class Store {
       Close();
       opened = OpenAt(path_.string());
     }
-    if (opened.result == OpenResult::Ok) return true;
+    if (opened.result == OpenResult::Ok) return OpenedFile();
     Close();
     if (opened.result == OpenResult::Busy) {
       // Locked: what it holds (consent, the client id) cannot be read now and must not be taken
@@ -86,6 +204,7 @@ class Store {
       Log::Error("prefs: ", path_.string(), " is locked by another process (", opened.message,
                  "); settings written meanwhile are kept in memory and written when it frees");
       locked_ = true;
+      TakeSideFile();
       EnsureRetries();
       return false;
     }
@@ -108,7 +227,7 @@ class Store {
       std::filesystem::rename(p, p.string() + suffix, ec);
       if (ec) std::filesystem::remove(p, ec);
     }
-    if (OpenAt(path_.string()).result == OpenResult::Ok) return true;
+    if (OpenAt(path_.string()).result == OpenResult::Ok) return OpenedFile();
     Close();
     Log::Error("prefs: cannot open ", path_.string(), "; keeping the store in memory");
     path_.clear();
@@ -119,7 +238,7 @@ class Store {
   void OpenMemory() {
     Close();
     path_.clear();
-    locked_ = unreadable_ = false;
+    locked_ = unreadable_ = sideTaken_ = false;
     pending_ = {};
     if (OpenAt(":memory:").result != OpenResult::Ok) Log::Error("prefs: cannot open an in-memory store");
   }
@@ -255,6 +374,8 @@ class Store {
     return ok;
   }
 
+  std::filesystem::path SidePath() const { return path_.string() + ".kept"; }
+
   void Checkpoint() {
     if (OnDisk()) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   }
@@ -318,7 +439,10 @@ class Store {
 
   // Writes the kept writes in one transaction; on any failure they stay kept.
   bool Flush() {
-    if (pending_.Empty()) return true;
+    if (pending_.Empty()) {
+      RemoveSideFile();
+      return true;
+    }
     if (Exec("BEGIN IMMEDIATE") != SQLITE_OK) return false;
     bool ok = !pending_.cleared || (sqlite3_reset(delAll_), sqlite3_step(delAll_) == SQLITE_DONE);
     sqlite3_reset(delAll_);
@@ -332,6 +456,59 @@ class Store {
     }
     Log::Info("prefs: ", PendingCount(), " kept setting(s) written to ", path_.string());
     pending_ = {};
+    RemoveSideFile();
+    return true;
+  }
+
+  // What the side file held is in the store now (or gave way to newer writes there).
+  void RemoveSideFile() {
+    if (!sideTaken_) return;
+    sideTaken_ = false;
+    std::error_code ec;
+    std::filesystem::remove(SidePath(), ec);
+    if (ec) Log::Error("prefs: cannot remove ", SidePath().string(), ": ", ec.message());
+  }
+
+  // The writes an earlier run could not put in the store: newer than what the store holds, so
+  // they go in before anything reads it. A store that takes them now gets them at once, one that
+  // is locked keeps them in memory like any write, and the file goes once they are in the store.
+  void TakeSideFile() {
+    const std::filesystem::path side = SidePath();
+    std::error_code ec;
+    if (sideTaken_ || !std::filesystem::exists(side, ec)) return;
+    std::ifstream in(side, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto doc = in ? json::Parse(text.str(), side.string()) : std::nullopt;
+    auto kept = doc ? PendingFromJson(*doc) : std::nullopt;
+    if (!kept) {
+      Log::Error("prefs: ", side.string(), " is not a list of kept settings; it is removed and the store keeps its own");
+      std::filesystem::remove(side, ec);
+      return;
+    }
+    Log::Info("prefs: ", kept->writes.size() + (kept->cleared ? 1 : 0), " setting(s) kept by the last run go into ",
+              path_.string());
+    // This run's own kept writes, if any, came after the last run's.
+    if (!pending_.cleared) {
+      for (auto& [key, value] : pending_.writes) kept->Put(key, std::move(value));
+      pending_ = std::move(*kept);
+    }
+    sideTaken_ = true;
+  }
+
+  // The file is open: what the last run and this one kept goes in now, with a short look only (a
+  // store another program holds takes it later, from the retries).
+  bool OpenedFile() {
+    locked_ = false;
+    TakeSideFile();
+    if (pending_.Empty()) {
+      RemoveSideFile();  // one that held nothing
+      return true;
+    }
+    sqlite3_busy_timeout(db_, kRetryBusyMs);
+    Flush();
+    sqlite3_busy_timeout(db_, kWriteBusyMs);
+    if (!pending_.Empty()) EnsureRetries();
     return true;
   }
 
@@ -347,6 +524,8 @@ class Store {
   static constexpr int kWriteBusyMs = 1000;
   /// How long a retry waits: it runs on the game's frame, so it only looks.
   static constexpr int kRetryBusyMs = 20;
+  /// How long the store is tried again at exit before its kept writes go to the side file.
+  static constexpr std::chrono::milliseconds kCloseRetry{2000}, kCloseRetryPause{50};
 
   // SQLite's verdict, sorted into what the store does about it: only corruption moves a file aside.
   Opened Verdict(int rc) const {
@@ -419,6 +598,8 @@ class Store {
   bool locked_ = false;
   /// A read found the file locked by another process.
   bool unreadable_ = false;
+  /// The side file's writes are among the kept ones: it goes once they are in the store.
+  bool sideTaken_ = false;
   Pending pending_;
 };
 

@@ -24,9 +24,14 @@ class Prefs {
   /// A write that finds the file locked waits 1 s, then is kept in memory (and logged with its
   /// key): reads see it at once, later writes queue behind it without waiting, and the kept writes
   /// go to the file, in one transaction, as soon as a retry finds it free.
+  ///
+  /// Writes an earlier run could not put in the file wait in dir/prefs.sqlite.kept (see Close):
+  /// Open takes them first, as newer than the file's values, writes them into the file (or keeps
+  /// them in memory while it is locked) and removes the side file once the file holds them.
   static bool Open(const std::filesystem::path& dir);
-  /// Closes the file store, after a last try at writing what it kept; until Open (and after
-  /// Close) the store is an empty one in memory, so unit tests need no file.
+  /// Closes the file store. Kept writes are tried for up to 2 s more; what the file still does not
+  /// take is written whole (a temporary file, then renamed) to the side file for the next Open.
+  /// Until Open (and after Close) the store is an empty one in memory, so unit tests need no file.
   static void Close();
   /// True while a file store is open.
   static bool IsOpenOnDisk();

@@ -1,10 +1,12 @@
 #include "core/GameConfig.h"
 
 #include <fstream>
+#include <sstream>
 
 #include "core/Logger.h"
 #include "engine/core/Json.h"
 #include "engine/core/Templates.h"
+#include "engine/io/JsonAccess.h"
 #include "engine/platform/LaunchOptions.h"
 
 namespace {
@@ -25,12 +27,15 @@ void GameConfig::Load() {
     return;
   }
   std::ifstream in(file, std::ios::binary);
-  auto doc = engine::Json::parse(in, nullptr, false);
-  if (!in || doc.is_discarded() || !doc.is_object()) {
+  std::stringstream text;
+  text << in.rdbuf();
+  // The capped reader: a file nested too deep is refused like one that is not JSON at all.
+  auto doc = in ? engine::json::Parse(text.str(), file) : std::nullopt;
+  if (!doc || !doc->is_object()) {
     Logger::LogError("Settings file ", file, " is missing or not a JSON object; default settings are used");
     return;
   }
-  Values() = std::move(doc);
+  Values() = std::move(*doc);
 }
 
 void GameConfig::Set(engine::Json values) {

@@ -44,6 +44,11 @@ LootElementPtr Loot::Parse(const engine::Json& object) {
     Logger::LogWarning("Loot element without a whole \"ID\" or \"Count\" is skipped: ", object.dump());
     return nullptr;
   }
+  if (countValue < 0) {
+    // A reward takes nothing away: every granter and display sees none of it.
+    Logger::LogWarning("Loot element with a count below 0 is read as 0: ", object.dump());
+    countValue = 0;
+  }
   auto e = std::make_shared<LootElement>();
   e->resType = static_cast<ResType>(idValue);
   e->elCount = countValue;

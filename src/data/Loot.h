@@ -62,7 +62,8 @@ class Loot : public ILoot {
   std::vector<LootElementPtr>& GetAvailableRes() override { return resOnTypes; }
   /// One element from a loot object; null for a null object. An element without a whole "ID"
   /// or "Count" (or "SubID" where it is read) is null too, with a log line, so the caller skips
-  /// it and keeps the rest of the answer. An "ID" that names no kind is kept as its number.
+  /// it and keeps the rest of the answer. An "ID" that names no kind is kept as its number; a
+  /// "Count" below 0 is read as 0 (logged).
   static LootElementPtr Parse(const engine::Json& object);
   /// Appends the given element object (no copy, no merge).
   void AddRes(LootElementPtr element);

@@ -166,6 +166,74 @@ const std::vector<Entry>& Table() {
     t.back().shape.rules.push_back({"Power", Want::Int, kOpt});
     t.push_back({R::BuildPart, CarUpgrade({"Car.ID", "Car.SlotMask", "Car.Power"}, true, {"Power"})});
     t.push_back({R::SetSkin, CarUpgrade({"Car.ID", "Car.SkinUqID"}, false, {})});
+
+    // The requests that pay or charge: what is lost on the way is asked for again, so that the
+    // server's kept answer shows what it paid. Each reads {"error": text} as its refusal.
+    auto paying = [&t](R request, std::vector<Rule> rules, bool emptyMayBeRefusal = false) {
+      Shape s{Join(std::move(rules))};
+      s.readsRefusal = true;
+      s.emptyMayBeRefusal = emptyMayBeRefusal;
+      t.push_back({request, std::move(s)});
+    };
+    paying(R::Buy,
+           {{"Loot", Want::Array, kOpt},
+            {"Options", Want::Object, kOpt},
+            {"Options.Disabled", Want::Int, kOpt},
+            {"Options.NextAvailable", Want::Int, kOpt}},
+           true);
+    paying(R::TextQuestComplete, {{"DailyQuest", Want::Object}, {"DailyQuest.ID", Want::Int}}, true);
+    paying(R::MailGet, {{"Result", Want::String, kOpt}}, true);
+    {
+      std::vector<Rule> r = {{"WeekQuest", Want::Object},
+                             {"Loot", Want::Object},
+                             {"BonusLoot", Want::Object, Presence::Nullable}};
+      for (const char* k :
+           {"WeekQuest.Day", "WeekQuest.Week", "WeekQuest.NextTime", "WeekQuest.CompleteTime", "WeekQuest.IsComplete"})
+        r.push_back({k, Want::Int});
+      paying(R::Quest7WeekTake, std::move(r));
+    }
+    paying(R::FuelChestReward,
+           {{"EnergyChest", Want::Object},
+            {"EnergyChest.Opens", Want::Int},
+            {"EnergyChest.Close", Want::Int},
+            {"Loot", Want::Array}});
+    paying(R::ChestOpen,
+           {{"Loot", Want::Array},
+            {"Gold", Want::Int, kOpt},
+            {"Status", Want::Array, kOpt},
+            {"Status[].Type", Want::String},
+            {"Status[].CurrentStatus", Want::Int}});
+    {
+      // The gift exchange answers with the friend list and the opened gifts.
+      std::vector<Rule> r = {{"Friends", Want::Array, Presence::Nullable},
+                             {"Friends[].Friend", Want::Object},
+                             {"Friends[].Gifts", Want::Object},
+                             {"Options", Want::Object, Presence::Nullable},
+                             {"Options.ValidTill", Want::Int},
+                             {"Loot", Want::Array, Presence::Nullable}};
+      for (const char* k : {"Friends[].Friend.Aid", "Friends[].Friend.Userlevel", "Friends[].Friend.Power",
+                            "Friends[].Friend.AvatarID", "Friends[].Friend.LastActive", "Friends[].Gifts.S",
+                            "Friends[].Gifts.W"})
+        r.push_back({k, Want::Int, kOpt});
+      for (const char* k : {"Friends[].Friend.Nickname", "Friends[].Friend.Country"})
+        r.push_back({k, Want::String, kOpt});
+      paying(R::FriendSendReceiveGifts, std::move(r));
+    }
+    paying(R::NikChange, {{"User", Want::Object}, {"User.n", Want::String}});
+    paying(R::AvatarChange, {{"User", Want::Object}, {"User.avid", Want::Int}});
+    paying(R::Giftcode, {{"Loot", Want::Array, Presence::Nullable}, {"Error", Want::Int}});
+    paying(R::AdsReward, {{"NextAvailable", Want::Int}, {"Loot", Want::Array}});
+    {
+      // The tries record is read only for a heroic level or an event: what it holds is typed.
+      std::vector<Rule> r = EnergyRules(Presence::Required);
+      r.push_back({"Powder", Want::Int});
+      r.push_back({"Loot", Want::Array});
+      for (Rule tries : HeroicRules()) {
+        tries.presence = kOpt;
+        r.push_back(tries);
+      }
+      paying(R::CompainRaceAutoFinish, std::move(r));
+    }
     return t;
   }();
   return table;
@@ -222,6 +290,7 @@ bool Walk(const engine::Json& node, std::string_view path, const Rule& rule, con
   const bool last = dot == std::string_view::npos;
   if (it == node.end() || it->is_null()) {
     if (!last || rule.presence == Presence::Optional) return true;
+    if (rule.presence == Presence::Nullable && it != node.end()) return true;
     problem = "\"" + place + "\" is " + (it == node.end() ? "missing" : "null");
     return false;
   }
@@ -259,6 +328,8 @@ bool IsRefusal(const Shape& shape, const engine::Json& answer) {
   auto it = answer.find("error");
   return it != answer.end() && it->is_string();
 }
+
+bool IsKeyless(const engine::Json& answer) { return answer.is_object() && answer.empty(); }
 
 bool Passes(const Shape& shape, const engine::Json& answer, std::string& problem) {
   if (!answer.is_object()) {

@@ -1,9 +1,10 @@
 #pragma once
 // The shape of each server answer: the keys its reader takes, with their types. A key the reader
 // takes without asking must be there; one it takes only when present, or that may be null
-// ("Options" of the player's profile), may be absent or null; a key that is there has the type
-// the reader takes. What the transport does with an answer that fails is the request's own
-// choice: most are asked for again as if lost, the car upgrades go to their model as a failure.
+// ("Options" of the player's profile), may be absent or null; one that must be there but may
+// hold null (a gift code's "Loot") is there; a key that is there has the type the reader takes.
+// What the transport does with an answer that fails is the request's own choice: most are asked
+// for again as if lost, the car upgrades go to their model as a failure.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,8 @@ enum class Presence {
   Required,
   /// Read when present, or allowed as null: absent or null is fine.
   Optional,
+  /// Read without asking, but null stands for none: there, null or not.
+  Nullable,
 };
 
 /// One key: a path of member names joined by '.', a member followed by "[]" stands for every
@@ -56,6 +59,10 @@ struct Shape {
   /// The request's reader takes {"error": text} as the server's refusal, which is then handed
   /// on without its other keys.
   bool readsRefusal = false;
+  /// The request's reader takes an answer without keys as the server's refusal too. Such an
+  /// answer may also be a paid answer that lost its body on the way, so the transport asks once
+  /// more (a server that kept its answer sends it again) before it hands a second one on.
+  bool emptyMayBeRefusal = false;
 };
 
 /// The shape of a request's answer, or null when nothing is checked for it.
@@ -69,5 +76,7 @@ bool Passes(const Shape& shape, const engine::Json& answer, std::string& problem
 bool Passes(RequestController::Request request, const engine::Json& answer, std::string& problem);
 /// An answer that holds only the server's refusal ({"error": text}, for a request that reads it).
 bool IsRefusal(const Shape& shape, const engine::Json& answer);
+/// An answer without keys (an empty body reads as {}).
+bool IsKeyless(const engine::Json& answer);
 
 }  // namespace AnswerCheck

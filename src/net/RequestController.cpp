@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <memory>
 #include <stdexcept>
 
 #include "core/Logger.h"
@@ -110,8 +111,8 @@ constexpr std::array<Row, 93> kTable{{
     {"/autorace/ffvideo", kSafe},               // 77 AutoRaceSpeedUpAds
     {"/autorace/ffgold", kSafe},                // 78 AutoRaceSpeedUpGold
     {"/userdata/mail", kSafe},                  // 79 Mail
-    {"/userdata/mailconfirm", kNone},           // 80 MailGet
-    {"/userdata/getvideo", kNone},              // 81 AdsReward
+    {"/userdata/mailconfirm", kSafe},           // 80 MailGet
+    {"/userdata/getvideo", kSafe},              // 81 AdsReward
     {"/userdata/getenergychest", kSafe},        // 82 FuelChestReward
     {"/userdata/delenergychest", kNone},        // 83 FuelChestRewardReset
     {"/userdata/energychest", kNone},           // 84 FuelChestTimings
@@ -203,6 +204,20 @@ std::function<bool(const engine::Json&, std::string&)> RequestController::Usable
     };
   // A request whose model reads a bad answer as its own failure gets it as it came.
   if (!shape || shape->onFailure != AnswerCheck::OnFailure::Resend) return nullptr;
+  if (shape->emptyMayBeRefusal) {
+    // The first answer without keys may be a paid answer whose body was lost: it goes once more
+    // with the same RequestID. The second is the server's refusal, read by the model as such.
+    auto keylessSeen = std::make_shared<bool>(false);
+    return [shape, keylessSeen](const engine::Json& answer, std::string& problem) {
+      if (AnswerCheck::IsKeyless(answer)) {
+        if (*keylessSeen) return true;
+        *keylessSeen = true;
+        problem = "no keys, which may be a refusal or a lost answer; asked once more";
+        return false;
+      }
+      return AnswerCheck::Passes(*shape, answer, problem);
+    };
+  }
   return [shape](const engine::Json& answer, std::string& problem) {
     return AnswerCheck::Passes(*shape, answer, problem);
   };

@@ -48,6 +48,9 @@ TEST(LootTest, ParsesTheRewardForm) {
            {"ID":2,"Count":4294967296},{"ID":5,"Count":3}])",
        {{ResType::Benzin, 0, 3}}},
       {R"({"ID":2,"Count":1})", {}},  // an object where an array belongs
+      // A count below 0 takes nothing away: read as 0, so no granter or display sees it.
+      {R"([{"ID":2,"Count":-100000},{"ID":5,"Count":-1000},{"ID":1,"SubID":3,"Count":-2147483648},{"ID":3,"Count":0}])",
+       {{ResType::Silver, 0, 0}, {ResType::Benzin, 0, 0}, {ResType::Shard, 3, 0}, {ResType::Gold, 0, 0}}},
   };
   for (auto& c : cases) {
     auto j = engine::Json::parse(c.json);
@@ -63,6 +66,7 @@ TEST(LootTest, ParsesTheRewardForm) {
       {R"({"ID":1,"SubID":9,"Count":4})", {{ResType::Shard, 9, 4}}},
       {R"(null)", {}},
       {R"({"ID":1,"Count":4})", {}},
+      {R"({"ID":1,"SubID":9,"Count":-4})", {{ResType::Shard, 9, 0}}},
   };
   for (auto& c : singles) {
     auto j = engine::Json::parse(c.json);

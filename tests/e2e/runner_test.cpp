@@ -94,3 +94,22 @@ TEST(RunnerTest, TheDeviceSettingAndTheOptionNameTheRenderer) {
     EXPECT_EQ(noted, c.setting == "fast") << label << "\n" << log.str();
   }
 }
+
+// A --config file of 100,000 nested lists used to end the game with a stack overflow before its
+// first frame. It is refused like any file that is not a JSON object: a log line naming it, and
+// the default settings.
+TEST(RunnerTest, AConfigFileNestedTooDeepGivesTheDefaultSettings) {
+  fs::path dir = TempDir("deep-config");
+  const fs::path config = dir / "deep.json", log = dir / "game.log";
+  std::ofstream(config) << std::string(100000, '[') << std::string(100000, ']');
+  ASSERT_EQ(RunRacing("--headless --fixed-dt 0.02 --frames 5 --log --data-dir " + (dir / "data").string() +
+                          " --config " + config.string(),
+                      log.string()),
+            0);
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("Settings file " + config.string() + " is missing or not a JSON object"), std::string::npos)
+      << text.str().substr(0, 2000);
+  EXPECT_NE(text.str().find("nesting deeper than 256"), std::string::npos);
+}

@@ -3,6 +3,7 @@
 // ghost files that keep failing, and a device store that another program holds.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +38,17 @@ double PanelShare(const Screenshot& s, int y) {
   return s.RowShare(y, s.width / 2 - 250, s.width / 2 + 250, [](auto p) {
     return std::abs(p[0] - 0x21) < 12 && std::abs(p[1] - 0x26) < 12 && std::abs(p[2] - 0x33) < 12;
   });
+}
+
+// The next race-finish answer, once the stand-in has handled the finish, gives this reward.
+bool ReplaceNextFinishReward(const DevServerProcess& server, const Json& loot) {
+  const Json answer{{"CampaignID", 8},      {"Level", 1},
+                    {"Stars", 2},           {"Loot", loot},
+                    {"LootChest", nullptr}, {"HeroicData", {{"TriesLeft", 5}, {"BuysToday", 0}, {"ResetTime", 0}}}};
+  return Control(
+      server,
+      {{"faults",
+        {{{"path", "/mission/finish"}, {"kind", "body"}, {"body", answer.dump()}, {"after", true}, {"count", 1}}}}});
 }
 
 class UnreliableE2E : public ::testing::Test {
@@ -167,13 +179,7 @@ TEST_F(UnreliableE2E, AFloodOfRewardElementsDoesNotHoldTheGame) {
   ASSERT_TRUE(MakePlayer(server, dir, {.silver = 1000}));
   Json loot = Json::array();
   for (int i = 0; i < 20000; ++i) loot.push_back({{"ID", 2}, {"Count", 1}});
-  const Json answer{{"CampaignID", 8},      {"Level", 1},
-                    {"Stars", 2},           {"Loot", loot},
-                    {"LootChest", nullptr}, {"HeroicData", {{"TriesLeft", 5}, {"BuysToday", 0}, {"ResetTime", 0}}}};
-  ASSERT_TRUE(Control(
-      server,
-      {{"faults",
-        {{{"path", "/mission/finish"}, {"kind", "body"}, {"body", answer.dump()}, {"after", true}, {"count", 1}}}}}));
+  ASSERT_TRUE(ReplaceNextFinishReward(server, loot));
   GameRun run = RunGame(server, dir, kLobbyRaceScript, 3000, 0.1);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["menu"]["openViews"], Json::array({"Lobby"})) << "back in the lobby";
@@ -279,6 +285,65 @@ TEST_F(UnreliableE2E, WritesThatFindTheStoreLockedAreWrittenWhenItFrees) {
   EXPECT_EQ(next.state["network"]["aid"], aid) << "the same player";
   const Json analytics = ServerControl(server)["analytics"];
   for (const auto& e : analytics) EXPECT_NE(e, "loader0_terms_show") << "the terms are not asked again";
+}
+
+// Another program holds the store's write lock through a new player's whole first session: the
+// consent and the new client id never reach the store. At exit they go to the side file, and the
+// next start, with the store free, puts them in before it reads them: the terms are not shown
+// again and the same client id logs in the same account, the only one the stand-in has.
+TEST_F(UnreliableE2E, WritesTheStoreNeverTookWaitForTheNextStartInASideFile) {
+  ASSERT_TRUE(server.Start());
+  const fs::path store = dir / "data" / "prefs.sqlite", side = dir / "data" / "prefs.sqlite.kept";
+  ASSERT_TRUE(engine::Prefs::Open(dir / "data"));  // an empty store file, as a first start leaves it
+  engine::Prefs::Close();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  GameRun first = RunGame(server, dir,
+                          "waitactive TermsOfUse(Clone)/Panel/OkButton 10\n"
+                          "tap TermsOfUse(Clone)/Panel/OkButton\n"
+                          "waitframes 600\n",
+                          800);
+  const std::string log = Slurp(dir / "game.log");
+  ASSERT_EQ(first.exitCode, 0) << log;
+  const int aid = first.state["network"]["aid"].get<int>();
+  ASSERT_GT(aid, 0) << "logged in as a new player";
+  EXPECT_NE(log.find("they wait in prefs.sqlite.kept for the next start"), std::string::npos) << log;
+  EXPECT_TRUE(fs::exists(side));
+  sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  ASSERT_TRUE(Control(server, {{"resetCounts", true}}));
+  GameRun next = RunGame(server, dir, "waitframes 200\nexpect inactive TermsOfUse(Clone)/Panel/OkButton\n", 300);
+  ASSERT_EQ(next.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_EQ(next.state["network"]["aid"], aid) << "the same client id, the same account";
+  const Json analytics = ServerControl(server)["analytics"];
+  for (const auto& e : analytics) EXPECT_NE(e, "loader0_terms_show") << "no terms again";
+  EXPECT_FALSE(fs::exists(side)) << "the store holds them now";
+  ASSERT_TRUE(engine::Prefs::Open(dir / "data"));
+  EXPECT_EQ(engine::Prefs::GetInt("TermsOfUse"), 1);
+  const std::string clientId = engine::Prefs::GetString("DesktopClientId");
+  engine::Prefs::Close();
+  EXPECT_EQ(clientId.size(), 36u);
+  // One account: a login with the stored id finds it, a login with any other id would make one.
+  httplib::Client http("127.0.0.1", server.Port());
+  auto found = http.Post("/__control", Json{{"preset", {{"gaid", clientId}}}}.dump(), "application/json");
+  ASSERT_TRUE(found && found->status == 200);
+  EXPECT_EQ(Json::parse(found->body, nullptr, false)["preset"]["aid"], aid);
+}
+
+// A race's reward that gives -100,000 silver and -1,000 fuel: read as nothing, so the player keeps
+// what the server says he has (the stand-in applies the answer it sent, this one replaces it).
+TEST_F(UnreliableE2E, ARewardBelowZeroTakesNothing) {
+  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(MakePlayer(server, dir, {.silver = 1000, .fuel = 30}));
+  ASSERT_TRUE(ReplaceNextFinishReward(server, {{{"ID", 2}, {"Count", -100000}}, {{"ID", 5}, {"Count", -1000}}}));
+  GameRun run = RunGame(server, dir, kLobbyRaceScript, 3000, 0.1);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_EQ(run.state["menu"]["openViews"], Json::array({"Lobby"})) << "back in the lobby";
+  EXPECT_GE(run.state["player"]["silver"].get<int>(), 1000) << run.state["player"].dump();
+  EXPECT_GE(run.state["player"]["fuel"].get<int>(), 0) << run.state["player"].dump();
+  EXPECT_NE(Slurp(dir / "game.log").find("count below 0 is read as 0"), std::string::npos);
 }
 
 }  // namespace

@@ -43,6 +43,18 @@ struct Case {
   const char* problem = "";
 };
 
+template <size_t N>
+void ExpectVerdicts(const Case (&cases)[N]) {
+  for (const auto& c : cases) {
+    std::string problem;
+    const Json answer = Json::parse(c.answer);
+    EXPECT_EQ(AnswerCheck::Passes(c.request, answer, problem), c.passes) << c.answer << "\n" << problem;
+    if (!c.passes) {
+      EXPECT_NE(problem.find(c.problem), std::string::npos) << c.answer << "\n" << problem;
+    }
+  }
+}
+
 TEST(AnswerCheck, EachRequestsAnswerIsCheckedAgainstTheKeysItsReaderTakes) {
   const Case cases[] = {
       // what the stand-in answers passes
@@ -101,13 +113,99 @@ TEST(AnswerCheck, EachRequestsAnswerIsCheckedAgainstTheKeysItsReaderTakes) {
       // the achievements of any answer are a list
       {R::Energy, R"({"Energy":{"BenzCur":1,"BenzMax":30,"BenzNextTick":5},"Ach":7})", false, "\"Ach\""},
   };
-  for (const auto& c : cases) {
-    std::string problem;
-    const Json answer = Json::parse(c.answer);
-    EXPECT_EQ(AnswerCheck::Passes(c.request, answer, problem), c.passes) << c.answer << "\n" << problem;
-    if (!c.passes) {
-      EXPECT_NE(problem.find(c.problem), std::string::npos) << c.answer << "\n" << problem;
-    }
+  ExpectVerdicts(cases);
+}
+
+// The menus' requests that pay or charge: what the stand-in answers passes, a key a reader needs
+// that is missing, null or of another type does not, and the server's refusal passes as it is.
+TEST(AnswerCheck, ThePayingRequestsOfTheMenusAreCheckedAgainstTheirReaders) {
+  const Case cases[] = {
+      {R::Buy, R"({"Loot":[{"ID":2,"SubID":0,"Count":2500}],"Options":{"Disabled":0,"NextAvailable":0}})", true},
+      {R::Buy, R"({"Loot":null})", true},
+      {R::Buy, R"({"Options":{}})", true},
+      {R::Buy, R"({"Loot":{"ID":2,"Count":5}})", false, "\"Loot\" is"},
+      {R::Buy, R"({"Loot":[],"Options":{"Disabled":"1"}})", false, "\"Options.Disabled\""},
+      {R::Buy, R"({"error":"Not enough gold"})", true},
+      {R::TextQuestComplete, R"({"DailyQuest":{"ID":2,"IsFinished":true}})", true},
+      {R::TextQuestComplete, R"({"DailyQuest":null})", false, "\"DailyQuest\" is null"},
+      {R::TextQuestComplete, R"({"DailyQuest":{"ID":"2"}})", false, "\"DailyQuest.ID\""},
+      {R::Quest7WeekTake,
+       R"({"WeekQuest":{"Day":2,"Week":1,"NextTime":1797724800,"CompleteTime":1797638400,"IsComplete":0},
+           "Loot":{"ID":2,"SubID":0,"Count":100},"BonusLoot":null})",
+       true},
+      {R::Quest7WeekTake,
+       R"({"WeekQuest":{"Day":2,"Week":1,"NextTime":1797724800,"CompleteTime":0,"IsComplete":0},"Loot":{"ID":2,"Count":1}})",
+       false, "\"BonusLoot\" is missing"},
+      {R::Quest7WeekTake,
+       R"({"WeekQuest":{"Day":null,"Week":1,"NextTime":0,"CompleteTime":0,"IsComplete":0},"Loot":{},"BonusLoot":null})",
+       false, "\"WeekQuest.Day\" is null"},
+      {R::FuelChestReward, R"({"EnergyChest":{"Opens":1797681600,"Close":1797688800},"Loot":[{"ID":5,"Count":10}]})",
+       true},
+      {R::FuelChestReward, R"({"EnergyChest":{"Opens":1},"Loot":[]})", false, "\"EnergyChest.Close\" is missing"},
+      {R::ChestOpen, R"({"Gold":10,"Status":[{"Type":"ChestVar_Benzin","CurrentStatus":1}],"Loot":[{"ID":5,"Count":10}]})",
+       true},
+      {R::ChestOpen, R"({"Loot":[]})", true},
+      {R::ChestOpen, R"({"Gold":"10","Loot":[]})", false, "\"Gold\""},
+      {R::ChestOpen, R"({"Status":[{"Type":"ChestVar_Benzin","CurrentStatus":null}],"Loot":[]})", false,
+       "\"Status[0].CurrentStatus\" is null"},
+      {R::MailGet, R"({"Result":"ok"})", true},
+      {R::MailGet, R"({"Result":"error","error":"No such message"})", true},
+      {R::MailGet, R"({"Result":1})", false, "\"Result\""},
+      {R::FriendSendReceiveGifts,
+       R"({"Friends":[{"Friend":{"Aid":900001,"Nickname":"Dune Runner","Power":1450,"AvatarID":2,"Country":"DE","LastActive":5},
+                       "Gifts":{"S":1,"W":2}}],"Options":{"ValidTill":1797724800},"Loot":[{"ID":2,"Count":50}]})",
+       true},
+      {R::FriendSendReceiveGifts, R"({"Friends":null,"Options":null,"Loot":null})", true},
+      {R::FriendSendReceiveGifts, R"({"Friends":[],"Options":{"ValidTill":1}})", false, "\"Loot\" is missing"},
+      {R::FriendSendReceiveGifts, R"({"Friends":[{"Friend":{"Aid":"x"},"Gifts":{}}],"Options":null,"Loot":null})", false,
+       "\"Friends[0].Friend.Aid\""},
+      {R::NikChange, R"({"User":{"n":"Zed"}})", true},
+      {R::NikChange, R"({"User":{"avid":2}})", false, "\"User.n\" is missing"},
+      {R::AvatarChange, R"({"User":{"avid":2}})", true},
+      {R::AvatarChange, R"({"User":{"avid":"2"}})", false, "\"User.avid\""},
+      {R::Giftcode, R"({"Loot":[{"ID":3,"Count":50}],"Error":0})", true},
+      {R::Giftcode, R"({"Loot":null,"Error":2})", true},
+      {R::Giftcode, R"({"Error":0})", false, "\"Loot\" is missing"},
+      {R::Giftcode, R"({"Loot":null,"Error":null})", false, "\"Error\" is null"},
+      {R::AdsReward, R"({"NextAvailable":1797670000,"Loot":[{"ID":2,"Count":500},{"ID":3,"Count":5}]})", true},
+      {R::AdsReward, R"({"error":"the ad chest is not open yet"})", true},
+      {R::AdsReward, R"({"NextAvailable":1797670000,"Loot":null})", false, "\"Loot\" is null"},
+      {R::CompainRaceAutoFinish,
+       R"({"Energy":{"BenzCur":26,"BenzMax":30,"BenzNextTick":1797656066},"Powder":4,
+           "HeroicData":{"BuysToday":0,"TriesLeft":0,"ResetTime":0},"Loot":[{"ID":2,"Count":60}]})",
+       true},
+      {R::CompainRaceAutoFinish, R"({"Energy":{"BenzCur":26,"BenzMax":30,"BenzNextTick":1},"Powder":4,"Loot":[]})", true},
+      {R::CompainRaceAutoFinish,
+       R"({"Energy":{"BenzCur":26,"BenzMax":30,"BenzNextTick":1},"Powder":4,"HeroicData":{},"Loot":[]})", true},
+      {R::CompainRaceAutoFinish,
+       R"({"Energy":{"BenzCur":26,"BenzMax":30,"BenzNextTick":1},"Powder":4,"HeroicData":{"TriesLeft":"1"},"Loot":[]})",
+       false, "\"HeroicData.TriesLeft\""},
+      {R::CompainRaceAutoFinish, R"({"Powder":4,"Loot":[]})", false, "\"Energy\" is missing"},
+      {R::CompainRaceAutoFinish, R"({"Energy":{"BenzCur":26,"BenzMax":30,"BenzNextTick":1},"Powder":4.5,"Loot":[]})",
+       false, "\"Powder\""},
+  };
+  ExpectVerdicts(cases);
+}
+
+// An answer without keys: lost for a request that needs keys; for the purchase, the quest's take
+// and the mail claim, whose readers take it as a refusal, lost once and then the refusal.
+TEST(AnswerCheck, AnAnswerWithoutKeysGoesOnceMoreWhereItMayBeARefusal) {
+  std::string problem;
+  for (R r : {R::Buy, R::TextQuestComplete, R::MailGet}) {
+    auto test = RequestController::UsableAnswerTest(r);
+    ASSERT_TRUE(test) << static_cast<int>(r);
+    EXPECT_FALSE(test(Json::object(), problem)) << "the first is asked for again: " << static_cast<int>(r);
+    EXPECT_TRUE(test(Json::object(), problem)) << "the second is the refusal: " << static_cast<int>(r);
+    EXPECT_TRUE(test(Json::object(), problem)) << static_cast<int>(r);
+    EXPECT_FALSE(RequestController::UsableAnswerTest(r)(Json::object(), problem))
+        << "each request asks again once of its own";
+  }
+  for (R r : {R::Quest7WeekTake, R::FuelChestReward, R::ChestOpen, R::FriendSendReceiveGifts, R::NikChange,
+              R::AvatarChange, R::Giftcode, R::AdsReward, R::CompainRaceAutoFinish}) {
+    auto test = RequestController::UsableAnswerTest(r);
+    ASSERT_TRUE(test) << static_cast<int>(r);
+    EXPECT_FALSE(test(Json::object(), problem)) << static_cast<int>(r);
+    EXPECT_FALSE(test(Json::object(), problem)) << "still lost the second time: " << static_cast<int>(r);
   }
 }
 

@@ -29,6 +29,9 @@ TEST(RequestTableTest, PathsAndFlags) {
       {R::CompaignTriesResetSettings, "/stat/camapigntry_gzip", false, false, false},
       {R::ArenaRating, "/arena/rating", false, false, false},
       {R::MarathonData, "/userdata/maraton", false, true, false},
+      // Both pay: a retry must carry the RequestID that the server answered the first time.
+      {R::MailGet, "/userdata/mailconfirm", false, true, false},
+      {R::AdsReward, "/userdata/getvideo", false, true, false},
       {R::DebugSaveCarStats, "/test/setcar", false, false, false},
   };
   for (auto& c : cases) {

@@ -70,7 +70,8 @@ std::optional<RecordedOpponent> ReadRecordedOpponent(const std::string& assetPat
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto text = CrossSceneData::Decompress(bytes);
   if (!text) return std::nullopt;
-  engine::Json doc = engine::Json::parse(text->begin(), text->end(), nullptr, false);
+  const std::string_view json(reinterpret_cast<const char*>(text->data()), text->size());
+  const engine::Json doc = J::Parse(json, assetPath).value_or(engine::Json());
   constexpr std::string_view ctx = "recorded opponent";
   const engine::Json* car = doc.is_object() ? J::GetObject(doc, "Car", ctx) : nullptr;
   if (!car) {

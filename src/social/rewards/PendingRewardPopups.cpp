@@ -26,8 +26,28 @@ std::shared_ptr<RewardPoolOpenInfo> RecordOf(const OpenInfoPtr& info) {
   return popup ? popup->reward : nullptr;
 }
 
-void Grant(const RewardPoolOpenInfo& reward) {
-  if (reward.loot) Menu::GrantLoot(*reward.loot);
+// Confirms a pending reward to the server and grants it on the client once the server has
+// accepted it: a refused reward stays on the server, which offers it again at the next start.
+// The grant does not depend on the popup, which may be gone when the answer comes; then runs
+// whatever the answer came, success or not.
+bool ConfirmThenGrant(DataManager* dm, std::shared_ptr<RewardPoolOpenInfo> reward, std::function<void()> then) {
+  auto* confirm = dm ? dm->GetDataModel<DataRewardConfirm>() : nullptr;
+  if (!confirm) {
+    Logger::LogError("No reward confirmation model; the reward is neither confirmed nor granted");
+    return false;
+  }
+  const int32_t lootId = reward->lootId;
+  confirm->LoadData(DataCallback([reward = std::move(reward), then = std::move(then)](IData* model) {
+                      if (model && model->IsSuccess()) {
+                        if (reward->loot) Menu::GrantLoot(*reward->loot);
+                      } else {
+                        Logger::LogWarning("The server refused pending reward ", reward->lootId,
+                                           "; nothing is granted, and it is offered again at the next start");
+                      }
+                      if (then) then();
+                    }),
+                    DataArgs{lootId});
+  return true;
 }
 
 }  // namespace
@@ -91,12 +111,12 @@ void PopupLevelUpView::Take(bool toGarage) {
   if (rewData) {
     auto* me = Menu::Social::Myself();
     Menu::Analytics::Send("user_levelup_" + std::to_string(me ? me->Level() : 0));
-    auto* dm = dataManager.Get();
-    if (auto* confirm = dm ? dm->GetDataModel<DataRewardConfirm>() : nullptr)
-      confirm->LoadData(DataCallback::Bind(this, &PopupLevelUpView::OnConfirmed), DataArgs{rewData->lootId});
-    else Logger::LogError("No reward confirmation model; the level-up reward is granted but not confirmed");
-    Grant(*rewData);
+    const bool sent = ConfirmThenGrant(dataManager.Get(), rewData, [self] {
+      if (auto* v = self.Get()) v->OnConfirmed();
+    });
     if (!self) return;
+    // Without a confirmation there is no answer to wait for.
+    if (!sent) rewData = nullptr;
   }
   if (toGarage)
     if (auto* m = uiManager.Get()) {
@@ -107,7 +127,7 @@ void PopupLevelUpView::Take(bool toGarage) {
   if (self && !rewData) Finish();
 }
 
-void PopupLevelUpView::OnConfirmed(IData*) {
+void PopupLevelUpView::OnConfirmed() {
   if (auto* core = GameCore::Instance()) core->NextStepTutorial(TutorialBase::TutorType::Radudera, 5, -1);
   Finish();
 }
@@ -211,14 +231,9 @@ void PopupShareRewardView::TakeClick() {
     if (!animator) OnAnimationFinish();
     return;
   }
-  engine::Ref<PopupShareRewardView> self(this);
-  Grant(*rewData);
-  if (!self) return;
-  auto* dm = dataManager.Get();
-  if (auto* confirm = dm ? dm->GetDataModel<DataRewardConfirm>() : nullptr)
-    confirm->LoadData(nullptr, DataArgs{rewData->lootId});
-  else Logger::LogError("No reward confirmation model; the invitation reward is granted but not confirmed");
-  if (self && !animator) OnAnimationFinish();
+  // The take animation does not wait for the answer; the gold comes when the server accepts.
+  ConfirmThenGrant(dataManager.Get(), rewData, nullptr);
+  if (!animator) OnAnimationFinish();
 }
 
 void PopupShareRewardView::OnAnimationFinish() {

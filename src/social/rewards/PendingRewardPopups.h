@@ -1,7 +1,8 @@
 #pragma once
 // The popups of the rewards the server decides on its own and the ping brings: a new player
-// level and a reward for a friend who joined with the player's code. Each grants its reward on
-// the client at once and confirms it to the server, which then stops sending it.
+// level and a reward for a friend who joined with the player's code. Each confirms its reward to
+// the server, which then stops sending it, and grants it on the client once the server has
+// accepted it; a refused reward stays on the server and comes again at the next start.
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,7 +12,6 @@
 #include "engine/core/Ref.h"
 #include "ui/BaseView.h"
 
-class IData;
 namespace engine {
 class Animator;
 class GameObject;
@@ -48,7 +48,7 @@ class PopupLevelUpView : public BaseView {
 
  private:
   void Take(bool toGarage);
-  void OnConfirmed(IData* model);
+  void OnConfirmed();
   void Finish();
 
   engine::Ref<Menu::Reward::StaticBlockThings> rewardLoot;
@@ -74,8 +74,8 @@ class PopupShareRewardView : public BaseView {
 
   void OnFallFinish();
   void OnOpenFinish();
-  /// Grants the reward and confirms it without waiting for the answer; the take animation ends
-  /// the popup.
+  /// Confirms the reward (granted when the server accepts it); the take animation ends the popup
+  /// without waiting for the answer.
   void TakeClick();
   /// The end of the take animation: the chest hides and the popup closes.
   void OnAnimationFinish();

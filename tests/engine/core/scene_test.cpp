@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
+#include "support/io/LogCapture.h"
+#include "support/io/TempDir.h"
 
 using namespace engine;
 
@@ -132,5 +137,20 @@ TEST(TemplatesTest, MissingOrUnsafePathsGiveNull) {
   EXPECT_EQ(Templates::Instantiate("test/nothing-here"), nullptr);
   EXPECT_EQ(Templates::Instantiate("../../etc/passwd"), nullptr);
   EXPECT_EQ(Templates::AssetPath("/etc/passwd"), std::filesystem::path());
+  Templates::SetAssetsRoot(RACING_ASSETS_DIR);
+}
+
+// A package file nested past the reader's cap (a damaged or hostile install) used to overflow the
+// stack; it reads as a file that is not JSON: a log line naming it, and no document.
+TEST(TemplatesTest, AFileNestedTooDeepIsNoDocument) {
+  testio::TempDir dir;
+  std::filesystem::create_directories(dir.Path() / "cars");
+  std::ofstream(dir.Path() / "cars" / "deep.json") << std::string(100000, '[') << std::string(100000, ']');
+  std::ofstream(dir.Path() / "cars" / "fine.json") << std::string(200, '[') << std::string(200, ']');
+  Templates::SetAssetsRoot(dir.Path());
+  testio::LogCapture log;
+  EXPECT_EQ(Templates::LoadJson("cars/deep.json"), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error, {"cars/deep.json", "not valid JSON"}), 1);
+  EXPECT_NE(Templates::LoadJson("cars/fine.json"), nullptr) << "nesting within the cap reads";
   Templates::SetAssetsRoot(RACING_ASSETS_DIR);
 }

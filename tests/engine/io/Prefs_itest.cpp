@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "engine/io/Prefs.h"
 #include "support/io/LogCapture.h"
@@ -195,6 +197,120 @@ TEST_F(PrefsFile, AWriteKeptWhenTheRunEndsGetsALastTry) {
   Prefs::Close();  // the other program is gone by then
   ASSERT_TRUE(Prefs::Open(dir.Path()));
   EXPECT_EQ(Prefs::GetInt("TermsOfUse"), 1);
+}
+
+// Another program holds the write lock to the end of the run: what the store kept goes to a side
+// file (written whole, then renamed), and the next start puts it into the store before anything
+// reads it, newer than what the store held, then removes the file.
+TEST_F(PrefsFile, WritesKeptToTheEndWaitInASideFileAndTheNextStartPutsThemIn) {
+  const fs::path side = dir.Path() / "prefs.sqlite.kept";
+  const std::string odd("a\0\xff\"b", 5);  // a text of any bytes comes back whole
+  ASSERT_TRUE(Prefs::Open(dir.Path()));
+  Prefs::SetString("DesktopClientId", "old-id");
+  Prefs::SetString("Gone", "x");
+  {
+    OtherHolder other(dir.Path() / "prefs.sqlite");
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE;"), SQLITE_OK);
+    Prefs::SetInt("TermsOfUse", 1);
+    Prefs::SetString("DesktopClientId", odd);
+    Prefs::SetFloat("Volume", 0.3f);
+    Prefs::DeleteKey("Gone");
+    EXPECT_EQ(Prefs::KeptWrites(), 4u);
+    testio::LogCapture log;
+    Prefs::Close();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, {"4 kept setting(s)", "prefs.sqlite.kept", "next start"}), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, {"lost"}), 0);
+  }
+  ASSERT_TRUE(fs::exists(side));
+  EXPECT_FALSE(fs::exists(side.string() + ".tmp"));
+
+  testio::LogCapture log;
+  ASSERT_TRUE(Prefs::Open(dir.Path()));
+  EXPECT_EQ(log.Count(engine::LogLevel::Info, {"4 setting(s) kept by the last run"}), 1);
+  EXPECT_FALSE(fs::exists(side)) << "the store holds them now";
+  EXPECT_EQ(Prefs::KeptWrites(), 0u);
+  EXPECT_EQ(Prefs::GetInt("TermsOfUse"), 1);
+  EXPECT_EQ(Prefs::GetString("DesktopClientId"), odd) << "the newer value, not the store's";
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("Volume"), 0.3f);
+  EXPECT_FALSE(Prefs::HasKey("Gone"));
+  Prefs::Close();
+  ASSERT_TRUE(Prefs::Open(dir.Path()));
+  EXPECT_EQ(Prefs::GetString("DesktopClientId"), odd) << "in the file itself";
+}
+
+// The next start finds the store still locked: the side file's values are read back from memory
+// meanwhile, and the file stays until they are in the store, whether a retry or a second open (as
+// the boot makes when the runner's open found the store locked) finds it free.
+TEST_F(PrefsFile, ASideFileWaitsWhileTheStoreIsStillLocked) {
+  const fs::path side = dir.Path() / "prefs.sqlite.kept";
+  for (bool openAgain : {false, true}) {
+    SCOPED_TRACE(openAgain ? "open again" : "retry");
+    ASSERT_TRUE(Prefs::Open(dir.Path()));
+    Prefs::DeleteAll();
+    {
+      OtherHolder other(dir.Path() / "prefs.sqlite");
+      ASSERT_EQ(other.Exec("BEGIN IMMEDIATE;"), SQLITE_OK);
+      Prefs::SetInt("TermsOfUse", 1);
+      Prefs::Close();
+    }
+    ASSERT_TRUE(fs::exists(side));
+    {
+      OtherHolder other(dir.Path() / "prefs.sqlite");
+      ASSERT_EQ(other.Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"), SQLITE_OK);
+      EXPECT_FALSE(Prefs::Open(dir.Path()));
+      EXPECT_EQ(Prefs::GetInt("TermsOfUse"), 1) << "kept in memory like any write";
+      Prefs::SetString("DesktopClientId", "client-9");
+      EXPECT_FALSE(Prefs::RetryPending());
+      EXPECT_TRUE(fs::exists(side));
+    }
+    if (openAgain) EXPECT_TRUE(Prefs::Open(dir.Path()));
+    else EXPECT_TRUE(Prefs::RetryPending());
+    EXPECT_EQ(Prefs::KeptWrites(), 0u);
+    EXPECT_FALSE(fs::exists(side));
+    Prefs::SetInt("Later", 3);
+    EXPECT_EQ(Prefs::KeptWrites(), 0u) << "written straight to the store again";
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(dir.Path()));
+    EXPECT_EQ(Prefs::GetInt("TermsOfUse"), 1);
+    EXPECT_EQ(Prefs::GetString("DesktopClientId"), "client-9");
+    EXPECT_EQ(Prefs::GetInt("Later"), 3);
+    Prefs::Close();
+  }
+}
+
+// The other program lets go within the last tries at exit: the writes go to the store itself.
+TEST_F(PrefsFile, AStoreFreedWithinTheLastTriesTakesTheWritesItself) {
+  ASSERT_TRUE(Prefs::Open(dir.Path()));
+  OtherHolder other(dir.Path() / "prefs.sqlite");
+  ASSERT_EQ(other.Exec("BEGIN IMMEDIATE;"), SQLITE_OK);
+  Prefs::SetInt("TermsOfUse", 1);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other.Exec("COMMIT");
+  });
+  Prefs::Close();
+  release.join();
+  EXPECT_FALSE(fs::exists(dir.Path() / "prefs.sqlite.kept"));
+  ASSERT_TRUE(Prefs::Open(dir.Path()));
+  EXPECT_EQ(Prefs::GetInt("TermsOfUse"), 1);
+}
+
+// A side file that is not one (a hand edit, a file of another program) changes nothing.
+TEST_F(PrefsFile, ASideFileThatIsNotOneIsLoggedAndRemoved) {
+  ASSERT_TRUE(Prefs::Open(dir.Path()));
+  Prefs::SetInt("TermsOfUse", 1);
+  Prefs::Close();
+  for (const char* text : {"not json", R"({"cleared":true})", R"({"cleared":true,"writes":[["!!",0,1]]})",
+                           R"({"cleared":false,"writes":[["VGVybXNPZlVzZQ==",7,0]]})", "[[[[[[[[[[[[[[[[[[[[[[[[[[[["}) {
+    SCOPED_TRACE(text);
+    std::ofstream(dir.Path() / "prefs.sqlite.kept") << text;
+    testio::LogCapture log;
+    ASSERT_TRUE(Prefs::Open(dir.Path()));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, {"is not a list of kept settings"}), 1);
+    EXPECT_FALSE(fs::exists(dir.Path() / "prefs.sqlite.kept"));
+    EXPECT_EQ(Prefs::GetInt("TermsOfUse"), 1);
+    Prefs::Close();
+  }
 }
 
 TEST_F(PrefsFile, OnlyDamageMovesAStoreAside) {

@@ -151,9 +151,6 @@ TEST_F(CampaignPurchasesTest, InstantRaceAnswersAdvanceTheQuestsAndKeepTriesOrFa
        1, 0},
       {"a level without a requirement row costs 0", 99, 1, 2, "{" + energyPart + R"("Powder":4,)" + loot + "}", true, 1,
        0},
-      {"no Energy", kMain, 12, 1, R"({"Powder":4,)" + tries + loot + "}", false, 0, 0},
-      {"no Powder", kMain, 12, 1, "{" + energyPart + tries + loot + "}", false, 0, 0},
-      {"no Loot", kMain, 12, 1, "{" + energyPart + R"("Powder":4})", false, 0, 0},
       {"refused", kMain, 12, 1, R"({"error":"Not enough powder"})", false, 0, 0},
   };
   for (const Case& c : cases) {
@@ -176,6 +173,30 @@ TEST_F(CampaignPurchasesTest, InstantRaceAnswersAdvanceTheQuestsAndKeepTriesOrFa
   EXPECT_EQ(Mission(1012)->HeroicDataInfo().userTriesLeft, 1);
   EXPECT_EQ(Mission(1012)->HeroicDataInfo().buyedToday, 2);
   EXPECT_EQ(Mission(12)->HeroicDataInfo().resetTime, EventData::HeroicData().resetTime) << "a regular level has none";
+
+  // A part-answer would pay without the price or charge without the reward. The model changes
+  // nothing with one; the transport does not hand it on but asks again, with the same RequestID.
+  const std::pair<const char*, std::string> parts[] = {
+      {"no Energy", R"({"Powder":4,)" + tries + loot + "}"},
+      {"no Powder", "{" + energyPart + tries + loot + "}"},
+      {"no Loot", "{" + energyPart + R"("Powder":4})"},
+  };
+  for (const auto& [what, body] : parts) {
+    SCOPED_TRACE(what);
+    money->SetPowder(9);
+    race->ParseJson(Json::parse(body));
+    EXPECT_FALSE(race->IsSuccess());
+    EXPECT_EQ(money->Powder(), 9);
+  }
+  autoAnswer = parts[2].second;
+  const int before = Sent("/mission/auto");
+  race->LoadData(nullptr, {kMain, 12, int32_t{1}, Menu::MissionPrepareType::Compaign});
+  Frames(5);
+  const std::string requestId = FakeWebClient::Field(LastTo("/mission/auto"), "RequestID");
+  Frames(90);  // the first back-off wait, a second
+  EXPECT_EQ(Sent("/mission/auto"), before + 2);
+  EXPECT_EQ(FakeWebClient::Field(LastTo("/mission/auto"), "RequestID"), requestId);
+  EXPECT_EQ(money->Powder(), 9);
 }
 
 TEST_F(CampaignPurchasesTest, TriesAnswersSetTheGoldAndTheRecordTheTournamentsWithoutACampaign31) {

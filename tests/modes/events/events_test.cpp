@@ -238,32 +238,39 @@ TEST_F(EventsTest, AnInstantRaceAnswerChangesThatEventsTriesOrNothingAtAll) {
   const std::string full =
       R"({"Energy":{"BenzCur":9,"BenzMax":30,"BenzNextTick":0},"Powder":4,)"
       R"("HeroicData":{"TriesLeft":1,"BuysToday":0,"ResetTime":5},"Loot":[{"ID":2,"SubID":0,"Count":300}]})";
+  // The whole answer through the transport; part-answers, which the transport asks for again
+  // instead of handing them on, read by the model itself after it.
   struct Case {
     const char* name;
     std::string body;
     bool success;
   } cases[] = {
+      {"whole", full, true},
       {"no Energy", R"({"Powder":4,"HeroicData":{"TriesLeft":1},"Loot":[]})", false},
       {"no Powder", R"({"Energy":{},"HeroicData":{"TriesLeft":1},"Loot":[]})", false},
       {"no Loot", R"({"Energy":{},"Powder":4,"HeroicData":{"TriesLeft":1}})", false},
-      {"whole", full, true},
   };
   testio::GameLogCapture log;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     model->ParseJson(Answer({{1, {Event(11, 1, 2, 3), Event(12, 1, 2, 3)}}}));
     money->SetPowder(9);
-    instant = c.body;
-    bool called = false, success = !c.success;
-    race->LoadData(
-        [&](IData* d) {
-          called = true;
-          success = d->IsSuccess();
-        },
-        {11, 1, int32_t{1}, Menu::MissionPrepareType::Event});
-    RunFor(0.3);
-    ASSERT_TRUE(called);
-    EXPECT_EQ(success, c.success);
+    if (c.success) {
+      instant = c.body;
+      bool called = false, success = false;
+      race->LoadData(
+          [&](IData* d) {
+            called = true;
+            success = d->IsSuccess();
+          },
+          {11, 1, int32_t{1}, Menu::MissionPrepareType::Event});
+      RunFor(0.3);
+      ASSERT_TRUE(called);
+      EXPECT_TRUE(success);
+    } else {
+      race->ParseJson(Json::parse(c.body));
+      EXPECT_FALSE(race->IsSuccess());
+    }
     EXPECT_EQ(money->Powder(), c.success ? 4 : 9);
     EXPECT_EQ(model->events[0]->heroicData.userTriesLeft, c.success ? 1 : 3);
     EXPECT_EQ(model->events[1]->heroicData.userTriesLeft, 3) << "another event keeps its tries";

@@ -1,6 +1,7 @@
 // The popups of the ping's pending rewards on the shipped menu scene: the level-up popup (its
-// "Info", the grant, the confirmation and what waits for it, the part tutorial it hides, the
-// garage button) and the invitation-reward popup (its gold, the chest, taking without waiting).
+// "Info", the confirmation and what waits for it, the grant once the server accepted, the part
+// tutorial it hides, the garage button) and the invitation-reward popup (its gold, the chest,
+// taking without waiting); a reward the server refuses is not granted by either.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -94,7 +95,7 @@ class PendingRewardsTest : public menutest::GameMenuFixture {
 
 const Json kGold5 = Json::parse(R"([{"ID":3,"SubID":0,"Count":5}])");
 
-TEST_F(PendingRewardsTest, LevelUpTakesItsInfoGrantsOnTakeAndFinishesOnlyOnceTheServerConfirmed) {
+TEST_F(PendingRewardsTest, LevelUpTakesItsInfoAndGrantsAndFinishesOnlyOnceTheServerConfirmed) {
   auto* tutor = engine::GameObject::Create("PartTutorialCanvas")->AddComponent<FakePartTutorial>();
   holdConfirmations = true;
   const int goldBefore = money->Gold();
@@ -121,7 +122,7 @@ TEST_F(PendingRewardsTest, LevelUpTakesItsInfoGrantsOnTakeAndFinishesOnlyOnceThe
   EXPECT_EQ(Sent("/userdata/rewardsconfirm"), 1);
   ASSERT_NE(LastConfirmation(), nullptr);
   EXPECT_EQ(FakeWebClient::Field(*LastConfirmation(), "LootID"), "7");
-  EXPECT_EQ(money->Gold(), goldBefore + 5) << "granted at once, not after the answer";
+  EXPECT_EQ(money->Gold(), goldBefore) << "nothing is granted before the server has accepted it";
   EXPECT_EQ(closes, 0) << "the callback waits for the confirmation";
   EXPECT_TRUE(popup->IsOpened());
   EXPECT_FALSE(tutor->GetGameObject()->ActiveSelf());
@@ -131,7 +132,7 @@ TEST_F(PendingRewardsTest, LevelUpTakesItsInfoGrantsOnTakeAndFinishesOnlyOnceThe
   EXPECT_EQ(closes, 1);
   EXPECT_FALSE(popup->IsOpened());
   EXPECT_TRUE(tutor->GetGameObject()->ActiveSelf()) << "the part tutorial is back once the reward is confirmed";
-  EXPECT_EQ(money->Gold(), goldBefore + 5) << "granted once";
+  EXPECT_EQ(money->Gold(), goldBefore + 5) << "granted with the confirmation, once";
   EXPECT_EQ(dm->GetDataModel<DataPing>()->PullAwailableReward(), nullptr) << "handed out once";
 }
 
@@ -192,16 +193,50 @@ TEST_F(PendingRewardsTest, InvitationRewardShowsItsGoldDropsTheChestAndTakesWith
   Press("PopupShareReward/Panel/TakeButton");
   Press("PopupShareReward/Panel/TakeButton");
   Frames(60);
-  EXPECT_EQ(money->Gold(), goldBefore + 25);
   EXPECT_EQ(Sent("/userdata/rewardsconfirm"), 1);
   EXPECT_EQ(FakeWebClient::Field(*LastConfirmation(), "LootID"), "9");
   EXPECT_FALSE(popup->IsOpened()) << "the take animation ends it, answer or not";
   EXPECT_FALSE(chest->ActiveSelf());
+  EXPECT_EQ(money->Gold(), goldBefore) << "the gold comes with the server's acceptance";
+  LastConfirmation()->CompleteWith(200, "{}");
+  Frames(10);
+  EXPECT_EQ(money->Gold(), goldBefore + 25) << "granted after the popup has gone";
 
   // Without gold the text stays as the last opening left it.
   Pending("friendinvite", 10, Json::parse(R"([{"ID":2,"SubID":0,"Count":300}])"));
   ASSERT_TRUE(popup->IsOpened());
   EXPECT_EQ(TextAt("PopupShareReward/Panel/Gold/Count"), "25");
+}
+
+// A refused confirmation (the server's 412): the server keeps the reward and offers it again at
+// the next start, so neither popup grants it; the level-up popup still closes with the answer.
+TEST_F(PendingRewardsTest, ARewardTheServerRefusesIsNotGranted) {
+  holdConfirmations = true;
+  const int goldBefore = money->Gold();
+  Pending("userlevelup", 11, kGold5, Json{{"Level", 2}});
+  auto* levelUp = View<PopupLevelUpView>(Menu::ViewType::PopupLevelUp);
+  ASSERT_TRUE(levelUp->IsOpened());
+  int closes = 0;
+  levelUp->SubscribeOnClose([&] { ++closes; });
+  Press("PopupLevelUp/Panel/ContinueButton");
+  Frames(5);
+  ASSERT_NE(LastConfirmation(), nullptr);
+  LastConfirmation()->CompleteWith(412, R"({"error":"No such reward"})");
+  Frames(30);
+  EXPECT_EQ(money->Gold(), goldBefore);
+  EXPECT_FALSE(levelUp->IsOpened()) << "the answer closes it";
+  EXPECT_EQ(closes, 1);
+
+  Pending("friendinvite", 12, Json::parse(R"([{"ID":3,"SubID":0,"Count":25}])"));
+  auto* invite = View<Menu::PopupShare::PopupShareRewardView>(Menu::ViewType::PopupShareReward);
+  ASSERT_TRUE(invite->IsOpened());
+  Frames(120);
+  Press("PopupShareReward/Panel/TakeButton");
+  Frames(60);
+  ASSERT_EQ(Sent("/userdata/rewardsconfirm"), 2);
+  LastConfirmation()->CompleteWith(200, R"({"error":"No such reward"})");
+  Frames(10);
+  EXPECT_EQ(money->Gold(), goldBefore) << "a refusal in a 200 is a refusal too";
 }
 
 }  // namespace

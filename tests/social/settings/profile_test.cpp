@@ -191,7 +191,7 @@ TEST_F(ProfileTest, SoundOffAndOnAgainSendsTheRecordOnceOnCloseWithSoundOn) {
   EXPECT_EQ(record["isSoundOn"], true);
 }
 
-TEST_F(ProfileTest, NicknameFieldSendsOnlyANewNameAndUnlocksWhateverTheAnswer) {
+TEST_F(ProfileTest, NicknameFieldSendsOnlyANewNameAndUnlocksOnceAnswered) {
   auto* settings = Open<SettingsView>(Menu::ViewType::Settings);
   auto* field = settings->NickName();
   ASSERT_NE(field, nullptr);
@@ -210,8 +210,7 @@ TEST_F(ProfileTest, NicknameFieldSendsOnlyANewNameAndUnlocksWhateverTheAnswer) {
     const char* nickname;
   } cases[] = {
       {R"({"User":{"n":"Bea"}})", "Bea"},
-      {R"({"error":"Nickname taken"})", "Bea"},  // no "User": the profile keeps its name
-      {R"({"User":{}})", "Bea"},
+      {R"({"error":"Nickname taken"})", "Bea"},  // the server's refusal: the profile keeps its name
   };
   int sent = 0;
   for (const auto& c : cases) {
@@ -226,6 +225,21 @@ TEST_F(ProfileTest, NicknameFieldSendsOnlyANewNameAndUnlocksWhateverTheAnswer) {
     EXPECT_EQ(me->NickName(), c.nickname);
     EXPECT_EQ(field->GetText(), c.nickname);
   }
+  // An answer without the stored name is as good as lost: the same request goes again (same
+  // RequestID), and the screen waits for the server's kept answer.
+  answers["/auth/change"] = Json::parse(R"({"User":{}})");
+  field->SetText("Cy");
+  settings->OnChangeName();
+  Frames(5);
+  EXPECT_EQ(Sent("/auth/change"), ++sent);
+  const std::string requestId = FakeWebClient::Field(*Last("/auth/change"), "RequestID");
+  EXPECT_TRUE(settings->IsViewLock());
+  answers["/auth/change"] = Json::parse(R"({"User":{"n":"Cy"}})");
+  Frames(90);
+  EXPECT_EQ(Sent("/auth/change"), ++sent);
+  EXPECT_EQ(FakeWebClient::Field(*Last("/auth/change"), "RequestID"), requestId);
+  EXPECT_FALSE(settings->IsViewLock());
+  EXPECT_EQ(me->NickName(), "Cy");
 }
 
 TEST_F(ProfileTest, AvatarChooserPutsUnlockedAvatarsFirstAndSendsOnlyAChange) {
