@@ -346,31 +346,14 @@ std::vector<Literal> Literals(const std::string& code) {
   return out;
 }
 
-// The ')' that closes the call whose arguments begin at i.
-size_t ClosingBracket(const std::string& code, size_t i) {
-  int depth = 0;
-  for (; i < code.size(); ++i) {
-    const char c = code[i];
-    if (OpensLiteral(code, i)) {
-      for (++i; i < code.size() && code[i] != c; ++i)
-        if (code[i] == '\\') ++i;
-    } else if (c == '(') {
-      ++depth;
-    } else if (c == ')' && depth-- == 0) {
-      return i;
-    }
-  }
-  return i;
-}
-
 size_t SkipSpace(const std::string& code, size_t i) {
   while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i]))) ++i;
   return i;
 }
 
-// The end of one operand of a concatenation: the next '+', ',', ';', '?', ':' or closing bracket
-// outside brackets and literals.
-size_t OperandEnd(const std::string& code, size_t i) {
+// From i, outside brackets and literals: the end of one operand of a concatenation (the next
+// '+', ',', ';', '?', ':' or unmatched closing bracket), or of a call's arguments (its ')').
+size_t ScanTo(const std::string& code, size_t i, bool operand) {
   int depth = 0;
   for (; i < code.size(); ++i) {
     const char c = code[i];
@@ -383,7 +366,7 @@ size_t OperandEnd(const std::string& code, size_t i) {
       if (depth-- == 0) return i;
     } else if (c == ':' && i + 1 < code.size() && code[i + 1] == ':') {
       ++i;  // a qualified name goes on
-    } else if (depth == 0 && (c == '+' || c == ',' || c == ';' || c == '?' || c == ':')) {
+    } else if (operand && depth == 0 && (c == '+' || c == ',' || c == ';' || c == '?' || c == ':')) {
       return i;
     }
   }
@@ -408,7 +391,7 @@ std::string Pattern(const std::string& code, const std::vector<Literal>& literal
       i = lit->end;
     } else {
       pattern += '*';
-      i = OperandEnd(code, i);
+      i = ScanTo(code, i, true);
     }
     i = SkipSpace(code, i);
   }
@@ -479,7 +462,7 @@ std::vector<Call> LookupCalls(const std::string& code) {
       if (i < code.size() && IsNameChar(code[i])) continue;
       i = SkipSpace(code, i);
       if (i >= code.size() || code[i] != '(') continue;
-      out.push_back({i + 1, ClosingBracket(code, i + 1), n.find("Story") != std::string::npos});
+      out.push_back({i + 1, ScanTo(code, i + 1, false), n.find("Story") != std::string::npos});
     }
   }
   return out;

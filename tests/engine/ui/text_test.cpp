@@ -73,7 +73,11 @@ TEST(TextCase, UpperCasesLatinCyrillicAndGreek) {
       {"hello, world 42", "HELLO, WORLD 42"},
       {"привет, ёжик", "ПРИВЕТ, ЁЖИК"},
       {"їжак ґанок", "ЇЖАК ҐАНОК"},
-      {"αβγ ωμέγα σοφός", "ΑΒΓ ΩΜΈΓΑ ΣΟΦΌΣ"},
+      // Greek capitals drop the tonos; an iota or upsilon read apart from the vowel before it
+      // takes a dialytika instead.
+      {"αβγ ωμέγα σοφός", "ΑΒΓ ΩΜΕΓΑ ΣΟΦΟΣ"},
+      {"Εκστρατεία, Ηρωικό, Άννα", "ΕΚΣΤΡΑΤΕΙΑ, ΗΡΩΙΚΟ, ΑΝΝΑ"},
+      {"τσάι, πλάι, ευρώ, αϊτός", "ΤΣΑΪ, ΠΛΑΪ, ΕΥΡΩ, ΑΪΤΟΣ"},
       {"çàéÿ", "ÇÀÉŸ"},
       {"łódź żółć ı", "ŁÓDŹ ŻÓŁĆ I"},
       {"日本 ß", "日本 ß"},
