@@ -186,7 +186,7 @@ bool ScriptRunner::Load(const std::string& text, std::string& error) {
       return fail("'" + c.args[0] + "' is not an exit code");
     if (c.verb == "expect") {
       std::string what = Lower(c.args[0]);
-      if (what == "active" || what == "inactive") {
+      if (what == "active" || what == "inactive" || what == "fits") {
         if (c.args.size() != 2) return fail("expect " + what + " takes one path");
       } else if (what == "text") {
         if (c.args.size() < 3) return fail("expect text takes a path and a value");
@@ -196,7 +196,7 @@ bool ScriptRunner::Load(const std::string& text, std::string& error) {
         c.args.resize(2);
         c.args.push_back(value);
       } else {
-        return fail("expect what? (active, inactive or text)");
+        return fail("expect what? (active, inactive, text or fits)");
       }
       c.args[0] = what;
     }
@@ -366,6 +366,17 @@ bool ScriptRunner::Step(Command& c) {
     }
     if (what == "inactive") {
       if (g && g->ActiveInHierarchy()) Fail(c, "expect inactive " + c.args[1] + ": found it active");
+      return !failed_;
+    }
+    if (what == "fits") {
+      if (!g) Fail(c, "expect fits " + c.args[1] + ": no such object");
+      if (UiSystem* ui = UiSystem::Find()) ui->Layout();
+      for (Text* t : g ? g->GetComponentsInChildren<Text>() : std::vector<Text*>{}) {
+        if (failed_) break;
+        if (!t->IsActiveAndEnabled() || t->GetText().empty() || t->Fits()) continue;
+        Fail(c, "expect fits " + c.args[1] + ": " + PathOf(*t->GetGameObject()) + " " + Quote(t->DisplayedText()) +
+                    " does not fit its box");
+      }
       return !failed_;
     }
     Text* t = g ? g->GetComponent<Text>() : nullptr;

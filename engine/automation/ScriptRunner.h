@@ -23,6 +23,7 @@
 //   expect active Canvas/Lobby      fails unless the object is active in the hierarchy
 //   expect inactive Canvas/Popup    fails unless it is missing or inactive
 //   expect text Canvas/Title "Garage"   fails unless the label (on the object or below it) reads so
+//   expect fits Canvas/Panel        fails unless every shown label on or below it fits its box
 //   quit 3                          ends the run with this exit code (0 if none)
 //   @600 tap Canvas/Play            waits for frame 600, then taps
 //

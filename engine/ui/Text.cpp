@@ -156,6 +156,8 @@ void Text::Configure(const Json& v) {
       static_cast<VerticalOverflow>(r.Enum("verticalOverflow", {"Truncate", "Overflow"}, static_cast<int>(vOverflow_)));
   richText_ = r.Bool("richText", richText_);
   lineSpacing_ = r.Float("lineSpacing", lineSpacing_);
+  shrinkToFit_ = r.Bool("shrinkToFit", shrinkToFit_);
+  SetMinFontSize(r.Int("minFontSize", minFontSize_));
 }
 
 const std::vector<Text::Piece>& Text::Layout() {
@@ -165,7 +167,8 @@ const std::vector<Text::Piece>& Text::Layout() {
   if (scale <= 1e-4f) scale = 1.f;
   if (cacheText_ != text_ || cacheSize_ != fontSize_ || cacheBold_ != bold_ || cacheRich_ != richText_ ||
       cacheAlign_ != alignment_ || cacheH_ != static_cast<int>(hOverflow_) || cacheV_ != static_cast<int>(vOverflow_) ||
-      cacheW_ != r.width || cacheHt_ != r.height || cacheScale_ != scale || cacheSpacing_ != lineSpacing_) {
+      cacheW_ != r.width || cacheHt_ != r.height || cacheScale_ != scale || cacheSpacing_ != lineSpacing_ ||
+      cacheShrink_ != shrinkToFit_ || cacheMin_ != minFontSize_) {
     cacheText_ = text_;
     cacheSize_ = fontSize_;
     cacheBold_ = bold_;
@@ -177,6 +180,8 @@ const std::vector<Text::Piece>& Text::Layout() {
     cacheHt_ = r.height;
     cacheScale_ = scale;
     cacheSpacing_ = lineSpacing_;
+    cacheShrink_ = shrinkToFit_;
+    cacheMin_ = minFontSize_;
     Relayout(r.width, r.height, scale);
   }
   return pieces_;
@@ -269,12 +274,47 @@ float KeepLinesThatFit(std::vector<Line>& lines, float height) {
 
 }  // namespace
 
+int Text::DefaultMinFontSize(int fontSize) {
+  // Small enough for the longest of the shipped languages in a box sized for English, large
+  // enough to stay readable; a small label is not shrunk below the smallest size the menus use.
+  constexpr float kShare = 0.6f;
+  constexpr int kReadable = 10;
+  return std::min(fontSize, std::max(kReadable, static_cast<int>(std::lround(fontSize * kShare))));
+}
+
 void Text::Relayout(float width, float height, float scale) {
+  // The preferred size is the text's natural size, whatever the box makes of it.
+  const bool fitsWhole = LayoutAt(1.f, width, height, scale);
+  const float naturalWidth = preferredWidth_, naturalHeight = preferredHeight_;
+  const int basePx = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
+  const int floorSize = minFontSize_ > 0 ? std::min(minFontSize_, fontSize_) : DefaultMinFontSize(fontSize_);
+  const int floorPx = std::max(1, static_cast<int>(std::lround(floorSize * scale)));
+  if (!fitsWhole && shrinkToFit_ && floorPx < basePx) {
+    // The largest pixel size that fits, or the floor when none does.
+    int lo = floorPx, hi = basePx - 1, best = floorPx;
+    while (lo <= hi) {
+      const int mid = (lo + hi) / 2;
+      if (LayoutAt(static_cast<float>(mid) / basePx, width, height, scale)) {
+        best = mid;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
+    }
+    LayoutAt(static_cast<float>(best) / basePx, width, height, scale);
+  }
+  preferredWidth_ = naturalWidth;
+  preferredHeight_ = naturalHeight;
+}
+
+bool Text::LayoutAt(float factor, float width, float height, float scale) {
   pieces_.clear();
   const std::vector<TextSpan> spans = Parse(text_, richText_);
   auto pxOf = [&](const TextSpan& s) {
-    return std::max(1, static_cast<int>(std::lround((s.size > 0 ? s.size : fontSize_) * scale)));
+    return std::max(1, static_cast<int>(std::lround((s.size > 0 ? s.size : fontSize_) * factor * scale)));
   };
+  const int basePx = std::max(1, static_cast<int>(std::lround(fontSize_ * factor * scale)));
+  shownFontSize_ = static_cast<float>(basePx) / scale;
 
   // 1. Words, spaces and breaks, each measured in its span's font.
   std::vector<Token> tokens = Tokenize(spans);
@@ -287,13 +327,13 @@ void Text::Relayout(float width, float height, float scale) {
   }
   // 2. The preferred width, then the lines.
   preferredWidth_ = WidestLine(tokens);
-  std::vector<Line> lines = BreakLines(tokens, width, hOverflow_ == HorizontalOverflow::Wrap && width > 0);
+  const bool wrap = hOverflow_ == HorizontalOverflow::Wrap && width > 0;
+  std::vector<Line> lines = BreakLines(tokens, width, wrap);
 
   // 3. Each line as high as its largest run (at least the base font's line), times the spacing.
-  float baseLine =
-      static_cast<float>(Fonts::LineHeight(std::max(1, static_cast<int>(std::lround(fontSize_ * scale))), bold_)) /
-      scale;
+  float baseLine = static_cast<float>(Fonts::LineHeight(basePx, bold_)) / scale;
   float total = 0;
+  bool fits = true;
   for (auto& ln : lines) {
     float h = baseLine;
     for (int ti : ln.tokens) {
@@ -302,11 +342,20 @@ void Text::Relayout(float width, float height, float scale) {
     }
     ln.height = h * lineSpacing_;
     total += ln.height;
+    // A wrapped line is wider than the box only where one word is; an unwrapped one wherever
+    // the text is.
+    if (width > 0 && ln.width > width + 0.5f) fits = false;
   }
   preferredHeight_ = total;
 
   // 4. Truncation to the rectangle's height.
-  if (vOverflow_ == VerticalOverflow::Truncate && height >= 0) total = KeepLinesThatFit(lines, height);
+  if (vOverflow_ == VerticalOverflow::Truncate && height >= 0) {
+    const size_t all = lines.size();
+    total = KeepLinesThatFit(lines, height);
+    if (lines.size() < all && !text_.empty()) fits = false;
+  } else if (height > 0 && total > height + 0.5f) {
+    fits = false;
+  }
   lineCount_ = static_cast<int>(lines.size());
 
   // 5. One piece per run of a span within a line, placed by the alignment.
@@ -342,6 +391,8 @@ void Text::Relayout(float width, float height, float scale) {
     }
     y += ln.height;
   }
+  fits_ = fits;
+  return fits;
 }
 
 float Text::PreferredSize(int axis) const {

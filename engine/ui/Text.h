@@ -4,6 +4,11 @@
 // colour name) and <size=30>size</size>. In mark-up, "&lt;", "&gt;" and "&amp;" stand for the
 // characters themselves; Text::EscapeMarkup turns outside text (a player's name) into mark-up
 // that shows literally. Unknown or malformed tags show as written.
+// A text that does not fit its rectangle (a word wider than a wrapping label, a line wider than
+// one that does not wrap, more lines than the height holds) is laid out smaller, down to a floor,
+// so that a longer language or name still shows whole. Past the floor a truncating label drops
+// the lines that do not fit and an overflowing one runs over its rectangle.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +64,15 @@ class Text : public Graphic {
   /// Multiplier of the line height.
   float LineSpacing() const { return lineSpacing_; }
   void SetLineSpacing(float v) { lineSpacing_ = v; }
+  /// Whether a text that does not fit is laid out smaller (on by default).
+  bool ShrinkToFit() const { return shrinkToFit_; }
+  void SetShrinkToFit(bool v) { shrinkToFit_ = v; }
+  /// The smallest font size, in canvas units, that a text is shrunk to; 0 takes
+  /// DefaultMinFontSize of the label's size.
+  int MinFontSize() const { return minFontSize_; }
+  void SetMinFontSize(int s) { minFontSize_ = std::max(0, s); }
+  /// The floor a label of this font size shrinks to unless its template sets one.
+  static int DefaultMinFontSize(int fontSize);
 
   /// Mark-up that displays s exactly as written.
   static std::string EscapeMarkup(std::string_view s);
@@ -83,6 +97,18 @@ class Text : public Graphic {
     Layout();
     return lineCount_;
   }
+  /// Whether the last layout shows the whole text inside the rectangle (no width bounds nothing,
+  /// and no height bounds nothing for a label that overflows vertically).
+  bool Fits() {
+    Layout();
+    return fits_;
+  }
+  /// The font size, in canvas units, that the last layout used (smaller than FontSize when the
+  /// text was shrunk to fit).
+  float ShownFontSize() {
+    Layout();
+    return shownFontSize_;
+  }
 
   float PreferredSize(int axis) const override;
   void Configure(const Json& values) override;
@@ -92,6 +118,8 @@ class Text : public Graphic {
 
  private:
   void Relayout(float width, float height, float pixelScale);
+  /// Lays the text out with every font size times factor; whether it fits the rectangle.
+  bool LayoutAt(float factor, float width, float height, float pixelScale);
 
   std::string text_;
   int fontSize_ = 14;
@@ -101,6 +129,8 @@ class Text : public Graphic {
   VerticalOverflow vOverflow_ = VerticalOverflow::Truncate;
   bool richText_ = true;
   float lineSpacing_ = 1;
+  bool shrinkToFit_ = true;
+  int minFontSize_ = 0;
 
   // Layout cache.
   std::string cacheText_;
@@ -109,8 +139,12 @@ class Text : public Graphic {
   TextAnchor cacheAlign_ = TextAnchor::UpperLeft;
   int cacheH_ = -1, cacheV_ = -1;
   float cacheW_ = -1, cacheHt_ = -1, cacheScale_ = -1, cacheSpacing_ = -1;
+  bool cacheShrink_ = true;
+  int cacheMin_ = -1;
   std::vector<Piece> pieces_;
   int lineCount_ = 0;
+  bool fits_ = true;
+  float shownFontSize_ = 0;
   float preferredWidth_ = 0, preferredHeight_ = 0;
 };
 

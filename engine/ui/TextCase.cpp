@@ -33,10 +33,46 @@ char32_t ToUpperCodePoint(char32_t c) {
   return c;
 }
 
+namespace {
+
+// Greek written in capitals carries no accents: the vowel with a tonos loses it, and an iota or
+// upsilon after it takes a dialytika instead, as it is read apart rather than as a diphthong
+// ("τσάι" is "ΤΣΑΪ").
+char32_t GreekCapitalWithoutTonos(char32_t up) {
+  switch (up) {
+    case 0x386: return 0x391;  // Ά
+    case 0x388: return 0x395;  // Έ
+    case 0x389: return 0x397;  // Ή
+    case 0x38A: return 0x399;  // Ί
+    case 0x38C: return 0x39F;  // Ό
+    case 0x38E: return 0x3A5;  // Ύ
+    case 0x38F: return 0x3A9;  // Ώ
+    case 0x390: return 0x3AA;  // ΐ
+    case 0x3B0: return 0x3AB;  // ΰ
+    default: return up;
+  }
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
 std::string ToUpperUnicode(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   size_t i = 0;
+  char32_t accentDropped = 0;  // the capital whose tonos was just dropped
   while (i < s.size()) {
     unsigned char b = static_cast<unsigned char>(s[i]);
     size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
@@ -44,23 +80,21 @@ std::string ToUpperUnicode(std::string_view s) {
     for (size_t k = 1; valid && k < len; ++k) valid = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
     if (!valid) {
       out += s[i++];
+      accentDropped = 0;
       continue;
     }
     char32_t cp = len == 1 ? b : (b & (0xFF >> (len + 1)));
     for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    char32_t up = ToUpperCodePoint(cp);
-    if (up == cp) {
-      out.append(s.substr(i, len));
-    } else if (up < 0x80) {
-      out += static_cast<char>(up);
-    } else if (up < 0x800) {
-      out += static_cast<char>(0xC0 | (up >> 6));
-      out += static_cast<char>(0x80 | (up & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (up >> 12));
-      out += static_cast<char>(0x80 | ((up >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (up & 0x3F));
-    }
+    char32_t up = GreekCapitalWithoutTonos(ToUpperCodePoint(cp));
+    const bool iota = up == 0x399, upsilon = up == 0x3A5;
+    if ((iota && (accentDropped == 0x391 || accentDropped == 0x395 || accentDropped == 0x39F ||
+                  accentDropped == 0x3A5)) ||
+        (upsilon && (accentDropped == 0x391 || accentDropped == 0x395 || accentDropped == 0x39F ||
+                     accentDropped == 0x397)))
+      up = iota ? 0x3AA : 0x3AB;
+    accentDropped = up != ToUpperCodePoint(cp) && up >= 0x391 && up <= 0x3A9 ? up : 0;
+    if (up == cp) out.append(s.substr(i, len));
+    else AppendUtf8(out, up);
     i += len;
   }
   return out;

@@ -1,6 +1,7 @@
 #pragma once
-// Upper-casing of UTF-8 text for Latin, Cyrillic and Greek letters; other characters and
-// invalid bytes pass unchanged. And counting and cutting UTF-8 text by code points.
+// Upper-casing of UTF-8 text for Latin, Cyrillic and Greek letters (Greek capitals without their
+// accents, as Greek is written in capitals); other characters and invalid bytes pass unchanged.
+// And counting and cutting UTF-8 text by code points.
 #include <string>
 #include <string_view>
 

@@ -62,6 +62,8 @@ TEST(FriendsE2E, InviteTabSearchAnswersFriendsTabGiftsAndTheBadges) {
       "tap Lobby/Pages/PVP/FriendsButton",
       "waitactive " + kInvite + "Player900005 10",
       "wait 0.5",
+      // the players' names, long ones too, fit their rows
+      "expect fits Friends",
       "screenshot " + inviteShot.string(),
       "state " + (dir / "invite.json").string(),
       // A search shows only its results; emptying the field brings the proposals back.
@@ -94,6 +96,7 @@ TEST(FriendsE2E, InviteTabSearchAnswersFriendsTabGiftsAndTheBadges) {
       "tap " + kFriends + "Player900006",
       "wait 0.3",
       "expect active " + kFriends + "Player900006/DeleteButton",
+      "expect fits Friends",
       "screenshot " + friendsShot.string(),
       "state " + (dir / "friends.json").string(),
       "tap " + kFriends + "Player900006",

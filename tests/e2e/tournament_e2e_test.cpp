@@ -74,6 +74,7 @@ TEST(TournamentE2E, FromTheLobbyThroughARaceBackToTheBoard) {
       "waittappable Tournament/StartButton 60\n"
       "wait 2\n"
       "expect active Tournament/TabPages/Content/Leaderboard\n"
+      "expect fits Tournament\n"
       "screenshot " +
       board +
       "\n"
@@ -86,6 +87,7 @@ TEST(TournamentE2E, FromTheLobbyThroughARaceBackToTheBoard) {
       "tap Tournament/TabButtons/Results\n"
       "wait 2\n"
       "expect active Tournament/TabPages/Content/Results\n"
+      "expect fits Tournament\n"
       "screenshot " +
       results + "\n";
   GameRun run = RunGame(server, dir, script, 6000, 0.1);

@@ -38,6 +38,7 @@
 #include "race/windows/RaceWItem.h"
 #include "race/windows/ToggleButton.h"
 #include "race/windows/TutorPrepareStartWindow.h"
+#include "support/core/StartupFixture.h"
 #include "support/ui/LayoutCheck.h"
 
 namespace {
@@ -607,9 +608,19 @@ TEST_F(RaceDisplay, ARivalsTitleBesideThePlayersCarIsHidden) {
 // ---------------------------------------------------------------- layout
 
 // The screen items and the windows of each mode laid out together on the race's canvas, as the
-// race shows them: during the race, at the line-up, paused and at the finish. The menu's layout
-// check (no two shown texts or buttons overlap) applies to them unchanged.
-TEST_F(RaceDisplay, TheScreenItemsAndWindowsLieClearOfEachOther) {
+// race shows them: during the race, at the line-up, paused and at the finish, in every shipped
+// language and with racers of long nicknames. The menu's layout check (every shown text fits its
+// box, no two shown texts or buttons overlap) applies to them unchanged.
+class RaceDisplayLayout : public RaceDisplay, public testing::WithParamInterface<Localizer::Lang> {};
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, RaceDisplayLayout, testing::ValuesIn(kGameLanguages),
+                         [](const testing::TestParamInfo<Localizer::Lang>& info) {
+                           return Localizer::LangName(info.param);
+                         });
+
+TEST_P(RaceDisplayLayout, TheScreenItemsAndWindowsLieClearOfEachOther) {
+  ASSERT_NE(testsupport::LoadPackageLocalisation(), nullptr);
+  Localizer::ChangeLanguage(GetParam());
   const std::vector<layouttest::Allowed> allowed = {};
   layouttest::Checker checker(allowed);
   auto check = [&](const std::string& label) {
@@ -618,10 +629,18 @@ TEST_F(RaceDisplay, TheScreenItemsAndWindowsLieClearOfEachOther) {
       if (root->Name() == "ScreenCanv") checker.Check(label, root);
   };
   auto clear = [&] {
-    for (auto* root : rt->Scenes().ActiveScene().RootObjects()) engine::GameObject::DestroyImmediate(root);
+    for (auto* root : rt->Scenes().ActiveScene().RootObjects())
+      if (root->Name() != "Localisation") engine::GameObject::DestroyImmediate(root);
+  };
+  // As long nicknames as the name field takes, of wide letters.
+  auto longNames = [&] {
+    const char* names[] = {"MaximilianWolkenkratzer7", "WWWWWWWWWWWWWWWWW", "Grzegorz Brzęczyszczykiewicz"};
+    for (size_t i = 1; i < manager->mapCarsLiderboard.size(); ++i)
+      manager->mapCarsLiderboard[i].second.nikName = names[(i - 1) % 3];
   };
   {
     auto* ui = Build<Gameplay::UIGameplayManagerCompaign>();
+    longNames();
     check("campaign race");
     ui->prepareStartWindow->Open(manager->mapCarsLiderboard);
     check("campaign line-up");
@@ -632,12 +651,23 @@ TEST_F(RaceDisplay, TheScreenItemsAndWindowsLieClearOfEachOther) {
     check("campaign paused");
     ui->pausePanel->ResumeGameClick();
     Frames(300);
+    int rank = 1;
+    for (auto& [id, racer] : manager->mapCarsLiderboard) {
+      CarStatus st = racer;
+      st.isFinish = true;
+      st.finishRank = rank;
+      st.timeFinish = 61234 + 1000 * rank++;
+      ui->finishWindow->AddCarToFinish(st);
+    }
     CarStatus player = *manager->UserEntry();
     player.isFinish = true;
     player.finishRank = 1;
     player.timeFinish = 61234;
     ui->finishWindow->Open(player);
     check("campaign finish");
+    player.isFuelEnd = true;
+    ui->finishWindow->Open(player);
+    check("campaign finish, out of fuel");
     clear();
   }
   {

@@ -1,10 +1,12 @@
-// The shipped screens' layouts: on each screen no two texts that show something overlap, no two
+// The shipped screens' layouts, in every shipped language: on each screen every text that shows
+// something fits its box (shrunk no further than its floor), no two such texts overlap, no two
 // buttons overlap (a tile half under a tab bar takes the tab's taps), and nothing lies partly under
 // a tab bar, unless one lies inside the other. Two passes:
 //  - every interface template as authored, only its layout and drawing parts built, on the
-//    1280x720 canvas the menu and the race use: what the template itself places;
+//    1280x720 canvas the menu and the race use, its texts in the language: what the template
+//    itself places;
 //  - the menu's views and popups as they open over the game's own models, with their lists and
-//    labels filled in: what a player sees.
+//    labels filled in, for a player with a long nickname: what a player sees.
 // An overlap that is right (two labels of which only one ever shows, a badge on its button...) is
 // listed below with the reason; anything else fails with the two objects' paths.
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Localizer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Templates.h"
@@ -30,6 +33,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "garage/screens/WorkspaceView.h"
+#include "support/core/StartupFixture.h"
 #include "support/menu/GameMenuFixture.h"
 #include "support/ui/LayoutCheck.h"
 #include "ui/BaseView.h"
@@ -96,13 +100,21 @@ bool IsTextKind(const std::string& type) {
          type == "DotFormatIntText";
 }
 
-// The tree with every nested template written out and only the layout and drawing parts kept.
-engine::Json Authored(const engine::Json& node, int depth = 0) {
+// A template's text as a player reads it in the language: a key (of a localised label, or of a
+// plain one that its screen looks up) gives its text.
+std::string Shown(const std::string& text, Localizer::Lang lang) {
+  const std::string local = Localizer::GetTextLocalize(text, lang);
+  return local.empty() ? text : local;
+}
+
+// The tree with every nested template written out and only the layout and drawing parts kept,
+// its texts in the language.
+engine::Json Authored(const engine::Json& node, Localizer::Lang lang, int depth = 0) {
   engine::Json out = engine::Json::object();
   if (depth > 32) return out;
   if (auto it = node.find("template"); it != node.end() && it->is_string()) {
     auto inner = engine::Templates::LoadJson("templates/" + it->get<std::string>() + ".json");
-    if (inner) out = Authored(*inner, depth + 1);
+    if (inner) out = Authored(*inner, lang, depth + 1);
   }
   for (auto& [k, v] : node.items())
     if (k != "template" && k != "components" && k != "children") out[k] = v;
@@ -112,18 +124,17 @@ engine::Json Authored(const engine::Json& node, int depth = 0) {
     for (auto& c : *it) {
       if (!c.is_object()) continue;
       const std::string type = c.value("type", "");
-      if (IsLayoutPart(type)) {
-        out["components"].push_back(c);
-      } else if (IsTextKind(type)) {
-        // The game's texts (localised, number formats) lay out as plain texts; a localised one
-        // shows its key here.
-        engine::Json text = c;
-        text["type"] = "Text";
-        out["components"].push_back(text);
+      if (IsLayoutPart(type) || IsTextKind(type)) {
+        // The game's texts (localised, number formats) lay out as plain texts.
+        engine::Json part = c;
+        if (IsTextKind(type)) part["type"] = "Text";
+        if (part["type"] == "Text" && part.contains("text") && part["text"].is_string())
+          part["text"] = Shown(part["text"].get<std::string>(), lang);
+        out["components"].push_back(part);
       }
     }
   if (auto it = node.find("children"); it != node.end() && it->is_array())
-    for (auto& ch : *it) out["children"].push_back(Authored(ch, depth + 1));
+    for (auto& ch : *it) out["children"].push_back(Authored(ch, lang, depth + 1));
   return out;
 }
 
@@ -166,7 +177,11 @@ const std::vector<Allowed> kViewAllowed = {
      "a popup's full-screen backdrop: a tap beside the panel closes it, and the panel's buttons lie over it"},
 };
 
-class ScreenLayoutTest : public menutest::GameMenuFixture {};
+class ScreenLayoutTest : public menutest::GameMenuFixture, public testing::WithParamInterface<Localizer::Lang> {};
+
+std::string LangLabel(const testing::TestParamInfo<Localizer::Lang>& info) { return Localizer::LangName(info.param); }
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, ScreenLayoutTest, testing::ValuesIn(kGameLanguages), LangLabel);
 
 // Each screen is drawn as it was checked, to look at beside the check's findings.
 fs::path ShotsDir() {
@@ -179,10 +194,12 @@ std::string FileName(std::string label) {
   return label;
 }
 
-TEST_F(ScreenLayoutTest, EveryInterfaceTemplateAsAuthored) {
+TEST_P(ScreenLayoutTest, EveryInterfaceTemplateAsAuthored) {
+  const Localizer::Lang lang = GetParam();
+  ASSERT_NE(testsupport::LoadPackageLocalisation(), nullptr);
   Checker checker(kTemplateAllowed);
   auto& renderer = engine::Renderer::Install(*rt);
-  const fs::path shots = ShotsDir() / "authored";
+  const fs::path shots = ShotsDir() / "authored" / Localizer::LangName(lang);
   fs::create_directories(shots);
   const auto templates = InterfaceTemplates();
   ASSERT_GT(templates.size(), 50u);
@@ -190,7 +207,7 @@ TEST_F(ScreenLayoutTest, EveryInterfaceTemplateAsAuthored) {
   for (const auto& path : templates) {
     auto doc = engine::Templates::LoadJson("templates/" + path + ".json");
     ASSERT_TRUE(doc) << path;
-    engine::Json tree = Authored(*doc);
+    engine::Json tree = Authored(*doc, lang);
     if (!HasRect(tree)) continue;  // not laid out on a canvas
     tree["active"] = true;         // views and popups are authored hidden until they open
     engine::GameObject* screen = nullptr;
@@ -336,13 +353,15 @@ std::vector<ViewCase> MenuViews() {
   return cases;
 }
 
-TEST_F(ScreenLayoutTest, EveryMenuViewAsItOpens) {
+TEST_P(ScreenLayoutTest, EveryMenuViewAsItOpens) {
+  const Localizer::Lang lang = GetParam();
   Checker checker(kViewAllowed);
   auto& renderer = engine::Renderer::Install(*rt);
-  const fs::path shots = ShotsDir() / "opened";
+  const fs::path shots = ShotsDir() / "opened" / Localizer::LangName(lang);
   fs::create_directories(shots);
-  SetProfile(1, "Tester", "de");
-  LoadMenu();
+  // As long a nickname as the name field takes, of wide letters.
+  SetProfile(1, "Maximilian_Wolkenkratzer", "de");
+  LoadMenu(lang);
   for (const auto& c : MenuViews()) {
     SCOPED_TRACE(c.label);
     ui->CloseAllWindows();

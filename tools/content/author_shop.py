@@ -138,7 +138,7 @@ def tile(mod):
         comp.update({'icon': 'Chest', 'background': 'Inner', 'description': 'Desc', 'timer': 'Timer',
                      'chestTypes': [
                          {'carType': t, 'chestSprite': 'icons/res/chest%d' % (1 if t % 2 else 2),
-                          'itemBG': '', 'titleLocale': 'mk_chest_type_%d' % t} for t in range(1, 8)]})
+                          'itemBG': '', 'titleLocale': 'mk_chest_type_%d' % t} for t in range(1, 7)]})
         children += [icon('Chest', (0, 40), (160, 160), 'icons/res/chest1'),
                      label('Desc', '', (0, 110), (TILE_W - 10, 40), 18, 'white', anchor=(0.5, 0)),
                      label('Timer', '', (0, -66), (TILE_W - 10, 26), 18, '#FFD54F', anchor=(0.5, 1))]

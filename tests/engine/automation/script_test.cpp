@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/ObjectPath.h"
 #include "engine/ui/Text.h"
 #include "support/ui/UiFixture.h"
 
@@ -60,6 +61,14 @@ TEST_F(Scripts, AWrongExpectationPrintsWhatWasFoundAndExitsNonZero) {
   EXPECT_TRUE(runner->Failed());
   EXPECT_NE(printed.find("line 3"), std::string::npos) << printed;
   EXPECT_NE(printed.find("found \"after\""), std::string::npos) << printed;
+}
+
+TEST_F(Scripts, ALabelThatDoesNotFitItsBoxFailsTheFitCheck) {
+  FindByPath("Canvas/Panel/Label")->GetComponent<Text>()->SetText("Donaudampfschifffahrtsgesellschaftskapitänsmütze");
+  EXPECT_EQ(Run("expect fits Canvas/Panel/OkButton\nexpect fits Canvas\n"), 1);
+  EXPECT_NE(printed.find("line 2"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Canvas/Panel/Label"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("does not fit"), std::string::npos) << printed;
 }
 
 TEST_F(Scripts, WaitsForAnObjectWithinItsLimit) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/core/Json.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/TextCase.h"
 #include "support/ui/UiFixture.h"
@@ -70,7 +73,11 @@ TEST(TextCase, UpperCasesLatinCyrillicAndGreek) {
       {"hello, world 42", "HELLO, WORLD 42"},
       {"привет, ёжик", "ПРИВЕТ, ЁЖИК"},
       {"їжак ґанок", "ЇЖАК ҐАНОК"},
-      {"αβγ ωμέγα σοφός", "ΑΒΓ ΩΜΈΓΑ ΣΟΦΌΣ"},
+      // Greek capitals drop the tonos; an iota or upsilon read apart from the vowel before it
+      // takes a dialytika instead.
+      {"αβγ ωμέγα σοφός", "ΑΒΓ ΩΜΕΓΑ ΣΟΦΟΣ"},
+      {"Εκστρατεία, Ηρωικό, Άννα", "ΕΚΣΤΡΑΤΕΙΑ, ΗΡΩΙΚΟ, ΑΝΝΑ"},
+      {"τσάι, πλάι, ευρώ, αϊτός", "ΤΣΑΪ, ΠΛΑΪ, ΕΥΡΩ, ΑΪΤΟΣ"},
       {"çàéÿ", "ÇÀÉŸ"},
       {"łódź żółć ı", "ŁÓDŹ ŻÓŁĆ I"},
       {"日本 ß", "日本 ß"},
@@ -94,11 +101,13 @@ TEST(TextLayout, WrapsTruncatesAndAligns) {
   t->SetHorizontalOverflow(Text::HorizontalOverflow::Overflow);
   EXPECT_EQ(t->LineCount(), 1);
   EXPECT_GT(t->PreferredSize(0), 120);
-  // Lines that do not fit the height are dropped.
+  // Lines that do not fit the height are dropped (by a label that does not shrink).
   t->SetHorizontalOverflow(Text::HorizontalOverflow::Wrap);
+  t->SetShrinkToFit(false);
   r->SetSizeDelta({120, 30});
   rt.RunFrames(1);
   EXPECT_EQ(t->LineCount(), 1);
+  EXPECT_FALSE(t->Fits());
   // Centred text sits in the middle of its rectangle.
   t->SetText("hi");
   t->SetAlignment(TextAnchor::MiddleCenter);
@@ -107,4 +116,82 @@ TEST(TextLayout, WrapsTruncatesAndAligns) {
   const auto& p = t->Layout()[0];
   EXPECT_NEAR(p.position.x + p.size.x / 2, 60, 1);
   EXPECT_NEAR(p.position.y + p.size.y / 2, 15, 2);
+}
+
+TEST(TextLayout, ATextThatDoesNotFitShrinksDownToItsFloor) {
+  Runtime rt;
+  Screen::SetSize(800, 600);
+  Canvas* canvas = uitest::MakeCanvas("Canvas");
+  using H = Text::HorizontalOverflow;
+  using V = Text::VerticalOverflow;
+  struct Case {
+    const char* what;
+    const char* text;
+    Vector2 box;
+    H h;
+    V v;
+    int minFontSize;  // 0: the default floor
+    bool fits;        // at the end, shrunk or not
+    bool shrinks;
+  };
+  const Case cases[] = {
+      {"a short word keeps its size", "Close", {200, 40}, H::Wrap, V::Truncate, 0, true, false},
+      {"one long word in a button", "Einstellungen", {120, 40}, H::Wrap, V::Truncate, 0, true, true},
+      {"two words in a one-line box", "Send gifts", {80, 30}, H::Wrap, V::Truncate, 0, true, true},
+      {"a line that does not wrap", "Maximilian Wolkenkratzer", {220, 40}, H::Overflow, V::Overflow, 0, true, true},
+      {"too long even at the floor", "Donaudampfschifffahrtsgesellschaft", {60, 30}, H::Wrap, V::Truncate, 0, false,
+       true},
+      {"a floor of the template's own", "Einstellungen", {120, 40}, H::Wrap, V::Truncate, 24, false, false},
+      {"a box of no width bounds nothing", "Einstellungen", {0, 40}, H::Wrap, V::Truncate, 0, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RectTransform* r = uitest::MakeRect(&canvas->GetTransform(), c.what, {0.5f, 0.5f}, {}, c.box);
+    auto* t = r->GetGameObject()->AddComponent<Text>();
+    t->SetFontSize(24);
+    t->SetHorizontalOverflow(c.h);
+    t->SetVerticalOverflow(c.v);
+    t->SetMinFontSize(c.minFontSize);
+    t->SetText(c.text);
+    rt.RunFrames(1);
+    EXPECT_EQ(t->Fits(), c.fits);
+    EXPECT_EQ(t->ShownFontSize() < 24, c.shrinks) << t->ShownFontSize();
+    // Never below the floor, and the whole text shows wherever it fits.
+    EXPECT_GE(t->ShownFontSize(), c.minFontSize > 0 ? c.minFontSize : Text::DefaultMinFontSize(24) - 0.5f);
+    std::string shown;
+    for (const auto& p : t->Layout()) {
+      shown += p.text;
+      if (!c.fits) continue;
+      if (c.box.x > 0) {
+        EXPECT_LE(p.position.x + p.size.x, c.box.x + 0.5f) << p.text;
+      }
+      EXPECT_LE(p.position.y + p.size.y, c.box.y + 0.5f) << p.text;
+    }
+    auto letters = [](std::string s) {
+      s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+      return s;
+    };
+    if (c.fits) {
+      EXPECT_EQ(letters(shown), letters(c.text));
+    }
+    // The preferred size stays the text's natural size, for the layouts that size boxes by it.
+    t->SetShrinkToFit(false);
+    const float natural = t->PreferredSize(0);
+    t->SetShrinkToFit(true);
+    EXPECT_FLOAT_EQ(t->PreferredSize(0), natural);
+  }
+  // Sized runs of rich text shrink with the label.
+  RectTransform* r = uitest::MakeRect(&canvas->GetTransform(), "Rich", {0.5f, 0.5f}, {}, {160, 80});
+  auto* t = r->GetGameObject()->AddComponent<Text>();
+  t->SetFontSize(30);
+  t->SetText("Zeit: <size=60>1:02.3</size>");
+  rt.RunFrames(1);
+  EXPECT_TRUE(t->Fits());
+  ASSERT_EQ(t->Layout().size(), 2u);
+  EXPECT_LT(t->ShownFontSize(), 30);
+  EXPECT_NEAR(static_cast<float>(t->Layout()[1].pixelSize) / t->Layout()[0].pixelSize, 2.f, 0.15f);
+  // A floor and the switch come from the template.
+  t->Configure(Json{{"minFontSize", 18}, {"shrinkToFit", false}});
+  EXPECT_EQ(t->MinFontSize(), 18);
+  EXPECT_FALSE(t->ShrinkToFit());
 }

@@ -61,9 +61,10 @@ void GameMenuFixture::SetProfile(int level, const std::string& nickname, const s
   dm->GetDataModel<DataUserData>()->ParseMyselfData(main);
 }
 
-void GameMenuFixture::LoadMenu() {
+void GameMenuFixture::LoadMenu(Localizer::Lang language) {
   rt->Scenes().LoadSceneImmediate(1);
   ASSERT_NE(testsupport::LoadPackageLocalisation(), nullptr);
+  Localizer::ChangeLanguage(language);
   ui = Menu::UIManager::Instance();
   ASSERT_NE(ui, nullptr);
   Frames(2);

@@ -112,6 +112,14 @@ void Checker::Check(const std::string& screen, engine::GameObject* root) {
   const auto buttons = Boxes<engine::Selectable>(root, [](const engine::Selectable&) { return true; });
   seenTexts_ += texts.size();
   seenButtons_ += buttons.size();
+  for (const auto& box : texts) {
+    auto* text = box.object->GetComponent<engine::Text>();
+    if (text->ShownFontSize() < text->FontSize() - 0.01f) ++shrunkTexts_;
+    if (text->Fits()) continue;
+    ADD_FAILURE() << screen << ": the text " << box.path << " " << Show(box.rect) << " \"" << text->DisplayedText()
+                  << "\" does not fit its box even at font size " << text->ShownFontSize() << " (authored "
+                  << text->FontSize() << ")";
+  }
   Pairs(screen, "texts", texts);
   Pairs(screen, "buttons", buttons);
   // Nothing from outside a tab bar lies partly under it; what covers the whole bar is its

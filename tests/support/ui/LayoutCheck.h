@@ -1,7 +1,8 @@
 #pragma once
-// A layout check of a screen as it stands: no two texts that show something overlap, no two
-// buttons overlap (a tile half under a tab bar takes the tab's taps), and nothing lies partly under
-// a tab bar, unless one lies inside the other. Overlaps that are right are listed with the reason;
+// A layout check of a screen as it stands: every text that shows something fits its box (after
+// shrinking to its floor), no two such texts overlap, no two buttons overlap (a tile half under a
+// tab bar takes the tab's taps), and nothing lies partly under a tab bar, unless one lies inside
+// the other. Overlaps that are right are listed with the reason;
 // anything else fails the running test with the two objects' paths and screen rectangles.
 #include <set>
 #include <string>
@@ -30,6 +31,8 @@ class Checker {
   /// Fails for every listed overlap that no check met (the list keeps only what is still true).
   void ReportUnused() const;
   size_t SeenTexts() const { return seenTexts_; }
+  /// Texts that were shown smaller than their font size to fit.
+  size_t ShrunkTexts() const { return shrunkTexts_; }
   size_t SeenButtons() const { return seenButtons_; }
   /// A shown object's place on screen.
   struct Box;
@@ -40,7 +43,7 @@ class Checker {
 
   const std::vector<Allowed>& allowed_;
   std::set<const Allowed*> used_;
-  size_t seenTexts_ = 0, seenButtons_ = 0;
+  size_t seenTexts_ = 0, seenButtons_ = 0, shrunkTexts_ = 0;
 };
 
 }  // namespace layouttest

@@ -1,0 +1,168 @@
+// The shipped languages through the racing binary against the stand-in, as players meet them: a
+// German player reads German in the lobby, in the workshop's part panel (the ingredients' names)
+// and in the empty-currency popup, and every caption there fits its box; a German player with a
+// long nickname sees it whole on the result board beside the times; a Russian and a Greek player's
+// lobby and shop fit their captions as well. Screenshots of each are written for a look.
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "support/e2e/GameRun.h"
+
+namespace fs = std::filesystem;
+using namespace testsupport;
+
+namespace {
+
+const std::string kBlock = "Workspace/UI/Content/CarUpgrade/";
+const std::string kPart = kBlock + "Panels/PartCraftPanel/";
+const std::string kSmall = "PopupShopSmallBunner/Panel/";
+
+std::string Shot(const fs::path& dir, const std::string& name) {
+  return "screenshot " + (dir / (name + ".png")).string() + "\n";
+}
+
+// From the lobby: the shop's marathon-coin tab, an offer the player has no points for, and the
+// empty-currency popup it leads to.
+std::string ToEmptyCurrency() {
+  return "waittappable Lobby/ShopButton 30\n"
+         "tap Lobby/ShopButton\n"
+         "waitactive Shop/Pages/ChestPanel 15\n"
+         "tap Shop/TabsBar/MarathonCoinTab\n"
+         "waittappable Shop/Pages/MarathonCoinPanel/Content/marathon_shards 5\n"
+         "wait 0.3\n"
+         "tap Shop/Pages/MarathonCoinPanel/Content/marathon_shards\n"
+         "waittappable " +
+         kSmall + "BuyButton 5\n" + "tap " + kSmall +
+         "BuyButton\n"
+         "waitactive PopupEmptyCurrency 5\n"
+         "wait 0.5\n";
+}
+
+// Plays the script (at 20 frames a second) and says where its screenshots are.
+GameRun Play(const DevServerProcess& server, const fs::path& dir, const std::string& script, int frames) {
+  GameRun run = RunGame(server, dir, script, frames, 0.05);
+  EXPECT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  std::cout << "screenshots in " << dir << std::endl;
+  return run;
+}
+
+}  // namespace
+
+TEST(LanguagesE2E, AGermanPlayerReadsGermanInTheWorkshopAndTheEmptyCurrencyPopup) {
+  fs::path dir = DevServerProcess::MakeTempDir();
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  // Car 1's first part needs two of ingredient 65 (a hardened nut), of which the player has three.
+  ASSERT_TRUE(MakePlayer(server, dir,
+                         {.level = 16,
+                          .silver = 20000,
+                          .cars = std::vector<PresetCar>{{.id = 1, .level = 10, .power = 120}},
+                          .ingredients = std::vector<std::pair<int, int>>{{65, 3}},
+                          .language = 5}));
+  const std::string script = "waittappable Lobby/WorkshopButton 30\n"
+                             "wait 1\n"
+                             "expect text Lobby/TopLeftPanel/SettingsItem \"Einstellungen\"\n"
+                             "expect fits Lobby\n" +
+                             Shot(dir, "lobby") +
+                             "tap Lobby/WorkshopButton\n"
+                             "waittappable " +
+                             kBlock + "LevelUpButton 10\n" + "tap " + kBlock +
+                             "Parts/Part1\n"
+                             "waittappable " +
+                             kPart +
+                             "UpButton 5\n"
+                             "wait 0.5\n"
+                             "expect text " +
+                             kPart +
+                             "Ingredients/List \"Verstärkte Mutter 3 / 2\"\n"
+                             "expect text " +
+                             kPart +
+                             "UpButton/Label \"Bauen\"\n"
+                             "expect fits Workspace\n" +
+                             Shot(dir, "part") + "tap " + kPart +
+                             "Close\n"
+                             "wait 0.5\n"
+                             "tap Workspace/UI/HomeButton\n" +
+                             ToEmptyCurrency() +
+                             "expect text PopupEmptyCurrency/Panel/Title \"MARATHONPUNKTE\"\n"
+                             "expect text PopupEmptyCurrency/Panel/Desc \"Gibt es im Marathon.\"\n"
+                             "expect text PopupEmptyCurrency/Panel/Current \"Du hast: 0\"\n"
+                             "expect text PopupEmptyCurrency/Panel/Need/Label \"Benötigt:\"\n"
+                             "expect text PopupEmptyCurrency/Panel/ContinueButton/Label \"WEITER\"\n"
+                             "expect fits PopupEmptyCurrency\n" +
+                             Shot(dir, "empty_currency");
+  Play(server, dir, script, 3000);
+}
+
+TEST(LanguagesE2E, ALongNicknameShowsWholeOnTheResultBoard) {
+  fs::path dir = DevServerProcess::MakeTempDir();
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(MakePlayer(server, dir, {.language = 5}));
+  // As long a nickname as the name field takes.
+  const std::string nickname = "MaximilianWolkenkratzer7";
+  const std::string script = "waittappable Lobby/UserInfo/AvatarButton 30\n"
+                             "wait 1\n"
+                             "tap Lobby/UserInfo/AvatarButton\n"
+                             "waittappable Settings/Content/CloseButton 10\n"
+                             "wait 0.5\n"
+                             "type Settings/Content/Profile/NickName " +
+                             nickname +
+                             "\n"
+                             "key enter\n"
+                             "wait 2\n"
+                             "expect fits Settings\n" +
+                             Shot(dir, "settings") +
+                             "tap Settings/Content/CloseButton\n"
+                             "waittappable Lobby/RaceButton 10\n"
+                             "wait 1\n"
+                             "expect text Lobby/UserInfo/Nickname \"" +
+                             nickname +
+                             "\"\n"
+                             "expect fits Lobby/UserInfo\n"
+                             "tap Lobby/RaceButton\n"
+                             "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
+                             "expect fits CompaignPrepareStartCanv(Clone)\n" +
+                             Shot(dir, "lineup") +
+                             "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"
+                             "hold gas 75\n"
+                             "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n"
+                             "expect fits CompaignRaceFinishCanv(Clone)\n" +
+                             Shot(dir, "finish") +
+                             "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
+                             // the win screen's rank table: the name beside its time
+                             "waittappable WinReward/Panel/TakeButton 30\n"
+                             "wait 1\n"
+                             "expect fits WinReward\n" +
+                             Shot(dir, "win");
+  const GameRun run = Play(server, dir, script, 6000);
+  EXPECT_EQ(run.state["profile"]["nickname"], nickname);
+}
+
+TEST(LanguagesE2E, ARussianAndAGreekPlayersLobbyAndShopFitTheirCaptions) {
+  struct Case {
+    int language;
+    const char* name, *settings;
+  };
+  for (const Case& c : {Case{2, "ru", "Настройки"}, Case{3, "gr", "Ρυθμίσεις"}}) {
+    SCOPED_TRACE(c.name);
+    fs::path dir = DevServerProcess::MakeTempDir();
+    DevServerProcess server;
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(MakePlayer(server, dir, {.level = 16, .silver = 5000, .gold = 100, .language = c.language}));
+    const std::string script = "waittappable Lobby/ShopButton 30\n"
+                               "wait 1\n"
+                               "expect text Lobby/TopLeftPanel/SettingsItem \"" +
+                               std::string(c.settings) +
+                               "\"\n"
+                               "expect fits Lobby\n" +
+                               Shot(dir, "lobby") + ToEmptyCurrency() + "expect fits PopupEmptyCurrency\n" +
+                               Shot(dir, "empty_currency") +
+                               "tap PopupEmptyCurrency/Panel/ContinueButton\n"
+                               "wait 1\n"
+                               "expect fits Shop\n" +
+                               Shot(dir, "shop");
+    Play(server, dir, script, 3000);
+  }
+}
