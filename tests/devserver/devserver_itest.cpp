@@ -849,8 +849,15 @@ TEST_F(DevServerTest, TheMarketListsEveryTabAndSellsForTheMoneyItChecks) {
   EXPECT_EQ(buy("shards_sand", 1)["Options"]["Disabled"], 1);
   EXPECT_TRUE(buy("shards_sand", 1).contains("error"));
   const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  const Json before = money();
   const Json collected = buy("chest_daily_free", 1);
   EXPECT_GE(collected["Options"]["NextAvailable"].get<int64_t>(), now + 4 * 3600);
+  // The free chest opens at once: the answer pays what it holds, and the money shows it.
+  EXPECT_EQ(collected["Loot"], (Json{{{"ID", 2}, {"SubID", 0}, {"Count", 500}},
+                                     {{"ID", 3}, {"SubID", 0}, {"Count", 3}},
+                                     {{"ID", 0}, {"SubID", 9}, {"Count", 2}}}));
+  EXPECT_EQ(money()["Silver"], before["Silver"].get<int64_t>() + 500);
+  EXPECT_EQ(money()["Gold"], before["Gold"].get<int64_t>() + 3);
   EXPECT_TRUE(buy("chest_daily_free", 1).contains("error"));
   Json again = PostJson("/market/getlist_gzip", {}, &s)["Data"];
   for (auto& entry : again["Daily"]["List"])
