@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 #include <tuple>
 
 #include "engine/core/Json.h"
@@ -1163,4 +1164,41 @@ TEST_F(DevServerTest, TheLootSearchFindsLevelsEventsAndOffersOfAResource) {
 
   EXPECT_EQ(search("1", "999")["Data"], Json::array());
   search("x", "3", 417);
+}
+
+// Every ingredient a part of any car of the catalogue takes can be won somewhere: the loot search
+// finds it, at least on a level of the main campaign's regular track, so that every part can be
+// built. The starter car's second part takes "Hardened spring" (89): the second level pays it.
+TEST_F(DevServerTest, EveryIngredientACarsPartsTakeHasASource) {
+  auto table = [](const std::string& asset) {
+    std::ifstream in(std::string(RACING_SOURCE_DIR) + "/tools/devserver/data/tables/" + asset + ".json");
+    return Json::parse(in, nullptr, false);
+  };
+  const Json cars = table("CarStaticDatabase"), parts = table("CarCraftPartsDatabase");
+  ASSERT_TRUE(cars["Cars"].is_array());
+  ASSERT_TRUE(parts["Data"].is_array());
+  std::set<int64_t> crafts, ingredients;
+  for (const Json& car : cars["Cars"]) crafts.insert(car["CraftId"].get<int64_t>());
+  for (const Json& row : parts["Data"])
+    if (crafts.count(row["CraftID"].get<int64_t>()))
+      for (const Json& el : row["Loot"]) ingredients.insert(el["SubID"].get<int64_t>());
+  ASSERT_GT(ingredients.size(), 100u);
+
+  Session s = Login();
+  for (int64_t id : ingredients) {
+    const Json found = PostJson("/data/searchres", {{"ID", "0", "", ""}, {"SubID", std::to_string(id), "", ""}}, &s);
+    bool onTheTrack = false;
+    for (const Json& entry : found["Data"])
+      onTheTrack = onTheTrack || (entry["Source"] == "Campaign" && entry["TypeID"] == 8 && entry["Level"] <= 360);
+    EXPECT_TRUE(onTheTrack) << "ingredient " << id << ": " << found.dump();
+  }
+  const Json spring = PostJson("/data/searchres", {{"ID", "0", "", ""}, {"SubID", "89", "", ""}}, &s);
+  ASSERT_FALSE(spring["Data"].empty());
+  EXPECT_EQ(spring["Data"][0], (Json{{"Source", "Campaign"},
+                                     {"TypeID", 8},
+                                     {"Level", 2},
+                                     {"Loot",
+                                      {{{"ID", 2}, {"SubID", 0}, {"Count", 80}},
+                                       {{"ID", 9}, {"SubID", 0}, {"Count", 20}},
+                                       {{"ID", 0}, {"SubID", 89}, {"Count", 1}}}}}));
 }
