@@ -281,6 +281,17 @@ TEST_F(ShopScreensTest, ARealMoneyPriceShowsTheBanknoteForItsSign) {
   EXPECT_TRUE(ActiveAt(Tile(Menu::ShopTabType::Gold, "coins"), "Entries/Entry4"));
 }
 
+TEST_F(ShopScreensTest, OnlyAnIngredientOfferShowsATierPlate) {
+  Row("ingr", -1, 0, Json::array({{0, 9, 1}}));
+  Row("shards", -1, 0, Json::array({{1, 3, 5}}));
+  Tab("ClanPoint", {Entry("ingr", 5, {}, 12), Entry("shards", 5, {}, 12)});
+  SetLevel(10);
+  OpenShop(Menu::ShopTabType::ClanPoint);
+  EXPECT_TRUE(ActiveAt(Tile(Menu::ShopTabType::ClanPoint, "ingr"), "Tier"));
+  EXPECT_FALSE(ActiveAt(Tile(Menu::ShopTabType::ClanPoint, "shards"), "Tier"));
+  EXPECT_EQ(TextAt(Tile(Menu::ShopTabType::ClanPoint, "shards"), "Count"), "5");
+}
+
 TEST_F(ShopScreensTest, AStaleRenewalTimeAsksOneReloadAtATime) {
   Row("coins", 1, 1, Json::array({{3, 0, 500}}));
   Tab("Daily", {Entry("coins", 5)});

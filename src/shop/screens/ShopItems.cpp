@@ -573,6 +573,8 @@ void SmallItem::SetDataItem(std::shared_ptr<ShopProduct> offer) {
   const LootElement* first = FirstElement(*shopProduct);
   Show(greenAlert, false);
   if (!first) return;
+  // The tier plate belongs to ingredients; a car's shards have none.
+  if (auto* plate = tierPlate.Get()) plate->GetGameObject()->SetActive(first->resType == ResType::Ingredient);
   if (first->resType == ResType::Shard) {
     if (CarInfo* car = CarAt(first->elId)) {
       Write(title, car->carNameUser);
