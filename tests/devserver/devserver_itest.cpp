@@ -830,17 +830,20 @@ TEST_F(DevServerTest, TheMarketListsEveryTabAndSellsForTheMoneyItChecks) {
                     &s);
   };
   auto money = [&] { return PostJson("/userdata/resources", {}, &s)["Resources"]; };
-  // A new player: 1500 silver, 20 gold.
+  // A new player: 1500 silver, 20 gold. A currency pack's first purchase pays twice, the next ones once.
   Json bought = buy("silver_small", 1);
-  EXPECT_EQ(bought, (Json{{"Loot", {{{"ID", 2}, {"SubID", 0}, {"Count", 1000}}}},
+  EXPECT_EQ(bought, (Json{{"Loot", {{{"ID", 2}, {"SubID", 0}, {"Count", 2000}}}},
                           {"Options", {{"Disabled", 0}, {"NextAvailable", 0}}}}));
   EXPECT_EQ(money()["Gold"], 15);
-  EXPECT_EQ(money()["Silver"], 2500);
+  EXPECT_EQ(money()["Silver"], 3500);
+  EXPECT_EQ(buy("silver_small", 1)["Loot"][0]["Count"], 1000);
+  EXPECT_EQ(money()["Gold"], 10);
+  EXPECT_EQ(money()["Silver"], 4500);
   bought = buy("daily_ingr", 5);  // 300 silver each, three of ingredient 9 each
   EXPECT_EQ(bought["Loot"][0]["Count"], 15);
-  EXPECT_EQ(money()["Silver"], 1000);
-  EXPECT_TRUE(buy("shards_sand", 1).contains("error")) << "25 gold with 15 held";
-  EXPECT_EQ(money()["Gold"], 15);
+  EXPECT_EQ(money()["Silver"], 3000);
+  EXPECT_TRUE(buy("shards_sand", 1).contains("error")) << "25 gold with 10 held";
+  EXPECT_EQ(money()["Gold"], 10);
   for (const char* other : {"gold_pack", "clan_shards", "no_such_offer"})
     EXPECT_TRUE(buy(other, 1).contains("error")) << other;
   PostJson("/market/buy", {{"MarketID", "silver_small", "", ""}, {"Count", "0", "", ""}}, &s, "", 417);

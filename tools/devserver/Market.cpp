@@ -17,6 +17,8 @@ namespace {
 // The free daily collect offer: five collects, one every four hours unless the market says
 // otherwise.
 constexpr int64_t kCollectMod = 12;
+// The currency packs, whose first purchase pays twice.
+constexpr int64_t kDoubledFirstMod = 1;
 constexpr int64_t kCollectsADay = 5;
 constexpr int64_t kCollectPauseSeconds = 4 * 3600;
 constexpr int64_t kDay = 86400;
@@ -184,19 +186,21 @@ Answer GameServer::MarketListBuy(Call& c) {
   }
 
   const Json row = MarketRow(id);
+  const Json options = row.value("Options", Json::object());
   const Json product = OpenChests(OfferProduct(stored));
+  // A currency pack's first purchase pays twice, as its tile and banner promise.
+  const int64_t times = units + (IntOf(options, "ModID") == kDoubledFirstMod && count == 0 ? 1 : 0);
   Json loot = Json::array();
   if (product.is_array())
     for (const Json& el : product)
       if (el.is_object()) {
         Json e = el;
-        e["Count"] = IntOf(el, "Count") * units;
+        e["Count"] = IntOf(el, "Count") * times;
         loot.push_back(std::move(e));
       }
-  ApplyLoot(c.aid, product, static_cast<int>(units));
+  ApplyLoot(c.aid, product, static_cast<int>(times));
   CheckLevelUp(c.aid);
 
-  const Json options = row.value("Options", Json::object());
   count += units;
   disabled = IntOf(options, "IsOneTime") == 1 ? 1 : 0;
   next = 0;
