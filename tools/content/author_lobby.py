@@ -397,7 +397,11 @@ def mode_button(spec):
                                   text('', 14 if small else 18, 'white')]))
     children.append(node('Lock', [rect((0, 0), (0, 0), (0, 0), (1, 1)), image([0, 0, 0, 0.45], raycastTarget=False)],
                          lock, active=False))
-    children.append(red_alert())
+    badge = red_alert()
+    if tile:
+        # On a tile the badge sits over the corner, partly outside, clear of the title.
+        badge['components'][0] = rect((-2, -6), (20, 20), (1, 1))
+    children.append(badge)
     return node(name, [rect(pos, size), image(color), {'type': 'Button'}, comp], children)
 
 
