@@ -161,12 +161,7 @@ TEST(SearchLootE2E, TheStarterCarsSecondPartFindsWhereItsSpringIsWon) {
                           .ingredients = std::vector<std::pair<int, int>>{{145, 1}}}));
   const std::string panel = "Workspace/UI/Content/CarUpgrade/Panels/PartCraftPanel/";
   const fs::path shot = dir / "spring.png";
-  const std::string script =
-      "waittappable Lobby/GarageButton 30\n"
-      "tap Lobby/GarageButton\n"
-      "waittappable Garage/Cars/Viewport/Content/Car1 10\n"
-      "wait 1\n"
-      "tap Garage/Cars/Viewport/Content/Car1\n"
+  const std::string script = RACING_LOBBY_TO_CAR1
       "waittappable Workspace/UI/Content/CarUpgrade/Parts/Part2 10\n"
       "wait 0.5\n"
       "tap Workspace/UI/Content/CarUpgrade/Parts/Part2\n"

@@ -404,12 +404,7 @@ TEST(WorkspaceE2E, SilverBoughtFromTheLevelUpsOfferRefreshesThePanel) {
                           .language = 1}));
   const std::string panel = kBlock + "Panels/LevelUpPanel/";
   const fs::path shortShot = dir / "short.png", boughtShot = dir / "bought.png";
-  const std::string script =
-      "waittappable Lobby/GarageButton 30\n"
-      "tap Lobby/GarageButton\n"
-      "waittappable Garage/Cars/Viewport/Content/Car1 10\n"
-      "wait 1\n"
-      "tap Garage/Cars/Viewport/Content/Car1\n"
+  const std::string script = RACING_LOBBY_TO_CAR1
       "waittappable " +
       kBlock +
       "LevelUpButton 10\n"
