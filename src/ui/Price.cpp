@@ -84,7 +84,10 @@ void Price::SetCurrency(CurrencyType currency, float amount) {
   auto* dm = DataManager::Instance();
   const CurrencyInfo* row =
       dm && dm->resourceDatabase ? dm->resourceDatabase->GetCurrencyInfoAtType(currency) : nullptr;
-  if (row && currency != CurrencyType::RealMoney)
+  // Every currency shows its sign, real money too (its row carries the banknote): one price
+  // widget serves every currency, so an image left as it was would show the last currency's
+  // sign, or a blank plate where none was set.
+  if (row)
     if (auto* icon = currencyImage.Get()) icon->SetSprite(row->icon);
   auto* label = priceText.Get();
   if (!label) return;

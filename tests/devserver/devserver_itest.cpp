@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 #include <tuple>
 
 #include "engine/core/Json.h"
@@ -829,17 +830,20 @@ TEST_F(DevServerTest, TheMarketListsEveryTabAndSellsForTheMoneyItChecks) {
                     &s);
   };
   auto money = [&] { return PostJson("/userdata/resources", {}, &s)["Resources"]; };
-  // A new player: 1500 silver, 20 gold.
+  // A new player: 1500 silver, 20 gold. A currency pack's first purchase pays twice, the next ones once.
   Json bought = buy("silver_small", 1);
-  EXPECT_EQ(bought, (Json{{"Loot", {{{"ID", 2}, {"SubID", 0}, {"Count", 1000}}}},
+  EXPECT_EQ(bought, (Json{{"Loot", {{{"ID", 2}, {"SubID", 0}, {"Count", 2000}}}},
                           {"Options", {{"Disabled", 0}, {"NextAvailable", 0}}}}));
   EXPECT_EQ(money()["Gold"], 15);
-  EXPECT_EQ(money()["Silver"], 2500);
+  EXPECT_EQ(money()["Silver"], 3500);
+  EXPECT_EQ(buy("silver_small", 1)["Loot"][0]["Count"], 1000);
+  EXPECT_EQ(money()["Gold"], 10);
+  EXPECT_EQ(money()["Silver"], 4500);
   bought = buy("daily_ingr", 5);  // 300 silver each, three of ingredient 9 each
   EXPECT_EQ(bought["Loot"][0]["Count"], 15);
-  EXPECT_EQ(money()["Silver"], 1000);
-  EXPECT_TRUE(buy("shards_sand", 1).contains("error")) << "25 gold with 15 held";
-  EXPECT_EQ(money()["Gold"], 15);
+  EXPECT_EQ(money()["Silver"], 3000);
+  EXPECT_TRUE(buy("shards_sand", 1).contains("error")) << "25 gold with 10 held";
+  EXPECT_EQ(money()["Gold"], 10);
   for (const char* other : {"gold_pack", "clan_shards", "no_such_offer"})
     EXPECT_TRUE(buy(other, 1).contains("error")) << other;
   PostJson("/market/buy", {{"MarketID", "silver_small", "", ""}, {"Count", "0", "", ""}}, &s, "", 417);
@@ -849,8 +853,15 @@ TEST_F(DevServerTest, TheMarketListsEveryTabAndSellsForTheMoneyItChecks) {
   EXPECT_EQ(buy("shards_sand", 1)["Options"]["Disabled"], 1);
   EXPECT_TRUE(buy("shards_sand", 1).contains("error"));
   const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  const Json before = money();
   const Json collected = buy("chest_daily_free", 1);
   EXPECT_GE(collected["Options"]["NextAvailable"].get<int64_t>(), now + 4 * 3600);
+  // The free chest opens at once: the answer pays what it holds, and the money shows it.
+  EXPECT_EQ(collected["Loot"], (Json{{{"ID", 2}, {"SubID", 0}, {"Count", 500}},
+                                     {{"ID", 3}, {"SubID", 0}, {"Count", 3}},
+                                     {{"ID", 0}, {"SubID", 9}, {"Count", 2}}}));
+  EXPECT_EQ(money()["Silver"], before["Silver"].get<int64_t>() + 500);
+  EXPECT_EQ(money()["Gold"], before["Gold"].get<int64_t>() + 3);
   EXPECT_TRUE(buy("chest_daily_free", 1).contains("error"));
   Json again = PostJson("/market/getlist_gzip", {}, &s)["Data"];
   for (auto& entry : again["Daily"]["List"])
@@ -1156,4 +1167,41 @@ TEST_F(DevServerTest, TheLootSearchFindsLevelsEventsAndOffersOfAResource) {
 
   EXPECT_EQ(search("1", "999")["Data"], Json::array());
   search("x", "3", 417);
+}
+
+// Every ingredient a part of any car of the catalogue takes can be won somewhere: the loot search
+// finds it, at least on a level of the main campaign's regular track, so that every part can be
+// built. The starter car's second part takes "Hardened spring" (89): the second level pays it.
+TEST_F(DevServerTest, EveryIngredientACarsPartsTakeHasASource) {
+  auto table = [](const std::string& asset) {
+    std::ifstream in(std::string(RACING_SOURCE_DIR) + "/tools/devserver/data/tables/" + asset + ".json");
+    return Json::parse(in, nullptr, false);
+  };
+  const Json cars = table("CarStaticDatabase"), parts = table("CarCraftPartsDatabase");
+  ASSERT_TRUE(cars["Cars"].is_array());
+  ASSERT_TRUE(parts["Data"].is_array());
+  std::set<int64_t> crafts, ingredients;
+  for (const Json& car : cars["Cars"]) crafts.insert(car["CraftId"].get<int64_t>());
+  for (const Json& row : parts["Data"])
+    if (crafts.count(row["CraftID"].get<int64_t>()))
+      for (const Json& el : row["Loot"]) ingredients.insert(el["SubID"].get<int64_t>());
+  ASSERT_GT(ingredients.size(), 100u);
+
+  Session s = Login();
+  for (int64_t id : ingredients) {
+    const Json found = PostJson("/data/searchres", {{"ID", "0", "", ""}, {"SubID", std::to_string(id), "", ""}}, &s);
+    bool onTheTrack = false;
+    for (const Json& entry : found["Data"])
+      onTheTrack = onTheTrack || (entry["Source"] == "Campaign" && entry["TypeID"] == 8 && entry["Level"] <= 360);
+    EXPECT_TRUE(onTheTrack) << "ingredient " << id << ": " << found.dump();
+  }
+  const Json spring = PostJson("/data/searchres", {{"ID", "0", "", ""}, {"SubID", "89", "", ""}}, &s);
+  ASSERT_FALSE(spring["Data"].empty());
+  EXPECT_EQ(spring["Data"][0], (Json{{"Source", "Campaign"},
+                                     {"TypeID", 8},
+                                     {"Level", 2},
+                                     {"Loot",
+                                      {{{"ID", 2}, {"SubID", 0}, {"Count", 80}},
+                                       {{"ID", 9}, {"SubID", 0}, {"Count", 20}},
+                                       {{"ID", 0}, {"SubID", 89}, {"Count", 1}}}}}));
 }

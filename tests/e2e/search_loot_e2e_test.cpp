@@ -6,7 +6,9 @@
 // refreshed rows behind it.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Json.h"
 #include "support/e2e/GameRun.h"
@@ -143,4 +145,55 @@ TEST(SearchLootE2E, ACarsShardsAreFoundInEveryKindOfRowAndTheOpenLevelIsRacedFro
   EXPECT_EQ(after["rows"].size(), rows.size()) << "searched again: " << after.dump();
   EXPECT_EQ(race.state["menu"]["openedView"], "SearchLoot") << race.state["menu"].dump();
   EXPECT_EQ(Requests(server).value("/data/searchres", 0), 3) << "once for the look, twice for the race";
+}
+
+// A returning player short of "Hardened spring" (89) for the starter car's second part: the part
+// panel's search finds the main campaign's second level, open and raced from its row, and the
+// later levels of the track (and the heroic track's second level) that pay it too.
+TEST(SearchLootE2E, TheStarterCarsSecondPartFindsWhereItsSpringIsWon) {
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  fs::path dir = DevServerProcess::MakeTempDir();
+  ASSERT_TRUE(MakePlayer(server, dir,
+                         {.campaignLevel = 10,
+                          .fuel = 30,
+                          .cars = std::vector<PresetCar>{{.id = 1, .level = 5}},
+                          .ingredients = std::vector<std::pair<int, int>>{{145, 1}}}));
+  const std::string panel = "Workspace/UI/Content/CarUpgrade/Panels/PartCraftPanel/";
+  const fs::path shot = dir / "spring.png";
+  const std::string script = RACING_LOBBY_TO_CAR1
+      "waittappable Workspace/UI/Content/CarUpgrade/Parts/Part2 10\n"
+      "wait 0.5\n"
+      "tap Workspace/UI/Content/CarUpgrade/Parts/Part2\n"
+      "waittappable " +
+      panel +
+      "SearchButton 5\n"
+      "expect inactive " +
+      panel +
+      "UpButton\n"
+      "wait 0.5\n"
+      "tap " +
+      panel +
+      "SearchButton\n"
+      "waitactive " +
+      kRows +
+      "Row0 10\n"
+      "wait 1\n"
+      "screenshot " +
+      shot.string() + "\n";
+  GameRun run = RunGame(server, dir, script, 2500, 0.05);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  const engine::Json& search = run.state["searchLoot"];
+  ASSERT_TRUE(search.is_object()) << run.state.dump();
+  EXPECT_EQ(search["sought"], (engine::Json{{"type", 0}, {"id", 89}, {"count", 2}, {"carId", 1}})) << search.dump();
+  EXPECT_EQ(search["emptyMessage"], false);
+  std::vector<int> open, locked;
+  for (const auto& row : search["rows"]) {
+    if (row["kind"] != "Compaign") continue;
+    EXPECT_EQ(row["compId"], 8) << row.dump();
+    (row["race"] == true ? open : locked).push_back(row["level"].get<int>());
+  }
+  EXPECT_EQ(open, std::vector<int>{2}) << search.dump();
+  EXPECT_EQ(locked, (std::vector<int>{132, 262, 1002})) << "the later rounds and the heroic track: " << search.dump();
+  std::cout << "screenshot " << shot << std::endl;
 }

@@ -3,6 +3,8 @@
 // leads to the gold tab scrolled to its end.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <iostream>
 #include <set>
 #include <string>
@@ -43,11 +45,36 @@ TEST(ShopE2E, TheLobbysShopButtonOpensTheChestTabAndTheTabsSwitch) {
       shot("Chest");
   for (const char* tab : {"Daily", "Promo", "Gold", "ClanPoint", "Campaign3Point", "MarathonCoin"})
     script += std::string("tap Shop/TabsBar/") + tab + "Tab\n" + "waitactive Shop/Pages/" + tab + "Panel 5\n" +
-              "expect inactive Shop/Pages/ChestPanel\n" + "wait 1\n" + shot(tab);
+              "expect inactive Shop/Pages/ChestPanel\n" + "expect inactive Shop/Pages/" + tab + "Panel/Empty\n" +
+              "wait 1\n" + shot(tab);
+  // Every pack names what it sells and how much: the first purchase of a currency pack pays twice
+  // its amount, shown beside the plain amount struck out.
+  const std::array<std::array<const char*, 3>, 11> texts{{
+      {"Gold", "silver_small/Title", "Garść srebra"},
+      {"Gold", "silver_small/Plain/Count", "2,000"},
+      {"Gold", "silver_small/Crossed/Count", "1,000"},
+      {"Gold", "silver_big/Title", "Stos srebra"},
+      {"Gold", "silver_big/Plain/Count", "12,000"},
+      {"Gold", "gold_small/Title", "Garść złota"},
+      {"Gold", "gold_pack/Title", "Stos złota"},
+      {"Promo", "fuel_pack/Title", "Pakiet paliwa"},
+      {"Promo", "car_hill/Title", "Ibex"},
+      {"Daily", "daily_coins/Title", "Pakiet srebra"},
+      {"Chest", "chest_daily_free/Title", "Darmowa skrzynia"},
+  }};
+  for (const auto& [tab, path, text] : texts)
+    script += std::string("expect text Shop/Pages/") + tab + "Panel/Content/" + path + " \"" + text + "\"\n";
   script +=
       "expect active Shop/ResetButton\n"  // the marathon tab shows the countdown
       "expect active Shop/TopRightPanel/MarathonItem\n"
       "expect inactive Shop/TopRightPanel/GoldItem\n"
+      // no answer fills the shards tab: it says so
+      "tap Shop/TabsBar/ShardsTab\n"
+      "waitactive Shop/Pages/ShardsPanel 5\n"
+      "wait 0.5\n"
+      "expect active Shop/Pages/ShardsPanel/Empty\n"
+      "expect text Shop/Pages/ShardsPanel/Empty \"Na razie nic tu nie ma. Zajrzyj później!\"\n" +
+      shot("Shards") +
       "tap Shop/TabsBar/DailyTab\n"
       "waitactive Shop/Pages/DailyPanel 5\n"
       "expect active Shop/ResetButton\n"
@@ -93,6 +120,18 @@ TEST(ShopE2E, TheLobbysShopButtonOpensTheChestTabAndTheTabsSwitch) {
   ASSERT_TRUE(chest.Read(dir / "Chest.png"));
   auto gold = [](const std::array<int, 3>& p) { return p[0] > 200 && p[1] > 150 && p[2] < 100; };
   EXPECT_GT(chest.RowShare(575, 62, 90, gold), 0.2);
+  // On the gold tab the real-money prices show the banknote (green) where a blank white plate
+  // was, and the silver packs their grey coin.
+  Screenshot goldTab;
+  ASSERT_TRUE(goldTab.Read(dir / "Gold.png"));
+  auto white = [](const std::array<int, 3>& p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; };
+  auto note = [](const std::array<int, 3>& p) { return p[1] > 120 && p[1] > p[0] + 30 && p[1] > p[2] + 30; };
+  auto grey = [](const std::array<int, 3>& p) {
+    return p[0] > 120 && std::abs(p[0] - p[1]) < 20 && std::abs(p[1] - p[2]) < 25;
+  };
+  EXPECT_LT(goldTab.RowShare(576, 58, 92, white), 0.1);
+  EXPECT_GT(goldTab.RowShare(576, 58, 92, note), 0.3);
+  EXPECT_GT(goldTab.RowShare(370, 570, 660, grey), 0.5) << "the silver coin of the first silver pack";
   std::cout << "screenshots in " << dir << std::endl;
 }
 
@@ -100,7 +139,8 @@ TEST(ShopE2E, TheLobbysShopButtonOpensTheChestTabAndTheTabsSwitch) {
 // popup's slider; a shard chest in the big popup, which opens the chest-open popup, whose
 // ingredient tile opens the small popup as an information card; a chest the player cannot pay
 // for, whose banner sends him to a gold offer; marathon points he does not have, which lead to
-// the empty-currency popup; the free collect, which then counts down to the next one.
+// the empty-currency popup; the free collect, which pays what its chest holds and then counts
+// down to the next one.
 TEST(ShopE2E, OffersAreBoughtInThePopupsAndShortagesLeadOn) {
   fs::path dir = DevServerProcess::MakeTempDir();
   DevServerProcess server;
@@ -196,6 +236,8 @@ TEST(ShopE2E, OffersAreBoughtInThePopupsAndShortagesLeadOn) {
       "wait 1\n"
       "tap PopupChestOpen/Panel/Study2/TakeButton\n"
       "wait 0.5\n"
+      // the chest held 3 gold (and silver and gears), and the counter shows them
+      "expect text Shop/TopRightPanel/GoldItem/Count \"8\"\n"
       "expect text Shop/Pages/ChestPanel/Content/chest_daily_free/Count \"(4)\"\n"
       "expect active Shop/Pages/ChestPanel/Content/chest_daily_free/TimerBlock\n"
       "expect inactive Shop/Pages/ChestPanel/Content/chest_daily_free/RedAlert\n" +
@@ -221,7 +263,7 @@ TEST(ShopE2E, OffersAreBoughtInThePopupsAndShortagesLeadOn) {
       "expect inactive PopupEmptyCurrency\n";
   GameRun run = RunGame(server, dir, script, 4000, 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
-  EXPECT_EQ(run.state["player"]["gold"], 5);
+  EXPECT_EQ(run.state["player"]["gold"], 8);
   std::cout << "screenshots in " << dir << std::endl;
 
   // The card's tile shows the ingredient's icon (a blue gear) on the tile's dark inner plate.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "engine/core/Json.h"
@@ -385,4 +386,67 @@ TEST(WorkspaceE2E, RangesGainsAndTheSetUpsReason) {
       set.RowShare(Y(set, 552), X(set, 925), X(set, 955), [](auto p) { return p[0] > 200 && p[1] > 200 && p[2] < 90; }),
       0.1)
       << "the number of missing parts";
+}
+
+// Short of silver for a level-up, the panel offers silver; bought there, the silver counts (the
+// pack's first purchase pays twice) and the panel shows that it is now covered: the slider's
+// filled part turns from red to green.
+TEST(WorkspaceE2E, SilverBoughtFromTheLevelUpsOfferRefreshesThePanel) {
+  fs::path dir = DevServerProcess::MakeTempDir();
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(MakePlayer(server, dir,
+                         {.campaignLevel = 150,
+                          .level = 13,
+                          .silver = 100,
+                          .gold = 60,
+                          .cars = std::vector<PresetCar>{{.id = 1, .level = 5}},
+                          .language = 1}));
+  const std::string panel = kBlock + "Panels/LevelUpPanel/";
+  const fs::path shortShot = dir / "short.png", boughtShot = dir / "bought.png";
+  const std::string script = RACING_LOBBY_TO_CAR1
+      "waittappable " +
+      kBlock +
+      "LevelUpButton 10\n"
+      "wait 0.5\n"
+      "tap " +
+      kBlock +
+      "LevelUpButton\n"
+      "waittappable " +
+      panel +
+      "UpButton 5\n"
+      "wait 0.5\n"
+      "screenshot " +
+      shortShot.string() +
+      "\n"
+      "tap " +
+      panel +
+      "UpButton\n"
+      "waittappable PopupShopBigBunner/Panel/BannerRoot/OneModBanner(Clone)/BuyButton 10\n"
+      "expect text PopupShopBigBunner/Panel/BannerRoot/OneModBanner(Clone)/Title \"Pile of silver\"\n"
+      "wait 3\n"  // the refused click's count-down is over: what refreshes now is the purchase
+      "tap PopupShopBigBunner/Panel/BannerRoot/OneModBanner(Clone)/BuyButton\n"
+      "wait 3\n"
+      "expect inactive PopupShopBigBunner\n"
+      "expect active " +
+      panel +
+      "UpButton\n"
+      "screenshot " +
+      boughtShot.string() + "\n";
+  GameRun run = RunGame(server, dir, script, 2500, 0.05);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_EQ(run.state["player"]["silver"], 100 + 12000);
+  EXPECT_EQ(run.state["player"]["gold"], 35);
+  EXPECT_EQ(Requests(server).value("/market/buy", 0), 1);
+  EXPECT_EQ(Requests(server).value("/user/car/levelup", 0), 0) << "the short click sent nothing";
+
+  // The slider's filled part, left of its handle at one level.
+  Screenshot before, after;
+  ASSERT_TRUE(before.Read(shortShot));
+  ASSERT_TRUE(after.Read(boughtShot));
+  auto red = [](const std::array<int, 3>& p) { return p[0] > 100 && p[1] < 80 && p[2] < 80; };
+  auto green = [](const std::array<int, 3>& p) { return p[1] > 120 && p[0] < 120 && p[2] < 120; };
+  EXPECT_GT(before.RowShare(540, 735, 765, red), 0.8);
+  EXPECT_GT(after.RowShare(540, 735, 765, green), 0.8) << "the panel was refreshed";
+  std::cout << "screenshots in " << dir << std::endl;
 }

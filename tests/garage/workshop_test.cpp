@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "app/GameBoot.h"
 #include "data/CarTables.h"
@@ -26,7 +27,10 @@
 #include "garage/screens/WorkspaceView.h"
 #include "support/io/LogCapture.h"
 #include "support/menu/MenuFixture.h"
+#include "support/menu/PlaceholderView.h"
 #include "support/ui/UiFixture.h"
+#include "ui/SharedPopupInfos.h"
+#include "ui/UIManager.h"
 
 using engine::Json;
 using namespace Menu::Workspace;
@@ -81,6 +85,7 @@ class WorkshopScreen : public menutest::MenuFixture {
     CarDatabase::SetCurrent(&catalogue);
     InstallGameDataModels(&catalogue);
     engine::Templates::Instantiate("menu/Workspace");
+    if (withOfferPopup) menutest::BuildPlaceholderView(Menu::ViewType::PopupShopBigBunner);
     MakeManager();
     view = dynamic_cast<WorkspaceView*>(ui->GetViewController(Menu::ViewType::Workspace));
     ASSERT_NE(view, nullptr);
@@ -107,6 +112,8 @@ class WorkshopScreen : public menutest::MenuFixture {
     CarDatabase::SetCurrent(nullptr);
     MenuFixture::TearDown();
   }
+  /// Whether the menu has a big offer popup (a stand-in that keeps what it was opened with).
+  bool withOfferPopup = false;
   void PlayerLevel(int level) {
     dm->GetDataModel<DataUserData>()->ParseMyselfData(
         Json{{"Myself", {{"Aid", 42}, {"Level", level}, {"Userlevel", level}}}});
@@ -227,6 +234,69 @@ TEST_F(WorkshopScreen, SilverShortOffersSilverSendsNothingAndCountsDownOnce) {
   EXPECT_EQ(car->Level(), 10);
   panel->Close();
   EXPECT_FALSE(panel->IsOpen());
+}
+
+// Short of silver, each silver-paid panel offers silver; buying it there refreshes the panel, so
+// that the price and buttons it then shows are those of the player's new state.
+class WorkshopSilverOffer : public WorkshopScreen {
+ protected:
+  WorkshopSilverOffer() { withOfferPopup = true; }
+};
+
+TEST_F(WorkshopSilverOffer, ABuyFromTheOfferRefreshesThePanelThatOpenedIt) {
+  car->SetLevel(10);
+  car->SetShards(999);
+  car->arrLoots.fill(1);
+  struct Case {
+    const char* name;
+    std::function<UpgradePanelBase*()> open;
+    std::function<void()> click;
+    std::function<void()> change;  // what the panel shows differently once refreshed
+    std::function<bool()> refreshed;
+  } cases[] = {
+      {"level-up", [&] { block->ClickLevelUp(); return block->LevelPanel(); },
+       [&] { block->LevelPanel()->LevelUpClick(); }, [&] { PlayerLevel(15); },
+       [&] { return block->LevelPanel()->MaxLevel() == 5; }},
+      {"star-up", [&] { block->ClickStarsUp(); return block->StarsPanel(); },
+       [&] { block->StarsPanel()->StarsUpClick(); }, [&] { car->stars = 2; },
+       [&] {
+         return block->StarsPanel()->SilverPrice() ==
+                dm->carStarsUpPriceDatabase->GetStarsUpPriceAtLevel(2).silver;
+       }},
+      {"set-up", [&] { block->ClickSetUp(); return block->SetPanel(); }, [&] { block->SetPanel()->SetUpClick(); },
+       [&] { car->arrLoots.fill(0); },
+       [&] {
+         auto* up = block->SetPanel()->GetTransform().Find("UpButton");
+         return up && !up->GetGameObject()->ActiveSelf();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    car->arrLoots.fill(1);
+    car->stars = 1;
+    PlayerLevel(13);
+    Silver(0);
+    Open(1);
+    UpgradePanelBase* panel = c.open();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->IsOpen());
+    c.click();
+    auto info = std::dynamic_pointer_cast<Menu::Shop::ShopBigBunnerOpenInfo>(
+        ui->GetViewController(Menu::ViewType::PopupShopBigBunner)->GetParamAvailable());
+    ASSERT_NE(info, nullptr) << "the shortage opens the big offer popup";
+    EXPECT_EQ(info->resType, Menu::ResType::Silver);
+    ASSERT_TRUE(info->onBuyCallback) << "with the panel's refresh as its buy callback";
+    Frames(120, 1.0 / 30);  // the count-down of the refused click
+    ui->CloseWindow(Menu::ViewType::PopupShopBigBunner, false);
+    c.change();
+    EXPECT_FALSE(c.refreshed());
+    Silver(100000);
+    info->onBuyCallback();
+    EXPECT_TRUE(c.refreshed());
+    panel->Close();
+    ui->CloseWindow(Menu::ViewType::Workspace, false);
+    Frames(1);
+  }
 }
 
 TEST_F(WorkshopScreen, OnePanelAtATimeAndABusyOneStays) {

@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Templates.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "modes/DataCompain.h"
 #include "net/WebRequest.h"
@@ -222,13 +223,15 @@ TEST_F(ShopScreensTest, TilesShowTheirOffersState) {
          Entry("collect_left0", 0, {{"Count", 5}}, -1), Entry("collect_over", 0, {{"Count", 6}}, -1)});
     SetLevel(10);
     OpenShop();
+    // The first purchase shows what it pays, twice the amount, beside the plain amount struck out.
     auto* coins = Tile(Menu::ShopTabType::Chest, "coins");
     EXPECT_EQ(ActiveAt(coins, "X2"), c.doubled);
-    EXPECT_EQ(ActiveAt(coins, "Plain"), !c.doubled);
+    EXPECT_EQ(ActiveAt(coins, "Crossed"), c.doubled);
+    EXPECT_TRUE(ActiveAt(coins, "Plain"));
     if (c.doubled) {
-      EXPECT_EQ(TextAt(coins, "Crossed/Count"), "1,000");
+      EXPECT_EQ(TextAt(coins, "Crossed/Count"), "500");
     }
-    EXPECT_EQ(TextAt(coins, "Plain/Count"), "500");
+    EXPECT_EQ(TextAt(coins, "Plain/Count"), c.doubled ? "1,000" : "500");
   }
   EXPECT_EQ(Shown(Menu::ShopTabType::Chest),
             (std::vector<std::string>{"coins", "swamp", "sand", "timed", "collect_left0"}))
@@ -240,6 +243,53 @@ TEST_F(ShopScreensTest, TilesShowTheirOffersState) {
   clock->Advance(3'000);
   RunFor(1.5);
   EXPECT_FALSE(Tile(Menu::ShopTabType::Chest, "timed")->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(ShopScreensTest, AnEmptyTabSaysSoAlsoOnceItsLastOfferHasEnded) {
+  Row("timed", 9, 2, Json::array({{2, 0, 100}}));
+  Tab("Chest", {Entry("timed", 9, {{"End", kNow + 2}})});
+  SetLevel(10);
+  auto empty = [&](Menu::ShopTabType tab) { return ActiveAt(shop->PanelOf(tab), "Empty"); };
+  OpenShop(Menu::ShopTabType::Shards);
+  EXPECT_TRUE(shop->PanelOf(Menu::ShopTabType::Shards)->GetGameObject()->ActiveSelf());
+  EXPECT_TRUE(empty(Menu::ShopTabType::Shards)) << "a tab no answer fills";
+  shop->TabClick(Menu::ShopTabType::Chest);
+  RunFor(0.2);
+  EXPECT_FALSE(empty(Menu::ShopTabType::Chest));
+  clock->Advance(3'000);
+  RunFor(1.5);
+  EXPECT_EQ(Shown(Menu::ShopTabType::Chest), std::vector<std::string>{});
+  EXPECT_TRUE(empty(Menu::ShopTabType::Chest)) << "its one offer has ended";
+}
+
+TEST_F(ShopScreensTest, ARealMoneyPriceShowsTheBanknoteForItsSign) {
+  Row("g100", 1, 2, Json::array({{3, 0, 100}}));
+  Row("coins", 1, 4, Json::array({{2, 0, 1000}}));
+  Tab("Gold", {Entry("coins", 5), Entry("g100", 199, {}, 16)});
+  SetLevel(10);
+  OpenShop(Menu::ShopTabType::Gold);
+  auto sign = [&](const char* id) {
+    auto* t = Tile(Menu::ShopTabType::Gold, id)->GetGameObject()->GetTransform().Find("Price/Currency");
+    auto* image = t ? t->GetGameObject()->GetComponent<engine::Image>() : nullptr;
+    return image ? image->Sprite() : std::string("<none>");
+  };
+  EXPECT_EQ(sign("g100"), "icons/res/realmoney");
+  EXPECT_EQ(TextAt(Tile(Menu::ShopTabType::Gold, "g100"), "Price/Amount"), "199");
+  EXPECT_EQ(sign("coins"), "icons/res/gold");
+  // The sub-mod picks the pack's entry: its title and picture.
+  EXPECT_EQ(TextAt(Tile(Menu::ShopTabType::Gold, "coins"), "Title"), "Handful of silver");
+  EXPECT_TRUE(ActiveAt(Tile(Menu::ShopTabType::Gold, "coins"), "Entries/Entry4"));
+}
+
+TEST_F(ShopScreensTest, OnlyAnIngredientOfferShowsATierPlate) {
+  Row("ingr", -1, 0, Json::array({{0, 9, 1}}));
+  Row("shards", -1, 0, Json::array({{1, 3, 5}}));
+  Tab("ClanPoint", {Entry("ingr", 5, {}, 12), Entry("shards", 5, {}, 12)});
+  SetLevel(10);
+  OpenShop(Menu::ShopTabType::ClanPoint);
+  EXPECT_TRUE(ActiveAt(Tile(Menu::ShopTabType::ClanPoint, "ingr"), "Tier"));
+  EXPECT_FALSE(ActiveAt(Tile(Menu::ShopTabType::ClanPoint, "shards"), "Tier"));
+  EXPECT_EQ(TextAt(Tile(Menu::ShopTabType::ClanPoint, "shards"), "Count"), "5");
 }
 
 TEST_F(ShopScreensTest, AStaleRenewalTimeAsksOneReloadAtATime) {

@@ -2,8 +2,8 @@
 """Writes the campaign screen's authored content under assets/: the screen and tile templates
 (a pool of level tiles and banner tiles below the level path's scroll), their pictures, the
 built-in one-time reward table of the main campaign (regular rows before heroic rows), and the
-main campaign's rows of the level tables (race, fuel cost, win reward) for its whole regular
-track. Each table goes to the package and, unchanged, to the stand-in server's data folder.
+main campaign's rows of the level tables (race, fuel cost, win reward: silver, experience and one
+of the ingredients the cars' parts take) for its whole regular track. Each table goes to the package and, unchanged, to the stand-in server's data folder.
 
 Layout in the canvas units of a 1280 x 720 screen: six level tiles fill the width, and the pools
 hold the tiles the scroll can have in use at once (those in view, the one leaving, the one
@@ -234,6 +234,29 @@ def loot_once_table():
 MAIN = 8
 REGULAR_LEVELS, HEROIC_LEVELS = 360, 6
 LEVEL_TABLES_VERSION = 2
+# The reward table's own version: it went up when the levels began to pay ingredients.
+REWARDS_VERSION = 3
+
+
+def part_ingredients():
+    """Every ingredient a car part takes (the part table of every craft set), in the order a player
+    meets them: by the set level that first needs it, then craft set, slot and place in the part's
+    list; with that first set level."""
+    parts = json.load(open(os.path.join(ASSETS, 'tables', 'CarCraftPartsDatabase.json')))['Data']
+    first = {}
+    for row in sorted(parts, key=lambda r: (r['SetLevel'], r['CraftID'], r['LootSlot'])):
+        for el in row['Loot']:
+            first.setdefault(el['SubID'], row['SetLevel'])
+    return list(first.items())
+
+
+def level_ingredient(level, ingredients):
+    """The ingredient a level of the main campaign pays besides its money: the levels walk the list
+    in order and start again after its end, so that every part can be built from races, the
+    starter car's first parts from the first levels; later parts take more of each."""
+    n = level - 1000 if level > 1000 else level
+    ingredient, set_level = ingredients[(n - 1) % len(ingredients)]
+    return ingredient, 1 + set_level // 3
 
 
 def level_rows(level):
@@ -261,16 +284,19 @@ def level_tables():
     race_rows = {k: v for k, v in races['Data'].items() if not k.startswith(prefix)}
     cost_rows = {k: v for k, v in costs['Data'].items() if not k.startswith(prefix)}
     reward_rows = [r for r in rewards['Data'] if r['CampaignID'] != MAIN]
+    ingredients = part_ingredients()
     for level in main_levels():
         bots, map_id, fuel, silver, xp = level_rows(level)
         key = '%d:%d' % (MAIN, level)
         race_rows[key] = {'Botcount': bots, 'Cartype': 1, 'Mapid': map_id}
         cost_rows[key] = {'ID': 5, 'SubID': 0, 'Count': fuel}
+        ingredient, count = level_ingredient(level, ingredients)
         reward_rows.append({'CampaignID': MAIN, 'Level': level, 'Loot': [
-            {'ID': 2, 'SubID': 0, 'Count': silver}, {'ID': 9, 'SubID': 0, 'Count': xp}]})
+            {'ID': 2, 'SubID': 0, 'Count': silver}, {'ID': 9, 'SubID': 0, 'Count': xp},
+            {'ID': 0, 'SubID': ingredient, 'Count': count * (2 if level > 1000 else 1)}]})
     return {'CompaignLevelsStatDatabase': {'Version': LEVEL_TABLES_VERSION, 'Data': race_rows},
             'CompaignReqDatabase': {'Version': LEVEL_TABLES_VERSION, 'Data': cost_rows},
-            'CompaignRewardsDatabase': {'Version': LEVEL_TABLES_VERSION, 'Data': reward_rows}}
+            'CompaignRewardsDatabase': {'Version': REWARDS_VERSION, 'Data': reward_rows}}
 
 
 def write_table(name, table):

@@ -332,19 +332,20 @@ PAGE_BUTTONS = {
     'Home': [('QuickStartButton', 'QuickStartLB', 'Compaingns', 0, (-30, -180), (180, 50), '#EF6C00', 'lb_quickstart', {}),
              # The day's quests and the seven-day gifts, open from the start.
              ('QuestsButton', 'QuestsLB', 'TextQuest', 0, (130, -180), (130, 50), '#5E35B1', 'lb_quests', {})],
+    # The mode tiles are tall enough for a lock description of two lines under their title.
     'Game': [
-        ('Event1Button', 'Event1LB', 'Events', 15, (-130, -180), (120, 50), '#6A1B9A', 'lb_event1',
+        ('Event1Button', 'Event1LB', 'Events', 15, (-130, -171), (120, 70), '#6A1B9A', 'lb_event1',
          {'locationID': 1, 'littleDescTxt': 'Desc'}),
-        ('Event2Button', 'Event2LB', 'Events', 17, (0, -180), (120, 50), '#4A148C', 'lb_event2',
+        ('Event2Button', 'Event2LB', 'Events', 17, (0, -171), (120, 70), '#4A148C', 'lb_event2',
          {'locationID': 2, 'littleDescTxt': 'Desc'}),
-        ('MarathonButton', 'MarathonLB', 'Marathon', 13, (130, -180), (120, 50), '#00838F', 'lb_marathon',
+        ('MarathonButton', 'MarathonLB', 'Marathon', 13, (130, -171), (120, 70), '#00838F', 'lb_marathon',
          {'littleDescTxt': 'Desc', 'timerTxt': 'Timer'}),
     ],
     'PVP': [
-        ('TournamentButton', 'TournamentLB', 'Tournament', 18, (-130, -180), (120, 50), '#AD1457', 'lb_tournament',
+        ('TournamentButton', 'TournamentLB', 'Tournament', 18, (-130, -171), (120, 70), '#AD1457', 'lb_tournament',
          {'titleTxt': 'Label', 'isPVPTab': True}),
-        ('FriendsButton', 'FriendsLB', 'Friends', 12, (0, -180), (120, 50), '#283593', 'lb_friends', {}),
-        ('AutoraceButton', 'AutoraceLB', 'AutoRace', 14, (130, -180), (120, 50), '#2E7D32', 'lb_autorace',
+        ('FriendsButton', 'FriendsLB', 'Friends', 12, (0, -171), (120, 70), '#283593', 'lb_friends', {}),
+        ('AutoraceButton', 'AutoraceLB', 'AutoRace', 14, (130, -171), (120, 70), '#2E7D32', 'lb_autorace',
          {'littleDescTxt': 'Desc', 'timerTxt': 'Timer'}),
     ],
 }
@@ -366,7 +367,12 @@ def mode_button(spec):
     small = w < 200
     # A title the button sets itself is plain text; the others localise their key.
     titled = 'titleTxt' in extra
-    children = [node('Label', [rect((0, 10), (w - 8, 30)),
+    # A tall small button (a mode tile) has its title at the top and keeps the part under it for two
+    # lines of lock description ("Opens at level 40" in every language) or its lock text.
+    described = 'littleDescTxt' in extra
+    tile = small and h >= 70
+    lower = (0, -h // 2 + 2 + (h - 34) // 2)  # the part under a tile's title, 2 from the bottom edge
+    children = [node('Label', [rect((0, h // 2 - 16) if tile else (0, 10), (w - 8, 26 if tile else 30)),
                                text('' if titled else title, 16 if small else 24, 'white', local=not titled, bold=True)])]
     if 'completedPercentTxt' in extra:
         percent = node('Percent', [rect((0, -18), (w - 8, 24)), text('0%', 18, '#FFD54F')])
@@ -374,20 +380,28 @@ def mode_button(spec):
             children.append(node('Descriptions', [rect((0, 0), (w, h))], [percent]))
         else:
             children.append(percent)
-    if 'littleDescTxt' in extra:
-        children.append(node('Desc', [rect((0, -18), (w - 8, 22)), text('', 13 if small else 18, '#E0E0E0')]))
+    if described:
+        children.append(node('Desc', [rect(lower, (w - 8, h - 34)), text('', 13 if small else 18, '#E0E0E0')]))
     if 'timerTxt' in extra:
-        children.append(node('Timer', [rect((0, -18), (w - 8, 22)), text('', 14, '#FFD54F')]))
-    lock = [node('Icon', [rect((6, 0), (18, 22), (0, 0.5), pivot=(0, 0.5)),
-                          image('#FFFFFF', sprite='ui/campaign/lock_small', preserveAspect=True, raycastTarget=False)])]
-    if 'littleDescTxt' in extra:
+        children.append(node('Timer', [rect(lower, (w - 8, h - 34)), text('', 14, '#FFD54F')]))
+    # A tile's lock sits in its upper corner, clear of the lines under its title.
+    icon_rect = rect((3, -3), (14, 18), (0, 1), pivot=(0, 1)) if tile else rect((6, 0), (18, 22), (0, 0.5),
+                                                                                  pivot=(0, 0.5))
+    lock = [node('Icon', [icon_rect, image('#FFFFFF', sprite='ui/campaign/lock_small', preserveAspect=True,
+                                           raycastTarget=False)])]
+    if described:
         # The description already says at which level the mode opens, where the lock's text would go.
         comp['lockTxt'] = ''
     else:
-        lock.append(node('Text', [rect((12, -22), (w - 30, 22)), text('', 14 if small else 18, 'white')]))
+        lock.append(node('Text', [rect((12, lower[1]) if tile else (12, -22), (w - 30, 22)),
+                                  text('', 14 if small else 18, 'white')]))
     children.append(node('Lock', [rect((0, 0), (0, 0), (0, 0), (1, 1)), image([0, 0, 0, 0.45], raycastTarget=False)],
                          lock, active=False))
-    children.append(red_alert())
+    badge = red_alert()
+    if tile:
+        # On a tile the badge sits over the corner, partly outside, clear of the title.
+        badge['components'][0] = rect((-2, -6), (20, 20), (1, 1))
+    children.append(badge)
     return node(name, [rect(pos, size), image(color), {'type': 'Button'}, comp], children)
 
 

@@ -54,14 +54,26 @@ def price_block(name='Price', pos=(0, 34), width=TILE_W - 30, color='#43A047'):
     ])
 
 
-def sub_entries(prefix, sprites):
-    # Six sub-mod entries: a big icon object with its title key; the last two are marked best.
+# The six sub-mod entries of the currency packs (mod 1) and of the other packs (mod 2): title key,
+# picture, size step and whether the entry is marked best. The shop table's rows pick one by
+# their sub-mod.
+PACK_ENTRIES = {
+    1: [('mk_gold_pack_small', 'icons/res/gold', 0, False), ('mk_gold_pack_medium', 'icons/res/gold', 1, False),
+        ('mk_gold_pack_big', 'icons/res/gold', 2, True), ('mk_silver_pack_small', 'icons/res/silver', 0, False),
+        ('mk_silver_pack_medium', 'icons/res/silver', 1, False), ('mk_silver_pack_big', 'icons/res/silver', 2, True)],
+    2: [('mk_pack_fuel', 'icons/res/benzin', 1, False), ('mk_pack_silver', 'icons/res/silver', 1, False),
+        ('mk_pack_gold', 'icons/res/gold', 1, False), ('mk_pack_powder', 'icons/res/powder', 1, False),
+        ('mk_pack_ingredients', 'icons/res/ingredient', 1, False), ('mk_pack_present', 'icons/res/present', 2, True)],
+}
+
+
+def sub_entries(mod, pos=(0, 50)):
+    # A big icon object per entry with its title key.
     entries, objects = [], []
-    for i, sprite in enumerate(sprites, 1):
-        path = 'Entries/Entry%d' % i
-        entries.append({'title': '%s_%d' % (prefix, i), 'bigIcon': path, 'isBest': i >= 5})
-        objects.append(icon('Entry%d' % i, (0, 0), (110 + 6 * i, 110 + 6 * i), sprite, active=False))
-    return entries, node('Entries', [rect((0, 40), (200, 180))], objects)
+    for i, (key, sprite, step, best) in enumerate(PACK_ENTRIES[mod], 1):
+        entries.append({'title': key, 'bigIcon': 'Entries/Entry%d' % i, 'isBest': best})
+        objects.append(icon('Entry%d' % i, (0, 0), (110 + 18 * step, 110 + 18 * step), sprite, active=False))
+    return entries, node('Entries', [rect(pos, (200, 180))], objects)
 
 
 def tile(mod):
@@ -74,7 +86,7 @@ def tile(mod):
         comp['price'] = 'Price'
         children.append(price_block())
     if mod == 1:
-        entries, obj = sub_entries('mk_gold_pack', ['icons/res/gold'] * 6)
+        entries, obj = sub_entries(1)
         comp.update({'itemInfos': entries, 'highlight': 'Highlight', 'x2Block': 'X2', 'crossedBlock': 'Crossed',
                      'crossedCount': 'Crossed/Count', 'plainBlock': 'Plain', 'plainCount': 'Plain/Count',
                      'bestBlock': 'Best'})
@@ -83,18 +95,18 @@ def tile(mod):
             obj,
             node('X2', [rect((-60, -80), (70, 44), (0.5, 1)), image('#E53935', raycastTarget=False)],
                  [node('Label', [fill(), text('x2', 28, 'white', bold=True)])], active=False),
-            node('Crossed', [rect((0, 118), (TILE_W - 20, 40), (0.5, 0))], [
-                node('Count', [fill(), text('0', 30, '#FFEB3B', bold=True)]),
-                node('Line', [rect((0, 0), (120, 4)), image('#E53935', raycastTarget=False)]),
+            # The first purchase's plain amount, struck out above the doubled one it pays.
+            node('Crossed', [rect((0, 150), (TILE_W - 20, 32), (0.5, 0))], [
+                node('Count', [fill(), text('0', 24, '#4E342E', bold=True)]),
+                node('Line', [rect((0, 0), (100, 3)), image('#E53935', raycastTarget=False)]),
             ], active=False),
-            node('Plain', [rect((0, 118), (TILE_W - 20, 40), (0.5, 0))],
+            node('Plain', [rect((0, 108), (TILE_W - 20, 40), (0.5, 0))],
                  [node('Count', [fill(), text('0', 30, 'white', bold=True)])]),
             node('Best', [rect((60, -80), (80, 34), (0.5, 1)), image('#FF6F00', raycastTarget=False)],
                  [node('Label', [fill(), text('mk_best', 18, 'white', local=True, bold=True)])], active=False),
         ]
     elif mod == 2:
-        entries, obj = sub_entries('mk_pack', ['icons/res/benzin', 'icons/res/diesel', 'icons/res/powder',
-                                               'icons/res/ingredient', 'icons/res/present', 'icons/res/carskin'])
+        entries, obj = sub_entries(2, (0, 40))
         comp.update({'itemInfos': entries, 'count': 'Count', 'bestBlock': 'Best', 'simpleBlock': 'Simple'})
         children += [obj, label('Count', '0', (0, 118), (TILE_W - 20, 40), 30, 'white', anchor=(0.5, 0)),
                      node('Best', [rect((60, -80), (80, 34), (0.5, 1)), image('#FF6F00', raycastTarget=False)],
@@ -153,19 +165,23 @@ def tile(mod):
                      label('Count', '', (0, 110), (TILE_W - 10, 36), 24, 'white', anchor=(0.5, 0))]
     elif mod == 11:
         comp.update({'gift9': 'Gift9', 'gift25': 'Gift25'})
+        # The gift's text heads the tile in the title's place, on two lines where it needs them.
         children += [node('Gift9', [rect((0, 20), (180, 220))], [
-                         icon('Icon', (0, 20), (140, 140), 'icons/res/present'),
-                         node('Text', [rect((0, -90), (180, 40)), text('mk_gift_level9', 22, 'white', local=True)])],
+                         icon('Icon', (0, 0), (140, 140), 'icons/res/present'),
+                         node('Text', [rect((0, 138), (TILE_W - 10, 52)), text('mk_gift_level9', 20, 'white', local=True)])],
                           active=False),
                      node('Gift25', [rect((0, 20), (180, 220))], [
-                         icon('Icon', (0, 20), (160, 160), 'icons/res/present', '#FFD54F'),
-                         node('Text', [rect((0, -90), (180, 40)), text('mk_gift_level25', 22, 'white', local=True)])],
+                         icon('Icon', (0, 0), (160, 160), 'icons/res/present', '#FFD54F'),
+                         node('Text', [rect((0, 138), (TILE_W - 10, 52)), text('mk_gift_level25', 20, 'white', local=True)])],
                           active=False)]
     elif mod == 12:
         comp.update({'count': 'Count', 'timer': 'TimerBlock/Timer', 'timerBlock': 'TimerBlock',
                      'buttonText': 'Collect/Label'})
+        # The title keeps clear of the ready badge in the corner.
+        children[1] = label('Title', 'mk_free_chest', (-18, -26), (TILE_W - 46, 40), 18, 'white', local=True,
+                            anchor=(0.5, 1))
         children += [icon('Chest', (0, 50), (150, 150), 'icons/res/chest1'),
-                     label('Count', '(5)', (0, -70), (TILE_W - 10, 30), 24, '#C8E6C9', anchor=(0.5, 1)),
+                     label('Count', '(5)', (0, -66), (TILE_W - 10, 30), 24, '#C8E6C9', anchor=(0.5, 1)),
                      node('TimerBlock', [rect((0, 100), (TILE_W - 20, 30), (0.5, 0))],
                           [node('Timer', [fill(), text('', 22, '#FFD54F')])]),
                      node('Collect', [rect((0, 34), (TILE_W - 30, 54), (0.5, 0)), image('#43A047', raycastTarget=False)],
@@ -221,12 +237,16 @@ def tab_panel(kind, name):
                                 'childForceExpandWidth': False, 'childForceExpandHeight': False,
                                 'padding': [10, 10, 0, 0]},
                                {'type': 'ContentSizeFitter', 'horizontalFit': 'PreferredSize'}])
+    # What an empty tab says instead of showing nothing.
+    empty = node('Empty', [rect((0, 0), (900, 60)), text('shop_tab_empty', 30, '#B0BEC5', 'MiddleCenter', True)],
+                 active=False)
     return node(name + 'Panel', [rect((0, -60), (1240, 420)), {'type': 'Mask', 'showMaskGraphic': False},
                                  image([0, 0, 0, 0.01]),
                                  {'type': 'ScrollRect', 'content': 'Content', 'horizontal': True, 'vertical': False,
                                   'movementType': 'Clamped'},
                                  {'type': 'ShopTabPanel', 'shopTabType': name, 'scrollRect': '.',
-                                  'scrollContainer': 'Content'}], [content], active=False)
+                                  'scrollContainer': 'Content', 'emptyMessage': 'Empty'}], [content, empty],
+                active=False)
 
 
 def shop():
@@ -299,7 +319,9 @@ def banner(mod):
                 label('Title', '', (0, -34), (BANNER_W - 40, 50), 34, '#FFD54F', anchor=(0.5, 1))]
     buy = banner_price('BuyButton', (300, -90))
     if mod == 1:
-        entries, obj = sub_entries('mk_gold_pack', ['icons/res/gold'] * 6)
+        # The yellow of the currency banner takes a dark title.
+        children[1] = label('Title', '', (0, -34), (BANNER_W - 40, 50), 34, '#4E342E', anchor=(0.5, 1))
+        entries, obj = sub_entries(1)
         comp.update({'itemInfo': [{'title': e['title'], 'bigIcon': e['bigIcon']} for e in entries],
                      'x2Block': 'X2', 'discountBlock': 'Discount', 'realBlock': 'Real',
                      'discountPrice': 'Discount/Big/Price', 'crossedPrice': 'Discount/Crossed/Price',
@@ -314,8 +336,7 @@ def banner(mod):
                      node('Real', [rect((40, 10), (300, 60))], [amount_block('Price', (0, 0), 'white')]),
                      buy]
     elif mod == 2:
-        entries, obj = sub_entries('mk_pack', ['icons/res/benzin', 'icons/res/diesel', 'icons/res/powder',
-                                               'icons/res/ingredient', 'icons/res/present', 'icons/res/carskin'])
+        entries, obj = sub_entries(2)
         comp.update({'itemInfo': [{'title': e['title'], 'bigIcon': e['bigIcon']} for e in entries], 'count': 'Count',
                      'buyX5Btn': 'BuyX5Button'})
         obj['components'][0] = rect((-300, 0), (200, 180))

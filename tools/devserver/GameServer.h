@@ -267,6 +267,8 @@ class GameServer {
   Json MarketRow(const std::string& marketId) const;
   /// What an offer gives: its own "Product", else its static row's.
   Json OfferProduct(const Json& offer) const;
+  /// A product with each chest element replaced by what a chest of its kind holds.
+  Json OpenChests(const Json& product) const;
   // The loot search (SearchLoot.cpp): where a resource can be won or bought.
   void InstallSearchLoot();
   Answer SearchLoot(Call& c);

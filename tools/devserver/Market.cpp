@@ -3,7 +3,8 @@
 // "Amount"}, "Product", "End" or "EndDays"}]}}); each
 // player's state of every offer (times taken, first purchase, taken for good, next time) is
 // kept. A purchase is checked against the player's money here, takes the price, grants the
-// offer's contents (its own or its static row's) and answers them with the offer's new state.
+// offer's contents (its own or its static row's, a chest among them opened into what it holds)
+// and answers them with the offer's new state.
 #include <algorithm>
 #include <string>
 
@@ -16,6 +17,8 @@ namespace {
 // The free daily collect offer: five collects, one every four hours unless the market says
 // otherwise.
 constexpr int64_t kCollectMod = 12;
+// The currency packs, whose first purchase pays twice.
+constexpr int64_t kDoubledFirstMod = 1;
 constexpr int64_t kCollectsADay = 5;
 constexpr int64_t kCollectPauseSeconds = 4 * 3600;
 constexpr int64_t kDay = 86400;
@@ -95,6 +98,31 @@ Json GameServer::OfferProduct(const Json& offer) const {
   return MarketRow(offer.value("MarketID", "")).value("Product", Json::array());
 }
 
+// A chest the market sells is opened on the spot: its element gives way to what a chest of that
+// kind holds (the market's "ChestContents" by kind), as many times as it counts, so that the
+// answer pays the contents. A kind without contents stays as it is.
+Json GameServer::OpenChests(const Json& product) const {
+  if (!product.is_array()) return product;
+  const Json contents = settings.value("Market", Json::object()).value("ChestContents", Json::object());
+  Json out = Json::array();
+  for (const Json& el : product) {
+    const std::string kind = std::to_string(IntOf(el, "ID", -1));
+    const Json& inside = contents.is_object() && contents.contains(kind) ? contents[kind] : Json();
+    if (!el.is_object() || !inside.is_array()) {
+      out.push_back(el);
+      continue;
+    }
+    const int64_t chests = std::max<int64_t>(0, IntOf(el, "Count"));
+    for (const Json& item : inside)
+      if (item.is_object()) {
+        Json e = item;
+        e["Count"] = IntOf(item, "Count") * chests;
+        out.push_back(std::move(e));
+      }
+  }
+  return out;
+}
+
 // A timed offer ends at its "End" time, or at the start of the day "EndDays" days after today.
 int64_t GameServer::OfferEnd(const Json& offer) const {
   if (offer.contains("EndDays")) return (Now() / kDay + std::max<int64_t>(0, IntOf(offer, "EndDays"))) * kDay;
@@ -158,19 +186,21 @@ Answer GameServer::MarketListBuy(Call& c) {
   }
 
   const Json row = MarketRow(id);
-  const Json product = OfferProduct(stored);
+  const Json options = row.value("Options", Json::object());
+  const Json product = OpenChests(OfferProduct(stored));
+  // A currency pack's first purchase pays twice, as its tile and banner promise.
+  const int64_t times = units + (IntOf(options, "ModID") == kDoubledFirstMod && count == 0 ? 1 : 0);
   Json loot = Json::array();
   if (product.is_array())
     for (const Json& el : product)
       if (el.is_object()) {
         Json e = el;
-        e["Count"] = IntOf(el, "Count") * units;
+        e["Count"] = IntOf(el, "Count") * times;
         loot.push_back(std::move(e));
       }
-  ApplyLoot(c.aid, product, static_cast<int>(units));
+  ApplyLoot(c.aid, product, static_cast<int>(times));
   CheckLevelUp(c.aid);
 
-  const Json options = row.value("Options", Json::object());
   count += units;
   disabled = IntOf(options, "IsOneTime") == 1 ? 1 : 0;
   next = 0;

@@ -266,6 +266,10 @@ void UpgradePanelBase::OfferSilver(int32_t price, const std::string& eventName) 
                        "); the menu has no big offer popup");
     return;
   }
+  engine::Ref<UpgradePanelBase> self(this);
+  info->onBuyCallback = [self] {
+    if (auto* panel = self.Get()) panel->SilverBuyedCallback();
+  };
   ui->OpenWindow(Menu::ViewType::PopupShopBigBunner, info, nullptr);
 }
 

@@ -94,6 +94,8 @@ class UpgradePanelBase : public engine::Component {
   void Configure(const engine::Json& values) override;
   virtual void Init(CarUpgrade* carUpgrade, DataManager* dataManager);
   virtual void UpdatePanel() = 0;
+  /// After silver was bought from the offer a shortage opened: the panel shows the new state.
+  void SilverBuyedCallback() { UpdatePanel(); }
   /// Ignored while busy; hides the panel, shows the car, and refreshes the block after an upgrade.
   virtual void Close();
   bool IsLock() const { return isLock; }
@@ -121,7 +123,8 @@ class UpgradePanelBase : public engine::Component {
   virtual void OnClosed() {}
   virtual void UpgradeClick() = 0;
   void SetActive(const engine::Ref<engine::GameObject>& obj, bool on);
-  /// Opens the big offer popup for silver (logged until the shop's popup exists).
+  /// Opens the big offer popup for silver (logged until the shop's popup exists); a purchase
+  /// made there refreshes the panel.
   void OfferSilver(int32_t price, const std::string& eventName);
   /// Keeps the car's upgrade state before the local change of an upgrade.
   void KeepCarState();
@@ -173,7 +176,6 @@ class LevelUpPanel : public UpgradePanelBase {
   void UpdatePrice();
   void LevelUpClick();
   void LevelUpResult(IData* model);
-  void SilverBuyedCallback() { UpdatePanel(); }
 
   int32_t SilverPrice() const { return silverPrice; }
   int32_t MaxLevel() const { return maxLevel; }
@@ -212,7 +214,6 @@ class StarsUpPanel : public UpgradePanelBase {
   void UpdatePanel() override;
   void StarsUpClick();
   void StarsUpResult(IData* model);
-  void SilverBuyedCallback() { UpdatePanel(); }
   int32_t SilverPrice() const { return silverPrice; }
   float Gain() const { return gain_; }
 
@@ -248,7 +249,6 @@ class SetUpPanel : public UpgradePanelBase {
   void UpdatePartComponents();
   /// set < 9 and every missing part can be built together from the held ingredients.
   bool IsAllPartsCrafted() const;
-  void SilverBuyedCallback() { UpdatePanel(); }
   int32_t SilverPrice() const { return silverPrice; }
 
  protected:

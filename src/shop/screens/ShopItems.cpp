@@ -304,15 +304,18 @@ void OneModBigItem::Redraw() {
     Logger::LogError("Error in DB. OneModItem loot error!");
     return;
   }
+  // The first purchase pays twice: the tile then shows the doubled amount the player gets, with
+  // the plain amount struck out beside it, as the banner does.
   const bool doubled = shopProduct->serverOptions.wasFirstBuy == 0;
+  const int32_t gets = doubled ? AddCount(first->elCount, first->elCount) : first->elCount;
   Show(highlight, doubled);
   Show(x2Block, doubled);
   Show(crossedBlock, doubled);
-  Show(plainBlock, !doubled);
+  Show(plainBlock, true);
   Show(bestBlock, !doubled && entry && entry->isBest);
-  Write(crossedCount, ShortCount(AddCount(first->elCount, first->elCount)));
-  Write(plainCount, ShortCount(first->elCount));
-  Write(count, ShortCount(first->elCount));
+  Write(crossedCount, ShortCount(first->elCount));
+  Write(plainCount, ShortCount(gets));
+  Write(count, ShortCount(gets));
 }
 
 void TwoModBigItem::Configure(const engine::Json& v) {
@@ -480,7 +483,11 @@ void NineModBigItem::SetActive(bool active) { ShopItemBase::SetActive(active && 
 void TenModBigItem::SetDataItem(std::shared_ptr<ShopProduct> offer) {
   ShopItemBase::SetDataItem(std::move(offer));
   if (!shopProduct) return;
-  if (CarInfo* car = CarAt(shopProduct->proposal.staticOptions.subModID)) SetSprite(carIcon, car->DefaultIcon());
+  // The car's name heads the tile, as it does on the other car offers.
+  if (CarInfo* car = CarAt(shopProduct->proposal.staticOptions.subModID)) {
+    SetSprite(carIcon, car->DefaultIcon());
+    Write(title, car->carNameUser);
+  }
   Write(count, std::to_string(shopProduct->amount));
 }
 
@@ -566,6 +573,8 @@ void SmallItem::SetDataItem(std::shared_ptr<ShopProduct> offer) {
   const LootElement* first = FirstElement(*shopProduct);
   Show(greenAlert, false);
   if (!first) return;
+  // The tier plate belongs to ingredients; a car's shards have none.
+  if (auto* plate = tierPlate.Get()) plate->GetGameObject()->SetActive(first->resType == ResType::Ingredient);
   if (first->resType == ResType::Shard) {
     if (CarInfo* car = CarAt(first->elId)) {
       Write(title, car->carNameUser);

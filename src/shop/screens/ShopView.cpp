@@ -86,6 +86,7 @@ const Menu::WidgetTable ShopTabPanel::kWidgets{
     {
         {"scrollRect", &ShopTabPanel::scrollRect},
         {"scrollContainer", &ShopTabPanel::scrollContainer, "", Menu::WidgetFlags::Required},
+        {"emptyMessage", &ShopTabPanel::emptyMessage},
     }};
 
 void ShopTabPanel::Configure(const engine::Json& v) {
@@ -160,6 +161,20 @@ void ShopTabPanel::UpdateTabData() {
   if (auto* mover = tabsMover.Get()) mover->SetAlertStatus({{static_cast<int>(shopTabType), GetRedAlert()}});
 }
 
+void ShopTabPanel::LateUpdate() { RefreshEmptyMessage(); }
+
+void ShopTabPanel::RefreshEmptyMessage() {
+  auto* message = emptyMessage.Get();
+  if (!message) return;
+  bool empty = true;
+  for (auto* t : Items())
+    if (t->GetGameObject()->ActiveSelf()) {
+      empty = false;
+      break;
+    }
+  if (message->ActiveSelf() != empty) message->SetActive(empty);
+}
+
 void ShopTabPanel::ActivateTab(bool isScrollDown) {
   if (auto* c = scrollContainer.Get()) {
     auto& t = c->GetTransform();
@@ -167,6 +182,7 @@ void ShopTabPanel::ActivateTab(bool isScrollDown) {
     t.SetLocalPosition({p.x, 0, 0});
   }
   GetGameObject()->SetActive(true);
+  RefreshEmptyMessage();
   if (isScrollDown)
     if (auto* s = scrollRect.Get()) s->SetNormalizedPosition({0, 0});
 }

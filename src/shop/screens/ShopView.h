@@ -35,8 +35,12 @@ class ShopView;
 /// One tab's page: its scroll view and the tiles it built, position i showing offer i.
 class ShopTabPanel : public engine::Component {
  public:
-  /// Authored: "shopTabType" (name or number), "scrollRect", "scrollContainer" (paths).
+  /// Authored: "shopTabType" (name or number), "scrollRect", "scrollContainer", "emptyMessage"
+  /// (paths; the message is optional and says that the tab has nothing on offer).
   void Configure(const engine::Json& values) override;
+  /// Shows the empty-tab message exactly while the page shows no tile (tiles of timed offers
+  /// hide themselves as their time runs out).
+  void LateUpdate() override;
   void Init(ShopView* shop, Menu::Shop::TabsMover* mover, DataManager* data);
   /// Rebuilds the tiles from the market's data of this tab and reports the badge count.
   void UpdateTabData();
@@ -54,9 +58,10 @@ class ShopTabPanel : public engine::Component {
   std::vector<Menu::Shop::ShopItemBase*> Items() const;
 
  private:
+  void RefreshEmptyMessage();
   Menu::ShopTabType shopTabType = Menu::ShopTabType::Daily;
   engine::Ref<engine::ScrollRect> scrollRect;
-  engine::Ref<engine::GameObject> scrollContainer;
+  engine::Ref<engine::GameObject> scrollContainer, emptyMessage;
   std::vector<engine::Ref<Menu::Shop::ShopItemBase>> shopItems;
   const Menu::Shop::TabData* currentTabData = nullptr;
   engine::Ref<ShopView> shopView;

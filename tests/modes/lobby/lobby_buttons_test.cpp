@@ -336,3 +336,58 @@ TEST_F(LobbyButtonsTest, LockedAndUnlockedOnScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The laid-out lines of a label, run together without their blanks: what the player reads.
+std::string Shown(engine::Text& t) {
+  std::string out;
+  for (const auto& p : t.Layout())
+    for (char ch : p.text)
+      if (ch != ' ') out += ch;
+  return out;
+}
+
+std::string WithoutBlanks(std::string s) {
+  std::erase(s, ' ');
+  return s;
+}
+
+}  // namespace
+
+// A locked mode tile's description says in the player's language at which level the mode opens,
+// and the tile shows it whole, its level too, in every shipped language.
+TEST_F(LobbyButtonsTest, LockDescriptionsShowWholeWithTheirLevelInEveryLanguage) {
+  using Lang = Localizer::Lang;
+  Load();
+  const auto keep = Localizer::currentLanguageType;
+  struct Tile {
+    const char* path;
+    Menu::Lobby::LobbyTabType page;
+    int level;
+  } tiles[] = {{"Pages/Game/Event1Button/Desc", LobbyTabType::Game, 40},
+               {"Pages/Game/Event2Button/Desc", LobbyTabType::Game, 50},
+               {"Pages/Game/MarathonButton/Desc", LobbyTabType::Game, 20},
+               {"Pages/PVP/AutoraceButton/Desc", LobbyTabType::PVP, 30}};
+  for (Lang lang : {Lang::EN, Lang::RU, Lang::GR, Lang::DE, Lang::FR, Lang::BR, Lang::IT, Lang::ES, Lang::PL}) {
+    Localizer::currentLanguageType = lang;
+    for (const auto& tile : tiles) {
+      SCOPED_TRACE(std::string(tile.path) + " in language " + std::to_string(static_cast<int>(lang)));
+      if (lobby->IsOpened()) ui->CloseWindow(Menu::ViewType::Lobby, false);
+      Frames(20);
+      ui->OpenWindow(Menu::ViewType::Lobby, std::make_shared<LobbyOpen>(tile.page));
+      Frames(3);
+      auto* t = lobby->GetTransform().Find(tile.path);
+      ASSERT_NE(t, nullptr);
+      auto* text = t->GetGameObject()->GetComponent<engine::Text>();
+      ASSERT_NE(text, nullptr);
+      const std::string desc = text->GetText();
+      EXPECT_NE(desc.find(std::to_string(tile.level)), std::string::npos) << desc;
+      EXPECT_EQ(Shown(*text), WithoutBlanks(desc)) << "cut on the tile";
+    }
+  }
+  Localizer::currentLanguageType = Lang::PL;
+  Reopen();
+  EXPECT_EQ(Text("Pages/Game/MarathonButton/Desc"), "Maraton od poziomu 20");
+  Localizer::currentLanguageType = keep;
+}

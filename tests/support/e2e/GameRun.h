@@ -137,13 +137,17 @@ std::filesystem::path WriteConfig(const std::filesystem::path& dir, const engine
   "tap Lobby/RaceButton\n" RACING_LINEUP_RACE
 
 /// From the lobby: the garage, car 1's tile (once the garage has revealed its tiles and takes taps),
-/// the workspace's skins item.
+/// which opens the workspace on it.
+#define RACING_LOBBY_TO_CAR1                            \
+  "waittappable Lobby/GarageButton 30\n"                \
+  "tap Lobby/GarageButton\n"                            \
+  "waittappable Garage/Cars/Viewport/Content/Car1 10\n" \
+  "wait 1\n"                                            \
+  "tap Garage/Cars/Viewport/Content/Car1\n"
+
+/// From the lobby: car 1's workspace, its skins item.
 #define RACING_LOBBY_TO_SKINS                              \
-  "waittappable Lobby/GarageButton 30\n"                   \
-  "tap Lobby/GarageButton\n"                               \
-  "waittappable Garage/Cars/Viewport/Content/Car1 10\n"    \
-  "wait 1\n"                                               \
-  "tap Garage/Cars/Viewport/Content/Car1\n"                \
+  RACING_LOBBY_TO_CAR1                                     \
   "waittappable Workspace/UI/TopRightPanel/SkinsItem 10\n" \
   "tap Workspace/UI/TopRightPanel/SkinsItem\n"
 
