@@ -134,7 +134,11 @@ void SkiperStageStep::OnFirstActive() { Advance(stageNum); }
 void PointerOnView::Configure(const engine::Json& v) {
   std::vector<std::string> names;
   std::string one;
-  engine::json::Reader(v, "Menu::Tutorial::PointerOnView").Read("views", names).Read("view", one);
+  targets_.clear();
+  engine::json::Reader(v, "Menu::Tutorial::PointerOnView")
+      .Read("views", names)
+      .Read("view", one)
+      .Read("targets", targets_);
   if (names.empty() && !one.empty()) names.push_back(one);
   screens_.clear();
   for (const std::string& name : names) {
@@ -182,6 +186,14 @@ int PointerOnView::ShownArrow() const {
     if (s.race ? IsRaceOnDisplay() : s.view && IsOnDisplay(*s.view)) return static_cast<int>(i);
   }
   return -1;
+}
+
+std::string PointerOnView::PointedObject() const {
+  // The arrow drawn now: the child that the last update left active.
+  auto& t = GetTransform();
+  for (int i = 0; i < t.ChildCount() && i < static_cast<int>(targets_.size()); ++i)
+    if (t.GetChild(i)->GetGameObject()->ActiveInHierarchy()) return targets_[static_cast<size_t>(i)];
+  return {};
 }
 
 void PointerOnView::Update() {

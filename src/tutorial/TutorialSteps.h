@@ -117,10 +117,12 @@ namespace Menu::Tutorial {
 /// shown a button that is not there (the tutorial's template puts, on the other screens of its
 /// road, an arrow at the way back). "Race" names a running race (no menu on screen). Nothing
 /// shows while the step the pointer belongs to is not the tutorial's current one.
-/// Authored: {"views": [Menu::ViewType names or "Race"]} ({"view": name} for one arrow).
-class PointerOnView : public engine::Component {
+/// Authored: {"views": [Menu::ViewType names or "Race"], "targets": [the path of the object each
+/// arrow points at, "" for a caption]} ({"view": name} for one arrow).
+class PointerOnView : public TPointer {
  public:
   void Configure(const engine::Json& values) override;
+  std::string PointedObject() const override;
   /// Whether that screen is the one on display.
   static bool IsOnDisplay(Menu::ViewType view);
   /// Whether a race is on screen (the race scene, no menu).
@@ -139,6 +141,7 @@ class PointerOnView : public engine::Component {
   };
   bool StepIsCurrent() const;
   std::vector<Screen> screens_;
+  std::vector<std::string> targets_;
   engine::Ref<TStep> step_;
 };
 

@@ -983,14 +983,16 @@ TEST_F(DevServerTest, SkinsAreOwnedBeforeTheyAreWornAndShardsOpenACar) {
     return PostJson("/user/car/setskin",
                     {{"CarID", std::to_string(car), "", ""}, {"SkinUqID", std::to_string(number), "", ""}}, &s);
   };
-  EXPECT_EQ(PostJson("/userdata/resources", {}, &s)["Resources"]["AvailableSkins"], Json::object());
+  // A new player owns car 1's first skin (unique id 1, the one the first-run tutorial shows).
+  EXPECT_EQ(PostJson("/userdata/resources", {}, &s)["Resources"]["AvailableSkins"], Json({{"1", {1}}}));
+  EXPECT_EQ(skin(1, 1)["Car"], Json({{"ID", 1}, {"SkinUqID", 1}}));
   EXPECT_EQ(skin(1, 2)["error"], "skin is not owned");
   EXPECT_EQ(ControlAnswer({{"skins", {{"aid", s.aid}, {"skins", {999999}}}}}, 400)["error"], "skins: no skin 999999");
   Control({{"skins", {{"aid", s.aid}, {"skins", {102, 201}}}}});
-  EXPECT_EQ(PostJson("/userdata/resources", {}, &s)["Resources"]["AvailableSkins"], Json({{"1", {102}}, {"2", {201}}}));
+  EXPECT_EQ(PostJson("/userdata/resources", {}, &s)["Resources"]["AvailableSkins"],
+            Json({{"1", {1, 102}}, {"2", {201}}}));
   EXPECT_EQ(skin(1, 2)["Car"], Json({{"ID", 1}, {"SkinUqID", 2}}));
   EXPECT_EQ(skin(1, 0)["Car"], Json({{"ID", 1}, {"SkinUqID", 0}}));
-  EXPECT_EQ(skin(1, 1)["error"], "skin is not owned");
 
   // Car 4 opens at 2 stars: the shards of stars 0 and 1 of the price table (10 + 20).
   auto starsUp = [&] { return PostJson("/user/car/starsup", {{"CarID", "4", "", ""}}, &s); };
