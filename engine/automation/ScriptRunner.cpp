@@ -101,7 +101,7 @@ constexpr Shape kShapes[] = {
     {"wait", 1, 1},       {"waitframes", 1, 1}, {"waitactive", 1, 2}, {"waittappable", 1, 2}, {"tap", 1, 1},
     {"tapif", 1, 2},      {"press", 1, 1},      {"release", 1, 1},    {"key", 1, 1},          {"hold", 2, 2},
     {"screenshot", 1, 1}, {"state", 1, 1},      {"expect", 2, 1000},  {"quit", 0, 1},         {"type", 2, 2},
-    {"waitstate", 2, 3},  {"autotap", 1, 1},
+    {"waitstate", 2, 3},  {"autotap", 1, 1},    {"follow", 2, 3},
 };
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
@@ -200,7 +200,7 @@ bool ScriptRunner::Load(const std::string& text, std::string& error) {
     if ((c.verb == "waitactive" || c.verb == "waittappable" || c.verb == "tapif") && c.args.size() == 2 &&
         !ParseNumber(c.args[1], num))
       return fail("'" + c.args[1] + "' is not a number");
-    if (c.verb == "waitstate" && c.args.size() == 3 && !ParseNumber(c.args[2], num))
+    if ((c.verb == "waitstate" || c.verb == "follow") && c.args.size() == 3 && !ParseNumber(c.args[2], num))
       return fail("'" + c.args[2] + "' is not a number");
     if (c.verb == "hold" && !ParseNumber(c.args[1], num)) return fail("'" + c.args[1] + "' is not a number");
     if ((c.verb == "press" || c.verb == "release" || c.verb == "key" || c.verb == "hold") && !ParseKey(c.args[0], key))
@@ -326,6 +326,24 @@ bool ScriptRunner::Step(Command& c) {
     if (Time::RealtimeSinceStartup() - startTime_ >= limit)
       Fail(c, "waitstate " + c.args[0] + ": expected " + Quote(c.args[1]) + ", found " + Quote(found) + " after " +
                   std::to_string(limit) + " s");
+    return false;
+  }
+  if (verb == "follow") {
+    double limit = 30;
+    if (c.args.size() == 3) ParseNumber(c.args[2], limit);
+    const std::string found = StateValue(c.args[0]);
+    if (found == c.args[1]) return true;
+    const double now = Time::RealtimeSinceStartup();
+    if (now - startTime_ >= limit) {
+      Fail(c, "follow " + c.args[0] + ": never read " + Quote(c.args[1]) + ", the last was " + Quote(found) +
+                  " after " + std::to_string(limit) + " s");
+      return false;
+    }
+    // A pause after each tap gives the next screen time to open and its pointer to move.
+    constexpr double kPause = 0.5;
+    if (lastFollowTap_ >= 0 && now - lastFollowTap_ < kPause) return false;
+    GameObject* g = found.empty() ? nullptr : FindByPath(found);
+    if (g && g->ActiveInHierarchy() && Unreachable(*g).empty() && TapObject(*g).empty()) lastFollowTap_ = now;
     return false;
   }
   if (verb == "tapif") {

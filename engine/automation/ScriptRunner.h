@@ -26,6 +26,10 @@
 //   autotap Story/Window/Next       from now on, whenever that object is tappable, tap it (at
 //                                   most every 0.25 s), as a player taps through what pops up;
 //                                   "autotap off" ends every such standing tap
+//   follow tutorial.arrow Lobby/Go 30  taps the object whose path that value of the --state
+//                                   report names, whenever it names one that is tappable (at
+//                                   most every 0.5 s), until the value reads as given; fails
+//                                   after the limit (a player following a guide's pointer)
 //   waitstate tutorial.step 3 20    until that value of the --state report (a provider's key, then
 //                                   keys inside it, joined by ".") reads so; a text is compared
 //                                   as it is, anything else as JSON; fails after the limit
@@ -91,6 +95,7 @@ class ScriptRunner : public Subsystem {
   bool done_ = false;
   std::string failure_;
   int nextPointer_ = 900;
+  double lastFollowTap_ = -1;
   struct AutoTap {
     std::string path;
     double lastTap = -1;

@@ -130,6 +130,40 @@ TEST_F(Scripts, WaitStateFailsAtItsLimitSayingWhatItFound) {
   StateReport::Remove("tour");
 }
 
+// follow taps whatever the report names, screen after screen, until it names what was asked.
+TEST_F(Scripts, FollowTapsWhatTheReportNamesUntilItReadsAsAsked) {
+  Canvas* road = uitest::MakeCanvas("Road", "Default", 10);
+  Button* first = uitest::MakeButton(&road->GetTransform(), "First", {-60, 0}, {50, 40});
+  Button* second = uitest::MakeButton(&road->GetTransform(), "Second", {60, 0}, {50, 40});
+  second->GetGameObject()->SetActive(false);
+  int taps = 0;
+  first->onClick.Add([&] {
+    ++taps;
+    first->GetGameObject()->SetActive(false);
+    second->GetGameObject()->SetActive(true);
+  });
+  second->onClick.Add([&] {
+    ++taps;
+    second->GetGameObject()->SetActive(false);
+  });
+  StateReport::Set("guide", [&] {
+    const char* at = first->GetGameObject()->ActiveSelf()    ? "Road/First"
+                     : second->GetGameObject()->ActiveSelf() ? "Road/Second"
+                                                              : "";
+    return Json{{"arrow", at}};
+  });
+  EXPECT_EQ(Run("follow guide.arrow \"\" 5\n"), 0) << printed;
+  EXPECT_EQ(taps, 2);
+  StateReport::Remove("guide");
+}
+
+TEST_F(Scripts, FollowFailsAtItsLimitWithTheLastValue) {
+  StateReport::Set("guide", [] { return Json{{"arrow", "Canvas/Nowhere"}}; });
+  EXPECT_EQ(Run("follow guide.arrow Canvas/Panel/OkButton 0.3\n"), 1);
+  EXPECT_NE(printed.find("the last was \"Canvas/Nowhere\""), std::string::npos) << printed;
+  StateReport::Remove("guide");
+}
+
 // A standing tap goes through whatever pops up while the script waits for something else, and
 // ends with "autotap off".
 TEST_F(Scripts, AutoTapTapsThroughPopUpsUntilItIsTurnedOff) {
