@@ -4,7 +4,9 @@
 
 #include "core/GameCore.h"
 #include "core/Logger.h"
+#include "core/FaderScreen.h"
 #include "core/ScreenLoader.h"
+#include "core/SplashScreen.h"
 #include "data/CarType.h"
 #include "data/Loot.h"
 #include "engine/core/Hook.h"
@@ -38,6 +40,16 @@ bool IsViewOpen(Menu::ViewType type) {
   auto* ui = UIManager::Instance();
   auto* view = ui ? ui->GetViewController(type) : nullptr;
   return view && view->IsOpened();
+}
+
+/// Whether a loading screen (the start splash, the one after a race, the fader) stands over the scene.
+bool IsLoadingScreenShown() {
+  auto* sl = ScreenLoader::Instance();
+  if (!sl) return false;
+  const engine::Component* screens[] = {sl->StartScreen(), sl->FromGameplayScreen(), sl->FaderBar()};
+  for (const engine::Component* screen : screens)
+    if (screen && screen->GetGameObject()->ActiveInHierarchy()) return true;
+  return false;
 }
 
 void OpenCampaignUnlessOpen() {
@@ -180,7 +192,8 @@ bool PointerOnView::StepIsCurrent() const {
 }
 
 int PointerOnView::ShownArrow() const {
-  if (!StepIsCurrent()) return -1;
+  // Nothing points at a screen that the loading screen still hides.
+  if (!StepIsCurrent() || IsLoadingScreenShown()) return -1;
   for (size_t i = 0; i < screens_.size(); ++i) {
     const Screen& s = screens_[i];
     if (s.race ? IsRaceOnDisplay() : s.view && IsOnDisplay(*s.view)) return static_cast<int>(i);
@@ -189,12 +202,14 @@ int PointerOnView::ShownArrow() const {
 }
 
 std::string PointerOnView::PointedObject() const {
-  // The arrow drawn now: the child that the last update left active.
-  auto& t = GetTransform();
-  for (int i = 0; i < t.ChildCount() && i < static_cast<int>(targets_.size()); ++i)
-    if (t.GetChild(i)->GetGameObject()->ActiveInHierarchy()) return targets_[static_cast<size_t>(i)];
-  return {};
+  if (!GetGameObject()->ActiveInHierarchy()) return {};
+  const int shown = ShownArrow();
+  return shown >= 0 && shown < static_cast<int>(targets_.size()) ? targets_[static_cast<size_t>(shown)] : std::string();
 }
+
+// The arrows are set as soon as the pointer shows, so that no frame draws the authored ones all
+// at once, and again every frame as the screens change.
+void PointerOnView::OnEnable() { Update(); }
 
 void PointerOnView::Update() {
   auto& t = GetTransform();

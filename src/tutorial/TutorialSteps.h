@@ -116,7 +116,8 @@ namespace Menu::Tutorial {
 /// the screen on display shows and the others hide, so that a player who wanders off is not
 /// shown a button that is not there (the tutorial's template puts, on the other screens of its
 /// road, an arrow at the way back). "Race" names a running race (no menu on screen). Nothing
-/// shows while the step the pointer belongs to is not the tutorial's current one.
+/// shows while the step the pointer belongs to is not the tutorial's current one, nor while the
+/// loading screen stands over the scene.
 /// Authored: {"views": [Menu::ViewType names or "Race"], "targets": [the path of the object each
 /// arrow points at, "" for a caption]} ({"view": name} for one arrow).
 class PointerOnView : public TPointer {
@@ -132,6 +133,7 @@ class PointerOnView : public TPointer {
 
  protected:
   void Awake() override;
+  void OnEnable() override;
   void Update() override;
 
  private:

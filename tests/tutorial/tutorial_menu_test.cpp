@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/GameCore.h"
+#include "core/FaderScreen.h"
+#include "core/ScreenLoader.h"
+#include "core/SplashScreen.h"
 #include "core/TutorialBase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
@@ -115,6 +118,21 @@ TEST_F(TutorialMenu, APointerShowsItsArrowOverItsScreenAndTheWayBackElsewhere) {
     EXPECT_EQ(shown(), c.arrow);
     EXPECT_EQ(arrows->ShownArrow() >= 0, *c.arrow != 0);
     EXPECT_EQ(arrows->PointedObject(), c.target);
+  }
+  // While the loading screen stands over the menu, no arrow points at what it hides.
+  engine::Templates::SetAssetsRoot(RACING_ASSETS_DIR);
+  engine::GameObject* splash = engine::Templates::Instantiate("loader/ScreenLoader");
+  auto* loader = splash ? splash->GetComponentInChildren<ScreenLoader>(true) : nullptr;
+  ASSERT_NE(loader, nullptr);
+  for (engine::Component* screen : std::initializer_list<engine::Component*>{
+           loader->StartScreen(), loader->FromGameplayScreen(), loader->FaderBar()}) {
+    ASSERT_NE(screen, nullptr);
+    for (bool up : {true, false}) {
+      screen->GetGameObject()->SetActive(up);
+      Frames(1);
+      EXPECT_EQ(shown(), up ? "" : "Arrow") << screen->GetGameObject()->Name();
+      EXPECT_EQ(arrows->PointedObject(), up ? "" : "Compaingns/ContinueButton");
+    }
   }
 }
 
