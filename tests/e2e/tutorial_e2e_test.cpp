@@ -127,6 +127,42 @@ TEST(TutorialE2E, LeavingTheFirstRaceFromItsLineUpShowsNoPlaceAndTheRoadGoesOn) 
   EXPECT_EQ(run.state["tutorial"]["saved"], 1);
 }
 
+// A returning player whose story is not over, playing in German: no tutorial arrow anywhere, the
+// story's first episode over the lobby in German, and a campaign race there and back.
+TEST(TutorialE2E, AReturningPlayerMeetsTheStoryInGermanAndNoTutorial) {
+  fs::path dir = DevServerProcess::MakeTempDir();
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  PlayerPreset player;
+  player.storyDone = false;
+  player.language = 5;  // German
+  ASSERT_TRUE(MakePlayer(server, dir, player));
+  const std::string body = "Story(Clone)/Window/Body";
+  GameRun run = RunGame(server, dir,
+                        "waitactive " + body + " 30\n"
+                        "waitframes 40\n"
+                        "expect text " + body + "/Bubble/Tap \"Tippen zum Fortfahren\"\n"
+                        "waitstate tutorial.arrowTarget (none) 0\n"
+                        "screenshot " + (dir / "story.png").string() + "\n"
+                        "autotap Story(Clone)/Window/ClickZone\n"
+                        "waittappable Lobby/RaceButton 30\n"
+                        "screenshot " + (dir / "lobby.png").string() + "\n" RACING_LOBBY_RACE RACING_BACK_TO_LOBBY
+                        "wait 3\n"
+                        "waittappable Lobby/RaceButton 30\n"
+                        "screenshot " + (dir / "back.png").string() + "\n",
+                        6000, 0.05, "de_DE.UTF-8");
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_FALSE(run.state.contains("tutorial")) << "no first-run tutorial for a returning player";
+  EXPECT_EQ(run.state["story"]["present"], true);
+  EXPECT_GE(run.state["story"]["episodeStage"].get<int>(), 2) << run.state["story"].dump();
+  EXPECT_EQ(run.state["lastRace"]["mode"], "Campaign");
+  // The line as the player saw it: the bubble between the two speakers.
+  Screenshot shot;
+  ASSERT_TRUE(shot.Read(dir / "story.png"));
+  auto bubble = shot.At(400, 620);
+  EXPECT_TRUE(bubble[0] > 200 && bubble[1] > 200 && bubble[2] > 190) << bubble[0] << "," << bubble[1] << "," << bubble[2];
+}
+
 /// The tutorial's arrow: bright yellow to orange, nothing blue in it.
 bool IsPointer(const std::array<int, 3>& c) { return c[0] > 220 && c[1] > 150 && c[2] < 150 && c[0] - c[2] > 100; }
 
