@@ -305,9 +305,14 @@ bool ScriptRunner::Step(Command& c) {
     ParseNumber(c.args[0], num);
     return Time::FrameCount() - startFrame_ >= static_cast<int64_t>(num);
   }
+  // A command's time limit: its argument at that place, or the default.
+  auto limitAt = [&c](size_t index, double fallback) {
+    double limit = fallback;
+    if (c.args.size() > index) ParseNumber(c.args[index], limit);
+    return limit;
+  };
   if (verb == "waitactive" || verb == "waittappable") {
-    double limit = 10;
-    if (c.args.size() == 2) ParseNumber(c.args[1], limit);
+    const double limit = limitAt(1, 10);
     GameObject* g = FindByPath(c.args[0]);
     std::string why = !g ? "not found" : !g->ActiveInHierarchy() ? "still inactive" : "";
     if (why.empty() && verb == "waittappable") why = Unreachable(*g);
@@ -319,8 +324,7 @@ bool ScriptRunner::Step(Command& c) {
     return false;
   }
   if (verb == "waitstate") {
-    double limit = 10;
-    if (c.args.size() == 3) ParseNumber(c.args[2], limit);
+    const double limit = limitAt(2, 10);
     const std::string found = StateValue(c.args[0]);
     if (found == c.args[1]) return true;
     if (Time::RealtimeSinceStartup() - startTime_ >= limit)
@@ -329,8 +333,7 @@ bool ScriptRunner::Step(Command& c) {
     return false;
   }
   if (verb == "follow") {
-    double limit = 30;
-    if (c.args.size() == 3) ParseNumber(c.args[2], limit);
+    const double limit = limitAt(2, 30);
     const std::string found = StateValue(c.args[0]);
     if (found == c.args[1]) return true;
     const double now = Time::RealtimeSinceStartup();
@@ -349,8 +352,7 @@ bool ScriptRunner::Step(Command& c) {
   if (verb == "tapif") {
     // A screen that only some runs reach (a result that depends on the race): tapped when it
     // comes within the limit, passed over otherwise.
-    double limit = 5;
-    if (c.args.size() == 2) ParseNumber(c.args[1], limit);
+    const double limit = limitAt(1, 5);
     GameObject* g = FindByPath(c.args[0]);
     const bool ready = g && g->ActiveInHierarchy() && Unreachable(*g).empty();
     if (!ready) return Time::RealtimeSinceStartup() - startTime_ >= limit;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -188,7 +189,10 @@ class WholeRoad : public ::testing::Test {
   /// One start of the game with frames of 0.05 s; the story's lines are tapped through as they come.
   GameRun Play(const std::string& script, int frames) {
     const std::string standing = "autotap " + kDialogue + "\n";
-    return RunGame(server, dir, script.rfind(standing, 0) == 0 ? script : standing + script, frames, 0.05);
+    const std::string whole = script.rfind(standing, 0) == 0 ? script : standing + script;
+    // Each start's script stays beside its pictures, so that the road can be played again in a window.
+    std::ofstream(dir / ("start" + std::to_string(++starts) + ".txt")) << whole;
+    return RunGame(server, dir, whole, frames, 0.05);
   }
   /// Waits for the arrow on the control, takes a picture (with the arrow at that point when one is
   /// given) and taps the control.
@@ -233,6 +237,7 @@ class WholeRoad : public ::testing::Test {
   fs::path dir;
   DevServerProcess server;
   std::vector<Shot> shots;
+  int starts = 0;
 };
 
 TEST_F(WholeRoad, ANewPlayerFollowsTheArrowsThroughEveryStageWithARestartInEachAndTheDetours) {
