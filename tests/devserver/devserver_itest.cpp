@@ -1151,10 +1151,15 @@ TEST_F(DevServerTest, TheLootSearchFindsLevelsEventsAndOffersOfAResource) {
   }
   EXPECT_EQ(ids, (std::vector<std::string>{"car_hill", "chest_timed", "clan_shards"}));
 
+  // The snow car's shards: level 3 of the main campaign (the first-run tutorial's snow car), an
+  // event, an offer.
   Json car2 = search("1", "2")["Data"];
-  ASSERT_EQ(car2.size(), 2u) << car2.dump();
-  EXPECT_EQ(car2[0], (Json{{"Source", "Events"}, {"TypeID", 11}, {"Level", 1}}));
-  EXPECT_EQ(car2[1]["Loot"].size(), 1u);
+  ASSERT_EQ(car2.size(), 3u) << car2.dump();
+  EXPECT_EQ(car2[0]["Source"], "Campaign");
+  EXPECT_EQ(car2[0]["TypeID"], 8);
+  EXPECT_EQ(car2[0]["Level"], 3);
+  EXPECT_EQ(car2[1], (Json{{"Source", "Events"}, {"TypeID", 11}, {"Level", 1}}));
+  EXPECT_EQ(car2[2]["Loot"].size(), 1u);
 
   EXPECT_EQ(search("1", "999")["Data"], Json::array());
   search("x", "3", 417);
