@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateReport.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -99,9 +101,27 @@ constexpr Shape kShapes[] = {
     {"wait", 1, 1},       {"waitframes", 1, 1}, {"waitactive", 1, 2}, {"waittappable", 1, 2}, {"tap", 1, 1},
     {"tapif", 1, 2},      {"press", 1, 1},      {"release", 1, 1},    {"key", 1, 1},          {"hold", 2, 2},
     {"screenshot", 1, 1}, {"state", 1, 1},      {"expect", 2, 1000},  {"quit", 0, 1},         {"type", 2, 2},
+    {"waitstate", 2, 3},  {"autotap", 1, 1},    {"follow", 2, 3},
 };
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+// A value of the state report as a script compares it: "provider.key.key" names it; a text reads
+// as it is, anything else as JSON, and a value that is not there as "(none)".
+std::string StateValue(const std::string& name) {
+  std::vector<std::string> keys;
+  for (size_t start = 0;;) {
+    const size_t dot = name.find('.', start);
+    keys.push_back(name.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  Json value = StateReport::Get(keys.front());
+  for (size_t i = 1; i < keys.size() && !value.is_discarded(); ++i)
+    value = value.is_object() && value.contains(keys[i]) ? Json(value[keys[i]]) : Json(Json::value_t::discarded);
+  if (value.is_discarded()) return "(none)";
+  return value.is_string() ? value.get<std::string>() : value.dump();
+}
 
 // Why a tap at a UI object's centre would not reach it (something drawn over it takes the touch,
 // or nothing there takes touches); empty when it would, or when the object is not a UI object.
@@ -138,6 +158,7 @@ bool ScriptRunner::LoadFile(const std::string& path, std::string& error) {
 
 bool ScriptRunner::Load(const std::string& text, std::string& error) {
   commands_.clear();
+  autoTaps_.clear();
   next_ = 0;
   started_ = failed_ = done_ = false;
   failure_.clear();
@@ -179,6 +200,8 @@ bool ScriptRunner::Load(const std::string& text, std::string& error) {
     if ((c.verb == "waitactive" || c.verb == "waittappable" || c.verb == "tapif") && c.args.size() == 2 &&
         !ParseNumber(c.args[1], num))
       return fail("'" + c.args[1] + "' is not a number");
+    if ((c.verb == "waitstate" || c.verb == "follow") && c.args.size() == 3 && !ParseNumber(c.args[2], num))
+      return fail("'" + c.args[2] + "' is not a number");
     if (c.verb == "hold" && !ParseNumber(c.args[1], num)) return fail("'" + c.args[1] + "' is not a number");
     if ((c.verb == "press" || c.verb == "release" || c.verb == "key" || c.verb == "hold") && !ParseKey(c.args[0], key))
       return fail("unknown key '" + c.args[0] + "'");
@@ -219,8 +242,20 @@ void ScriptRunner::Fail(const Command& c, const std::string& message) {
     if (Runtime* rt = Runtime::Current()) rt->Quit(1);
 }
 
+void ScriptRunner::RunAutoTaps() {
+  constexpr double kPause = 0.25;  // between two taps of one object: a line has time to change
+  const double now = Time::RealtimeSinceStartup();
+  for (AutoTap& a : autoTaps_) {
+    if (a.lastTap >= 0 && now - a.lastTap < kPause) continue;
+    GameObject* g = FindByPath(a.path);
+    if (!g || !g->ActiveInHierarchy() || !Unreachable(*g).empty()) continue;
+    if (TapObject(*g).empty()) a.lastTap = now;
+  }
+}
+
 void ScriptRunner::Render() {
   if (done_) return;
+  RunAutoTaps();
   // Several commands may finish in one frame; waits hold the rest back.
   int budget = 1000;
   while (next_ < commands_.size() && budget-- > 0) {
@@ -234,6 +269,22 @@ void ScriptRunner::Render() {
     if (quitWhenDone && !failed_)
       if (Runtime* rt = Runtime::Current()) rt->Quit(rt->ExitCode());
   }
+}
+
+std::string ScriptRunner::TapObject(GameObject& g) {
+  Vector2 p;
+  if (auto* rect = g.GetComponent<RectTransform>()) {
+    p = rect->ScreenCenter();
+  } else if (Camera* cam = Camera::Main()) {
+    p = cam->WorldToScreenPoint(g.GetTransform().Position().XY());
+  } else {
+    return "neither a UI object nor seen by a camera";
+  }
+  int id = nextPointer_++;
+  if (nextPointer_ > 999) nextPointer_ = 900;
+  Input::PointerDown(id, p);
+  Input::PointerUp(id, p);
+  return {};
 }
 
 bool ScriptRunner::Step(Command& c) {
@@ -254,9 +305,14 @@ bool ScriptRunner::Step(Command& c) {
     ParseNumber(c.args[0], num);
     return Time::FrameCount() - startFrame_ >= static_cast<int64_t>(num);
   }
+  // A command's time limit: its argument at that place, or the default.
+  auto limitAt = [&c](size_t index, double fallback) {
+    double limit = fallback;
+    if (c.args.size() > index) ParseNumber(c.args[index], limit);
+    return limit;
+  };
   if (verb == "waitactive" || verb == "waittappable") {
-    double limit = 10;
-    if (c.args.size() == 2) ParseNumber(c.args[1], limit);
+    const double limit = limitAt(1, 10);
     GameObject* g = FindByPath(c.args[0]);
     std::string why = !g ? "not found" : !g->ActiveInHierarchy() ? "still inactive" : "";
     if (why.empty() && verb == "waittappable") why = Unreachable(*g);
@@ -267,11 +323,36 @@ bool ScriptRunner::Step(Command& c) {
     }
     return false;
   }
+  if (verb == "waitstate") {
+    const double limit = limitAt(2, 10);
+    const std::string found = StateValue(c.args[0]);
+    if (found == c.args[1]) return true;
+    if (Time::RealtimeSinceStartup() - startTime_ >= limit)
+      Fail(c, "waitstate " + c.args[0] + ": expected " + Quote(c.args[1]) + ", found " + Quote(found) + " after " +
+                  std::to_string(limit) + " s");
+    return false;
+  }
+  if (verb == "follow") {
+    const double limit = limitAt(2, 30);
+    const std::string found = StateValue(c.args[0]);
+    if (found == c.args[1]) return true;
+    const double now = Time::RealtimeSinceStartup();
+    if (now - startTime_ >= limit) {
+      Fail(c, "follow " + c.args[0] + ": never read " + Quote(c.args[1]) + ", the last was " + Quote(found) +
+                  " after " + std::to_string(limit) + " s");
+      return false;
+    }
+    // A pause after each tap gives the next screen time to open and its pointer to move.
+    constexpr double kPause = 0.5;
+    if (lastFollowTap_ >= 0 && now - lastFollowTap_ < kPause) return false;
+    GameObject* g = found.empty() ? nullptr : FindByPath(found);
+    if (g && g->ActiveInHierarchy() && Unreachable(*g).empty() && TapObject(*g).empty()) lastFollowTap_ = now;
+    return false;
+  }
   if (verb == "tapif") {
     // A screen that only some runs reach (a result that depends on the race): tapped when it
     // comes within the limit, passed over otherwise.
-    double limit = 5;
-    if (c.args.size() == 2) ParseNumber(c.args[1], limit);
+    const double limit = limitAt(1, 5);
     GameObject* g = FindByPath(c.args[0]);
     const bool ready = g && g->ActiveInHierarchy() && Unreachable(*g).empty();
     if (!ready) return Time::RealtimeSinceStartup() - startTime_ >= limit;
@@ -304,19 +385,15 @@ bool ScriptRunner::Step(Command& c) {
       Fail(c, verb + " " + c.args[0] + ": " + why);
       return false;
     }
-    Vector2 p;
-    if (auto* rt2 = g->GetComponent<RectTransform>()) {
-      p = rt2->ScreenCenter();
-    } else if (Camera* cam = Camera::Main()) {
-      p = cam->WorldToScreenPoint(g->GetTransform().Position().XY());
-    } else {
-      Fail(c, "tap " + c.args[0] + ": neither a UI object nor seen by a camera");
+    if (std::string why = TapObject(*g); !why.empty()) {
+      Fail(c, "tap " + c.args[0] + ": " + why);
       return false;
     }
-    int id = nextPointer_++;
-    if (nextPointer_ > 999) nextPointer_ = 900;
-    Input::PointerDown(id, p);
-    Input::PointerUp(id, p);
+    return true;
+  }
+  if (verb == "autotap") {
+    if (Lower(c.args[0]) == "off") autoTaps_.clear();
+    else autoTaps_.push_back({c.args[0]});
     return true;
   }
   if (verb == "press" || verb == "release" || verb == "key") {

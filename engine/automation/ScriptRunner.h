@@ -24,6 +24,16 @@
 //   expect inactive Canvas/Popup    fails unless it is missing or inactive
 //   expect text Canvas/Title "Garage"   fails unless the label (on the object or below it) reads so
 //   expect fits Canvas/Panel        fails unless every shown label on or below it fits its box
+//   autotap Story/Window/Next       from now on, whenever that object is tappable, tap it (at
+//                                   most every 0.25 s), as a player taps through what pops up;
+//                                   "autotap off" ends every such standing tap
+//   follow tutorial.arrow Lobby/Go 30  taps the object whose path that value of the --state
+//                                   report names, whenever it names one that is tappable (at
+//                                   most every 0.5 s), until the value reads as given; fails
+//                                   after the limit (a player following a guide's pointer)
+//   waitstate tutorial.step 3 20    until that value of the --state report (a provider's key, then
+//                                   keys inside it, joined by ".") reads so; a text is compared
+//                                   as it is, anything else as JSON; fails after the limit
 //   quit 3                          ends the run with this exit code (0 if none)
 //   @600 tap Canvas/Play            waits for frame 600, then taps
 //
@@ -69,6 +79,10 @@ class ScriptRunner : public Subsystem {
 
  private:
   bool Step(Command& c);  // true when the command is done
+  /// The standing taps of autotap, before the commands of the frame.
+  void RunAutoTaps();
+  /// Presses and releases at the object's centre; the reason when it cannot.
+  std::string TapObject(GameObject& g);
   void Fail(const Command& c, const std::string& message);
   void Print(const std::string& s);
 
@@ -82,6 +96,12 @@ class ScriptRunner : public Subsystem {
   bool done_ = false;
   std::string failure_;
   int nextPointer_ = 900;
+  double lastFollowTap_ = -1;
+  struct AutoTap {
+    std::string path;
+    double lastTap = -1;
+  };
+  std::vector<AutoTap> autoTaps_;
 };
 
 }  // namespace engine

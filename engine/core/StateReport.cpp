@@ -33,6 +33,12 @@ Json StateReport::Collect() {
   return out;
 }
 
+Json StateReport::Get(const std::string& key) {
+  for (auto& [k, f] : P())
+    if (k == key && f) return f();
+  return Json(Json::value_t::discarded);
+}
+
 void StateReport::Clear() { P().clear(); }
 
 }  // namespace engine

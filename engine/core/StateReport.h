@@ -14,6 +14,8 @@ class StateReport {
   static void Remove(const std::string& key);
   /// Every provider's value, in the order the keys were first set.
   static Json Collect();
+  /// One provider's value; discarded JSON when no provider has that key.
+  static Json Get(const std::string& key);
   static void Clear();
 };
 

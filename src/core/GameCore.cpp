@@ -117,10 +117,14 @@ void GameCore::InitStory(int index) {
   host.Init(*s);
 }
 
-void GameCore::NextStepTutorial(TutorialBase::TutorType type, int stage, int step) {
+void GameCore::NextStepTutorial(TutorialBase::TutorType type, int stage, int step, TutorialReport report) {
   auto* t = tutorial.Get();
   if (!t) return;
   if (stage != -1 && stage != t->stageIterator) return;
   if (step != -1 && step != t->stepIterator) return;
+  // A race left before its end (the pause's Leave) brings the player back along the road into
+  // it; the lobby's campaign button or the next level start must not count as the race's result.
+  if (report == TutorialReport::TowardsRace)
+    if (auto* current = t->CurrentStep(); current && current->waitsForRaceResult) return;
   t->Next(type);
 }

@@ -59,8 +59,10 @@ class GameCore : public engine::Component {
   void InitTutorial(int tutorialIndex);
   /// Makes the story object and starts it.
   void InitStory(int storyIndex);
-  /// Advances the tutorial when stage and step match (-1 matches any).
-  void NextStepTutorial(TutorialBase::TutorType type, int stage, int step);
+  /// Advances the tutorial when stage and step match (-1 matches any). A report on the way into
+  /// a race does not complete a step that waits for a race's result.
+  void NextStepTutorial(TutorialBase::TutorType type, int stage, int step,
+                        TutorialReport report = TutorialReport::Action);
 
   TutorialBase* Tutorial() const { return tutorial.Get(); }
   TutorialBase* GetTutorial() const { return tutorial.Get(); }

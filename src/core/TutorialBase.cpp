@@ -22,7 +22,10 @@ namespace Menu::Tutorial {
 // ---------------------------------------------------------------- step
 
 void TStep::Configure(const engine::Json& v) {
-  engine::json::Reader(v, "Menu::Tutorial::TStep").Read("isSkipAvailable", isSkipAvailable).Read("timeShow", timeShow);
+  engine::json::Reader(v, "Menu::Tutorial::TStep")
+      .Read("isSkipAvailable", isSkipAvailable)
+      .Read("timeShow", timeShow)
+      .Read("waitsForRaceResult", waitsForRaceResult);
   widgets_.Read(v);
 }
 
@@ -138,6 +141,7 @@ void TutorialBase::Awake() {
                         {"step", t->Step()},
                         {"complete", t->IsTutorialComplete()},
                         {"stepObject", step ? step->GetGameObject()->Name() : std::string()},
+                        {"arrowTarget", t->ArrowTarget()},
                         {"saved", engine::Prefs::GetInt(kTutorialStagesKey, -1)}};
   });
 }
@@ -202,6 +206,14 @@ Menu::Tutorial::TStep* TutorialBase::CurrentStep() const {
   if (stageIterator < 0 || stageIterator >= static_cast<int>(stages.size())) return nullptr;
   auto& stage = stages[static_cast<size_t>(stageIterator)];
   return stage.IsStepAvailable(stepIterator) ? stage.steps[static_cast<size_t>(stepIterator)].Get() : nullptr;
+}
+
+std::string TutorialBase::ArrowTarget() const {
+  auto* step = CurrentStep();
+  engine::GameObject* graphics = step ? step->activator.Get() : nullptr;
+  if (isTutorialComplete || !graphics || !graphics->ActiveInHierarchy()) return {};
+  auto* pointer = graphics->GetComponent<Menu::Tutorial::TPointer>();
+  return pointer ? pointer->PointedObject() : std::string();
 }
 
 void TutorialBase::SetSkipVisible(bool visible) {

@@ -14,13 +14,19 @@
 
 class TutorialBase;
 
+/// What a screen reports to the tutorial: a player's action, or a control on the way into a race
+/// (the lobby's campaign button, the campaign choice, a level start, the select-car start, the
+/// workspace's quick start).
+enum class TutorialReport { Action, TowardsRace };
+
 namespace Menu::Tutorial {
 
 /// One step: shown after its delay when it has graphics; the screen the player is meant to use
 /// reports the action that completes it.
 class TStep : public engine::Component {
  public:
-  /// {"isSkipAvailable": bool, "timeShow": seconds, "activator": path under the step}
+  /// {"isSkipAvailable": bool, "timeShow": seconds, "activator": path under the step,
+  /// "waitsForRaceResult": bool}
   void Configure(const engine::Json& values) override;
 
   void Init(TutorialBase* owner);
@@ -31,6 +37,9 @@ class TStep : public engine::Component {
   bool isSkipAvailable = false;
   float timeShow = 1.f;
   engine::Ref<engine::GameObject> activator;
+  /// The step waits for a race's result (the win screen's take, the lose screen's close): the
+  /// reports on the way into a race do not complete it.
+  bool waitsForRaceResult = false;
 
  protected:
   void Awake() override;
@@ -48,6 +57,14 @@ class TStep : public engine::Component {
  private:
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};
+};
+
+/// A step's pointer graphics: which object of the screens the arrow on display points at, so
+/// that the state report can name it.
+class TPointer : public engine::Component {
+ public:
+  /// The path of the object that the arrow on display points at; empty when no arrow shows.
+  virtual std::string PointedObject() const = 0;
 };
 
 /// Runs when the tutorial resumes at its stage; may advance at once when the player's state
@@ -112,6 +129,9 @@ class TutorialBase : public engine::Component {
   const std::vector<TStage>& Stages() const { return stages; }
   /// Whether the step of the current stage and step exists.
   Menu::Tutorial::TStep* CurrentStep() const;
+  /// The path of the object that the current step's arrow on screen points at; empty when no
+  /// arrow shows (no graphics yet, hidden for a dialogue, or none on this screen).
+  std::string ArrowTarget() const;
   void ShowGraphic(bool show);
   void SkipTutorial();
   /// Marks every stage not done and forgets the saved stage (a debugging aid).

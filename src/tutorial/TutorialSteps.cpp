@@ -4,7 +4,9 @@
 
 #include "core/GameCore.h"
 #include "core/Logger.h"
+#include "core/FaderScreen.h"
 #include "core/ScreenLoader.h"
+#include "core/SplashScreen.h"
 #include "data/CarType.h"
 #include "data/Loot.h"
 #include "engine/core/Hook.h"
@@ -38,6 +40,16 @@ bool IsViewOpen(Menu::ViewType type) {
   auto* ui = UIManager::Instance();
   auto* view = ui ? ui->GetViewController(type) : nullptr;
   return view && view->IsOpened();
+}
+
+/// Whether a loading screen (the start splash, the one after a race, the fader) stands over the scene.
+bool IsLoadingScreenShown() {
+  auto* sl = ScreenLoader::Instance();
+  if (!sl) return false;
+  const engine::Component* screens[] = {sl->StartScreen(), sl->FromGameplayScreen(), sl->FaderBar()};
+  for (const engine::Component* screen : screens)
+    if (screen && screen->GetGameObject()->ActiveInHierarchy()) return true;
+  return false;
 }
 
 void OpenCampaignUnlessOpen() {
@@ -134,7 +146,11 @@ void SkiperStageStep::OnFirstActive() { Advance(stageNum); }
 void PointerOnView::Configure(const engine::Json& v) {
   std::vector<std::string> names;
   std::string one;
-  engine::json::Reader(v, "Menu::Tutorial::PointerOnView").Read("views", names).Read("view", one);
+  targets_.clear();
+  engine::json::Reader(v, "Menu::Tutorial::PointerOnView")
+      .Read("views", names)
+      .Read("view", one)
+      .Read("targets", targets_);
   if (names.empty() && !one.empty()) names.push_back(one);
   screens_.clear();
   for (const std::string& name : names) {
@@ -176,13 +192,24 @@ bool PointerOnView::StepIsCurrent() const {
 }
 
 int PointerOnView::ShownArrow() const {
-  if (!StepIsCurrent()) return -1;
+  // Nothing points at a screen that the loading screen still hides.
+  if (!StepIsCurrent() || IsLoadingScreenShown()) return -1;
   for (size_t i = 0; i < screens_.size(); ++i) {
     const Screen& s = screens_[i];
     if (s.race ? IsRaceOnDisplay() : s.view && IsOnDisplay(*s.view)) return static_cast<int>(i);
   }
   return -1;
 }
+
+std::string PointerOnView::PointedObject() const {
+  if (!GetGameObject()->ActiveInHierarchy()) return {};
+  const int shown = ShownArrow();
+  return shown >= 0 && shown < static_cast<int>(targets_.size()) ? targets_[static_cast<size_t>(shown)] : std::string();
+}
+
+// The arrows are set as soon as the pointer shows, so that no frame draws the authored ones all
+// at once, and again every frame as the screens change.
+void PointerOnView::OnEnable() { Update(); }
 
 void PointerOnView::Update() {
   auto& t = GetTransform();

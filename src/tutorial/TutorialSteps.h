@@ -116,11 +116,14 @@ namespace Menu::Tutorial {
 /// the screen on display shows and the others hide, so that a player who wanders off is not
 /// shown a button that is not there (the tutorial's template puts, on the other screens of its
 /// road, an arrow at the way back). "Race" names a running race (no menu on screen). Nothing
-/// shows while the step the pointer belongs to is not the tutorial's current one.
-/// Authored: {"views": [Menu::ViewType names or "Race"]} ({"view": name} for one arrow).
-class PointerOnView : public engine::Component {
+/// shows while the step the pointer belongs to is not the tutorial's current one, nor while the
+/// loading screen stands over the scene.
+/// Authored: {"views": [Menu::ViewType names or "Race"], "targets": [the path of the object each
+/// arrow points at, "" for a caption]} ({"view": name} for one arrow).
+class PointerOnView : public TPointer {
  public:
   void Configure(const engine::Json& values) override;
+  std::string PointedObject() const override;
   /// Whether that screen is the one on display.
   static bool IsOnDisplay(Menu::ViewType view);
   /// Whether a race is on screen (the race scene, no menu).
@@ -130,6 +133,7 @@ class PointerOnView : public engine::Component {
 
  protected:
   void Awake() override;
+  void OnEnable() override;
   void Update() override;
 
  private:
@@ -139,6 +143,7 @@ class PointerOnView : public engine::Component {
   };
   bool StepIsCurrent() const;
   std::vector<Screen> screens_;
+  std::vector<std::string> targets_;
   engine::Ref<TStep> step_;
 };
 

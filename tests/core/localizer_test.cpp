@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "core/CSVReader.h"
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
@@ -128,6 +130,32 @@ TEST_F(LocalizerTest, ShippedTablesTranslateEveryStartUpKeyInEnglishAndRussian) 
   // Every language the game offers names itself.
   for (L lang : kGameLanguages) EXPECT_FALSE(Localizer::GetTextLocalize("sett_lang_name", lang).empty());
   EXPECT_EQ(Localizer::GetTextLocalize("sett_lang_name", L::RU), "Русский");
+}
+
+// The tutorial's build step opens car 1's first slot under the fixed name "Turbine": the slot's
+// own name and its parameter row must read the same in every language, or the panel's title and
+// its row disagree.
+TEST_F(LocalizerTest, TheFirstPartSlotReadsAsTheTutorialNamesItInEveryLanguage) {
+  Load(ReadAsset("localization/main.csv"));
+  const engine::Json params = engine::Json::parse(ReadAsset("lookup/PartsParameterDatabase.json"), nullptr, false);
+  std::string paramKey;
+  for (const auto& row : params.value("partParameters", engine::Json::array()))
+    if (row.value("slot", 0) == 1) paramKey = row.value("namePar", "");
+  ASSERT_FALSE(paramKey.empty());
+  // The slot's name key as the workspace's template gives it.
+  std::string slotKey;
+  std::function<void(const engine::Json&)> find = [&](const engine::Json& node) {
+    for (const auto& c : node.value("components", engine::Json::array()))
+      if (c.value("type", "") == "Part" && c.value("partId", 0) == 1) slotKey = c.value("localizeNamePartKey", "");
+    for (const auto& child : node.value("children", engine::Json::array())) find(child);
+  };
+  find(engine::Json::parse(ReadAsset("templates/menu/Workspace.json"), nullptr, false));
+  ASSERT_FALSE(slotKey.empty());
+  for (L lang : kGameLanguages) {
+    SCOPED_TRACE(Localizer::LangName(lang));
+    EXPECT_EQ(Localizer::GetTextLocalize(slotKey, lang), "Turbine");
+    EXPECT_EQ(Localizer::GetTextLocalize(paramKey, lang), "Turbine");
+  }
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(StaticSyncTest, KeysAreTakenInOrderAndUnknownOnesSkipped) {
   answers.push_back({"/stat/carlevelup_gzip", Reply::Gz(LevelPrices(2, 22))});
   // The reader keeps one member per name (the last value, at the first place), so a key
   // announced twice is handled once.
-  Sync(R"({"stat_nope":1,"stat_car_levelup":2,"stat_skins":1,"stat_car_levelup":2})");
+  Sync(R"({"stat_nope":1,"stat_car_levelup":2,"stat_skins":2,"stat_car_levelup":2})");
   RunFor(1);
   engine::LaunchOptions::Current().log = false;
   EXPECT_TRUE(user->IsStaticLoaded());
@@ -142,7 +142,7 @@ TEST_F(StaticSyncTest, UnusableAnswersAreRetriedWithABackOffThenTheLastCopyStays
     if (c.stored) engine::Prefs::SetString("CarPriceDatabase", *c.stored);
     web->sent.clear();
     answers = {{c.path, Reply::Gz(c.answer)}};
-    Sync((std::string(R"({")") + c.key + R"(":2,"stat_skins":1})").c_str());
+    Sync((std::string(R"({")") + c.key + R"(":2,"stat_skins":2})").c_str());
     // One request at once, then one after 1, 2, 4 and 8 s more.
     const double waits[] = {0.5, 1.0, 2.0, 4.0, 8.0};
     int expected = 0;

@@ -994,14 +994,16 @@ TEST_F(DevServerTest, SkinsAreOwnedBeforeTheyAreWornAndShardsOpenACar) {
     return PostJson("/user/car/setskin",
                     {{"CarID", std::to_string(car), "", ""}, {"SkinUqID", std::to_string(number), "", ""}}, &s);
   };
-  EXPECT_EQ(PostJson("/userdata/resources", {}, &s)["Resources"]["AvailableSkins"], Json::object());
+  // A new player owns car 1's first skin (unique id 1, the one the first-run tutorial shows).
+  EXPECT_EQ(PostJson("/userdata/resources", {}, &s)["Resources"]["AvailableSkins"], Json({{"1", {1}}}));
+  EXPECT_EQ(skin(1, 1)["Car"], Json({{"ID", 1}, {"SkinUqID", 1}}));
   EXPECT_EQ(skin(1, 2)["error"], "skin is not owned");
   EXPECT_EQ(ControlAnswer({{"skins", {{"aid", s.aid}, {"skins", {999999}}}}}, 400)["error"], "skins: no skin 999999");
   Control({{"skins", {{"aid", s.aid}, {"skins", {102, 201}}}}});
-  EXPECT_EQ(PostJson("/userdata/resources", {}, &s)["Resources"]["AvailableSkins"], Json({{"1", {102}}, {"2", {201}}}));
+  EXPECT_EQ(PostJson("/userdata/resources", {}, &s)["Resources"]["AvailableSkins"],
+            Json({{"1", {1, 102}}, {"2", {201}}}));
   EXPECT_EQ(skin(1, 2)["Car"], Json({{"ID", 1}, {"SkinUqID", 2}}));
   EXPECT_EQ(skin(1, 0)["Car"], Json({{"ID", 1}, {"SkinUqID", 0}}));
-  EXPECT_EQ(skin(1, 1)["error"], "skin is not owned");
 
   // Car 4 opens at 2 stars: the shards of stars 0 and 1 of the price table (10 + 20).
   auto starsUp = [&] { return PostJson("/user/car/starsup", {{"CarID", "4", "", ""}}, &s); };
@@ -1160,10 +1162,15 @@ TEST_F(DevServerTest, TheLootSearchFindsLevelsEventsAndOffersOfAResource) {
   }
   EXPECT_EQ(ids, (std::vector<std::string>{"car_hill", "chest_timed", "clan_shards"}));
 
+  // The snow car's shards: level 3 of the main campaign (the first-run tutorial's snow car), an
+  // event, an offer.
   Json car2 = search("1", "2")["Data"];
-  ASSERT_EQ(car2.size(), 2u) << car2.dump();
-  EXPECT_EQ(car2[0], (Json{{"Source", "Events"}, {"TypeID", 11}, {"Level", 1}}));
-  EXPECT_EQ(car2[1]["Loot"].size(), 1u);
+  ASSERT_EQ(car2.size(), 3u) << car2.dump();
+  EXPECT_EQ(car2[0]["Source"], "Campaign");
+  EXPECT_EQ(car2[0]["TypeID"], 8);
+  EXPECT_EQ(car2[0]["Level"], 3);
+  EXPECT_EQ(car2[1], (Json{{"Source", "Events"}, {"TypeID", 11}, {"Level", 1}}));
+  EXPECT_EQ(car2[2]["Loot"].size(), 1u);
 
   EXPECT_EQ(search("1", "999")["Data"], Json::array());
   search("x", "3", 417);

@@ -84,6 +84,9 @@ TEST(AdsE2E, AWatchedVideoDoublesTheRewardAndTheInterstitialFollowsTheRace) {
                              "expect text WinReward/Panel/Ranked/Rewards/ThingItemX2(Clone)/Count 160\n" +
                              screenshot(win) +
                              "tap WinReward/Panel/TakeButton\n"
+                             // Level 2's reward opens the swamp car.
+                             "waittappable PopupNewcarOpen/Panel/TakeButton 30\n"
+                             "tap PopupNewcarOpen/Panel/TakeButton\n"
                              "waittappable Compaingns/CloseButton 30\n"
                              // The interstitial closes on the client's thread; the analytics go
                              // out once a second.

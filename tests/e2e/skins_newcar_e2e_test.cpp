@@ -35,7 +35,7 @@ TEST(SkinsAndNewCarsE2E, TwoCarsOpenFromTheirPopupsAndAnOwnedSkinIsEquipped) {
   ASSERT_TRUE(server.Start());
   int aid = 0;
   // Car 5 opens at 2 stars (10 + 20 shards), car 6 at 3 (10 + 20 + 40); car 6 has its shards
-  // already, car 5 gets them at the stand-in below. Car 1 owns its first skin (unique id 101).
+  // already, car 5 gets them at the stand-in below. Car 1 owns its first skin (unique id 1).
   ASSERT_TRUE(MakePlayer(server, dir,
                          {.level = 10,
                           .silver = 5000,
@@ -45,7 +45,7 @@ TEST(SkinsAndNewCarsE2E, TwoCarsOpenFromTheirPopupsAndAnOwnedSkinIsEquipped) {
                           .language = 1},
                          &aid));
   ASSERT_TRUE(Control(server, {{"car", {{"aid", aid}, {"ID", 5}, {"Shards", 30}}}}));
-  ASSERT_TRUE(Control(server, {{"skins", {{"aid", aid}, {"skins", {101}}}}}));
+  ASSERT_TRUE(Control(server, {{"skins", {{"aid", aid}, {"skins", {1}}}}}));
 
   const fs::path popupShot = dir / "popup.png", listShot = dir / "skins.png";
   const std::string script =

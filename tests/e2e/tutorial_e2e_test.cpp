@@ -1,14 +1,16 @@
-// The hard tutorial through the racing binary against the stand-in: a new player goes straight
-// into the tutorial race, its finish and the win screen's take complete the first two stages,
-// a restart resumes at stage 2 in the menu, and skipping finishes the tutorial on the server; a
-// first race left from its line-up shows no place; and a new install walks the whole road with
-// a restart in every stage and a detour, led by the arrows, through the skins, the new cars and
-// the campaign choice to the tutorial's end.
+// The hard tutorial through the racing binary against the stand-in, with the shipped tables and
+// the dialogue story as a player has them: a new player goes straight into the tutorial race,
+// its finish and the win screen's take complete the first two stages, a restart resumes at stage
+// 2 in the menu, and skipping finishes the tutorial on the server; a first race left from its
+// line-up shows no place; and a new install follows the arrows along the whole road with a
+// restart in every stage and the detours a player takes, through the skins, the new cars and the
+// campaign choices to the tutorial's end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,22 +30,15 @@ bool Has(const engine::Json& events, const std::string& key) {
   return false;
 }
 
-/// The dialogue story has its own runs (story_e2e_test.cpp); on these devices its seasons are
-/// behind the player, so that its window never stands over the tutorial's road.
-void StoryOverOnDevice(const fs::path& dir) {
-  ASSERT_TRUE(engine::Prefs::Open(dir / "data"));
-  engine::Prefs::SetInt("story_campaign", 99);
-  engine::Prefs::Close();
-}
-
-/// A new install's first screen: the terms, accepted.
+/// A new install's first screen: the terms, accepted; from then on the story's lines are tapped
+/// through as they come, as a player reads them.
 const std::string kAcceptTerms =
+    "autotap Story(Clone)/Window/ClickZone\n"
     "waitactive TermsOfUse(Clone)/Panel/OkButton 5\n"
     "tap TermsOfUse(Clone)/Panel/OkButton\n";
 
 TEST(TutorialE2E, ANewPlayerRacesFirstThenResumesInTheMenuAndCanSkip) {
   fs::path dir = DevServerProcess::MakeTempDir();
-  StoryOverOnDevice(dir);
   DevServerProcess server;
   ASSERT_TRUE(server.Start());
   GameRun run = RunGame(server, dir,
@@ -91,6 +86,7 @@ TEST(TutorialE2E, ANewPlayerRacesFirstThenResumesInTheMenuAndCanSkip) {
   // A restart goes to the menu (no race) and resumes at stage 2; the skip button finishes the
   // tutorial, which the stand-in keeps in the player's settings record.
   GameRun again = RunGame(server, dir,
+                          "autotap Story(Clone)/Window/ClickZone\n"
                           "waittappable Lobby/RaceButton 30\n"
                           "waittappable SkinTutorialCanv(Clone)/SkipButton 10\n"
                           "tap SkinTutorialCanv(Clone)/SkipButton\n"
@@ -110,7 +106,6 @@ TEST(TutorialE2E, ANewPlayerRacesFirstThenResumesInTheMenuAndCanSkip) {
 // over the tutorial's reward without a place title, and the tutorial goes on into the menu.
 TEST(TutorialE2E, LeavingTheFirstRaceFromItsLineUpShowsNoPlaceAndTheRoadGoesOn) {
   fs::path dir = DevServerProcess::MakeTempDir();
-  StoryOverOnDevice(dir);
   DevServerProcess server;
   ASSERT_TRUE(server.Start());
   GameRun run = RunGame(server, dir,
@@ -133,242 +128,255 @@ TEST(TutorialE2E, LeavingTheFirstRaceFromItsLineUpShowsNoPlaceAndTheRoadGoesOn) 
   EXPECT_EQ(run.state["tutorial"]["saved"], 1);
 }
 
+// A returning player whose story is not over, playing in German: no tutorial arrow anywhere, the
+// story's first episode over the lobby in German, and a campaign race there and back.
+TEST(TutorialE2E, AReturningPlayerMeetsTheStoryInGermanAndNoTutorial) {
+  fs::path dir = DevServerProcess::MakeTempDir();
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  PlayerPreset player;
+  player.storyDone = false;
+  player.language = 5;  // German
+  ASSERT_TRUE(MakePlayer(server, dir, player));
+  const std::string body = "Story(Clone)/Window/Body";
+  GameRun run = RunGame(server, dir,
+                        "waitactive " + body + " 30\n"
+                        "waitframes 40\n"
+                        "expect text " + body + "/Bubble/Tap \"Tippen zum Fortfahren\"\n"
+                        "waitstate tutorial.arrowTarget (none) 0\n"
+                        "screenshot " + (dir / "story.png").string() + "\n"
+                        "autotap Story(Clone)/Window/ClickZone\n"
+                        "waittappable Lobby/RaceButton 30\n"
+                        "screenshot " + (dir / "lobby.png").string() + "\n" RACING_LOBBY_RACE RACING_BACK_TO_LOBBY
+                        "wait 3\n"
+                        "waittappable Lobby/RaceButton 30\n"
+                        "screenshot " + (dir / "back.png").string() + "\n",
+                        6000, 0.05, "de_DE.UTF-8");
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_FALSE(run.state.contains("tutorial")) << "no first-run tutorial for a returning player";
+  EXPECT_EQ(run.state["story"]["present"], true);
+  EXPECT_GE(run.state["story"]["episodeStage"].get<int>(), 2) << run.state["story"].dump();
+  EXPECT_EQ(run.state["lastRace"]["mode"], "Campaign");
+  // The line as the player saw it: the bubble between the two speakers.
+  Screenshot shot;
+  ASSERT_TRUE(shot.Read(dir / "story.png"));
+  auto bubble = shot.At(400, 620);
+  EXPECT_TRUE(bubble[0] > 200 && bubble[1] > 200 && bubble[2] > 190) << bubble[0] << "," << bubble[1] << "," << bubble[2];
+}
+
 /// The tutorial's arrow: bright yellow to orange, nothing blue in it.
 bool IsPointer(const std::array<int, 3>& c) { return c[0] > 220 && c[1] > 150 && c[2] < 150 && c[0] - c[2] > 100; }
 
-/// An arrow of the tutorial that a screenshot should show: its picture and a point on it (screen
-/// pixels, y down), about 40 pixels from the tip that touches the button.
-struct Arrow {
-  std::string shot;
-  int x, y;
+/// A picture of the road and, when it should show the tutorial's arrow, a point on the arrow
+/// (screen pixels, y down, about 40 pixels from the tip that touches the control).
+struct Shot {
+  std::string file;
+  int x = -1, y = -1;
 };
 
-// A new install walks the whole road: the first race, the first campaign race, a first part, the
-// lost race, the skins, the swamp car and the snow car with their campaign choices and the
-// quests, quitting and starting again inside every stage, and at stage 4 wandering off from the
-// workspace to the lobby. After every start and on every screen the arrow stands on the button
-// that leads on.
-TEST(TutorialE2E, TheWholeRoadWithARestartInEveryStageAndADetour) {
-  fs::path dir = DevServerProcess::MakeTempDir();
-  StoryOverOnDevice(dir);
-  DevServerProcess server;
-  ASSERT_TRUE(server.Start());
-  std::vector<Arrow> arrows;
-  auto shot = [&](const std::string& name, int x, int y) {
-    arrows.push_back({name, x, y});
-    return "wait 1.5\nscreenshot " + (dir / name).string() + "\n";
-  };
-  const std::string finish = "CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton";
-  const std::string skip = "SkinTutorialCanv(Clone)/SkipButton";
-  const std::string block = "Workspace/UI/Content/CarUpgrade/";
-  const std::string lineup = "CompaignPrepareStartCanv(Clone)/Panel/StartButton";
-  // A tutorial race driven to its win screen: the skip button stays away while it runs.
-  const std::string raceToWin = "wait 2\nexpect inactive " + skip + "\nhold gas 75\nwaittappable " + finish +
-                                " 30\ntap " + finish + "\nwaittappable WinReward/Panel/TakeButton 30\n";
-  auto stageIs = [](const GameRun& r, int stage, int step) {
+/// A new install follows the arrows along the whole road as the shipped tables and the story give
+/// it: the first race, the first campaign race, a first part, the lost race, the skins, the swamp
+/// car and the snow car with their campaign choices and the quests, quitting and starting again
+/// once inside every stage; it wanders into the garage in stage 2, leaves the campaign race from
+/// the pause, and continues past the skin's popup instead of opening it.
+class WholeRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = DevServerProcess::MakeTempDir();
+    ASSERT_TRUE(server.Start());
+  }
+
+  /// One start of the game with frames of 0.05 s; the story's lines are tapped through as they come.
+  GameRun Play(const std::string& script, int frames) {
+    const std::string standing = "autotap " + kDialogue + "\n";
+    const std::string whole = script.rfind(standing, 0) == 0 ? script : standing + script;
+    // Each start's script stays beside its pictures, so that the road can be played again in a window.
+    std::ofstream(dir / ("start" + std::to_string(++starts) + ".txt")) << whole;
+    return RunGame(server, dir, whole, frames, 0.05);
+  }
+  /// Waits for the arrow on the control, takes a picture (with the arrow at that point when one is
+  /// given) and taps the control.
+  std::string Follow(const std::string& target, const std::string& picture = "", int x = -1, int y = -1) {
+    return ArrowOn(target, picture, x, y) + "waittappable " + target + " 5\ntap " + target + "\n";
+  }
+  std::string ArrowOn(const std::string& target, const std::string& picture = "", int x = -1, int y = -1) {
+    std::string s = "waitstate tutorial.arrowTarget " + target + " 30\n";
+    if (!picture.empty()) {
+      shots.push_back({picture, x, y});
+      // The arrow shows after its step's delay and pulses; the picture waits for it to settle.
+      s += "wait 1\nscreenshot " + (dir / picture).string() + "\nwaitstate tutorial.arrowTarget " + target + " 5\n";
+    }
+    return s;
+  }
+  std::string Picture(const std::string& picture) {
+    shots.push_back({picture});
+    return "screenshot " + (dir / picture).string() + "\n";
+  }
+  /// A campaign race from its line-up, on the gas, to the finish window's next.
+  static std::string Race() {
+    return "waittappable " + kLineUp + " 30\ntap " + kLineUp + "\nwait 2\nexpect inactive " + kSkip +
+           "\nhold gas 75\nwaittappable " + kFinish + " 30\ntap " + kFinish + "\n";
+  }
+  static bool At(const GameRun& r, int stage, int step) {
     return r.state["tutorial"]["stage"] == stage && r.state["tutorial"]["step"] == step;
-  };
-  auto where = [](const GameRun& r) { return r.state["tutorial"].dump(); };
-  // One start of the game, frames of 0.05 s.
-  auto play = [&](const std::string& script, int frames) { return RunGame(server, dir, script, frames, 0.05); };
-  const std::string log = "see " + (dir / "game.log").string();
+  }
+  static std::string Where(const GameRun& r) { return r.state["tutorial"].dump(); }
+  std::string Log() const { return "see " + (dir / "game.log").string(); }
 
-  // Stage 0 and into stage 1: the first race, straight from start-up; quit at its win screen.
-  GameRun run = play(kAcceptTerms +
+  static inline const std::string kDialogue = "Story(Clone)/Window/ClickZone";
+  static inline const std::string kFinish = "CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton";
+  static inline const std::string kSkip = "SkinTutorialCanv(Clone)/SkipButton";
+  static inline const std::string kLineUp = "CompaignPrepareStartCanv(Clone)/Panel/StartButton";
+  static inline const std::string kBlock = "Workspace/UI/Content/CarUpgrade/";
+  static inline const std::string kPartPanel = kBlock + "Panels/PartCraftPanel/";
+  static inline const std::string kSkins = "Workspace/UI/Skins/List/Viewport/Content/";
+  static inline const std::string kSkinPopup = "PopupOpenNewContent/Panel/Buttons/";
+  static inline const std::string kNewCar = "PopupNewcarOpen/Panel/TakeButton";
+  static inline const std::string kWinTake = "WinReward/Panel/TakeButton";
+
+  fs::path dir;
+  DevServerProcess server;
+  std::vector<Shot> shots;
+  int starts = 0;
+};
+
+TEST_F(WholeRoad, ANewPlayerFollowsTheArrowsThroughEveryStageWithARestartInEachAndTheDetours) {
+  // Stage 0: the first race, straight from start-up; the game is quit while it runs.
+  GameRun run = Play(kAcceptTerms +
                          "waittappable TutorPrepareStartCanv(Clone)/Panel/StartButton 40\n"
-                         "tap TutorPrepareStartCanv(Clone)/Panel/StartButton\n" +
-                         raceToWin + shot("s1_win.png", 845, 550),
-                     6000);
-  ASSERT_EQ(run.exitCode, 0) << log;
-  EXPECT_TRUE(stageIs(run, 1, 0)) << where(run);
+                         "tap TutorPrepareStartCanv(Clone)/Panel/StartButton\n"
+                         "hold gas 5\n",
+                     3000);
+  ASSERT_EQ(run.exitCode, 0) << Log();
+  EXPECT_TRUE(At(run, 0, 0)) << Where(run);
 
-  // Stage 1 resumed: its restore passes the take; stage 2 starts in the lobby. Quit on the path.
-  run = play("waittappable Lobby/CampaignButton 30\n" + shot("s2_lobby.png", 395, 300) +
-                 "tap Lobby/CampaignButton\n"
-                 "waittappable Compaingns/ContinueButton 10\n" +
-                 shot("s2_path.png", 640, 565),
-             2000);
-  ASSERT_EQ(run.exitCode, 0) << log;
-  EXPECT_TRUE(stageIs(run, 2, 1)) << where(run);
+  // Stage 0 again: the race starts over, is won, and the win screen's take waits. Quit there.
+  run = Play("waittappable TutorPrepareStartCanv(Clone)/Panel/StartButton 40\n"
+             "tap TutorPrepareStartCanv(Clone)/Panel/StartButton\n"
+             "hold gas 75\n"
+             "waittappable " + kFinish + " 30\ntap " + kFinish + "\n" +
+                 ArrowOn(kWinTake, "s1_win.png", 845, 550),
+             6000);
+  ASSERT_EQ(run.exitCode, 0) << Log();
+  EXPECT_TRUE(At(run, 1, 0)) << Where(run);
 
-  // Stage 2 again from its start: the first campaign race; quit in stage 3 at the garage.
-  run = play("waittappable Lobby/CampaignButton 30\n" + shot("s2_lobby_again.png", 395, 300) +
-                 "tap Lobby/CampaignButton\n"
-                 "waittappable Compaingns/ContinueButton 10\n"
-                 "wait 0.5\n"
-                 "tap Compaingns/ContinueButton\n"
-                 "waittappable SelectCar/StartButton 10\n" +
-                 shot("s2_selectcar.png", 1100, 535) +
-                 "tap SelectCar/StartButton\n"
-                 "waittappable " +
-                 lineup +
-                 " 30\n"
-                 "tap " +
-                 lineup + "\n" + raceToWin + shot("s2_win.png", 845, 550) +
-                 "tap WinReward/Panel/TakeButton\n"
-                 "waittappable Compaingns/TopLeftPanel/GarageItem 10\n" +
-                 shot("s3_campaign.png", 85, 120) +
-                 "tap Compaingns/TopLeftPanel/GarageItem\n"
-                 "waittappable Garage/Cars/Viewport/Content/Car1 10\n" +
-                 shot("s3_garage.png", 130, 205),
-             20000);
-  ASSERT_EQ(run.exitCode, 0) << log;
-  EXPECT_TRUE(stageIs(run, 3, 1)) << where(run);
-
-  // Stage 3 again: its first step opens the campaign screen; the first part is built, and stage
-  // 4 begins in the workspace. Quit there.
-  run = play("waittappable Compaingns/TopLeftPanel/GarageItem 30\n" + shot("s3_campaign_again.png", 85, 120) +
-                 "expect inactive Lobby\n"
-                 "expect active " +
-                 skip +
-                 "\n"
-                 "tap Compaingns/TopLeftPanel/GarageItem\n"
-                 "waittappable Garage/Cars/Viewport/Content/Car1 10\n"
-                 "wait 0.5\n"
-                 "tap Garage/Cars/Viewport/Content/Car1\n"
-                 "waittappable " +
-                 block + "Parts/Part1 10\n" + shot("s3_workspace.png", 160, 295) + "tap " + block +
-                 "Parts/Part1\n"
-                 "waittappable " +
-                 block + "Panels/PartCraftPanel/UpButton 5\n" + shot("s3_part.png", 1090, 530) + "tap " + block +
-                 "Panels/PartCraftPanel/UpButton\n"
-                 "wait 2\n"
-                 "waittappable " +
-                 block + "QuickStart 10\n" + shot("s4_quickstart.png", 500, 650),
-             4000);
-  ASSERT_EQ(run.exitCode, 0) << log;
-  EXPECT_TRUE(stageIs(run, 4, 0)) << where(run);
-
-  // Stage 4 again: the workspace opens on the player's own car, whose quick start is there. The
-  // player wanders home; the lobby points back to the garage, the garage to the car, and on
-  // into the lost race. Quit at its lose screen.
-  run = play("waittappable " + block + "QuickStart 30\n" + shot("s4_restarted.png", 500, 650) +
-                 "tap Workspace/UI/HomeButton\n"
-                 "waittappable Lobby/GarageButton 10\n" +
-                 shot("s4_detour_lobby.png", 845, 320) +
+  // Stage 1 resumed: its restore passes the take, and stage 2 points at the campaign. The player
+  // wanders into the garage first, and the arrows lead back to the lobby's campaign button; then
+  // level 1 is started and left from the pause. Back in the lobby the arrow leads into level 1
+  // again, and the tutorial still waits for a won race. Quit on the campaign screen.
+  run = Play(ArrowOn("Lobby/CampaignButton", "s2_lobby.png", 395, 300) +
                  "tap Lobby/GarageButton\n"
                  "waittappable Garage/Cars/Viewport/Content/Car1 10\n" +
-                 shot("s4_detour_garage.png", 130, 205) +
-                 "tap Garage/Cars/Viewport/Content/Car1\n"
-                 "waittappable " +
-                 block + "QuickStart 10\n" + shot("s4_back.png", 500, 650) + "tap " + block +
-                 "QuickStart\n"
-                 "waittappable Compaingns/ContinueButton 10\n" +
-                 shot("s4_path.png", 640, 565) +
-                 "tap Compaingns/ContinueButton\n"
-                 "waittappable SelectCar/StartButton 10\n" +
-                 shot("s4_selectcar.png", 1100, 535) +
-                 "tap SelectCar/StartButton\n"
-                 "waittappable " +
-                 lineup +
-                 " 30\n"
-                 "tap " +
-                 lineup +
-                 "\n"
-                 "wait 3\n"
-                 "expect inactive " +
-                 skip +
-                 "\n"
-                 "expect active SkinTutorialCanv(Clone)/Stage5/CloseLose/Pointer/RaceHint\n"
-                 "screenshot " +
-                 (dir / "s5_race.png").string() +
-                 "\n"
+                 ArrowOn("Garage/Cars/Viewport/Content/Car1", "s2_garage.png") +
+                 "follow tutorial.arrowTarget Lobby/CampaignButton 30\n" +
+                 Follow("Lobby/CampaignButton") + Follow("Compaingns/ContinueButton", "s2_path.png", 640, 565) +
+                 Follow("SelectCar/StartButton", "s2_selectcar.png", 1100, 535) + "waittappable " + kLineUp +
+                 " 30\ntap " + kLineUp +
+                 "\nhold gas 6\n"
+                 "key escape\n"
+                 "waittappable PausePanelCanv(Clone)/Panel/ExitButton 5\n"
+                 "tap PausePanelCanv(Clone)/Panel/ExitButton\n"
+                 "waittappable PausePanelCanv(Clone)/Confirm/Panel/YesButton 5\n"
+                 "tap PausePanelCanv(Clone)/Confirm/Panel/YesButton\n" +
+                 Follow("Lobby/CampaignButton", "s2_left_lobby.png", 395, 300) + "waitstate tutorial.step 3 0\n" +
+                 ArrowOn("Compaingns/ContinueButton", "s2_left_path.png", 640, 565) + "waitstate tutorial.step 3 0\n",
+             8000);
+  ASSERT_EQ(run.exitCode, 0) << Log();
+  EXPECT_TRUE(At(run, 2, 3)) << Where(run);
+  EXPECT_EQ(Requests(server).value("/mission/finish", 0), 0) << "a race left from the pause sends no result";
+
+  // Stage 2 again from its start: level 1 is won; stage 3 leads to the garage. Quit at the car.
+  run = Play(Follow("Lobby/CampaignButton") + Follow("Compaingns/ContinueButton") +
+                 Follow("SelectCar/StartButton") + Race() + Follow(kWinTake, "s2_win.png", 845, 550) +
+                 Follow("Compaingns/TopLeftPanel/GarageItem", "s3_campaign.png", 85, 120) +
+                 ArrowOn("Garage/Cars/Viewport/Content/Car1", "s3_garage.png", 130, 205),
+             12000);
+  ASSERT_EQ(run.exitCode, 0) << Log();
+  EXPECT_TRUE(At(run, 3, 1)) << Where(run);
+  EXPECT_EQ(run.state["lastRace"]["place"], 1) << run.state["lastRace"].dump();
+
+  // Stage 3 again: its first step opens the campaign screen; the first part is built, and stage 4
+  // waits at the workspace's quick start. Quit there.
+  run = Play(ArrowOn("Compaingns/TopLeftPanel/GarageItem", "s3_campaign_again.png", 85, 120) +
+                 "expect inactive Lobby\n" + Follow("Compaingns/TopLeftPanel/GarageItem") + "wait 0.5\n" +
+                 Follow("Garage/Cars/Viewport/Content/Car1") + Follow(kBlock + "Parts/Part1", "s3_workspace.png", 160, 295) +
+                 Follow(kPartPanel + "UpButton", "s3_part.png", 1090, 530) +
+                 ArrowOn(kBlock + "QuickStart", "s4_quickstart.png", 500, 650),
+             4000);
+  ASSERT_EQ(run.exitCode, 0) << Log();
+  EXPECT_TRUE(At(run, 4, 0)) << Where(run);
+
+  // Stage 4 again: the workspace opens on car 1 with its first slot's panel, whose title and row
+  // both read "Turbine" and whose build is grey (the part is built); the arrow leads on to the
+  // quick start and into the lost race. Quit at its lose screen.
+  run = Play(ArrowOn(kBlock + "QuickStart", "s4_restarted.png", 500, 650) + "expect text " + kPartPanel +
+                 "PartName \"Turbine\"\nexpect text " + kPartPanel + "Rows/Stat1/Name \"Turbine\"\nexpect active " +
+                 kPartPanel + "UpButtonInactive\nexpect inactive " + kPartPanel + "UpButton\n" +
+                 Follow(kBlock + "QuickStart") + Follow("Compaingns/ContinueButton") +
+                 Follow("SelectCar/StartButton") + "waittappable " + kLineUp + " 30\ntap " + kLineUp +
+                 "\nwait 3\nexpect inactive " + kSkip +
+                 "\nexpect active SkinTutorialCanv(Clone)/Stage5/CloseLose/Pointer/RaceHint\n" +
+                 Picture("s5_race.png") +
                  "hold gas 25\n"  // on the gas all the way: the tank gives out long before the line
                  "waittappable " +
-                 finish +
-                 " 120\n"
-                 "screenshot " +
-                 (dir / "s5_finish.png").string() +
-                 "\n"
-                 "expect text CompaignRaceFinishCanv(Clone)/Panel/First/Reason \"Out of fuel\"\n"
-                 "tap " +
-                 finish +
-                 "\n"
-                 "waittappable LooseReward/Panel/CloseButton 30\n" +
-                 shot("s5_lose.png", 1045, 45),
+                 kFinish + " 120\nexpect text CompaignRaceFinishCanv(Clone)/Panel/First/Reason \"Out of fuel\"\ntap " +
+                 kFinish + "\n" + ArrowOn("LooseReward/Panel/CloseButton", "s5_lose.png", 1045, 45),
              30000);
-  ASSERT_EQ(run.exitCode, 0) << log;
-  EXPECT_TRUE(stageIs(run, 5, 0)) << where(run);
+  ASSERT_EQ(run.exitCode, 0) << Log();
+  EXPECT_TRUE(At(run, 5, 0)) << Where(run);
   EXPECT_EQ(run.state["lastRace"]["place"], 4) << run.state["lastRace"].dump();
 
-  // Stage 5 again: its restore passes the lose screen; stage 6 announces the skin in the
-  // new-content popup, whose open button leads to the workspace's skins. Quit at the skin list.
-  const std::string newContent = "PopupOpenNewContent/Panel/Buttons/OpenButton";
-  run = play("waittappable " + newContent + " 30\n" + "wait 1\n" + "tap " + newContent +
-                 "\n"
-                 "waittappable Workspace/UI/TopRightPanel/SkinsItem 10\n" +
-                 shot("s6_skins_item.png", 810, 142) +
-                 "tap Workspace/UI/TopRightPanel/SkinsItem\n"
-                 "waitframes 30\n",
+  // Stage 5 again: its restore passes the lose screen; stage 6 shows the skin in the new-content
+  // popup: car 1 in its first skin. The player continues past it instead of opening it. Quit.
+  run = Play("waittappable " + kSkinPopup + "ContinueButton 30\nwait 1\nexpect active PopupOpenNewContent/Panel/Skin/Car\n" +
+                 Picture("s6_popup.png") + "tap " + kSkinPopup + "ContinueButton\nwait 2\n" + Picture("s6_continued.png"),
              3000);
-  ASSERT_EQ(run.exitCode, 0) << log;
-  EXPECT_TRUE(stageIs(run, 6, 2)) << where(run);
+  ASSERT_EQ(run.exitCode, 0) << Log();
+  EXPECT_TRUE(At(run, 6, 0)) << Where(run);
+  EXPECT_EQ(run.state["newContent"]["carId"], 1) << run.state["newContent"].dump();
 
-  // Stage 6 again, from its start: the skins item, a skin (a locked one leads on all the same)
-  // and its equip, the quick start and a won race. The race's reward holds the shards that open
-  // the swamp car, whose popup then leads into stage 7 with the win screen's take; the campaign
-  // choice ends stage 7. Quit there.
-  engine::Json rewards = BuiltInTable("CompaignRewardsDatabase");
-  ASSERT_TRUE(rewards.is_object());
-  for (auto& row : rewards["Data"])
-    if (row["CampaignID"] == 8 && row["Level"].get<int>() <= 3)
-      row["Loot"].push_back(engine::Json{{"ID", 1}, {"SubID", 6}, {"Count", 70}});
-  rewards["Version"] = rewards["Version"].get<int>() + 1;
-  ASSERT_TRUE(Control(server, {{"table", {{"key", "stat_loot_campaign"}, {"doc", rewards}}}}));
-  const std::string list = "Workspace/UI/Skins/List/Viewport/Content/";
-  const std::string newCar = "PopupNewcarOpen/Panel/TakeButton";
-  run = play("waittappable " + newContent + " 30\ntap " + newContent +
-                 "\n"
-                 "waittappable Workspace/UI/TopRightPanel/SkinsItem 10\n"
-                 "tap Workspace/UI/TopRightPanel/SkinsItem\n"
-                 "waittappable " +
-                 list + "Skin1 10\n" + "expect active " + list + "Skin1/Lock\n" + shot("s6_skin.png", 1030, 279) +
-                 "tap " + list +
-                 "Skin1\n"
-                 "waittappable Workspace/UI/Skins/EquipButton 5\n" +
-                 shot("s6_equip.png", 1030, 529) +
-                 "tap Workspace/UI/Skins/EquipButton\n"
-                 "waittappable " +
-                 block + "QuickStart 10\n" + shot("s6_quickstart.png", 500, 650) + "tap " + block +
-                 "QuickStart\n"
-                 "waittappable Compaingns/ContinueButton 10\n"
-                 "wait 0.5\n"
-                 "tap Compaingns/ContinueButton\n"
-                 "waittappable SelectCar/StartButton 10\n"
-                 "tap SelectCar/StartButton\n"
-                 "waittappable " +
-                 lineup +
-                 " 30\n"
-                 "tap " +
-                 lineup + "\n" + raceToWin + shot("s7_win.png", 845, 550) +
-                 "tap WinReward/Panel/TakeButton\n"
-                 "waittappable " +
-                 newCar + " 20\n" + shot("s7_newcar.png", 640, 449) + "tap " + newCar +
-                 "\n"
-                 "waittappable Compaingns/Title 10\n" +
-                 shot("s7_campaign.png", 640, 101) +
-                 "tap Compaingns/Title\n"
-                 "waitframes 30\n",
+  // Stage 6 again: the popup once more, opened this time; the skin is the player's (no padlock),
+  // a tap shows it on the stand and Equip puts it on; then the quick start and level 2, which is
+  // quit while it runs (stage 7 began at its start).
+  run = Play("waittappable " + kSkinPopup + "OpenButton 30\nwait 1\ntap " + kSkinPopup + "OpenButton\n" +
+                 Follow("Workspace/UI/TopRightPanel/SkinsItem", "s6_skins_item.png", 810, 142) + "waitactive " +
+                 kSkins + "Skin1 10\nexpect inactive " + kSkins + "Skin1/Lock\n" +
+                 Follow(kSkins + "Skin1", "s6_skin.png", 1030, 279) + "wait 1\n" + Picture("s6_stand.png") +
+                 Follow("Workspace/UI/Skins/EquipButton", "s6_equip.png", 1030, 529) +
+                 Follow(kBlock + "QuickStart") +
+                 Follow("Compaingns/ContinueButton") + Follow("SelectCar/StartButton") + "waittappable " + kLineUp +
+                 " 30\ntap " + kLineUp + "\nhold gas 5\n",
+             8000);
+  ASSERT_EQ(run.exitCode, 0) << Log();
+  EXPECT_TRUE(At(run, 7, 0)) << Where(run);
+  EXPECT_EQ(Requests(server).value("/user/car/setskin", 0), 1);
+
+  // Stage 7 after a restart with nothing of it done: the arrow leads into level 2 again, whose
+  // reward opens the swamp car; its take and the campaign choice end the stage. Level 3's reward
+  // then opens the snow car; quit at its popup.
+  run = Play(Follow("Lobby/CampaignButton", "s7_lobby.png", 395, 300) + Follow("Compaingns/ContinueButton") +
+                 Follow("SelectCar/StartButton") + Race() + Follow(kWinTake, "s7_win.png", 845, 550) +
+                 Follow(kNewCar, "s7_newcar.png", 640, 449) + Follow("Compaingns/Title", "s7_campaign.png", 640, 101) +
+                 "waitstate tutorial.stage 8 5\n" + Follow("Compaingns/ContinueButton", "s8_path.png", 640, 565) +
+                 Follow("SelectCar/StartButton") + Race() + Follow(kWinTake, "s8_win.png", 845, 550) +
+                 ArrowOn(kNewCar, "s8_newcar.png", 640, 449),
              20000);
-  ASSERT_EQ(run.exitCode, 0) << log;
-  EXPECT_TRUE(stageIs(run, 8, 0)) << where(run);
+  ASSERT_EQ(run.exitCode, 0) << Log();
+  EXPECT_TRUE(At(run, 8, 0)) << Where(run);
+  const engine::Json& race = run.state["lastRace"];
+  EXPECT_EQ(race["place"], 1) << race.dump();
+  if (race["carID"] == 1) {
+    EXPECT_EQ(race["car"]["skin"], 1) << "car 1 races in the skin it wears";
+  }
 
-  // Stage 8 after a restart: the snow car's shards are there now, so its popup is offered at
-  // start-up; its take, the campaign choice and the campaign's quests item finish the tutorial.
-  const int aid = 1;  // the one player of this stand-in, made by the new install
-  ASSERT_TRUE(Control(server, {{"car", {{"aid", aid}, {"ID", 2}, {"Shards", 10}}}}));
-  run = play("waittappable " + newCar + " 30\n" + shot("s8_newcar.png", 640, 449) + "tap " + newCar +
-                 "\n"
-                 "waittappable Compaingns/Title 10\n" +
-                 shot("s8_campaign.png", 640, 101) +
-                 "tap Compaingns/Title\n"
-                 "waittappable Compaingns/TopLeftPanel/QuestItem 10\n" +
-                 shot("s8_quests.png", 235, 120) +
-                 "tap Compaingns/TopLeftPanel/QuestItem\n"
-                 "waitframes 60\n",
+  // Stage 8 after a restart: the snow car's popup comes at start-up; its take, the campaign choice
+  // and the campaign's quests item finish the tutorial.
+  run = Play(Follow(kNewCar, "s8_newcar_again.png", 640, 449) +
+                 Follow("Compaingns/Title", "s8_campaign.png", 640, 101) +
+                 Follow("Compaingns/TopLeftPanel/QuestItem", "s8_quests.png", 235, 120) + "waitframes 60\n",
              3000);
-  ASSERT_EQ(run.exitCode, 0) << log;
-  EXPECT_EQ(run.state["tutorial"]["complete"], true) << where(run);
+  ASSERT_EQ(run.exitCode, 0) << Log();
+  EXPECT_EQ(run.state["tutorial"]["complete"], true) << Where(run);
   std::map<int, int> stars;
   for (auto& c : run.state["workshop"]["cars"]) stars[c["id"].get<int>()] = c["stars"].get<int>();
   EXPECT_EQ(stars[6], 3) << "the swamp car is the player's";
@@ -379,21 +387,29 @@ TEST(TutorialE2E, TheWholeRoadWithARestartInEveryStageAndADetour) {
     EXPECT_TRUE(Has(events, "loader6_hardtutor_stage" + std::to_string(stage))) << stage;
   EXPECT_TRUE(Has(events, "workspace_craftpart")) << "a new player can build the first part";
   EXPECT_TRUE(Has(events, "loader6_hardtutor_finish"));
-  for (const Arrow& a : arrows) {
+  for (const Shot& s : shots) {
     Screenshot picture;
-    ASSERT_TRUE(picture.Read(dir / a.shot)) << a.shot;
-    auto c = picture.At(a.x, a.y);
-    EXPECT_TRUE(IsPointer(c)) << a.shot << ": " << c[0] << "," << c[1] << "," << c[2];
+    ASSERT_TRUE(picture.Read(dir / s.file)) << s.file;
+    if (s.x < 0) continue;
+    auto c = picture.At(s.x, s.y);
+    EXPECT_TRUE(IsPointer(c)) << s.file << ": " << c[0] << "," << c[1] << "," << c[2];
   }
   // The first win screen's right half holds its reward, not an empty black box.
   Screenshot win;
   ASSERT_TRUE(win.Read(dir / "s1_win.png"));
   EXPECT_LT(win.RowShare(360, 700, 1200, [](const std::array<int, 3>& c) { return c[0] + c[1] + c[2] < 40; }), 0.5);
-  // The lost race: its caption over the track, and the finish window says why it was lost.
-  Screenshot race;
-  ASSERT_TRUE(race.Read(dir / "s5_race.png"));
-  EXPECT_GT(race.RowShare(200, 220, 1060, [](const std::array<int, 3>& c) { return c[0] + c[1] + c[2] < 300; }), 0.5)
+  // The lost race: its caption over the track.
+  Screenshot lost;
+  ASSERT_TRUE(lost.Read(dir / "s5_race.png"));
+  EXPECT_GT(lost.RowShare(200, 220, 1060, [](const std::array<int, 3>& c) { return c[0] + c[1] + c[2] < 300; }), 0.5)
       << "the caption's dark band";
+  // The skin's popup and the stand show car 1 in its first skin: blue, where the car's own look is red.
+  auto blue = [](const std::array<int, 3>& c) { return c[2] > 120 && c[2] > c[0] + 60; };
+  Screenshot popup, stand;
+  ASSERT_TRUE(popup.Read(dir / "s6_popup.png"));
+  EXPECT_GT(popup.RowShare(300, 500, 780, blue), 0.3) << "the skin in the popup";
+  ASSERT_TRUE(stand.Read(dir / "s6_stand.png"));
+  EXPECT_GT(stand.RowShare(280, 600, 840, blue), 0.3) << "the skin on the stand";
   // The skip button is drawn low on the right, clear of the currency bar at the top.
   Screenshot lobby;
   ASSERT_TRUE(lobby.Read(dir / "s2_lobby.png"));

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/GameCore.h"
+#include "core/FaderScreen.h"
+#include "core/ScreenLoader.h"
+#include "core/SplashScreen.h"
 #include "core/TutorialBase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
@@ -79,7 +82,8 @@ TEST_F(TutorialMenu, APointerShowsItsArrowOverItsScreenAndTheWayBackElsewhere) {
   runtime->Scenes().RegisterBuilder("Race", [] {});
   runtime->Scenes().LoadSceneImmediate(2);
   auto* pointer = engine::Templates::Build(Json::parse(R"({"name": "Pointer",
-      "components": [{"type": "Menu::Tutorial::PointerOnView", "views": ["Compaingns", "Lobby", "Race"]}],
+      "components": [{"type": "Menu::Tutorial::PointerOnView", "views": ["Compaingns", "Lobby", "Race"],
+                      "targets": ["Compaingns/ContinueButton", "Lobby/CampaignButton", ""]}],
       "children": [{"name": "Arrow"}, {"name": "WayLobby"}, {"name": "RaceHint"}]})"));
   ASSERT_NE(pointer, nullptr);
   auto* arrows = pointer->GetComponent<Menu::Tutorial::PointerOnView>();
@@ -93,6 +97,7 @@ TEST_F(TutorialMenu, APointerShowsItsArrowOverItsScreenAndTheWayBackElsewhere) {
   };
   Frames(1);
   EXPECT_EQ(shown(), "RaceHint") << "a race on screen, no menu";
+  EXPECT_EQ(arrows->PointedObject(), "") << "a caption points at nothing";
   AddView({ViewType::Lobby});
   AddView({ViewType::Compaingns});
   AddView({ViewType::Garage});
@@ -100,10 +105,11 @@ TEST_F(TutorialMenu, APointerShowsItsArrowOverItsScreenAndTheWayBackElsewhere) {
   struct Case {
     ViewType top;
     const char* arrow;
-  } cases[] = {{ViewType::Compaingns, "Arrow"},
-               {ViewType::Lobby, "WayLobby"},
-               {ViewType::Garage, ""},  // no way authored from there
-               {ViewType::Compaingns, "Arrow"}};
+    const char* target;  // the object the arrow shown points at
+  } cases[] = {{ViewType::Compaingns, "Arrow", "Compaingns/ContinueButton"},
+               {ViewType::Lobby, "WayLobby", "Lobby/CampaignButton"},
+               {ViewType::Garage, "", ""},  // no way authored from there
+               {ViewType::Compaingns, "Arrow", "Compaingns/ContinueButton"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.top));
     ui->CloseAllWindows();
@@ -111,6 +117,22 @@ TEST_F(TutorialMenu, APointerShowsItsArrowOverItsScreenAndTheWayBackElsewhere) {
     Frames(1);
     EXPECT_EQ(shown(), c.arrow);
     EXPECT_EQ(arrows->ShownArrow() >= 0, *c.arrow != 0);
+    EXPECT_EQ(arrows->PointedObject(), c.target);
+  }
+  // While the loading screen stands over the menu, no arrow points at what it hides.
+  engine::Templates::SetAssetsRoot(RACING_ASSETS_DIR);
+  engine::GameObject* splash = engine::Templates::Instantiate("loader/ScreenLoader");
+  auto* loader = splash ? splash->GetComponentInChildren<ScreenLoader>(true) : nullptr;
+  ASSERT_NE(loader, nullptr);
+  for (engine::Component* screen : std::initializer_list<engine::Component*>{
+           loader->StartScreen(), loader->FromGameplayScreen(), loader->FaderBar()}) {
+    ASSERT_NE(screen, nullptr);
+    for (bool up : {true, false}) {
+      screen->GetGameObject()->SetActive(up);
+      Frames(1);
+      EXPECT_EQ(shown(), up ? "" : "Arrow") << screen->GetGameObject()->Name();
+      EXPECT_EQ(arrows->PointedObject(), up ? "" : "Compaingns/ContinueButton");
+    }
   }
 }
 
@@ -126,10 +148,12 @@ TEST_F(TutorialMenu, APointerShowsNothingWhileItsStepIsNotTheCurrentOne) {
     "children": [{"name": "S", "children": [
       {"name": "A", "active": false, "components": [{"type": "Menu::Tutorial::Radudera::RaduderaEmptyStep",
         "activator": "Pointer", "timeShow": 0}], "children": [{"name": "Pointer", "active": false, "components": [
-          {"type": "Menu::Tutorial::PointerOnView", "views": ["Lobby"]}], "children": [{"name": "Arrow"}]}]},
+          {"type": "Menu::Tutorial::PointerOnView", "views": ["Lobby"], "targets": ["Lobby/A"]}],
+          "children": [{"name": "Arrow"}]}]},
       {"name": "B", "active": false, "components": [{"type": "Menu::Tutorial::Radudera::RaduderaEmptyStep",
         "activator": "Pointer", "timeShow": 0}], "children": [{"name": "Pointer", "active": false, "components": [
-          {"type": "Menu::Tutorial::PointerOnView", "views": ["Lobby"]}], "children": [{"name": "Arrow"}]}]}]}]})");
+          {"type": "Menu::Tutorial::PointerOnView", "views": ["Lobby"], "targets": ["Lobby/B"]}],
+          "children": [{"name": "Arrow"}]}]}]}]})");
   auto* obj = engine::Templates::Build(tree);
   auto* t = obj ? obj->GetComponent<RaduderaTutorial>() : nullptr;
   ASSERT_NE(t, nullptr);
@@ -145,9 +169,14 @@ TEST_F(TutorialMenu, APointerShowsNothingWhileItsStepIsNotTheCurrentOne) {
   EXPECT_TRUE(t->GetTransform().Find("S/A")->GetGameObject()->ActiveSelf()) << "the restore's step 0 is active";
   EXPECT_FALSE(arrowOf("A")->ActiveInHierarchy()) << "but it is behind the player";
   EXPECT_TRUE(arrowOf("B")->ActiveInHierarchy());
+  EXPECT_EQ(t->ArrowTarget(), "Lobby/B") << "the state report names the current step's arrow";
+  t->ShowGraphic(false);  // a dialogue line over the screen
+  EXPECT_EQ(t->ArrowTarget(), "");
+  t->ShowGraphic(true);
   t->SkipTutorial();
   Frames(1);
   EXPECT_FALSE(arrowOf("B")->ActiveInHierarchy()) << "a finished tutorial points at nothing";
+  EXPECT_EQ(t->ArrowTarget(), "");
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/Analytics.h"
 #include "core/GameCore.h"
@@ -32,6 +36,31 @@ class CountingRestore : public Menu::Tutorial::TRestoreBase {
  public:
   void RestoreStage() override { ++runs; }
   int runs = 0;
+};
+
+/// What a player's action on one screen reports to the tutorial, in that screen's order; the
+/// controls on the way into a race say so.
+struct Reports {
+  std::vector<std::pair<int, int>> list;
+  TutorialReport kind = TutorialReport::Action;
+  void SendTo(GameCore& core) const {
+    for (auto [stage, step] : list) core.NextStepTutorial(T::Radudera, stage, step, kind);
+  }
+};
+const Reports kLobbyCampaign{{{2, -1}}, TutorialReport::TowardsRace},
+    kLevelStart{{{2, -1}, {4, -1}, {6, -1}}, TutorialReport::TowardsRace},
+    kSelectCarStart{{{2, -1}, {4, -1}, {6, -1}}, TutorialReport::TowardsRace},
+    kQuickStart{{{4, -1}, {6, -1}}, TutorialReport::TowardsRace},
+    kCampaignChoice{{{2, -1}, {7, 2}, {8, 2}, {4, -1}, {6, -1}}, TutorialReport::TowardsRace},
+    kWinTake{{{1, -1}, {2, 3}, {7, -1}}}, kGarageItem{{{3, -1}}}, kCarTile{{{3, -1}}}, kPartSlot{{{3, -1}}},
+    kPartBuilt{{{3, -1}}}, kLoseClosed{{{5, -1}}}, kPopupOpenSkin{{{6, -1}}}, kSkinsItem{{{6, -1}}},
+    kSkinSelected{{{6, -1}}}, kSkinEquipped{{{6, -1}}}, kNewCarTake{{{7, -1}, {8, -1}}}, kQuestsItem{{{8, -1}}};
+
+/// A player's action and where the tutorial stands after it.
+struct Action {
+  const char* what;
+  const Reports& reports;
+  int stage, step;
 };
 
 class Tutorial : public testsupport::StartupFixture {
@@ -96,6 +125,27 @@ class Tutorial : public testsupport::StartupFixture {
     return s->activator && s->activator->ActiveInHierarchy();
   }
   void Seconds(double s) { runtime->RunFrames(static_cast<int>(s * 60) + 1); }
+  /// The package's tutorial started in the menu after a restart with that stage saved.
+  TutorialBase* ResumePackage(GameCore*& core, int saved) {
+    runtime->Scenes().SetBuildList({"Loader", "Menu", "Race"});
+    runtime->Scenes().RegisterBuilder("Menu", [] {});
+    runtime->Scenes().LoadSceneImmediate(1);
+    engine::Prefs::SetInt(kTutorialStagesKey, saved);
+    core = engine::GameObject::Create("Core")->AddComponent<GameCore>();
+    core->InitTutorial(0);
+    Seconds(0.5);
+    return core->GetTutorial();
+  }
+  /// Plays the actions in turn; each must leave the tutorial where it says.
+  void Play(GameCore& core, TutorialBase& t, const std::vector<Action>& actions) {
+    for (const auto& a : actions) {
+      SCOPED_TRACE(a.what);
+      a.reports.SendTo(core);
+      Seconds(0.2);
+      ASSERT_EQ(t.Stage(), a.stage);
+      ASSERT_EQ(t.Step(), a.step);
+    }
+  }
 };
 
 TEST_F(Tutorial, ResumesAfterTheLastSavedStageOnceThePlayersDataAreIn) {
@@ -190,44 +240,34 @@ TEST_F(Tutorial, ThePackagesTemplateHasNineStagesAndTheRaceFirst) {
 TEST_F(Tutorial, ThePackagesStagesFollowThePlayersActionsToTheEnd) {
   // Resumed after the first race, in the menu: the player's actions, each with every report its
   // screen makes in that screen's order, carry the package's tutorial through all its stages.
-  using Reports = std::vector<std::pair<int, int>>;
-  const Reports lobbyCampaign = {{2, -1}}, levelStart = {{2, -1}, {4, -1}, {6, -1}},
-                selectCarStart = {{2, -1}, {4, -1}, {6, -1}}, winTake = {{1, -1}, {2, 3}, {7, -1}},
-                garageItem = {{3, -1}}, carTile = {{3, -1}}, partSlot = {{3, -1}}, partBuilt = {{3, -1}},
-                quickStart = {{4, -1}, {6, -1}}, loseClosed = {{5, -1}}, popupOpenSkin = {{6, -1}},
-                skinsItem = {{6, -1}}, skinSelected = {{6, -1}}, skinEquipped = {{6, -1}},
-                newCarTake = {{7, -1}, {8, -1}}, campaignChoice = {{2, -1}, {7, 2}, {8, 2}, {4, -1}, {6, -1}},
-                questsItem = {{8, -1}};
-  struct Action {
-    const char* what;
-    const Reports& reports;
-    int stage, step;  // where the tutorial is after it
-  };
   const std::vector<Action> actions = {
-      {"lobby campaign button", lobbyCampaign, 2, 1},
-      {"level start", levelStart, 2, 2},
-      {"select-car start", selectCarStart, 2, 3},
-      {"win take", winTake, 3, 0},
-      {"campaign garage item", garageItem, 3, 1},
-      {"garage car tile", carTile, 3, 2},
-      {"part slot", partSlot, 3, 3},
-      {"part built", partBuilt, 4, 0},
-      {"workspace quick start", quickStart, 4, 1},
-      {"level start", levelStart, 4, 2},
-      {"select-car start (the race is lost)", selectCarStart, 5, 0},
-      {"lose screen closed (the skipper ends stage 5)", loseClosed, 6, 0},
-      {"new-content popup opens the skin", popupOpenSkin, 6, 1},
-      {"workspace skins item", skinsItem, 6, 2},
-      {"skin selected", skinSelected, 6, 3},
-      {"skin equipped", skinEquipped, 6, 4},
-      {"workspace quick start", quickStart, 6, 5},
-      {"level start", levelStart, 6, 6},
-      {"select-car start", selectCarStart, 7, 0},
-      {"win take", winTake, 7, 1},
-      {"new swamp car taken", newCarTake, 7, 2},
-      {"swamp campaign chosen", campaignChoice, 8, 0},
-      {"new snow car taken (the skipper passes step 1)", newCarTake, 8, 2},
-      {"snow campaign chosen", campaignChoice, 8, 3},
+      {"lobby campaign button", kLobbyCampaign, 2, 1},
+      {"level start", kLevelStart, 2, 2},
+      {"select-car start", kSelectCarStart, 2, 3},
+      {"win take", kWinTake, 3, 0},
+      {"campaign garage item", kGarageItem, 3, 1},
+      {"garage car tile", kCarTile, 3, 2},
+      {"part slot", kPartSlot, 3, 3},
+      {"part built", kPartBuilt, 4, 0},
+      {"workspace quick start", kQuickStart, 4, 1},
+      {"level start", kLevelStart, 4, 2},
+      {"select-car start (the race is lost)", kSelectCarStart, 5, 0},
+      {"lose screen closed (the skipper ends stage 5)", kLoseClosed, 6, 0},
+      {"new-content popup opens the skin", kPopupOpenSkin, 6, 1},
+      {"workspace skins item", kSkinsItem, 6, 2},
+      {"skin selected", kSkinSelected, 6, 3},
+      {"skin equipped", kSkinEquipped, 6, 4},
+      {"workspace quick start", kQuickStart, 6, 5},
+      {"level start", kLevelStart, 6, 6},
+      {"select-car start", kSelectCarStart, 7, 0},
+      {"win take", kWinTake, 7, 1},
+      {"new swamp car taken", kNewCarTake, 7, 2},
+      {"swamp campaign chosen", kCampaignChoice, 8, 0},
+      {"level start", kLevelStart, 8, 0},
+      {"select-car start", kSelectCarStart, 8, 0},
+      {"win take", kWinTake, 8, 0},
+      {"new snow car taken (the skipper passes step 1)", kNewCarTake, 8, 2},
+      {"snow campaign chosen", kCampaignChoice, 8, 3},
   };
   int campaigns = 0, workspaces = 0;
   auto screens = tutorialtest::InstallScriptedScreens();
@@ -235,23 +275,12 @@ TEST_F(Tutorial, ThePackagesStagesFollowThePlayersActionsToTheEnd) {
   screens->openWorkspace = [&](int) { ++workspaces; };
   screens->openNewSkinContent = [](int) { return true; };
 
-  runtime->Scenes().SetBuildList({"Loader", "Menu", "Race"});
-  runtime->Scenes().RegisterBuilder("Menu", [] {});
-  runtime->Scenes().LoadSceneImmediate(1);
-  engine::Prefs::SetInt(kTutorialStagesKey, 0);
-  auto* core = engine::GameObject::Create("Core")->AddComponent<GameCore>();
-  core->InitTutorial(0);
-  auto* t = core->GetTutorial();
+  GameCore* core = nullptr;
+  auto* t = ResumePackage(core, 0);
   ASSERT_NE(t, nullptr);
-  Seconds(0.5);
   ASSERT_EQ(t->Stage(), 2) << "stage 1 resumed after a restart skips the take";
-  for (const auto& a : actions) {
-    SCOPED_TRACE(a.what);
-    for (auto [stage, step] : a.reports) core->NextStepTutorial(T::Radudera, stage, step);
-    Seconds(0.2);
-    ASSERT_EQ(t->Stage(), a.stage);
-    ASSERT_EQ(t->Step(), a.step);
-  }
+  Play(*core, *t, actions);
+  if (HasFatalFailure()) return;
   EXPECT_GE(campaigns, 1) << "the garage step opens the campaign screen when it is not open";
   // No workspace is open here, so the part-slot step and stage 4's first step each open one
   // (on car 1, the car of the first part).
@@ -260,6 +289,122 @@ TEST_F(Tutorial, ThePackagesStagesFollowThePlayersActionsToTheEnd) {
   EXPECT_TRUE(t->IsTutorialComplete());
   EXPECT_TRUE(GameSettings::gameSettingSaves.IsHardTutorialComplete());
   EXPECT_EQ(engine::Prefs::GetInt(kTutorialStagesKey, -1), 8);
+}
+
+/// The arrows of a step of the package's template ("Stage2/TakeReward"): the object each screen's
+/// arrow points at, by screen.
+std::map<std::string, std::string> ArrowsOf(const std::string& step) {
+  std::ifstream in(std::string(RACING_ASSETS_DIR) + "/templates/tutorial/SkinTutorialCanv.json");
+  Json node = Json::parse(in, nullptr, false);
+  std::map<std::string, std::string> arrows;
+  std::stringstream path(step + "/Pointer");
+  for (std::string name; std::getline(path, name, '/');) {
+    Json next;
+    if (node.contains("children"))
+      for (const Json& child : node["children"])
+        if (child.value("name", "") == name) next = child;
+    if (next.is_null()) return arrows;
+    node = std::move(next);
+  }
+  for (const Json& c : node.value("components", Json::array()))
+    if (c.value("type", "") == "Menu::Tutorial::PointerOnView") {
+      const Json views = c.value("views", Json::array()), targets = c.value("targets", Json::array());
+      for (size_t i = 0; i < views.size() && i < targets.size(); ++i)
+        arrows[views[i].get<std::string>()] = targets[i].get<std::string>();
+    }
+  return arrows;
+}
+
+/// The arrows that lead into a campaign race and to its win screen's take, by screen.
+const std::map<std::string, std::string> kIntoTheRace = {{"Lobby", "Lobby/CampaignButton"},
+                                                         {"Compaingns", "Compaingns/ContinueButton"},
+                                                         {"SelectCar", "SelectCar/StartButton"},
+                                                         {"WinReward", "WinReward/Panel/TakeButton"}};
+
+/// Expects the step's arrow on each of these screens to point at the object given.
+void ExpectArrows(const std::string& step, const std::map<std::string, std::string>& expected) {
+  SCOPED_TRACE(step);
+  const auto arrows = ArrowsOf(step);
+  for (const auto& [screen, target] : expected) {
+    auto it = arrows.find(screen);
+    EXPECT_TRUE(it != arrows.end() && it->second == target)
+        << screen << ": " << (it == arrows.end() ? "no arrow" : it->second);
+  }
+}
+
+TEST_F(Tutorial, ARaceLeftBeforeItsEndIsNotItsResult) {
+  // Level 1 started in stage 2, then left from the pause: the way back into it (the lobby's
+  // campaign button, the campaign choice, the level start, the select-car start) leaves the
+  // tutorial waiting for the race's result, and only the take of a won race ends the stage.
+  GameCore* core = nullptr;
+  auto* t = ResumePackage(core, 1);
+  ASSERT_NE(t, nullptr);
+  Play(*core, *t,
+       {{"lobby campaign button", kLobbyCampaign, 2, 1},
+        {"level start", kLevelStart, 2, 2},
+        {"select-car start", kSelectCarStart, 2, 3},
+        {"back in the lobby after Leave: its campaign button", kLobbyCampaign, 2, 3},
+        {"the campaign choice", kCampaignChoice, 2, 3},
+        {"level start", kLevelStart, 2, 3},
+        {"select-car start", kSelectCarStart, 2, 3},
+        {"the won race's take", kWinTake, 3, 0}});
+  if (HasFatalFailure()) return;
+  // On each screen of the way back the arrow stands on the control that leads into the race.
+  ExpectArrows("Stage2/TakeReward", kIntoTheRace);
+}
+
+TEST_F(Tutorial, TheCarStagesEndWhicheverWayTheirCarsCome) {
+  // Stage 7 waits for the won race's take and the swamp car's take, stage 8 for the snow car's;
+  // a restart can come between any two of them, and the restore passes a first step whose car
+  // is owned. Whatever is left comes from the car's popup or the next won race.
+  struct Case {
+    const char* name;
+    int saved;
+    bool swamp, snow;  // owned at the start
+    std::vector<Action> actions;
+  };
+  const Case cases[] = {
+      {"the whole road: the take, the swamp car, the choice", 6, false, false,
+       {{"win take", kWinTake, 7, 1}, {"swamp car taken", kNewCarTake, 7, 2}, {"choice", kCampaignChoice, 8, 0}}},
+      {"the swamp car first (its popup at start-up), then the next race", 6, false, false,
+       {{"swamp car taken", kNewCarTake, 7, 1},
+        {"level start", kLevelStart, 7, 1},
+        {"select-car start", kSelectCarStart, 7, 1},
+        {"lose screen closed", kLoseClosed, 7, 1},
+        {"win take", kWinTake, 7, 2},
+        {"choice", kCampaignChoice, 8, 0}}},
+      {"the swamp car owned at the restart", 6, true, false,
+       {{"win take of the next race", kWinTake, 7, 2}, {"choice", kCampaignChoice, 8, 0}}},
+      {"stage 8 before the snow car", 7, true, false,
+       {{"win take", kWinTake, 8, 0}, {"snow car taken", kNewCarTake, 8, 2}, {"choice", kCampaignChoice, 8, 3}}},
+      {"the snow car owned at the restart", 7, true, true,
+       {{"choice", kCampaignChoice, 8, 3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CarDatabase db;
+    db.LoadFromJson(Json::parse(
+        R"({"carInfos":[{"carType":1,"carSetting":"Car_Ram01"},{"carType":6,"carSetting":"Car_Swamp01"},
+                        {"carType":2,"carSetting":"Car_Snow01"}]})"));
+    db.carInfos[0].stars = 1;
+    db.carInfos[1].stars = c.swamp ? 3 : 0;
+    db.carInfos[2].stars = c.snow ? 1 : 0;
+    CarDatabase::SetCurrent(&db);
+    GameCore* core = nullptr;
+    auto* t = ResumePackage(core, c.saved);
+    ASSERT_NE(t, nullptr);
+    Play(*core, *t, c.actions);
+    CarDatabase::SetCurrent(nullptr);
+    engine::GameObject::DestroyImmediate(core->GetGameObject());
+    engine::Prefs::DeleteAll();
+    GameSettings::gameSettingSaves.SetIsHardTutorialComplete(false);
+    if (HasFatalFailure()) return;
+  }
+  // Every step before the choices leads to the car's popup when it is up, and into the next race
+  // otherwise.
+  auto toTheCar = kIntoTheRace;
+  toTheCar["PopupNewcarOpen"] = "PopupNewcarOpen/Panel/TakeButton";
+  for (const char* step : {"Stage7/TakeReward", "Stage7/TakeCar", "Stage8/TakeCar"}) ExpectArrows(step, toTheCar);
 }
 
 TEST_F(Tutorial, WithoutTheNewContentPopupTheSkinStageGoesOnToTheSkinsItem) {

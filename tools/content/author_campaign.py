@@ -214,7 +214,7 @@ def screen():
 
 # The main campaign's one-time rewards, in the order the campaign hands them out: car skins by
 # unique skin id, chest markers (progress 10) and the feature unlocks (progress 11 to 18).
-REGULAR = [(3, 20, 10), (5, 18, 101), (8, 20, 11), (10, 20, 10), (12, 18, 201), (15, 20, 12), (18, 20, 10),
+REGULAR = [(3, 20, 10), (5, 18, 1), (8, 20, 11), (10, 20, 10), (12, 18, 201), (15, 20, 12), (18, 20, 10),
            (20, 20, 13), (25, 18, 301), (30, 20, 14), (35, 20, 10), (40, 20, 15), (50, 18, 401), (60, 20, 16),
            (70, 20, 10), (80, 20, 17), (100, 18, 501), (120, 20, 18), (150, 20, 10), (200, 18, 601),
            (250, 20, 10), (300, 18, 102), (360, 18, 202)]
@@ -225,7 +225,7 @@ HEROIC_ROWS = [(1003, 20, 10), (1005, 18, 302), (1010, 20, 10), (1020, 18, 402),
 def loot_once_table():
     rows = [{'CampaignID': 8, 'Level': lvl, 'Loot': [{'ID': res, 'SubID': sub, 'Count': 1}]}
             for lvl, res, sub in REGULAR + HEROIC_ROWS]
-    return {'Version': 2, 'Data': rows}
+    return {'Version': 3, 'Data': rows}
 
 
 # The main campaign's level rows. The regular track runs the whole 360 levels, so that every
@@ -234,15 +234,20 @@ def loot_once_table():
 MAIN = 8
 REGULAR_LEVELS, HEROIC_LEVELS = 360, 6
 LEVEL_TABLES_VERSION = 2
-# The reward table's own version: it went up when the levels began to pay ingredients.
-REWARDS_VERSION = 3
+# The reward table's own version: it went up when the levels began to pay ingredients, and again
+# when two of them began to pay the first-run tutorial's cars.
+REWARDS_VERSION = 4
+
+
+def read_table(name):
+    return json.load(open(os.path.join(ASSETS, 'tables', name + '.json')))
 
 
 def part_ingredients():
     """Every ingredient a car part takes (the part table of every craft set), in the order a player
     meets them: by the set level that first needs it, then craft set, slot and place in the part's
     list; with that first set level."""
-    parts = json.load(open(os.path.join(ASSETS, 'tables', 'CarCraftPartsDatabase.json')))['Data']
+    parts = read_table('CarCraftPartsDatabase')['Data']
     first = {}
     for row in sorted(parts, key=lambda r: (r['SetLevel'], r['CraftID'], r['LootSlot'])):
         for el in row['Loot']:
@@ -257,6 +262,23 @@ def level_ingredient(level, ingredients):
     n = level - 1000 if level > 1000 else level
     ingredient, set_level = ingredients[(n - 1) % len(ingredients)]
     return ingredient, 1 + set_level // 3
+
+
+# The first-run tutorial's new cars: the race it wins after the skins (level 2, the lost race of
+# level 2 before it) pays the shards that open the swamp car, and the next level those that open
+# the snow car, so that its last two stages can be played; every later win of them pays the same.
+TUTORIAL_CARS = {2: 6, 3: 2}
+
+
+def shards_to_open(car_id):
+    """The shards a new player still needs to open the car: the prices of the stars below its
+    opening stars, less the shards the stand-in's new player starts with."""
+    cars = {c['ID']: c for c in read_table('CarStaticDatabase')['Cars']}
+    prices = read_table('CarStarsPriceDatabase')['Data']
+    price = sum(row[0]['Count'] for row in prices[:cars[car_id]['MinStars']])
+    player = json.load(open(os.path.join(ASSETS, '..', 'tools', 'devserver', 'data', 'player.json')))
+    held = sum(c.get('Shards', 0) for c in player['NewPlayer']['Cars'] if c['ID'] == car_id)
+    return price - held
 
 
 def level_rows(level):
@@ -277,8 +299,7 @@ def main_levels():
 
 def level_tables():
     """The three level tables with the main campaign's rows made anew after the other campaigns'."""
-    def read(name):
-        return json.load(open(os.path.join(ASSETS, 'tables', name + '.json')))
+    read = read_table
     prefix = '%d:' % MAIN
     races, costs, rewards = read('CompaignLevelsStatDatabase'), read('CompaignReqDatabase'), read('CompaignRewardsDatabase')
     race_rows = {k: v for k, v in races['Data'].items() if not k.startswith(prefix)}
@@ -291,9 +312,12 @@ def level_tables():
         race_rows[key] = {'Botcount': bots, 'Cartype': 1, 'Mapid': map_id}
         cost_rows[key] = {'ID': 5, 'SubID': 0, 'Count': fuel}
         ingredient, count = level_ingredient(level, ingredients)
-        reward_rows.append({'CampaignID': MAIN, 'Level': level, 'Loot': [
-            {'ID': 2, 'SubID': 0, 'Count': silver}, {'ID': 9, 'SubID': 0, 'Count': xp},
-            {'ID': 0, 'SubID': ingredient, 'Count': count * (2 if level > 1000 else 1)}]})
+        loot = [{'ID': 2, 'SubID': 0, 'Count': silver}, {'ID': 9, 'SubID': 0, 'Count': xp},
+                {'ID': 0, 'SubID': ingredient, 'Count': count * (2 if level > 1000 else 1)}]
+        if level in TUTORIAL_CARS:
+            car = TUTORIAL_CARS[level]
+            loot.append({'ID': 1, 'SubID': car, 'Count': shards_to_open(car)})
+        reward_rows.append({'CampaignID': MAIN, 'Level': level, 'Loot': loot})
     return {'CompaignLevelsStatDatabase': {'Version': LEVEL_TABLES_VERSION, 'Data': race_rows},
             'CompaignReqDatabase': {'Version': LEVEL_TABLES_VERSION, 'Data': cost_rows},
             'CompaignRewardsDatabase': {'Version': REWARDS_VERSION, 'Data': reward_rows}}

@@ -48,6 +48,32 @@ TARGETS = {
     'lose_close': ('LooseReward', (1045, 634), 'down', 'centre'),         # LooseReward/Panel/CloseButton
     'new_car_take': ('PopupNewcarOpen', (640, 230), 'down', 'centre'),    # the new-car popup's take
 }
+# The object each arrow points at, by its path from the scene root: the state report names it, so
+# that a scripted run can follow the arrows as a player does.
+OBJECTS = {
+    'lobby_campaign': 'Lobby/CampaignButton',
+    'lobby_garage': 'Lobby/GarageButton',
+    'campaign_continue': 'Compaingns/ContinueButton',
+    'campaign_close': 'Compaingns/CloseButton',
+    'campaign_garage': 'Compaingns/TopLeftPanel/GarageItem',
+    'campaign_quests': 'Compaingns/TopLeftPanel/QuestItem',
+    'campaign_title': 'Compaingns/Title',
+    'selectcar_start': 'SelectCar/StartButton',
+    'selectcar_back': 'SelectCar/TopLeftPanel/BackItem',
+    'garage_first_car': 'Garage/Cars/Viewport/Content/Car1',
+    'workspace_part1': 'Workspace/UI/Content/CarUpgrade/Parts/Part1',
+    'workspace_build': 'Workspace/UI/Content/CarUpgrade/Panels/PartCraftPanel/UpButton',
+    'workspace_quickstart': 'Workspace/UI/Content/CarUpgrade/QuickStart',
+    'workspace_home': 'Workspace/UI/HomeButton',
+    'workspace_skins': 'Workspace/UI/TopRightPanel/SkinsItem',
+    'skins_list': 'Workspace/UI/Skins/List/Viewport/Content/Skin1',
+    'skins_equip': 'Workspace/UI/Skins/EquipButton',
+    'win_take': 'WinReward/Panel/TakeButton',
+    'lose_close': 'LooseReward/Panel/CloseButton',
+    'new_car_take': 'PopupNewcarOpen/Panel/TakeButton',
+}
+assert set(OBJECTS) == set(TARGETS), 'every arrow names the object it points at: %s' % (set(TARGETS) ^ set(OBJECTS))
+
 ANCHORS = {'centre': (0.5, 0.5), 'bottom': (0.5, 0), 'bottom_right': (1, 0), 'bottom_left': (0, 0),
            'top_left': (0, 1), 'top_right': (1, 1), 'top': (0.5, 1)}
 
@@ -135,12 +161,13 @@ def pointer(targets, race=None):
     """The step's pointer: the arrow of each target on its own screen (the first target that a
     screen holds wins), on every other screen of the road the way back to the first target that
     can be reached from there, and a caption while a race runs."""
-    views, arrows = [], []
+    views, arrows, objects = [], [], []
     for t in targets:
         view = TARGETS[t][0]
         if view not in views:
             views.append(view)
             arrows.append(arrow(t, 'Arrow' + view))
+            objects.append(OBJECTS[t])
     for screen in SCREENS:
         if screen in views:
             continue
@@ -149,16 +176,24 @@ def pointer(targets, race=None):
             if hop:
                 views.append(screen)
                 arrows.append(arrow(hop, 'Way' + screen))
+                objects.append(OBJECTS[hop])
                 break
     if race:
         views.append('Race')
         arrows.append(race_hint(race))
+        objects.append('')  # a caption, no arrow
     return {'name': 'Pointer', 'active': False,
-            'components': [fill(), {'type': 'Menu::Tutorial::PointerOnView', 'views': views}], 'children': arrows}
+            'components': [fill(), {'type': 'Menu::Tutorial::PointerOnView', 'views': views, 'targets': objects}],
+            'children': arrows}
 
 
-def step(name, kind, targets=(), skip=True, race_hint_key=None, race_fuel=None, hidden_activator=False, **values):
+def step(name, kind, targets=(), skip=True, race_hint_key=None, race_fuel=None, hidden_activator=False,
+         race_result=False, **values):
+    """race_result: the step waits for a race's result (the win screen's take, the lose screen's
+    close), so the controls on the way into a race do not complete it."""
     comp = {'type': kind, 'timeShow': 1, 'isSkipAvailable': skip}
+    if race_result:
+        comp['waitsForRaceResult'] = True
     comp.update(values)
     components = [fill(), comp]
     children = []
@@ -185,6 +220,11 @@ WAIT = 'Menu::Tutorial::JustwaitStep'
 SKIPPER = 'Menu::Tutorial::SkiperStageStep'
 CAMPAIGN = 'Menu::Tutorial::NewSwampCompanyStep'
 
+# The way into a campaign race and its win screen's take, from wherever the player is.
+RACE_AGAIN = ('win_take', 'selectcar_start', 'campaign_continue')
+# A new car's popup when it is up, else the next race.
+CAR_OR_RACE = ('new_car_take',) + RACE_AGAIN
+
 # The fuel of the lost race: about ten seconds on the gas pedal, a fifth of the shortest track.
 LOST_RACE_FUEL = 10
 
@@ -196,12 +236,13 @@ STAGES = [
     # 0: the first race, straight from start-up; its finish window reports the stage.
     ([step('RaceStart', 'Menu::Tutorial::Radudera::RaceStartRadudera', skip=False)], None),
     # 1: the win screen's take.
-    ([step('TakeReward', EMPTY, 'win_take', skip=False)], 'WinStepRestore'),
-    # 2: the first campaign race: the lobby's campaign button, the level, the start, the take.
+    ([step('TakeReward', EMPTY, 'win_take', skip=False, race_result=True)], 'WinStepRestore'),
+    # 2: the first campaign race: the lobby's campaign button, the level, the start, the take. A
+    # race left before its end leads back into it: only the win screen's take ends the stage.
     ([step('CampaignButton', 'Menu::Tutorial::Radudera::LobbyCompanyStep', 'lobby_campaign'),
       step('StartLevel', EMPTY, 'campaign_continue'),
       step('SelectCarStart', EMPTY, 'selectcar_start'),
-      step('TakeReward', EMPTY, 'win_take', skip=False)], None),
+      step('TakeReward', EMPTY, RACE_AGAIN, skip=False, race_result=True)], None),
     # 3: a first part: the garage from the campaign, the car, its first slot, the build.
     ([step('GarageItem', 'Menu::Tutorial::ToGarageStep', 'campaign_garage'),
       step('CarTile', EMPTY, 'garage_first_car'),
@@ -216,7 +257,7 @@ STAGES = [
     # during the race; then the lose screen's close. A player who still wins is led into another
     # race, and a restart skips the stage.
     ([step('CloseLose', WAIT, ('lose_close', 'selectcar_start'), race_hint_key='tutorial_lost_race_hint',
-           race_fuel=LOST_RACE_FUEL),
+           race_fuel=LOST_RACE_FUEL, race_result=True),
       step('Skip', SKIPPER, stageNum=5)], 'WinStepRestore'),
     # 6: skins: the new-content popup (its own picture is the pointer; a game without it goes
     # straight on), the skins item, choosing and equipping one, then the next race.
@@ -227,12 +268,17 @@ STAGES = [
       step('ToCampaign', EMPTY, 'workspace_quickstart'),
       step('StartLevel', EMPTY, 'campaign_continue'),
       step('SelectCarStart', EMPTY, 'selectcar_start')], None),
-    # 7: a swamp car: the take, the new car, the swamp campaign.
-    ([step('TakeReward', EMPTY, 'win_take', skip=False),
-      step('TakeCar', EMPTY, 'new_car_take'),
+    # 7: a swamp car, which the won race's reward opens: the win screen's take and the new car's
+    # take, in either order, then the swamp campaign (the choice counts at the stage's third
+    # step). A restart after one of the two (the reward paid, or the car taken: the restore
+    # then passes the first step) leaves one of them to come: the arrows lead to the car's popup
+    # when it is up, and into the next race otherwise, whose win screen's take moves on.
+    ([step('TakeReward', EMPTY, CAR_OR_RACE, skip=False),
+      step('TakeCar', EMPTY, CAR_OR_RACE),
       step('SwampCampaign', CAMPAIGN, 'campaign_title')], 'LearnNewCompanyStepRestore'),
-    # 8: a snow car, the snow campaign (chosen at the stage's third step) and the quests.
-    ([step('TakeCar', EMPTY, 'new_car_take'),
+    # 8: a snow car, which the next won race's reward opens, the snow campaign (chosen at the
+    # stage's third step) and the quests.
+    ([step('TakeCar', EMPTY, CAR_OR_RACE),
       step('Skip', SKIPPER, stageNum=8),
       step('SnowCampaign', CAMPAIGN, 'campaign_title'),
       step('Quests', 'Menu::Tutorial::ToQuestStep', 'campaign_quests')], 'LearnNewCompanyStepRestore'),

@@ -976,6 +976,10 @@ int64_t GameServer::CreatePlayer(const std::string& gaid) {
           .Bind(2, IntOf(ing, "ID"))
           .Bind(3, IntOf(ing, "Count"))
           .Run();
+  // Skins owned from the start (car 1's first, which the first-run tutorial's skin stage shows).
+  if (np.contains("Skins") && np["Skins"].is_array())
+    for (auto& skin : np["Skins"])
+      if (skin.is_number_integer() && SkinCar(skin.get<int64_t>(), nullptr) >= 0) GrantSkin(aid, skin.get<int64_t>());
   return aid;
 }
 

@@ -352,9 +352,8 @@ void SelectCarView::OnStartBtnClick() {
     if (selectedCar) selectedCar->selectedCarId = carId;
     RaceStartRequest();
     if (auto* core = GameCore::Instance()) {
-      core->NextStepTutorial(TutorialBase::TutorType::Radudera, 2, -1);
-      core->NextStepTutorial(TutorialBase::TutorType::Radudera, 4, -1);
-      core->NextStepTutorial(TutorialBase::TutorType::Radudera, 6, -1);
+      for (int stage : {2, 4, 6})
+        core->NextStepTutorial(TutorialBase::TutorType::Radudera, stage, -1, TutorialReport::TowardsRace);
     }
   }
   Menu::Analytics::Send("selectcar_startraceclick");

@@ -263,8 +263,8 @@ void WorkspaceView::OpenCompaignWindow() {
   if (isViewLock) return;
   LockButtons();
   if (auto* core = GameCore::Instance()) {
-    core->NextStepTutorial(TutorialBase::TutorType::Radudera, 4, -1);
-    core->NextStepTutorial(TutorialBase::TutorType::Radudera, 6, -1);
+    for (int stage : {4, 6})
+      core->NextStepTutorial(TutorialBase::TutorType::Radudera, stage, -1, TutorialReport::TowardsRace);
   }
   Analytics::Send("workspace_radudera");
   SoundController::PlaySingle(SoundClipType::ClickButton);

@@ -1,6 +1,7 @@
 #include "modes/campaign/CompainView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/Analytics.h"
 #include "core/GameCore.h"
@@ -203,18 +204,18 @@ void CompainView::Close(bool isPreviousOpen) {
   BaseView::Close(isPreviousOpen);
 }
 
-void CompainView::AdvanceTutorialAt(std::initializer_list<int> stages) {
+void CompainView::AdvanceTutorialAt(std::initializer_list<int> stages, TutorialReport report) {
   auto* core = GameCore::Instance();
   auto* tutor = core ? core->GetTutorial() : nullptr;
   if (!tutor) return;
   const int stage = tutor->Stage();
   if (std::find(stages.begin(), stages.end(), stage) != stages.end())
-    core->NextStepTutorial(TutorialBase::TutorType::Radudera, stage, -1);
+    core->NextStepTutorial(TutorialBase::TutorType::Radudera, stage, -1, report);
 }
 
 void CompainView::GoToRaceStart(int32_t compId, int32_t level) {
   LockButtons();
-  AdvanceTutorialAt({2, 4, 6});
+  AdvanceTutorialAt({2, 4, 6}, TutorialReport::TowardsRace);
   // Without its race the level cannot be raced: nothing opens and the screen stays usable.
   auto mission = MakeCampaignMission(compId, level, GetParentView());
   if (!mission) {
@@ -287,11 +288,9 @@ void CompainView::OnClickOnLastLevel() { onClickOnLastLevel(); }
 void CompainView::CompaignClick(int32_t compId) {
   auto* core = GameCore::Instance();
   if (core) {
-    core->NextStepTutorial(TutorialBase::TutorType::Radudera, 2, -1);
-    core->NextStepTutorial(TutorialBase::TutorType::Radudera, 7, 2);
-    core->NextStepTutorial(TutorialBase::TutorType::Radudera, 8, 2);
-    core->NextStepTutorial(TutorialBase::TutorType::Radudera, 4, -1);
-    core->NextStepTutorial(TutorialBase::TutorType::Radudera, 6, -1);
+    // Choosing a campaign leads on into its races.
+    for (auto [stage, step] : {std::pair{2, -1}, {7, 2}, {8, 2}, {4, -1}, {6, -1}})
+      core->NextStepTutorial(TutorialBase::TutorType::Radudera, stage, step, TutorialReport::TowardsRace);
   }
   OnCompaignClick();
   if (auto* s = seasones.Get()) s->Open(compId, SeasonMode::Regular, Info());

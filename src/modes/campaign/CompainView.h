@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/SafeAction.h"
+#include "core/TutorialBase.h"
 #include "core/WidgetBinding.h"
 #include "data/CampaignTables.h"
 #include "data/CarType.h"
@@ -117,7 +118,8 @@ class CompainView : public BaseView {
 
  private:
   std::shared_ptr<CompaignOpenInfo> Info() const;
-  void AdvanceTutorialAt(std::initializer_list<int> stages);
+  /// Reports the tutorial's current stage when it is one of these (once, whichever it is).
+  void AdvanceTutorialAt(std::initializer_list<int> stages, TutorialReport report = TutorialReport::Action);
   /// The continue button: the level path's continue, unless the screen is locked.
   void ContinueClick();
   /// Waits for the level-up popup to close before the heroic tutorial goes on.

@@ -277,7 +277,7 @@ void CampaignLB::OnOpen() {
 
 void CampaignLB::OnClick() {
   Analytics::Send("lobby_compaign");
-  if (auto* core = GameCore::Instance()) core->NextStepTutorial(TutorialBase::TutorType::Radudera, 2, -1);
+  if (auto* core = GameCore::Instance()) core->NextStepTutorial(TutorialBase::TutorType::Radudera, 2, -1, TutorialReport::TowardsRace);
   OpenView(CampaignOpenInfo(Menu::Compain::SeasonMode::Regular));
 }
 

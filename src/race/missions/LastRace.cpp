@@ -45,8 +45,8 @@ void Record(const RaceFinish& f, const RaceInfo& info) {
   // The player's car as the race ran it.
   for (const auto& up : info.carSettingsUpgrades)
     if (up && up->isUser) {
-      j["car"] = {
-          {"level", up->level}, {"set", up->set}, {"power", up->power}, {"tier", up->tierCar}, {"motor", up->motor}};
+      j["car"] = {{"level", up->level}, {"set", up->set},     {"power", up->power},
+                  {"tier", up->tierCar}, {"motor", up->motor}, {"skin", up->skinMod}};
       break;
     }
   State() = std::move(j);

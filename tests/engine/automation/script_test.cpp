@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/automation/ScriptRunner.h"
+#include "engine/core/Json.h"
+#include "engine/core/StateReport.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
@@ -109,6 +111,90 @@ TEST_F(Scripts, WaitTappableHoldsUntilNothingCoversTheButton) {
   EXPECT_GE(Time::RealtimeSinceStartup(), 0.5);
 }
 
+// A script follows what the game reports of itself: waitstate holds until a value of the state
+// report reads as given (texts as they are, other values as JSON), and fails at its limit
+// saying what it found.
+TEST_F(Scripts, WaitStateHoldsUntilTheReportReadsSo) {
+  int step = 0;
+  StateReport::Set("tour", [&step] { return Json{{"step", step}, {"arrow", step >= 2 ? "Canvas/Panel/OkButton" : ""}}; });
+  rt.StartRoutine([](int* s) -> Routine {
+    for (int i = 0; i < 2; ++i) {
+      co_await WaitSeconds{0.3};
+      ++*s;
+    }
+  }(&step));
+  EXPECT_EQ(Run("waitstate tour.arrow \"\" 1\nwaitstate tour.step 2 2\nwaitstate tour.arrow Canvas/Panel/OkButton 0\n"
+                "tap Canvas/Panel/OkButton\nwaitframes 2\nexpect text Canvas/Panel/Label after\n"),
+            0)
+      << printed;
+  EXPECT_GE(Time::RealtimeSinceStartup(), 0.6);
+  StateReport::Remove("tour");
+}
+
+TEST_F(Scripts, WaitStateFailsAtItsLimitSayingWhatItFound) {
+  StateReport::Set("tour", [] { return Json{{"step", 2}}; });
+  EXPECT_EQ(Run("waitstate tour.step 2 0\nwaitstate tour.missing x 0.1\n"), 1);
+  EXPECT_NE(printed.find("line 2"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("expected \"x\", found \"(none)\""), std::string::npos) << printed;
+  StateReport::Remove("tour");
+}
+
+// follow taps whatever the report names, screen after screen, until it names what was asked.
+TEST_F(Scripts, FollowTapsWhatTheReportNamesUntilItReadsAsAsked) {
+  Canvas* road = uitest::MakeCanvas("Road", "Default", 10);
+  Button* first = uitest::MakeButton(&road->GetTransform(), "First", {-60, 0}, {50, 40});
+  Button* second = uitest::MakeButton(&road->GetTransform(), "Second", {60, 0}, {50, 40});
+  second->GetGameObject()->SetActive(false);
+  int taps = 0;
+  first->onClick.Add([&] {
+    ++taps;
+    first->GetGameObject()->SetActive(false);
+    second->GetGameObject()->SetActive(true);
+  });
+  second->onClick.Add([&] {
+    ++taps;
+    second->GetGameObject()->SetActive(false);
+  });
+  StateReport::Set("guide", [&] {
+    const char* at = first->GetGameObject()->ActiveSelf()    ? "Road/First"
+                     : second->GetGameObject()->ActiveSelf() ? "Road/Second"
+                                                              : "";
+    return Json{{"arrow", at}};
+  });
+  EXPECT_EQ(Run("follow guide.arrow \"\" 5\n"), 0) << printed;
+  EXPECT_EQ(taps, 2);
+  StateReport::Remove("guide");
+}
+
+TEST_F(Scripts, FollowFailsAtItsLimitWithTheLastValue) {
+  StateReport::Set("guide", [] { return Json{{"arrow", "Canvas/Nowhere"}}; });
+  EXPECT_EQ(Run("follow guide.arrow Canvas/Panel/OkButton 0.3\n"), 1);
+  EXPECT_NE(printed.find("the last was \"Canvas/Nowhere\""), std::string::npos) << printed;
+  StateReport::Remove("guide");
+}
+
+// A standing tap goes through whatever pops up while the script waits for something else, and
+// ends with "autotap off".
+TEST_F(Scripts, AutoTapTapsThroughPopUpsUntilItIsTurnedOff) {
+  Canvas* over = uitest::MakeCanvas("Over", "Default", 10);
+  Button* next = uitest::MakeButton(&over->GetTransform(), "Next", {}, {320, 240});
+  GameObject* line = over->GetGameObject();
+  line->SetActive(false);
+  int taps = 0;
+  next->onClick.Add([&taps, line] {
+    ++taps;
+    line->SetActive(false);
+  });
+  rt.StartRoutine([](GameObject* l) -> Routine {
+    for (int i = 0; i < 3; ++i) {
+      co_await WaitSeconds{0.4};
+      l->SetActive(true);
+    }
+  }(line));
+  EXPECT_EQ(Run("autotap Over/Next\nwait 0.9\nautotap off\nwait 0.5\nexpect active Over/Next\n"), 0) << printed;
+  EXPECT_EQ(taps, 2) << "the two lines before the standing tap ended";
+}
+
 TEST_F(Scripts, KeysReachInput) {
   bool held = false, released = false;
   struct Probe : Component {
@@ -143,6 +229,7 @@ TEST(ScriptParsing, BadLinesAreReportedWithTheirNumber) {
       {"expect visible X\n", "expect what?"},
       {"tap \"Canvas/Open\n", "unclosed quote"},
       {"@x tap A\n", "not a frame number"},
+      {"waitstate a.b 1 soon\n", "'soon' is not a number"},
   };
   for (auto& c : cases) {
     std::string error;

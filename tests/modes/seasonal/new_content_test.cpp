@@ -78,7 +78,7 @@ TEST_F(NewContentTest, EachRowShowsItsKindTitleAndParts) {
     std::set<std::string> shown;
   };
   const Case cases[] = {
-      {Menu::ResType::CarSkin, 101, NewContentType::Skin, "onc_skin_opn", {"skinGO", "continueBtn"}},
+      {Menu::ResType::CarSkin, 1, NewContentType::Skin, "onc_skin_opn", {"skinGO", "continueBtn"}},
       {Menu::ResType::GameProgress, 11, NewContentType::Heroic, "onc_heroic_opn", {"heroicGO", "buttonsGO"}},
       {Menu::ResType::GameProgress,
        12,
@@ -141,9 +141,12 @@ TEST_F(NewContentTest, EachRowShowsItsKindTitleAndParts) {
 }
 
 TEST_F(NewContentTest, TheSkinRevealsItsCarThenTheButtonsAndAMissingSkinShowsThemAtOnce) {
-  auto* skin = dm->skinsDatabase->GetSkinAtUnicSkinId(101);
+  // The first-run tutorial's skin: car 1's first, whose unique id is 1.
+  auto* skin = dm->skinsDatabase->GetSkinAtUnicSkinId(1);
   ASSERT_NE(skin, nullptr);
-  Open(Row(Menu::ResType::CarSkin, 101));
+  EXPECT_EQ(skin->carId, 1);
+  EXPECT_EQ(skin->skinCarId, 1);
+  Open(Row(Menu::ResType::CarSkin, 1));
   EXPECT_EQ(popup->CarId(), skin->carId);
   EXPECT_FALSE(Active("Panel/Buttons")) << "not before the reveal";
   auto* car = catalogue.GetCarInfoAtId(skin->carId);
@@ -155,14 +158,13 @@ TEST_F(NewContentTest, TheSkinRevealsItsCarThenTheButtonsAndAMissingSkinShowsThe
   EXPECT_GE(Sent("/userdata/resources"), 1) << "the player's resources are reloaded";
   ui->CloseWindow(ViewType::PopupOpenNewContent, false);
 
-  // The tutorial's skin 1 is not in the table: no picture, the buttons at once, the workspace's
-  // first car.
+  // A skin the table lacks: no picture, the buttons at once, the workspace's first car.
   testio::GameLogCapture log;
-  Open(Row(Menu::ResType::CarSkin, 1));
+  Open(Row(Menu::ResType::CarSkin, 999));
   EXPECT_TRUE(Active("Panel/Buttons"));
   EXPECT_FALSE(Active("Panel/Skin/Car"));
   EXPECT_EQ(popup->CarId(), -1);
-  EXPECT_EQ(log.Count(engine::LogLevel::Warning, {"skin 1 "}), 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, {"skin 999 "}), 1);
 }
 
 TEST_F(NewContentTest, TheOpenButtonLeadsToTheContentWithTheLobbyOrTheViewUnderAsTheWayBack) {
