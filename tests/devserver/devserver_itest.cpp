@@ -1210,5 +1210,6 @@ TEST_F(DevServerTest, EveryIngredientACarsPartsTakeHasASource) {
                                      {"Loot",
                                       {{{"ID", 2}, {"SubID", 0}, {"Count", 80}},
                                        {{"ID", 9}, {"SubID", 0}, {"Count", 20}},
-                                       {{"ID", 0}, {"SubID", 89}, {"Count", 1}}}}}));
+                                       {{"ID", 0}, {"SubID", 89}, {"Count", 1}},
+                                       {{"ID", 1}, {"SubID", 6}, {"Count", 70}}}}}));
 }

@@ -134,5 +134,5 @@ TEST(AdsE2E, AWatchedVideoDoublesTheRewardAndTheInterstitialFollowsTheRace) {
   EXPECT_GT(row(before, 882, 905, 150, orange), 0.9) << "the offer button";
   EXPECT_GT(row(after, 882, 905, 150, green), 0.9) << "the sticker";
   EXPECT_LT(row(after, 882, 905, 150, orange), 0.1) << "no offer once watched";
-  EXPECT_GT(row(paid, 330, 345, 293, orange), 0.9) << "the doubled silver's badge";
+  EXPECT_GT(row(paid, 280, 295, 300, orange), 0.9) << "the doubled silver's badge";
 }
