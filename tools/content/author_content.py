@@ -14,6 +14,7 @@ import math
 import os
 import sys
 
+import look
 from pngdraw import inside, png
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
@@ -25,6 +26,7 @@ LAYER_ZONE, LAYER_LOOT, LAYER_PROP = 9, 10, 11
 
 def write(path, doc, compact=False):
     os.makedirs(os.path.dirname(path), exist_ok=True)
+    look.style(doc)
     with open(path, 'w') as f:
         if compact:
             json.dump(doc, f, separators=(',', ':'))
