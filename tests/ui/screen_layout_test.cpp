@@ -7,6 +7,7 @@
 //    labels filled in: what a player sees.
 // An overlap that is right (two labels of which only one ever shows, a badge on its button...) is
 // listed below with the reason; anything else fails with the two objects' paths.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -205,6 +206,7 @@ TEST_F(ScreenLayoutTest, EveryInterfaceTemplateAsAuthored) {
                                             {"matchWidthOrHeight", 0.5}}}}});
     auto* root = engine::Templates::Build(tree, screen ? &screen->GetTransform() : nullptr);
     ASSERT_NE(root, nullptr) << path;
+    layouttest::ShowBadges(root);
     Frames(2);
     checker.Check(path, root);
     EXPECT_TRUE(renderer.SaveScreenshot((shots / (FileName(path) + ".png")).string()));
@@ -215,7 +217,50 @@ TEST_F(ScreenLayoutTest, EveryInterfaceTemplateAsAuthored) {
   EXPECT_GT(checked, 50);
   EXPECT_GT(checker.SeenTexts(), 250u);
   EXPECT_GT(checker.SeenButtons(), 150u);
+  EXPECT_GT(checker.SeenBadges(), 40u);
   checker.ReportUnused();
+}
+
+// The badge check itself: a badge over a caption's letters fails, one on the corner beside a short
+// caption passes, as does one over the empty end of a wide caption box.
+TEST_F(ScreenLayoutTest, TheBadgeCheckTellsACoveredCaptionFromOneBeside) {
+  const std::vector<Allowed> none;
+  engine::Renderer::Install(*rt);
+  auto build = [&](float badgeX, const char* caption) {
+    engine::Json tree = engine::Json::parse(R"({"name": "Screen", "components": [
+        {"type": "RectTransform"}, {"type": "Canvas"},
+        {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720]}],
+      "children": [{"name": "Button", "components": [
+          {"type": "RectTransform", "anchoredPosition": [0, 0], "sizeDelta": [300, 60]},
+          {"type": "Image", "color": "#1565C0"}, {"type": "Button"}],
+        "children": [
+          {"name": "Label", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            {"type": "Text", "text": "", "fontSize": 30, "alignment": "MiddleCenter"}]},
+          {"name": "RedAlert", "active": false, "components": [
+            {"type": "RectTransform", "anchoredPosition": [0, 0], "sizeDelta": [24, 24]},
+            {"type": "Image", "color": "#E53935"}]}]}]})");
+    tree["children"][0]["children"][0]["components"][1]["text"] = caption;
+    tree["children"][0]["children"][1]["components"][0]["anchoredPosition"] = {badgeX, 0};
+    auto* root = engine::Templates::Build(tree);
+    layouttest::ShowBadges(root);
+    Frames(2);
+    return root;
+  };
+  {
+    Checker checker(none);
+    auto* root = build(0, "Achievements");
+    EXPECT_NONFATAL_FAILURE(checker.Check("covered", root), "covers the letters of Button/Label");
+    EXPECT_EQ(checker.SeenBadges(), 1u);
+    engine::GameObject::DestroyImmediate(root);
+  }
+  {
+    Checker checker(none);
+    auto* root = build(138, "Mail");
+    checker.Check("beside", root);
+    EXPECT_EQ(checker.SeenBadges(), 1u);
+    engine::GameObject::DestroyImmediate(root);
+  }
 }
 
 // A menu view or popup as a player meets it: how it is opened, and what only some of its states
@@ -357,10 +402,9 @@ TEST_F(ScreenLayoutTest, EveryMenuViewAsItOpens) {
       ADD_FAILURE() << c.label << " did not open";
       continue;
     }
-    if (c.show) {
-      c.show(*root);
-      Frames(2);
-    }
+    if (c.show) c.show(*root);
+    layouttest::ShowBadges(root);
+    Frames(2);
     checker.Check(c.label, root);
     EXPECT_TRUE(renderer.SaveScreenshot((shots / (FileName(c.label) + ".png")).string()));
   }

@@ -1,7 +1,8 @@
 #pragma once
 // A layout check of a screen as it stands: no two texts that show something overlap, no two
-// buttons overlap (a tile half under a tab bar takes the tab's taps), and nothing lies partly under
-// a tab bar, unless one lies inside the other. Overlaps that are right are listed with the reason;
+// buttons overlap (a tile half under a tab bar takes the tab's taps), nothing lies partly under
+// a tab bar, unless one lies inside the other, and no badge covers the letters of the control it
+// marks. Overlaps that are right are listed with the reason;
 // anything else fails the running test with the two objects' paths and screen rectangles.
 #include <set>
 #include <string>
@@ -22,6 +23,10 @@ struct Allowed {
   const char* why;
 };
 
+/// Switches on every badge below root (they show only while something waits), so that a check
+/// sees where each would stand.
+void ShowBadges(engine::GameObject* root);
+
 class Checker {
  public:
   explicit Checker(const std::vector<Allowed>& allowed) : allowed_(allowed) {}
@@ -31,6 +36,7 @@ class Checker {
   void ReportUnused() const;
   size_t SeenTexts() const { return seenTexts_; }
   size_t SeenButtons() const { return seenButtons_; }
+  size_t SeenBadges() const { return seenBadges_; }
   /// A shown object's place on screen.
   struct Box;
 
@@ -40,7 +46,7 @@ class Checker {
 
   const std::vector<Allowed>& allowed_;
   std::set<const Allowed*> used_;
-  size_t seenTexts_ = 0, seenButtons_ = 0;
+  size_t seenTexts_ = 0, seenButtons_ = 0, seenBadges_ = 0;
 };
 
 }  // namespace layouttest
