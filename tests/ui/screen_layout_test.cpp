@@ -17,10 +17,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/Localizer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Templates.h"
@@ -31,6 +33,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "garage/screens/WorkspaceView.h"
+#include "support/core/StartupFixture.h"
 #include "support/menu/GameMenuFixture.h"
 #include "support/ui/LayoutCheck.h"
 #include "ui/BaseView.h"
@@ -97,13 +100,14 @@ bool IsTextKind(const std::string& type) {
          type == "DotFormatIntText";
 }
 
-// The tree with every nested template written out and only the layout and drawing parts kept.
-engine::Json Authored(const engine::Json& node, int depth = 0) {
+// The tree with every nested template written out and only the layout and drawing parts kept;
+// with a language, a localised text shows its text in that language instead of its key.
+engine::Json Authored(const engine::Json& node, int depth = 0, std::optional<Localizer::Lang> lang = {}) {
   engine::Json out = engine::Json::object();
   if (depth > 32) return out;
   if (auto it = node.find("template"); it != node.end() && it->is_string()) {
     auto inner = engine::Templates::LoadJson("templates/" + it->get<std::string>() + ".json");
-    if (inner) out = Authored(*inner, depth + 1);
+    if (inner) out = Authored(*inner, depth + 1, lang);
   }
   for (auto& [k, v] : node.items())
     if (k != "template" && k != "components" && k != "children") out[k] = v;
@@ -120,11 +124,14 @@ engine::Json Authored(const engine::Json& node, int depth = 0) {
         // shows its key here.
         engine::Json text = c;
         text["type"] = "Text";
+        if (lang && type == "LocalUIText" && c.contains("text") && c["text"].is_string())
+          if (std::string shown = Localizer::GetTextLocalize(c["text"].get<std::string>(), *lang); !shown.empty())
+            text["text"] = shown;
         out["components"].push_back(text);
       }
     }
   if (auto it = node.find("children"); it != node.end() && it->is_array())
-    for (auto& ch : *it) out["children"].push_back(Authored(ch, depth + 1));
+    for (auto& ch : *it) out["children"].push_back(Authored(ch, depth + 1, lang));
   return out;
 }
 
@@ -142,6 +149,19 @@ bool HasCanvas(const engine::Json& node) {
   for (auto& c : node["components"])
     if (c.value("type", "") == "Canvas") return true;
   return false;
+}
+
+// The 1280x720 canvas the menu and the race lay out on, for a tree without a canvas of its own.
+engine::GameObject* CanvasFor(const engine::Json& tree) {
+  if (HasCanvas(tree)) return nullptr;
+  return engine::Templates::Build({{"name", "Screen"},
+                                   {"components",
+                                    {{{"type", "RectTransform"}},
+                                     {{"type", "Canvas"}},
+                                     {{"type", "CanvasScaler"},
+                                      {"uiScaleMode", "ScaleWithScreenSize"},
+                                      {"referenceResolution", {1280, 720}},
+                                      {"matchWidthOrHeight", 0.5}}}}});
 }
 
 // The shipped interface templates: the menu's, the race's, the loader's, the overlay's and the
@@ -194,19 +214,9 @@ TEST_F(ScreenLayoutTest, EveryInterfaceTemplateAsAuthored) {
     engine::Json tree = Authored(*doc);
     if (!HasRect(tree)) continue;  // not laid out on a canvas
     tree["active"] = true;         // views and popups are authored hidden until they open
-    engine::GameObject* screen = nullptr;
-    if (!HasCanvas(tree))
-      screen = engine::Templates::Build({{"name", "Screen"},
-                                         {"components",
-                                          {{{"type", "RectTransform"}},
-                                           {{"type", "Canvas"}},
-                                           {{"type", "CanvasScaler"},
-                                            {"uiScaleMode", "ScaleWithScreenSize"},
-                                            {"referenceResolution", {1280, 720}},
-                                            {"matchWidthOrHeight", 0.5}}}}});
+    engine::GameObject* screen = CanvasFor(tree);
     auto* root = engine::Templates::Build(tree, screen ? &screen->GetTransform() : nullptr);
     ASSERT_NE(root, nullptr) << path;
-    layouttest::ShowBadges(root);
     Frames(2);
     checker.Check(path, root);
     EXPECT_TRUE(renderer.SaveScreenshot((shots / (FileName(path) + ".png")).string()));
@@ -217,8 +227,32 @@ TEST_F(ScreenLayoutTest, EveryInterfaceTemplateAsAuthored) {
   EXPECT_GT(checked, 50);
   EXPECT_GT(checker.SeenTexts(), 250u);
   EXPECT_GT(checker.SeenButtons(), 150u);
-  EXPECT_GT(checker.SeenBadges(), 40u);
   checker.ReportUnused();
+}
+
+// Every badge of the templates as authored, switched on, beside the caption of the control it marks
+// in English and in German (its longest shipped language for most captions).
+TEST_F(ScreenLayoutTest, EveryBadgeSitsBesideItsCaption) {
+  ASSERT_NE(testsupport::LoadPackageLocalisation(), nullptr);
+  const std::vector<Allowed> none;
+  Checker checker(none);
+  engine::Renderer::Install(*rt);
+  for (Localizer::Lang lang : {Localizer::Lang::EN, Localizer::Lang::DE})
+    for (const auto& path : InterfaceTemplates()) {
+      auto doc = engine::Templates::LoadJson("templates/" + path + ".json");
+      ASSERT_TRUE(doc) << path;
+      engine::Json tree = Authored(*doc, 0, lang);
+      if (!HasRect(tree)) continue;
+      tree["active"] = true;
+      engine::GameObject* screen = CanvasFor(tree);
+      auto* root = engine::Templates::Build(tree, screen ? &screen->GetTransform() : nullptr);
+      ASSERT_NE(root, nullptr) << path;
+      layouttest::ShowBadges(root);
+      Frames(2);
+      checker.CheckBadges(std::string(lang == Localizer::Lang::EN ? "en " : "de ") + path, root);
+      engine::GameObject::DestroyImmediate(screen ? screen : root);
+    }
+  EXPECT_GT(checker.SeenBadges(), 80u);
 }
 
 // The badge check itself: a badge over a caption's letters fails, one on the corner beside a short

@@ -439,14 +439,15 @@ def mode_button(spec):
             timer['components'][0]['anchoredPosition'][1] += -26 if not tall else -26
         children.append(timer)
     if tall:
-        lock = [picture('Icon', 'ui/campaign/lock_big', (0, 30), (64, 64))]
+        # The lock over the card's picture, its text under the caption.
+        lock = [picture('Icon', 'ui/campaign/lock_big', (0, -44 + drop), (72, 72), (0.5, 1), (0.5, 1))]
     else:
         lock = [picture('Icon', 'ui/campaign/lock_big', (left / 2, 0), (36, 36), (0, 0.5), (0.5, 0.5))]
     if 'littleDescTxt' in extra:
         # The description already says at which level the mode opens, where the lock's text would go.
         comp['lockTxt'] = ''
     elif tall:
-        lock.append(node('Text', [rect((0, -24), (w - 16, 30)), text('', 18, 'white', bold=True)]))
+        lock.append(node('Text', [rect((0, 40), (w - 16, 44), (0.5, 0), pivot=(0.5, 0)), text('', 18, 'white', bold=True)]))
     else:
         lock.append(node('Text', [rect(lpos, lsize, lanchor), text('', 18, 'white', bold=True)]))
     children.append(node('Lock', [fill(), image([0, 0, 0, 0.55], raycastTarget=False)], lock, active=False))

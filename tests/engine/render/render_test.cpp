@@ -239,21 +239,21 @@ TEST_F(Headless, ASlicedPictureKeepsItsCornersAndStretchesItsMiddle) {
   make("Native", {0.5f, 12.5f}, {45, 45}, Image::Type::Sliced);
   make("Plain", {0, 47}, {140, 20}, Image::Type::Simple);
   rt.RunFrames(1);
-  // Rows count from the top in pixel reads: the wide one's top edge is at row 80, the native
-  // one's at row 25; both left edges as given above.
+  // Pixel reads count rows from the bottom: the wide one's top edge is at row 40, the native
+  // one's at row 95; both left edges as given above.
   int same = 0, checked = 0;
-  for (int dy = 0; dy < 10; ++dy)
+  for (int dy = 1; dy <= 10; ++dy)
     for (int dx = 0; dx < 10; ++dx) {
-      const Color wide = Pixel(*renderer, 10 + dx, 80 + dy), native = Pixel(*renderer, 58 + dx, 25 + dy);
+      const Color wide = Pixel(*renderer, 10 + dx, 40 - dy), native = Pixel(*renderer, 58 + dx, 95 - dy);
       same += Near(wide, native) ? 1 : 0;
       ++checked;
     }
   EXPECT_GT(same, checked * 9 / 10) << "the stretched corner looks like the picture's own";
-  EXPECT_TRUE(Near(Pixel(*renderer, 10, 80), Color::Blue())) << "the rounded corner lets the background show";
-  EXPECT_FALSE(Near(Pixel(*renderer, 80, 95), Color::Blue())) << "the stretched middle is the picture's face";
+  EXPECT_TRUE(Near(Pixel(*renderer, 10, 39), Color::Blue())) << "the rounded corner lets the background show";
+  EXPECT_FALSE(Near(Pixel(*renderer, 80, 25), Color::Blue())) << "the stretched middle is the picture's face";
   // Drawn plainly at the same width, the corner's curve spreads far along the top edge.
-  EXPECT_TRUE(Near(Pixel(*renderer, 20, 4), Color::Blue()));
-  EXPECT_FALSE(Near(Pixel(*renderer, 20, 81), Color::Blue()));
+  EXPECT_TRUE(Near(Pixel(*renderer, 20, 116), Color::Blue()));
+  EXPECT_FALSE(Near(Pixel(*renderer, 20, 38), Color::Blue()));
 }
 
 TEST_F(Headless, ATimerLabelCannotFillTheTextCache) {

@@ -149,8 +149,29 @@ void Checker::Check(const std::string& screen, engine::GameObject* root) {
   seenButtons_ += buttons.size();
   Pairs(screen, "texts", texts);
   Pairs(screen, "buttons", buttons);
-  // A badge sits beside the caption of the control it marks (the nearest parent that takes taps,
-  // else its parent), never over its letters.
+  CheckBadges(screen, root);
+  // Nothing from outside a tab bar lies partly under it; what covers the whole bar is its
+  // background.
+  const auto graphics = Boxes<engine::Graphic>(root, [](const engine::Graphic& g) { return g.GetColor().a > 0.01f; });
+  for (auto* t : root->GetComponentsInChildren<engine::RectTransform>()) {
+    auto* bar = t->GetGameObject();
+    const std::string& name = bar->Name();
+    if ((name != "Tabs" && name != "TabsBar" && name != "TabButtons") || !bar->ActiveInHierarchy()) continue;
+    const engine::Rect barRect = t->ScreenRect();
+    for (const auto& g : graphics) {
+      if (g.object == bar || IsAncestor(bar, g.object) || IsAncestor(g.object, bar)) continue;
+      if (!Overlap(g.rect, barRect) || Contains(g.rect, barRect)) continue;
+      const std::string barPath = PathOf(bar, root);
+      if (IsAllowed(screen, barPath, g.path)) continue;
+      ADD_FAILURE() << screen << ": " << g.path << " " << Show(g.rect) << " lies under the tab bar " << barPath << " "
+                    << Show(barRect);
+    }
+  }
+}
+
+// A badge sits beside the caption of the control it marks (the nearest parent that takes taps,
+// else its parent), never over its letters.
+void Checker::CheckBadges(const std::string& screen, engine::GameObject* root) {
   for (auto* g : root->GetComponentsInChildren<engine::Graphic>()) {
     auto* badge = g->GetGameObject();
     auto* parent = badge->GetTransform().Parent();
@@ -172,23 +193,6 @@ void Checker::Check(const std::string& screen, engine::GameObject* root) {
       if (Overlap(at, letters) && !IsAllowed(screen, badgePath, textPath))
         ADD_FAILURE() << screen << ": the badge " << badgePath << " " << Show(at) << " covers the letters of "
                       << textPath << " " << Show(letters);
-    }
-  }
-  // Nothing from outside a tab bar lies partly under it; what covers the whole bar is its
-  // background.
-  const auto graphics = Boxes<engine::Graphic>(root, [](const engine::Graphic& g) { return g.GetColor().a > 0.01f; });
-  for (auto* t : root->GetComponentsInChildren<engine::RectTransform>()) {
-    auto* bar = t->GetGameObject();
-    const std::string& name = bar->Name();
-    if ((name != "Tabs" && name != "TabsBar" && name != "TabButtons") || !bar->ActiveInHierarchy()) continue;
-    const engine::Rect barRect = t->ScreenRect();
-    for (const auto& g : graphics) {
-      if (g.object == bar || IsAncestor(bar, g.object) || IsAncestor(g.object, bar)) continue;
-      if (!Overlap(g.rect, barRect) || Contains(g.rect, barRect)) continue;
-      const std::string barPath = PathOf(bar, root);
-      if (IsAllowed(screen, barPath, g.path)) continue;
-      ADD_FAILURE() << screen << ": " << g.path << " " << Show(g.rect) << " lies under the tab bar " << barPath << " "
-                    << Show(barRect);
     }
   }
 }

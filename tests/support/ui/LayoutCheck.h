@@ -32,6 +32,8 @@ class Checker {
   explicit Checker(const std::vector<Allowed>& allowed) : allowed_(allowed) {}
   /// Checks the tree below root as it stands; screen names it in failures and in the list.
   void Check(const std::string& screen, engine::GameObject* root);
+  /// Only the badges' part of Check.
+  void CheckBadges(const std::string& screen, engine::GameObject* root);
   /// Fails for every listed overlap that no check met (the list keeps only what is still true).
   void ReportUnused() const;
   size_t SeenTexts() const { return seenTexts_; }
