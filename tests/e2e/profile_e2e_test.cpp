@@ -204,7 +204,10 @@ TEST(ProfileE2E, FiveStarsReportTheRatingAndOpenTheStorePage) {
   const int y = shot.height / 2 - shot.height * 90 / 720;
   for (int i = 1; i <= 5; ++i) {
     const int x = shot.width / 2 + (i - 3) * 110 * shot.width / 1280;
-    EXPECT_TRUE(Near(shot.At(x, y), {0xFF, 0xC1, 0x07})) << "star " << i;
+    // A drawn star, lit: gold in its middle, shaded from light to dark amber.
+    const auto c = shot.At(x, y);
+    EXPECT_TRUE(c[0] > 220 && c[1] > 150 && c[1] < 215 && c[2] < 90) << "star " << i << ": " << c[0] << "," << c[1]
+                                                                        << "," << c[2];
   }
 }
 

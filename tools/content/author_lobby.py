@@ -467,7 +467,7 @@ RIGHT_X, RIGHT_W = 460, 320
 
 def launcher_rect(i):
     col, row = i % 2, i // 2
-    return rect((RIGHT_X - 82 + col * 164, -128 - row * 54), (156, 46))
+    return rect((RIGHT_X - 82 + col * 164, -142 - row * 50), (156, 44))
 
 
 def chest_button(kind, pos, sprite):
@@ -485,7 +485,7 @@ def chest_button(kind, pos, sprite):
             node('Picture', [fill(), image('#FFFFFF', sprite=sprite, preserveAspect=True, raycastTarget=False)]),
         ]),
         node('Ready', [rect((0, 0), (30, 30), (1, 1), pivot=(0.5, 0.5)),
-                       image('#FFFFFF', sprite=look.BADGE_GREEN, preserveAspect=True, raycastTarget=False)], [
+                       image('#43A047', sprite=look.HINT, preserveAspect=True, raycastTarget=False)], [
             node('Mark', [fill(), text('!', 20, 'white', bold=True)]),
         ], active=False),
         node('Timer', [rect((0, 6), (176, 24), (0.5, 0), pivot=(0.5, 0)),
@@ -497,10 +497,10 @@ def chest_button(kind, pos, sprite):
 
 def big_tile(name, kind, target, pos, color, key, sprite):
     """The garage's and the shop's tiles on the right: a picture and the caption under it."""
-    return node(name, [rect(pos, (RIGHT_W, 170)), look.sliced('card', color), {'type': 'Button'},
+    return node(name, [rect(pos, (RIGHT_W, 150)), look.sliced('card', color), {'type': 'Button'},
                        {'type': 'Menu::Lobby::' + kind, 'openViewType': target, 'button': '.', 'redAlert': 'RedAlert'}], [
-        picture('Icon', sprite, (0, 14), (RIGHT_W - 60, 100)),
-        node('Label', [rect((0, 10), (RIGHT_W - 40, 40), (0.5, 0), pivot=(0.5, 0)),
+        picture('Icon', sprite, (0, 16), (RIGHT_W - 60, 88)),
+        node('Label', [rect((0, 6), (RIGHT_W - 40, 40), (0.5, 0), pivot=(0.5, 0)),
                        text(key, 30, 'white', local=True, bold=True)]),
         red_alert(),
     ])
@@ -639,8 +639,8 @@ def lobby():
                                                              raycastTarget=False)]),
     ])
     order = [background, pages] + [mode_button(spec) for spec in SIDE_BUTTONS + SOCIAL_BUTTONS] + [
-        big_tile('GarageButton', 'GarageLB', 'Garage', (RIGHT_X, 172), '#1565C0', 'lobby_garage', 'icons/lobby/garage'),
-        big_tile('ShopButton', 'ShopLB', 'Shop', (RIGHT_X, -8), '#6A1B9A', 'lobby_shop', 'icons/res/chest2'),
+        big_tile('GarageButton', 'GarageLB', 'Garage', (RIGHT_X, 185), '#1565C0', 'lobby_garage', 'icons/lobby/garage'),
+        big_tile('ShopButton', 'ShopLB', 'Shop', (RIGHT_X, 23), '#6A1B9A', 'lobby_shop', 'icons/res/chest2'),
         card, chests, tabs, kept['TopLeftPanel'], kept['TopRightPanel']]
     doc = {'name': 'Lobby', 'active': False, 'components': view_root('Lobby', comp), 'children': order}
     write(path, doc)

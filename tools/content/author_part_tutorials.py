@@ -145,8 +145,10 @@ def helper_skip_canv():
                                    {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize',
                                     'referenceResolution': [1280, 720], 'matchWidthOrHeight': 0.5},
                                    {'type': 'HelperSkipCanv', 'button': 'Button'}], [
-        # Down in the right corner, clear of the views' counters and tiles.
-        node('Button', [rect((-16, 16), (220, 44), (1, 0), pivot=(1, 0)), image(SKIP), {'type': 'Button'}], [
+        # At the right under the lobby's shop tile, clear of the counters, the tiles and the first-run
+        # tutorial's own skip button in the corner below.
+        node('Button', [rect((-16, -424), (220, 44), (1, 1), pivot=(1, 1)), look.sliced('button', SKIP),
+                        {'type': 'Button'}], [
             node('Label', [fill(), text('hint_skip_all', 20, HINT, local=True, bold=True)])]),
     ], active=False)
 

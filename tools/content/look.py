@@ -4,7 +4,7 @@ objects of a template as it is written.
 
 The pictures are drawn in greys and tinted by each object's own colour, so a template keeps
 choosing its colours while every button has the same rounded face and lip, every panel the same
-rim, every badge the same red disc. They are sliced: the corners keep their shape at any size.
+rim, every badge the same disc. They are sliced: the corners keep their shape at any size.
 
     style(tree)       the pass; author_lobby.write and author_content.write call it
     write_pictures()  draws the kit (author_lobby runs it first)
@@ -25,12 +25,10 @@ SLICED = {
     'slot': ('ui/kit/slot', 30, 2.0),
     'frame': ('ui/kit/frame', 30, 2.0),
 }
-BADGE = 'ui/kit/badge'
-BADGE_GREEN = 'ui/kit/badge_green'
 STAR_READY, STAR_POSSIBLE, STAR_EMPTY = 'ui/kit/star_ready', 'ui/kit/star_possible', 'ui/kit/star_empty'
 STAR = 'ui/kit/star'  # a star in the colour it is given
 BACKDROP = 'ui/kit/backdrop'
-HINT = 'ui/kit/disc'  # a round mark in the colour it is given
+HINT = 'ui/kit/disc'  # a round mark in the colour it is given: badges, hints, tries
 LOCK = 'ui/campaign/lock_small'
 
 # Full-screen shades and touch catchers: never given a face.
@@ -146,7 +144,8 @@ def style(n, parent_face=None, depth=0):
         # A try of the day, lit or spent.
         img.update({'sprite': HINT, 'preserveAspect': True})
     elif name in ('RedAlert', 'GreenAlert') and img is not None and not img.get('sprite'):
-        img.update({'sprite': BADGE if name == 'RedAlert' else BADGE_GREEN, 'color': 'white', 'preserveAspect': True})
+        # A badge keeps its colour (its screen greys it while its control is locked).
+        img.update({'sprite': HINT, 'preserveAspect': True})
     elif _plain(img) and name not in BACKDROP_NAMES:
         if name in BACKGROUND_NAMES and _fills(n) and depth <= 1:
             img['sprite'] = BACKDROP
@@ -236,17 +235,6 @@ def _frame(assets):
     d.draw(_path(assets, SLICED['frame'][0]), w, h, layers)
 
 
-def _badge(assets, sprite, face):
-    face = d.hexcolour(face)
-    layers = [
-        (d.circle(0.5, 0.53, 0.47), (0, 0, 0, 80)),
-        (d.circle(0.5, 0.5, 0.46), (255, 255, 255)),
-        (d.circle(0.5, 0.5, 0.37), d.vertical(d.shade(face, 0.15), d.shade(face, -0.15), 0.15, 0.85)),
-        (d.ellipse(0.42, 0.33, 0.16, 0.08), (255, 255, 255, 110)),
-    ]
-    d.draw(_path(assets, sprite), 48, 48, layers)
-
-
 def _tinted_star(assets):
     layers = [
         (d.star(0.5, 0.55, 0.48, 0.22), (0, 0, 0, 60)),
@@ -281,7 +269,7 @@ def _backdrop(assets):
     # White at the top fading to a soft grey below, with faint diagonal bands: tinted by a view's
     # colour it reads as light falling on the screen.
     def colour(u, v):
-        g = 255 - int(95 * v ** 1.2) - int(120 * ((u - 0.5) ** 2))
+        g = 255 - int(55 * v ** 1.2) - int(80 * ((u - 0.5) ** 2))
         band = 4 if int((u * 16 + v * 9)) % 2 == 0 else 0
         g = max(0, min(255, g - band))
         return (g, g, g, 255)
@@ -294,8 +282,6 @@ def write_pictures(assets):
     _panel(assets)
     _slot(assets)
     _frame(assets)
-    _badge(assets, BADGE, '#E53935')
-    _badge(assets, BADGE_GREEN, '#43A047')
     _star(assets, STAR_READY, '#FFC107', '#8D5A00')
     _star(assets, STAR_POSSIBLE, '#FFF59D', '#A1887F')
     _star(assets, STAR_EMPTY, '#546E7A', '#263238')
