@@ -14,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import look  # noqa: E402
-from author_lobby import fill, image, node, rect, text, write  # noqa: E402
+from author_lobby import SIDE_BUTTONS, fill, image, node, rect, text, write  # noqa: E402
 from author_story import portrait_sprite  # noqa: E402  (the cast's pictures, the story's own)
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
@@ -28,6 +28,8 @@ HINT = '#00E5FF'
 # The guides: (personage, name key); each is drawn as the story draws it.
 GUIDES = [('Anna', 'ptutor_name_anna'), ('James', 'ptutor_name_james')]
 
+HEROIC_BUTTON = next(b for b in SIDE_BUTTONS if b[0] == 'HeroicButton')
+
 # Each part tutorial: class, folder, canvas name, and its steps by stage. A step is
 # ('talk', release event, [(side, speaker, message key)]) or
 # ('point', release event, complete event, pointer position, pointer size).
@@ -36,12 +38,13 @@ TUTORIALS = [
         ('talk', 'Menu::Story::SkipEvent', [('Left', 'Anna', 'ptutor_shop_0')])]]),
     ('QuestPartTutorial', 'QuestPartTutor', 'QuestPartTutorialCanv', [[
         ('talk', 'Menu::Story::SkipEvent', [('Left', 'Anna', 'ptutor_quest_0')]),
-        ('point', 'Menu::Story::SkipEvent', 'Menu::Story::ClickTakeBtnQuestEvent', (0, -40), (120, 120))]]),
+        # The daily quests' take button, under the chosen quest's reward.
+        ('point', 'Menu::Story::SkipEvent', 'Menu::Story::ClickTakeBtnQuestEvent', (390, -210), (260, 72))]]),
     ('FriendPartTutorial', 'FriendPartTutor', 'FriendPartTutorialCanv', [[
         ('talk', 'Menu::Story::SkipEvent', [('Right', 'James', 'ptutor_friend_0')]),
         ('point', 'Menu::Story::SkipEvent', 'Menu::Story::ClickInviteBtnFriendEvent', (300, 0), (120, 120))]]),
     ('LobbyHeroPartTutorial', 'LobbyPartTutor', 'LobbyHeroPartTutorialCanv', [[
-        ('point', 'Menu::Story::SkipEvent', 'Menu::Story::HeroicOpenedEvent', (-420, -30), (300, 100))]]),
+        ('point', 'Menu::Story::SkipEvent', 'Menu::Story::HeroicOpenedEvent', HEROIC_BUTTON[4], HEROIC_BUTTON[5])]]),
     ('MarathonePartTutorial', 'MarathonePartTutor', 'MarathonPartTutorialCanv', [[
         ('talk', 'Menu::Story::MarathoneOpenedEvent', [('Left', 'Anna', 'ptutor_marathon_0')]),
         ('point', 'Menu::Story::SkipEvent', 'Menu::Story::ClickStartBtnMarathoneEvent', (0, -250), (280, 110))]]),

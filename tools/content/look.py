@@ -149,7 +149,8 @@ def style(n, parent_face=None, depth=0):
     elif _plain(img) and name not in BACKDROP_NAMES:
         if name in BACKGROUND_NAMES and _fills(n) and depth <= 1:
             img['sprite'] = BACKDROP
-        elif _has(n, 'Button') and not _fills(n):
+        elif _has(n, 'Button') and (depth >= 2 or not _fills(n)):
+            # (A button filling a view is a touch catcher; filling a small parent, a button.)
             face = 'card' if _height(n) > 120 else 'button'
         elif name == 'Panel':
             face = 'panel'
