@@ -17,7 +17,19 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import look  # noqa: E402  (the menus' look: every template written here takes it)
+import make_icons as icons  # noqa: E402  (the chests' drawing)
 import pngdraw as pd  # noqa: E402
+
+# The free chests, as every screen shows them: the ad chest in blue, the fuel chest in pink; the
+# share reward's chest in purple.
+BLUE_CHEST, PINK_CHEST, PURPLE_CHEST = 'ui/lobby/chest_blue', 'ui/lobby/chest_pink', 'ui/lobby/chest_purple'
+
+
+def chest_pictures():
+    for sprite, wood, band in ((BLUE_CHEST, (40, 120, 220), (255, 210, 80)),
+                               (PINK_CHEST, (216, 27, 96), (255, 210, 80)),
+                               (PURPLE_CHEST, (142, 36, 170), (255, 210, 80))):
+        pd.draw(os.path.join(ASSETS, sprite + '.png'), 128, 128, icons.chest(wood, band))
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
 MENU = os.path.join(ASSETS, 'templates', 'menu')
@@ -129,7 +141,7 @@ def tile(kind, small=False):
 
 # ---------------------------------------------------------------- chests
 
-def chest(name, body, lid, trim):
+def chest(name, sprite):
     # Fall from above, land (the landed event), shake, spring open (the opened event); asked not
     # to show the opening, it stands opened at once and raises the opened event.
     states = [
@@ -153,10 +165,7 @@ def chest(name, body, lid, trim):
                        {'type': 'Animator', 'defaultState': 'Start', 'unscaledTime': True,
                         'parameters': {'IsShowOpen': False}, 'states': states, 'transitions': transitions},
                        {'type': 'Menu::Chests::Chest', 'animator': '.', 'startState': 'Start'}], [
-        node('Body', [rect((0, -30), (240, 130)), image(body, raycastTarget=False)]),
-        node('Lid', [rect((0, 55), (250, 60)), image(lid, raycastTarget=False)]),
-        node('Band', [rect((0, -10), (250, 16)), image(trim, raycastTarget=False)]),
-        node('Lock', [rect((0, 20), (44, 52)), image(trim, raycastTarget=False)]),
+        node('Picture', [fill(), image('#FFFFFF', sprite=sprite, preserveAspect=True, raycastTarget=False)]),
     ], active=False)
 
 
@@ -195,8 +204,8 @@ def popup_chest_open():
             label('Title', 'popup_chest_title', (0, 236), (900, 60), 40, '#FFD54F', local=True),
             node('Study1', [rect((0, -20), (900, 440))], [
                 node('Glow', [rect((0, 0), (380, 380)), image([1, 0.92, 0.5, 0.18], raycastTarget=False)]),
-                chest('PinkChest', '#D81B60', '#F06292', '#FFD54F'),
-                chest('BlueChest', '#1E88E5', '#64B5F6', '#FFD54F'),
+                chest('PinkChest', PINK_CHEST),
+                chest('BlueChest', BLUE_CHEST),
             ]),
             node('Study2', [rect((0, -20), (900, 440))], [
                 reward_list('Rewards', (0, 40), (880, 200), 'menu/reward/ThingItem'),
@@ -248,7 +257,7 @@ def popup_new_version():
 
 # ---------------------------------------------------------------- free chest popups
 
-def popup_chest(name, kind, title_key, body, lid, extra_comp, buttons):
+def popup_chest(name, kind, title_key, sprite, extra_comp, buttons):
     idle = {'type': 'Animator', 'defaultState': 'Idle', 'unscaledTime': True,
             'states': [{'name': 'Idle', 'length': 1.2, 'loop': True,
                         'tracks': [{'property': 'position.y', 'keys': [[0, 40], [0.6, 54], [1.2, 40]]}]}]}
@@ -259,10 +268,8 @@ def popup_chest(name, kind, title_key, body, lid, extra_comp, buttons):
         panel((640, 440), '#37474F', [
             # The title ends short of the close button at the panel's top right.
             label('Title', title_key, (0, 180), (500, 56), 34, '#FFD54F', local=True),
-            node('Chest', [rect((0, 40), (200, 130)), idle], [
-                node('Body', [rect((0, -20), (190, 90)), image(body, raycastTarget=False)]),
-                node('Lid', [rect((0, 40), (200, 40)), image(lid, raycastTarget=False)]),
-                node('Lock', [rect((0, 14), (28, 36)), image('#FFD54F', raycastTarget=False)]),
+            node('Chest', [rect((0, 40), (200, 150)), idle], [
+                node('Picture', [fill(), image('#FFFFFF', sprite=sprite, preserveAspect=True, raycastTarget=False)]),
             ]),
         ] + buttons),
     ], active=False)
@@ -276,7 +283,7 @@ def countdown_button(name, pos):
 
 def popup_ads_reward():
     return popup_chest('PopupAdsReward', 'Menu::PopupAdsReward::PopupAdsRewardView', 'popup_ads_chest_title',
-                       '#1E88E5', '#64B5F6',
+                       BLUE_CHEST,
                        {'waitGO': 'Panel/Wait', 'watchBtnGO': 'Panel/WatchButton', 'timerBtnGO': 'Panel/TimerButton',
                         'timerTxt': 'Panel/TimerButton/Text', 'closeBtnGO': 'Panel/CloseButton', 'fadeCloseBtn': 'Dim'}, [
         label('Wait', 'popup_ads_chest_wait', (0, -130), (560, 60), 26, '#B0BEC5', local=True),
@@ -288,7 +295,7 @@ def popup_ads_reward():
 
 def popup_fuel_chest():
     return popup_chest('PopupFuelChestReward', 'Menu::PopupFuelChest::PopupFuelChestView', 'popup_fuel_chest_title',
-                       '#D81B60', '#F06292',
+                       PINK_CHEST,
                        {'confirmBtnGO': 'Panel/TakeButton', 'timerBtnGO': 'Panel/TimerButton',
                         'timerTxt': 'Panel/TimerButton/Text', 'availableTxt': 'Panel/Available',
                         'closeButton': 'Panel/CloseButton'}, [
@@ -610,8 +617,8 @@ def lobby():
             node('TimerShadow', [rect((2, -22), (180, 32)), text('', 22, [0, 0, 0, 0.6])]),
             node('Timer', [rect((0, -20), (180, 32)), text('', 22, '#FFF3E0', bold=True)]),
         ], active=False),
-        chest_button('AdsChestRewardBtn', (-103, -60), 'icons/res/chest1'),
-        chest_button('FuelChestRewardBtn', (103, -60), 'icons/res/chest2'),
+        chest_button('AdsChestRewardBtn', (-103, -60), BLUE_CHEST),
+        chest_button('FuelChestRewardBtn', (103, -60), PINK_CHEST),
     ])
 
     # The developer launchers under the garage and the shop, in two columns.
@@ -663,19 +670,11 @@ KEPT_TEMPLATES = ['menu/LooseReward', 'menu/WinReward', 'menu/SelectCar', 'menu/
                                                'SkinsItem')]
 
 
-def child_at(n, path):
-    for part in path.split('/'):
-        n = next((c for c in n.get('children', []) if c.get('name') == part), None)
-        if n is None:
-            return None
-    return n
-
-
 def lose_screen(doc):
     # The star-up price is in gold: the gem stands before the amount.
-    price = child_at(doc, 'Panel/UpgradeButton/Price')
-    if price and not child_at(price, 'Icon'):
-        amount = child_at(price, 'Text')
+    price = look.child(doc, 'Panel/UpgradeButton/Price')
+    if price and not look.child(price, 'Icon'):
+        amount = look.child(price, 'Text')
         amount['components'][0] = rect((128, 0), (90, 80))
         amount['components'][1]['alignment'] = 'MiddleLeft'
         price['children'].insert(1, node('Icon', [rect((62, 0), (40, 40)), image('#FFFFFF', sprite='icons/res/gold',
@@ -697,6 +696,7 @@ def restyle_kept():
 def main():
     look.write_pictures(ASSETS)
     backdrop_picture()
+    chest_pictures()
     restyle_kept()
     write(os.path.join(MENU, 'reward', 'ThingItem.json'), tile('ThingItemSmall'))
     write(os.path.join(MENU, 'reward', 'ThingItemSmall.json'), tile('ThingItemSmall', small=True))

@@ -75,7 +75,7 @@ def popup_share_reward():
                             'parameters': {'IsStartFall': False, 'IsOpened': False, 'IsRewardTook': False},
                             'states': states, 'transitions': transitions}], [
         label('Title', 'popup_share_reward_title', (0, 236), (860, 60), 36, '#FFD54F', local=True),
-        al.chest('Chest', '#8E24AA', '#BA68C8', '#FFD54F'),
+        al.chest('Chest', al.PURPLE_CHEST),
         node('Gold', [rect((0, -120), (260, 70))], [
             icon('Icon', (-60, 0), (60, 60), 'icons/res/gold'),
             node('Count', [rect((40, 0), (140, 60)), text('0', 40, 'white', 'MiddleLeft', bold=True)]),

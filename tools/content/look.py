@@ -93,7 +93,8 @@ def _has(n, kind):
     return any(c.get('type') == kind for c in n.get('components', []))
 
 
-def _child(n, path):
+def child(n, path):
+    """The object at a path of names below n, or None."""
     for part in path.split('/'):
         n = next((c for c in n.get('children', []) if c.get('name') == part), None)
         if n is None:
@@ -113,18 +114,18 @@ def _stars(n):
         if kind == 'Menu::Star::StarUI':
             for key, sprite in (('readyStar', STAR_READY), ('possibleStar', STAR_POSSIBLE),
                                 ('emptyStar', STAR_EMPTY)):
-                target = _child(n, comp.get(key, '')) if comp.get(key) else None
+                target = child(n, comp.get(key, '')) if comp.get(key) else None
                 if target:
                     _picture(target, sprite)
         elif kind == 'Menu::Workspace::Star':
-            for child in n.get('children', []):
-                if child.get('name') == 'Bg':
-                    _picture(child, STAR_EMPTY)
-                elif _plain(_image(child)):
-                    _image(child).update({'sprite': STAR, 'preserveAspect': True})
+            for part in n.get('children', []):
+                if part.get('name') == 'Bg':
+                    _picture(part, STAR_EMPTY)
+                elif _plain(_image(part)):
+                    _image(part).update({'sprite': STAR, 'preserveAspect': True})
         elif kind == 'Menu::RateGame::RateStar':
             for key, sprite in (('starEmpty', STAR_EMPTY), ('starFilled', STAR_READY)):
-                target = _child(n, comp.get(key, '')) if comp.get(key) else None
+                target = child(n, comp.get(key, '')) if comp.get(key) else None
                 if target:
                     _picture(target, sprite)
 
@@ -189,26 +190,15 @@ def _button(assets):
     d.draw(_path(assets, SLICED['button'][0]), w, h, layers)
 
 
-def _card(assets):
-    w = h = 96
+def _framed(assets, kind, size, shadow, rim, edge, bottom):
+    """A rounded face with a grey rim and a shadow under it, lit from above: the cards and panels."""
     r = 0.2
     layers = [
-        (d.box(0.015, 0.03, 0.985, 1.0, r), (0, 0, 0, 60)),
-        (d.box(0.0, 0.0, 1.0, 0.975, r), (120, 120, 120)),
-        (d.box(0.025, 0.025, 0.975, 0.95, r - 0.02), d.vertical((255, 255, 255), (226, 226, 226), 0.0, 0.95)),
+        (d.box(0.0, 1.0 - 0.975 - 0.005, 1.0, 1.0, r), (0, 0, 0, shadow)),
+        (d.box(0.0, 0.0, 1.0, 0.975, r), (rim, rim, rim)),
+        (d.box(edge, edge, 1 - edge, 0.975 - edge, r - 0.02), d.vertical((255, 255, 255), (bottom,) * 3, 0.0, 0.95)),
     ]
-    d.draw(_path(assets, SLICED['card'][0]), w, h, layers)
-
-
-def _panel(assets):
-    w = h = 128
-    r = 0.2
-    layers = [
-        (d.box(0.0, 0.02, 1.0, 1.0, r), (0, 0, 0, 90)),
-        (d.box(0.0, 0.0, 1.0, 0.975, r), (140, 140, 140)),
-        (d.box(0.02, 0.02, 0.98, 0.955, r - 0.015), d.vertical((255, 255, 255), (234, 234, 234), 0.0, 0.955)),
-    ]
-    d.draw(_path(assets, SLICED['panel'][0]), w, h, layers)
+    d.draw(_path(assets, SLICED[kind][0]), size, size, layers)
 
 
 def _slot(assets):
@@ -279,8 +269,8 @@ def _backdrop(assets):
 
 def write_pictures(assets):
     _button(assets)
-    _card(assets)
-    _panel(assets)
+    _framed(assets, 'card', 96, 60, 120, 0.025, 226)
+    _framed(assets, 'panel', 128, 90, 140, 0.02, 234)
     _slot(assets)
     _frame(assets)
     _star(assets, STAR_READY, '#FFC107', '#8D5A00')
