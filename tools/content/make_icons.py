@@ -656,7 +656,7 @@ def drawing(name):
     if folder == 'classes' and leaf in CLASS_COLOURS:
         return SMALL, car_class(leaf)
     if folder == 'autorace' and leaf in SCENES:
-        return LARGE, landscape(leaf)
+        return LARGE, landscape(leaf, car=False)  # the slot's own car stands on it
     if folder == 'maps' and leaf in MAPS:
         return LARGE, landscape(MAPS[leaf], car=False)
     if folder == 'maps' and leaf == 'editor':
