@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
@@ -63,6 +65,21 @@ void Image::Configure(const Json& v) {
   SetFillOrigin(r.Int("fillOrigin", fillOrigin_));
   fillClockwise_ = r.Bool("fillClockwise", fillClockwise_);
   preserveAspect_ = r.Bool("preserveAspect", preserveAspect_);
+  // One number for every side, or [left, bottom, right, top].
+  if (const Json* b = r.Find("border")) {
+    if (b->is_number()) {
+      const float e = std::max(0.f, b->get<float>());
+      border_ = {e, e, e, e};
+    } else if (b->is_array() && b->size() == 4 && std::all_of(b->begin(), b->end(), [](const Json& x) {
+                 return x.is_number();
+               })) {
+      auto at = [&](size_t i) { return std::max(0.f, (*b)[i].get<float>()); };
+      border_ = {at(0), at(1), at(2), at(3)};
+    } else {
+      json::WrongType("border", *b, "a number or four numbers", "Image");
+    }
+  }
+  SetPixelsPerUnitMultiplier(r.Float("pixelsPerUnitMultiplier", pixelsPerUnit_));
 }
 
 void Image::SetNativeSize() {
@@ -107,6 +124,12 @@ void Image::BuildMeshes(std::vector<UiMesh>& out, Color color, Color) {
     Vector2 uv0 = uvOf({q.x, q.YMax()}), uv1 = uvOf({q.XMax(), q.y});
     mesh.AddQuad(c, color, uv0, uv1);
   };
+  int pw = 0, ph = 0;
+  if (type_ == Type::Sliced && !sprite_.empty() && ImageAssets::Size(sprite_, pw, ph) && pw > 0 && ph > 0 &&
+      (border_.left > 0 || border_.right > 0 || border_.bottom > 0 || border_.top > 0)) {
+    AddSliced(mesh, m, r, color, static_cast<float>(pw), static_cast<float>(ph));
+    return;
+  }
   if (type_ != Type::Filled || fillAmount_ >= 1.f) {
     addLocalQuad(r);
     return;
@@ -187,6 +210,37 @@ void Image::BuildMeshes(std::vector<UiMesh>& out, Color color, Color) {
     mesh.indices.push_back(i);
     mesh.indices.push_back(i + 1);
   }
+}
+
+// Nine quads: the corners at their own size, the edges stretched one way, the middle both ways.
+// A rectangle too small for two edges shrinks both in proportion.
+void Image::AddSliced(UiMesh& mesh, const UiMatrix& m, const Rect& r, Color color, float pw, float ph) const {
+  const SliceBorder b = {std::min(border_.left, pw), std::min(border_.bottom, ph), std::min(border_.right, pw),
+                         std::min(border_.top, ph)};
+  float l = b.left / pixelsPerUnit_, rr = b.right / pixelsPerUnit_;
+  float bo = b.bottom / pixelsPerUnit_, t = b.top / pixelsPerUnit_;
+  if (l + rr > r.width && l + rr > 0) {
+    const float k = r.width / (l + rr);
+    l *= k;
+    rr *= k;
+  }
+  if (bo + t > r.height && bo + t > 0) {
+    const float k = r.height / (bo + t);
+    bo *= k;
+    t *= k;
+  }
+  const float xs[4] = {r.x, r.x + l, r.XMax() - rr, r.XMax()};
+  const float us[4] = {0, b.left / pw, 1 - b.right / pw, 1};
+  // Local y runs up, the picture's v down.
+  const float ys[4] = {r.y, r.y + bo, r.YMax() - t, r.YMax()};
+  const float vs[4] = {1, 1 - b.bottom / ph, b.top / ph, 0};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+      Vector2 c[4] = {m.Apply({xs[i], ys[j]}), m.Apply({xs[i], ys[j + 1]}), m.Apply({xs[i + 1], ys[j + 1]}),
+                      m.Apply({xs[i + 1], ys[j]})};
+      mesh.AddQuad(c, color, {us[i], vs[j + 1]}, {us[i + 1], vs[j]});
+    }
 }
 
 // ------------------------------------------------------------------ Gradient

@@ -111,6 +111,16 @@ class Image : public Graphic {
   void SetFillClockwise(bool v) { fillClockwise_ = v; }
   bool PreserveAspect() const { return preserveAspect_; }
   void SetPreserveAspect(bool v) { preserveAspect_ = v; }
+  /// Type::Sliced: the picture's unstretched edges in its pixels (left, bottom, right, top); the
+  /// corners keep their shape at any size and only the middle stretches.
+  struct SliceBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;
+  };
+  SliceBorder Border() const { return border_; }
+  void SetBorder(SliceBorder b) { border_ = b; }
+  /// Type::Sliced: picture pixels per canvas unit of the edges (2 draws them at half size).
+  float PixelsPerUnitMultiplier() const { return pixelsPerUnit_; }
+  void SetPixelsPerUnitMultiplier(float v) { pixelsPerUnit_ = v > 0 ? v : 1; }
   /// Sizes the rectangle to the picture's pixels.
   void SetNativeSize();
   float PreferredSize(int axis) const override;
@@ -120,6 +130,8 @@ class Image : public Graphic {
   void BuildMeshes(std::vector<UiMesh>& out, Color color, Color multiplier) override;
 
  private:
+  void AddSliced(UiMesh& mesh, const UiMatrix& m, const Rect& r, Color color, float pw, float ph) const;
+
   std::string sprite_;
   Type type_ = Type::Simple;
   FillMethod fillMethod_ = FillMethod::Radial360;
@@ -127,6 +139,8 @@ class Image : public Graphic {
   int fillOrigin_ = 0;
   bool fillClockwise_ = true;
   bool preserveAspect_ = false;
+  SliceBorder border_;
+  float pixelsPerUnit_ = 1;
 };
 
 /// Shades the graphic on the same object from one colour to another.

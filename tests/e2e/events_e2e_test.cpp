@@ -127,14 +127,14 @@ TEST(EventsE2E, TheFirstLocationsEventsFromTheLobbyToARaceAnInstantRaceAndThePop
   GameRun run = RunGame(server, dir, script, 6000, 0.1);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
 
-  // The only badge on the list is the running event's red square in its row's upper right corner
+  // The only badge on the list is the running event's red disc in its row's upper right corner
   // (rows 1040 wide and 120 high, the first one's top 10 below the list's top at y 220).
   const Picture shot = Picture::Load(list.string());
   ASSERT_TRUE(shot.Ok());
   const float s = shot.width / 1280.f;
   const Picture::Blob badge = shot.Find({1.f, 0x17 / 255.f, 0x44 / 255.f});
-  EXPECT_GT(badge.count, 700 * s * s) << "one 30 by 30 badge";
-  EXPECT_LT(badge.count, 1100 * s * s) << "one 30 by 30 badge";
+  EXPECT_GT(badge.count, 250 * s * s) << "one badge 30 across";
+  EXPECT_LT(badge.count, 710 * s * s) << "one badge 30 across";
   EXPECT_NEAR(badge.cx, (640 + 495) * s, 8 * s);
   EXPECT_NEAR(badge.cy, (360 - 185) * s, 8 * s);
 

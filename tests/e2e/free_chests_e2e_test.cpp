@@ -144,9 +144,11 @@ TEST(FreeChestsE2E, BothChestsPayOnceAndTheLobbyButtonsCountDownAfterwards) {
   const double sx = ready.width / 1280.0, sy = ready.height / 720.0;
   auto at = [&](const Screenshot& s, int x, int y) { return s.At(static_cast<int>(x * sx), static_cast<int>(y * sy)); };
   const std::array<int, 3> back{0x37, 0x47, 0x4F};
-  const auto full = at(ready, 28, 628), half = at(waiting, 28, 628), behind = at(waiting, 8, 628);
+  // (The button's card, inside its rim and left of its chest; the lobby's backdrop left of it.)
+  const auto full = at(ready, 40, 628), half = at(waiting, 40, 628), behind = at(waiting, 8, 628);
   for (int c = 0; c < 3; ++c) {
-    EXPECT_NEAR(full[c], back[c], 3) << "channel " << c << " of the ready button";
+    // (The card's face shades a little towards its bottom.)
+    EXPECT_NEAR(full[c], back[c], 6) << "channel " << c << " of the ready button";
     EXPECT_NEAR(half[c], (back[c] + behind[c]) / 2, 6) << "channel " << c << " of the waiting button";
   }
   EXPECT_GT(std::abs(half[0] - back[0]) + std::abs(half[1] - back[1]) + std::abs(half[2] - back[2]), 20)

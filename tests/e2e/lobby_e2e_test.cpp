@@ -104,22 +104,21 @@ TEST(LobbyE2E, TabsPlayerCardAndChestsBlock) {
   const int w = h.width, H = h.height;
   auto X = [&](int x) { return x * w / 1280; };
   auto Y = [&](int y) { return y * H / 720; };
-  const std::array<int, 3> homePage{27, 94, 32}, gamePage{13, 71, 161}, marker{255, 235, 59}, card{38, 50, 56};
-  // The page beside the centre buttons: green on the home tab, blue on the game tab.
-  EXPECT_GT(h.RowShare(Y(340), X(446), X(476), [&](auto p) { return Near(p, homePage); }), 0.8) << "no home page";
-  EXPECT_GT(g.RowShare(Y(340), X(446), X(476), [&](auto p) { return Near(p, gamePage); }), 0.8) << "no game page";
+  // The page and the tiles are shaded from their colours: tell them by the colour that leads.
+  auto green = [](auto p) { return p[1] > p[0] + 30 && p[1] > p[2] + 30; };
+  auto blue = [](auto p) { return p[2] > p[0] + 60 && p[2] > p[1] + 30; };
+  auto yellow = [](auto p) { return p[0] > 200 && p[1] > 190 && p[2] < 120; };
+  auto purple = [](auto p) { return p[0] > p[1] + 50 && p[2] > p[1] + 80; };
+  const std::array<int, 3> card{38, 50, 56};
+  // The page between its ribbon and its cards: green on the home tab, blue on the game tab.
+  EXPECT_GT(h.RowShare(Y(195), X(470), X(600), green), 0.8) << "no home page";
+  EXPECT_GT(g.RowShare(Y(195), X(470), X(600), blue), 0.8) << "no game page";
   // The marker under the selected tab.
-  EXPECT_GT(h.RowShare(Y(694), X(380), X(500), [&](auto p) { return Near(p, marker); }), 0.8) << "no marker under home";
-  EXPECT_LT(h.RowShare(Y(694), X(580), X(700), [&](auto p) { return Near(p, marker); }), 0.1);
-  EXPECT_GT(g.RowShare(Y(694), X(580), X(700), [&](auto p) { return Near(p, marker); }), 0.8)
-      << "marker did not follow";
-  EXPECT_LT(g.RowShare(Y(694), X(380), X(500), [&](auto p) { return Near(p, marker); }), 0.1);
-  // The player card at the top left and the invite button at the bottom left.
+  EXPECT_GT(h.RowShare(Y(702), X(490), X(570), yellow), 0.8) << "no marker under home";
+  EXPECT_LT(h.RowShare(Y(702), X(645), X(725), yellow), 0.1);
+  EXPECT_GT(g.RowShare(Y(702), X(645), X(725), yellow), 0.8) << "marker did not follow";
+  EXPECT_LT(g.RowShare(Y(702), X(490), X(570), yellow), 0.1);
+  // The player card at the top left and the invite card at the bottom left.
   EXPECT_GT(h.RowShare(Y(250), X(30), X(420), [&](auto p) { return Near(p, card); }), 0.8) << "no player card";
-  EXPECT_GT(h.RowShare(Y(470), X(50), X(200),
-                       [&](auto p) {
-                         return Near(p, {123, 31, 162});
-                       }),
-            0.5)
-      << "no invite button";
+  EXPECT_GT(h.RowShare(Y(500), X(110), X(210), purple), 0.5) << "no invite button";
 }

@@ -157,19 +157,19 @@ TEST(MarathonE2E, FromTheLobbyThroughTheLadderARaceTheShopAndAReset) {
     return CountIn(p, c, x - 60, y - 60, x + 60, y + 60);
   };
   const float s2 = (shot.width / 1280.f) * (shot.width / 1280.f);
-  EXPECT_GT(around(shot, kChest, LevelX(3), kLevelY), 3000 * s2) << "level 3's chest";
+  EXPECT_GT(around(shot, kChest, LevelX(3), kLevelY), 1000 * s2) << "level 3's chest";
   EXPECT_EQ(around(shot, kChest, LevelX(4), kLevelY), 0) << "level 4 has none";
-  EXPECT_GT(around(shot, kChest, LevelX(6), kLevelY), 2000 * s2) << "level 6's chest under its lock";
+  EXPECT_GT(around(shot, kChest, LevelX(6), kLevelY), 1000 * s2) << "level 6's chest under its lock";
   // Zoomed: level 3's chest comes to the middle of the room left of the info panel, larger.
   const Picture zoomed = Picture::Load(zoomShot.string());
   ASSERT_TRUE(zoomed.Ok());
   const float beside = (1280.f - 440.f) / 2;
-  EXPECT_GT(around(zoomed, kChest, beside, kLevelY), 4000 * s2) << "the zoomed chest";
+  EXPECT_GT(around(zoomed, kChest, beside, kLevelY), 1500 * s2) << "the zoomed chest";
   // After the win the first summary chest is collected: its check mark shows.
   const Picture after = Picture::Load(afterShot.string());
   ASSERT_TRUE(after.Ok());
   // (The summary's centre is 150 above the bottom, its first chest 310 right of the middle.)
-  EXPECT_GT(CountIn(after, kCheck, 950 - 40, 570 - 50, 950 + 40, 570 + 50), 400 * s2);
+  EXPECT_GT(CountIn(after, kCheck, 950 - 40, 570 - 50, 950 + 40, 570 + 50), 100 * s2);
   EXPECT_EQ(CountIn(after, kCheck, 1025 - 40, 570 - 50, 1025 + 40, 570 + 50), 0) << "the second chest is not";
 
   // The run's time passes; cars used in the run are locked on the device.

@@ -87,28 +87,33 @@ TEST(PartTutorialE2E, TheHeroicCampaignsTutorialTalksPointsWritesItsKeyAndSkipEn
   EXPECT_EQ(engine::Prefs::GetInt("heroic_part_tutor", 0), 1) << "written after the first step";
   engine::Prefs::Close();
 
-  // The lobby: the hint's badge beside the campaign button, the skip-hints button at the right.
+  // The lobby: the hint's badge on the campaign button's top left corner, the skip-hints button at
+  // the right under the shop's tile.
   const Picture lobby = Picture::Load(lobbyShot.string());
   ASSERT_TRUE(lobby.Ok());
   const float s2 = (lobby.width / 1280.f) * (lobby.width / 1280.f);  // pixels per canvas unit squared
   const Rgb hint = Hex(0x00, 0xE5, 0xFF);
-  EXPECT_GT(lobby.CountIn(hint, 70 - 20, 300 - 20, 70 + 20, 300 + 20), 500 * s2) << "the badge";
-  EXPECT_GT(lobby.CountIn(Hex(0x37, 0x47, 0x4F), 1024, 196, 1264, 240), 6000 * s2) << "skip hints";
+  EXPECT_GT(lobby.CountIn(hint, 20 - 20, 274 - 20, 20 + 20, 274 + 20, 0.1f), 300 * s2) << "the badge";
+  EXPECT_GT(lobby.CountIn(Hex(0x37, 0x47, 0x4F), 1044, 424, 1264, 468, 0.1f), 5000 * s2) << "skip hints";
 
-  // A line: the bubble across the bottom, the speaker's portrait at the left edge.
+  // A line: the bubble across the bottom, the speaker's portrait at the left edge: Anna as the story
+  // draws her, a blue shirt under red hair.
   const Picture line = Picture::Load(lineShot.string());
   ASSERT_TRUE(line.Ok());
+  const Rgb shirt = Hex(38, 111, 159), face = Hex(0xF1, 0xC9, 0xA5), hair = Hex(0xC0, 0x39, 0x2B);
   EXPECT_GT(line.CountIn(Hex(0xFF, 0xF3, 0xD6), 400, 450, 1000, 620), 40000 * s2) << "the bubble";
-  EXPECT_GT(line.CountIn(Hex(216, 67, 21), 0, 560, 250, 720), 5000 * s2) << "Anna's portrait";
-  EXPECT_GT(line.CountIn(Hex(255, 205, 170), 0, 400, 250, 600), 2000 * s2) << "her face";
-  EXPECT_EQ(line.CountIn(Hex(216, 67, 21), 1030, 400, 1280, 720), 0) << "nobody on the right";
+  EXPECT_GT(line.CountIn(shirt, 0, 630, 250, 720, 0.12f), 3000 * s2) << "Anna's shirt";
+  EXPECT_GT(line.CountIn(face, 0, 400, 250, 600), 2000 * s2) << "her face";
+  EXPECT_GT(line.CountIn(hair, 0, 400, 250, 600), 2000 * s2) << "her hair";
+  EXPECT_LT(line.CountIn(shirt, 1030, 400, 1280, 720, 0.12f), 600 * s2) << "nobody on the right";
 
-  // The pointer step: a yellow frame around the campaign's start button, no bubble any more.
+  // The pointer step: a yellow frame around the campaign's start button and the arrow above it,
+  // no bubble any more.
   const Picture point = Picture::Load(pointShot.string());
   ASSERT_TRUE(point.Ok());
-  const Rgb yellow = Hex(0xFF, 0xD6, 0x00);
-  EXPECT_GT(point.CountIn(yellow, 460, 580, 820, 720), 4000 * s2) << "the frame";
-  EXPECT_GT(point.CountIn(yellow, 615, 480, 665, 580), 1500 * s2) << "the arrow above it";
+  const Rgb yellow = Hex(0xFF, 0xD6, 0x00), arrow = Hex(0xFF, 0xC8, 0x46);
+  EXPECT_GT(point.CountIn(yellow, 460, 580, 820, 720), 1200 * s2) << "the frame";
+  EXPECT_GT(point.CountIn(arrow, 615, 480, 665, 580, 0.2f), 1000 * s2) << "the arrow above it";
   EXPECT_LT(point.CountIn(Hex(0xFF, 0xF3, 0xD6), 400, 450, 1000, 620), 2000 * s2);
 
   // Seen once: the next visit to the heroic campaign has no part tutorial.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "engine/core/Json.h"
 #include "support/e2e/GameRun.h"
@@ -204,7 +205,14 @@ TEST(ProfileE2E, FiveStarsReportTheRatingAndOpenTheStorePage) {
   const int y = shot.height / 2 - shot.height * 90 / 720;
   for (int i = 1; i <= 5; ++i) {
     const int x = shot.width / 2 + (i - 3) * 110 * shot.width / 1280;
-    EXPECT_TRUE(Near(shot.At(x, y), {0xFF, 0xC1, 0x07})) << "star " << i;
+    // A drawn star, lit: gold in its middle, shaded from light to dark amber; between its points
+    // (its box's corners, where a square would be gold too) the panel shows.
+    auto gold = [](std::array<int, 3> c) { return c[0] > 220 && c[1] > 150 && c[1] < 215 && c[2] < 90; };
+    const auto c = shot.At(x, y);
+    EXPECT_TRUE(gold(c)) << "star " << i << ": " << c[0] << "," << c[1] << "," << c[2];
+    const int corner = 38 * shot.width / 1280;
+    for (auto [dx, dy] : {std::pair{-corner, -corner}, {corner, -corner}, {-corner, corner}, {corner, corner}})
+      EXPECT_FALSE(gold(shot.At(x + dx, y + dy))) << "star " << i << " is a star, not a square";
   }
 }
 

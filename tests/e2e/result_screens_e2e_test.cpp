@@ -59,7 +59,8 @@ TEST(ResultScreensE2E, AWonRaceShowsTheWinScreenAndItsRewardIsTakenOnce) {
             0.9)
       << "the take button";
   // The reward row (tiles 63 wide from x 215, 16 apart, at y 280 to 460): every tile's middle
-  // holds a picture, not just the tile's slate; nothing of the first tile's coin left of it.
+  // holds a picture, not just the tile's slate; nothing of the first tile's coin left of it (between
+  // the panel's rim and the tile).
   auto X = [&](int x) { return cx + static_cast<int>((x - 640) * scale); };
   auto Y = [&](int y) { return cy + static_cast<int>((y - 360) * scale); };
   for (int i = 0; i < 5; ++i) {
@@ -68,7 +69,7 @@ TEST(ResultScreensE2E, AWonRaceShowsTheWinScreenAndItsRewardIsTakenOnce) {
     EXPECT_GT(picture.RowShare(Y(348), X(left + 12), X(left + 51), [&](auto p) { return !near(p, slate); }), 0.25)
         << "tile " << i << " has a picture";
   }
-  EXPECT_GT(picture.RowShare(Y(348), X(211), X(214),
+  EXPECT_GT(picture.RowShare(Y(348), X(212), X(214),
                              [&](auto p) {
                                return near(p, {0x26, 0x32, 0x38});
                              }),

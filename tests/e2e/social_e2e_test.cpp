@@ -172,13 +172,14 @@ TEST(SocialE2E, MailUnreadFirstReadStateKeptAcrossARestartRewardTaken) {
   auto X = [&](int x) { return x * a.width / 1280; };
   auto Y = [&](int y) { return y * a.height / 720; };
   // The list's rows, 110 high and 8 apart from y 140 (the list's top and padding), x 80 to 740;
-  // the mark sits at the right end of each row's top (above its label), the row's colour below its texts.
+  // the mark sits at the right end of each row's top (above its label), the row's colour below its
+  // texts, above the lip along its bottom edge.
   const int rowTop[] = {140, 258, 376};
   auto markShare = [&](const Screenshot& s, int row) {
     return s.RowShare(Y(rowTop[row] + 17), X(652), X(718), [](auto p) { return Near(p, kNewMark); });
   };
   auto bodyShare = [&](const Screenshot& s, int row, std::array<int, 3> colour) {
-    return s.RowShare(Y(rowTop[row] + 104), X(85), X(300), [&](auto p) { return Near(p, colour); });
+    return s.RowShare(Y(rowTop[row] + 96), X(85), X(300), [&](auto p) { return Near(p, colour); });
   };
   for (int row = 0; row < 3; ++row) EXPECT_GT(markShare(a, row), 0.5) << "first run, row " << row << " is new";
   EXPECT_GT(bodyShare(a, 0, kRowSelected), 0.8) << "the first row is selected";
@@ -309,19 +310,19 @@ TEST(SocialE2E, CampaignRaceReachesAchievementsCollectingAndTheRanking) {
   auto X = [&](int x) { return x * top.width / 1280; };
   auto Y = [&](int y) { return y * top.height / 720; };
   // The lobby's two social buttons in the top bar, the achievements one with its badge.
-  EXPECT_GT(lobby.RowShare(Y(70), X(350), X(490),
+  EXPECT_GT(lobby.RowShare(Y(30), X(390), X(460),
                            [](auto p) {
                              return Near(p, {0x00, 0x89, 0x7B});
                            }),
             0.6)
       << "no mail button";
-  EXPECT_GT(lobby.RowShare(Y(70), X(505), X(645),
+  EXPECT_GT(lobby.RowShare(Y(30), X(520), X(660),
                            [](auto p) {
                              return Near(p, {0x82, 0x77, 0x17});
                            }),
             0.6)
       << "no achievements button";
-  EXPECT_GT(lobby.RowShare(Y(32), X(629), X(641),
+  EXPECT_GT(lobby.RowShare(Y(22), X(680), X(688),
                            [](auto p) {
                              return Near(p, {0xE5, 0x39, 0x35});
                            }),

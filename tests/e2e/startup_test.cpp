@@ -152,7 +152,8 @@ TEST_F(StartupE2E, ReturningPlayerReachesTheLobby) {
   EXPECT_EQ(run.state["menu"]["openViews"], engine::Json::array({"Lobby"}));
   Screenshot shot;
   ASSERT_TRUE(shot.Read(dir / "lobby.png"));
-  auto c = shot.At(500, 195);  // the Race button, which stands out from the lobby, beside its label
+  // The developer's race launcher under the shop's tile, left of its label: orange on the lobby.
+  auto c = shot.At(955 * shot.width / 1280, 490 * shot.height / 720);
   EXPECT_TRUE(c[0] > 200 && c[1] > 80 && c[1] < 150 && c[2] < 60) << c[0] << "," << c[1] << "," << c[2];
   // This start's analytics went out as well.
   engine::Json control = ServerControl(server);

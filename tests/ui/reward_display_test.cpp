@@ -299,8 +299,9 @@ TEST_F(RewardDisplayTest, ChestOpenPopupOnScreen) {
   std::filesystem::create_directories(dir);  // run alone, nothing else has made it yet
   ASSERT_TRUE(renderer.SaveScreenshot(dir + "/chest_open_chest.png"));
   engine::Color c;
-  // The pink chest's body in the middle of the panel (y up from the bottom).
-  ASSERT_TRUE(renderer.ReadPixel(640, 360 - 40, c));
+  // The pink chest's body in the middle of the panel, below its lid and left of its latch (y up
+  // from the bottom).
+  ASSERT_TRUE(renderer.ReadPixel(620, 290, c));
   EXPECT_GT(c.r, 0.7f);
   EXPECT_LT(c.g, 0.3f);
   Frames(150);

@@ -9,6 +9,7 @@
 //    labels filled in, for a player with a long nickname: what a player sees.
 // An overlap that is right (two labels of which only one ever shows, a badge on its button...) is
 // listed below with the reason; anything else fails with the two objects' paths.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -154,6 +156,19 @@ bool HasCanvas(const engine::Json& node) {
   return false;
 }
 
+// The 1280x720 canvas the menu and the race lay out on, for a tree without a canvas of its own.
+engine::GameObject* CanvasFor(const engine::Json& tree) {
+  if (HasCanvas(tree)) return nullptr;
+  return engine::Templates::Build({{"name", "Screen"},
+                                   {"components",
+                                    {{{"type", "RectTransform"}},
+                                     {{"type", "Canvas"}},
+                                     {{"type", "CanvasScaler"},
+                                      {"uiScaleMode", "ScaleWithScreenSize"},
+                                      {"referenceResolution", {1280, 720}},
+                                      {"matchWidthOrHeight", 0.5}}}}});
+}
+
 // The shipped interface templates: the menu's, the race's, the loader's, the overlay's and the
 // tutorials' (the developer build's own templates are not shipped).
 std::vector<std::string> InterfaceTemplates() {
@@ -210,16 +225,7 @@ TEST_P(ScreenLayoutTest, EveryInterfaceTemplateAsAuthored) {
     engine::Json tree = Authored(*doc, lang);
     if (!HasRect(tree)) continue;  // not laid out on a canvas
     tree["active"] = true;         // views and popups are authored hidden until they open
-    engine::GameObject* screen = nullptr;
-    if (!HasCanvas(tree))
-      screen = engine::Templates::Build({{"name", "Screen"},
-                                         {"components",
-                                          {{{"type", "RectTransform"}},
-                                           {{"type", "Canvas"}},
-                                           {{"type", "CanvasScaler"},
-                                            {"uiScaleMode", "ScaleWithScreenSize"},
-                                            {"referenceResolution", {1280, 720}},
-                                            {"matchWidthOrHeight", 0.5}}}}});
+    engine::GameObject* screen = CanvasFor(tree);
     auto* root = engine::Templates::Build(tree, screen ? &screen->GetTransform() : nullptr);
     ASSERT_NE(root, nullptr) << path;
     Frames(2);
@@ -233,6 +239,73 @@ TEST_P(ScreenLayoutTest, EveryInterfaceTemplateAsAuthored) {
   EXPECT_GT(checker.SeenTexts(), 250u);
   EXPECT_GT(checker.SeenButtons(), 150u);
   checker.ReportUnused();
+}
+
+// Every badge of the templates as authored, switched on, beside the caption of the control it marks
+// in English and in German (its longest shipped language for most captions).
+TEST_F(ScreenLayoutTest, EveryBadgeSitsBesideItsCaption) {
+  ASSERT_NE(testsupport::LoadPackageLocalisation(), nullptr);
+  const std::vector<Allowed> none;
+  Checker checker(none);
+  engine::Renderer::Install(*rt);
+  for (Localizer::Lang lang : {Localizer::Lang::EN, Localizer::Lang::DE})
+    for (const auto& path : InterfaceTemplates()) {
+      auto doc = engine::Templates::LoadJson("templates/" + path + ".json");
+      ASSERT_TRUE(doc) << path;
+      engine::Json tree = Authored(*doc, lang);
+      if (!HasRect(tree)) continue;
+      tree["active"] = true;
+      engine::GameObject* screen = CanvasFor(tree);
+      auto* root = engine::Templates::Build(tree, screen ? &screen->GetTransform() : nullptr);
+      ASSERT_NE(root, nullptr) << path;
+      layouttest::ShowBadges(root);
+      Frames(2);
+      checker.CheckBadges(std::string(lang == Localizer::Lang::EN ? "en " : "de ") + path, root);
+      engine::GameObject::DestroyImmediate(screen ? screen : root);
+    }
+  EXPECT_GT(checker.SeenBadges(), 80u);
+}
+
+// The badge check itself: a badge over a caption's letters fails, one on the corner beside a short
+// caption passes, as does one over the empty end of a wide caption box.
+TEST_F(ScreenLayoutTest, TheBadgeCheckTellsACoveredCaptionFromOneBeside) {
+  const std::vector<Allowed> none;
+  engine::Renderer::Install(*rt);
+  auto build = [&](float badgeX, const char* caption) {
+    engine::Json tree = engine::Json::parse(R"({"name": "Screen", "components": [
+        {"type": "RectTransform"}, {"type": "Canvas"},
+        {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720]}],
+      "children": [{"name": "Button", "components": [
+          {"type": "RectTransform", "anchoredPosition": [0, 0], "sizeDelta": [300, 60]},
+          {"type": "Image", "color": "#1565C0"}, {"type": "Button"}],
+        "children": [
+          {"name": "Label", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            {"type": "Text", "text": "", "fontSize": 30, "alignment": "MiddleCenter"}]},
+          {"name": "RedAlert", "active": false, "components": [
+            {"type": "RectTransform", "anchoredPosition": [0, 0], "sizeDelta": [24, 24]},
+            {"type": "Image", "color": "#E53935"}]}]}]})");
+    tree["children"][0]["children"][0]["components"][1]["text"] = caption;
+    tree["children"][0]["children"][1]["components"][0]["anchoredPosition"] = {badgeX, 0};
+    auto* root = engine::Templates::Build(tree);
+    layouttest::ShowBadges(root);
+    Frames(2);
+    return root;
+  };
+  {
+    Checker checker(none);
+    auto* root = build(0, "Achievements");
+    EXPECT_NONFATAL_FAILURE(checker.Check("covered", root), "covers the letters of Button/Label");
+    EXPECT_EQ(checker.SeenBadges(), 1u);
+    engine::GameObject::DestroyImmediate(root);
+  }
+  {
+    Checker checker(none);
+    auto* root = build(138, "Mail");
+    checker.Check("beside", root);
+    EXPECT_EQ(checker.SeenBadges(), 1u);
+    engine::GameObject::DestroyImmediate(root);
+  }
 }
 
 // A menu view or popup as a player meets it: how it is opened, and what only some of its states
@@ -376,10 +449,9 @@ TEST_P(ScreenLayoutTest, EveryMenuViewAsItOpens) {
       ADD_FAILURE() << c.label << " did not open";
       continue;
     }
-    if (c.show) {
-      c.show(*root);
-      Frames(2);
-    }
+    if (c.show) c.show(*root);
+    layouttest::ShowBadges(root);
+    Frames(2);
     checker.Check(c.label, root);
     EXPECT_TRUE(renderer.SaveScreenshot((shots / (FileName(c.label) + ".png")).string()));
   }

@@ -1,6 +1,7 @@
 // Every picture the shipped templates name is in the package, and no icon is left as a plain
-// square: an image on a leaf object named as a picture (icon, coin, currency, flag, lock, ...) names
-// its picture, unless a component of its template refers to it by name and fills it in.
+// square: an image on a leaf object named as a picture (icon, coin, currency, flag, lock, star,
+// chest, badge, pointer, ...) names its picture, unless a component of its template refers to it
+// by name and fills it in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,9 +57,8 @@ struct Allowed {
   const char* pathEnd;
   const char* why;
 };
-constexpr Allowed kAllowed[] = {
-    {"Chest/Lock", "a chest's latch, drawn as a gold block like the chest's body and lid"},
-};
+// (None: the chests' latches are drawn with their chests now.)
+const std::vector<Allowed> kAllowed = {};
 
 bool IsAllowed(const std::string& path) {
   for (const auto& a : kAllowed) {
@@ -70,7 +70,8 @@ bool IsAllowed(const std::string& path) {
 
 bool NamesAPicture(std::string name) {
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-  for (const char* word : {"icon", "coin", "currency", "picture", "avatar", "flag", "img", "shard", "lock"})
+  for (const char* word : {"icon", "coin", "currency", "picture", "avatar", "flag", "img", "shard", "lock", "star",
+                           "chest", "pointer", "alert", "badge", "arrow"})
     if (name.find(word) != std::string::npos) return true;
   return false;
 }

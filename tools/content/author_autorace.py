@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from author_events import back_panel, panel  # noqa: E402
+import look  # noqa: E402
 from author_lobby import button, fill, image, label, node, rect, text, view_root, write  # noqa: E402
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
@@ -21,6 +22,7 @@ MENU = os.path.join(ASSETS, 'templates', 'menu')
 # The slots' classes in slot order (Ram, Snow, Swamp) and their colours (outline, top band); the
 # tests look for them.
 CLASSES = [(1, 'Ram', '#E53935', '#B71C1C'), (2, 'Snow', '#42A5F5', '#0D47A1'), (6, 'Swamp', '#66BB6A', '#1B5E20')]
+CLASS_CARS = ['Car_Ram01', 'Car_Snow01', 'Car_Swamp01']
 SCREEN_BG, SLOT_BG, SHADE = '#1B2631', '#263238', [0, 0, 0, 0.55]
 TAKE, CHOOSE, VIDEO, GOLD, WAIT = '#43A047', '#1E88E5', '#8E24AA', '#FFB300', '#455A64'
 
@@ -28,10 +30,13 @@ TAKE, CHOOSE, VIDEO, GOLD, WAIT = '#43A047', '#1E88E5', '#8E24AA', '#FFB300', '#
 def speed_up(name, comp, pos, colour, caption, price=False):
     # The button while a use is possible, the waiting block with its countdown otherwise; the video
     # button also has a loading mark while no video is ready.
+    # A price in gold shows the gem before the amount.
     children = [node('Button', [rect((0, 0), (160, 70)), image(colour), {'type': 'Button'}], [
         label('Label', caption, (0, 12), (150, 30), 20, 'white', local=True),
-        label('Count', '', (-30 if price else 0, -16), (80 if price else 150, 26), 18, 'white'),
-    ] + ([label('Price', '', (40, -16), (60, 26), 18, '#263238')] if price else []), active=False)]
+        label('Count', '', (-36 if price else 0, -16), (76 if price else 150, 26), 18, 'white'),
+    ] + ([node('PriceIcon', [rect((14, -16), (24, 24)), image('#FFFFFF', sprite='icons/res/gold', preserveAspect=True,
+                                                            raycastTarget=False)]),
+          label('Price', '', (52, -16), (50, 26), 18, '#263238', align='MiddleLeft')] if price else []), active=False)]
     if comp['type'].endswith('ARAdsSpeedUpBtn'):
         children.append(node('WaitAds', [rect((0, 0), (160, 70)), image(WAIT)], [
             label('Label', 'ar_video_wait', (0, 0), (150, 60), 18, '#CFD8DC', local=True),
@@ -50,10 +55,11 @@ def slot():
             'inRaceGO': 'InRace', 'emptyCarBlock': 'EmptyCar', 'selectCarBtnGO': 'EmptyCar/ChooseButton',
             'takeButton': 'Reward/TakeButton', 'outlineImg': 'Outline', 'glowBgImg': 'Glow', 'topBgImage': 'TopBg',
             'carTypeObjects': [{'carType': n, 'fadedCarGO': 'EmptyCar/Faded' + name} for n, name, _, _ in CLASSES]}
-    silhouettes = [node('Faded' + name, [rect((0, 45), (250, 110)), image('#37474F', raycastTarget=False)], [
-        node('Wheel1', [rect((-80, -55), (56, 56)), image('#2B3A42', raycastTarget=False)]),
-        node('Wheel2', [rect((80, -55), (56, 56)), image('#2B3A42', raycastTarget=False)]),
-    ], active=False) for _, name, _, _ in CLASSES]
+    # An empty place: a dashed outline and the shadow of the class's car in it.
+    silhouettes = [node('Faded' + name, [rect((0, 45), (250, 125)),
+                                          image('#FFFFFF', sprite='cars/%s_shadow' % car, preserveAspect=True,
+                                                raycastTarget=False)], active=False)
+                   for (_, name, _, _), car in zip(CLASSES, CLASS_CARS)]
     return node('AutoRaceItem', [rect((0, 0), (w, h)), comp], [
         node('Outline', [fill(), image('#FFFFFF', raycastTarget=False)]),
         node('Body', [rect((0, 0), (w - 12, h - 12)), image(SLOT_BG, raycastTarget=False)]),
@@ -78,7 +84,8 @@ def slot():
             label('Label', 'ar_finished', (0, 50), (w - 40, 40), 26, '#A5D6A7', local=True),
             button('TakeButton', (0, -30), (240, 76), TAKE, 'ar_take'),
         ], active=False),
-        node('EmptyCar', [fill()], silhouettes + [
+        node('EmptyCar', [fill()], [node('Place', [rect((0, 45), (w - 60, 170)),
+                                                  look.sliced('slot', '#90A4AE', raycastTarget=False)])] + silhouettes + [
             label('Label', 'ar_empty', (0, -70), (w - 40, 40), 22, '#B0BEC5', local=True),
             button('ChooseButton', (0, -150), (240, 76), CHOOSE, 'ar_choose'),
         ], active=False),

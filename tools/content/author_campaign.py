@@ -18,6 +18,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import author_content as ac  # noqa: E402  (the shared writers and widget builders)
+import make_icons as icons  # noqa: E402  (the menus' drawings: trophies, chests, the spray can)
+import pngdraw as pd  # noqa: E402
 
 ASSETS = ac.ASSETS
 T = ac.T
@@ -50,29 +52,13 @@ def rounded(w, h, color, radius=0.14, border=None):
     return pixel
 
 
-def cup_pixel(color):
-    def pixel(x, y):
-        u, v = x / 64, y / 64
-        if 0.2 < u < 0.8 and 0.12 < v < 0.55 and abs(u - 0.5) < 0.3 - (v - 0.12) * 0.25:
-            return color + (255,)
-        if 0.44 < u < 0.56 and 0.55 <= v < 0.78:
-            return color + (255,)
-        if 0.3 < u < 0.7 and 0.78 <= v < 0.88:
-            return color + (255,)
-        return (0, 0, 0, 0)
-    return pixel
-
-
-def lock_pixel(body, shackle):
-    def pixel(x, y):
-        u, v = x / 64, y / 64
-        if 0.2 < u < 0.8 and 0.45 < v < 0.9:
-            return body + (255,)
-        d = math.hypot(u - 0.5, v - 0.45)
-        if 0.17 < d < 0.25 and v < 0.45:
-            return shackle + (255,)
-        return (0, 0, 0, 0)
-    return pixel
+def padlock(body, shackle):
+    """A padlock: a rounded body with a keyhole under its shackle."""
+    return [(pd.ring(0.5, 0.42, 0.14, 0.25) - pd.box(0, 0.42, 1, 1), icons.OUTLINE),
+            (pd.ring(0.5, 0.42, 0.17, 0.22) - pd.box(0, 0.42, 1, 1), shackle),
+            (pd.box(0.16, 0.4, 0.84, 0.92, 0.1), icons.OUTLINE),
+            (pd.box(0.2, 0.44, 0.8, 0.88, 0.08), pd.vertical(pd.shade(body, 0.25), pd.shade(body, -0.15), 0.44, 0.88)),
+            (pd.circle(0.5, 0.6, 0.07), icons.OUTLINE), (pd.box(0.47, 0.6, 0.53, 0.76), icons.OUTLINE)]
 
 
 def season_bg(top, bottom):
@@ -92,12 +78,12 @@ def write_pictures():
         ac.png(p('tile_' + name), 72, 100, rounded(72, 100, n, border=tuple(min(255, c + 50) for c in n)))
         ac.png(p('tile_heroic_' + name), 72, 100, rounded(72, 100, h, border=(255, 200, 120)))
     for name, c in CUPS.items():
-        ac.png(p('cup_' + name), 64, 64, cup_pixel(c))
-    ac.png(p('lock_big'), 64, 64, lock_pixel((200, 200, 210), (230, 230, 240)))
-    ac.png(p('lock_small'), 64, 64, lock_pixel((160, 120, 70), (210, 180, 120)))
-    ac.png(p('chest'), 64, 64, lambda x, y: (150, 95, 40, 255) if 8 < x < 56 and 20 < y < 56 else
-           ((230, 190, 60, 255) if 8 < x < 56 and 14 < y <= 20 else (0, 0, 0, 0)))
-    ac.png(p('skin'), 64, 64, lambda x, y: (210, 80, 200, 255) if math.hypot(x - 32, y - 32) < 24 else (0, 0, 0, 0))
+        pd.draw(p('cup_' + name), 64, 64, icons.trophy(c))
+    pd.draw(p('lock_big'), 64, 64, padlock((200, 200, 210), (230, 230, 240)))
+    pd.draw(p('lock_small'), 64, 64, padlock((214, 160, 70), (210, 210, 220)))
+    pd.draw(p('chest'), 64, 64, icons.chest((150, 95, 50), (255, 200, 60)))
+    # A level that pays a skin: the paint can that the reward's tile shows.
+    pd.draw(p('skin'), 64, 64, icons.spray_can())
     ac.png(p('season_regular'), 128, 72, season_bg((70, 150, 210), (40, 110, 70)))
     ac.png(p('season_heroic'), 128, 72, season_bg((90, 30, 40), (40, 20, 30)))
     ac.png(p('banner_default'), 104, 100, rounded(104, 100, (70, 80, 96)))

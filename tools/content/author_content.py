@@ -14,6 +14,7 @@ import math
 import os
 import sys
 
+import look
 from pngdraw import inside, png
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
@@ -25,6 +26,7 @@ LAYER_ZONE, LAYER_LOOT, LAYER_PROP = 9, 10, 11
 
 def write(path, doc, compact=False):
     os.makedirs(os.path.dirname(path), exist_ok=True)
+    look.style(doc)
     with open(path, 'w') as f:
         if compact:
             json.dump(doc, f, separators=(',', ':'))
@@ -903,6 +905,32 @@ def rows(count, top, step=70, width=620):
 ROW_PATHS = ['Panel/Rows/Row%d' % i for i in range(4)]
 
 
+def with_kept(path, doc):
+    """The tree as written here, with what the file as it stands adds to it kept: the values of
+    its components that this script leaves out, and the objects it does not write (the dials
+    and the progress strip's markers, authored on the templates themselves)."""
+    if not os.path.isfile(path):
+        return doc
+    with open(path) as f:
+        old = json.load(f)
+
+    def merge(new, was):
+        for comp in new.get('components', []):
+            before = next((c for c in was.get('components', []) if c.get('type') == comp.get('type')), None)
+            if before:
+                for k, v in before.items():
+                    comp.setdefault(k, v)
+        names = [c.get('name') for c in new.get('children', [])]
+        for i, child in enumerate(was.get('children', [])):
+            if child.get('name') in names:
+                merge(new['children'][names.index(child['name'])], child)
+            else:
+                new.setdefault('children', []).insert(min(i, len(new.get('children', []))), child)
+                names = [c.get('name') for c in new['children']]
+        return new
+    return merge(doc, old)
+
+
 def write_screen_items():
     d = os.path.join(T, 'race', 'ScreenItems')
     light = {'name': 'TrafficLight', 'components': [rt(pos=(0, 110), size=(220, 220)),
@@ -920,7 +948,7 @@ def write_screen_items():
                   ui('Speed', rt(pos=(10, -6), size=(170, 60)), text('0', 46, bold=True)),
                   label('GearCaption', 'gp_gear', 18, caption, rect=rt(pos=(170, 34), size=(100, 24))),
                   ui('Gear', rt(pos=(170, -6), size=(100, 60)), text('1', 46, (1.0, 0.6, 0.15), bold=True)),
-                  ui('FuelLow', rt(pos=(258, 0), size=(52, 52)), image(sprite='ui/race/fuel_low'), active=False)])
+                  ui('FuelLow', rt(pos=(258, 60), size=(40, 40)), image(sprite='ui/race/fuel_low'), active=False)])
     panel = {'name': 'BottomPanel',
              'components': [rt((0, 0), (0, 0), (0, 190), (0.5, 0), anchor_max=(1, 0)),
                             {'type': 'Gameplay::BottomPanel', 'timerTxt': 'Dashboard/Time', 'speedTxt': 'Dashboard/Speed',
@@ -935,15 +963,16 @@ def write_screen_items():
                  dash,
                  button('SurrenderButton', rt((0.5, 0), (0, 160), (280, 66), (0.5, 0)), 'gp_giveup', (0.8, 0.2, 0.18)),
                  ui('TutorBoostZone', rt((0.5, 0), (0, 140), (10, 10)), active=False)]}
-    write(os.path.join(d, 'BottomPanel.json'), panel)
+    write(os.path.join(d, 'BottomPanel.json'), with_kept(os.path.join(d, 'BottomPanel.json'), panel))
 
     pause = ui('PauseBtn', rt((1, 1), (-24, -24), (84, 84), (1, 1)),
                image((0.08, 0.09, 0.11, 0.8), 'ui/race/circle', raycast=True), {'type': 'Button'},
                children=[ui('Label', full(), text('II', 38, bold=True))])
     write(os.path.join(d, 'PauseBtn.json'), pause)
     # The strip's markers and slider come with the strip itself.
-    write(os.path.join(d, 'MapProgress.json'),
-          ui('MapProgress', rt((0.5, 1), (0, -40), (768, 24), (0.5, 1)), {'type': 'Gameplay::MapProgress'}))
+    path = os.path.join(d, 'MapProgress.json')
+    write(path, with_kept(path, ui('MapProgress', rt((0.5, 1), (0, -40), (768, 24), (0.5, 1)),
+                                  {'type': 'Gameplay::MapProgress'})))
     # Just under the progress strip and clear of the line-up window's panel (from 130 px down).
     timer = ui('TimerOut', rt((0.5, 1), (0, -60), (320, 70), (0.5, 1)), {'type': 'Gameplay::TimerOut', 'time': 'Time'},
                children=[ui('Time', full(), text('0.000', 52, bold=True))])

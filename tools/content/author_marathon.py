@@ -14,6 +14,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from author_events import back_panel, panel  # noqa: E402
+import look  # noqa: E402
+import make_icons as icons  # noqa: E402  (the chest's drawing)
+import pngdraw as pd  # noqa: E402
 from author_lobby import button, fill, image, node, rect, text, view_root, write  # noqa: E402
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
@@ -27,16 +30,24 @@ REWARD_SLOTS = [(13, 'icons/res/maraphonepoint'), (2, 'icons/res/silver'), (3, '
 # The chests of the ladder, in ladder order.
 CHESTS = 2
 OPEN, CLOSED, DONE = '#2E7D32', '#37474F', '#1565C0'
-# The chest mark: a plain amber square, so that a screenshot can find it by its colour.
+# The chest is drawn in amber and its check mark in bright green, so that a screenshot can find
+# them by their colours.
 CHEST = '#FFB300'
 CHECK = '#76FF03'
+CHEST_PICTURE, CHECK_PICTURE, LOCK_PICTURE = 'ui/marathon/chest', 'ui/marathon/check', 'ui/campaign/lock_big'
 INFO_W = 440
 
 
 def lock(name, pos, size, active=False):
-    return node(name, [rect(pos, size), image('#90A4AE', raycastTarget=False)], [
-        node('Shackle', [rect((0, size[1] * 0.45), (size[0] * 0.6, size[1] * 0.4)), image('#607D8B', raycastTarget=False)]),
-    ], active=active)
+    return node(name, [rect(pos, size), image('#FFFFFF', sprite=LOCK_PICTURE, preserveAspect=True, raycastTarget=False)],
+                active=active)
+
+
+def pictures():
+    pd.draw(os.path.join(ASSETS, CHEST_PICTURE + '.png'), 96, 80, icons.chest(pd.hexcolour(CHEST), (255, 236, 179)))
+    tick = [(0.2, 0.52), (0.42, 0.74), (0.82, 0.28)]
+    pd.draw(os.path.join(ASSETS, CHECK_PICTURE + '.png'), 64, 64,
+            [(pd.stroke(tick, 0.26), icons.OUTLINE), (pd.stroke(tick, 0.16), pd.hexcolour(CHECK))])
 
 
 def level(i):
@@ -50,17 +61,17 @@ def level(i):
         bg('BgOpen', OPEN),
         bg('BgClose', CLOSED),
         node('BgDone', [fill(), image(DONE, raycastTarget=False)], [
-            node('Check', [rect((0, -20), (60, 60)), image(CHECK, raycastTarget=False)]),
+            node('Check', [rect((0, -20), (60, 60)), image('#FFFFFF', sprite=CHECK_PICTURE, raycastTarget=False)]),
         ], active=False),
         node('Number', [rect((0, 95), (LEVEL_W - 10, 36)), text('', 26, 'white', bold=True)]),
         node('Time', [rect((0, -95), (LEVEL_W - 10, 32)), text('', 24, '#FFE082')]),
         lock('Lock', (0, 5), (70, 70)),
-        node('OpenMark', [rect((0, 5), (80, 80)), image('#A5D6A7', raycastTarget=False)], [
-            node('Play', [fill(), text('>', 54, '#1B5E20', bold=True)]),
+        node('OpenMark', [rect((0, 5), (80, 80)), image('#A5D6A7', sprite=look.HINT, preserveAspect=True,
+                                                       raycastTarget=False)], [
+            node('Play', [rect((3, 2), (80, 80)), text('>', 54, '#1B5E20', bold=True)]),
         ], active=False),
-        node('Chest', [rect((0, 5), (90, 80)), image(CHEST, raycastTarget=False)], [
-            node('Lid', [rect((0, 28), (90, 22)), image('#FF6F00', raycastTarget=False)]),
-        ], active=False),
+        node('Chest', [rect((0, 5), (110, 92)), image('#FFFFFF', sprite=CHEST_PICTURE, preserveAspect=True,
+                                                      raycastTarget=False)], active=False),
         # The lock sits on the chest's upper right corner.
         lock('CornerLock', (44, 44), (38, 38)),
     ], active=False)
@@ -83,8 +94,9 @@ def reward_slot(kind, icon, x):
 def chest(k, x):
     comp = {'type': 'Menu::Marathon::MarathonChest', 'chestImg': 'Image', 'checkmarkGO': 'Check'}
     return node('Chest%d' % (k + 1), [rect((x, -14), (60, 52)), comp], [
-        node('Image', [fill(), image(CHEST, raycastTarget=False)]),
-        node('Check', [rect((18, -14), (30, 30)), image(CHECK, raycastTarget=False)], active=False),
+        node('Image', [fill(), image('#FFFFFF', sprite=CHEST_PICTURE, preserveAspect=True, raycastTarget=False)]),
+        node('Check', [rect((18, -14), (34, 34)), image('#FFFFFF', sprite=CHECK_PICTURE, raycastTarget=False)],
+             active=False),
     ])
 
 
@@ -144,6 +156,7 @@ def screen():
 
 
 def main():
+    pictures()
     write(os.path.join(MENU, 'Marathon.json'), screen())
     # The menu scene holds every view, inactive: the marathon screen joins it once.
     scene_path = os.path.join(ASSETS, 'scenes', 'Menu.json')

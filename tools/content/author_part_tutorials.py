@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
 """Writes the eight one-time part tutorials under assets/templates/PartTutorials (each canvas with
-its dialogue window and skip button, and its steps by stage), the guides' portraits, and the
-menu's hint widgets: a hint window on the lobby's campaign button and on the campaign screen's
+its dialogue window and skip button, and its steps by stage), and the menu's hint widgets: a hint window on the lobby's campaign button and on the campaign screen's
 start button, and the shared skip-hints button on the menu's UI manager.
 
 The hint widgets go into templates other scripts write (author_lobby.py, author_campaign.py and
@@ -14,21 +13,22 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from author_lobby import fill, image, node, rect, text, write  # noqa: E402
-from pngdraw import box, circle, ellipse, png  # noqa: E402
+import look  # noqa: E402
+from author_lobby import SIDE_BUTTONS, fill, image, node, rect, text, write  # noqa: E402
+from author_story import portrait_sprite  # noqa: E402  (the cast's pictures, the story's own)
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
 T = os.path.join(ASSETS, 'templates')
-PICS = 'ui/part_tutorials'
 
 # The colours a player (and the tests) tell the parts by.
 BUBBLE, BUBBLE_TEXT, NAME_PLATE = '#FFF3D6', '#3E2723', '#E65100'
 POINTER, SKIP, DIM = '#FFD600', '#37474F', '#00000080'
 HINT = '#00E5FF'
 
-# The guides: (personage, name key, shirt colour, hair colour).
-GUIDES = [('Anna', 'ptutor_name_anna', (216, 67, 21), (93, 64, 55)),
-          ('James', 'ptutor_name_james', (21, 101, 192), (33, 33, 33))]
+# The guides: (personage, name key); each is drawn as the story draws it.
+GUIDES = [('Anna', 'ptutor_name_anna'), ('James', 'ptutor_name_james')]
+
+HEROIC_BUTTON = next(b for b in SIDE_BUTTONS if b[0] == 'HeroicButton')
 
 # Each part tutorial: class, folder, canvas name, and its steps by stage. A step is
 # ('talk', release event, [(side, speaker, message key)]) or
@@ -38,12 +38,13 @@ TUTORIALS = [
         ('talk', 'Menu::Story::SkipEvent', [('Left', 'Anna', 'ptutor_shop_0')])]]),
     ('QuestPartTutorial', 'QuestPartTutor', 'QuestPartTutorialCanv', [[
         ('talk', 'Menu::Story::SkipEvent', [('Left', 'Anna', 'ptutor_quest_0')]),
-        ('point', 'Menu::Story::SkipEvent', 'Menu::Story::ClickTakeBtnQuestEvent', (0, -40), (120, 120))]]),
+        # The daily quests' take button, under the chosen quest's reward.
+        ('point', 'Menu::Story::SkipEvent', 'Menu::Story::ClickTakeBtnQuestEvent', (390, -210), (260, 72))]]),
     ('FriendPartTutorial', 'FriendPartTutor', 'FriendPartTutorialCanv', [[
         ('talk', 'Menu::Story::SkipEvent', [('Right', 'James', 'ptutor_friend_0')]),
         ('point', 'Menu::Story::SkipEvent', 'Menu::Story::ClickInviteBtnFriendEvent', (300, 0), (120, 120))]]),
     ('LobbyHeroPartTutorial', 'LobbyPartTutor', 'LobbyHeroPartTutorialCanv', [[
-        ('point', 'Menu::Story::SkipEvent', 'Menu::Story::HeroicOpenedEvent', (-420, -30), (300, 100))]]),
+        ('point', 'Menu::Story::SkipEvent', 'Menu::Story::HeroicOpenedEvent', HEROIC_BUTTON[4], HEROIC_BUTTON[5])]]),
     ('MarathonePartTutorial', 'MarathonePartTutor', 'MarathonPartTutorialCanv', [[
         ('talk', 'Menu::Story::MarathoneOpenedEvent', [('Left', 'Anna', 'ptutor_marathon_0')]),
         ('point', 'Menu::Story::SkipEvent', 'Menu::Story::ClickStartBtnMarathoneEvent', (0, -250), (280, 110))]]),
@@ -57,27 +58,8 @@ TUTORIALS = [
 ]
 
 
-def portrait(shirt, hair):
-    """A guide from the waist up, facing the player."""
-    body = ellipse(0.5, 1.05, 0.42, 0.4)
-    head = circle(0.5, 0.42, 0.2)
-    locks = ellipse(0.5, 0.33, 0.23, 0.16) - box(0.27, 0.4, 0.73, 0.6)
-
-    def pixel(x, y):
-        u, v = x / 160, y / 220
-        if locks(u, v):
-            return (*hair, 255)
-        if head(u, v):
-            return (255, 205, 170, 255)
-        if body(u, v):
-            return (*shirt, 255)
-        return (0, 0, 0, 0)
-    return pixel
-
-
 def dialogue_window():
-    personages = [{'name': key, 'personage': who, 'sprite': '%s/guide_%s' % (PICS, who.lower())}
-                  for who, key, _, _ in GUIDES]
+    personages = [{'name': key, 'personage': who, 'sprite': portrait_sprite(who)} for who, key in GUIDES]
     comp = {'type': 'Menu::Story::Dialogue', 'sideController': 'Body', 'dialogueAnimation': 'Body',
             'clickZone': 'ClickZone', 'leftPerson': 'Body/LeftPerson', 'rightPerson': 'Body/RightPerson',
             'nameTxt': 'Body/Bubble/NamePlate/Name', 'messageTxt': 'Body/Bubble/Message',
@@ -95,10 +77,10 @@ def dialogue_window():
     return node('Dialogue', [fill(), comp], [
         node('ClickZone', [fill(), image(DIM), {'type': 'Button'}], active=False),
         node('Body', [fill(), anim, side], [
-            node('LeftPerson', [rect((-635.3, 0), (240, 330), (0.5, 0), pivot=(0, 0)),
-                                image('white', raycastTarget=False), {'type': 'Menu::Story::DPerson'}]),
-            node('RightPerson', [rect((635.3, 0), (240, 330), (0.5, 0), pivot=(1, 0)),
-                                 image('white', raycastTarget=False), {'type': 'Menu::Story::DPerson'}]),
+            node('LeftPerson', [rect((-635.3, 0), (240, 320), (0.5, 0), pivot=(0, 0)),
+                                image('white', raycastTarget=False, preserveAspect=True), {'type': 'Menu::Story::DPerson'}]),
+            node('RightPerson', [rect((635.3, 0), (240, 320), (0.5, 0), pivot=(1, 0)),
+                                 image('white', raycastTarget=False, preserveAspect=True), {'type': 'Menu::Story::DPerson'}]),
             node('Bubble', [rect((90, 140), (700, 190), (0.5, 0)), image(BUBBLE, raycastTarget=False)], [
                 node('Tail', [rect((-330, -20), (40, 40)), image(BUBBLE, raycastTarget=False)]),
                 node('NamePlate', [rect((-190, 100), (240, 46)), image(NAME_PLATE, raycastTarget=False)], [
@@ -132,12 +114,11 @@ def talk_step(release, lines):
 
 
 def point_step(release, complete, pos, size):
-    # A frame around the control and an arrow above it; nothing of it takes a tap.
+    # A glowing frame around the control and the arrow above it; nothing of it takes a tap.
     w, h = size
-    frame = [node(n, [rect(p, s), image(POINTER, raycastTarget=False)]) for n, p, s in [
-        ('Top', (0, h / 2), (w + 8, 8)), ('Bottom', (0, -h / 2), (w + 8, 8)),
-        ('Left', (-w / 2, 0), (8, h + 8)), ('Right', (w / 2, 0), (8, h + 8))]]
-    arrow = node('Arrow', [rect((0, h / 2 + 46), (44, 64)), image(POINTER, raycastTarget=False)])
+    frame = [node('Frame', [rect((0, 0), (w + 24, h + 24)), look.sliced('frame', POINTER, raycastTarget=False)])]
+    arrow = node('Arrow', [rect((0, h / 2 + 50), (60, 72)),
+                           image('#FFFFFF', sprite='icons/tutorial/pointer_down', preserveAspect=True, raycastTarget=False)])
     return node('PointStep', [fill(), {'type': 'Menu::PartTutorial::SimpleTutorialStep', 'timeShow': 1,
                                        'activator': 'Activator', 'episodeEvent': 'Release',
                                        'triggerEvent': 'Complete'}], [
@@ -156,8 +137,9 @@ def hint_window(indicator_pos, complete_btn):
         node('Checks', [fill()], [node('First', [{'type': 'Menu::Tutorial::CRHComp1Mission1'}]),
                                    node('Second', [{'type': 'Menu::Tutorial::CRHComp1Mission2'}]),
                                    node('Third', [{'type': 'Menu::Tutorial::CRHComp1Mission3'}])]),
-        node('Badge', [rect(indicator_pos, (34, 34)), image(HINT, raycastTarget=False)], [
-            node('Mark', [fill(), text('!', 26, '#004D40', bold=True)])], active=False),
+        node('Badge', [rect(indicator_pos, (40, 40)), image(HINT, sprite=look.HINT, preserveAspect=True,
+                                                           raycastTarget=False)], [
+            node('Mark', [rect((0, 1), (40, 40)), text('!', 26, '#004D40', bold=True)])], active=False),
     ])
 
 
@@ -166,7 +148,10 @@ def helper_skip_canv():
                                    {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize',
                                     'referenceResolution': [1280, 720], 'matchWidthOrHeight': 0.5},
                                    {'type': 'HelperSkipCanv', 'button': 'Button'}], [
-        node('Button', [rect((-16, -196), (240, 44), (1, 1), pivot=(1, 1)), image(SKIP), {'type': 'Button'}], [
+        # At the right under the lobby's shop tile, clear of the counters, the tiles and the first-run
+        # tutorial's own skip button in the corner below.
+        node('Button', [rect((-16, -424), (220, 44), (1, 1), pivot=(1, 1)), look.sliced('button', SKIP),
+                        {'type': 'Button'}], [
             node('Label', [fill(), text('hint_skip_all', 20, HINT, local=True, bold=True)])]),
     ], active=False)
 
@@ -199,8 +184,6 @@ def patch(path, fn):
 
 
 def main():
-    for who, _, shirt, hair in GUIDES:
-        png(os.path.join(ASSETS, PICS, 'guide_%s.png' % who.lower()), 160, 220, portrait(shirt, hair))
     for cls, folder, name, stages in TUTORIALS:
         base = os.path.join(T, 'PartTutorials', folder)
         write(os.path.join(base, name + '.json'), canvas(cls, folder, name))
@@ -210,7 +193,8 @@ def main():
                 write(os.path.join(base, 'Stage_%d' % s, 'step_%d.json' % i), tree)
 
     def lobby(doc):
-        put_child(find(doc, 'CampaignButton'), hint_window((-150, 0), 'CampaignButton'))
+        # On the button's top left corner, beside its picture.
+        put_child(find(doc, 'CampaignButton'), hint_window((-205, 48), 'CampaignButton'))
     patch(os.path.join(T, 'menu', 'Lobby.json'), lobby)
 
     def campaign(doc):

@@ -75,7 +75,7 @@ def popup_share_reward():
                             'parameters': {'IsStartFall': False, 'IsOpened': False, 'IsRewardTook': False},
                             'states': states, 'transitions': transitions}], [
         label('Title', 'popup_share_reward_title', (0, 236), (860, 60), 36, '#FFD54F', local=True),
-        al.chest('Chest', '#8E24AA', '#BA68C8', '#FFD54F'),
+        al.chest('Chest', al.PURPLE_CHEST),
         node('Gold', [rect((0, -120), (260, 70))], [
             icon('Icon', (-60, 0), (60, 60), 'icons/res/gold'),
             node('Count', [rect((40, 0), (140, 60)), text('0', 40, 'white', 'MiddleLeft', bold=True)]),
@@ -188,7 +188,8 @@ def avatar_item():
         node('Border', [fill(), image('#FFD54F', raycastTarget=False)], active=False),
         node('Avatar', [rect((0, 0), (140, 100)), image('#FFFFFF', raycastTarget=False, preserveAspect=True)]),
         node('Lock', [fill(), image([0, 0, 0, 0.6], raycastTarget=False)], [
-            node('Mark', [rect((0, 0), (36, 44)), image('#B0BEC5', raycastTarget=False)]),
+            node('Mark', [rect((0, 0), (48, 48)), image('#FFFFFF', sprite='ui/campaign/lock_big', preserveAspect=True,
+                                                        raycastTarget=False)]),
         ], active=False),
     ])
 
@@ -334,14 +335,15 @@ def popup_gift_code():
 
 
 def avatar_table():
-    # One avatar per catalogue car: its own large picture, in catalogue order.
+    # One avatar per catalogue car, in catalogue order: its picture of make_car_pictures.py, each
+    # car in a paint of its own.
     with open(os.path.join(ASSETS, 'cars', 'catalogue.json')) as f:
         catalogue = json.load(f)['carInfos']
     rows = []
     for car in catalogue:
         with open(os.path.join(ASSETS, 'cars', car['carSetting'] + '.json')) as f:
             car_id = json.load(f)['m_id']
-        rows.append({'carId': car_id, 'sprite': car['largeIcon']})
+        rows.append({'carId': car_id, 'sprite': 'cars/avatars/' + car['carSetting']})
     return {'avatarItems': rows}
 
 

@@ -46,10 +46,11 @@ def red_alert(pos=(-8, -8)):
 
 
 def price_block(name='Price', pos=(0, 34), width=TILE_W - 30, color='#43A047'):
-    # A price widget on a button-coloured plate: the currency icon left of the amount.
+    # A price widget on a button-coloured plate: the currency icon left of the amount (the banknote
+    # of a price in real money, which keeps the authored picture; the screen sets the others).
     return node(name, [rect(pos, (width, 54), (0.5, 0)), image(color, raycastTarget=False),
                        {'type': 'Menu::Price', 'priceText': 'Amount', 'currencyImage': 'Currency'}], [
-        icon('Currency', (-width // 2 + 30, 0), (36, 36)),
+        icon('Currency', (-width // 2 + 30, 0), (36, 36), 'icons/res/realmoney'),
         node('Amount', [rect((18, 0), (width - 70, 50)), text('0', 28, 'white', bold=True)]),
     ])
 
@@ -209,8 +210,9 @@ def tab_button(kind, name, key, x):
     return node(name + 'Tab', [rect((x, 0), (TAB_W - 6, 56)), image('#37474F'), {'type': 'Button'}, comp], [
         node('Shine', [fill(), image('#FFB300', raycastTarget=False)], active=False),
         node('Label', [fill(), text(key, 18, 'white', local=True, bold=True)]),
-        node('RedAlert', [rect((6, 6), (28, 28), (1, 1), pivot=(1, 1)), image('#E53935', raycastTarget=False)],
-             [node('Count', [fill(), text('', 18, 'white', bold=True)])], active=False),
+        # The count's badge on the tab's top right corner, above the caption's letters.
+        node('RedAlert', [rect((0, 0), (28, 28), (1, 1), pivot=(0.5, 0.5)), image('#E53935', raycastTarget=False)],
+             [node('Count', [rect((0, 1), (28, 28)), text('', 17, 'white', bold=True)])], active=False),
     ])
 
 
@@ -295,7 +297,7 @@ def banner_price(name, pos, color='#43A047', caption=None, width=260):
     # A buy button whose label is a price widget.
     return node(name, [rect(pos, (width, 70)), image(color), {'type': 'Button'}], [
         node('Price', [fill(), {'type': 'Menu::Price', 'priceText': 'Amount', 'currencyImage': 'Currency'}], [
-            icon('Currency', (-width // 2 + 34, 0), (40, 40)),
+            icon('Currency', (-width // 2 + 34, 0), (40, 40), 'icons/res/realmoney'),
             node('Amount', [rect((20, 0), (width - 80, 60)), text(caption or '0', 30, 'white', bold=True)]),
         ]),
     ])
@@ -304,7 +306,7 @@ def banner_price(name, pos, color='#43A047', caption=None, width=260):
 def amount_block(name, pos, colour, active=True, crossed=False):
     children = [node('Price', [fill(), {'type': 'Menu::Price', 'priceText': 'Amount', 'currencyImage': 'Currency',
                                         'isChangeColor': False}], [
-        icon('Currency', (-80, 0), (44, 44)),
+        icon('Currency', (-80, 0), (44, 44), 'icons/res/realmoney'),
         node('Amount', [rect((20, 0), (150, 50)), text('0', 34, colour, bold=True)]),
     ])]
     if crossed:
@@ -521,7 +523,7 @@ def popup_small():
                            'childForceExpandWidth': False, 'childForceExpandHeight': False}]),
         ], active=False),
         node('PriceBlock', [rect((-300, -210), (220, 60)), image([0, 0, 0, 0.3], raycastTarget=False)], [
-            icon('Currency', (-80, 0), (44, 44)),
+            icon('Currency', (-80, 0), (44, 44), 'icons/res/realmoney'),
             node('Amount', [rect((20, 0), (150, 54)), text('0', 32, 'white', bold=True)]),
         ], active=False),
         units_slider(),

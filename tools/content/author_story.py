@@ -37,6 +37,11 @@ CHARACTERS = [
 ]
 
 
+def portrait_sprite(personage):
+    """The one picture of a personage, shown wherever it speaks (the story and the part tutorials)."""
+    return 'icons/story/' + next(c[2] for c in CHARACTERS if c[0] == personage)
+
+
 def portrait(file, skin, hair, shirt, style):
     """A bust on a transparent ground, shoulders at the bottom edge."""
     skin, hair, shirt = d.hexcolour(skin), d.hexcolour(hair), d.hexcolour(shirt)
@@ -151,7 +156,7 @@ def story():
     click = {'name': 'ClickZone', 'active': False, 'components': [
         fill(), {'type': 'Image', 'color': [0, 0, 0, 0], 'raycastTarget': True},
         {'type': 'Button', 'transition': 'None'}]}
-    infos = [{'name': key, 'personage': name, 'sprite': 'icons/story/' + file, 'emotionsSprite': []}
+    infos = [{'name': key, 'personage': name, 'sprite': portrait_sprite(name), 'emotionsSprite': []}
              for name, key, file, *_ in CHARACTERS]
     window = {'name': 'Window', 'components': [
         fill(),

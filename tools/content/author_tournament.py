@@ -13,6 +13,7 @@ import json
 import os
 import sys
 
+import look
 # The plain-shape helpers the lobby's script writes its templates with.
 from author_lobby import button, fill, image, label, node, rect, text, write
 
@@ -130,7 +131,7 @@ def tab_pages():
             'canvas': '.'}
     return node('TabPages', [fill(), {'type': 'Canvas', 'sortingLayer': 'UI', 'sortingOrder': 1}, comp], [
         # Opaque and ending above the car's info block and the stars, which stay readable below it.
-        node('Content', [rect((40, 12), (900, 330)), image('#1A1028')], pages, active=False),
+        node('Content', [rect((40, 12), (900, 330)), look.sliced('panel', '#1A1028')], pages, active=False),
     ])
 
 

@@ -5,9 +5,13 @@ the wheels, body and details of assets/templates/cars/Car_X.json, the standard l
 "shardIcon" the same car inside a shard (assets/cars/Car_X_shard.png). Each of its "skinsIcons"
 (skin n, from 1) is the car in the look of its template's skin n (a repainted body or the other
 body), and beside it its grey variant (the same name + "_grey"), the look of a locked skin.
+Each largeIcon also gets its car's shadow (the same name + "_shadow", one dark colour: the empty
+place of a class), and every catalogue car its avatar (assets/cars/avatars/<carSetting>.png): the
+car's picture, repainted in a colour of its own where an earlier car has the same drawing.
 
     tools/content/make_car_pictures.py [ASSETS_DIR]
 """
+import colorsys
 import json
 import os
 import sys
@@ -130,6 +134,42 @@ def grey(shapes):
     return out
 
 
+def shadow(shapes, colour=(52, 64, 74, 255)):
+    return [(shape, colour) for shape, _ in shapes]
+
+
+def repainted(shapes, turn):
+    """The same shapes with every coloured part's hue turned by `turn` (0..1); greys stay."""
+    out = []
+    for shape, (r, g, b, *a) in shapes:
+        h, l, s = colorsys.rgb_to_hls(r / 255, g / 255, b / 255)
+        if s > 0.25:
+            r, g, b = (int(round(255 * c)) for c in colorsys.hls_to_rgb((h + turn) % 1, l, s))
+        out.append((shape, (r, g, b, *(a or [255]))))
+    return out
+
+
+# The turns of the hue for the cars that share an earlier car's drawing, in catalogue order.
+AVATAR_TURNS = [0.55, 0.3, 0.8, 0.15, 0.45, 0.68, 0.92, 0.05]
+
+
+def avatars(cars):
+    seen = {}
+    for car in cars:
+        icon = car.get('largeIcon', '')
+        if not icon:
+            continue
+        path = os.path.join(ASSETS, 'templates', 'cars', os.path.basename(icon) + '.json')
+        with open(path) as f:
+            shapes = layers(shapes_of(json.load(f)), (0.04, 0.06, 0.96, 0.94), 2.0)
+        n = seen.get(icon, 0)
+        seen[icon] = n + 1
+        if n:
+            shapes = repainted(shapes, AVATAR_TURNS[(n - 1) % len(AVATAR_TURNS)])
+        draw(os.path.join(ASSETS, 'cars', 'avatars', car['carSetting'] + '.png'), 256, 128, shapes)
+        print('drew the avatar of', car['carSetting'])
+
+
 def main():
     with open(os.path.join(ASSETS, 'cars', 'catalogue.json')) as f:
         cars = json.load(f)['carInfos']
@@ -150,7 +190,8 @@ def main():
         w, h = 256, 128
         box = (0.04, 0.06, 0.96, 0.94)
         draw(os.path.join(ASSETS, icon + '.png'), w, h, layers(parts, box, w / h))
-        print('drew', icon)
+        draw(os.path.join(ASSETS, icon + '_shadow.png'), w, h, shadow(layers(parts, box, w / h)))
+        print('drew', icon, 'and its shadow')
         with open(path) as f:
             template = json.load(f)
         for number, skin_icon in enumerate(car.get('skinsIcons', []), start=1):
@@ -166,6 +207,7 @@ def main():
             draw(os.path.join(ASSETS, shard + '.png'), size, size,
                  crystal + layers(parts, (0.14, 0.36, 0.86, 0.8), 1.0))
             print('drew', shard)
+    avatars(cars)
 
 
 if __name__ == '__main__':

@@ -516,6 +516,107 @@ def event(n, search):
     return layers
 
 
+# ------------------------------------------------------------------------------------ lobby
+# The lobby's mode pictures: light shapes with dark rims, to stand on the coloured cards.
+
+def trophy(colour=(255, 210, 60)):
+    cup = lambda g: polygon([(0.24 - g, 0.16 - g), (0.76 + g, 0.16 - g), (0.7 + g, 0.46), (0.5, 0.6 + g),
+                             (0.3 - g, 0.46)])
+    return [(ring(0.24, 0.3, 0.06, 0.14) - box(0.24, 0.1, 0.5, 0.5), OUTLINE),
+            (ring(0.76, 0.3, 0.06, 0.14) - box(0.5, 0.1, 0.76, 0.5), OUTLINE),
+            (ring(0.24, 0.3, 0.08, 0.11) - box(0.24, 0.1, 0.5, 0.5), colour),
+            (ring(0.76, 0.3, 0.08, 0.11) - box(0.5, 0.1, 0.76, 0.5), colour),
+            *outlined(cup, colour),
+            (box(0.43, 0.56, 0.57, 0.74), OUTLINE), (box(0.46, 0.56, 0.54, 0.74), shade(colour, -0.15)),
+            (box(0.28, 0.72, 0.72, 0.88, 0.03), OUTLINE), (box(0.31, 0.75, 0.69, 0.85, 0.02), colour),
+            (polygon([(0.34, 0.2), (0.44, 0.2), (0.42, 0.42), (0.36, 0.36)]), (255, 255, 255, 110))]
+
+
+def envelope():
+    paper = (245, 245, 240)
+    return [(box(0.1, 0.22, 0.9, 0.8, 0.05), OUTLINE), (box(0.14, 0.26, 0.86, 0.76, 0.03), paper),
+            (stroke([(0.15, 0.28), (0.5, 0.56), (0.85, 0.28)], 0.06), OUTLINE),
+            (stroke([(0.15, 0.75), (0.4, 0.5)], 0.04), (190, 190, 185)),
+            (stroke([(0.85, 0.75), (0.6, 0.5)], 0.04), (190, 190, 185))]
+
+
+def lightning():
+    bolt = lambda g: polygon([(0.58 + g, 0.04 - g), (0.22 - g, 0.56 + g * 0.5), (0.48, 0.56), (0.38 - g, 0.96 + g),
+                              (0.8 + g, 0.4 - g * 0.5), (0.54, 0.4), (0.66 + g, 0.04 - g)])
+    return [(bolt(0.04), OUTLINE), (bolt(0), vertical((255, 240, 130), (255, 170, 20)))]
+
+
+def clipboard():
+    return [(box(0.18, 0.12, 0.82, 0.92, 0.06), OUTLINE), (box(0.22, 0.16, 0.78, 0.88, 0.04), (245, 240, 225)),
+            (box(0.36, 0.06, 0.64, 0.2, 0.04), OUTLINE), (box(0.39, 0.09, 0.61, 0.17, 0.03), (160, 165, 175))] + \
+        [item for y in (0.34, 0.52, 0.7) for item in (
+            (stroke([(0.29, y), (0.34, y + 0.05), (0.42, y - 0.04)], 0.045), (60, 170, 80)),
+            (box(0.48, y - 0.02, 0.72, y + 0.03, 0.02), (120, 125, 135)))]
+
+
+def calendar():
+    red = (220, 60, 60)
+    return [(box(0.12, 0.16, 0.88, 0.9, 0.07), OUTLINE), (box(0.16, 0.2, 0.84, 0.86, 0.05), (245, 245, 245)),
+            (box(0.16, 0.2, 0.84, 0.38, 0.05), red), (box(0.16, 0.32, 0.84, 0.38), red),
+            (box(0.28, 0.08, 0.36, 0.28, 0.03), OUTLINE), (box(0.64, 0.08, 0.72, 0.28, 0.03), OUTLINE),
+            (star(0.5, 0.62, 0.2, 0.09), OUTLINE), (star(0.5, 0.62, 0.16, 0.07), (255, 200, 40))]
+
+
+def friends():
+    a, b = (90, 170, 240), (250, 150, 60)
+    return [(circle(0.66, 0.34, 0.14), OUTLINE), (circle(0.66, 0.34, 0.11), b),
+            (ellipse(0.66, 0.78, 0.24, 0.22) - box(0, 0.86, 1, 1), OUTLINE),
+            (ellipse(0.66, 0.78, 0.21, 0.19) - box(0, 0.83, 1, 1), b),
+            (circle(0.38, 0.4, 0.16), OUTLINE), (circle(0.38, 0.4, 0.13), a),
+            (ellipse(0.38, 0.88, 0.27, 0.25) - box(0, 0.92, 1, 1), OUTLINE),
+            (ellipse(0.38, 0.88, 0.24, 0.22) - box(0, 0.89, 1, 1), a)]
+
+
+def stopwatch():
+    face = (245, 245, 245)
+    return [(box(0.42, 0.06, 0.58, 0.18, 0.03), OUTLINE), (circle(0.5, 0.56, 0.38), OUTLINE),
+            (circle(0.5, 0.56, 0.33), face), (ring(0.5, 0.56, 0.27, 0.3), (90, 170, 240)),
+            (stroke([(0.5, 0.56), (0.5, 0.34)], 0.06), OUTLINE), (stroke([(0.5, 0.56), (0.66, 0.64)], 0.05), (220, 60, 60)),
+            (circle(0.5, 0.56, 0.05), OUTLINE)]
+
+
+def flame():
+    outer = lambda g: polygon([(0.5, 0.04 - g), (0.72 + g, 0.34), (0.82 + g, 0.62), (0.7 + g, 0.86 + g * 0.5),
+                               (0.5, 0.95 + g), (0.3 - g, 0.86 + g * 0.5), (0.18 - g, 0.6), (0.3 - g, 0.4),
+                               (0.38, 0.52), (0.42, 0.26)])
+    inner = polygon([(0.52, 0.42), (0.66, 0.62), (0.62, 0.82), (0.5, 0.88), (0.38, 0.82), (0.36, 0.66), (0.46, 0.7)])
+    return [(outer(0.04), OUTLINE), (outer(0), vertical((255, 200, 60), (230, 60, 30), 0.1, 0.95)),
+            (inner, (255, 240, 160))]
+
+
+def race_flag():
+    return [(stroke([(0.24, 0.92), (0.24, 0.1)], 0.09), OUTLINE), (stroke([(0.24, 0.9), (0.24, 0.12)], 0.05), (220, 220, 225)),
+            *[(scaled(s, 0.9, 0.55, 0.4), c) for s, c in checkered_flag()[2:]]]
+
+
+def garage_house():
+    wall = (235, 230, 220)
+    roof = lambda g: polygon([(0.06 - g, 0.44 + g * 0.5), (0.5, 0.1 - g), (0.94 + g, 0.44 + g * 0.5)])
+    return [(roof(0.05), OUTLINE), (roof(0), (210, 70, 60)),
+            (box(0.14, 0.38, 0.86, 0.92, 0.03), OUTLINE), (box(0.18, 0.42, 0.82, 0.88), wall),
+            (box(0.28, 0.54, 0.72, 0.92, 0.02), OUTLINE), (box(0.31, 0.57, 0.69, 0.92), (150, 160, 175)),
+            *[(box(0.31, y, 0.69, y + 0.025), (110, 118, 130)) for y in (0.64, 0.72, 0.8)]]
+
+
+LOBBY = {
+    'campaign': race_flag,
+    'heroic': flame,
+    'quickrace': lightning,
+    'quests': clipboard,
+    'event': calendar,
+    'friends': friends,
+    'autorace': stopwatch,
+    'mail': envelope,
+    'achievements': trophy,
+    'garage': garage_house,
+}
+
+
 # ------------------------------------------------------------------------------------ names
 
 # ------------------------------------------------------------------------------ tutorial
@@ -539,6 +640,8 @@ def drawing(name):
     m = re.fullmatch(r'pointer_(down|up|left|right)', leaf)
     if folder == 'tutorial' and m:
         return SMALL, pointer(m.group(1))
+    if folder == 'lobby' and leaf in LOBBY:
+        return LARGE, LOBBY[leaf]()
     if folder == 'res' and leaf in RESOURCES:
         return SMALL, RESOURCES[leaf]()
     m = re.fullmatch(r'kind(\d+)', leaf)
@@ -553,7 +656,7 @@ def drawing(name):
     if folder == 'classes' and leaf in CLASS_COLOURS:
         return SMALL, car_class(leaf)
     if folder == 'autorace' and leaf in SCENES:
-        return LARGE, landscape(leaf)
+        return LARGE, landscape(leaf, car=False)  # the slot's own car stands on it
     if folder == 'maps' and leaf in MAPS:
         return LARGE, landscape(MAPS[leaf], car=False)
     if folder == 'maps' and leaf == 'editor':

@@ -221,6 +221,41 @@ TEST_F(Headless, APictureGrowingEveryFrameIsNotCopiedAtEverySize) {
   EXPECT_LE(report["scaledPictures"].get<int>(), 9) << report.dump();
 }
 
+// A sliced picture keeps its corners at any size: stretched wide, its corner looks as it does at
+// the picture's own size, and only its middle stretches; drawn plainly the corner would spread.
+TEST_F(Headless, ASlicedPictureKeepsItsCornersAndStretchesItsMiddle) {
+  Canvas* canvas = uitest::MakeCanvas("Canvas");
+  auto make = [&](const char* name, Vector2 at, Vector2 size, Image::Type type) {
+    Image* image = uitest::MakeImage(&canvas->GetTransform(), name, at, size, Color::White());
+    image->SetSprite("ui/kit/button");
+    image->SetType(type);
+    image->SetBorder({24, 24, 24, 24});
+    image->SetPixelsPerUnitMultiplier(1.6f);
+    return image;
+  };
+  // The picture is 72 px: 45 units at 1.6 px a unit. The wide one spans x 10..150, y 10..40 from
+  // the bottom; the one at its own size x 58..103 above it; a plain stretched one at the top.
+  make("Wide", {0, -35}, {140, 30}, Image::Type::Sliced);
+  make("Native", {0.5f, 12.5f}, {45, 45}, Image::Type::Sliced);
+  make("Plain", {0, 47}, {140, 20}, Image::Type::Simple);
+  rt.RunFrames(1);
+  // Pixel reads count rows from the bottom: the wide one's top edge is at row 40, the native
+  // one's at row 95; both left edges as given above.
+  int same = 0, checked = 0;
+  for (int dy = 1; dy <= 10; ++dy)
+    for (int dx = 0; dx < 10; ++dx) {
+      const Color wide = Pixel(*renderer, 10 + dx, 40 - dy), native = Pixel(*renderer, 58 + dx, 95 - dy);
+      same += Near(wide, native) ? 1 : 0;
+      ++checked;
+    }
+  EXPECT_GT(same, checked * 9 / 10) << "the stretched corner looks like the picture's own";
+  EXPECT_TRUE(Near(Pixel(*renderer, 10, 39), Color::Blue())) << "the rounded corner lets the background show";
+  EXPECT_FALSE(Near(Pixel(*renderer, 80, 25), Color::Blue())) << "the stretched middle is the picture's face";
+  // Drawn plainly at the same width, the corner's curve spreads far along the top edge.
+  EXPECT_TRUE(Near(Pixel(*renderer, 20, 116), Color::Blue()));
+  EXPECT_FALSE(Near(Pixel(*renderer, 20, 38), Color::Blue()));
+}
+
 TEST_F(Headless, ATimerLabelCannotFillTheTextCache) {
   Canvas* canvas = uitest::MakeCanvas("Canvas");
   auto label = [&](const char* name, Vector2 at, const std::string& s) {

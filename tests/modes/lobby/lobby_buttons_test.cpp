@@ -319,9 +319,9 @@ TEST_F(LobbyButtonsTest, LockedAndUnlockedOnScreen) {
     Frames(10);
     ASSERT_TRUE(renderer.SaveScreenshot(dir + s.file));
     engine::Color c;
-    // The heroic button at the left under the player card (y up from the bottom): red unlocked,
-    // grey and darkened under its lock when locked.
-    ASSERT_TRUE(renderer.ReadPixel(640 - 420 + 110, 360 - 30 - 25, c));
+    // The heroic button at the left under the player card, right of its caption (y up from the
+    // bottom): red unlocked, grey and darkened under its lock when locked.
+    ASSERT_TRUE(renderer.ReadPixel(640 - 415 + 160, 360 - 66 - 24, c));
     // (A disabled button also fades, so the page shows through the locked one a little.)
     const bool red = c.r > 0.5f && c.g < 0.3f && c.b < 0.3f;
     EXPECT_EQ(red, !s.heroicGrey) << s.file << " " << c.r << "," << c.g << "," << c.b;
@@ -329,7 +329,7 @@ TEST_F(LobbyButtonsTest, LockedAndUnlockedOnScreen) {
       EXPECT_LT(std::abs(c.r - c.b), 0.05f) << "no red left in the locked button";
     }
     // The campaign button above it is always open: blue.
-    ASSERT_TRUE(renderer.ReadPixel(640 - 420 + 110, 360 + 60 - 25, c));
+    ASSERT_TRUE(renderer.ReadPixel(640 - 415 + 160, 360 + 38 - 28, c));
     EXPECT_GT(c.b, 0.5f) << s.file;
     EXPECT_LT(c.r, 0.3f);
   }

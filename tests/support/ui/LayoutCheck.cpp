@@ -82,7 +82,42 @@ bool Under(const std::string& path, const std::string& pattern) {
   return ("/" + path + "/").find("/" + pattern + "/") != std::string::npos;
 }
 
+// The box a label's letters take on screen (its laid-out runs), not its whole rectangle.
+bool GlyphBox(engine::Text& text, engine::Rect& out) {
+  auto* rt = text.GetGameObject()->GetComponent<engine::RectTransform>();
+  if (!rt) return false;
+  const engine::Rect r = rt->Rect();
+  const engine::UiMatrix& m = rt->ToScreen();
+  bool any = false;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (const auto& piece : text.Layout()) {
+    if (piece.text.find_first_not_of(' ') == std::string::npos) continue;
+    const float left = r.x + piece.position.x, top = r.YMax() - piece.position.y;
+    for (engine::Vector2 corner : {engine::Vector2{left, top - piece.size.y}, engine::Vector2{left + piece.size.x, top}}) {
+      const engine::Vector2 at = m.Apply(corner);
+      if (!any) {
+        x0 = x1 = at.x;
+        y0 = y1 = at.y;
+        any = true;
+      }
+      x0 = std::min(x0, at.x);
+      x1 = std::max(x1, at.x);
+      y0 = std::min(y0, at.y);
+      y1 = std::max(y1, at.y);
+    }
+  }
+  out = {x0, y0, x1 - x0, y1 - y0};
+  return any;
+}
+
+bool IsBadge(const std::string& name) { return name == "RedAlert" || name == "GreenAlert"; }
+
 }  // namespace
+
+void ShowBadges(engine::GameObject* root) {
+  for (auto* t : root->GetComponentsInChildren<engine::RectTransform>(true))
+    if (IsBadge(t->GetGameObject()->Name())) t->GetGameObject()->SetActive(true);
+}
 
 bool Checker::IsAllowed(const std::string& screen, const std::string& a, const std::string& b) {
   for (const auto& x : allowed_) {
@@ -122,6 +157,7 @@ void Checker::Check(const std::string& screen, engine::GameObject* root) {
   }
   Pairs(screen, "texts", texts);
   Pairs(screen, "buttons", buttons);
+  CheckBadges(screen, root);
   // Nothing from outside a tab bar lies partly under it; what covers the whole bar is its
   // background.
   const auto graphics = Boxes<engine::Graphic>(root, [](const engine::Graphic& g) { return g.GetColor().a > 0.01f; });
@@ -137,6 +173,34 @@ void Checker::Check(const std::string& screen, engine::GameObject* root) {
       if (IsAllowed(screen, barPath, g.path)) continue;
       ADD_FAILURE() << screen << ": " << g.path << " " << Show(g.rect) << " lies under the tab bar " << barPath << " "
                     << Show(barRect);
+    }
+  }
+}
+
+// A badge sits beside the caption of the control it marks (the nearest parent that takes taps,
+// else its parent), never over its letters.
+void Checker::CheckBadges(const std::string& screen, engine::GameObject* root) {
+  for (auto* g : root->GetComponentsInChildren<engine::Graphic>()) {
+    auto* badge = g->GetGameObject();
+    auto* parent = badge->GetTransform().Parent();
+    if (!IsBadge(badge->Name()) || !Shown(*g) || !parent) continue;
+    engine::GameObject* control = parent->GetGameObject();
+    for (auto* t = parent; t && t->GetGameObject() != root; t = t->Parent())
+      if (t->GetGameObject()->GetComponent<engine::Selectable>()) {
+        control = t->GetGameObject();
+        break;
+      }
+    const engine::Rect at = badge->GetComponent<engine::RectTransform>()->ScreenRect();
+    ++seenBadges_;
+    for (auto* text : control->GetComponentsInChildren<engine::Text>()) {
+      engine::Rect letters;
+      if (!Shown(*text) || text->GetText().empty() || text->GetColor().a <= 0.01f ||
+          text->GetGameObject() == badge || IsAncestor(badge, text->GetGameObject()) || !GlyphBox(*text, letters))
+        continue;
+      const std::string textPath = PathOf(text->GetGameObject(), root), badgePath = PathOf(badge, root);
+      if (Overlap(at, letters) && !IsAllowed(screen, badgePath, textPath))
+        ADD_FAILURE() << screen << ": the badge " << badgePath << " " << Show(at) << " covers the letters of "
+                      << textPath << " " << Show(letters);
     }
   }
 }

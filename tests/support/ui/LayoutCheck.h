@@ -1,8 +1,9 @@
 #pragma once
 // A layout check of a screen as it stands: every text that shows something fits its box (after
 // shrinking to its floor), no two such texts overlap, no two buttons overlap (a tile half under a
-// tab bar takes the tab's taps), and nothing lies partly under a tab bar, unless one lies inside
-// the other. Overlaps that are right are listed with the reason;
+// tab bar takes the tab's taps), nothing lies partly under a tab bar, unless one lies inside the
+// other, and no badge covers the letters of the control it marks. Overlaps that are right are
+// listed with the reason;
 // anything else fails the running test with the two objects' paths and screen rectangles.
 #include <set>
 #include <string>
@@ -23,17 +24,24 @@ struct Allowed {
   const char* why;
 };
 
+/// Switches on every badge below root (they show only while something waits), so that a check
+/// sees where each would stand.
+void ShowBadges(engine::GameObject* root);
+
 class Checker {
  public:
   explicit Checker(const std::vector<Allowed>& allowed) : allowed_(allowed) {}
   /// Checks the tree below root as it stands; screen names it in failures and in the list.
   void Check(const std::string& screen, engine::GameObject* root);
+  /// Only the badges' part of Check.
+  void CheckBadges(const std::string& screen, engine::GameObject* root);
   /// Fails for every listed overlap that no check met (the list keeps only what is still true).
   void ReportUnused() const;
   size_t SeenTexts() const { return seenTexts_; }
   /// Texts that were shown smaller than their font size to fit.
   size_t ShrunkTexts() const { return shrunkTexts_; }
   size_t SeenButtons() const { return seenButtons_; }
+  size_t SeenBadges() const { return seenBadges_; }
   /// A shown object's place on screen.
   struct Box;
 
@@ -43,7 +51,7 @@ class Checker {
 
   const std::vector<Allowed>& allowed_;
   std::set<const Allowed*> used_;
-  size_t seenTexts_ = 0, seenButtons_ = 0, shrunkTexts_ = 0;
+  size_t seenTexts_ = 0, seenButtons_ = 0, shrunkTexts_ = 0, seenBadges_ = 0;
 };
 
 }  // namespace layouttest
