@@ -351,8 +351,8 @@ SIDE_BUTTONS = [
 # The social buttons in the top bar beside the quests, open from the start: the mail and the
 # achievements.
 SOCIAL_BUTTONS = [
-    ('MailButton', 'MailLB', 'Mail', 0, (-235, 312), (130, 52), '#00897B', 'lb_mail', {}, 'icons/lobby/mail'),
-    ('AchievementButton', 'AchievementLB', 'Achievement', 0, (-59, 312), (206, 52), '#827717', 'lb_achievements', {},
+    ('MailButton', 'MailLB', 'Mail', 0, (-225, 312), (150, 52), '#00897B', 'lb_mail', {}, 'icons/lobby/mail'),
+    ('AchievementButton', 'AchievementLB', 'Achievement', 0, (-49, 312), (186, 52), '#827717', 'lb_achievements', {},
      'icons/lobby/achievements'),
 ]
 # A page's cards, spread across the page above its bottom edge.

@@ -209,7 +209,8 @@ def tab_button(kind, name, key, x):
             'redAlert': 'RedAlert', 'redAlertCount': 'RedAlert/Count', 'colorPressed': '#B0BEC5'}
     return node(name + 'Tab', [rect((x, 0), (TAB_W - 6, 56)), image('#37474F'), {'type': 'Button'}, comp], [
         node('Shine', [fill(), image('#FFB300', raycastTarget=False)], active=False),
-        node('Label', [fill(), text(key, 18, 'white', local=True, bold=True)]),
+        # The caption keeps clear of the badge's half that lies over the tab.
+        node('Label', [rect((0, 0), (-28, 0), (0, 0), (1, 1)), text(key, 18, 'white', local=True, bold=True)]),
         # The count's badge on the tab's top right corner, above the caption's letters.
         node('RedAlert', [rect((0, 0), (28, 28), (1, 1), pivot=(0.5, 0.5)), image('#E53935', raycastTarget=False)],
              [node('Count', [rect((0, 1), (28, 28)), text('', 17, 'white', bold=True)])], active=False),
