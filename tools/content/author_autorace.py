@@ -34,7 +34,7 @@ def speed_up(name, comp, pos, colour, caption, price=False):
     ] + ([label('Price', '', (40, -16), (60, 26), 18, '#263238')] if price else []), active=False)]
     if comp['type'].endswith('ARAdsSpeedUpBtn'):
         children.append(node('WaitAds', [rect((0, 0), (160, 70)), image(WAIT)], [
-            label('Label', 'ar_video_none', (0, 0), (150, 60), 18, '#CFD8DC', local=True),
+            label('Label', 'ar_video_none', (0, 0), (150, 64), 16, '#CFD8DC', local=True),
         ], active=False))
     children.append(node('Wait', [rect((0, 0), (160, 70)), image('#37474F')], [
         node('Timer', [rect((0, 0), (150, 60)), text('', 22, '#FFD54F')]),

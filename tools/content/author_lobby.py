@@ -273,7 +273,7 @@ def popup_ads_reward():
                        '#1E88E5', '#64B5F6',
                        {'waitGO': 'Panel/Wait', 'watchBtnGO': 'Panel/WatchButton', 'timerBtnGO': 'Panel/TimerButton',
                         'timerTxt': 'Panel/TimerButton/Text', 'closeBtnGO': 'Panel/CloseButton', 'fadeCloseBtn': 'Dim'}, [
-        label('Wait', 'popup_ads_chest_novideo', (0, -130), (560, 60), 26, '#B0BEC5', local=True),
+        label('Wait', 'popup_ads_chest_novideo', (0, -130), (560, 80), 26, '#B0BEC5', local=True),
         button('WatchButton', (0, -130), (300, 76), '#43A047', 'popup_ads_chest_watch'),
         countdown_button('TimerButton', (0, -130)),
         button('CloseButton', (290, 190), (56, 56), '#B71C1C', 'X', local=False),
