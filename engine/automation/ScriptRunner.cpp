@@ -96,10 +96,10 @@ struct Shape {
   size_t minArgs, maxArgs;
 };
 constexpr Shape kShapes[] = {
-    {"wait", 1, 1},       {"waitframes", 1, 1}, {"waitactive", 1, 2}, {"waittappable", 1, 2}, {"tap", 1, 1},
-    {"tapif", 1, 2},      {"press", 1, 1},      {"release", 1, 1},    {"key", 1, 1},          {"hold", 2, 2},
-    {"screenshot", 1, 1}, {"state", 1, 1},      {"expect", 2, 1000},  {"quit", 0, 1},         {"type", 2, 2},
-    {"keyboard", 1, 1},
+    {"wait", 1, 1},      {"waitframes", 1, 1}, {"waitactive", 1, 2}, {"waittappable", 1, 2},
+    {"tap", 1, 1},       {"tapif", 1, 2},      {"press", 1, 1},      {"release", 1, 1},
+    {"key", 1, 1},       {"hold", 2, 2},       {"screenshot", 1, 1}, {"state", 1, 1},
+    {"expect", 2, 1000}, {"quit", 0, 1},       {"type", 2, 2},       {"keyboard", 1, 1},
 };
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }

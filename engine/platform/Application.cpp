@@ -109,7 +109,9 @@ bool HasScheme(std::string_view url, std::initializer_list<std::string_view> sch
   return false;
 }
 bool IsStoreLink(std::string_view url) { return HasScheme(url, {"market://"}); }
-bool IsWebLink(std::string_view url) { return Application::IsOpenableUrl(url) && HasScheme(url, {"http://", "https://"}); }
+bool IsWebLink(std::string_view url) {
+  return Application::IsOpenableUrl(url) && HasScheme(url, {"http://", "https://"});
+}
 }  // namespace
 
 bool Application::IsOpenableUrl(std::string_view url) {

@@ -128,7 +128,8 @@ TEST(DevServerTables, EveryRefusalAPlayerMeetsIsTranslatedInEveryLanguage) {
     auto it = rows.find(key);
     ASSERT_NE(it, rows.end());
     ASSERT_GE(it->second.size(), columns - 1);
-    for (size_t language = 1; language + 1 < columns; ++language) EXPECT_FALSE(it->second[language].empty()) << language;
+    for (size_t language = 1; language + 1 < columns; ++language)
+      EXPECT_FALSE(it->second[language].empty()) << language;
     EXPECT_NE(it->second[1], key);
   }
 }

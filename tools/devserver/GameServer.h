@@ -97,11 +97,10 @@ inline constexpr const char* kNicknameLength = "srv_nickname_length";
 inline constexpr const char* kAvatarLocked = "srv_avatar_locked";
 /// Every key above, for the check that the game's table translates each of them.
 inline constexpr const char* kAll[] = {
-    kNoTriesLeft,    kNotEnoughFuel,    kNotEnoughGold,       kNotEnoughPowder,    kNoPurchaseToday,
-    kLevelLocked,    kLevelNeverRaced,  kLevelNotWon,         kEventNotRunning,    kTournamentNotRunning,
-    kMarathonNotCleared, kNoRaceStarted, kCarNotOwned,        kNoSuchReward,       kNoSuchPlayer,
-    kAlreadyFriends, kFriendListFull,   kNoSuchInvitation,    kNotAFriend,         kNicknameLength,
-    kAvatarLocked};
+    kNoTriesLeft,     kNotEnoughFuel,  kNotEnoughGold,   kNotEnoughPowder,      kNoPurchaseToday,    kLevelLocked,
+    kLevelNeverRaced, kLevelNotWon,    kEventNotRunning, kTournamentNotRunning, kMarathonNotCleared, kNoRaceStarted,
+    kCarNotOwned,     kNoSuchReward,   kNoSuchPlayer,    kAlreadyFriends,       kFriendListFull,     kNoSuchInvitation,
+    kNotAFriend,      kNicknameLength, kAvatarLocked};
 }  // namespace refusal
 
 /// An answer of that status holding only {"error": text}.

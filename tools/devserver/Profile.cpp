@@ -3,9 +3,9 @@
 // {"Loot": [...]} pays that reward once per player (a second use is refused with error 2), and
 // {"Restart": true} answers {"Loot": null, "Error": 0}, after which the game reloads; an unknown
 // code is refused with {"Loot": null, "Error": 1}.
-#include "GameServer.h"
-
 #include <cstdio>
+
+#include "GameServer.h"
 
 namespace devserver {
 

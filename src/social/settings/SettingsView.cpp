@@ -122,8 +122,7 @@ void SettingsView::Init(Menu::UIManager* manager, DataManager* data) {
     endEdit_ = engine::Action<const std::string&>(engine::WhileAlive(this, &SettingsView::OnNickEndEdit));
     field->onEndEdit.Add(endEdit_);
   }
-  nicknameChanged_ =
-      engine::Action<const std::string&>(engine::WhileAlive(this, &SettingsView::OnNicknameChanged));
+  nicknameChanged_ = engine::Action<const std::string&>(engine::WhileAlive(this, &SettingsView::OnNicknameChanged));
   BaseView::Init(manager, data);
 }
 

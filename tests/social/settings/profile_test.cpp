@@ -268,8 +268,7 @@ TEST_F(ProfileTest, ATapOnChangeNameEndsTheFieldsEditSendsItsTextAndOpensThePopu
     if (UrlPath(r->url) == "/auth/change") r->CompleteWith(200, R"({"User":{"n":"AnnBé_042"}})");
   Frames(10);
   ASSERT_TRUE(popup->IsOpened()) << "the tap that ended the editing still opens the popup";
-  auto* popupField =
-      popup->GetTransform().Find("Panel/NickName")->GetGameObject()->GetComponent<engine::InputField>();
+  auto* popupField = popup->GetTransform().Find("Panel/NickName")->GetGameObject()->GetComponent<engine::InputField>();
   ASSERT_NE(popupField, nullptr);
   EXPECT_TRUE(popupField->IsFocused());
   EXPECT_EQ(popupField->GetText(), "AnnBé_042");
