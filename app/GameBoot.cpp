@@ -251,6 +251,9 @@ void GameBoot(engine::Runtime& runtime) {
 
   GameConfig::Load();
   if (auto id = GameConfig::Get("identifier"); !id.empty()) engine::Application::SetIdentifier(id);
+  // The desktop has no store: store links (rating, updates, the developer's other games) open
+  // the game's web page.
+  engine::Application::SetStoreFallbackPage(GameConfig::Get("webPageUrl"));
   const std::string& dataDir = engine::LaunchOptions::Current().dataDir;
   // The runner may have opened it already (it reads the renderer setting before the window).
   std::error_code ec;

@@ -101,7 +101,7 @@ constexpr Shape kShapes[] = {
     {"wait", 1, 1},       {"waitframes", 1, 1}, {"waitactive", 1, 2}, {"waittappable", 1, 2}, {"tap", 1, 1},
     {"tapif", 1, 2},      {"press", 1, 1},      {"release", 1, 1},    {"key", 1, 1},          {"hold", 2, 2},
     {"screenshot", 1, 1}, {"state", 1, 1},      {"expect", 2, 1000},  {"quit", 0, 1},         {"type", 2, 2},
-    {"waitstate", 2, 3},  {"autotap", 1, 1},    {"follow", 2, 3},
+    {"waitstate", 2, 3},  {"autotap", 1, 1},    {"follow", 2, 3},     {"keyboard", 1, 1},
 };
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
@@ -372,6 +372,11 @@ bool ScriptRunner::Step(Command& c) {
     }
     field->Focus(true);
     field->SetText(c.args[1]);
+    return true;
+  }
+  if (verb == "keyboard") {
+    // Typed as a player types: whichever field has the focus takes it, none when none has.
+    Input::TypeText(c.args[0]);
     return true;
   }
   if (verb == "tap" || verb == "tapif") {

@@ -15,6 +15,9 @@
 //   press Right / release Right     hold or let go a key (names of engine::KeyCode, any case;
 //                                   also back = Escape, gas = Right, brake = Left, enter = Return)
 //   key Escape                      press and release
+//   type Canvas/Field "Zed"         focuses the text field and sets its whole value at once
+//   keyboard "Zed"                  types the text on the keyboard, into whichever field has
+//                                   the focus (none when none has)
 //   tapif Canvas/Win/Take 5         a tap as soon as the object is tappable; passed over when
 //                                   it is not within the limit (5 s if none)
 //   hold gas 2                      press, wait seconds, release

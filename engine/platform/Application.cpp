@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
 
 #include "engine/core/Log.h"
@@ -21,6 +22,7 @@ ScreenOrientation gOrientation = ScreenOrientation::AutoRotation;
 int gSleepTimeout = SleepTimeout::SystemSetting;
 int gVibrations = 0;
 std::string gLastUrl;
+std::string gStoreFallback;
 std::function<bool(const std::string&)> gOpener;
 const std::vector<std::string> kQualityNames = {"Low", "Medium", "High"};
 int gQuality = 2;
@@ -97,16 +99,27 @@ void Application::SetWindowFocused(bool focused) {
 }
 Event<bool>& Application::PauseChanged() { return PauseEvent(); }
 
+namespace {
+// Whether the link starts with one of the schemes (in any case) and has more after it.
+bool HasScheme(std::string_view url, std::initializer_list<std::string_view> schemes) {
+  std::string lower(url.substr(0, 9));
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (std::string_view scheme : schemes)
+    if (lower.starts_with(scheme) && url.size() > scheme.size()) return true;
+  return false;
+}
+bool IsStoreLink(std::string_view url) { return HasScheme(url, {"market://"}); }
+bool IsWebLink(std::string_view url) {
+  return Application::IsOpenableUrl(url) && HasScheme(url, {"http://", "https://"});
+}
+}  // namespace
+
 bool Application::IsOpenableUrl(std::string_view url) {
   if (url.size() > 4096) return false;
   // Nothing that a handler could read as an option or a second argument.
   for (unsigned char c : url)
     if (c <= 0x20 || c == 0x7F) return false;
-  std::string lower(url.substr(0, 9));
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  for (std::string_view scheme : {"http://", "https://", "market://"})
-    if (lower.starts_with(scheme) && url.size() > scheme.size()) return true;
-  return false;
+  return HasScheme(url, {"http://", "https://", "market://"});
 }
 
 bool Application::OpenURL(std::string_view url) {
@@ -114,8 +127,20 @@ bool Application::OpenURL(std::string_view url) {
     Log::Warning("application: refusing to open a link that is not http, https or market (", url.size(), " chars)");
     return false;
   }
+  if (gOpener) {
+    gLastUrl = std::string(url);
+    return gOpener(gLastUrl);
+  }
+  if (Platform() == RuntimePlatform::LinuxPlayer && IsStoreLink(url)) {
+    // No store app reads market links on a desktop: the game's own web page stands in for it.
+    if (!IsWebLink(gStoreFallback)) {
+      Log::Warning("application: no web page is set for store links; a store link opens nothing here");
+      return false;
+    }
+    Log::Info("application: a store link opens the game's web page here");
+    url = gStoreFallback;
+  }
   gLastUrl = std::string(url);
-  if (gOpener) return gOpener(gLastUrl);
   if (gHeadless) {
     Log::Info("application: headless, not opening ", gLastUrl.substr(0, gLastUrl.find('?')));
     return true;
@@ -129,6 +154,8 @@ bool Application::OpenURL(std::string_view url) {
 }
 
 const std::string& Application::LastOpenedUrl() { return gLastUrl; }
+void Application::SetStoreFallbackPage(std::string url) { gStoreFallback = std::move(url); }
+const std::string& Application::StoreFallbackPage() { return gStoreFallback; }
 void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { gOpener = std::move(opener); }
 
 void Application::Vibrate() {
@@ -174,6 +201,7 @@ namespace {
 // Back to the start state (tests run every reset before each case).
 [[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
   engine::Application::SetUrlOpener(nullptr);
+  engine::Application::SetStoreFallbackPage({});
   engine::Application::SetPlatform(engine::kBuildPlatform);
   engine::gMinimised = false;
   engine::gFocused = true;

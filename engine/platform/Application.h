@@ -60,7 +60,8 @@ class Application {
 
   /// Opens a link in the system's handler: http, https and market (store page) links only,
   /// without a shell. False (and a log line) for anything else or when nothing could open it.
-  /// Headless runs open nothing and only record the link.
+  /// On the desktop a store link opens the store fallback page instead. Headless runs open
+  /// nothing and only record the link they would have opened.
   static bool OpenURL(std::string_view url);
   /// True for a link OpenURL accepts.
   static bool IsOpenableUrl(std::string_view url);
@@ -68,6 +69,10 @@ class Application {
   static const std::string& LastOpenedUrl();
   /// Replaces what opens links (tests); an empty function restores the system's handler.
   static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+  /// The web page (http or https) that a store link (market://) opens on the desktop, which has
+  /// no store to show it; empty, or any other scheme, leaves such links unopened there.
+  static void SetStoreFallbackPage(std::string url);
+  static const std::string& StoreFallbackPage();
 
   /// Makes the device vibrate briefly; desktops only count the calls.
   static void Vibrate();

@@ -7,6 +7,7 @@
 #include "engine/ui/ObjectPath.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextCase.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 namespace {
@@ -72,8 +73,17 @@ void InputField::ShowValue() {
 
 void InputField::Focus(bool focused) {
   if (focused == focused_) return;
-  focused_ = focused;
-  if (!focused) onEndEdit.Invoke(text_);
+  if (focused) {
+    // One field edits at a time: the one that had the keyboard ends its editing first.
+    UiSystem* ui = Runtime::Current() ? &UiSystem::Ensure() : nullptr;
+    if (InputField* other = ui ? ui->FocusedField() : nullptr; other && other != this) other->Focus(false);
+    focused_ = true;
+    if (ui) ui->SetFocusedField(this);
+    return;
+  }
+  focused_ = false;
+  if (UiSystem* ui = UiSystem::Find(); ui && ui->FocusedField() == this) ui->SetFocusedField(nullptr);
+  onEndEdit.Invoke(text_);
 }
 
 void InputField::OnPointerClick(PointerEventData&) {

@@ -1,7 +1,9 @@
 #pragma once
 // A one-line text field: a click focuses it, and while focused it takes the keyboard's typed
-// text and Backspace (one code point at a time); Return ends the editing. The value shows in a
-// label of its own, literally (no mark-up), with a placeholder label while it is empty.
+// text and Backspace (one code point at a time). Return ends the editing, and so do a press
+// anywhere else, another field taking the focus, and the field being disabled or made not
+// interactable: one field edits at a time. The value shows in a label of its own, literally (no
+// mark-up), with a placeholder label while it is empty.
 #include <string>
 
 #include "engine/core/Action.h"
@@ -18,6 +20,7 @@ class InputField : public Selectable {
   void SetText(std::string text);
   void SetTextWithoutNotify(std::string text);
   bool IsFocused() const { return focused_; }
+  /// Starts editing (ending any other field's) or ends it, which raises onEndEdit.
   void Focus(bool focused);
   /// Most code points the field takes; 0 for no limit.
   int CharacterLimit() const { return characterLimit_; }

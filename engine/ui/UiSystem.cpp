@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
 
 namespace engine {
@@ -249,6 +250,8 @@ void UiSystem::Release(PointerState& st, bool cancelled) {
   e.pointerDrag.Reset();
 }
 
+void UiSystem::SetFocusedField(InputField* field) { focusedField_ = field; }
+
 void UiSystem::ProcessPointers() {
   for (auto& [id, st] : pointers_) st.seen = false;
   // Copy: a handler may feed input or change the UI while we go.
@@ -270,6 +273,9 @@ void UiSystem::ProcessPointers() {
       e.pointerPressRaycast = e.pointerCurrentRaycast = hit;
       auto [downObj, downH] = FindPointerHandler(hit, PointerHandler::Down);
       if (!downObj) downObj = FindPointerHandler(hit, PointerHandler::Click).first;
+      // A press elsewhere ends the editing before the pressed control acts, as it would take
+      // the typing away from the field on any desktop.
+      if (InputField* field = FocusedField(); field && field->GetGameObject() != downObj) field->Focus(false);
       e.pointerPress = downObj;
       e.pointerDrag = FindPointerHandler(hit, PointerHandler::BeginDrag | PointerHandler::Drag).first;
       Send(e.pointerPress, PointerHandler::Down, [&](PointerHandler& h) { h.OnPointerDown(e); });

@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class InputField;
+
 class UiSystem : public Subsystem {
  public:
   /// The UI system of the current runtime, created on first use.
@@ -50,6 +52,12 @@ class UiSystem : public Subsystem {
   void ProcessPointers();
   /// Movement in pixels after which a press becomes a drag.
   float dragThreshold = 10;
+  /// The text field that takes the keyboard now, or null. One field edits at a time: a field
+  /// taking the focus ends the editing of the one before, and so does a press anywhere but on
+  /// the field itself.
+  InputField* FocusedField() const { return focusedField_.Get(); }
+  /// Used by InputField::Focus.
+  void SetFocusedField(InputField* field);
   /// Layout passes run so far.
   uint64_t LayoutCount() const { return layoutCount_; }
 
@@ -84,6 +92,7 @@ class UiSystem : public Subsystem {
   std::vector<int> order_;
   std::map<int, PointerState> pointers_;
   uint64_t layoutCount_ = 0;
+  Ref<InputField> focusedField_;
   float screenW_ = 0, screenH_ = 0;
   RenderMode rootMode_ = RenderMode::ScreenSpaceOverlay;
 };

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/GameFeatures.h"
+#include "core/Localizer.h"
 #include "core/Logger.h"
 #include "core/StartupBackend.h"
 #include "data/DataManager.h"
@@ -150,9 +151,11 @@ class MenuTransportOverlay : public ITransportOverlay {
     if (auto* o = Menu::NotificationCanv::Instance()) o->CloseWaiter();
   }
   void OpenError(const std::string& title, const std::string& description) override {
+    // A refusal may come as a key of the language table, which the player reads in the game's
+    // language; any other text is shown as the server wrote it.
     if (auto* o = Menu::NotificationCanv::Instance())
       o->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(Menu::NotificationCanv::NotifyType::Error, nullptr,
-                                                                  title, description));
+                                                                  title, Localizer::GetTextLocalize(description)));
   }
   bool OpenReconnect(const std::string& title, const std::string& description,
                      std::function<void()> onReconnect) override {

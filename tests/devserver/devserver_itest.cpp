@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -287,10 +288,65 @@ TEST_F(DevServerTest, StoredFinishTrackComesBackFromTheContentServer) {
   EXPECT_EQ(bad->status, 404);
 }
 
+// A level's rating comes from many players: the seeded players' best times on its map from the
+// start, and every run stored on that map as it comes; fastest first.
+TEST_F(DevServerTest, TheMissionRatingListsTheSeededPlayersTimesAndTheStoredRunsOfItsMap) {
+  Session s = Login();
+  auto rating = [&](const char* campaign, const char* level) {
+    const Json answer =
+        PostJson("/auth/missionrating", {{"CampaignID", campaign, "", ""}, {"Level", level, "", ""}}, &s);
+    std::vector<int64_t> times;
+    for (const Json& row : answer.value("Data", Json::array())) times.push_back(row.value("T", int64_t{0}));
+    return times;
+  };
+  const std::vector<int64_t> seeded{38720, 41250, 58900, 64100, 77300, 112400};  // map 1 in data/friends.json
+  EXPECT_EQ(rating("1", "1"), seeded) << "a fresh stand-in: the seeded players only";
+  EXPECT_EQ(rating("1", "2").front(), 43150) << "level 2 races on map 2";
+  PostJson("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}}, &s, "1_0");
+  PostJson("/mission/finish",
+           {{"CampaignID", "1", "", ""},
+            {"Level", "1", "", ""},
+            {"Data", Result(1, 1, 60572, 1, RandomBase64(300)).dump(), "", ""},
+            {"Video", "0", "", ""}},
+           &s, "1_1");
+  std::vector<int64_t> withRun = seeded;
+  withRun.insert(withRun.begin() + 3, 60572);
+  EXPECT_EQ(rating("1", "1"), withRun);
+  EXPECT_TRUE(rating("999", "1").empty()) << "a mission that races on no map";
+}
+
+// The stand-in's names end in the four characters a live server's names carry ("_" and three
+// digits), the ones it makes and the ones it stores alike; a name sent back with its own suffix
+// keeps it once.
+TEST_F(DevServerTest, NicknamesEndInTheAccountsFourCharacterSuffix) {
+  Session s = Login();
+  char suffix[8];
+  std::snprintf(suffix, sizeof suffix, "_%03d", static_cast<int>(s.aid % 1000));
+  auto stored = [&]() {
+    return PostJson("/userdata/all_gzip", {}, &s)["Main"]["Myself"]["Nickname"].get<std::string>();
+  };
+  EXPECT_EQ(stored(), std::string("Racer") + suffix);
+  struct Case {
+    std::string sent, kept;
+  } cases[] = {{"Zed", std::string("Zed") + suffix},
+               {std::string("Zed") + suffix, std::string("Zed") + suffix},
+               {"Алексей Гонщик", std::string("Алексей Гонщик") + suffix},
+               {std::string(20, 'x'), std::string(20, 'x') + suffix}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(PostJson("/auth/change", {{"Nickname", c.sent, "", ""}}, &s)["User"]["n"], c.kept) << c.sent;
+    EXPECT_EQ(stored(), c.kept);
+  }
+  for (const std::string& refused : {std::string(), std::string(21, 'x')}) {
+    EXPECT_EQ(PostJson("/auth/change", {{"Nickname", refused, "", ""}}, &s, "", 417)["error"], "srv_nickname_length")
+        << refused;
+  }
+}
+
 TEST_F(DevServerTest, CampaignRulesHoldOnTheServer) {
   Session s = Login();
-  // Level 2 opens only once level 1 has stars.
-  PostJson("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "2", "", ""}}, &s, "1_0", 417);
+  // Level 2 opens only once level 1 has stars; the refusal is a key of the game's language table.
+  EXPECT_EQ(PostJson("/mission/init", {{"CampaignID", "1", "", ""}, {"Level", "2", "", ""}}, &s, "1_0", 417)["error"],
+            "srv_level_locked");
   // A finish without a start, or with a car the player does not own, is refused.
   PostJson("/mission/finish",
            {{"CampaignID", "1", "", ""}, {"Level", "1", "", ""}, {"Data", Result(1, 1, 1000, 1, "0").dump(), "", ""}},

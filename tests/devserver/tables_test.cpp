@@ -1,12 +1,18 @@
-// The static tables the stand-in serves and the built-in copies the package carries must agree.
+// The static tables the stand-in serves and the built-in copies the package carries must agree,
+// and the game's language table translates the refusals the stand-in sends as keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "GameServer.h"
 #include "engine/core/Json.h"
 
 namespace {
@@ -102,3 +108,28 @@ TEST(DevServerTables, TheMainCampaignRacesEveryLevelUpToAndPastEachUnlock) {
 }
 
 }  // namespace
+
+// The refusals a player can meet come as keys of the game's language table: each of them is a
+// row there with a text in every language.
+TEST(DevServerTables, EveryRefusalAPlayerMeetsIsTranslatedInEveryLanguage) {
+  std::stringstream table(ReadFile(fs::path(RACING_SOURCE_DIR) / "assets/localization/main.csv"));
+  std::string header;
+  std::getline(table, header);
+  const size_t columns = static_cast<size_t>(std::count(header.begin(), header.end(), '^')) + 1;
+  std::map<std::string, std::vector<std::string>> rows;
+  for (std::string line; std::getline(table, line);) {
+    std::vector<std::string> cells;
+    std::stringstream cut(line);
+    for (std::string cell; std::getline(cut, cell, '^');) cells.push_back(cell);
+    if (!cells.empty()) rows[cells[0]] = cells;
+  }
+  for (const char* key : devserver::refusal::kAll) {
+    SCOPED_TRACE(key);
+    auto it = rows.find(key);
+    ASSERT_NE(it, rows.end());
+    ASSERT_GE(it->second.size(), columns - 1);
+    for (size_t language = 1; language + 1 < columns; ++language)
+      EXPECT_FALSE(it->second[language].empty()) << language;
+    EXPECT_NE(it->second[1], key);
+  }
+}

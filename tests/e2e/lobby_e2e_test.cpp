@@ -47,8 +47,8 @@ TEST(LobbyE2E, TabsPlayerCardAndChestsBlock) {
       "wait 5\n"
       "expect active Lobby/Pages/Home\n"
       "expect inactive Lobby/Pages/Game\n"
-      "expect text Lobby/UserInfo/Nickname \"Racer" +
-      std::to_string(aid) +
+      "expect text Lobby/UserInfo/Nickname \"" +
+      StandInNickname("Racer", aid) +
       "\"\n"
       "expect text Lobby/UserInfo/Level/Value \"1\"\n"
       "expect text Lobby/UserInfo/Country \"GB\"\n"

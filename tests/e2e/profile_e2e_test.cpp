@@ -111,8 +111,10 @@ TEST(ProfileE2E, SettingsSwitchesNicknameAvatarAndInviteReachTheStandIn) {
   ASSERT_TRUE(server.Start());
   fs::path dir = DevServerProcess::MakeTempDir();
   PlayerPreset preset;
-  ASSERT_TRUE(MakePlayer(server, dir, preset));
+  int aid = 0;
+  ASSERT_TRUE(MakePlayer(server, dir, preset, &aid));
   const int savesBefore = Requests(server).value("/auth/setextra", 0);
+  const std::string zed = StandInNickname("Zed", aid);
 
   const std::string shotPath = (dir / "settings.png").string();
   const std::string script = std::string(kToSettings) + "screenshot " + shotPath +
@@ -135,7 +137,9 @@ TEST(ProfileE2E, SettingsSwitchesNicknameAvatarAndInviteReachTheStandIn) {
                              "tap Settings/Content/CloseButton\n"
                              "waittappable Lobby/UserInfo/AvatarButton 10\n"
                              "wait 2\n"
-                             "expect text Lobby/UserInfo/Nickname \"Zed\"\n"
+                             "expect text Lobby/UserInfo/Nickname \"" +
+                             zed +
+                             "\"\n"
                              "tap Lobby/ChestsBlock/InviteButton\n"
                              "waittappable PopupInviteFriend/Panel/ShareButton 10\n"
                              "tap PopupInviteFriend/Panel/ShareButton\n"
@@ -147,7 +151,7 @@ TEST(ProfileE2E, SettingsSwitchesNicknameAvatarAndInviteReachTheStandIn) {
   ASSERT_TRUE(record.is_object());
   EXPECT_EQ(record["isMusicOn"], false);
   EXPECT_EQ(record["isSoundOn"], true);
-  EXPECT_EQ(run.state["profile"]["nickname"], "Zed");
+  EXPECT_EQ(run.state["profile"]["nickname"], zed);
   EXPECT_EQ(run.state["profile"]["avatar"], 3);
   const std::string log = ReadFile(dir / "game.log");
   EXPECT_NE(log.find("Shared link (no share sheet here): "), std::string::npos);
@@ -156,7 +160,7 @@ TEST(ProfileE2E, SettingsSwitchesNicknameAvatarAndInviteReachTheStandIn) {
   // The stand-in kept both: the next start shows them from its answer.
   GameRun again = RunGame(server, dir, kToTheLobby, 900, 0.05);
   ASSERT_EQ(again.exitCode, 0) << "see " << (dir / "game.log");
-  EXPECT_EQ(again.state["profile"]["nickname"], "Zed");
+  EXPECT_EQ(again.state["profile"]["nickname"], zed);
   EXPECT_EQ(again.state["profile"]["avatar"], 3);
 
   // The settings screen's avatar shows the player's car picture: car colours across its middle,
@@ -170,6 +174,80 @@ TEST(ProfileE2E, SettingsSwitchesNicknameAvatarAndInviteReachTheStandIn) {
     if (!Near(p, {0xFF, 0xFF, 0xFF}, 10) && !Near(p, {0x37, 0x47, 0x4F}, 10)) ++car;
   }
   EXPECT_GT(car, 5) << "the avatar picture is drawn";
+}
+
+// Typed as a player types, one field after another: letters into the settings screen's own
+// field, then "Change name" (which ends that edit and sends its text), a new name in the popup,
+// then a gift code in its popup. Each request carries only what was typed into its own field,
+// and the settings field ends up showing the stored name, nothing typed elsewhere.
+TEST(ProfileE2E, TypedTextStaysInItsOwnFieldAndEachRequestCarriesOnlyItsOwn) {
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  fs::path dir = DevServerProcess::MakeTempDir();
+  int aid = 0;
+  ASSERT_TRUE(MakePlayer(server, dir, {.gold = 20}, &aid));
+  std::string erase;
+  // A key a frame, as fingers type.
+  for (int i = 0; i < 30; ++i) erase += "key backspace\nwaitframes 2\n";
+  const fs::path popupState = dir / "popup.json", giftState = dir / "gift.json", closing = dir / "closing.json";
+  const std::string script = std::string(kToSettings) +
+                             "tap Settings/Content/Profile/NickName\n"
+                             "wait 0.3\n"
+                             "keyboard \"Dü\"\n"
+                             "wait 0.3\n"
+                             "tap Settings/Content/Profile/ChangeNameButton\n"
+                             "waittappable PopupChangeName/Panel/ConfirmButton 10\n"
+                             "wait 0.5\n" +
+                             erase +
+                             "keyboard \"Zed\"\n"
+                             "wait 0.3\n"
+                             "state " +
+                             popupState.string() +
+                             "\n"
+                             "tap PopupChangeName/Panel/ConfirmButton\n"
+                             "waittappable Settings/Content/Buttons/GiftCodeButton 10\n"
+                             "wait 1\n"
+                             "tap Settings/Content/Buttons/GiftCodeButton\n"
+                             "waittappable PopupGiftCode/Panel/CodeStage/Code 10\n"
+                             "wait 0.5\n"
+                             "tap PopupGiftCode/Panel/CodeStage/Code\n"
+                             "wait 0.3\n"
+                             "keyboard \"WELCOME50\"\n"
+                             "wait 0.3\n"
+                             "tap PopupGiftCode/Panel/CodeStage/OkButton\n"
+                             "waittappable PopupGiftCode/Panel/GiftStage/GetButton 10\n"
+                             "state " +
+                             giftState.string() +
+                             "\n"
+                             "tap PopupGiftCode/Panel/CloseButton\n"
+                             "waittappable Settings/Content/CloseButton 10\n"
+                             "wait 0.5\n"
+                             "state " +
+                             closing.string() +
+                             "\n"
+                             "tap Settings/Content/CloseButton\n"
+                             "waittappable Lobby/UserInfo/AvatarButton 10\n"
+                             "wait 1\n";
+  GameRun run = RunGame(server, dir, script, 2400, 0.05);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  const std::string first = StandInNickname(StandInNickname("Racer", aid) + "Dü", aid);
+  const std::string chosen = StandInNickname("Zed", aid);
+  // The settings field's own edit went alone, and the screen below the popup shows its answer.
+  const engine::Json popup = ReadJsonFile(popupState);
+  EXPECT_EQ(popup["settings"].value("nickname", ""), first) << popup["settings"].dump();
+  EXPECT_EQ(popup["profile"].value("nickname", ""), first);
+  // The popup sent exactly its name; the gift code paid (it was sent as typed).
+  const engine::Json gift = ReadJsonFile(giftState);
+  EXPECT_EQ(gift["profile"].value("nickname", ""), chosen);
+  EXPECT_EQ(gift["player"].value("gold", 0), 70);
+  EXPECT_EQ(ReadJsonFile(closing)["settings"].value("nickname", ""), chosen);
+  EXPECT_EQ(run.state["profile"]["nickname"], chosen);
+  EXPECT_EQ(Requests(server).value("/auth/change", 0), 2);
+  EXPECT_EQ(Requests(server).value("/giftcode", 0), 1);
+  // The next start shows the stored name.
+  GameRun again = RunGame(server, dir, kToTheLobby, 900, 0.05);
+  ASSERT_EQ(again.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_EQ(again.state["profile"]["nickname"], chosen);
 }
 
 TEST(ProfileE2E, FiveStarsReportTheRatingAndOpenTheStorePage) {
@@ -192,8 +270,8 @@ TEST(ProfileE2E, FiveStarsReportTheRatingAndOpenTheStorePage) {
                              "wait 2\n";
   GameRun run = RunGame(server, dir, script, 1800, 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
-  EXPECT_EQ(run.state["profile"]["lastOpenedUrl"].get<std::string>().rfind("market://details?id=", 0), 0u)
-      << run.state["profile"].dump();
+  // No store opens market links on the desktop: the store button opens the game's web page.
+  EXPECT_EQ(run.state["profile"]["lastOpenedUrl"], "https://www.example.net/racing/") << run.state["profile"].dump();
   const engine::Json reports = ServerControl(server)["reports"];
   bool rated = false;
   for (const auto& r : reports) rated = rated || r.value("Stars", "") == "5";

@@ -276,7 +276,7 @@ TEST(SocialE2E, CampaignRaceReachesAchievementsCollectingAndTheRanking) {
       Row(kTopRows, "Place1/Mine") +
       "\n"
       "expect text " +
-      Row(kTopRows, "Place2/Name") + " \"Racer" + std::to_string(aid) +
+      Row(kTopRows, "Place2/Name") + " \"" + StandInNickname("Racer", aid) +
       "\"\n"
       "screenshot " +
       topShot + "\n";

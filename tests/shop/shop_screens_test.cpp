@@ -319,7 +319,9 @@ TEST_F(ShopScreensTest, TheBigPopupFindsAnOfferThatSellsEnoughOrLoadsTheMarket) 
     int loads;
   } cases[] = {{Menu::ResType::Gold, 300, "g500", 0},
                {Menu::ResType::Gold, 50, "g100", 0},
-               {Menu::ResType::Powder, 5, nullptr, 1}};
+               {Menu::ResType::Powder, 5, nullptr, 1},
+               // a real-money price: nothing here sells real money
+               {static_cast<Menu::ResType>(Menu::CurrencyType::RealMoney), 199, nullptr, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.count);
     marketRequests = 0;
@@ -334,9 +336,13 @@ TEST_F(ShopScreensTest, TheBigPopupFindsAnOfferThatSellsEnoughOrLoadsTheMarket) 
     auto* banner = popup->Banner();
     if (!c.offer) {
       EXPECT_EQ(banner, nullptr) << "nothing sells it, even after loading";
+      EXPECT_TRUE(popup->ShowsNotSold()) << "the popup says so where the banner would be";
+      EXPECT_TRUE(ActiveAt(popup, "Panel/NotSold"));
+      EXPECT_EQ(TextAt(popup, "Panel/NotSold/Label"), "This offer cannot be bought here");
       continue;
     }
     ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(popup->ShowsNotSold());
     EXPECT_EQ(banner->GetModId(), 1);
     EXPECT_EQ(banner->shopProduct->marketID, c.offer);
   }

@@ -29,7 +29,7 @@ TAKE, CHOOSE, VIDEO, GOLD, WAIT = '#43A047', '#1E88E5', '#8E24AA', '#FFB300', '#
 
 def speed_up(name, comp, pos, colour, caption, price=False):
     # The button while a use is possible, the waiting block with its countdown otherwise; the video
-    # button also has a loading mark while no video is ready.
+    # button also has a mark for while no video is ready, which on a desktop is always: it says so.
     # A price in gold shows the gem before the amount.
     children = [node('Button', [rect((0, 0), (160, 70)), image(colour), {'type': 'Button'}], [
         label('Label', caption, (0, 12), (150, 30), 20, 'white', local=True),
@@ -39,7 +39,7 @@ def speed_up(name, comp, pos, colour, caption, price=False):
           label('Price', '', (52, -16), (50, 26), 18, '#263238', align='MiddleLeft')] if price else []), active=False)]
     if comp['type'].endswith('ARAdsSpeedUpBtn'):
         children.append(node('WaitAds', [rect((0, 0), (160, 70)), image(WAIT)], [
-            label('Label', 'ar_video_wait', (0, 0), (150, 60), 18, '#CFD8DC', local=True),
+            label('Label', 'ar_video_none', (0, 0), (150, 64), 16, '#CFD8DC', local=True),
         ], active=False))
     children.append(node('Wait', [rect((0, 0), (160, 70)), image('#37474F')], [
         node('Timer', [rect((0, 0), (150, 60)), text('', 22, '#FFD54F')]),

@@ -286,7 +286,7 @@ def popup_ads_reward():
                        BLUE_CHEST,
                        {'waitGO': 'Panel/Wait', 'watchBtnGO': 'Panel/WatchButton', 'timerBtnGO': 'Panel/TimerButton',
                         'timerTxt': 'Panel/TimerButton/Text', 'closeBtnGO': 'Panel/CloseButton', 'fadeCloseBtn': 'Dim'}, [
-        label('Wait', 'popup_ads_chest_wait', (0, -130), (560, 60), 26, '#B0BEC5', local=True),
+        label('Wait', 'popup_ads_chest_novideo', (0, -130), (560, 80), 26, '#B0BEC5', local=True),
         button('WatchButton', (0, -130), (300, 76), '#43A047', 'popup_ads_chest_watch'),
         countdown_button('TimerButton', (0, -130)),
         button('CloseButton', (290, 190), (56, 56), '#B71C1C', 'X', local=False),

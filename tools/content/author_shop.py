@@ -292,6 +292,8 @@ def shop():
 # ---------------------------------------------------------------- big offer popup
 
 BANNER_W, BANNER_H = 940, 300
+# The place of a banner that cannot be shown: nothing here sells what the popup was opened for.
+NOT_SOLD_BG = '#37474F'
 
 
 def banner_price(name, pos, color='#43A047', caption=None, width=260):
@@ -419,7 +421,8 @@ def popup_big():
             'topRightPanel': 'TopRightPanel', 'goldTopPanel': 'TopRightPanel/GoldItem',
             'silverTopPanel': 'TopRightPanel/SilverItem', 'marathonTopPanel': 'TopRightPanel/MarathonItem',
             'bannerRoot': 'Panel/BannerRoot', 'bannerVarientBasePrefabs': ['Prototypes/' + p['name'] for p in protos],
-            'waitScreen': 'Panel/Wait', 'bannerLoot': 'Panel/Loot', 'closeButton': 'Panel/CloseButton'}
+            'waitScreen': 'Panel/Wait', 'notSoldGO': 'Panel/NotSold', 'bannerLoot': 'Panel/Loot',
+            'closeButton': 'Panel/CloseButton'}
     loot = node('Loot', [rect((0, -200), (940, 170)), image([0, 0, 0, 0.3]), {'type': 'Mask', 'showMaskGraphic': True},
                          {'type': 'ScrollRect', 'content': 'Content', 'horizontal': True, 'vertical': False,
                           'movementType': 'Clamped'},
@@ -442,6 +445,10 @@ def popup_big():
         loot,
         node('Wait', [rect((0, 110), (BANNER_W, BANNER_H)), image([0, 0, 0, 0.4])],
              [node('Label', [fill(), text('mk_loading', 30, 'white', local=True)])], active=False),
+        # Where the banner would be when nothing here sells what is needed (a real-money price).
+        node('NotSold', [rect((0, 110), (BANNER_W, BANNER_H)), image(NOT_SOLD_BG)],
+             [node('Label', [rect((0, 0), (BANNER_W - 80, BANNER_H - 40)),
+                             text('mk_not_sold', 34, 'white', local=True)])], active=False),
         button('CloseButton', (455, 240), (64, 64), '#B71C1C', 'X', local=False, font=30),
     ])
     prototypes = node('Prototypes', [rect((0, 0), (BANNER_W, BANNER_H))], protos, active=False)

@@ -53,10 +53,10 @@ Answer GameServer::ChestOpen(Call& c) {
     return Error(417, "ChestType must be ChestVar_Benzin or ChestVar_Diesel");
   const Json* rungs = Ladder(Table("stat_loot_chest_var"), type);
   const int64_t taken = ChestTaken(c.aid, type);
-  if (!rungs || taken >= static_cast<int64_t>(rungs->size())) return Error(417, "No purchase left today");
+  if (!rungs || taken >= static_cast<int64_t>(rungs->size())) return Error(417, refusal::kNoPurchaseToday);
   const Json& rung = (*rungs)[static_cast<size_t>(taken)];
   const int64_t price = rung.contains("Price") ? IntOf(rung["Price"], "Amount") : 0;
-  if (Gold(c.aid) < price) return Error(417, "Not enough gold");
+  if (Gold(c.aid) < price) return Error(417, refusal::kNotEnoughGold);
   // The rung's first count is fuel of that kind, its second powder.
   Json loot = Json::array();
   const Json products = rung.value("Product", Json::array());
@@ -88,15 +88,15 @@ Answer GameServer::BuyTries(Call& c) {
   } else {
     auto h = db.Prepare("SELECT buys_today, reset_time FROM campaign_levels WHERE aid=? AND comp=? AND level=?");
     h.Bind(1, c.aid).Bind(2, comp).Bind(3, level);
-    if (!h.Step()) return Error(417, "The level was never raced");
+    if (!h.Step()) return Error(417, refusal::kLevelNeverRaced);
     buys = Now() < h.Int(1) ? h.Int(0) : 0;
   }
   std::vector<int64_t> prices;
   if (const Json* t = Table("stat_campaign_gold"); t && (*t)["Data"].is_array())
     for (const Json& row : (*t)["Data"]) prices.push_back(IntOf(row, "Count"));
-  if (buys >= static_cast<int64_t>(prices.size())) return Error(417, "No purchase left today");
+  if (buys >= static_cast<int64_t>(prices.size())) return Error(417, refusal::kNoPurchaseToday);
   const int64_t price = prices[static_cast<size_t>(buys)];
-  if (Gold(c.aid) < price) return Error(417, "Not enough gold");
+  if (Gold(c.aid) < price) return Error(417, refusal::kNotEnoughGold);
   db.Prepare("UPDATE players SET gold = gold - ? WHERE aid=?").Bind(1, price).Bind(2, c.aid).Run();
   const int64_t midnight = NextMidnight(Now());
   Json heroic;

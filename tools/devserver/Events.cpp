@@ -202,9 +202,10 @@ std::string GameServer::EventRaceStart(int64_t aid, int64_t id) {
   RollEvents(aid);
   auto q = db.Prepare("SELECT start, finish, tries_left FROM player_events WHERE aid=? AND id=?");
   q.Bind(1, aid).Bind(2, id);
-  if (!q.Step()) return "The player has no event " + std::to_string(id);
-  if (Now() < q.Int(0) || Now() >= q.Int(1)) return "Event is not running";
-  if (q.Int(2) == 0) return "No tries left";
+  // An event that is not the player's is, for the player, one that does not run.
+  if (!q.Step()) return refusal::kEventNotRunning;
+  if (Now() < q.Int(0) || Now() >= q.Int(1)) return refusal::kEventNotRunning;
+  if (q.Int(2) == 0) return refusal::kNoTriesLeft;
   if (q.Int(2) > 0)
     db.Prepare("UPDATE player_events SET tries_left=tries_left-1 WHERE aid=? AND id=?").Bind(1, aid).Bind(2, id).Run();
   return {};
@@ -237,12 +238,12 @@ Answer GameServer::InstantRace(Call& c) {
   ev.Bind(1, c.aid).Bind(2, source);
   if (ev.Step()) {
     if (count != 1) return Error(417, "An event level is finished once at a time");
-    if (Now() < ev.Int(0) || Now() >= ev.Int(1)) return Error(417, "Event is not running");
-    if (ev.Int(2) == 0) return Error(417, "No tries left");
+    if (Now() < ev.Int(0) || Now() >= ev.Int(1)) return Error(417, refusal::kEventNotRunning);
+    if (ev.Int(2) == 0) return Error(417, refusal::kNoTriesLeft);
     auto s = db.Prepare("SELECT stars FROM event_levels WHERE aid=? AND id=? AND level=?");
     s.Bind(1, c.aid).Bind(2, source).Bind(3, level);
-    if (!s.Step() || s.Int(0) < 2) return Error(417, "Level is not won with two stars");
-    if (have < count) return Error(417, "Not enough powder");
+    if (!s.Step() || s.Int(0) < 2) return Error(417, refusal::kLevelNotWon);
+    if (have < count) return Error(417, refusal::kNotEnoughPowder);
     if (ev.Int(2) > 0)
       db.Prepare("UPDATE player_events SET tries_left=tries_left-1 WHERE aid=? AND id=?")
           .Bind(1, c.aid)
@@ -257,8 +258,8 @@ Answer GameServer::InstantRace(Call& c) {
     auto s = db.Prepare(
         "SELECT stars, tries_left, buys_today, reset_time FROM campaign_levels WHERE aid=? AND comp=? AND level=?");
     s.Bind(1, c.aid).Bind(2, source).Bind(3, level);
-    if (!s.Step() || s.Int(0) < 2) return Error(417, "Level is not won with two stars");
-    if (have < count) return Error(417, "Not enough powder");
+    if (!s.Step() || s.Int(0) < 2) return Error(417, refusal::kLevelNotWon);
+    if (have < count) return Error(417, refusal::kNotEnoughPowder);
     // Each race costs the level's fuel, as a driven one does.
     int64_t fuel = 0;
     if (const Json* t = Table("stat_mission_constrain"); t && (*t)["Data"].is_object()) {
@@ -269,9 +270,9 @@ Answer GameServer::InstantRace(Call& c) {
     auto f = db.Prepare("SELECT benz_cur FROM players WHERE aid=?");
     f.Bind(1, c.aid);
     f.Step();
-    if (f.Int(0) < fuel) return Error(417, "Not enough fuel");
+    if (f.Int(0) < fuel) return Error(417, refusal::kNotEnoughFuel);
     if (level > 1000) {
-      if (s.Int(1) < count) return Error(417, "No tries left");
+      if (s.Int(1) < count) return Error(417, refusal::kNoTriesLeft);
       db.Prepare("UPDATE campaign_levels SET tries_left=tries_left-? WHERE aid=? AND comp=? AND level=?")
           .Bind(1, count)
           .Bind(2, c.aid)

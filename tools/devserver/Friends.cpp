@@ -173,16 +173,16 @@ Answer GameServer::FriendAction(Call& c, const std::string& action) {
   SeedFriends(c.aid);
   const int64_t maxFriends = IntOf(settings["Options"], "MaxFriends", 50);
   if (action == "sendinvite") {
-    if (!SeededPlayer(other) || other == c.aid) return Error(417, "No such player");
-    if (IsFriend(c.aid, other)) return Error(412, "Already friends");
-    if (FriendCount(c.aid) >= maxFriends) return Error(412, "Friend list is full");
+    if (!SeededPlayer(other) || other == c.aid) return Error(417, refusal::kNoSuchPlayer);
+    if (IsFriend(c.aid, other)) return Error(412, refusal::kAlreadyFriends);
+    if (FriendCount(c.aid) >= maxFriends) return Error(412, refusal::kFriendListFull);
     db.Prepare("INSERT OR IGNORE INTO friend_invites(from_aid, to_aid, seen) VALUES(?,?,1)")
         .Bind(1, c.aid)
         .Bind(2, other)
         .Run();
   } else if (action == "acceptinvite") {
-    if (!HasInvite(other, c.aid)) return Error(417, "No such invitation");
-    if (FriendCount(c.aid) >= maxFriends) return Error(412, "Friend list is full");
+    if (!HasInvite(other, c.aid)) return Error(417, refusal::kNoSuchInvitation);
+    if (FriendCount(c.aid) >= maxFriends) return Error(412, refusal::kFriendListFull);
     db.Prepare("DELETE FROM friend_invites WHERE (from_aid=? AND to_aid=?) OR (from_aid=? AND to_aid=?)")
         .Bind(1, other)
         .Bind(2, c.aid)
@@ -191,10 +191,10 @@ Answer GameServer::FriendAction(Call& c, const std::string& action) {
         .Run();
     db.Prepare("INSERT OR IGNORE INTO friend_links(aid, friend) VALUES(?,?)").Bind(1, c.aid).Bind(2, other).Run();
   } else if (action == "declineinvite") {
-    if (!HasInvite(other, c.aid)) return Error(417, "No such invitation");
+    if (!HasInvite(other, c.aid)) return Error(417, refusal::kNoSuchInvitation);
     db.Prepare("DELETE FROM friend_invites WHERE from_aid=? AND to_aid=?").Bind(1, other).Bind(2, c.aid).Run();
   } else {
-    if (!IsFriend(c.aid, other)) return Error(417, "Not a friend");
+    if (!IsFriend(c.aid, other)) return Error(417, refusal::kNotAFriend);
     db.Prepare("DELETE FROM friend_links WHERE aid=? AND friend=?").Bind(1, c.aid).Bind(2, other).Run();
   }
   LogLine("friends: " + action + " " + std::to_string(other) + " for player " + std::to_string(c.aid));

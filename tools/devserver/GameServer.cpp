@@ -24,6 +24,7 @@ constexpr size_t kMaxKeptReports = 200;  // error and rating reports kept for /_
 constexpr size_t kWorkers = 128;
 constexpr time_t kKeepAliveSeconds = 2;
 constexpr int64_t kMarathonId = 30;  // the marathon's mission id in the race requests
+constexpr size_t kRatingRows = 50;   // times a mission rating lists, fastest first
 
 Json ReadJsonFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -953,8 +954,7 @@ int64_t GameServer::CreatePlayer(const std::string& gaid) {
       .Bind(12, Now())
       .Run();
   int64_t aid = db.LastInsertId();
-  // Names are cut at the first "_" in races, so the account number is appended without one.
-  db.Prepare("UPDATE players SET nickname = nickname || ? WHERE aid=?").Bind(1, std::to_string(aid)).Bind(2, aid).Run();
+  db.Prepare("UPDATE players SET nickname = nickname || ? WHERE aid=?").Bind(1, NickSuffix(aid)).Bind(2, aid).Run();
   if (np.contains("Cars") && np["Cars"].is_array())
     for (auto& car : np["Cars"])
       db.Prepare(
@@ -1332,7 +1332,7 @@ Answer GameServer::RaceStart(Call& c) {
   const bool campaign = kind == RaceKind::Campaign;
   const bool heroic = campaign && level > 1000;
   if (kind == RaceKind::Marathon && level > IntOf(MarathonState(c.aid), "Completed") + 1)
-    return Error(417, "Marathon level is locked");
+    return Error(417, refusal::kLevelLocked);
   if (kind == RaceKind::Event)
     if (std::string why = EventRaceStart(c.aid, source); !why.empty()) return Error(417, why);
   if (kind == RaceKind::Tournament) {
@@ -1340,8 +1340,8 @@ Answer GameServer::RaceStart(Call& c) {
     for (auto& t : TournamentGlobal())
       running = running || (IntOf(t, "Id") == TournamentOf(source, level) && IntOf(t, "Startunixtime") <= Now() &&
                             Now() < IntOf(t, "Endunixtime"));
-    if (!running) return Error(417, "Tournament is not running");
-    if (!TakeTournamentTry(c.aid, TournamentOf(source, level))) return Error(417, "No tries left");
+    if (!running) return Error(417, refusal::kTournamentNotRunning);
+    if (!TakeTournamentTry(c.aid, TournamentOf(source, level))) return Error(417, refusal::kNoTriesLeft);
   }
   Json heroicData;
   if (campaign) {
@@ -1350,7 +1350,7 @@ Answer GameServer::RaceStart(Call& c) {
     if (level != first) {
       auto q = db.Prepare("SELECT stars FROM campaign_levels WHERE aid=? AND comp=? AND level=?");
       q.Bind(1, c.aid).Bind(2, source).Bind(3, level - 1);
-      if (!q.Step() || q.Int(0) < 1) return Error(417, "Level is locked");
+      if (!q.Step() || q.Int(0) < 1) return Error(417, refusal::kLevelLocked);
     }
     int64_t cost = 0;
     if (const Json* t = Table("stat_mission_constrain")) {
@@ -1361,7 +1361,7 @@ Answer GameServer::RaceStart(Call& c) {
     auto f = db.Prepare("SELECT benz_cur FROM players WHERE aid=?");
     f.Bind(1, c.aid);
     f.Step();
-    if (f.Int(0) < cost) return Error(417, "Not enough fuel");
+    if (f.Int(0) < cost) return Error(417, refusal::kNotEnoughFuel);
     if (heroic) {
       const int64_t maxTries = IntOf(settings["Options"], "CampaignHeroicMaxTries", 5);
       const int64_t midnight = (Now() / 86400 + 1) * 86400;
@@ -1388,7 +1388,7 @@ Answer GameServer::RaceStart(Call& c) {
           "SELECT tries_left, buys_today, reset_time FROM campaign_levels WHERE aid=? AND comp=? AND level=?");
       h.Bind(1, c.aid).Bind(2, source).Bind(3, level);
       h.Step();
-      if (h.Int(0) <= 0) return Error(417, "No tries left");
+      if (h.Int(0) <= 0) return Error(417, refusal::kNoTriesLeft);
       heroicData = Json{{"TriesLeft", h.Int(0) - 1}, {"BuysToday", h.Int(1)}, {"ResetTime", h.Int(2)}};
       db.Prepare("UPDATE campaign_levels SET tries_left = tries_left - 1 WHERE aid=? AND comp=? AND level=?")
           .Bind(1, c.aid)
@@ -1444,7 +1444,7 @@ Answer GameServer::RaceFinish(Call& c) {
   auto m = db.Prepare(
       "SELECT id, map_id FROM missions WHERE aid=? AND source=? AND level=? AND finished=0 ORDER BY id DESC LIMIT 1");
   m.Bind(1, c.aid).Bind(2, source).Bind(3, level);
-  if (!m.Step()) return Error(417, "No race was started");
+  if (!m.Step()) return Error(417, refusal::kNoRaceStarted);
   const int64_t missionId = m.Int(0);
   int64_t map = m.Int(1);
   if (map == 0) map = IntOf(result, "MapID");
@@ -1453,7 +1453,7 @@ Answer GameServer::RaceFinish(Call& c) {
   const std::string track = StrOf(result, "Track", "0");
   auto car = db.Prepare("SELECT level, set_level, stars, power FROM cars WHERE aid=? AND car_id=? AND stars>0");
   car.Bind(1, c.aid).Bind(2, carId);
-  if (!car.Step()) return Error(417, "Car is not in the garage");
+  if (!car.Step()) return Error(417, refusal::kCarNotOwned);
   db.Prepare("UPDATE missions SET finished=1 WHERE id=?").Bind(1, missionId).Run();
   db.Prepare("UPDATE cars SET starts = starts + 1 WHERE aid=? AND car_id=?").Bind(1, c.aid).Bind(2, carId).Run();
 
@@ -1621,7 +1621,7 @@ Answer GameServer::RewardConfirm(Call& c) {
   if (!c.form.GetInt("LootID", id)) return Error(417, "LootID required");
   auto q = db.Prepare("SELECT loot FROM rewards WHERE id=? AND aid=? AND confirmed=0");
   q.Bind(1, id).Bind(2, c.aid);
-  if (!q.Step()) return Error(417, "No such reward");
+  if (!q.Step()) return Error(417, refusal::kNoSuchReward);
   Json loot = Json::parse(q.Text(0), nullptr, false);
   db.Prepare("UPDATE rewards SET confirmed=1 WHERE id=?").Bind(1, id).Run();
   ApplyLoot(c.aid, loot, 1);
@@ -1635,10 +1635,21 @@ Answer GameServer::MissionRating(Call& c) {
   int botCount = 0;
   RaceKind kind = RaceKind::Unknown;
   int map = MapOf(source, level, botCount, kind);
-  Json data = Json::array();
-  auto q = db.Prepare("SELECT time_ms FROM tracks WHERE map_id=? ORDER BY time_ms ASC LIMIT 50");
+  // A live server ranks a map from many players' runs: here the runs it holds on that map and
+  // the seeded players' best times there, so that a level's rank table spreads its rivals
+  // between a real fastest and slowest time even on a fresh stand-in.
+  std::vector<int64_t> times;
+  auto q = db.Prepare("SELECT time_ms FROM tracks WHERE map_id=?");
   q.Bind(1, map);
-  while (q.Step()) data.push_back(Json{{"T", q.Int(0)}});
+  while (q.Step()) times.push_back(q.Int(0));
+  if (map > 0)
+    for (const Json& p : friendsSeed["Players"])
+      if (p.is_object() && p.contains("BestTimes") && p["BestTimes"].is_object())
+        if (int64_t t = IntOf(p["BestTimes"], std::to_string(map).c_str()); t > 0) times.push_back(t);
+  std::sort(times.begin(), times.end());
+  if (times.size() > kRatingRows) times.resize(kRatingRows);
+  Json data = Json::array();
+  for (int64_t t : times) data.push_back(Json{{"T", t}});
   Answer a;
   a.body["Data"] = data;
   return a;

@@ -42,6 +42,10 @@ int64_t IntOf(const Json& j, const char* key, int64_t fallback = 0);
 /// without that row.
 bool StarPrice(const Json* table, int64_t stars, int64_t& shards, int64_t& silver);
 
+/// The four characters a player's nickname ends with ("_" and the account number's last three
+/// digits): the game's rank table drops them and its race rows cut at the "_".
+std::string NickSuffix(int64_t aid);
+
 /// The server's next midnight (UTC), where the daily counts start again.
 inline int64_t NextMidnight(int64_t now) { return (now / 86400 + 1) * 86400; }
 
@@ -65,6 +69,39 @@ struct Answer {
   int status = 200;
   Json body = Json::object();
 };
+
+/// The refusals a player can meet (412 and 417 answers that the game shows in its error
+/// message) are keys of the game's language table, so that the game shows them in the player's
+/// language; refusals of malformed forms, which only a faulty client sends, stay plain English.
+namespace refusal {
+inline constexpr const char* kNoTriesLeft = "srv_no_tries_left";
+inline constexpr const char* kNotEnoughFuel = "srv_not_enough_fuel";
+inline constexpr const char* kNotEnoughGold = "srv_not_enough_gold";
+inline constexpr const char* kNotEnoughPowder = "srv_not_enough_powder";
+inline constexpr const char* kNoPurchaseToday = "srv_no_purchase_today";
+inline constexpr const char* kLevelLocked = "srv_level_locked";
+inline constexpr const char* kLevelNeverRaced = "srv_level_never_raced";
+inline constexpr const char* kLevelNotWon = "srv_level_not_won";
+inline constexpr const char* kEventNotRunning = "srv_event_not_running";
+inline constexpr const char* kTournamentNotRunning = "srv_tournament_not_running";
+inline constexpr const char* kMarathonNotCleared = "srv_marathon_not_cleared";
+inline constexpr const char* kNoRaceStarted = "srv_no_race_started";
+inline constexpr const char* kCarNotOwned = "srv_car_not_owned";
+inline constexpr const char* kNoSuchReward = "srv_no_such_reward";
+inline constexpr const char* kNoSuchPlayer = "srv_no_such_player";
+inline constexpr const char* kAlreadyFriends = "srv_already_friends";
+inline constexpr const char* kFriendListFull = "srv_friend_list_full";
+inline constexpr const char* kNoSuchInvitation = "srv_no_such_invitation";
+inline constexpr const char* kNotAFriend = "srv_not_a_friend";
+inline constexpr const char* kNicknameLength = "srv_nickname_length";
+inline constexpr const char* kAvatarLocked = "srv_avatar_locked";
+/// Every key above, for the check that the game's table translates each of them.
+inline constexpr const char* kAll[] = {
+    kNoTriesLeft,     kNotEnoughFuel,  kNotEnoughGold,   kNotEnoughPowder,      kNoPurchaseToday,    kLevelLocked,
+    kLevelNeverRaced, kLevelNotWon,    kEventNotRunning, kTournamentNotRunning, kMarathonNotCleared, kNoRaceStarted,
+    kCarNotOwned,     kNoSuchReward,   kNoSuchPlayer,    kAlreadyFriends,       kFriendListFull,     kNoSuchInvitation,
+    kNotAFriend,      kNicknameLength, kAvatarLocked};
+}  // namespace refusal
 
 /// An answer of that status holding only {"error": text}.
 inline Answer Error(int status, const std::string& text) {

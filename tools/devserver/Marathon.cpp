@@ -87,7 +87,7 @@ Answer GameServer::MarathonLevelReward(Call& c) {
   const Json* rows = LadderRows(Table("stat_loot_maraton"));
   const std::string k = std::to_string(level);
   if (level < 1 || level > IntOf(state, "Completed") || !rows || !rows->contains(k))
-    return Error(417, "Marathon level is not cleared");
+    return Error(417, refusal::kMarathonNotCleared);
   return Answer{200,
                 Json{{"Loot", (*rows)[k].value("Loot", Json::array())},
                      {"Data", {{"NextReset", IntOf(state, "NextReset")}, {"Completed", IntOf(state, "Completed")}}}}};

@@ -3,15 +3,31 @@
 // {"Loot": [...]} pays that reward once per player (a second use is refused with error 2), and
 // {"Restart": true} answers {"Loot": null, "Error": 0}, after which the game reloads; an unknown
 // code is refused with {"Loot": null, "Error": 1}.
+#include <cstdio>
+
 #include "GameServer.h"
 
 namespace devserver {
 
 namespace {
 
-constexpr size_t kMaxNickname = 24;
+// The name a player chooses, before the stand-in's suffix; with it the stored name fits the
+// game's 24-character fields.
+constexpr size_t kMaxChosenNickname = 20;
+
+size_t CodePoints(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
 
 }  // namespace
+
+std::string NickSuffix(int64_t aid) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "_%03d", static_cast<int>(aid % 1000));
+  return digits;
+}
 
 void GameServer::InstallProfile() {
   db.Exec(R"sql(
@@ -24,11 +40,18 @@ CREATE TABLE IF NOT EXISTS gift_codes_used(aid INTEGER NOT NULL REFERENCES playe
 
 Answer GameServer::ProfileChange(Call& c) {
   if (const std::string* nick = c.form.Find("Nickname")) {
-    if (nick->empty() || nick->size() > kMaxNickname) return Error(417, "Nickname must be 1 to 24 bytes");
-    db.Prepare("UPDATE players SET nickname=? WHERE aid=?").Bind(1, *nick).Bind(2, c.aid).Run();
-    LogLine("player " + std::to_string(c.aid) + " is now called " + *nick);
+    // The game's field shows the stored name with its suffix: a name sent back with the
+    // player's own suffix keeps it once, any other name gets it.
+    const std::string suffix = NickSuffix(c.aid);
+    std::string chosen = *nick;
+    if (chosen.size() > suffix.size() && chosen.ends_with(suffix)) chosen.resize(chosen.size() - suffix.size());
+    const size_t length = CodePoints(chosen);
+    if (length == 0 || length > kMaxChosenNickname) return Error(417, refusal::kNicknameLength);
+    const std::string stored = chosen + suffix;
+    db.Prepare("UPDATE players SET nickname=? WHERE aid=?").Bind(1, stored).Bind(2, c.aid).Run();
+    LogLine("player " + std::to_string(c.aid) + " is now called " + stored);
     Answer a;
-    a.body["User"] = Json{{"n", *nick}};
+    a.body["User"] = Json{{"n", stored}};
     return a;
   }
   long long avatar = 0;
@@ -36,7 +59,7 @@ Answer GameServer::ProfileChange(Call& c) {
     bool available = false;
     for (const Json& id : settings["NewPlayer"].value("AvailableAvatars", Json::array()))
       available = available || (id.is_number_integer() && id.get<long long>() == avatar);
-    if (!available) return Error(417, "That avatar is not available to the player");
+    if (!available) return Error(417, refusal::kAvatarLocked);
     db.Prepare("UPDATE players SET avatar=? WHERE aid=?").Bind(1, avatar).Bind(2, c.aid).Run();
     Answer a;
     a.body["User"] = Json{{"avid", avatar}};

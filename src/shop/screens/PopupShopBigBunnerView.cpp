@@ -97,6 +97,7 @@ const Menu::WidgetTable PopupShopBigBunnerView::kWidgets{
         {"bannerRoot", &PopupShopBigBunnerView::bannerRoot, "", Menu::WidgetFlags::Required},
         {"bannerVarientBasePrefabs", &PopupShopBigBunnerView::bannerVarientBasePrefabs},
         {"waitScreen", &PopupShopBigBunnerView::waitScreen},
+        {"notSoldGO", &PopupShopBigBunnerView::notSoldGO},
         {"bannerLoot", &PopupShopBigBunnerView::bannerLoot},
         Menu::OnClick("closeButton", &PopupShopBigBunnerView::CloseClick),
     }};
@@ -129,6 +130,7 @@ void PopupShopBigBunnerView::Open(OpenInfoPtr info, ParentViewPtr parent) {
   if (auto* l = bannerLoot.Get()) l->GetGameObject()->SetActive(false);
   waiting_ = false;
   Menu::Shop::Show(waitScreen, false);
+  Menu::Shop::Show(notSoldGO, false);
   std::shared_ptr<Menu::Shop::ShopProduct> offer = oi->shopProduct;
   if (!offer) {
     DataShop* shop = Market();
@@ -166,7 +168,10 @@ void PopupShopBigBunnerView::MarketLoaded(IData*) {
   if (!offer) {
     Logger::LogWarning("No offer sells ",
                        Menu::ToString(bannerOpenInfo ? bannerOpenInfo->resType : Menu::ResType::Free),
-                       " even after loading the market; the popup shows no banner");
+                       " even after loading the market; the popup says it cannot be bought here");
+    // A real-money price, say: no store sells it on this desktop, and the player is told so
+    // instead of facing an empty panel.
+    Menu::Shop::Show(notSoldGO, true);
     return;
   }
   ShowOffer(offer);
@@ -200,11 +205,14 @@ void PopupShopBigBunnerView::ShowOffer(const std::shared_ptr<Menu::Shop::ShopPro
     }
   } else {
     Logger::LogWarning("No banner template for mod ", mod, "; the offer ", offer->marketID, " shows no banner");
+    Menu::Shop::Show(notSoldGO, true);
   }
   Menu::Shop::Show(goldTopPanel, offer->currency == Menu::CurrencyType::Gold);
   Menu::Shop::Show(silverTopPanel, offer->currency == Menu::CurrencyType::Silver);
   Menu::Shop::Show(marathonTopPanel, offer->currency == Menu::CurrencyType::MaraphonePoint);
 }
+
+bool PopupShopBigBunnerView::ShowsNotSold() const { return notSoldGO && notSoldGO->ActiveSelf(); }
 
 void PopupShopBigBunnerView::ClearBanner() {
   if (auto* b = bannerVariantBase.Get()) {

@@ -62,7 +62,8 @@ class PopupShopBigBunnerView : public BaseView {
   Menu::ViewType GetViewType() const override { return Menu::ViewType::PopupShopBigBunner; }
   /// Authored, besides the base's: "goldTopPanel", "silverTopPanel", "marathonTopPanel",
   /// "bannerRoot", "bannerVarientBasePrefabs" (paths of the banner templates, kept inactive
-  /// under the popup), "waitScreen", "bannerLoot", "closeButton".
+  /// under the popup), "waitScreen", "notSoldGO" (shown where the banner would be when nothing
+  /// here sells what was asked for), "bannerLoot", "closeButton".
   void Configure(const engine::Json& values) override;
   void Init(Menu::UIManager* uiManager, DataManager* dataManager) override;
   /// Needs a Menu::Shop::ShopBigBunnerOpenInfo.
@@ -75,6 +76,8 @@ class PopupShopBigBunnerView : public BaseView {
   Menu::Shop::BunnerVarientBase* Banner() const { return bannerVariantBase.Get(); }
   const std::shared_ptr<Menu::Shop::ShopBigBunnerOpenInfo>& OpenInfo() const { return bannerOpenInfo; }
   bool IsWaiting() const { return waiting_; }
+  /// Whether the popup says that nothing here sells what it was opened for.
+  bool ShowsNotSold() const;
 
  private:
   void ShowOffer(const std::shared_ptr<Menu::Shop::ShopProduct>& offer);
@@ -83,7 +86,7 @@ class PopupShopBigBunnerView : public BaseView {
   engine::Ref<engine::GameObject> goldTopPanel, silverTopPanel, marathonTopPanel;
   engine::Ref<engine::GameObject> bannerRoot;
   std::vector<engine::Ref<Menu::Shop::BunnerVarientBase>> bannerVarientBasePrefabs;
-  engine::Ref<engine::GameObject> waitScreen;
+  engine::Ref<engine::GameObject> waitScreen, notSoldGO;
   engine::Ref<BannerLoot> bannerLoot;
   engine::Ref<Menu::Shop::BunnerVarientBase> bannerVariantBase;
   std::shared_ptr<Menu::Shop::ShopBigBunnerOpenInfo> bannerOpenInfo;

@@ -1,5 +1,7 @@
 #include "social/settings/SettingsView.h"
 
+#include <utility>
+
 #include "core/Analytics.h"
 #include "core/GameSettings.h"
 #include "core/Localizer.h"
@@ -120,17 +122,20 @@ void SettingsView::Init(Menu::UIManager* manager, DataManager* data) {
     endEdit_ = engine::Action<const std::string&>(engine::WhileAlive(this, &SettingsView::OnNickEndEdit));
     field->onEndEdit.Add(endEdit_);
   }
+  nicknameChanged_ = engine::Action<const std::string&>(engine::WhileAlive(this, &SettingsView::OnNicknameChanged));
   BaseView::Init(manager, data);
 }
 
 void SettingsView::Open(OpenInfoPtr info, ParentViewPtr parent) {
   UnlockButtons();
+  afterNameAnswer_ = {};
   auto* dm = dataManager.Get();
   if (auto* main = dm ? dm->GetDataModel<DataMain>() : nullptr)
     if (auto* popup = avatarsPopup.Get()) main->LoadData(DataCallback::Bind(popup, &AvatarsPopup::OnMainDataUpdated));
   Menu::Analytics::Send("lobby_settingsOpen");
   auto* me = Myself(modelUserData);
   if (auto* field = nickName.Get()) field->SetTextWithoutNotify(me ? me->NickName() : std::string());
+  if (me && !me->onNickNameChange.Contains(nicknameChanged_)) me->onNickNameChange.Add(nicknameChanged_);
   if (auto* b = musicButton.Get()) b->SetIsOn(Menu::SoundController::IsMusicOn());
   if (auto* b = soundButton.Get()) b->SetIsOn(Menu::SoundController::IsSoundOn());
   if (auto* b = shareInviteButton.Get())
@@ -151,7 +156,7 @@ void SettingsView::Open(OpenInfoPtr info, ParentViewPtr parent) {
 }
 
 void SettingsView::CloseClick() {
-  if (!isOpened || isViewLock) return;
+  if (!MayAct([this] { CloseClick(); })) return;
   LockButtons();
   // Opened from a top panel, the screen took the place of the view below it: that view comes
   // back, or the menu would be left with nothing open.
@@ -171,7 +176,7 @@ void SettingsView::Close(bool isPreviousOpen) {
 }
 
 void SettingsView::OnSoundChange() {
-  if (!isOpened || isViewLock) return;
+  if (!MayAct([this] { OnSoundChange(); })) return;
   auto& saves = GameSettings::gameSettingSaves;
   saves.SetIsSoundOn(!saves.IsSoundOn());
   Menu::Analytics::Send(std::string("lobby_settings_sound") + (saves.IsSoundOn() ? "True" : "False"));
@@ -180,7 +185,7 @@ void SettingsView::OnSoundChange() {
 }
 
 void SettingsView::OnMusicChange() {
-  if (!isOpened || isViewLock) return;
+  if (!MayAct([this] { OnMusicChange(); })) return;
   auto& saves = GameSettings::gameSettingSaves;
   saves.SetIsMusicOn(!saves.IsMusicOn());
   Menu::Analytics::Send(std::string("lobby_settings_music") + (saves.IsMusicOn() ? "True" : "False"));
@@ -207,19 +212,34 @@ void SettingsView::OnChangeName() {
     return;
   }
   LockButtons();
+  nameAwaited_ = true;
   Menu::Analytics::Send("lobby_settings_openpanelChangename");
   change->LoadData(DataCallback::Bind(this, &SettingsView::OnNameChanged), DataArgs{field->GetText()});
+}
+
+void SettingsView::OnNicknameChanged(const std::string& nickname) {
+  auto* field = nickName.Get();
+  if (isOpened && field && !field->IsFocused()) field->SetTextWithoutNotify(nickname);
+}
+
+bool SettingsView::MayAct(std::function<void()> again) {
+  if (!isOpened) return false;
+  if (!isViewLock) return true;
+  if (nameAwaited_) afterNameAnswer_ = std::move(again);
+  return false;
 }
 
 void SettingsView::OnNameChanged(IData*) {
   // The answer's nickname reached the profile (or the old one stays): the field shows it.
   if (auto* me = Myself(modelUserData))
     if (auto* field = nickName.Get()) field->SetTextWithoutNotify(me->NickName());
+  nameAwaited_ = false;
   UnlockButtons();
+  if (auto next = std::exchange(afterNameAnswer_, {})) next();
 }
 
 void SettingsView::ChangeAvatarClick() {
-  if (!isOpened || isViewLock) return;
+  if (!MayAct([this] { ChangeAvatarClick(); })) return;
   Menu::Analytics::Send("lobby_settings_openpanelChangeicon");
   if (auto* popup = avatarsPopup.Get())
     popup->Open([self = engine::Ref<SettingsView>(this)](int32_t id) {
@@ -228,18 +248,18 @@ void SettingsView::ChangeAvatarClick() {
 }
 
 void SettingsView::ChangeNameClick() {
-  if (!isOpened || isViewLock) return;
+  if (!MayAct([this] { ChangeNameClick(); })) return;
   if (auto* m = uiManager.Get()) m->OpenWindow(Menu::ViewType::PopupChangeName, nullptr, GetParentView());
 }
 
 void SettingsView::OnGiftCodeClick() {
-  if (!isOpened || isViewLock) return;
+  if (!MayAct([this] { OnGiftCodeClick(); })) return;
   Menu::Analytics::Send("lobby_settings_clickGiftCode");
   if (auto* m = uiManager.Get()) m->OpenWindow(Menu::ViewType::PopupGiftCode, nullptr, GetParentView());
 }
 
 void SettingsView::OpenLink(const char* event, const std::string& url) {
-  if (!isOpened || isViewLock) return;
+  if (!MayAct([this, event, url] { OpenLink(event, url); })) return;
   Menu::Analytics::Send(event);
   if (url.empty()) {
     Logger::LogWarning("The server gave no address for ", event, "; nothing opens");
@@ -263,7 +283,7 @@ void SettingsView::OnInstagramClick() {
 void SettingsView::OnSuiteClick() { OpenLink("lobby_settings_clickWWW", modelUserData ? modelUserData->siteUrl : ""); }
 
 void SettingsView::InviteFriendClick() {
-  if (!isOpened || isViewLock) return;
+  if (!MayAct([this] { InviteFriendClick(); })) return;
   Menu::Analytics::Send("lobby_settings_clickInvite");
   ParentViewPtr link = GetParentView();
   auto* m = uiManager.Get();
@@ -273,13 +293,13 @@ void SettingsView::InviteFriendClick() {
 }
 
 void SettingsView::RateUsClick() {
-  if (!isOpened || isViewLock) return;
+  if (!MayAct([this] { RateUsClick(); })) return;
   Menu::Analytics::Send("lobby_settings_clickRateUs");
   if (auto* m = uiManager.Get()) m->OpenWindow(Menu::ViewType::PopupRateGame, nullptr, nullptr);
 }
 
 void SettingsView::LanguageClick() {
-  if (!isOpened || isViewLock) return;
+  if (!MayAct([this] { LanguageClick(); })) return;
   if (auto* popup = languagePopup.Get()) popup->Open({});
 }
 

@@ -3,6 +3,7 @@
 // and sound, two statistics), the gift-code, invite and rate popups, and the server's links.
 // Music and sound apply at once; the whole settings record goes to the server when it closes.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/WidgetBinding.h"
@@ -96,8 +97,15 @@ class SettingsView : public BaseView {
 
  private:
   void OpenLink(const char* event, const std::string& url);
+  /// Whether a control's handler may act now. A tap on a control ends the nickname field's
+  /// editing, which may send the new name and lock the screen until its answer: that tap then
+  /// acts (again) once the answer has come, instead of being lost.
+  bool MayAct(std::function<void()> again);
   void OnNameChanged(IData* model);
   void OnNickEndEdit(const std::string&) { OnChangeName(); }
+  /// The profile's new nickname (from the change-name popup over this screen, say): the field
+  /// shows it unless the player is typing in it.
+  void OnNicknameChanged(const std::string& nickname);
 
   engine::Ref<engine::Image> avatar, langFlag;
   engine::Ref<engine::Text> langName, racesCountTxt, carsInGarageTxt;
@@ -107,7 +115,9 @@ class SettingsView : public BaseView {
   engine::Ref<engine::InputField> nickName;
   engine::Ref<engine::Button> shareInviteButton;
   DataUserData* modelUserData = nullptr;
-  engine::Action<const std::string&> endEdit_;
+  engine::Action<const std::string&> endEdit_, nicknameChanged_;
+  bool nameAwaited_ = false;
+  std::function<void()> afterNameAnswer_;
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};
 };

@@ -31,6 +31,27 @@ TEST(Application, OpensOnlyAllowedLinks) {
   EXPECT_EQ(Application::LastOpenedUrl(), "https://example.org/terms");
 }
 
+// The desktop has no store: a store link opens the game's web page, and nothing without one. A
+// phone build hands store links to its store as they are.
+TEST(Application, StoreLinksOpenTheWebPageOnTheDesktop) {
+  Application::SetHeadless(true);
+  Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+  for (std::string_view unusable : {"", "file:///tmp/x", "market://details?id=x"}) {
+    Application::SetStoreFallbackPage(std::string(unusable));
+    EXPECT_FALSE(Application::OpenURL("market://details?id=com.example.racing")) << unusable;
+  }
+  Application::SetStoreFallbackPage("https://example.org/racing/");
+  for (std::string_view store : {"market://details?id=com.example.racing", "MARKET://search?q=pub:Side%20Hill"}) {
+    EXPECT_TRUE(Application::OpenURL(store)) << store;
+    EXPECT_EQ(Application::LastOpenedUrl(), "https://example.org/racing/") << store;
+  }
+  EXPECT_TRUE(Application::OpenURL("https://example.org/terms"));
+  EXPECT_EQ(Application::LastOpenedUrl(), "https://example.org/terms") << "web links open as they are";
+  Application::SetPlatform(engine::RuntimePlatform::Android);
+  EXPECT_TRUE(Application::OpenURL("market://details?id=com.example.racing"));
+  EXPECT_EQ(Application::LastOpenedUrl(), "market://details?id=com.example.racing");
+}
+
 TEST(Application, DeviceFacilities) {
   int before = Application::VibrationCount();
   Application::Vibrate();

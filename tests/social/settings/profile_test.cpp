@@ -16,9 +16,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "net/WebRequest.h"
 #include "social/DataProfile.h"
@@ -240,6 +242,54 @@ TEST_F(ProfileTest, NicknameFieldSendsOnlyANewNameAndUnlocksOnceAnswered) {
   EXPECT_EQ(FakeWebClient::Field(*Last("/auth/change"), "RequestID"), requestId);
   EXPECT_FALSE(settings->IsViewLock());
   EXPECT_EQ(me->NickName(), "Cy");
+}
+
+// As a player taps: letters typed into the settings screen's field, then the change-name
+// button. The press ends the field's editing, which sends only its own text; the popup opens
+// once that answer is in, takes the keyboard, and what is typed there stays out of the screen
+// below.
+TEST_F(ProfileTest, ATapOnChangeNameEndsTheFieldsEditSendsItsTextAndOpensThePopupAfterTheAnswer) {
+  answers["/auth/change"] = Json(nullptr);  // held until the test answers it
+  auto* settings = Open<SettingsView>(Menu::ViewType::Settings);
+  auto* field = settings->NickName();
+  ASSERT_NE(field, nullptr);
+  auto tap = [&](engine::Component* on, const std::string& path) {
+    auto* t = path.empty() ? &on->GetTransform() : on->GetTransform().Find(path);
+    auto* r = t ? t->GetGameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    ASSERT_NE(r, nullptr) << path;
+    engine::Input::PointerDown(7, r->ScreenCenter());
+    engine::Input::PointerUp(7, r->ScreenCenter());
+    Frames(3);
+  };
+  auto type = [&](const std::string& text) {
+    engine::Input::TypeText(text);
+    Frames(2);
+  };
+  tap(field, "");
+  type("Bé");
+  ASSERT_TRUE(field->IsFocused());
+  EXPECT_EQ(field->GetText(), "AnnBé");
+
+  tap(settings, "Content/Profile/ChangeNameButton");
+  EXPECT_FALSE(field->IsFocused());
+  ASSERT_EQ(Sent("/auth/change"), 1);
+  EXPECT_EQ(FakeWebClient::Field(*Last("/auth/change"), "Nickname"), "AnnBé");
+  auto* popup = ui->GetViewController(Menu::ViewType::PopupChangeName);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(popup->IsOpened()) << "the screen waits for the name it sent";
+
+  for (auto& r : web->sent)
+    if (UrlPath(r->url) == "/auth/change") r->CompleteWith(200, R"({"User":{"n":"AnnBé_042"}})");
+  Frames(10);
+  ASSERT_TRUE(popup->IsOpened()) << "the tap that ended the editing still opens the popup";
+  auto* popupField = popup->GetTransform().Find("Panel/NickName")->GetGameObject()->GetComponent<engine::InputField>();
+  ASSERT_NE(popupField, nullptr);
+  EXPECT_TRUE(popupField->IsFocused());
+  EXPECT_EQ(popupField->GetText(), "AnnBé_042");
+  type("Z");
+  EXPECT_EQ(popupField->GetText(), "AnnBé_042Z");
+  EXPECT_EQ(field->GetText(), "AnnBé_042") << "the screen below keeps the stored name";
+  EXPECT_EQ(Sent("/auth/change"), 1);
 }
 
 TEST_F(ProfileTest, AvatarChooserPutsUnlockedAvatarsFirstAndSendsOnlyAChange) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -52,6 +53,12 @@ GameRun RunGame(const DevServerProcess& server, const fs::path& dir, const std::
 }
 
 const char* const kLobbyRaceScript = RACING_LOBBY_RACE RACING_BACK_TO_LOBBY;
+
+std::string StandInNickname(const std::string& chosen, int aid) {
+  char suffix[8];
+  std::snprintf(suffix, sizeof suffix, "_%03d", aid % 1000);
+  return chosen + suffix;
+}
 
 bool Control(const DevServerProcess& server, const engine::Json& body) {
   httplib::Client http("127.0.0.1", server.Port());

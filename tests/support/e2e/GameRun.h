@@ -104,6 +104,10 @@ inline bool MakeReturningPlayer(const DevServerProcess& server, const std::files
   return MakePlayer(server, dir, PlayerPreset{}, aid);
 }
 
+/// The nickname the stand-in keeps for a name player aid chose (or "Racer" for the name it gave
+/// a new player): the name and the account's four-character suffix, "_" and three digits.
+std::string StandInNickname(const std::string& chosen, int aid);
+
 /// Posts a control request to the stand-in ({"faults": ...}, {"table": ...}, {"car": ...});
 /// false (with a test failure) when it was refused.
 bool Control(const DevServerProcess& server, const engine::Json& body);
