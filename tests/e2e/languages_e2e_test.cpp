@@ -60,38 +60,39 @@ TEST(LanguagesE2E, AGermanPlayerReadsGermanInTheWorkshopAndTheEmptyCurrencyPopup
                           .cars = std::vector<PresetCar>{{.id = 1, .level = 10, .power = 120}},
                           .ingredients = std::vector<std::pair<int, int>>{{65, 3}},
                           .language = 5}));
-  const std::string script = "waittappable Lobby/WorkshopButton 30\n"
-                             "wait 1\n"
-                             "expect text Lobby/TopLeftPanel/SettingsItem \"Einstellungen\"\n"
-                             "expect fits Lobby\n" +
-                             Shot(dir, "lobby") +
-                             "tap Lobby/WorkshopButton\n"
-                             "waittappable " +
-                             kBlock + "LevelUpButton 10\n" + "tap " + kBlock +
-                             "Parts/Part1\n"
-                             "waittappable " +
-                             kPart +
-                             "UpButton 5\n"
-                             "wait 0.5\n"
-                             "expect text " +
-                             kPart +
-                             "Ingredients/List \"Verstärkte Mutter 3 / 2\"\n"
-                             "expect text " +
-                             kPart +
-                             "UpButton/Label \"Bauen\"\n"
-                             "expect fits Workspace\n" +
-                             Shot(dir, "part") + "tap " + kPart +
-                             "Close\n"
-                             "wait 0.5\n"
-                             "tap Workspace/UI/HomeButton\n" +
-                             ToEmptyCurrency() +
-                             "expect text PopupEmptyCurrency/Panel/Title \"MARATHONPUNKTE\"\n"
-                             "expect text PopupEmptyCurrency/Panel/Desc \"Gibt es im Marathon.\"\n"
-                             "expect text PopupEmptyCurrency/Panel/Current \"Du hast: 0\"\n"
-                             "expect text PopupEmptyCurrency/Panel/Need/Label \"Benötigt:\"\n"
-                             "expect text PopupEmptyCurrency/Panel/ContinueButton/Label \"WEITER\"\n"
-                             "expect fits PopupEmptyCurrency\n" +
-                             Shot(dir, "empty_currency");
+  const std::string script =
+      "waittappable Lobby/WorkshopButton 30\n"
+      "wait 1\n"
+      "expect text Lobby/TopLeftPanel/SettingsItem \"Einstellungen\"\n"
+      "expect fits Lobby\n" +
+      Shot(dir, "lobby") +
+      "tap Lobby/WorkshopButton\n"
+      "waittappable " +
+      kBlock + "LevelUpButton 10\n" + "tap " + kBlock +
+      "Parts/Part1\n"
+      "waittappable " +
+      kPart +
+      "UpButton 5\n"
+      "wait 0.5\n"
+      "expect text " +
+      kPart +
+      "Ingredients/List \"Verstärkte Mutter 3 / 2\"\n"
+      "expect text " +
+      kPart +
+      "UpButton/Label \"Bauen\"\n"
+      "expect fits Workspace\n" +
+      Shot(dir, "part") + "tap " + kPart +
+      "Close\n"
+      "wait 0.5\n"
+      "tap Workspace/UI/HomeButton\n" +
+      ToEmptyCurrency() +
+      "expect text PopupEmptyCurrency/Panel/Title \"MARATHONPUNKTE\"\n"
+      "expect text PopupEmptyCurrency/Panel/Desc \"Gibt es im Marathon.\"\n"
+      "expect text PopupEmptyCurrency/Panel/Current \"Du hast: 0\"\n"
+      "expect text PopupEmptyCurrency/Panel/Need/Label \"Benötigt:\"\n"
+      "expect text PopupEmptyCurrency/Panel/ContinueButton/Label \"WEITER\"\n"
+      "expect fits PopupEmptyCurrency\n" +
+      Shot(dir, "empty_currency");
   Play(server, dir, script, 3000);
 }
 
@@ -100,42 +101,45 @@ TEST(LanguagesE2E, ALongNicknameShowsWholeOnTheResultBoard) {
   DevServerProcess server;
   ASSERT_TRUE(server.Start());
   ASSERT_TRUE(MakePlayer(server, dir, {.language = 5}));
-  // As long a nickname as the name field takes.
-  const std::string nickname = "MaximilianWolkenkratzer7";
-  const std::string script = "waittappable Lobby/UserInfo/AvatarButton 30\n"
-                             "wait 1\n"
-                             "tap Lobby/UserInfo/AvatarButton\n"
-                             "waittappable Settings/Content/CloseButton 10\n"
-                             "wait 0.5\n"
-                             "type Settings/Content/Profile/NickName " +
-                             nickname +
-                             "\n"
-                             "key enter\n"
-                             "wait 2\n"
-                             "expect fits Settings\n" +
-                             Shot(dir, "settings") +
-                             "tap Settings/Content/CloseButton\n"
-                             "waittappable Lobby/RaceButton 10\n"
-                             "wait 1\n"
-                             "expect text Lobby/UserInfo/Nickname \"" +
-                             nickname +
-                             "\"\n"
-                             "expect fits Lobby/UserInfo\n"
-                             "tap Lobby/RaceButton\n"
-                             "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
-                             "expect fits CompaignPrepareStartCanv(Clone)\n" +
-                             Shot(dir, "lineup") +
-                             "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"
-                             "hold gas 75\n"
-                             "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n"
-                             "expect fits CompaignRaceFinishCanv(Clone)\n" +
-                             Shot(dir, "finish") +
-                             "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
-                             // the win screen's rank table: the name beside its time
-                             "waittappable WinReward/Panel/TakeButton 30\n"
-                             "wait 1\n"
-                             "expect fits WinReward\n" +
-                             Shot(dir, "win");
+  // As long a nickname as the server keeps: it adds the account's suffix ("_001" for the first
+  // player), which takes the stored name to the 24 characters the name field takes.
+  const std::string typed = "MaximilianWolkenkrat";
+  const std::string nickname = typed + "_001";
+  const std::string script =
+      "waittappable Lobby/UserInfo/AvatarButton 30\n"
+      "wait 1\n"
+      "tap Lobby/UserInfo/AvatarButton\n"
+      "waittappable Settings/Content/CloseButton 10\n"
+      "wait 0.5\n"
+      "type Settings/Content/Profile/NickName " +
+      typed +
+      "\n"
+      "key enter\n"
+      "wait 2\n"
+      "expect fits Settings\n" +
+      Shot(dir, "settings") +
+      "tap Settings/Content/CloseButton\n"
+      "waittappable Lobby/RaceButton 10\n"
+      "wait 1\n"
+      "expect text Lobby/UserInfo/Nickname \"" +
+      nickname +
+      "\"\n"
+      "expect fits Lobby/UserInfo\n"
+      "tap Lobby/RaceButton\n"
+      "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
+      "expect fits CompaignPrepareStartCanv(Clone)\n" +
+      Shot(dir, "lineup") +
+      "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"
+      "hold gas 75\n"
+      "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n"
+      "expect fits CompaignRaceFinishCanv(Clone)\n" +
+      Shot(dir, "finish") +
+      "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
+      // the win screen's rank table: the name beside its time
+      "waittappable WinReward/Panel/TakeButton 30\n"
+      "wait 1\n"
+      "expect fits WinReward\n" +
+      Shot(dir, "win");
   const GameRun run = Play(server, dir, script, 6000);
   EXPECT_EQ(run.state["profile"]["nickname"], nickname);
 }
@@ -143,7 +147,7 @@ TEST(LanguagesE2E, ALongNicknameShowsWholeOnTheResultBoard) {
 TEST(LanguagesE2E, ARussianAndAGreekPlayersLobbyAndShopFitTheirCaptions) {
   struct Case {
     int language;
-    const char* name, *settings;
+    const char *name, *settings;
   };
   for (const Case& c : {Case{2, "ru", "Настройки"}, Case{3, "gr", "Ρυθμίσεις"}}) {
     SCOPED_TRACE(c.name);
@@ -151,18 +155,18 @@ TEST(LanguagesE2E, ARussianAndAGreekPlayersLobbyAndShopFitTheirCaptions) {
     DevServerProcess server;
     ASSERT_TRUE(server.Start());
     ASSERT_TRUE(MakePlayer(server, dir, {.level = 16, .silver = 5000, .gold = 100, .language = c.language}));
-    const std::string script = "waittappable Lobby/ShopButton 30\n"
-                               "wait 1\n"
-                               "expect text Lobby/TopLeftPanel/SettingsItem \"" +
-                               std::string(c.settings) +
-                               "\"\n"
-                               "expect fits Lobby\n" +
-                               Shot(dir, "lobby") + ToEmptyCurrency() + "expect fits PopupEmptyCurrency\n" +
-                               Shot(dir, "empty_currency") +
-                               "tap PopupEmptyCurrency/Panel/ContinueButton\n"
-                               "wait 1\n"
-                               "expect fits Shop\n" +
-                               Shot(dir, "shop");
+    const std::string script =
+        "waittappable Lobby/ShopButton 30\n"
+        "wait 1\n"
+        "expect text Lobby/TopLeftPanel/SettingsItem \"" +
+        std::string(c.settings) +
+        "\"\n"
+        "expect fits Lobby\n" +
+        Shot(dir, "lobby") + ToEmptyCurrency() + "expect fits PopupEmptyCurrency\n" + Shot(dir, "empty_currency") +
+        "tap PopupEmptyCurrency/Panel/ContinueButton\n"
+        "wait 1\n"
+        "expect fits Shop\n" +
+        Shot(dir, "shop");
     Play(server, dir, script, 3000);
   }
 }

@@ -101,14 +101,18 @@ std::vector<Request> Requests() {
   using P = PayingAnswers;
   return {
       {"Buy", "/market/buy", nullptr,
-       [](P& t, DataCallback cb) { return t.Send<DataShopBuy>(cb, {std::string("daily_coins"), 1}); },
+       [](P& t, DataCallback cb) {
+         return t.Send<DataShopBuy>(cb, {std::string("daily_coins"), 1});
+       },
        [](DataBase* m) { return As<DataShopBuy>(m)->IsSucces() && HasLoot(As<DataShopBuy>(m)->loot); }, "",
        R"({"Loot":"lots"})", true},
       {"QuestTake", "/quest/getloot",
-       [](P& t, int aid) { t.Control({{"preset", {{"aid", aid}, {"quests", {{"2", 1}}}}}}); },
+       [](P& t, int aid) {
+         t.Control({{"preset", {{"aid", aid}, {"quests", {{"2", 1}}}}}});
+       },
        [](P& t, DataCallback cb) { return t.Send<DataTextQuestComplete>(cb, {2}); },
-       [](DataBase* m) { return m->IsSuccess() && As<DataTextQuestComplete>(m)->idQst == 2; },
-       R"({"DailyQuest":null})", R"({"DailyQuest":{"ID":"2"}})", true},
+       [](DataBase* m) { return m->IsSuccess() && As<DataTextQuestComplete>(m)->idQst == 2; }, R"({"DailyQuest":null})",
+       R"({"DailyQuest":{"ID":"2"}})", true},
       {"WeekGift", "/userdata/weekquestreward", nullptr,
        [](P& t, DataCallback cb) { return t.Send<DataQuest7WeekTake>(cb); },
        [](DataBase* m) { return m->IsSuccess() && As<DataQuest7WeekTake>(m)->loot != nullptr; },
@@ -142,7 +146,7 @@ std::vector<Request> Requests() {
        R"({"Friends":{},"Options":null,"Loot":null})"},
       {"Nickname", "/auth/change", nullptr,
        [](P& t, DataCallback cb) { return t.Send<DataNickChange>(cb, {std::string("Zed")}); },
-       [](DataBase* m) { return m->IsSuccess() && As<DataNickChange>(m)->nickname == "Zed"; },
+       [](DataBase* m) { return m->IsSuccess() && As<DataNickChange>(m)->nickname.starts_with("Zed_"); },
        R"({"User":{"n":null}})", R"({"User":{"n":5}})"},
       {"Avatar", "/auth/change", nullptr, [](P& t, DataCallback cb) { return t.Send<DataAvatarChange>(cb, {2}); },
        [](DataBase* m) { return m->IsSuccess(); }, R"({"User":null})", R"({"User":{"avid":"2"}})"},
@@ -154,7 +158,9 @@ std::vector<Request> Requests() {
        [](DataBase* m) { return m->IsSuccess() && HasLoot(As<DataAdsReward>(m)->loot); },
        R"({"NextAvailable":null,"Loot":null})", R"({"NextAvailable":"soon","Loot":[]})"},
       {"InstantRace", "/mission/auto",
-       [](P& t, int aid) { t.Control({{"preset", {{"aid", aid}, {"campaignLevel", 1}, {"powder", 5}}}}); },
+       [](P& t, int aid) {
+         t.Control({{"preset", {{"aid", aid}, {"campaignLevel", 1}, {"powder", 5}}}});
+       },
        [](P& t, DataCallback cb) {
          return t.Send<DataCompainRaceAutoFinish>(cb, {8, 1, 1, Menu::MissionPrepareType::Compaign});
        },
