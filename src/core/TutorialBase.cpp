@@ -4,6 +4,7 @@
 
 #include "core/Analytics.h"
 #include "core/GameCore.h"
+#include "core/Guides.h"
 #include "core/GameSettings.h"
 #include "core/Logger.h"
 #include "core/StartupBackend.h"
@@ -215,8 +216,9 @@ bool TutorialBase::IsRaceOnScreen() {
 }
 
 void TutorialBase::ShowSkipWhereAllowed() {
-  // Never over a race's pedals and buttons: during a race the skip waits for the menu.
-  const bool show = skipWanted_ && !IsRaceOnScreen();
+  // Never over a race's pedals and buttons: during a race the skip waits for the menu. Like the
+  // step's arrows it stays away while a story line or a part tutorial guides the player.
+  const bool show = skipWanted_ && !IsRaceOnScreen() && isShowGraphic && !Menu::Tutorial::Guides::PartTutorialOnScreen();
   if (auto* b = skipBtn.Get(); b && b->ActiveSelf() != show) b->SetActive(show);
 }
 

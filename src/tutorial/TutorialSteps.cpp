@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/GameCore.h"
+#include "core/Guides.h"
 #include "core/Logger.h"
 #include "core/ScreenLoader.h"
 #include "data/CarType.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/io/JsonAccess.h"
 #include "garage/CarDatabase.h"
+#include "race/hud/UIGameplayManager.h"
 #include "track/SkinsCarSave.h"
 #include "tutorial/TutorialScreens.h"
 #include "ui/BaseView.h"
@@ -161,9 +163,21 @@ bool PointerOnView::IsOnDisplay(Menu::ViewType view) {
   return top && top->GetViewType() == view;
 }
 
+bool PointerOnView::IsViewOnTop(const ::BaseView& view) {
+  auto* ui = UIManager::Instance();
+  if (!ui || !view.IsOpened()) return false;
+  for (auto* v : ui->Views())
+    if (v != &view && v->IsWaterfall() && v->IsOpened()) return false;
+  return view.IsWaterfall() || ui->TopView() == &view;
+}
+
 bool PointerOnView::IsRaceOnDisplay() {
   auto* rt = engine::Runtime::Current();
-  return !UIManager::Instance() && rt && rt->Scenes().ActiveScene().Name() == TutorialBase::kRaceScene;
+  if (UIManager::Instance() || !rt || rt->Scenes().ActiveScene().Name() != TutorialBase::kRaceScene) return false;
+  // The race itself, not one of its windows: a caption over the track would stand out behind
+  // the line-up, the pause or the finish window.
+  auto* race = Gameplay::UIGameplayManagerBase::Current();
+  return !(race && race->IsWindowOnScreen());
 }
 
 bool PointerOnView::StepIsCurrent() const {
@@ -176,7 +190,8 @@ bool PointerOnView::StepIsCurrent() const {
 }
 
 int PointerOnView::ShownArrow() const {
-  if (!StepIsCurrent()) return -1;
+  // A part tutorial explaining the screen goes first: one guide at a time.
+  if (!StepIsCurrent() || Guides::PartTutorialOnScreen()) return -1;
   for (size_t i = 0; i < screens_.size(); ++i) {
     const Screen& s = screens_[i];
     if (s.race ? IsRaceOnDisplay() : s.view && IsOnDisplay(*s.view)) return static_cast<int>(i);

@@ -8,6 +8,8 @@
 #include "core/TutorialBase.h"
 #include "ui/ViewType.h"
 
+class BaseView;
+
 namespace Menu::Tutorial {
 
 /// Whether the menu is on screen: the loading screen past 98 and the active scene "Menu".
@@ -123,6 +125,8 @@ class PointerOnView : public engine::Component {
   void Configure(const engine::Json& values) override;
   /// Whether that screen is the one on display.
   static bool IsOnDisplay(Menu::ViewType view);
+  /// Whether that view is open with nothing over it: no view above it and no queued popup.
+  static bool IsViewOnTop(const ::BaseView& view);
   /// Whether a race is on screen (the race scene, no menu).
   static bool IsRaceOnDisplay();
   /// The arrow that shows now (-1: none).

@@ -2,7 +2,14 @@
 """Writes the eight one-time part tutorials under assets/templates/PartTutorials (each canvas with
 its dialogue window and skip button, and its steps by stage), the guides' portraits, and the
 menu's hint widgets: a hint window on the lobby's campaign button and on the campaign screen's
-start button, and the shared skip-hints button on the menu's UI manager.
+start button, the shared skip-hints button on the menu's UI manager, and the delayed arrow on the
+lobby's campaign button for a new player who waits there.
+
+Each part tutorial's first step is done as soon as its screen shows it (a step without lines), so
+that its host never starts it again, also when the player skips it. A pointer step frames the
+control its words name, found by its path on the host screen (a list's row included), with an
+arrow beside it; the speech bubble stands where it leaves that control in view, and the skip
+button where it covers none of the host screen's controls.
 
 The hint widgets go into templates other scripts write (author_lobby.py, author_campaign.py and
 the menu scene): run this one after them. It is idempotent.
@@ -30,31 +37,54 @@ HINT = '#00E5FF'
 GUIDES = [('Anna', 'ptutor_name_anna', (216, 67, 21), (93, 64, 55)),
           ('James', 'ptutor_name_james', (21, 101, 192), (33, 33, 33))]
 
-# Each part tutorial: class, folder, canvas name, and its steps by stage. A step is
-# ('talk', release event, [(side, speaker, message key)]) or
-# ('point', release event, complete event, pointer position, pointer size).
+# Each part tutorial: class, folder, canvas name, its layout and its steps by stage. A step is
+# ('seen', release event): done as soon as it is released, which writes the host's device key;
+# ('talk', release event, [(side, speaker, message key)]); or
+# ('point', release event, complete event, [paths of the control, the first one on screen is
+#  framed], the side of the control its arrow stands on).
+# The layout: the height of the speech bubble's middle above the bottom edge (it leaves the
+# control its words name in view) and the skip button's place from the top right corner (where it
+# covers none of the host screen's controls).
+SEEN = 'Menu::Story::SkipEvent'
+QUEST_TAKE = 'TextQuest/Panel/Daily/Info/TakeButton'
+FRIEND_ACCEPT = 'Friends/Panel/InviteTab/Items/List/Viewport/Content/*/ConfirmButton'
 TUTORIALS = [
-    ('ShopMarathonePartTutorial', 'ShopPartTutor', 'ShopMarathonePartTutorialCanv', [[
+    ('ShopMarathonePartTutorial', 'ShopPartTutor', 'ShopMarathonePartTutorialCanv', {}, [[
+        ('seen', SEEN),
         ('talk', 'Menu::Story::SkipEvent', [('Left', 'Anna', 'ptutor_shop_0')])]]),
-    ('QuestPartTutorial', 'QuestPartTutor', 'QuestPartTutorialCanv', [[
+    ('QuestPartTutorial', 'QuestPartTutor', 'QuestPartTutorialCanv', {'bubble': 310}, [[
+        ('seen', SEEN),
         ('talk', 'Menu::Story::SkipEvent', [('Left', 'Anna', 'ptutor_quest_0')]),
-        ('point', 'Menu::Story::SkipEvent', 'Menu::Story::ClickTakeBtnQuestEvent', (0, -40), (120, 120))]]),
-    ('FriendPartTutorial', 'FriendPartTutor', 'FriendPartTutorialCanv', [[
+        ('point', 'Menu::Story::SkipEvent', 'Menu::Story::ClickTakeBtnQuestEvent', [QUEST_TAKE], 'above')]]),
+    ('FriendPartTutorial', 'FriendPartTutor', 'FriendPartTutorialCanv', {}, [[
+        ('seen', SEEN),
         ('talk', 'Menu::Story::SkipEvent', [('Right', 'James', 'ptutor_friend_0')]),
-        ('point', 'Menu::Story::SkipEvent', 'Menu::Story::ClickInviteBtnFriendEvent', (300, 0), (120, 120))]]),
-    ('LobbyHeroPartTutorial', 'LobbyPartTutor', 'LobbyHeroPartTutorialCanv', [[
-        ('point', 'Menu::Story::SkipEvent', 'Menu::Story::HeroicOpenedEvent', (-420, -30), (300, 100))]]),
-    ('MarathonePartTutorial', 'MarathonePartTutor', 'MarathonPartTutorialCanv', [[
+        ('point', 'Menu::Story::SkipEvent', 'Menu::Story::ClickInviteBtnFriendEvent', [FRIEND_ACCEPT], 'above')]]),
+    ('LobbyHeroPartTutorial', 'LobbyPartTutor', 'LobbyHeroPartTutorialCanv', {}, [[
+        ('seen', SEEN),
+        ('point', 'Menu::Story::SkipEvent', 'Menu::Story::HeroicOpenedEvent', ['Lobby/HeroicButton'], 'right')]]),
+    ('MarathonePartTutorial', 'MarathonePartTutor', 'MarathonPartTutorialCanv', {'bubble': 600}, [[
+        ('seen', SEEN),
         ('talk', 'Menu::Story::MarathoneOpenedEvent', [('Left', 'Anna', 'ptutor_marathon_0')]),
-        ('point', 'Menu::Story::SkipEvent', 'Menu::Story::ClickStartBtnMarathoneEvent', (0, -250), (280, 110))]]),
-    ('HeroOpenedPartTutorial', 'NewOpenContentPartTutor', 'HeroOpenPartTutorialCanv', [[
+        ('point', 'Menu::Story::SkipEvent', 'Menu::Story::ClickStartBtnMarathoneEvent', ['Marathon/StartButton'],
+         'above')]]),
+    ('HeroOpenedPartTutorial', 'NewOpenContentPartTutor', 'HeroOpenPartTutorialCanv', {}, [[
+        # Seen only once the popup shows the heroic track, which is what it talks about.
+        ('seen', 'Menu::Story::NewHeroOpenedEvent'),
         ('talk', 'Menu::Story::NewHeroOpenedEvent', [('Right', 'James', 'ptutor_newhero_0')])]]),
-    ('HeroicPartTutorial', 'HeroicPartTutor', 'HeroCompaignPartTutorialCanv', [[
+    ('HeroicPartTutorial', 'HeroicPartTutor', 'HeroCompaignPartTutorialCanv', {'bubble': 600}, [[
+        ('seen', SEEN),
         ('talk', 'Menu::Story::SkipEvent', [('Left', 'Anna', 'ptutor_heroic_0'), ('Right', 'James', 'ptutor_heroic_1')]),
-        ('point', 'Menu::Story::SkipEvent', 'Menu::Story::ClickContinueBtnEvent', (0, -290), (340, 120))]]),
-    ('TournamentPartTutor', 'TournamentPartTutor', 'TournamentPartTutorialCanv', [[
+        ('point', 'Menu::Story::SkipEvent', 'Menu::Story::ClickContinueBtnEvent', ['Compaingns/ContinueButton'],
+         'above')]]),
+    ('TournamentPartTutor', 'TournamentPartTutor', 'TournamentPartTutorialCanv', {}, [[
+        ('seen', SEEN),
         ('talk', 'Menu::Story::TournamentFirstOpenEvent', [('Left', 'Anna', 'ptutor_tournament_0')])]]),
 ]
+BUBBLE_Y = 140  # the speech bubble's middle above the bottom edge, unless a tutorial says otherwise
+SKIP_AT = (-20, -104)  # the skip button's top right corner from the screen's top right corner
+ARROW = 64  # the pointer arrow's size
+ARROWS = {'above': 'down', 'below': 'up', 'left': 'right', 'right': 'left'}
 
 
 def portrait(shirt, hair):
@@ -75,7 +105,7 @@ def portrait(shirt, hair):
     return pixel
 
 
-def dialogue_window():
+def dialogue_window(bubble_y=BUBBLE_Y):
     personages = [{'name': key, 'personage': who, 'sprite': '%s/guide_%s' % (PICS, who.lower())}
                   for who, key, _, _ in GUIDES]
     comp = {'type': 'Menu::Story::Dialogue', 'sideController': 'Body', 'dialogueAnimation': 'Body',
@@ -84,9 +114,9 @@ def dialogue_window():
             'latterPrintTime': 0.04, 'personagesInfo': personages}
     side = {'type': 'Menu::Story::DSideController', 'dialogueRootRect': 'Bubble', 'nameRootRect': 'Bubble/NamePlate',
             'dialogueTailRect': 'Bubble/Tail',
-            'leftDialoguesPositions': {'dialogueRootPosition': [90, 140], 'nameRootPosition': [-190, 100],
+            'leftDialoguesPositions': {'dialogueRootPosition': [90, bubble_y], 'nameRootPosition': [-190, 100],
                                        'dialogueTailPosition': [-330, -20]},
-            'rightDialoguesPositions': {'dialogueRootPosition': [-90, 140], 'nameRootPosition': [190, 100],
+            'rightDialoguesPositions': {'dialogueRootPosition': [-90, bubble_y], 'nameRootPosition': [190, 100],
                                         'dialogueTailPosition': [330, -20]}}
     anim = {'type': 'DialogueAnimation', 'leftPersonRect': 'LeftPerson', 'rightPersonRect': 'RightPerson',
             'dialogueRoot': 'Bubble'}
@@ -99,7 +129,7 @@ def dialogue_window():
                                 image('white', raycastTarget=False), {'type': 'Menu::Story::DPerson'}]),
             node('RightPerson', [rect((635.3, 0), (240, 330), (0.5, 0), pivot=(1, 0)),
                                  image('white', raycastTarget=False), {'type': 'Menu::Story::DPerson'}]),
-            node('Bubble', [rect((90, 140), (700, 190), (0.5, 0)), image(BUBBLE, raycastTarget=False)], [
+            node('Bubble', [rect((90, bubble_y), (700, 190), (0.5, 0)), image(BUBBLE, raycastTarget=False)], [
                 node('Tail', [rect((-330, -20), (40, 40)), image(BUBBLE, raycastTarget=False)]),
                 node('NamePlate', [rect((-190, 100), (240, 46)), image(NAME_PLATE, raycastTarget=False)], [
                     node('Name', [fill(), text('', 26, 'white', bold=True)])]),
@@ -109,15 +139,18 @@ def dialogue_window():
     ])
 
 
-def canvas(cls, folder, name):
+def canvas(cls, folder, name, layout):
     comp = {'type': 'Menu::Interactive::' + cls, 'trTutorial': 'Steps', 'dialogue': 'Dialogue',
             'skipBtn': 'SkipButton'}
+    # The canvas group lets a story line hide the part tutorial without stopping it.
     return node(name, [fill(), {'type': 'Canvas', 'sortingLayer': 'UI', 'sortingOrder': 95},
                        {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize',
-                        'referenceResolution': [1280, 720], 'matchWidthOrHeight': 0.5}, comp], [
+                        'referenceResolution': [1280, 720], 'matchWidthOrHeight': 0.5},
+                       {'type': 'CanvasGroup'}, comp], [
         node('Steps', [fill()]),
-        dialogue_window(),
-        node('SkipButton', [rect((-20, -100), (150, 50), (1, 1), pivot=(1, 1)), image(SKIP), {'type': 'Button'}], [
+        dialogue_window(layout.get('bubble', BUBBLE_Y)),
+        node('SkipButton', [rect(layout.get('skip', SKIP_AT), (150, 50), (1, 1), pivot=(1, 1)), image(SKIP),
+                            {'type': 'Button'}], [
             node('Label', [fill(), text('tutorial_skip', 22, 'white', local=True, bold=True)])]),
     ])
 
@@ -131,17 +164,33 @@ def talk_step(release, lines):
         node('Release', [{'type': release}])])
 
 
-def point_step(release, complete, pos, size):
-    # A frame around the control and an arrow above it; nothing of it takes a tap.
-    w, h = size
-    frame = [node(n, [rect(p, s), image(POINTER, raycastTarget=False)]) for n, p, s in [
-        ('Top', (0, h / 2), (w + 8, 8)), ('Bottom', (0, -h / 2), (w + 8, 8)),
-        ('Left', (-w / 2, 0), (8, h + 8)), ('Right', (w / 2, 0), (8, h + 8))]]
-    arrow = node('Arrow', [rect((0, h / 2 + 46), (44, 64)), image(POINTER, raycastTarget=False)])
+def seen_step(release):
+    """Done as soon as its event releases it: no lines, nothing on screen."""
+    return node('SeenStep', [fill(), {'type': 'Menu::Story::StepStoryEpisode', 'dialogs': [],
+                                      'episodeEvent': 'Release'}], [
+        node('Release', [{'type': release}])])
+
+
+def edges(thick=8):
+    """A frame's four edges, stretched along the frame's rectangle wherever it is placed."""
+    def edge(name, amin, amax, pos, size):
+        return node(name, [rect(pos, size, amin, amax), image(POINTER, raycastTarget=False)])
+    return [edge('Top', (0, 1), (1, 1), (0, 0), (0, thick)), edge('Bottom', (0, 0), (1, 0), (0, 0), (0, thick)),
+            edge('Left', (0, 0), (0, 1), (0, 0), (thick, 0)), edge('Right', (1, 0), (1, 1), (0, 0), (thick, 0))]
+
+
+def point_step(release, complete, targets, side):
+    # A frame on the control and an arrow beside it pointing at it, both following the control
+    # on its screen; nothing of it takes a tap.
+    frame = node('Frame', [rect(), {'type': 'Menu::Tutorial::PointAt', 'targets': targets, 'side': 'frame',
+                                    'margin': 6}], edges())
+    arrow = node('Arrow', [rect(size=(ARROW, ARROW)),
+                           image('white', sprite='icons/tutorial/pointer_' + ARROWS[side], raycastTarget=False),
+                           {'type': 'Menu::Tutorial::PointAt', 'targets': targets, 'side': side, 'gap': 10}])
     return node('PointStep', [fill(), {'type': 'Menu::PartTutorial::SimpleTutorialStep', 'timeShow': 1,
                                        'activator': 'Activator', 'episodeEvent': 'Release',
                                        'triggerEvent': 'Complete'}], [
-        node('Activator', [rect(pos, size)], frame + [arrow], active=False),
+        node('Activator', [fill()], [frame, arrow], active=False),
         node('Release', [{'type': release}]),
         node('Complete', [{'type': complete}]),
     ])
@@ -201,13 +250,13 @@ def patch(path, fn):
 def main():
     for who, _, shirt, hair in GUIDES:
         png(os.path.join(ASSETS, PICS, 'guide_%s.png' % who.lower()), 160, 220, portrait(shirt, hair))
-    for cls, folder, name, stages in TUTORIALS:
+    kinds = {'seen': seen_step, 'talk': talk_step, 'point': point_step}
+    for cls, folder, name, layout, stages in TUTORIALS:
         base = os.path.join(T, 'PartTutorials', folder)
-        write(os.path.join(base, name + '.json'), canvas(cls, folder, name))
+        write(os.path.join(base, name + '.json'), canvas(cls, folder, name, layout))
         for s, steps in enumerate(stages):
             for i, step in enumerate(steps):
-                tree = talk_step(*step[1:]) if step[0] == 'talk' else point_step(*step[1:])
-                write(os.path.join(base, 'Stage_%d' % s, 'step_%d.json' % i), tree)
+                write(os.path.join(base, 'Stage_%d' % s, 'step_%d.json' % i), kinds[step[0]](*step[1:]))
 
     def lobby(doc):
         put_child(find(doc, 'CampaignButton'), hint_window((-150, 0), 'CampaignButton'))

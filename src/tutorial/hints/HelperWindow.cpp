@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameCore.h"
+#include "core/Guides.h"
 #include "core/Localizer.h"
 #include "core/Logger.h"
 #include "core/SoundController.h"
@@ -16,7 +17,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextCase.h"
 #include "modes/DataCompain.h"
+#include "tutorial/TutorialSteps.h"
 #include "tutorial/story/Story.h"
+#include "ui/BaseView.h"
 #include "ui/UIManager.h"
 
 namespace Menu::Tutorial {
@@ -63,7 +66,12 @@ void HelperWindow::Configure(const engine::Json& v) {
     }
 }
 
-void HelperWindow::Awake() { widgets_.Resolve(*this); }
+void HelperWindow::Awake() {
+  widgets_.Resolve(*this);
+  // The screen the window's control is on.
+  for (engine::Transform* t = GetTransform().Parent(); t && !view_; t = t->Parent())
+    view_ = t->GetGameObject()->GetComponent<::BaseView>();
+}
 
 int HelperWindow::litOnScreen_ = 0;
 
@@ -104,25 +112,47 @@ void HelperWindow::OnUpdateDB() {
 }
 
 void HelperWindow::Activate() {
-  for (auto& i : tutorIndicators)
-    if (i) i->SetActive(true);
   lit_ = true;
-  CountLit(true);
+  Apply();
 }
 
 void HelperWindow::Deactivate() {
-  for (auto& i : tutorIndicators)
-    if (i) i->SetActive(false);
   lit_ = false;
-  CountLit(false);
+  Apply();
 }
 
-// The skip-hints button sits over every screen: it shows while a lit window is on screen and
-// hides once none is (its view closed, its hint done), so it never covers another screen.
-void HelperWindow::OnEnable() {
-  if (started_ && lit_) CountLit(true);
+bool HelperWindow::MayShowNow() const {
+  using Menu::Tutorial::Guides;
+  if (Guides::StoryLineOnScreen() || Guides::PartTutorialOnScreen() || Guides::FirstRunTutorialRunning()) return false;
+  // A window outside a screen (a test's) counts as on display.
+  auto* view = view_.Get();
+  return !view || PointerOnView::IsViewOnTop(*view);
 }
-void HelperWindow::OnDisable() { CountLit(false); }
+
+void HelperWindow::Apply() {
+  const bool show = lit_ && MayShowNow();
+  if (applied_ && show == shown_) return;
+  applied_ = true;
+  shown_ = show;
+  for (auto& i : tutorIndicators)
+    if (i) i->SetActive(show);
+  CountLit(show);
+  Guides::SetHintShowing(this, show);
+}
+
+void HelperWindow::LateUpdate() { Apply(); }
+
+// The skip-hints button sits over every screen: it shows while a window on the screen on display
+// shows its badge and hides once none does (its view closed or covered, its hint done), so it
+// never stands over another window.
+void HelperWindow::OnEnable() {
+  if (started_) Apply();
+}
+void HelperWindow::OnDisable() {
+  CountLit(false);
+  Guides::SetHintShowing(this, false);
+  applied_ = false;
+}
 
 void HelperWindow::CountLit(bool on) {
   if (on == counted_) {
@@ -147,6 +177,8 @@ void HelperWindow::Complete() {
 }
 
 void HelperWindow::OnDestroy() {
+  CountLit(false);
+  Guides::SetHintShowing(this, false);
   // The table outlives the windows of a scene: a destroyed window must not be called.
   if (auto* db = HintTable(); db && onUpdate_) db->onComplete -= onUpdate_;
 }
@@ -197,18 +229,32 @@ void SleepHelper::OnEnable() {
   if (auto* a = arrow.Get()) a->SetActive(false);
   if (wait_.Valid()) StopRoutine(wait_);
   wait_ = {};
-  auto* core = GameCore::Instance();
-  auto* story = core ? dynamic_cast<Menu::Story::Story*>(core->Story()) : nullptr;
-  auto* tutor = core ? core->GetTutorial() : nullptr;
-  if ((story && story->IsActiveDialogue()) || (tutor && tutor->IsShowGraphic())) return;
+  waited_ = false;
+  // A finished tutorial shows no graphics any more, whatever its flag says.
+  using Menu::Tutorial::Guides;
+  if (Guides::StoryLineOnScreen() || Guides::FirstRunTutorialGraphics()) return;
   wait_ = StartRoutine(Wait());
 }
 
 engine::Routine SleepHelper::Wait() {
   co_await engine::WaitSeconds{kWaitSeconds};
   auto* me = userData ? userData->Myself() : nullptr;
-  if (me && me->Level() < kBelowLevel)
+  waited_ = me && me->Level() < kBelowLevel;
+  if (waited_ && !OtherGuideUp())
     if (auto* a = arrow.Get()) a->SetActive(true);
+}
+
+bool SleepHelper::OtherGuideUp() {
+  using Menu::Tutorial::Guides;
+  return Guides::StoryLineOnScreen() || Guides::PartTutorialOnScreen() || Guides::FirstRunTutorialGraphics() ||
+         Guides::HintOnScreen();
+}
+
+void SleepHelper::LateUpdate() {
+  if (!waited_) return;
+  auto* a = arrow.Get();
+  const bool show = !OtherGuideUp();
+  if (a && a->ActiveSelf() != show) a->SetActive(show);
 }
 
 // ---------------------------------------------------------------- skip button

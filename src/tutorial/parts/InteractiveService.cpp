@@ -1,10 +1,13 @@
 #include "tutorial/parts/InteractiveService.h"
 
+#include "core/Guides.h"
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/io/Prefs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
+#include "tutorial/parts/StepTutorialBase.h"
 #include "tutorial/story/Dialogue.h"
 #include "tutorial/story/Story.h"
 
@@ -19,6 +22,8 @@ void InteractiveService::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void InteractiveService::Awake() {
   widgets_.Resolve(*this);
+  group_ = GetGameObject()->GetComponent<engine::CanvasGroup>();
+  if (!group_) group_ = GetGameObject()->AddComponent<engine::CanvasGroup>();
   if (auto* s = skipBtn.Get())
     if (auto* b = s->GetComponent<engine::Button>())
       b->onClick.Add(engine::Action<>::Bind(this, &InteractiveService::SkipStep));
@@ -74,6 +79,29 @@ void InteractiveService::SaveProgress() {
   if (!engine::Prefs::HasKey(keySaveTutor)) engine::Prefs::SetInt(keySaveTutor, 1);
 }
 
+bool InteractiveService::IsShowing() const {
+  if (finished_ || behindStory_ || !GetGameObject()->ActiveInHierarchy()) return false;
+  if (auto* d = dialogue.Get(); d && d->IsOnScreen()) return true;
+  auto* step = dynamic_cast<Menu::PartTutorial::StepTutorialBase*>(CurrentStep());
+  auto* shown = step ? step->activator.Get() : nullptr;
+  return shown && shown->ActiveInHierarchy();
+}
+
+void InteractiveService::LateUpdate() {
+  const bool behind = Menu::Tutorial::Guides::StoryLineOnScreen();
+  if (behind != behindStory_) {
+    behindStory_ = behind;
+    if (auto* g = group_.Get()) {
+      g->SetAlpha(behind ? 0.f : 1.f);
+      g->SetBlocksRaycasts(!behind);
+    }
+  }
+  Menu::Tutorial::Guides::SetPartTutorialShowing(this, IsShowing());
+}
+
+void InteractiveService::OnDisable() { Menu::Tutorial::Guides::SetPartTutorialShowing(this, false); }
+void InteractiveService::OnDestroy() { Menu::Tutorial::Guides::SetPartTutorialShowing(this, false); }
+
 void InteractiveService::SkipStep() {
   Logger::Log("Part tutorial ", Name(), " skipped at stage ", stageIterator, " step ", stepIterator);
   Finish();
@@ -82,6 +110,7 @@ void InteractiveService::SkipStep() {
 void InteractiveService::Finish() {
   if (finished_) return;
   finished_ = true;
+  Menu::Tutorial::Guides::SetPartTutorialShowing(this, false);
   Logger::Log("tutorial part complete");
   GetGameObject()->SetActive(false);
   engine::GameObject::Destroy(GetGameObject());

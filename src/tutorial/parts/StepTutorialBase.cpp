@@ -40,11 +40,17 @@ void StepTutorialBase::Release() {
   if (!a || completed_) return;
   a->SetActive(false);
   if (waiter_.Valid()) StopRoutine(waiter_);
+  waiting_ = true;
   waiter_ = StartRoutine(Waiter());
+}
+
+void StepTutorialBase::OnEnable() {
+  if (waiting_ && !completed_ && activator) waiter_ = StartRoutine(Waiter());
 }
 
 engine::Routine StepTutorialBase::Waiter() {
   co_await engine::WaitSeconds{timeShow};
+  waiting_ = false;
   if (auto* a = activator.Get()) a->SetActive(true);
   ShowSkip(true);
 }

@@ -25,13 +25,16 @@ class StepTutorialBase : public engine::Component, public Interactive::IReleaseb
 
  protected:
   virtual engine::Routine Waiter();
+  /// Hidden during its wait (the level-up popup hides the part tutorial), the step waits again
+  /// when it is shown, so that its pointer does come.
+  void OnEnable() override;
   void OnDestroy() override;
 
  private:
   void ShowSkip(bool show);
   void Unsubscribe();
 
-  bool completed_ = false;
+  bool completed_ = false, waiting_ = false;
   engine::RoutineHandle waiter_;
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};
