@@ -136,7 +136,10 @@ void SkiperStageStep::OnFirstActive() { Advance(stageNum); }
 void PointerOnView::Configure(const engine::Json& v) {
   std::vector<std::string> names;
   std::string one;
-  engine::json::Reader(v, "Menu::Tutorial::PointerOnView").Read("views", names).Read("view", one);
+  engine::json::Reader(v, "Menu::Tutorial::PointerOnView")
+      .Read("views", names)
+      .Read("view", one)
+      .Read("forAnyStep", forAnyStep_);
   if (names.empty() && !one.empty()) names.push_back(one);
   screens_.clear();
   for (const std::string& name : names) {
@@ -156,9 +159,10 @@ void PointerOnView::Awake() {
 
 bool PointerOnView::IsOnDisplay(Menu::ViewType view) {
   auto* ui = UIManager::Instance();
-  // A queued popup (the new-car popup) stands over whatever screen is on display while it is open.
+  // A queued popup (the new-car popup, the level-up) stands over whatever screen is on display
+  // while it is open: that screen's arrow would stand beside the popup or under it.
   for (auto* v : ui ? ui->Views() : std::vector<BaseView*>{})
-    if (v->GetViewType() == view && v->IsWaterfall()) return v->IsOpened();
+    if (v->IsWaterfall() && v->IsOpened()) return v->GetViewType() == view;
   auto* top = ui ? ui->TopView() : nullptr;
   return top && top->GetViewType() == view;
 }
@@ -180,7 +184,19 @@ bool PointerOnView::IsRaceOnDisplay() {
   return !(race && race->IsWindowOnScreen());
 }
 
+bool PointerOnView::CurrentStepLeavesIt() const {
+  auto* core = GameCore::Instance();
+  auto* t = core ? core->GetTutorial() : nullptr;
+  TStep* step = t && !t->IsTutorialComplete() ? t->CurrentStep() : nullptr;
+  engine::GameObject* graphics = step ? step->activator.Get() : nullptr;
+  if (!graphics || !graphics->ActiveInHierarchy()) return false;
+  auto* own = graphics->GetComponentInChildren<PointerOnView>();
+  if (!own) own = graphics->GetComponent<PointerOnView>();
+  return !own || own->ShownArrow() == -1;
+}
+
 bool PointerOnView::StepIsCurrent() const {
+  if (forAnyStep_) return CurrentStepLeavesIt();
   // A pointer outside a step (a test's) always counts as current.
   if (!step_) return true;
   auto* t = step_->tutorialBase.Get();

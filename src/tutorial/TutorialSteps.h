@@ -119,7 +119,10 @@ namespace Menu::Tutorial {
 /// shown a button that is not there (the tutorial's template puts, on the other screens of its
 /// road, an arrow at the way back). "Race" names a running race (no menu on screen). Nothing
 /// shows while the step the pointer belongs to is not the tutorial's current one.
-/// Authored: {"views": [Menu::ViewType names or "Race"]} ({"view": name} for one arrow).
+/// A pointer outside the steps ("forAnyStep") serves every step: it shows while the current
+/// step shows its graphics and that step's own pointer has no arrow on the screen on display.
+/// Authored: {"views": [Menu::ViewType names or "Race"], "forAnyStep": bool} ({"view": name} for
+/// one arrow).
 class PointerOnView : public engine::Component {
  public:
   void Configure(const engine::Json& values) override;
@@ -142,8 +145,11 @@ class PointerOnView : public engine::Component {
     bool race = false;
   };
   bool StepIsCurrent() const;
+  /// For a pointer of every step: whether the current step shows graphics and no arrow of its own.
+  bool CurrentStepLeavesIt() const;
   std::vector<Screen> screens_;
   engine::Ref<TStep> step_;
+  bool forAnyStep_ = false;
 };
 
 }  // namespace Menu::Tutorial

@@ -151,7 +151,7 @@ def canvas(cls, folder, name, layout):
         dialogue_window(layout.get('bubble', BUBBLE_Y)),
         node('SkipButton', [rect(layout.get('skip', SKIP_AT), (150, 50), (1, 1), pivot=(1, 1)), image(SKIP),
                             {'type': 'Button'}], [
-            node('Label', [fill(), text('tutorial_skip', 22, 'white', local=True, bold=True)])]),
+            node('Label', [fill(), text('tutorial_skip', 22, 'white', local=True, bold=True)])], active=False),
     ])
 
 
@@ -210,6 +210,18 @@ def hint_window(indicator_pos, complete_btn):
     ])
 
 
+def sleep_helper():
+    """The delayed arrow beside the lobby's campaign button: it shows a while after the lobby opens,
+    for a new player who has not found the way into the campaign."""
+    pulse = {'type': 'Animator', 'defaultState': 'Pulse', 'unscaledTime': True, 'states': [
+        {'name': 'Pulse', 'length': 0.9, 'loop': True,
+         'tracks': [{'property': 'scale', 'keys': [[0, 1], [0.45, 1.18], [0.9, 1]]}]}]}
+    return node('SleepHelper', [fill(), {'type': 'SleepHelper', 'arrow': 'Arrow'}], [
+        node('Arrow', [rect((8, 0), (ARROW, ARROW), (1, 0.5), pivot=(0, 0.5)),
+                       image('white', sprite='icons/tutorial/pointer_left', raycastTarget=False), pulse],
+             active=False)])
+
+
 def helper_skip_canv():
     return node('HelperSkipCanv', [fill(), {'type': 'Canvas', 'sortingLayer': 'UI', 'sortingOrder': 96},
                                    {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize',
@@ -260,6 +272,7 @@ def main():
 
     def lobby(doc):
         put_child(find(doc, 'CampaignButton'), hint_window((-150, 0), 'CampaignButton'))
+        put_child(find(doc, 'CampaignButton'), sleep_helper())
     patch(os.path.join(T, 'menu', 'Lobby.json'), lobby)
 
     def campaign(doc):

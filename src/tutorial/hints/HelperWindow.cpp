@@ -193,22 +193,28 @@ void Teacher::Awake() { widgets_.Resolve(*this); }
 void Teacher::Start() {
   auto* label = description.Get();
   if (!label) return;
-  std::string text = Localizer::GetTextLocalize(label->GetText());
-  label->SetText({});
-  StartRoutine(Typing(std::move(text)));
+  text_ = Localizer::GetTextLocalize(label->GetText());
+  started_ = true;
+  StartRoutine(Typing());
 }
 
-engine::Routine Teacher::Typing(std::string text) {
+void Teacher::OnEnable() {
+  if (started_ && !typed_) StartRoutine(Typing());
+}
+
+engine::Routine Teacher::Typing() {
+  if (auto* label = description.Get()) label->SetText({});
   // A letter is a whole UTF-8 sequence: half a Cyrillic letter is never on screen.
   std::string shown;
-  for (size_t i = 0; i < text.size();) {
-    const size_t next = engine::NextCodePoint(text, i);
-    shown.append(text, i, next - i);
+  for (size_t i = 0; i < text_.size();) {
+    const size_t next = engine::NextCodePoint(text_, i);
+    shown.append(text_, i, next - i);
     i = next;
     if (auto* label = description.Get()) label->SetText(shown);
     Menu::SoundController::PlaySingle(Menu::SoundClipType::TextPrint);
     co_await engine::WaitSeconds{kLetterSeconds};
   }
+  typed_ = true;
 }
 
 }  // namespace Menu::Tutorial

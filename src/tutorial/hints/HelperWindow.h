@@ -115,11 +115,17 @@ class Teacher : public engine::Component {
   void Configure(const engine::Json& v) override;
   void Awake() override;
   void Start() override;
+  /// Hidden while it typed (its window went away a moment), the caption types itself again from
+  /// its first letter when it is shown, rather than stay cut off.
+  void OnEnable() override;
 
   engine::Ref<engine::Text> description;
 
  private:
-  engine::Routine Typing(std::string text);
+  engine::Routine Typing();
+
+  std::string text_;
+  bool started_ = false, typed_ = false;
 
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};

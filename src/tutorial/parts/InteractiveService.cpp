@@ -96,7 +96,11 @@ void InteractiveService::LateUpdate() {
       g->SetBlocksRaycasts(!behind);
     }
   }
-  Menu::Tutorial::Guides::SetPartTutorialShowing(this, IsShowing());
+  const bool showing = IsShowing();
+  Menu::Tutorial::Guides::SetPartTutorialShowing(this, showing);
+  // The skip button goes with what it skips: a part tutorial that waits for its moment (the
+  // new-content popup's, for another kind of content) shows nothing, not even its skip.
+  if (auto* b = skipBtn.Get(); b && b->ActiveSelf() != showing) b->SetActive(showing);
 }
 
 void InteractiveService::OnDisable() { Menu::Tutorial::Guides::SetPartTutorialShowing(this, false); }
