@@ -6,7 +6,7 @@
 
 namespace Menu::Tutorial {
 
-std::set<const void*> Guides::partTutorials_, Guides::hints_;
+std::set<const void*> Guides::partTutorials_, Guides::hints_, Guides::delayedArrows_;
 
 bool Guides::StoryLineOnScreen() {
   auto* core = GameCore::Instance();

@@ -2,8 +2,9 @@
 // The order of the game's guides, so that one of them is on screen at a time: a story line comes
 // first (its window takes every tap while it talks), then a part tutorial (it explains the screen
 // the player has just opened), then the first-run tutorial's arrows and skip button, then the
-// hint badges with their skip button, and last the delayed arrow. Each guide asks here whether
-// one before it is up, and keeps itself hidden meanwhile.
+// delayed arrow (a nudge for a new player who has waited on a screen a while), and last the hint
+// badges with their skip button. Each guide asks here whether one before it is up, and keeps
+// itself hidden meanwhile.
 #include <set>
 
 namespace Menu::Tutorial {
@@ -20,17 +21,20 @@ class Guides {
   static bool FirstRunTutorialGraphics();
   /// Some hint window shows its badge.
   static bool HintOnScreen();
+  /// A delayed arrow shows.
+  static bool DelayedArrowOnScreen() { return !delayedArrows_.empty(); }
 
   /// What the part tutorials and the hint windows report of themselves, each frame they change.
   static void SetPartTutorialShowing(const void* who, bool showing) { Set(partTutorials_, who, showing); }
   static void SetHintShowing(const void* who, bool showing) { Set(hints_, who, showing); }
+  static void SetDelayedArrowShowing(const void* who, bool showing) { Set(delayedArrows_, who, showing); }
 
  private:
   static void Set(std::set<const void*>& s, const void* who, bool on) {
     if (on) s.insert(who);
     else s.erase(who);
   }
-  static std::set<const void*> partTutorials_, hints_;
+  static std::set<const void*> partTutorials_, hints_, delayedArrows_;
 };
 
 }  // namespace Menu::Tutorial

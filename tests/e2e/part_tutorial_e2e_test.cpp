@@ -1,7 +1,7 @@
 // The heroic campaign's one-time part tutorial as a player meets it: the lobby's hint window
 // lights its first hint, the heroic button opens the heroic campaign, the tutorial's dialogue step
 // types its two lines over it (a tap completes a line, the next moves on), its key is on the
-// device once that step is done, its pointer step frames the start button, and skip ends it. A
+// device as soon as it shows, its pointer step frames the start button, and skip ends it. A
 // second run does not start it again.
 #include <gtest/gtest.h>
 
@@ -84,7 +84,7 @@ TEST(PartTutorialE2E, TheHeroicCampaignsTutorialTalksPointsWritesItsKeyAndSkipEn
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
 
   ASSERT_TRUE(engine::Prefs::Open(dir / "data"));
-  EXPECT_EQ(engine::Prefs::GetInt("heroic_part_tutor", 0), 1) << "written after the first step";
+  EXPECT_EQ(engine::Prefs::GetInt("heroic_part_tutor", 0), 1) << "written as soon as it showed";
   engine::Prefs::Close();
 
   // The lobby: the hint's badge beside the campaign button, the skip-hints button at the right.
@@ -95,21 +95,24 @@ TEST(PartTutorialE2E, TheHeroicCampaignsTutorialTalksPointsWritesItsKeyAndSkipEn
   EXPECT_GT(lobby.CountIn(hint, 70 - 20, 300 - 20, 70 + 20, 300 + 20), 500 * s2) << "the badge";
   EXPECT_GT(lobby.CountIn(Hex(0x37, 0x47, 0x4F), 1024, 196, 1264, 240), 6000 * s2) << "skip hints";
 
-  // A line: the bubble across the bottom, the speaker's portrait at the left edge.
+  // A line: the bubble across the top (the level path and the start button it talks about stay
+  // in view), the speaker's portrait at the left edge.
   const Picture line = Picture::Load(lineShot.string());
   ASSERT_TRUE(line.Ok());
-  EXPECT_GT(line.CountIn(Hex(0xFF, 0xF3, 0xD6), 400, 450, 1000, 620), 40000 * s2) << "the bubble";
+  EXPECT_GT(line.CountIn(Hex(0xFF, 0xF3, 0xD6), 400, 70, 1000, 230), 40000 * s2) << "the bubble";
+  EXPECT_LT(line.CountIn(Hex(0xFF, 0xF3, 0xD6), 400, 450, 1000, 720), 200 * s2) << "nothing over the start";
   EXPECT_GT(line.CountIn(Hex(216, 67, 21), 0, 560, 250, 720), 5000 * s2) << "Anna's portrait";
   EXPECT_GT(line.CountIn(Hex(255, 205, 170), 0, 400, 250, 600), 2000 * s2) << "her face";
   EXPECT_EQ(line.CountIn(Hex(216, 67, 21), 1030, 400, 1280, 720), 0) << "nobody on the right";
 
-  // The pointer step: a yellow frame around the campaign's start button, no bubble any more.
+  // The pointer step: a yellow frame around the campaign's start button and the arrow above it
+  // pointing down at it, no bubble any more.
   const Picture point = Picture::Load(pointShot.string());
   ASSERT_TRUE(point.Ok());
   const Rgb yellow = Hex(0xFF, 0xD6, 0x00);
   EXPECT_GT(point.CountIn(yellow, 460, 580, 820, 720), 4000 * s2) << "the frame";
-  EXPECT_GT(point.CountIn(yellow, 615, 480, 665, 580), 1500 * s2) << "the arrow above it";
-  EXPECT_LT(point.CountIn(Hex(0xFF, 0xF3, 0xD6), 400, 450, 1000, 620), 2000 * s2);
+  EXPECT_GT(point.CountIn(Hex(255, 205, 75), 610, 500, 670, 610, 0.14f), 600 * s2) << "the arrow above it";
+  EXPECT_LT(point.CountIn(Hex(0xFF, 0xF3, 0xD6), 400, 70, 1000, 620), 2000 * s2);
 
   // Seen once: the next visit to the heroic campaign has no part tutorial.
   const std::string again =

@@ -392,7 +392,7 @@ TEST(TutorialE2E, TheWholeRoadWithARestartInEveryStageAndADetour) {
   // The lost race: its caption over the track, and the finish window says why it was lost.
   Screenshot race;
   ASSERT_TRUE(race.Read(dir / "s5_race.png"));
-  EXPECT_GT(race.RowShare(200, 220, 1060, [](const std::array<int, 3>& c) { return c[0] + c[1] + c[2] < 300; }), 0.5)
+  EXPECT_GT(race.RowShare(104, 220, 1060, [](const std::array<int, 3>& c) { return c[0] + c[1] + c[2] < 300; }), 0.5)
       << "the caption's dark band";
   // The skip button is drawn low on the right, clear of the currency bar at the top.
   Screenshot lobby;

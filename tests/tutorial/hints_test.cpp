@@ -1,6 +1,7 @@
 // The menu's hint widgets over the shipped menu scene: hint windows that light the first pending
-// hint of [1, 12, 23] by campaign state, completing and skipping hints, the delayed pointer by
-// player level and tutorial graphics, and the typed caption with its sound a letter.
+// hint of [1, 12, 23] by campaign state, completing and skipping hints, the badges and the
+// delayed pointer waiting their turn behind the other guides, the delayed pointer by player level
+// and tutorial graphics, and the typed caption with its sound a letter.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -226,9 +227,19 @@ TEST_F(HintsTest, TheCaptionTypesALetterEvery30msWithItsSoundAndStopsWhenDisable
   EXPECT_EQ(sounds->played.size(), 5u);
   for (auto t : sounds->played) EXPECT_EQ(t, Menu::SoundClipType::TextPrint);
   g->SetActive(false);
-  g->SetActive(true);
   Frames(20, 0.03);
   EXPECT_EQ(label->GetText(), "Héllo") << "typing stops when the caption is disabled";
+  // Shown again before it was whole, it types itself again from its first letter rather than
+  // stay cut off; once whole, it stays whole.
+  g->SetActive(true);
+  Frames(1, 0.001);
+  EXPECT_EQ(label->GetText(), "H");
+  Frames(20, 0.031);
+  EXPECT_EQ(label->GetText(), "Héllo wörld");
+  g->SetActive(false);
+  g->SetActive(true);
+  Frames(2, 0.031);
+  EXPECT_EQ(label->GetText(), "Héllo wörld");
   engine::GameObject::DestroyImmediate(g);
 }
 

@@ -63,7 +63,7 @@ TUTORIALS = [
     ('LobbyHeroPartTutorial', 'LobbyPartTutor', 'LobbyHeroPartTutorialCanv', {}, [[
         ('seen', SEEN),
         ('point', 'Menu::Story::SkipEvent', 'Menu::Story::HeroicOpenedEvent', ['Lobby/HeroicButton'], 'right')]]),
-    ('MarathonePartTutorial', 'MarathonePartTutor', 'MarathonPartTutorialCanv', {'bubble': 600}, [[
+    ('MarathonePartTutorial', 'MarathonePartTutor', 'MarathonPartTutorialCanv', {'bubble': 570}, [[
         ('seen', SEEN),
         ('talk', 'Menu::Story::MarathoneOpenedEvent', [('Left', 'Anna', 'ptutor_marathon_0')]),
         ('point', 'Menu::Story::SkipEvent', 'Menu::Story::ClickStartBtnMarathoneEvent', ['Marathon/StartButton'],
@@ -72,7 +72,7 @@ TUTORIALS = [
         # Seen only once the popup shows the heroic track, which is what it talks about.
         ('seen', 'Menu::Story::NewHeroOpenedEvent'),
         ('talk', 'Menu::Story::NewHeroOpenedEvent', [('Right', 'James', 'ptutor_newhero_0')])]]),
-    ('HeroicPartTutorial', 'HeroicPartTutor', 'HeroCompaignPartTutorialCanv', {'bubble': 600}, [[
+    ('HeroicPartTutorial', 'HeroicPartTutor', 'HeroCompaignPartTutorialCanv', {'bubble': 570}, [[
         ('seen', SEEN),
         ('talk', 'Menu::Story::SkipEvent', [('Left', 'Anna', 'ptutor_heroic_0'), ('Right', 'James', 'ptutor_heroic_1')]),
         ('point', 'Menu::Story::SkipEvent', 'Menu::Story::ClickContinueBtnEvent', ['Compaingns/ContinueButton'],

@@ -123,7 +123,9 @@ void HelperWindow::Deactivate() {
 
 bool HelperWindow::MayShowNow() const {
   using Menu::Tutorial::Guides;
-  if (Guides::StoryLineOnScreen() || Guides::PartTutorialOnScreen() || Guides::FirstRunTutorialRunning()) return false;
+  if (Guides::StoryLineOnScreen() || Guides::PartTutorialOnScreen() || Guides::FirstRunTutorialRunning() ||
+      Guides::DelayedArrowOnScreen())
+    return false;
   // A window outside a screen (a test's) counts as on display.
   auto* view = view_.Get();
   return !view || PointerOnView::IsViewOnTop(*view);
@@ -252,16 +254,19 @@ engine::Routine SleepHelper::Wait() {
 
 bool SleepHelper::OtherGuideUp() {
   using Menu::Tutorial::Guides;
-  return Guides::StoryLineOnScreen() || Guides::PartTutorialOnScreen() || Guides::FirstRunTutorialGraphics() ||
-         Guides::HintOnScreen();
+  return Guides::StoryLineOnScreen() || Guides::PartTutorialOnScreen() || Guides::FirstRunTutorialGraphics();
 }
 
 void SleepHelper::LateUpdate() {
-  if (!waited_) return;
   auto* a = arrow.Get();
-  const bool show = !OtherGuideUp();
-  if (a && a->ActiveSelf() != show) a->SetActive(show);
+  if (waited_ && a) {
+    const bool show = !OtherGuideUp();
+    if (a->ActiveSelf() != show) a->SetActive(show);
+  }
+  Menu::Tutorial::Guides::SetDelayedArrowShowing(this, a && a->ActiveInHierarchy());
 }
+
+void SleepHelper::OnDisable() { Menu::Tutorial::Guides::SetDelayedArrowShowing(this, false); }
 
 // ---------------------------------------------------------------- skip button
 

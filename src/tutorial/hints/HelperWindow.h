@@ -145,8 +145,9 @@ class SleepHelper : public engine::Component {
   void Awake() override;
   void OnEnable() override;
   /// Once shown, the pointer steps aside while another guide comes up (a story line, a part
-  /// tutorial, the first-run tutorial, a hint's badge), and comes back when it has gone.
+  /// tutorial, the first-run tutorial), and comes back when it has gone.
   void LateUpdate() override;
+  void OnDisable() override;
 
   engine::Ref<engine::GameObject> arrow;
   DataUserData* userData = nullptr;

@@ -83,8 +83,7 @@ bool InteractiveService::IsShowing() const {
   if (finished_ || behindStory_ || !GetGameObject()->ActiveInHierarchy()) return false;
   if (auto* d = dialogue.Get(); d && d->IsOnScreen()) return true;
   auto* step = dynamic_cast<Menu::PartTutorial::StepTutorialBase*>(CurrentStep());
-  auto* shown = step ? step->activator.Get() : nullptr;
-  return shown && shown->ActiveInHierarchy();
+  return step && step->IsShowingGraphics();
 }
 
 void InteractiveService::LateUpdate() {
