@@ -103,4 +103,5 @@ void RegisterTutorialFeature(GameFeatures& f) {
   RegisterPartTutorialsAndHints(f);
   f.Hook([] { engine::Hook<IStoryHost>::Install(std::make_shared<StoryHost>()); });
   f.Report("story", &S::Story::StateReport);
+  f.Report("partTutorial", &Menu::Interactive::InteractiveService::StateReport);
 }

@@ -2,11 +2,16 @@
 
 #include "core/Guides.h"
 #include "core/Logger.h"
+#include "core/UIWidgets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Json.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ObjectPath.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "tutorial/PointAt.h"
 #include "tutorial/parts/StepTutorialBase.h"
 #include "tutorial/story/Dialogue.h"
 #include "tutorial/story/Story.h"
@@ -104,6 +109,36 @@ void InteractiveService::LateUpdate() {
 
 void InteractiveService::OnDisable() { Menu::Tutorial::Guides::SetPartTutorialShowing(this, false); }
 void InteractiveService::OnDestroy() { Menu::Tutorial::Guides::SetPartTutorialShowing(this, false); }
+
+engine::Json InteractiveService::StateReport() {
+  engine::GameObject* root = FindPartTutorial();
+  auto* s = root ? root->GetComponent<InteractiveService>() : nullptr;
+  engine::Json j = {{"present", s != nullptr}};
+  if (!s) return j;
+  j["name"] = root->Name();
+  j["stage"] = s->stageIterator;
+  j["step"] = s->stepIterator;
+  j["showing"] = s->IsShowing();
+  j["behindStory"] = s->behindStory_;
+  j["skip"] = ScreenBoxReport(s->skipBtn.Get());
+  auto* d = s->dialogue.Get();
+  auto* side = d && d->IsOnScreen() ? d->sideController.Get() : nullptr;
+  j["bubble"] = side && side->dialogueRootRect ? ScreenBoxReport(side->dialogueRootRect->GetGameObject()) : engine::Json();
+  auto* step = dynamic_cast<Menu::PartTutorial::StepTutorialBase*>(s->CurrentStep());
+  if (step && step->IsShowingGraphics()) {
+    engine::Json pointer = engine::Json::object();
+    for (auto* at : step->activator->GetComponentsInChildren<Menu::Tutorial::PointAt>()) {
+      const bool frame = at->side == Menu::Tutorial::PointAt::Side::Frame;
+      pointer[frame ? "frame" : "arrow"] = at->IsShowing() ? ScreenBoxReport(at->GetGameObject()) : engine::Json();
+      if (auto* target = at->Target()) {
+        pointer["target"] = engine::PathOf(*target);
+        pointer["targetRect"] = ScreenBoxReport(target);
+      }
+    }
+    j["pointer"] = pointer;
+  }
+  return j;
+}
 
 void InteractiveService::SkipStep() {
   Logger::Log("Part tutorial ", Name(), " skipped at stage ", stageIterator, " step ", stepIterator);

@@ -49,6 +49,11 @@ class InteractiveService : public IPartTutorialRoot {
   /// Whether its dialogue or its pointer is on screen (hidden behind a story line, it is not).
   bool IsShowing() const;
 
+  /// The part tutorial of the menu for the state report: where it stands, and the screen
+  /// rectangles (pixels, y down) of its skip button, its speech bubble and its pointer with the
+  /// control the pointer is on, each while it shows.
+  static engine::Json StateReport();
+
   engine::Ref<engine::GameObject> trTutorial;
   engine::Ref<Menu::Story::Dialogue> dialogue;
   engine::Ref<engine::GameObject> skipBtn;
