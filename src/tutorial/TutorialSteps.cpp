@@ -155,6 +155,9 @@ void PointerOnView::Awake() {
   // The step this pointer shows for: the nearest step above it.
   for (engine::Transform* t = GetTransform().Parent(); t && !step_; t = t->Parent())
     step_ = t->GetGameObject()->GetComponent<TStep>();
+  // A pointer of every step: the tutorial it sits in.
+  for (engine::Transform* t = GetTransform().Parent(); t && forAnyStep_ && !tutorial_; t = t->Parent())
+    tutorial_ = t->GetGameObject()->GetComponent<TutorialBase>();
 }
 
 bool PointerOnView::IsOnDisplay(Menu::ViewType view) {
@@ -185,8 +188,7 @@ bool PointerOnView::IsRaceOnDisplay() {
 }
 
 bool PointerOnView::CurrentStepLeavesIt() const {
-  auto* core = GameCore::Instance();
-  auto* t = core ? core->GetTutorial() : nullptr;
+  auto* t = tutorial_.Get();
   TStep* step = t && !t->IsTutorialComplete() ? t->CurrentStep() : nullptr;
   engine::GameObject* graphics = step ? step->activator.Get() : nullptr;
   if (!graphics || !graphics->ActiveInHierarchy()) return false;

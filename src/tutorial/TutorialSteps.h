@@ -149,6 +149,7 @@ class PointerOnView : public engine::Component {
   bool CurrentStepLeavesIt() const;
   std::vector<Screen> screens_;
   engine::Ref<TStep> step_;
+  engine::Ref<TutorialBase> tutorial_;
   bool forAnyStep_ = false;
 };
 
