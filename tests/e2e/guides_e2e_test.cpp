@@ -45,12 +45,6 @@ PlayerPreset Player(int campaignLevel, const std::string& unseenPartTutorial, bo
   return p;
 }
 
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
-}
-
 /// A screen rectangle of a report: x, y (down from the top), width, height.
 struct Box {
   float x = 0, y = 0, w = 0, h = 0;
@@ -82,11 +76,11 @@ TEST(GuidesE2E, AStoryLineTalksAloneThenThePartTutorialThenTheHints) {
   const std::string canvas = "LobbyHeroPartTutorialCanv(Clone)";
   const fs::path storyShot = dir / "story.png", partShot = dir / "part.png";
   const std::string script =
-      Lines({"waitactive Story(Clone)/Window/Body 30", "wait 2", "state " + (dir / "story.json").string(),
+      ScriptLines({"waitactive Story(Clone)/Window/Body 30", "wait 2", "state " + (dir / "story.json").string(),
              "screenshot " + storyShot.string(), "expect inactive " + canvas + "/SkipButton",
              "expect inactive Lobby/CampaignButton/HintWindow/Badge", "expect inactive UIManager/HelperSkipCanv"}) +
       TapThroughFirstEpisode() +
-      Lines({"expect inactive Story(Clone)/Window/Body", "waitactive " + canvas + "/SkipButton 5", "wait 0.5",
+      ScriptLines({"expect inactive Story(Clone)/Window/Body", "waitactive " + canvas + "/SkipButton 5", "wait 0.5",
              "state " + (dir / "part.json").string(), "screenshot " + partShot.string(),
              "expect inactive Lobby/CampaignButton/HintWindow/Badge", "expect inactive UIManager/HelperSkipCanv",
              "tap " + canvas + "/SkipButton", "wait 1", "expect active Lobby/CampaignButton/HintWindow/Badge",
@@ -152,7 +146,7 @@ TEST(GuidesE2E, APartTutorialFramesTheControlItsWordsName) {
           "tap " + c.canvas + "/Dialogue/ClickZone", "waitactive " + c.canvas + "/Steps/PointStep(Clone)/Activator 5",
           "wait 0.5", "state " + (dir / "point.json").string(), "screenshot " + shot.string()})
       lines.push_back(l);
-    GameRun run = RunGame(server, dir, Lines(lines), 3000, 0.05);
+    GameRun run = RunGame(server, dir, ScriptLines(lines), 3000, 0.05);
     ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
 
     const engine::Json point = ReadJsonFile(dir / "point.json")["partTutorial"];
@@ -216,7 +210,7 @@ TEST(GuidesE2E, TheSkipHintsButtonStandsOnlyOverItsOwnScreen) {
   ASSERT_TRUE(server.Start());
   fs::path dir = DevServerProcess::MakeTempDir();
   ASSERT_TRUE(MakePlayer(server, dir, Player(10, "")));
-  const std::string script = Lines({
+  const std::string script = ScriptLines({
       "waittappable Lobby/TopLeftPanel/SettingsItem 30",
       "wait 0.5",
       "expect active Lobby/CampaignButton/HintWindow/Badge",
@@ -261,7 +255,7 @@ TEST(GuidesE2E, TheDelayedArrowNudgesANewPlayerWhoWaitsButNotWhileAStoryLineTalk
     ASSERT_TRUE(MakePlayer(server, dir, p));
     const fs::path shot = dir / "nudge.png";
     GameRun run = RunGame(server, dir,
-                          Lines({"waittappable Lobby/CampaignButton 30", "wait 8", "expect active " + arrow,
+                          ScriptLines({"waittappable Lobby/CampaignButton 30", "wait 8", "expect active " + arrow,
                                  // One guide on the button: the hint's badge steps aside meanwhile.
                                  "expect inactive Lobby/CampaignButton/HintWindow/Badge",
                                  "expect inactive UIManager/HelperSkipCanv", "screenshot " + shot.string()}),

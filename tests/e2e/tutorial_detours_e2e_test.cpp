@@ -34,12 +34,6 @@ PlayerPreset NewPlayer(int lastStageDone, int campaignLevel) {
   return p;
 }
 
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
-}
-
 /// The story's first episode plays when the lobby opens: its three lines, each typed out and
 /// tapped on; meanwhile the tutorial's arrows wait.
 std::string StoryFirst() {
@@ -60,7 +54,7 @@ TEST(TutorialDetoursE2E, TheSkinPopupsContinueStillLeadsToTheSkins) {
   auto shot = [&](const std::string& name) { return "screenshot " + (dir / name).string(); };
   const std::string script =
       StoryFirst() +
-      Lines({"waittappable PopupOpenNewContent/Panel/Buttons/ContinueButton 30", "wait 1.5",
+      ScriptLines({"waittappable PopupOpenNewContent/Panel/Buttons/ContinueButton 30", "wait 1.5",
              "expect active " + step + "ArrowPopupOpenNewContent", shot("popup.png"),
              "tap PopupOpenNewContent/Panel/Buttons/ContinueButton", "waittappable Lobby/GarageButton 10", "wait 0.5",
              "expect active " + step + "WayLobby", shot("lobby.png"), "tap Lobby/GarageButton",
@@ -99,7 +93,7 @@ TEST(TutorialDetoursE2E, EveryScreenBesideTheRoadPointsBackAndTheCampaignChoiceI
   auto shot = [&](const std::string& name) { return "screenshot " + (dir / name).string(); };
   const std::string script =
       StoryFirst() +
-      Lines({// The garage, reached from the lobby: back, not into the car.
+      ScriptLines({// The garage, reached from the lobby: back, not into the car.
              "waittappable Lobby/GarageButton 20", "tap Lobby/GarageButton", "waittappable Garage/TopLeftPanel/BackItem 10",
              "wait 1", "expect active " + way + "WayGarage", shot("garage.png"), "tap Garage/TopLeftPanel/BackItem",
              // The shop, the quests and the settings: back where they came from.
@@ -143,7 +137,7 @@ TEST(TutorialDetoursE2E, TheLostRacesCaptionShowsOverTheTrackOnlyAndTheStartLigh
   auto state = [&](const std::string& name) { return "state " + (dir / name).string(); };
   const std::string script =
       StoryFirst() +
-      Lines({"waittappable Workspace/UI/Content/CarUpgrade/QuickStart 30", "tap Workspace/UI/Content/CarUpgrade/QuickStart",
+      ScriptLines({"waittappable Workspace/UI/Content/CarUpgrade/QuickStart 30", "tap Workspace/UI/Content/CarUpgrade/QuickStart",
              "waittappable Compaingns/ContinueButton 10", "wait 0.5", "tap Compaingns/ContinueButton",
              "waittappable SelectCar/StartButton 10", "tap SelectCar/StartButton", "waittappable " + lineup + " 30",
              "wait 1", "expect inactive " + hint, "tap " + lineup, "wait 1.2", state("countdown.json"),
@@ -171,7 +165,7 @@ TEST(TutorialDetoursE2E, TheFirstRacesStartLightClearsTheName) {
   fs::path dir = DevServerProcess::MakeTempDir();
   const std::string start = "TutorPrepareStartCanv(Clone)/Panel/StartButton";
   GameRun run = RunGame(server, dir,
-                        Lines({"waitactive TermsOfUse(Clone)/Panel/OkButton 5", "tap TermsOfUse(Clone)/Panel/OkButton",
+                        ScriptLines({"waitactive TermsOfUse(Clone)/Panel/OkButton 5", "tap TermsOfUse(Clone)/Panel/OkButton",
                                "waittappable " + start + " 40", "tap " + start, "wait 1.2",
                                "state " + (dir / "countdown.json").string()}),
                         3000, 0.05);
