@@ -156,7 +156,7 @@ TEST(TutorialDetoursE2E, TheLostRacesCaptionShowsOverTheTrackOnlyAndTheStartLigh
                        light[1] < title[1] + title[3] && title[1] < light[1] + light[3];
   EXPECT_FALSE(overlap) << "the start light covers the car's name: " << screen.dump();
   // The caption, right under the progress strip, lies above the name label as well.
-  EXPECT_GT(title[1], 136) << screen.dump();
+  EXPECT_GT(title[1], 148) << screen.dump();
 }
 
 TEST(TutorialDetoursE2E, TheFirstRacesStartLightClearsTheName) {

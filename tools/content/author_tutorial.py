@@ -195,11 +195,13 @@ def race_hint(key):
     only while no race window (line-up, pause, finish) is up; its text types itself out."""
     return {'name': 'RaceHint', 'components': [
         {'type': 'RectTransform', 'anchorMin': [0.5, 1], 'anchorMax': [0.5, 1], 'anchoredPosition': [0, -72],
-         'sizeDelta': [860, 64], 'pivot': [0.5, 1]},
+         'sizeDelta': [880, 76], 'pivot': [0.5, 1]},
         {'type': 'Canvas', 'overrideSorting': True, 'sortingLayer': 'UI', 'sortingOrder': 29},
         {'type': 'Image', 'color': [0.08, 0.09, 0.12, 0.8], 'raycastTarget': False, 'sprite': 'ui/race/button'}],
+        # The text keeps clear of the band's rounded ends: two lines in every language.
         'children': [{'name': 'Label', 'components': [
-            fill(), {'type': 'Text', 'text': key, 'fontSize': 24, 'color': [1, 0.93, 0.55, 1],
+            dict(fill(), sizeDelta=[-96, 0]),
+            {'type': 'Text', 'text': key, 'fontSize': 24, 'color': [1, 0.93, 0.55, 1],
                      'alignment': 'MiddleCenter', 'raycastTarget': False},
             {'type': 'Menu::Tutorial::Teacher'}]}]}
 
