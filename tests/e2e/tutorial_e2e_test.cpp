@@ -346,7 +346,7 @@ TEST(TutorialE2E, TheWholeRoadWithARestartInEveryStageAndADetour) {
                  newCar + " 20\n" + shot("s7_newcar.png", 640, 449) + "tap " + newCar +
                  "\n"
                  "waittappable Compaingns/Title 10\n" +
-                 shot("s7_campaign.png", 640, 101) +
+                 shot("s7_campaign.png", 640, 182) +
                  "tap Compaingns/Title\n"
                  "waitframes 30\n",
              20000);
@@ -360,7 +360,7 @@ TEST(TutorialE2E, TheWholeRoadWithARestartInEveryStageAndADetour) {
   run = play("waittappable " + newCar + " 30\n" + shot("s8_newcar.png", 640, 449) + "tap " + newCar +
                  "\n"
                  "waittappable Compaingns/Title 10\n" +
-                 shot("s8_campaign.png", 640, 101) +
+                 shot("s8_campaign.png", 640, 182) +
                  "tap Compaingns/Title\n"
                  "waittappable Compaingns/TopLeftPanel/QuestItem 10\n" +
                  shot("s8_quests.png", 235, 120) +

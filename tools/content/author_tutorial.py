@@ -7,8 +7,10 @@ button the player is to press next; the tip positions below are read off the scr
 in the 1280 x 720 reference layout (y up from the bottom). A step's pointer shows that arrow while
 its screen is the one on display, and on the other screens of the tutorial's road an arrow at the
 button that leads back towards it (ROUTES), so that a player who wanders off always sees the way
-on. Nothing of a step shows over a race's controls; the skip button is hidden during races and
-sits low on the right in the menu.
+on; the screens beside the road (the shop, the quests, the settings, the popups) share one set of
+arrows at their way back (LEAVE). Some arrows find their button by path and follow it (FOLLOW).
+Nothing of a step shows over a race's controls; the skip button is hidden during races and sits low
+on the right in the menu. The lost race's caption types itself out under the race's progress strip.
 
 Run it again after changing it (it is idempotent):
 
@@ -33,7 +35,6 @@ TARGETS = {
     'campaign_close': ('Compaingns', (194, 70), 'left', 'bottom_left'),   # Compaingns/CloseButton
     'campaign_garage': ('Compaingns', (85, 640), 'up', 'top_left'),       # .../TopLeftPanel/GarageItem
     'campaign_quests': ('Compaingns', (235, 640), 'up', 'top_left'),      # .../TopLeftPanel/QuestItem
-    'campaign_title': ('Compaingns', (640, 578), 'down', 'centre'),       # the campaign choice
     'selectcar_start': ('SelectCar', (1100, 144), 'down', 'bottom_right'),  # SelectCar/StartButton
     'selectcar_back': ('SelectCar', (80, 616), 'up', 'top_left'),         # .../TopLeftPanel/BackItem
     'garage_first_car': ('Garage', (130, 470), 'down', 'centre'),         # the first tile (the player's car)
@@ -54,6 +55,8 @@ TARGETS = {
 FOLLOW = {
     'newcontent_open': ('PopupOpenNewContent', ['PopupOpenNewContent/Panel/Buttons/OpenButton'], 'above'),
     'garage_back': ('Garage', ['Garage/TopLeftPanel/BackItem'], 'below'),
+    # The campaign choice (the title, drawn as the button it is): the arrow below it, pointing up.
+    'campaign_title': ('Compaingns', ['Compaingns/Title'], 'below'),
 }
 # The way off every other screen a player can reach from the road (its back item, its close or
 # take button), back to whatever lies under it: (screen, paths, side). Every step shares these
