@@ -3,10 +3,22 @@
 #include "core/GameCore.h"
 #include "core/TutorialBase.h"
 #include "engine/core/Hook.h"
+#include "engine/core/Statics.h"
 
 namespace Menu::Tutorial {
 
 std::set<const void*> Guides::partTutorials_, Guides::hints_, Guides::delayedArrows_;
+
+namespace {
+// A fresh start of the game (a test case) forgets every guide that was on screen.
+[[maybe_unused]] const bool kReset = engine::Statics::OnReset([] { Guides::Forget(); });
+}  // namespace
+
+void Guides::Forget() {
+  partTutorials_.clear();
+  hints_.clear();
+  delayedArrows_.clear();
+}
 
 bool Guides::StoryLineOnScreen() {
   auto* core = GameCore::Instance();

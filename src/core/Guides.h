@@ -28,6 +28,8 @@ class Guides {
   static void SetPartTutorialShowing(const void* who, bool showing) { Set(partTutorials_, who, showing); }
   static void SetHintShowing(const void* who, bool showing) { Set(hints_, who, showing); }
   static void SetDelayedArrowShowing(const void* who, bool showing) { Set(delayedArrows_, who, showing); }
+  /// Forgets every report (a fresh start of the game).
+  static void Forget();
 
  private:
   static void Set(std::set<const void*>& s, const void* who, bool on) {
