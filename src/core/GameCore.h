@@ -40,6 +40,11 @@ class IStoryHost {
     return 0;
   }
   virtual void Init(engine::Component& story) { (void)story; }
+  /// Whether the story's window shows a line now.
+  virtual bool IsLineOnScreen(engine::Component& story) {
+    (void)story;
+    return false;
+  }
 };
 
 class GameCore : public engine::Component {

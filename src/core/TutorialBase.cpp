@@ -5,6 +5,7 @@
 #include "core/Analytics.h"
 #include "core/GameCore.h"
 #include "core/GameSettings.h"
+#include "core/Guides.h"
 #include "core/Logger.h"
 #include "core/StartupBackend.h"
 #include "engine/core/GameObject.h"
@@ -212,8 +213,12 @@ std::string TutorialBase::ArrowTarget() const {
   auto* step = CurrentStep();
   engine::GameObject* graphics = step ? step->activator.Get() : nullptr;
   if (isTutorialComplete || !graphics || !graphics->ActiveInHierarchy()) return {};
-  auto* pointer = graphics->GetComponent<Menu::Tutorial::TPointer>();
-  return pointer ? pointer->PointedObject() : std::string();
+  if (auto* pointer = graphics->GetComponent<Menu::Tutorial::TPointer>())
+    if (std::string target = pointer->PointedObject(); !target.empty()) return target;
+  // Off the road the arrow shared by every step shows the way back.
+  for (auto* shared : GetGameObject()->GetComponentsInChildren<Menu::Tutorial::TPointer>())
+    if (std::string target = shared->PointedObject(); !target.empty()) return target;
+  return {};
 }
 
 void TutorialBase::SetSkipVisible(bool visible) {
@@ -227,8 +232,10 @@ bool TutorialBase::IsRaceOnScreen() {
 }
 
 void TutorialBase::ShowSkipWhereAllowed() {
-  // Never over a race's pedals and buttons: during a race the skip waits for the menu.
-  const bool show = skipWanted_ && !IsRaceOnScreen();
+  // Never over a race's pedals and buttons: during a race the skip waits for the menu. Like the
+  // step's arrows it stays away while a story line or a part tutorial guides the player.
+  const bool show =
+      skipWanted_ && !IsRaceOnScreen() && isShowGraphic && !Menu::Tutorial::Guides::PartTutorialOnScreen();
   if (auto* b = skipBtn.Get(); b && b->ActiveSelf() != show) b->SetActive(show);
 }
 

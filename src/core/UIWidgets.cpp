@@ -10,12 +10,20 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+
+engine::Json ScreenBoxReport(const engine::GameObject* g) {
+  auto* r = g && g->ActiveInHierarchy() ? g->GetComponent<engine::RectTransform>() : nullptr;
+  if (!r) return nullptr;
+  const engine::Rect s = r->ScreenRect();
+  return engine::Json::array({s.x, static_cast<float>(engine::Screen::Height()) - s.YMax(), s.width, s.height});
+}
 
 namespace {
 

@@ -26,6 +26,10 @@ class Slider;
 class Text;
 }  // namespace engine
 
+/// For state reports: a shown object's place on screen as [x, y, width, height] in pixels from the
+/// screen's top left corner (as a screenshot has it); null while it is not on screen.
+engine::Json ScreenBoxReport(const engine::GameObject* g);
+
 /// A badge that is its own object.
 class RedAlert : public engine::Component {
  public:

@@ -1,8 +1,12 @@
 #include "race/RaceModule.h"
 
+#include "car/CarController.h"
 #include "core/GameFeatures.h"
+#include "core/UIWidgets.h"
 #include "data/CdnBase.h"
 #include "data/FeatureModels.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "race/hud/BPMUiManager.h"
 #include "race/hud/CarTitle.h"
 #include "race/hud/Dashboard.h"
@@ -29,6 +33,25 @@
 #if RACING_DEVELOPER
 #include "race/dev/DevRaceLaunchers.h"
 #endif
+
+namespace {
+/// Where the race display stands on screen: whether a race window is up, the start light's
+/// number and the player's name label over the car (each null while it does not show).
+engine::Json RaceScreenReport() {
+  auto* ui = Gameplay::UIGameplayManagerBase::Current();
+  engine::Json j = {{"present", ui != nullptr}};
+  if (!ui) return j;
+  j["window"] = ui->IsWindowOnScreen();
+  auto* light = ui->trafficLight.Get();
+  j["startLight"] = light ? ScreenBoxReport(light->NumberObject()) : engine::Json();
+  auto* race = ui->gameplayManager.Get();
+  auto* car = race ? race->carControllerUser.Get() : nullptr;
+  auto* title = car ? dynamic_cast<Gameplay::CarTitle*>(car->carTitle.Get()) : nullptr;
+  const bool shown = title && title->Alpha() > 0 && title->Label();
+  j["playerTitle"] = shown ? ScreenBoxReport(title->Label()->GetGameObject()) : engine::Json();
+  return j;
+}
+}  // namespace
 
 void RegisterRaceFeature(GameFeatures& f) {
   f.Component<GameplayService>("GameplayService");
@@ -75,4 +98,5 @@ void RegisterRaceFeature(GameFeatures& f) {
   f.Model<CDNDataMarathonLoadBotsTrack>("CDNDataMarathonLoadBotsTrack");
 
   f.Report("lastRace", [] { return LastRace::Report(); });
+  f.Report("raceScreen", &RaceScreenReport);
 }

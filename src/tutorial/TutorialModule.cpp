@@ -6,6 +6,7 @@
 #include "core/GameFeatures.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Hook.h"
+#include "tutorial/PointAt.h"
 #include "tutorial/RaceStartRadudera.h"
 #include "tutorial/TutorialSteps.h"
 #include "tutorial/hints/HelperWindow.h"
@@ -22,6 +23,9 @@ class StoryHost : public IStoryHost {
   engine::Component* Find(engine::GameObject& root) override { return root.GetComponent<Menu::Story::Story>(); }
   int Campaign(engine::Component& story) override { return static_cast<Menu::Story::Story&>(story).campaign; }
   void Init(engine::Component& story) override { static_cast<Menu::Story::Story&>(story).Init(); }
+  bool IsLineOnScreen(engine::Component& story) override {
+    return static_cast<Menu::Story::Story&>(story).IsActiveDialogue();
+  }
 };
 
 /// The one-time part tutorials, their steps, and the menu's hint widgets.
@@ -64,6 +68,7 @@ void RegisterTutorialFeature(GameFeatures& f) {
   f.Component<T::WorkspaceOpenRestoreStep>("WorkspaceOpenRestoreStep");
   f.Component<T::SkiperStageStep>("Menu::Tutorial::SkiperStageStep");
   f.Component<T::PointerOnView>("Menu::Tutorial::PointerOnView");
+  f.Component<T::PointAt>("Menu::Tutorial::PointAt");
   f.Component<T::TutorialRaceRules>("Menu::Tutorial::TutorialRaceRules");
   f.Component<WinStepRestore>("WinStepRestore");
   f.Component<LearnNewCompanyStepRestore>("LearnNewCompanyStepRestore");
@@ -98,4 +103,5 @@ void RegisterTutorialFeature(GameFeatures& f) {
   RegisterPartTutorialsAndHints(f);
   f.Hook([] { engine::Hook<IStoryHost>::Install(std::make_shared<StoryHost>()); });
   f.Report("story", &S::Story::StateReport);
+  f.Report("partTutorial", &Menu::Interactive::InteractiveService::StateReport);
 }

@@ -2,9 +2,10 @@
 
 #include <memory>
 
-#include "core/GameCore.h"
-#include "core/Logger.h"
 #include "core/FaderScreen.h"
+#include "core/GameCore.h"
+#include "core/Guides.h"
+#include "core/Logger.h"
 #include "core/ScreenLoader.h"
 #include "core/SplashScreen.h"
 #include "data/CarType.h"
@@ -15,7 +16,9 @@
 #include "engine/core/Scene.h"
 #include "engine/io/JsonAccess.h"
 #include "garage/CarDatabase.h"
+#include "race/hud/UIGameplayManager.h"
 #include "track/SkinsCarSave.h"
+#include "tutorial/PointAt.h"
 #include "tutorial/TutorialScreens.h"
 #include "ui/BaseView.h"
 #include "ui/FromRaceOpenInfo.h"
@@ -150,7 +153,8 @@ void PointerOnView::Configure(const engine::Json& v) {
   engine::json::Reader(v, "Menu::Tutorial::PointerOnView")
       .Read("views", names)
       .Read("view", one)
-      .Read("targets", targets_);
+      .Read("targets", targets_)
+      .Read("forAnyStep", forAnyStep_);
   if (names.empty() && !one.empty()) names.push_back(one);
   screens_.clear();
   for (const std::string& name : names) {
@@ -166,23 +170,50 @@ void PointerOnView::Awake() {
   // The step this pointer shows for: the nearest step above it.
   for (engine::Transform* t = GetTransform().Parent(); t && !step_; t = t->Parent())
     step_ = t->GetGameObject()->GetComponent<TStep>();
+  // A pointer of every step: the tutorial it sits in.
+  for (engine::Transform* t = GetTransform().Parent(); t && forAnyStep_ && !tutorial_; t = t->Parent())
+    tutorial_ = t->GetGameObject()->GetComponent<TutorialBase>();
 }
 
 bool PointerOnView::IsOnDisplay(Menu::ViewType view) {
   auto* ui = UIManager::Instance();
-  // A queued popup (the new-car popup) stands over whatever screen is on display while it is open.
+  // A queued popup (the new-car popup, the level-up) stands over whatever screen is on display
+  // while it is open: that screen's arrow would stand beside the popup or under it.
   for (auto* v : ui ? ui->Views() : std::vector<BaseView*>{})
-    if (v->GetViewType() == view && v->IsWaterfall()) return v->IsOpened();
+    if (v->IsWaterfall() && v->IsOpened()) return v->GetViewType() == view;
   auto* top = ui ? ui->TopView() : nullptr;
   return top && top->GetViewType() == view;
 }
 
+bool PointerOnView::IsViewOnTop(const ::BaseView& view) {
+  auto* ui = UIManager::Instance();
+  if (!ui || !view.IsOpened()) return false;
+  for (auto* v : ui->Views())
+    if (v != &view && v->IsWaterfall() && v->IsOpened()) return false;
+  return view.IsWaterfall() || ui->TopView() == &view;
+}
+
 bool PointerOnView::IsRaceOnDisplay() {
   auto* rt = engine::Runtime::Current();
-  return !UIManager::Instance() && rt && rt->Scenes().ActiveScene().Name() == TutorialBase::kRaceScene;
+  if (UIManager::Instance() || !rt || rt->Scenes().ActiveScene().Name() != TutorialBase::kRaceScene) return false;
+  // The race itself, not one of its windows: a caption over the track would stand out behind
+  // the line-up, the pause or the finish window.
+  auto* race = Gameplay::UIGameplayManagerBase::Current();
+  return !(race && race->IsWindowOnScreen());
+}
+
+bool PointerOnView::CurrentStepLeavesIt() const {
+  auto* t = tutorial_.Get();
+  TStep* step = t && !t->IsTutorialComplete() ? t->CurrentStep() : nullptr;
+  engine::GameObject* graphics = step ? step->activator.Get() : nullptr;
+  if (!graphics || !graphics->ActiveInHierarchy()) return false;
+  auto* own = graphics->GetComponentInChildren<PointerOnView>();
+  if (!own) own = graphics->GetComponent<PointerOnView>();
+  return !own || own->ShownArrow() == -1;
 }
 
 bool PointerOnView::StepIsCurrent() const {
+  if (forAnyStep_) return CurrentStepLeavesIt();
   // A pointer outside a step (a test's) always counts as current.
   if (!step_) return true;
   auto* t = step_->tutorialBase.Get();
@@ -192,8 +223,9 @@ bool PointerOnView::StepIsCurrent() const {
 }
 
 int PointerOnView::ShownArrow() const {
-  // Nothing points at a screen that the loading screen still hides.
-  if (!StepIsCurrent() || IsLoadingScreenShown()) return -1;
+  // Nothing points at a screen that the loading screen still hides, and a part tutorial
+  // explaining the screen goes first: one guide at a time.
+  if (!StepIsCurrent() || IsLoadingScreenShown() || Guides::PartTutorialOnScreen()) return -1;
   for (size_t i = 0; i < screens_.size(); ++i) {
     const Screen& s = screens_[i];
     if (s.race ? IsRaceOnDisplay() : s.view && IsOnDisplay(*s.view)) return static_cast<int>(i);
@@ -204,7 +236,16 @@ int PointerOnView::ShownArrow() const {
 std::string PointerOnView::PointedObject() const {
   if (!GetGameObject()->ActiveInHierarchy()) return {};
   const int shown = ShownArrow();
-  return shown >= 0 && shown < static_cast<int>(targets_.size()) ? targets_[static_cast<size_t>(shown)] : std::string();
+  if (shown < 0) return {};
+  // An arrow that follows its button names the path it found on screen.
+  auto& t = GetTransform();
+  if (shown < t.ChildCount())
+    if (auto* follow = t.GetChild(shown)->GetGameObject()->GetComponent<PointAt>()) {
+      if (!follow->Target()) return {};
+      for (const auto& path : follow->targets)
+        if (PointAt::FindShown(path) == follow->Target()) return path;
+    }
+  return shown < static_cast<int>(targets_.size()) ? targets_[static_cast<size_t>(shown)] : std::string();
 }
 
 // The arrows are set as soon as the pointer shows, so that no frame draws the authored ones all

@@ -8,6 +8,8 @@
 #include "core/TutorialBase.h"
 #include "ui/ViewType.h"
 
+class BaseView;
+
 namespace Menu::Tutorial {
 
 /// Whether the menu is on screen: the loading screen past 98 and the active scene "Menu".
@@ -118,14 +120,18 @@ namespace Menu::Tutorial {
 /// road, an arrow at the way back). "Race" names a running race (no menu on screen). Nothing
 /// shows while the step the pointer belongs to is not the tutorial's current one, nor while the
 /// loading screen stands over the scene.
+/// A pointer outside the steps ("forAnyStep") serves every step: it shows while the current
+/// step shows its graphics and that step's own pointer has no arrow on the screen on display.
 /// Authored: {"views": [Menu::ViewType names or "Race"], "targets": [the path of the object each
-/// arrow points at, "" for a caption]} ({"view": name} for one arrow).
+/// arrow points at, "" for a caption], "forAnyStep": bool} ({"view": name} for one arrow).
 class PointerOnView : public TPointer {
  public:
   void Configure(const engine::Json& values) override;
   std::string PointedObject() const override;
   /// Whether that screen is the one on display.
   static bool IsOnDisplay(Menu::ViewType view);
+  /// Whether that view is open with nothing over it: no view above it and no queued popup.
+  static bool IsViewOnTop(const ::BaseView& view);
   /// Whether a race is on screen (the race scene, no menu).
   static bool IsRaceOnDisplay();
   /// The arrow that shows now (-1: none).
@@ -142,9 +148,13 @@ class PointerOnView : public TPointer {
     bool race = false;
   };
   bool StepIsCurrent() const;
+  /// For a pointer of every step: whether the current step shows graphics and no arrow of its own.
+  bool CurrentStepLeavesIt() const;
   std::vector<Screen> screens_;
   std::vector<std::string> targets_;
   engine::Ref<TStep> step_;
+  engine::Ref<TutorialBase> tutorial_;
+  bool forAnyStep_ = false;
 };
 
 }  // namespace Menu::Tutorial

@@ -1,5 +1,6 @@
 #include "ui/UIManager.h"
 
+#include "core/Guides.h"
 #include "core/Logger.h"
 #include "core/ScreenLoader.h"
 #include "data/DataManager.h"
@@ -243,6 +244,9 @@ void UIManager::Update() {
 }
 
 void UIManager::PumpWaterfall() {
+  // A story line goes first: the next queued popup opens once the line's window has closed,
+  // rather than over the text the player is reading.
+  if (Menu::Tutorial::Guides::StoryLineOnScreen()) return;
   for (auto* view : Views())
     if (view->IsWaterfall() && view->IsOpened()) return;
   if (listWaterfalls.empty()) {

@@ -35,12 +35,6 @@ std::vector<int> Aids(const engine::Json& rows) {
   return aids;
 }
 
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
-}
-
 }  // namespace
 
 TEST(FriendsE2E, InviteTabSearchAnswersFriendsTabGiftsAndTheBadges) {
@@ -52,7 +46,7 @@ TEST(FriendsE2E, InviteTabSearchAnswersFriendsTabGiftsAndTheBadges) {
   ASSERT_TRUE(MakePlayer(server, dir, {.campaignLevel = 20, .silver = 1000}, &aid));
 
   const fs::path inviteShot = dir / "friends_invite.png", friendsShot = dir / "friends_list.png";
-  const std::string script = Lines({
+  const std::string script = ScriptLines({
       "waittappable Lobby/Tabs/PVPTab 60",
       "tap Lobby/Tabs/PVPTab",
       "waittappable Lobby/Pages/PVP/FriendsButton 10",

@@ -140,17 +140,25 @@ TEST(TutorialE2E, AReturningPlayerMeetsTheStoryInGermanAndNoTutorial) {
   ASSERT_TRUE(MakePlayer(server, dir, player));
   const std::string body = "Story(Clone)/Window/Body";
   GameRun run = RunGame(server, dir,
-                        "waitactive " + body + " 30\n"
-                        "waitframes 40\n"
-                        "expect text " + body + "/Bubble/Tap \"Tippen zum Fortfahren\"\n"
-                        "waitstate tutorial.arrowTarget (none) 0\n"
-                        "screenshot " + (dir / "story.png").string() + "\n"
-                        "autotap Story(Clone)/Window/ClickZone\n"
-                        "waittappable Lobby/RaceButton 30\n"
-                        "screenshot " + (dir / "lobby.png").string() + "\n" RACING_LOBBY_RACE RACING_BACK_TO_LOBBY
-                        "wait 3\n"
-                        "waittappable Lobby/RaceButton 30\n"
-                        "screenshot " + (dir / "back.png").string() + "\n",
+                        "waitactive " + body +
+                            " 30\n"
+                            "waitframes 40\n"
+                            "expect text " +
+                            body +
+                            "/Bubble/Tap \"Tippen zum Fortfahren\"\n"
+                            "waitstate tutorial.arrowTarget (none) 0\n"
+                            "screenshot " +
+                            (dir / "story.png").string() +
+                            "\n"
+                            "autotap Story(Clone)/Window/ClickZone\n"
+                            "waittappable Lobby/RaceButton 30\n"
+                            "screenshot " +
+                            (dir / "lobby.png").string() +
+                            "\n" RACING_LOBBY_RACE RACING_BACK_TO_LOBBY
+                            "wait 3\n"
+                            "waittappable Lobby/RaceButton 30\n"
+                            "screenshot " +
+                            (dir / "back.png").string() + "\n",
                         6000, 0.05, "de_DE.UTF-8");
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_FALSE(run.state.contains("tutorial")) << "no first-run tutorial for a returning player";
@@ -161,7 +169,8 @@ TEST(TutorialE2E, AReturningPlayerMeetsTheStoryInGermanAndNoTutorial) {
   Screenshot shot;
   ASSERT_TRUE(shot.Read(dir / "story.png"));
   auto bubble = shot.At(400, 620);
-  EXPECT_TRUE(bubble[0] > 200 && bubble[1] > 200 && bubble[2] > 190) << bubble[0] << "," << bubble[1] << "," << bubble[2];
+  EXPECT_TRUE(bubble[0] > 200 && bubble[1] > 200 && bubble[2] > 190)
+      << bubble[0] << "," << bubble[1] << "," << bubble[2];
 }
 
 /// The tutorial's arrow: bright yellow to orange, nothing blue in it.
@@ -251,25 +260,27 @@ TEST_F(WholeRoad, ANewPlayerFollowsTheArrowsThroughEveryStageWithARestartInEachA
   EXPECT_TRUE(At(run, 0, 0)) << Where(run);
 
   // Stage 0 again: the race starts over, is won, and the win screen's take waits. Quit there.
-  run = Play("waittappable TutorPrepareStartCanv(Clone)/Panel/StartButton 40\n"
-             "tap TutorPrepareStartCanv(Clone)/Panel/StartButton\n"
-             "hold gas 75\n"
-             "waittappable " + kFinish + " 30\ntap " + kFinish + "\n" +
-                 ArrowOn(kWinTake, "s1_win.png", 845, 550),
-             6000);
+  run = Play(
+      "waittappable TutorPrepareStartCanv(Clone)/Panel/StartButton 40\n"
+      "tap TutorPrepareStartCanv(Clone)/Panel/StartButton\n"
+      "hold gas 75\n"
+      "waittappable " +
+          kFinish + " 30\ntap " + kFinish + "\n" + ArrowOn(kWinTake, "s1_win.png", 845, 550),
+      6000);
   ASSERT_EQ(run.exitCode, 0) << Log();
   EXPECT_TRUE(At(run, 1, 0)) << Where(run);
 
   // Stage 1 resumed: its restore passes the take, and stage 2 points at the campaign. The player
-  // wanders into the garage first, and the arrows lead back to the lobby's campaign button; then
+  // wanders into the garage first, whose arrow stands on its Back item, back to the lobby's
+  // campaign button; then
   // level 1 is started and left from the pause. Back in the lobby the arrow leads into level 1
   // again, and the tutorial still waits for a won race. Quit on the campaign screen.
   run = Play(ArrowOn("Lobby/CampaignButton", "s2_lobby.png", 395, 300) +
                  "tap Lobby/GarageButton\n"
                  "waittappable Garage/Cars/Viewport/Content/Car1 10\n" +
-                 ArrowOn("Garage/Cars/Viewport/Content/Car1", "s2_garage.png") +
-                 "follow tutorial.arrowTarget Lobby/CampaignButton 30\n" +
-                 Follow("Lobby/CampaignButton") + Follow("Compaingns/ContinueButton", "s2_path.png", 640, 565) +
+                 ArrowOn("Garage/TopLeftPanel/BackItem", "s2_garage.png") +
+                 "follow tutorial.arrowTarget Lobby/CampaignButton 30\n" + Follow("Lobby/CampaignButton") +
+                 Follow("Compaingns/ContinueButton", "s2_path.png", 640, 565) +
                  Follow("SelectCar/StartButton", "s2_selectcar.png", 1100, 535) + "waittappable " + kLineUp +
                  " 30\ntap " + kLineUp +
                  "\nhold gas 6\n"
@@ -286,8 +297,8 @@ TEST_F(WholeRoad, ANewPlayerFollowsTheArrowsThroughEveryStageWithARestartInEachA
   EXPECT_EQ(Requests(server).value("/mission/finish", 0), 0) << "a race left from the pause sends no result";
 
   // Stage 2 again from its start: level 1 is won; stage 3 leads to the garage. Quit at the car.
-  run = Play(Follow("Lobby/CampaignButton") + Follow("Compaingns/ContinueButton") +
-                 Follow("SelectCar/StartButton") + Race() + Follow(kWinTake, "s2_win.png", 845, 550) +
+  run = Play(Follow("Lobby/CampaignButton") + Follow("Compaingns/ContinueButton") + Follow("SelectCar/StartButton") +
+                 Race() + Follow(kWinTake, "s2_win.png", 845, 550) +
                  Follow("Compaingns/TopLeftPanel/GarageItem", "s3_campaign.png", 85, 120) +
                  ArrowOn("Garage/Cars/Viewport/Content/Car1", "s3_garage.png", 130, 205),
              12000);
@@ -299,7 +310,8 @@ TEST_F(WholeRoad, ANewPlayerFollowsTheArrowsThroughEveryStageWithARestartInEachA
   // waits at the workspace's quick start. Quit there.
   run = Play(ArrowOn("Compaingns/TopLeftPanel/GarageItem", "s3_campaign_again.png", 85, 120) +
                  "expect inactive Lobby\n" + Follow("Compaingns/TopLeftPanel/GarageItem") + "wait 0.5\n" +
-                 Follow("Garage/Cars/Viewport/Content/Car1") + Follow(kBlock + "Parts/Part1", "s3_workspace.png", 160, 295) +
+                 Follow("Garage/Cars/Viewport/Content/Car1") +
+                 Follow(kBlock + "Parts/Part1", "s3_workspace.png", 160, 295) +
                  Follow(kPartPanel + "UpButton", "s3_part.png", 1090, 530) +
                  ArrowOn(kBlock + "QuickStart", "s4_quickstart.png", 500, 650),
              4000);
@@ -309,28 +321,28 @@ TEST_F(WholeRoad, ANewPlayerFollowsTheArrowsThroughEveryStageWithARestartInEachA
   // Stage 4 again: the workspace opens on car 1 with its first slot's panel, whose title and row
   // both read "Turbine" and whose build is grey (the part is built); the arrow leads on to the
   // quick start and into the lost race. Quit at its lose screen.
-  run = Play(ArrowOn(kBlock + "QuickStart", "s4_restarted.png", 500, 650) + "expect text " + kPartPanel +
-                 "PartName \"Turbine\"\nexpect text " + kPartPanel + "Rows/Stat1/Name \"Turbine\"\nexpect active " +
-                 kPartPanel + "UpButtonInactive\nexpect inactive " + kPartPanel + "UpButton\n" +
-                 Follow(kBlock + "QuickStart") + Follow("Compaingns/ContinueButton") +
-                 Follow("SelectCar/StartButton") + "waittappable " + kLineUp + " 30\ntap " + kLineUp +
-                 "\nwait 3\nexpect inactive " + kSkip +
-                 "\nexpect active SkinTutorialCanv(Clone)/Stage5/CloseLose/Pointer/RaceHint\n" +
-                 Picture("s5_race.png") +
-                 "hold gas 25\n"  // on the gas all the way: the tank gives out long before the line
-                 "waittappable " +
-                 kFinish + " 120\nexpect text CompaignRaceFinishCanv(Clone)/Panel/First/Reason \"Out of fuel\"\ntap " +
-                 kFinish + "\n" + ArrowOn("LooseReward/Panel/CloseButton", "s5_lose.png", 1045, 45),
-             30000);
+  run =
+      Play(ArrowOn(kBlock + "QuickStart", "s4_restarted.png", 500, 650) + "expect text " + kPartPanel +
+               "PartName \"Turbine\"\nexpect text " + kPartPanel + "Rows/Stat1/Name \"Turbine\"\nexpect active " +
+               kPartPanel + "UpButtonInactive\nexpect inactive " + kPartPanel + "UpButton\n" +
+               Follow(kBlock + "QuickStart") + Follow("Compaingns/ContinueButton") + Follow("SelectCar/StartButton") +
+               "waittappable " + kLineUp + " 30\ntap " + kLineUp + "\nwait 3\nexpect inactive " + kSkip +
+               "\nexpect active SkinTutorialCanv(Clone)/Stage5/CloseLose/Pointer/RaceHint\n" + Picture("s5_race.png") +
+               "hold gas 25\n"  // on the gas all the way: the tank gives out long before the line
+               "waittappable " +
+               kFinish + " 120\nexpect text CompaignRaceFinishCanv(Clone)/Panel/First/Reason \"Out of fuel\"\ntap " +
+               kFinish + "\n" + ArrowOn("LooseReward/Panel/CloseButton", "s5_lose.png", 1045, 45),
+           30000);
   ASSERT_EQ(run.exitCode, 0) << Log();
   EXPECT_TRUE(At(run, 5, 0)) << Where(run);
   EXPECT_EQ(run.state["lastRace"]["place"], 4) << run.state["lastRace"].dump();
 
   // Stage 5 again: its restore passes the lose screen; stage 6 shows the skin in the new-content
   // popup: car 1 in its first skin. The player continues past it instead of opening it. Quit.
-  run = Play("waittappable " + kSkinPopup + "ContinueButton 30\nwait 1\nexpect active PopupOpenNewContent/Panel/Skin/Car\n" +
-                 Picture("s6_popup.png") + "tap " + kSkinPopup + "ContinueButton\nwait 2\n" + Picture("s6_continued.png"),
-             3000);
+  run = Play(
+      "waittappable " + kSkinPopup + "ContinueButton 30\nwait 1\nexpect active PopupOpenNewContent/Panel/Skin/Car\n" +
+          Picture("s6_popup.png") + "tap " + kSkinPopup + "ContinueButton\nwait 2\n" + Picture("s6_continued.png"),
+      3000);
   ASSERT_EQ(run.exitCode, 0) << Log();
   EXPECT_TRUE(At(run, 6, 0)) << Where(run);
   EXPECT_EQ(run.state["newContent"]["carId"], 1) << run.state["newContent"].dump();
@@ -342,8 +354,7 @@ TEST_F(WholeRoad, ANewPlayerFollowsTheArrowsThroughEveryStageWithARestartInEachA
                  Follow("Workspace/UI/TopRightPanel/SkinsItem", "s6_skins_item.png", 810, 142) + "waitactive " +
                  kSkins + "Skin1 10\nexpect inactive " + kSkins + "Skin1/Lock\n" +
                  Follow(kSkins + "Skin1", "s6_skin.png", 1030, 279) + "wait 1\n" + Picture("s6_stand.png") +
-                 Follow("Workspace/UI/Skins/EquipButton", "s6_equip.png", 1030, 529) +
-                 Follow(kBlock + "QuickStart") +
+                 Follow("Workspace/UI/Skins/EquipButton", "s6_equip.png", 1030, 529) + Follow(kBlock + "QuickStart") +
                  Follow("Compaingns/ContinueButton") + Follow("SelectCar/StartButton") + "waittappable " + kLineUp +
                  " 30\ntap " + kLineUp + "\nhold gas 5\n",
              8000);
@@ -356,7 +367,7 @@ TEST_F(WholeRoad, ANewPlayerFollowsTheArrowsThroughEveryStageWithARestartInEachA
   // then opens the snow car; quit at its popup.
   run = Play(Follow("Lobby/CampaignButton", "s7_lobby.png", 395, 300) + Follow("Compaingns/ContinueButton") +
                  Follow("SelectCar/StartButton") + Race() + Follow(kWinTake, "s7_win.png", 845, 550) +
-                 Follow(kNewCar, "s7_newcar.png", 640, 449) + Follow("Compaingns/Title", "s7_campaign.png", 640, 101) +
+                 Follow(kNewCar, "s7_newcar.png", 640, 449) + Follow("Compaingns/Title", "s7_campaign.png", 640, 182) +
                  "waitstate tutorial.stage 8 5\n" + Follow("Compaingns/ContinueButton", "s8_path.png", 640, 565) +
                  Follow("SelectCar/StartButton") + Race() + Follow(kWinTake, "s8_win.png", 845, 550) +
                  ArrowOn(kNewCar, "s8_newcar.png", 640, 449),
@@ -371,10 +382,10 @@ TEST_F(WholeRoad, ANewPlayerFollowsTheArrowsThroughEveryStageWithARestartInEachA
 
   // Stage 8 after a restart: the snow car's popup comes at start-up; its take, the campaign choice
   // and the campaign's quests item finish the tutorial.
-  run = Play(Follow(kNewCar, "s8_newcar_again.png", 640, 449) +
-                 Follow("Compaingns/Title", "s8_campaign.png", 640, 101) +
-                 Follow("Compaingns/TopLeftPanel/QuestItem", "s8_quests.png", 235, 120) + "waitframes 60\n",
-             3000);
+  run =
+      Play(Follow(kNewCar, "s8_newcar_again.png", 640, 449) + Follow("Compaingns/Title", "s8_campaign.png", 640, 182) +
+               Follow("Compaingns/TopLeftPanel/QuestItem", "s8_quests.png", 235, 120) + "waitframes 60\n",
+           3000);
   ASSERT_EQ(run.exitCode, 0) << Log();
   EXPECT_EQ(run.state["tutorial"]["complete"], true) << Where(run);
   std::map<int, int> stars;
@@ -401,7 +412,7 @@ TEST_F(WholeRoad, ANewPlayerFollowsTheArrowsThroughEveryStageWithARestartInEachA
   // The lost race: its caption over the track.
   Screenshot lost;
   ASSERT_TRUE(lost.Read(dir / "s5_race.png"));
-  EXPECT_GT(lost.RowShare(200, 220, 1060, [](const std::array<int, 3>& c) { return c[0] + c[1] + c[2] < 300; }), 0.5)
+  EXPECT_GT(lost.RowShare(104, 220, 1060, [](const std::array<int, 3>& c) { return c[0] + c[1] + c[2] < 300; }), 0.5)
       << "the caption's dark band";
   // The skin's popup and the stand show car 1 in its first skin: blue, where the car's own look is red.
   auto blue = [](const std::array<int, 3>& c) { return c[2] > 120 && c[2] > c[0] + 60; };

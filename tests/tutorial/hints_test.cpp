@@ -1,6 +1,7 @@
 // The menu's hint widgets over the shipped menu scene: hint windows that light the first pending
-// hint of [1, 12, 23] by campaign state, completing and skipping hints, the delayed pointer by
-// player level and tutorial graphics, and the typed caption with its sound a letter.
+// hint of [1, 12, 23] by campaign state, completing and skipping hints, the badges and the
+// delayed pointer waiting their turn behind the other guides, the delayed pointer by player level
+// and tutorial graphics, and the typed caption with its sound a letter.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,12 +9,14 @@
 #include <vector>
 
 #include "core/GameCore.h"
+#include "core/Guides.h"
 #include "core/SoundController.h"
 #include "core/TutorialBase.h"
 #include "data/HelperWindowsDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Templates.h"
+#include "engine/io/Prefs.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/ui/ObjectPath.h"
 #include "engine/ui/Text.h"
@@ -203,6 +206,78 @@ TEST_F(HintsTest, TheDelayedPointerShowsAfterSevenSecondsOnlyForNewPlayersWithou
   }
 }
 
+// One guide at a time: a lit hint's badge (and the skip-hints button with it) waits while a part
+// tutorial or the delayed arrow shows or the first-run tutorial runs, and while a screen stands
+// over its own; the delayed arrow, once due, steps aside for a part tutorial and comes back.
+TEST_F(HintsTest, TheBadgesAndTheDelayedArrowWaitTheirTurn) {
+  // The lobby's own hint window and delayed arrow are put away: the test brings its own.
+  for (const char* own : {"Lobby/CampaignButton/HintWindow", "Lobby/CampaignButton/SleepHelper"})
+    if (auto* g = engine::FindByPath(own)) g->SetActive(false);
+  engine::GameObject* skip = ui->HelperSkipCanv();
+  auto* lobby = ui->GetViewController(Menu::ViewType::Lobby);
+  ASSERT_NE(lobby, nullptr);
+  ui->OpenWindow(Menu::ViewType::Lobby);
+  // A window of hint 1 on the lobby.
+  Json tree = {{"name", "OnLobby"},
+               {"components", Json::array({{{"type", "Menu::Tutorial::HelperWindow"},
+                                            {"idHelpers", Json::array({1})},
+                                            {"tutorIndicators", Json::array({"Indicator"})}}})},
+               {"children", Json::array({{{"name", "Indicator"}, {"components", Json::array()}}})}};
+  engine::Ref<HelperWindow> w(
+      engine::Templates::Build(tree, &lobby->GetGameObject()->GetTransform())->GetComponent<HelperWindow>());
+  int other = 0;
+  auto lit = [&](bool expected, const char* why) {
+    Frames(2);
+    EXPECT_EQ(Lit(w.Get()), expected) << why;
+    EXPECT_EQ(skip->ActiveSelf(), expected) << why;
+  };
+  lit(true, "the lobby on display");
+  Menu::Tutorial::Guides::SetPartTutorialShowing(&other, true);
+  lit(false, "a part tutorial explains the screen");
+  Menu::Tutorial::Guides::SetPartTutorialShowing(&other, false);
+  lit(true, "its turn again");
+  Menu::Tutorial::Guides::SetDelayedArrowShowing(&other, true);
+  lit(false, "the delayed arrow nudges the player");
+  Menu::Tutorial::Guides::SetDelayedArrowShowing(&other, false);
+  lit(true, "its turn again");
+  ui->OpenWindow(Menu::ViewType::Settings);
+  lit(false, "the settings over the lobby: the skip-hints button must not take their taps");
+  ui->CloseWindow(Menu::ViewType::Settings, true);
+  lit(true, "the lobby again");
+
+  // The delayed arrow of a level 2 player, due after its wait.
+  Json sleep = {{"name", "Sleep"},
+                {"components", Json::array({{{"type", "SleepHelper"}, {"arrow", "Arrow"}}})},
+                {"children", Json::array({{{"name", "Arrow"}, {"components", Json::array()}}})}};
+  auto* g = engine::Templates::Build(sleep);
+  auto* arrow = g->GetComponent<SleepHelper>()->arrow.Get();
+  Frames(75, 0.1);
+  ASSERT_TRUE(arrow->ActiveSelf());
+  lit(false, "one guide on the lobby: the arrow");
+  Menu::Tutorial::Guides::SetPartTutorialShowing(&other, true);
+  Frames(1);
+  EXPECT_FALSE(arrow->ActiveSelf()) << "a part tutorial goes first";
+  Menu::Tutorial::Guides::SetPartTutorialShowing(&other, false);
+  Frames(1);
+  EXPECT_TRUE(arrow->ActiveSelf()) << "and the arrow comes back";
+  engine::GameObject::DestroyImmediate(g);
+  lit(true, "the arrow gone, the badge has its turn");
+
+  // A player in the menu part of the first-run tutorial (its game core brings its own data
+  // registry: last).
+  engine::Prefs::SetInt(kTutorialStagesKey, 1);
+  auto* core = engine::GameObject::Create("Core")->AddComponent<GameCore>();
+  engine::Templates::SetAssetsRoot(RACING_ASSETS_DIR);
+  core->InitTutorial(0);
+  ASSERT_NE(core->GetTutorial(), nullptr);
+  lit(false, "the first-run tutorial leads the way");
+  core->GetTutorial()->SkipTutorial();
+  Frames(2);
+  EXPECT_TRUE(Lit(w.Get())) << "the tutorial is over";
+  engine::GameObject::DestroyImmediate(core->GetTutorial()->GetGameObject());
+  engine::GameObject::DestroyImmediate(core->GetGameObject());
+}
+
 struct SoundLog : Menu::ISoundPlayer {
   void PlaySingle(Menu::SoundClipType type) override { played.push_back(type); }
   std::vector<Menu::SoundClipType> played;
@@ -226,9 +301,19 @@ TEST_F(HintsTest, TheCaptionTypesALetterEvery30msWithItsSoundAndStopsWhenDisable
   EXPECT_EQ(sounds->played.size(), 5u);
   for (auto t : sounds->played) EXPECT_EQ(t, Menu::SoundClipType::TextPrint);
   g->SetActive(false);
-  g->SetActive(true);
   Frames(20, 0.03);
   EXPECT_EQ(label->GetText(), "Héllo") << "typing stops when the caption is disabled";
+  // Shown again before it was whole, it types itself again from its first letter rather than
+  // stay cut off; once whole, it stays whole.
+  g->SetActive(true);
+  Frames(1, 0.001);
+  EXPECT_EQ(label->GetText(), "H");
+  Frames(20, 0.031);
+  EXPECT_EQ(label->GetText(), "Héllo wörld");
+  g->SetActive(false);
+  g->SetActive(true);
+  Frames(2, 0.031);
+  EXPECT_EQ(label->GetText(), "Héllo wörld");
   engine::GameObject::DestroyImmediate(g);
 }
 

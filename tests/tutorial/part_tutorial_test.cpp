@@ -1,11 +1,13 @@
 // Part tutorials: steps found by probing stages and steps, the device key after the first step,
-// skip before and after it, a pointer step's delayed graphics, and a dialogue step that plays its
-// lines in the part tutorial's window and then hands over to the next step.
+// skip before and after it, a pointer step's delayed graphics (also when hidden meanwhile), a
+// dialogue step that plays its lines in the part tutorial's window and then hands over to the
+// next step, and one without lines that is done at once.
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
@@ -235,6 +237,45 @@ TEST_F(PartTutorialTest, ADialogueStepPlaysItsLinesInTheTutorialsWindowThenTheNe
   EXPECT_NE(dynamic_cast<StepTutorialBase*>(s->CurrentStep()), nullptr);
   d->OnNextEpisodeTap();  // a late tap on the closed window does nothing
   EXPECT_EQ(s->Step(), 1);
+  engine::GameObject::DestroyImmediate(s->GetGameObject());
+}
+
+// A part tutorial's first step can be done as soon as its screen shows it: a dialogue step
+// without lines completes on its release, without playing the closing clip of a window that
+// never opened, and the key is written at once.
+TEST_F(PartTutorialTest, ADialogueStepWithoutLinesIsDoneAsSoonAsItIsReleased) {
+  Steps("pt_seen", {{{0, 0}, TalkStep({})}, {{0, 1}, PointStep()}});
+  engine::Ref<TestPartTutorial> s = Start("pt_seen", "seen_key");
+  ASSERT_TRUE(s);
+  // The window's body with its animation controller, closed as the window starts.
+  auto* body = engine::GameObject::Create("Body");
+  body->GetTransform().SetParent(&s->Dialogue()->GetGameObject()->GetTransform());
+  body->AddComponent<engine::Animator>();
+  s->Dialogue()->dialogueAnimation = body->AddComponent<Menu::Story::DialogueAnimation>();
+  body->SetActive(false);
+  Event(s.Get(), "Release")->OnRelease();
+  EXPECT_EQ(s->Step(), 1) << "the next step is on";
+  EXPECT_EQ(engine::Prefs::GetInt("seen_key", 0), 1);
+  engine::GameObject::DestroyImmediate(s->GetGameObject());
+}
+
+// The level-up popup hides the part tutorial while it shows; a pointer step hidden during its
+// wait still shows its graphics once the part tutorial is shown again.
+TEST_F(PartTutorialTest, APointerStepHiddenDuringItsWaitStillShows) {
+  Steps("pt_hidden", {{{0, 0}, PointStep()}});
+  engine::Ref<TestPartTutorial> s = Start("pt_hidden", "hidden_key");
+  ASSERT_TRUE(s);
+  auto* step = dynamic_cast<StepTutorialBase*>(s->CurrentStep());
+  ASSERT_NE(step, nullptr);
+  Event(s.Get(), "Release")->OnRelease();
+  runtime->RunFrames(10, 0.05);
+  s->GetGameObject()->SetActive(false);
+  runtime->RunFrames(10, 0.05);
+  s->GetGameObject()->SetActive(true);
+  runtime->RunFrames(25, 0.05);
+  EXPECT_TRUE(step->activator->ActiveSelf());
+  EXPECT_TRUE(step->IsShowingGraphics());
+  EXPECT_TRUE(s->SkipBtn()->ActiveSelf());
   engine::GameObject::DestroyImmediate(s->GetGameObject());
 }
 

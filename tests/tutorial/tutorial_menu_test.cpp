@@ -1,9 +1,11 @@
 // The hard tutorial's menu steps over a real UI manager: a step opens its screen only when that
-// screen is not already on display.
+// screen is not already on display; its pointer shows the arrow of the screen on display; a part
+// tutorial on screen goes before it.
 #include <gtest/gtest.h>
 
-#include "core/GameCore.h"
 #include "core/FaderScreen.h"
+#include "core/GameCore.h"
+#include "core/Guides.h"
 #include "core/ScreenLoader.h"
 #include "core/SplashScreen.h"
 #include "core/TutorialBase.h"
@@ -177,6 +179,62 @@ TEST_F(TutorialMenu, APointerShowsNothingWhileItsStepIsNotTheCurrentOne) {
   Frames(1);
   EXPECT_FALSE(arrowOf("B")->ActiveInHierarchy()) << "a finished tutorial points at nothing";
   EXPECT_EQ(t->ArrowTarget(), "");
+}
+
+// One guide at a time: while a part tutorial explains the screen, the first-run tutorial's arrow
+// and skip button wait. The arrows off the screens beside the road serve every step, each only
+// where the current step has no arrow of its own.
+TEST_F(TutorialMenu, APartTutorialGoesFirstAndTheWayOffSideScreensServesEveryStep) {
+  AddView({ViewType::Lobby});
+  AddView({ViewType::Shop});
+  MakeManager();
+  ui->OpenWindow(ViewType::Lobby);
+  backend->dataLoaded = true;
+  Json tree = Json::parse(R"({"name": "Tutorial",
+    "components": [{"type": "RaduderaTutorial", "stages": [{"steps": ["S/A"]}], "skipBtn": "Skip"}],
+    "children": [
+      {"name": "S", "children": [
+        {"name": "A", "active": false, "components": [{"type": "Menu::Tutorial::Radudera::RaduderaEmptyStep",
+          "activator": "Pointer", "timeShow": 0, "isSkipAvailable": true}], "children": [
+            {"name": "Pointer", "active": false, "components": [
+              {"type": "Menu::Tutorial::PointerOnView", "views": ["Lobby"]}], "children": [{"name": "Arrow"}]}]}]},
+      {"name": "Leave", "components": [{"type": "Menu::Tutorial::PointerOnView", "views": ["Lobby", "Shop"],
+                                        "forAnyStep": true}],
+       "children": [{"name": "LeaveLobby"}, {"name": "LeaveShop"}]},
+      {"name": "Skip", "active": false, "components": [{"type": "Button"}]}]})");
+  auto* obj = engine::Templates::Build(tree);
+  auto* t = obj ? obj->GetComponent<RaduderaTutorial>() : nullptr;
+  ASSERT_NE(t, nullptr);
+  t->Init();
+  Frames(30);
+  auto at = [&](const char* path) { return t->GetTransform().Find(path)->GetGameObject()->ActiveInHierarchy(); };
+  EXPECT_TRUE(at("S/A/Pointer/Arrow"));
+  EXPECT_TRUE(at("Skip"));
+  EXPECT_FALSE(at("Leave/LeaveLobby")) << "the step has its own arrow on the lobby";
+
+  int partTutorial = 0;
+  Menu::Tutorial::Guides::SetPartTutorialShowing(&partTutorial, true);
+  Frames(2);
+  EXPECT_FALSE(at("S/A/Pointer/Arrow")) << "the part tutorial explains the screen first";
+  EXPECT_FALSE(at("Skip"));
+  EXPECT_FALSE(at("Leave/LeaveLobby"));
+  Menu::Tutorial::Guides::SetPartTutorialShowing(&partTutorial, false);
+  Frames(2);
+  EXPECT_TRUE(at("S/A/Pointer/Arrow"));
+  EXPECT_TRUE(at("Skip"));
+
+  ui->OpenWindow(ViewType::Shop);  // a screen beside the road, over the lobby
+  Frames(2);
+  EXPECT_FALSE(at("S/A/Pointer/Arrow"));
+  EXPECT_TRUE(at("Leave/LeaveShop")) << "the way back from the shop";
+  Menu::Tutorial::Guides::SetPartTutorialShowing(&partTutorial, true);
+  Frames(2);
+  EXPECT_FALSE(at("Leave/LeaveShop"));
+  Menu::Tutorial::Guides::SetPartTutorialShowing(&partTutorial, false);
+  t->SkipTutorial();
+  Frames(2);
+  EXPECT_FALSE(at("Leave/LeaveShop")) << "a finished tutorial points at nothing";
+  engine::GameObject::DestroyImmediate(obj);
 }
 
 }  // namespace

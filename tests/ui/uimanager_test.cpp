@@ -1,15 +1,18 @@
 // The UI manager: opening and queueing, sorting orders, the popup queue's order and pace, the
-// loading-screen gate, the back key and the shared popups.
+// loading-screen gate and the story-line gate, the back key and the shared popups.
 #include <gtest/gtest.h>
 
+#include "core/GameCore.h"
 #include "core/ScreenLoader.h"
 #include "data/DataManager.h"
 #include "data/DataPing.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Json.h"
 #include "engine/core/Templates.h"
 #include "engine/input/Input.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/ui/Canvas.h"
 #include "support/io/LogCapture.h"
 #include "support/menu/MenuFixture.h"
 #include "ui/SharedPopupInfos.h"
@@ -171,6 +174,35 @@ TEST_F(UIManagerTest, PendingRewardOpensWhenTheQueueIsEmptyAndNothingIsLoggedWit
   for (auto& l : logs.Lines()) waterfallLines += l.text.find("waterfall 1 isNewOpen True") != std::string::npos;
   EXPECT_EQ(waterfallLines, 1);
   engine::LaunchOptions::Current().log = false;
+}
+
+/// A story whose window the test opens and closes.
+class StoryWindow : public IStoryHost {
+ public:
+  engine::Component* Find(engine::GameObject& root) override { return root.AddComponent<engine::CanvasGroup>(); }
+  bool IsLineOnScreen(engine::Component&) override { return talking; }
+  bool talking = true;
+};
+
+TEST_F(UIManagerTest, TheQueueWaitsWhileAStoryLineIsOnScreen) {
+  AddView({ViewType::Lobby});
+  auto* popup = AddView({.type = ViewType::PopupNewcarOpen, .waterfall = true});
+  MakeManager();
+  auto story = std::make_shared<StoryWindow>();
+  engine::Hook<IStoryHost>::Install(story);
+  auto* core = engine::GameObject::Create("Core")->AddComponent<GameCore>();
+  core->InitStory(0);
+  ASSERT_NE(core->Story(), nullptr);
+  ui->OpenWindow(ViewType::Lobby);
+  ui->OpenWindow(ViewType::PopupNewcarOpen);
+  Ticks();
+  Ticks();
+  EXPECT_FALSE(popup->IsOpened()) << "the popup would hide the line the player reads";
+  EXPECT_EQ(ui->Waterfalls().size(), 1u);
+  story->talking = false;
+  Ticks();
+  EXPECT_TRUE(popup->IsOpened());
+  engine::GameObject::DestroyImmediate(core->GetGameObject());
 }
 
 TEST_F(UIManagerTest, QueueAndBackKeyWaitForTheLoadingScreen) {

@@ -183,9 +183,8 @@ def screen():
     children = [
         path,
         # The title is the campaign choice: the main campaign is the only one, and tapping it
-        # chooses it (the tutorial waits for that choice).
-        ui('Title', rt((0.5, 1), (0, -110), (600, 60)), image((0, 0, 0, 0), raycast=True), {'type': 'Button'},
-           children=[ui('Label', ac.full(), ac.text('cml_campaign', 40, bold=True, local=True))]),
+        # chooses it (the tutorial waits for that choice), so it looks like the button it is.
+        ac.button('Title', rt((0.5, 1), (0, -110), (360, 64)), 'cml_campaign', (0.09, 0.4, 0.75, 1), size=36),
         ac.button('ContinueButton', rt((0.5, 0), (0, 70), (300, 80)), 'cml_continue', (0.94, 0.42, 0.0, 1)),
         ac.button('CloseButton', rt((0, 0), (110, 70), (160, 70)), 'cml_close', (0.3, 0.33, 0.4, 1), size=26),
         panel('TopLeftPanel', (0, 1), (0, 1), 20, ['GarageItem', 'QuestItem'], 'UpperLeft'),

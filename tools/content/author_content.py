@@ -933,7 +933,10 @@ def with_kept(path, doc):
 
 def write_screen_items():
     d = os.path.join(T, 'race', 'ScreenItems')
-    light = {'name': 'TrafficLight', 'components': [rt(pos=(0, 110), size=(220, 220)),
+    # The start light stands right of the middle, clear of the player's car and its name label
+    # (the race camera holds the car left of the middle at the start) and of a caption under the
+    # progress strip.
+    light = {'name': 'TrafficLight', 'components': [rt(pos=(270, 90), size=(200, 200)),
                                                       {'type': 'TrafficLight', 'number': 'Number', 'numberText': 'Number/Value'}],
              'children': [ui('Number', full(), image((0.08, 0.09, 0.11, 0.85), 'ui/race/circle'),
                              children=[ui('Value', full(), text('3', 130, (1.0, 0.82, 0.2), bold=True))])]}

@@ -167,8 +167,9 @@ def story():
         'children': [body, click]}
     return {'name': 'Story', 'components': [
         fill(),
-        # Above the screens and the first-run tutorial's arrows.
-        {'type': 'Canvas', 'sortingLayer': 'UI', 'sortingOrder': 95},
+        # Above the screens, the queued popups and every other guide: a story line goes first,
+        # and its window takes every tap while it talks. Below the loading screen (order 100).
+        {'type': 'Canvas', 'sortingLayer': 'UIWaterfall', 'sortingOrder': 99},
         {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize', 'referenceResolution': [1280, 720],
          'matchWidthOrHeight': 0.5},
         {'type': 'Menu::Story::Story', 'dialogue': 'Window', 'animationGO': 'Window/Body',

@@ -7,8 +7,10 @@ button the player is to press next; the tip positions below are read off the scr
 in the 1280 x 720 reference layout (y up from the bottom). A step's pointer shows that arrow while
 its screen is the one on display, and on the other screens of the tutorial's road an arrow at the
 button that leads back towards it (ROUTES), so that a player who wanders off always sees the way
-on. Nothing of a step shows over a race's controls; the skip button is hidden during races and
-sits low on the right in the menu.
+on; the screens beside the road (the shop, the quests, the settings, the popups) share one set of
+arrows at their way back (LEAVE). Some arrows find their button by path and follow it (FOLLOW).
+Nothing of a step shows over a race's controls; the skip button is hidden during races and sits low
+on the right in the menu. The lost race's caption types itself out under the race's progress strip.
 
 Run it again after changing it (it is idempotent):
 
@@ -33,7 +35,6 @@ TARGETS = {
     'campaign_close': ('Compaingns', (194, 70), 'left', 'bottom_left'),   # Compaingns/CloseButton
     'campaign_garage': ('Compaingns', (85, 640), 'up', 'top_left'),       # .../TopLeftPanel/GarageItem
     'campaign_quests': ('Compaingns', (235, 640), 'up', 'top_left'),      # .../TopLeftPanel/QuestItem
-    'campaign_title': ('Compaingns', (640, 578), 'down', 'centre'),       # the campaign choice
     'selectcar_start': ('SelectCar', (1100, 144), 'down', 'bottom_right'),  # SelectCar/StartButton
     'selectcar_back': ('SelectCar', (80, 616), 'up', 'top_left'),         # .../TopLeftPanel/BackItem
     'garage_first_car': ('Garage', (130, 470), 'down', 'centre'),         # the first tile (the player's car)
@@ -48,8 +49,61 @@ TARGETS = {
     'lose_close': ('LooseReward', (1045, 634), 'down', 'centre'),         # LooseReward/Panel/CloseButton
     'new_car_take': ('PopupNewcarOpen', (640, 230), 'down', 'centre'),    # the new-car popup's take
 }
-# The object each arrow points at, by its path from the scene root: the state report names it, so
-# that a scripted run can follow the arrows as a player does.
+# Buttons an arrow finds on its screen by path and follows wherever the screen lays them out: the
+# screen, the paths (the first one on screen is taken), and the side of the button the arrow
+# stands on, pointing at it.
+FOLLOW = {
+    'newcontent_open': ('PopupOpenNewContent', ['PopupOpenNewContent/Panel/Buttons/OpenButton'], 'above'),
+    'garage_back': ('Garage', ['Garage/TopLeftPanel/BackItem'], 'below'),
+    # The campaign choice (the title, drawn as the button it is): the arrow below it, pointing up.
+    'campaign_title': ('Compaingns', ['Compaingns/Title'], 'below'),
+}
+# The way off every other screen a player can reach from the road (its back item, its close or
+# take button), back to whatever lies under it: (screen, paths, side). Every step shares these
+# arrows (LeavePointer); they show while the step's own pointer shows none.
+LEAVE = [
+    ('Shop', ['Shop/TopLeftPanel/BackItem'], 'below'),
+    ('TextQuest', ['TextQuest/TopLeftPanel/BackItem'], 'below'),
+    ('Mail', ['Mail/TopLeftPanel/BackItem'], 'below'),
+    ('Achievement', ['Achievement/TopLeftPanel/BackItem'], 'below'),
+    ('Friends', ['Friends/TopLeftPanel/BackItem'], 'below'),
+    ('Events', ['Events/TopLeftPanel/BackItem'], 'below'),
+    ('Marathon', ['Marathon/InfoPanel/CloseButton', 'Marathon/TopLeftPanel/BackItem'], 'below'),
+    ('AutoRace', ['AutoRace/TopLeftPanel/BackItem'], 'below'),
+    ('Tournament', ['Tournament/TopLeftPanel/BackItem'], 'below'),
+    ('SearchLoot', ['SearchLoot/TopLeftPanel/BackItem'], 'below'),
+    ('PopupInfo', ['PopupInfo/TopLeftPanel/BackItem'], 'below'),
+    ('Settings', ['Settings/LanguagePopup/CloseButton', 'Settings/Content/CloseButton'], 'left'),
+    ('PopupChangeName', ['PopupChangeName/Panel/CloseButton'], 'left'),
+    ('PopupGiftCode', ['PopupGiftCode/Panel/CloseButton'], 'left'),
+    ('PopupInviteFriend', ['PopupInviteFriend/Panel/CloseButton'], 'left'),
+    ('PopupRateGame', ['PopupRateGame/Panel/CloseButton'], 'left'),
+    ('PopupShopBigBunner', ['PopupShopBigBunner/Panel/CloseButton'], 'left'),
+    ('PopupShopSmallBunner', ['PopupShopSmallBunner/Panel/CloseButton'], 'left'),
+    ('PopupAdsReward', ['PopupAdsReward/Panel/CloseButton'], 'left'),
+    ('PopupFuelChestReward', ['PopupFuelChestReward/Panel/CloseButton'], 'left'),
+    ('PopupFuelEmpty', ['PopupFuelEmpty/Panel/CloseButton'], 'left'),
+    ('PopupInstantlyRace', ['PopupInstantlyRace/Panel/CloseButton'], 'left'),
+    ('PopupMissionHeroTryReset', ['PopupMissionHeroTryReset/Panel/CloseButton'], 'left'),
+    ('PopupEventCarsRequire', ['PopupEventCarsRequire/Panel/CloseButton'], 'left'),
+    ('PopupEventReward', ['PopupEventReward/Panel/CloseButton'], 'left'),
+    ('PopupPossibleReward', ['PopupPossibleReward/Panel/CloseButton'], 'above'),
+    ('PopupSoftDownloadNewVersion', ['PopupSoftDownloadNewVersion/Panel/CloseButton'], 'above'),
+    ('HalloweenPopup', ['PopupHalloween/Panel/CloseButton'], 'left'),
+    ('PopupEmptyCurrency', ['PopupEmptyCurrency/Panel/ContinueButton'], 'above'),
+    ('PopupConfirmation', ['PopupConfirmation/Panel/NoButton'], 'above'),
+    ('PopupChestOpen', ['PopupChestOpen/Panel/Study2/TakeButton'], 'above'),
+    ('PopupReward', ['PopupReward/Panel/TakeButton'], 'above'),
+    ('PopupOpenNewContent', ['PopupOpenNewContent/Panel/Buttons/ContinueButton'], 'above'),
+    ('PopupLevelUp', ['PopupLevelUp/Panel/ContinueButton'], 'above'),
+    ('PopupShareReward', ['PopupShareReward/Panel/TakeButton'], 'above'),
+]
+FOLLOW.update({'leave_' + screen: (screen, paths, side) for screen, paths, side in LEAVE})
+# The arrow of a side: the way it points.
+SIDE_WAY = {'above': 'down', 'below': 'up', 'left': 'right', 'right': 'left'}
+# The object each placed arrow points at, by its path from the scene root: the state report names
+# it, so that a scripted run can follow the arrows as a player does (a followed arrow names the
+# path it follows).
 OBJECTS = {
     'lobby_campaign': 'Lobby/CampaignButton',
     'lobby_garage': 'Lobby/GarageButton',
@@ -57,7 +111,6 @@ OBJECTS = {
     'campaign_close': 'Compaingns/CloseButton',
     'campaign_garage': 'Compaingns/TopLeftPanel/GarageItem',
     'campaign_quests': 'Compaingns/TopLeftPanel/QuestItem',
-    'campaign_title': 'Compaingns/Title',
     'selectcar_start': 'SelectCar/StartButton',
     'selectcar_back': 'SelectCar/TopLeftPanel/BackItem',
     'garage_first_car': 'Garage/Cars/Viewport/Content/Car1',
@@ -94,8 +147,25 @@ ROUTES = [
     ('Workspace', 'workspace_home', 'Lobby'),
     ('WinReward', 'win_take', '*'),
     ('LooseReward', 'lose_close', '*'),
+    ('PopupNewcarOpen', 'new_car_take', '*'),
+    # The garage's back item goes back to the screen it was opened from: the lobby or the campaign
+    # (never to a race's result, which only a race brings).
+    ('Garage', 'garage_back', 'Lobby'),
+    ('Garage', 'garage_back', 'Compaingns'),
 ]
-SCREENS = sorted({r[0] for r in ROUTES} | {t[0] for t in TARGETS.values()})
+LEAVE_SCREENS = {screen for screen, _, _ in LEAVE}
+SCREENS = sorted(({r[0] for r in ROUTES} | {t[0] for t in TARGETS.values()} |
+                  {t[0] for t in FOLLOW.values()}) - LEAVE_SCREENS)
+
+
+def screen_of(target):
+    """The screen a button is on."""
+    return FOLLOW[target][0] if target in FOLLOW else TARGETS[target][0]
+
+
+def object_of(target):
+    """The path of the button an arrow points at (a followed arrow's first path)."""
+    return FOLLOW[target][1][0] if target in FOLLOW else OBJECTS[target]
 
 
 def way_back(start, goal):
@@ -125,17 +195,27 @@ def fill():
 
 
 # Queued popups draw on their own sorting layer, above every screen; an arrow on one goes there too.
-QUEUED_POPUPS = {'PopupNewcarOpen'}
+QUEUED_POPUPS = {'PopupNewcarOpen', 'PopupLevelUp', 'PopupShareReward'}
 
 
 def arrow(target, name):
-    view, (x, y), way, corner = TARGETS[target]
-    ax, ay = ANCHORS[corner]
+    if target in FOLLOW:
+        view, paths, side = FOLLOW[target]
+        way = SIDE_WAY[side]
+        # Placed on its button each frame; the tip touches the middle of the button's edge.
+        place = [{'type': 'RectTransform', 'anchorMin': [0, 0], 'anchorMax': [0, 0], 'anchoredPosition': [0, 0],
+                  'sizeDelta': [POINTER, POINTER], 'pivot': list(PIVOTS[way])},
+                 {'type': 'Menu::Tutorial::PointAt', 'targets': paths, 'side': side, 'gap': 0}]
+    else:
+        view, (x, y), way, corner = TARGETS[target]
+        ax, ay = ANCHORS[corner]
+        place = [{'type': 'RectTransform', 'anchorMin': [ax, ay], 'anchorMax': [ax, ay],
+                  'anchoredPosition': [x - ax * W, y - ay * H], 'sizeDelta': [POINTER, POINTER],
+                  'pivot': list(PIVOTS[way])}]
     above = [{'type': 'Canvas', 'overrideSorting': True, 'sortingLayer': 'UIWaterfall', 'sortingOrder': 90}] \
         if view in QUEUED_POPUPS else []
     return {'name': name, 'components': [
-        {'type': 'RectTransform', 'anchorMin': [ax, ay], 'anchorMax': [ax, ay],
-         'anchoredPosition': [x - ax * W, y - ay * H], 'sizeDelta': [POINTER, POINTER], 'pivot': list(PIVOTS[way])},
+        *place,
         *above,
         {'type': 'Image', 'sprite': 'icons/tutorial/pointer_' + way, 'color': [1, 1, 1, 1], 'raycastTarget': False},
         # A slow pulse about the tip; unscaled, so it keeps its pace however the game's clock runs.
@@ -145,16 +225,20 @@ def arrow(target, name):
 
 
 def race_hint(key):
-    """A caption over the race, under its progress strip, clear of the pedals and the pause. It
-    draws above the race's dashboard but below the race's windows (line-up, finish, pause)."""
+    """A caption over the race, right under its progress strip: clear of the pedals and the pause,
+    of the car's name label and of the start light. It draws above the race's dashboard and shows
+    only while no race window (line-up, pause, finish) is up; its text types itself out."""
     return {'name': 'RaceHint', 'components': [
-        {'type': 'RectTransform', 'anchorMin': [0.5, 1], 'anchorMax': [0.5, 1], 'anchoredPosition': [0, -170],
-         'sizeDelta': [860, 64], 'pivot': [0.5, 1]},
+        {'type': 'RectTransform', 'anchorMin': [0.5, 1], 'anchorMax': [0.5, 1], 'anchoredPosition': [0, -72],
+         'sizeDelta': [880, 76], 'pivot': [0.5, 1]},
         {'type': 'Canvas', 'overrideSorting': True, 'sortingLayer': 'UI', 'sortingOrder': 29},
         {'type': 'Image', 'color': [0.08, 0.09, 0.12, 0.8], 'raycastTarget': False, 'sprite': 'ui/race/button'}],
+        # The text keeps clear of the band's rounded ends: two lines in every language.
         'children': [{'name': 'Label', 'components': [
-            fill(), {'type': 'LocalUIText', 'text': key, 'fontSize': 24, 'color': [1, 0.93, 0.55, 1],
-                     'alignment': 'MiddleCenter', 'raycastTarget': False}]}]}
+            dict(fill(), sizeDelta=[-96, 0]),
+            {'type': 'Text', 'text': key, 'fontSize': 24, 'color': [1, 0.93, 0.55, 1],
+                     'alignment': 'MiddleCenter', 'raycastTarget': False},
+            {'type': 'Menu::Tutorial::Teacher'}]}]}
 
 
 def pointer(targets, race=None):
@@ -163,20 +247,20 @@ def pointer(targets, race=None):
     can be reached from there, and a caption while a race runs."""
     views, arrows, objects = [], [], []
     for t in targets:
-        view = TARGETS[t][0]
+        view = screen_of(t)
         if view not in views:
             views.append(view)
             arrows.append(arrow(t, 'Arrow' + view))
-            objects.append(OBJECTS[t])
+            objects.append(object_of(t))
     for screen in SCREENS:
         if screen in views:
             continue
         for t in targets:
-            hop = way_back(screen, TARGETS[t][0])
+            hop = way_back(screen, screen_of(t))
             if hop:
                 views.append(screen)
                 arrows.append(arrow(hop, 'Way' + screen))
-                objects.append(OBJECTS[hop])
+                objects.append(object_of(hop))
                 break
     if race:
         views.append('Race')
@@ -259,9 +343,10 @@ STAGES = [
     ([step('CloseLose', WAIT, ('lose_close', 'selectcar_start'), race_hint_key='tutorial_lost_race_hint',
            race_fuel=LOST_RACE_FUEL, race_result=True),
       step('Skip', SKIPPER, stageNum=5)], 'WinStepRestore'),
-    # 6: skins: the new-content popup (its own picture is the pointer; a game without it goes
-    # straight on), the skins item, choosing and equipping one, then the next race.
-    ([step('NewSkin', 'Menu::Tutorial::NewSkinStep', hidden_activator=True),
+    # 6: skins: the new-content popup, its open button (a game without the popup goes straight
+    # on; a player who continues instead is led to the skins item from wherever he goes), the
+    # skins item, choosing and equipping one, then the next race.
+    ([step('NewSkin', 'Menu::Tutorial::NewSkinStep', ('newcontent_open', 'workspace_skins')),
       step('SkinsItem', EMPTY, 'workspace_skins'),
       step('SelectSkin', 'Menu::Tutorial::SelectSkinStep', 'skins_list'),
       step('EquipSkin', EMPTY, 'skins_equip'),
@@ -283,6 +368,16 @@ STAGES = [
       step('SnowCampaign', CAMPAIGN, 'campaign_title'),
       step('Quests', 'Menu::Tutorial::ToQuestStep', 'campaign_quests')], 'LearnNewCompanyStepRestore'),
 ]
+
+
+def leave_pointer():
+    """The arrows off the screens beside the road, shared by every step: each shows on its screen
+    while the current step shows its graphics and its own pointer has no arrow there."""
+    screens = [screen for screen, _, _ in LEAVE]
+    return {'name': 'LeavePointer', 'components': [
+        fill(), {'type': 'Menu::Tutorial::PointerOnView', 'views': screens, 'forAnyStep': True,
+                 'targets': [object_of('leave_' + screen) for screen in screens]}],
+        'children': [arrow('leave_' + screen, 'Leave' + screen) for screen in screens]}
 
 
 def skip_button():
@@ -307,6 +402,7 @@ def template():
             kids.append({'name': 'Restore', 'components': [{'type': restore}]})
         stages.append(entry)
         children.append({'name': name, 'components': [fill()], 'children': kids})
+    children.append(leave_pointer())
     children.append(skip_button())
     return {'name': 'SkinTutorialCanv', 'components': [
         fill(), {'type': 'Canvas', 'sortingLayer': 'UI', 'sortingOrder': 90},

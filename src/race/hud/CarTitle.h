@@ -43,6 +43,8 @@ class CarTitle : public engine::Component, public ICarTitle {
 
   std::string ShownName() const;
   float Alpha() const { return alpha_; }
+  /// The element with the name and the flag, placed over the car.
+  engine::RectTransform* Label() const { return label_.Get(); }
   bool IsWatching() const { return isChack; }
 
  protected:

@@ -74,6 +74,8 @@ class TrafficLight : public engine::Component {
   void StartTrafficLight(int maxStep, float timeStep, bool isSound);
   /// Shows or hides the number.
   void ActiveNumState(bool active);
+  /// The number's object (a disc with the digit), shown while the light counts.
+  engine::GameObject* NumberObject() const { return number.Get(); }
   /// Writes the number as decimal text.
   void SetNum(int num);
   /// True while no count runs (also before the first one).

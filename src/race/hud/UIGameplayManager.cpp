@@ -72,7 +72,14 @@ engine::GameObject* MakeScreenCanvas() {
 
 // ---------------------------------------------------------------- base
 
+engine::Ref<UIGameplayManagerBase> UIGameplayManagerBase::current_;
+
+bool UIGameplayManagerBase::Shown(const engine::Component* window) {
+  return window && window->GetGameObject()->ActiveInHierarchy();
+}
+
 void UIGameplayManagerBase::Init(GameplayManagerBase* manager, engine::GameObject* screenCanvas) {
+  current_ = this;
   gameplayManager = manager;
   if (!screenCanvas) {
     Logger::LogWarning("The race scene has no screen canvas; the race display makes its own");
@@ -247,6 +254,16 @@ void UIManagerMarathone::Init(GameplayManagerBase* manager, engine::GameObject* 
   BindBottomPanel();
 }
 
+bool UIGameplayManagerMode::IsWindowOnScreen() const { return Shown(pausePanel.Get()); }
+
+bool UIGameplayManagerStandard::IsWindowOnScreen() const {
+  return UIGameplayManagerMode::IsWindowOnScreen() || Shown(prepareStartWindow.Get()) || Shown(finishWindow.Get());
+}
+
+bool UIManagerMarathone::IsWindowOnScreen() const {
+  return UIGameplayManagerMode::IsWindowOnScreen() || Shown(marathoneWindow.Get());
+}
+
 void UIManagerMarathone::TickRaceTime(float seconds) {
   UIGameplayManagerMode::TickRaceTime(seconds);
   if (timerOut) timerOut->TickTimer(maxTimeOut - seconds);
@@ -273,6 +290,10 @@ void UIManagerTutorial::Init(GameplayManagerBase* manager, engine::GameObject* s
   if (finishWindow) finishWindow->Init(manager);
   InitPauseAndProgress(false, kTutorialProgressStep);
   BindBottomPanel();
+}
+
+bool UIManagerTutorial::IsWindowOnScreen() const {
+  return UIGameplayManagerMode::IsWindowOnScreen() || Shown(prepareStartWindow.Get()) || Shown(finishWindow.Get());
 }
 
 int UIManagerTutorial::MapProgress() const { return mapProgress ? mapProgress->GetCurrentProgressUser() : 0; }

@@ -84,6 +84,11 @@ class UIGameplayManagerBase : public engine::Component, public RaceUiEvents {
   /// The desktop's back key in the race (the pause window in the modes that have one).
   virtual void BackKey() {}
 
+  /// The display of the race on screen; null outside a race.
+  static UIGameplayManagerBase* Current() { return current_.Get(); }
+  /// Whether one of the race's windows (the line-up, the pause, the finish) is on screen.
+  virtual bool IsWindowOnScreen() const { return false; }
+
  protected:
   /// The desktop keys: Space or Up presses the skill button, Escape is the back key.
   void Update() override;
@@ -92,6 +97,11 @@ class UIGameplayManagerBase : public engine::Component, public RaceUiEvents {
   BottomPanel* CreateBottomPanel();
 
   bool isLock = false;
+  /// Whether a window of the display is on screen.
+  static bool Shown(const engine::Component* window);
+
+ private:
+  static engine::Ref<UIGameplayManagerBase> current_;
 };
 
 /// What every race mode's display adds: the bottom panel, the progress strip, and (but for the
@@ -119,6 +129,7 @@ class UIGameplayManagerMode : public UIGameplayManagerBase {
   /// when it is open; the line-up, the countdown and the finish have no pause button, so it does
   /// nothing there.
   void BackKey() override;
+  bool IsWindowOnScreen() const override;
 
  protected:
   /// The steps shared by the modes' set-up: pause window and button when wanted, the progress
@@ -133,6 +144,7 @@ class UIGameplayManagerStandard : public UIGameplayManagerMode {
   engine::Ref<PrepareStartWindow> prepareStartWindow;
   engine::Ref<::FinishWindow> finishWindow;
   void Init(GameplayManagerBase* manager, engine::GameObject* screenCanvas) override;
+  bool IsWindowOnScreen() const override;
 };
 
 class UIGameplayManagerCompaign : public UIGameplayManagerStandard {
@@ -154,6 +166,7 @@ class UIManagerMarathone : public UIGameplayManagerMode {
   /// The level's required time, milliseconds.
   void SetTimeOut(int milliseconds);
   void ActiveTopScreenItems(bool active);
+  bool IsWindowOnScreen() const override;
 };
 
 class UIManagerTutorial : public UIGameplayManagerMode {
@@ -164,6 +177,7 @@ class UIManagerTutorial : public UIGameplayManagerMode {
   engine::Ref<engine::GameObject> balancingPreview;
 
   void Init(GameplayManagerBase* manager, engine::GameObject* screenCanvas) override;
+  bool IsWindowOnScreen() const override;
   /// The progress strip's percentage, truncated toward zero.
   int MapProgress() const;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameCore.h"
+#include "core/Guides.h"
 #include "core/Localizer.h"
 #include "core/Logger.h"
 #include "core/SoundController.h"
@@ -16,7 +17,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextCase.h"
 #include "modes/DataCompain.h"
+#include "tutorial/TutorialSteps.h"
 #include "tutorial/story/Story.h"
+#include "ui/BaseView.h"
 #include "ui/UIManager.h"
 
 namespace Menu::Tutorial {
@@ -63,7 +66,12 @@ void HelperWindow::Configure(const engine::Json& v) {
     }
 }
 
-void HelperWindow::Awake() { widgets_.Resolve(*this); }
+void HelperWindow::Awake() {
+  widgets_.Resolve(*this);
+  // The screen the window's control is on.
+  for (engine::Transform* t = GetTransform().Parent(); t && !view_; t = t->Parent())
+    view_ = t->GetGameObject()->GetComponent<::BaseView>();
+}
 
 int HelperWindow::litOnScreen_ = 0;
 
@@ -104,25 +112,49 @@ void HelperWindow::OnUpdateDB() {
 }
 
 void HelperWindow::Activate() {
-  for (auto& i : tutorIndicators)
-    if (i) i->SetActive(true);
   lit_ = true;
-  CountLit(true);
+  Apply();
 }
 
 void HelperWindow::Deactivate() {
-  for (auto& i : tutorIndicators)
-    if (i) i->SetActive(false);
   lit_ = false;
-  CountLit(false);
+  Apply();
 }
 
-// The skip-hints button sits over every screen: it shows while a lit window is on screen and
-// hides once none is (its view closed, its hint done), so it never covers another screen.
-void HelperWindow::OnEnable() {
-  if (started_ && lit_) CountLit(true);
+bool HelperWindow::MayShowNow() const {
+  using Menu::Tutorial::Guides;
+  if (Guides::StoryLineOnScreen() || Guides::PartTutorialOnScreen() || Guides::FirstRunTutorialRunning() ||
+      Guides::DelayedArrowOnScreen())
+    return false;
+  // A window outside a screen (a test's) counts as on display.
+  auto* view = view_.Get();
+  return !view || PointerOnView::IsViewOnTop(*view);
 }
-void HelperWindow::OnDisable() { CountLit(false); }
+
+void HelperWindow::Apply() {
+  const bool show = lit_ && MayShowNow();
+  if (applied_ && show == shown_) return;
+  applied_ = true;
+  shown_ = show;
+  for (auto& i : tutorIndicators)
+    if (i) i->SetActive(show);
+  CountLit(show);
+  Guides::SetHintShowing(this, show);
+}
+
+void HelperWindow::LateUpdate() { Apply(); }
+
+// The skip-hints button sits over every screen: it shows while a window on the screen on display
+// shows its badge and hides once none does (its view closed or covered, its hint done), so it
+// never stands over another window.
+void HelperWindow::OnEnable() {
+  if (started_) Apply();
+}
+void HelperWindow::OnDisable() {
+  CountLit(false);
+  Guides::SetHintShowing(this, false);
+  applied_ = false;
+}
 
 void HelperWindow::CountLit(bool on) {
   if (on == counted_) {
@@ -147,6 +179,8 @@ void HelperWindow::Complete() {
 }
 
 void HelperWindow::OnDestroy() {
+  CountLit(false);
+  Guides::SetHintShowing(this, false);
   // The table outlives the windows of a scene: a destroyed window must not be called.
   if (auto* db = HintTable(); db && onUpdate_) db->onComplete -= onUpdate_;
 }
@@ -161,22 +195,28 @@ void Teacher::Awake() { widgets_.Resolve(*this); }
 void Teacher::Start() {
   auto* label = description.Get();
   if (!label) return;
-  std::string text = Localizer::GetTextLocalize(label->GetText());
-  label->SetText({});
-  StartRoutine(Typing(std::move(text)));
+  text_ = Localizer::GetTextLocalize(label->GetText());
+  started_ = true;
+  StartRoutine(Typing());
 }
 
-engine::Routine Teacher::Typing(std::string text) {
+void Teacher::OnEnable() {
+  if (started_ && !typed_) StartRoutine(Typing());
+}
+
+engine::Routine Teacher::Typing() {
+  if (auto* label = description.Get()) label->SetText({});
   // A letter is a whole UTF-8 sequence: half a Cyrillic letter is never on screen.
   std::string shown;
-  for (size_t i = 0; i < text.size();) {
-    const size_t next = engine::NextCodePoint(text, i);
-    shown.append(text, i, next - i);
+  for (size_t i = 0; i < text_.size();) {
+    const size_t next = engine::NextCodePoint(text_, i);
+    shown.append(text_, i, next - i);
     i = next;
     if (auto* label = description.Get()) label->SetText(shown);
     Menu::SoundController::PlaySingle(Menu::SoundClipType::TextPrint);
     co_await engine::WaitSeconds{kLetterSeconds};
   }
+  typed_ = true;
 }
 
 }  // namespace Menu::Tutorial
@@ -197,19 +237,36 @@ void SleepHelper::OnEnable() {
   if (auto* a = arrow.Get()) a->SetActive(false);
   if (wait_.Valid()) StopRoutine(wait_);
   wait_ = {};
-  auto* core = GameCore::Instance();
-  auto* story = core ? dynamic_cast<Menu::Story::Story*>(core->Story()) : nullptr;
-  auto* tutor = core ? core->GetTutorial() : nullptr;
-  if ((story && story->IsActiveDialogue()) || (tutor && tutor->IsShowGraphic())) return;
+  waited_ = false;
+  // A finished tutorial shows no graphics any more, whatever its flag says.
+  using Menu::Tutorial::Guides;
+  if (Guides::StoryLineOnScreen() || Guides::FirstRunTutorialGraphics()) return;
   wait_ = StartRoutine(Wait());
 }
 
 engine::Routine SleepHelper::Wait() {
   co_await engine::WaitSeconds{kWaitSeconds};
   auto* me = userData ? userData->Myself() : nullptr;
-  if (me && me->Level() < kBelowLevel)
+  waited_ = me && me->Level() < kBelowLevel;
+  if (waited_ && !OtherGuideUp())
     if (auto* a = arrow.Get()) a->SetActive(true);
 }
+
+bool SleepHelper::OtherGuideUp() {
+  using Menu::Tutorial::Guides;
+  return Guides::StoryLineOnScreen() || Guides::PartTutorialOnScreen() || Guides::FirstRunTutorialGraphics();
+}
+
+void SleepHelper::LateUpdate() {
+  auto* a = arrow.Get();
+  if (waited_ && a) {
+    const bool show = !OtherGuideUp();
+    if (a->ActiveSelf() != show) a->SetActive(show);
+  }
+  Menu::Tutorial::Guides::SetDelayedArrowShowing(this, a && a->ActiveInHierarchy());
+}
+
+void SleepHelper::OnDisable() { Menu::Tutorial::Guides::SetDelayedArrowShowing(this, false); }
 
 // ---------------------------------------------------------------- skip button
 

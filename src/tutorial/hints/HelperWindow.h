@@ -18,6 +18,7 @@ class HelperWindowsDatabase;
 namespace engine {
 class Text;
 }
+class BaseView;
 
 namespace Menu::Tutorial {
 
@@ -68,6 +69,9 @@ class HelperWindow : public engine::Component, public IHelper {
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
+  /// The badge waits while a guide that goes first is up (a story line, a part tutorial, the
+  /// first-run tutorial) and while its screen is not the one on display (a popup over it).
+  void LateUpdate() override;
 
   void Activate() override;
   void Deactivate() override;
@@ -87,11 +91,16 @@ class HelperWindow : public engine::Component, public IHelper {
   void OnUpdateDB();
   bool MayShow(int32_t id);
 
-  /// Shows the menu's skip-hints button while some window on screen has a hint lit.
+  /// Shows the menu's skip-hints button while some window on screen shows its badge.
   void CountLit(bool on);
+  /// Whether the badge of a lit hint may show now.
+  bool MayShowNow() const;
+  /// Shows or hides the indicators as the lit hint and the other guides allow.
+  void Apply();
 
   engine::Action<> onUpdate_;
-  bool removed_ = false, started_ = false, lit_ = false, counted_ = false;
+  engine::Ref<::BaseView> view_;
+  bool removed_ = false, started_ = false, lit_ = false, counted_ = false, shown_ = false, applied_ = false;
   static int litOnScreen_;
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};
@@ -106,11 +115,17 @@ class Teacher : public engine::Component {
   void Configure(const engine::Json& v) override;
   void Awake() override;
   void Start() override;
+  /// Hidden while it typed (its window went away a moment), the caption types itself again from
+  /// its first letter when it is shown, rather than stay cut off.
+  void OnEnable() override;
 
   engine::Ref<engine::Text> description;
 
  private:
-  engine::Routine Typing(std::string text);
+  engine::Routine Typing();
+
+  std::string text_;
+  bool started_ = false, typed_ = false;
 
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};
@@ -129,14 +144,21 @@ class SleepHelper : public engine::Component {
   void Configure(const engine::Json& v) override;
   void Awake() override;
   void OnEnable() override;
+  /// Once shown, the pointer steps aside while another guide comes up (a story line, a part
+  /// tutorial, the first-run tutorial), and comes back when it has gone.
+  void LateUpdate() override;
+  void OnDisable() override;
 
   engine::Ref<engine::GameObject> arrow;
   DataUserData* userData = nullptr;
 
  private:
   engine::Routine Wait();
+  /// Whether a guide that goes before the pointer is on screen.
+  static bool OtherGuideUp();
 
   engine::RoutineHandle wait_;
+  bool waited_ = false;
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};
 };

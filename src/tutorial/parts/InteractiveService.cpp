@@ -1,10 +1,18 @@
 #include "tutorial/parts/InteractiveService.h"
 
+#include "core/Guides.h"
 #include "core/Logger.h"
+#include "core/UIWidgets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Json.h"
 #include "engine/io/Prefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ObjectPath.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "tutorial/PointAt.h"
+#include "tutorial/parts/StepTutorialBase.h"
 #include "tutorial/story/Dialogue.h"
 #include "tutorial/story/Story.h"
 
@@ -19,6 +27,8 @@ void InteractiveService::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void InteractiveService::Awake() {
   widgets_.Resolve(*this);
+  group_ = GetGameObject()->GetComponent<engine::CanvasGroup>();
+  if (!group_) group_ = GetGameObject()->AddComponent<engine::CanvasGroup>();
   if (auto* s = skipBtn.Get())
     if (auto* b = s->GetComponent<engine::Button>())
       b->onClick.Add(engine::Action<>::Bind(this, &InteractiveService::SkipStep));
@@ -74,6 +84,62 @@ void InteractiveService::SaveProgress() {
   if (!engine::Prefs::HasKey(keySaveTutor)) engine::Prefs::SetInt(keySaveTutor, 1);
 }
 
+bool InteractiveService::IsShowing() const {
+  if (finished_ || behindStory_ || !GetGameObject()->ActiveInHierarchy()) return false;
+  if (auto* d = dialogue.Get(); d && d->IsOnScreen()) return true;
+  auto* step = dynamic_cast<Menu::PartTutorial::StepTutorialBase*>(CurrentStep());
+  return step && step->IsShowingGraphics();
+}
+
+void InteractiveService::LateUpdate() {
+  const bool behind = Menu::Tutorial::Guides::StoryLineOnScreen();
+  if (behind != behindStory_) {
+    behindStory_ = behind;
+    if (auto* g = group_.Get()) {
+      g->SetAlpha(behind ? 0.f : 1.f);
+      g->SetBlocksRaycasts(!behind);
+    }
+  }
+  const bool showing = IsShowing();
+  Menu::Tutorial::Guides::SetPartTutorialShowing(this, showing);
+  // The skip button goes with what it skips: a part tutorial that waits for its moment (the
+  // new-content popup's, for another kind of content) shows nothing, not even its skip.
+  if (auto* b = skipBtn.Get(); b && b->ActiveSelf() != showing) b->SetActive(showing);
+}
+
+void InteractiveService::OnDisable() { Menu::Tutorial::Guides::SetPartTutorialShowing(this, false); }
+void InteractiveService::OnDestroy() { Menu::Tutorial::Guides::SetPartTutorialShowing(this, false); }
+
+engine::Json InteractiveService::StateReport() {
+  engine::GameObject* root = FindPartTutorial();
+  auto* s = root ? root->GetComponent<InteractiveService>() : nullptr;
+  engine::Json j = {{"present", s != nullptr}};
+  if (!s) return j;
+  j["name"] = root->Name();
+  j["stage"] = s->stageIterator;
+  j["step"] = s->stepIterator;
+  j["showing"] = s->IsShowing();
+  j["behindStory"] = s->behindStory_;
+  j["skip"] = ScreenBoxReport(s->skipBtn.Get());
+  auto* d = s->dialogue.Get();
+  auto* side = d && d->IsOnScreen() ? d->sideController.Get() : nullptr;
+  j["bubble"] = side && side->dialogueRootRect ? ScreenBoxReport(side->dialogueRootRect->GetGameObject()) : engine::Json();
+  auto* step = dynamic_cast<Menu::PartTutorial::StepTutorialBase*>(s->CurrentStep());
+  if (step && step->IsShowingGraphics()) {
+    engine::Json pointer = engine::Json::object();
+    for (auto* at : step->activator->GetComponentsInChildren<Menu::Tutorial::PointAt>()) {
+      const bool frame = at->side == Menu::Tutorial::PointAt::Side::Frame;
+      pointer[frame ? "frame" : "arrow"] = at->IsShowing() ? ScreenBoxReport(at->GetGameObject()) : engine::Json();
+      if (auto* target = at->Target()) {
+        pointer["target"] = engine::PathOf(*target);
+        pointer["targetRect"] = ScreenBoxReport(target);
+      }
+    }
+    j["pointer"] = pointer;
+  }
+  return j;
+}
+
 void InteractiveService::SkipStep() {
   Logger::Log("Part tutorial ", Name(), " skipped at stage ", stageIterator, " step ", stepIterator);
   Finish();
@@ -82,6 +148,7 @@ void InteractiveService::SkipStep() {
 void InteractiveService::Finish() {
   if (finished_) return;
   finished_ = true;
+  Menu::Tutorial::Guides::SetPartTutorialShowing(this, false);
   Logger::Log("tutorial part complete");
   GetGameObject()->SetActive(false);
   engine::GameObject::Destroy(GetGameObject());

@@ -10,6 +10,7 @@
 #include "ui/PartTutorialHost.h"
 
 namespace engine {
+class CanvasGroup;
 class Transform;
 }
 namespace Menu::Story {
@@ -45,6 +46,13 @@ class InteractiveService : public IPartTutorialRoot {
   /// The step on screen, or null.
   IReleaseble* CurrentStep() const { return stepObject_.Get() ? curentStep : nullptr; }
   bool Finished() const { return finished_; }
+  /// Whether its dialogue or its pointer is on screen (hidden behind a story line, it is not).
+  bool IsShowing() const;
+
+  /// The part tutorial of the menu for the state report: where it stands, and the screen
+  /// rectangles (pixels, y down) of its skip button, its speech bubble and its pointer with the
+  /// control the pointer is on, each while it shows.
+  static engine::Json StateReport();
 
   engine::Ref<engine::GameObject> trTutorial;
   engine::Ref<Menu::Story::Dialogue> dialogue;
@@ -53,6 +61,13 @@ class InteractiveService : public IPartTutorialRoot {
   IReleaseble* curentStep = nullptr;
   std::string keySaveTutor;
 
+ protected:
+  /// A story line goes first: meanwhile the part tutorial is drawn and tapped through as if it
+  /// were not there, and it tells the other guides whether it is on screen.
+  void LateUpdate() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
  private:
   void TryLoadEpisodes();
   bool LoadEpisode();
@@ -60,7 +75,8 @@ class InteractiveService : public IPartTutorialRoot {
   void Finish();
 
   engine::Ref<engine::GameObject> stepObject_;
-  bool finished_ = false;
+  engine::Ref<engine::CanvasGroup> group_;
+  bool finished_ = false, behindStory_ = false;
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};
 };

@@ -40,13 +40,26 @@ void StepTutorialBase::Release() {
   if (!a || completed_) return;
   a->SetActive(false);
   if (waiter_.Valid()) StopRoutine(waiter_);
+  shown_ = false;
+  waiting_ = true;
   waiter_ = StartRoutine(Waiter());
+}
+
+void StepTutorialBase::OnEnable() {
+  if (waiting_ && !completed_ && activator) waiter_ = StartRoutine(Waiter());
 }
 
 engine::Routine StepTutorialBase::Waiter() {
   co_await engine::WaitSeconds{timeShow};
+  waiting_ = false;
+  shown_ = true;
   if (auto* a = activator.Get()) a->SetActive(true);
   ShowSkip(true);
+}
+
+bool StepTutorialBase::IsShowingGraphics() const {
+  auto* a = activator.Get();
+  return shown_ && !completed_ && a && a->ActiveInHierarchy();
 }
 
 void StepTutorialBase::Complete() {

@@ -17,6 +17,9 @@ class StepTutorialBase : public engine::Component, public Interactive::IReleaseb
   void Release() override;
   void Complete() override;
 
+  /// Whether the step's graphics are on screen (released, its delay over, not yet done).
+  bool IsShowingGraphics() const;
+
   /// Delay in seconds before the activator and the skip button show.
   float timeShow = 1.f;
   engine::Ref<engine::GameObject> activator;
@@ -25,13 +28,16 @@ class StepTutorialBase : public engine::Component, public Interactive::IReleaseb
 
  protected:
   virtual engine::Routine Waiter();
+  /// Hidden during its wait (the level-up popup hides the part tutorial), the step waits again
+  /// when it is shown, so that its pointer does come.
+  void OnEnable() override;
   void OnDestroy() override;
 
  private:
   void ShowSkip(bool show);
   void Unsubscribe();
 
-  bool completed_ = false;
+  bool completed_ = false, waiting_ = false, shown_ = false;
   engine::RoutineHandle waiter_;
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};

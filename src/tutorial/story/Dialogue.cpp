@@ -300,8 +300,15 @@ void Dialogue::HideDialoge() {
   if (auto* z = clickZone.Get()) z->SetActive(false);
 }
 
+bool Dialogue::IsOnScreen() const {
+  auto* a = dialogueAnimation.Get();
+  return a && a->GetGameObject()->ActiveInHierarchy();
+}
+
 void Dialogue::EpisodeComplete(engine::Action<> action) {
-  if (auto* a = dialogueAnimation.Get()) a->SetCloseAnimation(std::move(action));
+  // A window that shows no line has no closing to play (an episode or a step without lines):
+  // its owner goes on at once instead of waiting for a clip that never runs.
+  if (auto* a = dialogueAnimation.Get(); a && IsOnScreen()) a->SetCloseAnimation(std::move(action));
   else if (action) action();
 }
 

@@ -129,6 +129,8 @@ class Dialogue : public engine::Component {
   void EpisodeComplete(engine::Action<> action);
 
   bool IsTyping() const { return typingRunning_; }
+  /// Whether the window shows a line (its body is up).
+  bool IsOnScreen() const;
   const std::string& Message() const { return msgText; }
 
   float latterPrintTime = 0.05f;

@@ -262,6 +262,10 @@ TEST_F(FriendsScreenTest, ThePartTutorialIsTriedAtEveryOpeningUntilItsKeyExistsB
   auto missing = [&] { return log.Count(engine::LogLevel::Debug, {"Part tutorial shown: FriendPartTutorialCanv"}); };
   Open();
   EXPECT_EQ(missing(), 1);
+  // Its first step is done as soon as it shows: the key is there at once, so that a player who
+  // skips it does not meet it again.
+  EXPECT_EQ(engine::Prefs::GetInt("friend_part_tutor", 0), 1);
+  engine::Prefs::DeleteKey("friend_part_tutor");
   view->TabSelect(1);
   Frames(30);
   view->TabSelect(0);

@@ -142,6 +142,12 @@ engine::Json PresetJson(const PlayerPreset& p) {
 
 }  // namespace
 
+std::string ScriptLines(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
 bool MakePlayer(const DevServerProcess& server, const fs::path& dir, const PlayerPreset& preset, int* aid) {
   if (!engine::Prefs::Open(dir / "data")) {
     ADD_FAILURE() << "cannot open the device store in " << dir;

@@ -26,6 +26,9 @@ GameRun RunGame(const DevServerProcess& server, const std::filesystem::path& dir
                 double frameSeconds = 0.02, const std::string& locale = "en_US.UTF-8",
                 const std::string& extraArgs = "");
 
+/// A script of the given commands, one a line.
+std::string ScriptLines(const std::vector<std::string>& lines);
+
 /// A text file the run wrote (its log, say); empty when unreadable.
 std::string ReadTextFile(const std::filesystem::path& file);
 /// A JSON file the run wrote (a `state` command's report); discarded JSON when unreadable.
