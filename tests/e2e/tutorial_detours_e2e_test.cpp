@@ -72,7 +72,7 @@ TEST(TutorialDetoursE2E, TheSkinPopupsContinueStillLeadsToTheSkins) {
     float x, y;
   } spots[] = {
       {"popup.png", 480, 500},     // above the popup's open button
-      {"lobby.png", 845, 320},     // right of the lobby's garage button, pointing at it
+      {"lobby.png", 908, 175},     // left of the lobby's garage tile, pointing at it
       {"garage.png", 130, 205},    // above the player's car
       {"workspace.png", 810, 142}  // below the skins item
   };

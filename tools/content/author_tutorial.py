@@ -30,7 +30,6 @@ POINTER = 64  # the arrow's size on screen
 # the button is anchored to, so that the arrow follows it on any aspect ratio.
 TARGETS = {
     'lobby_campaign': ('Lobby', (354, 420), 'left', 'centre'),            # Lobby/CampaignButton
-    'lobby_garage': ('Lobby', (804, 400), 'left', 'centre'),              # Lobby/GarageButton
     'campaign_continue': ('Compaingns', (640, 114), 'down', 'bottom'),    # Compaingns/ContinueButton
     'campaign_close': ('Compaingns', (194, 70), 'left', 'bottom_left'),   # Compaingns/CloseButton
     'campaign_garage': ('Compaingns', (85, 640), 'up', 'top_left'),       # .../TopLeftPanel/GarageItem
@@ -55,6 +54,8 @@ TARGETS = {
 FOLLOW = {
     'newcontent_open': ('PopupOpenNewContent', ['PopupOpenNewContent/Panel/Buttons/OpenButton'], 'above'),
     'garage_back': ('Garage', ['Garage/TopLeftPanel/BackItem'], 'below'),
+    # The lobby's garage tile, at the screen's right edge: the arrow stands left of it.
+    'lobby_garage': ('Lobby', ['Lobby/GarageButton'], 'left'),
     # The campaign choice (the title, drawn as the button it is): the arrow below it, pointing up.
     'campaign_title': ('Compaingns', ['Compaingns/Title'], 'below'),
 }
@@ -106,7 +107,6 @@ SIDE_WAY = {'above': 'down', 'below': 'up', 'left': 'right', 'right': 'left'}
 # path it follows).
 OBJECTS = {
     'lobby_campaign': 'Lobby/CampaignButton',
-    'lobby_garage': 'Lobby/GarageButton',
     'campaign_continue': 'Compaingns/ContinueButton',
     'campaign_close': 'Compaingns/CloseButton',
     'campaign_garage': 'Compaingns/TopLeftPanel/GarageItem',
