@@ -37,6 +37,9 @@ BACKDROP_NAMES = {'Dim', 'Shade', 'ClickZone', 'Fader', 'Fade'}
 BACKGROUND_NAMES = {'Background', 'Bg', 'Back', 'BG'}
 
 
+LABEL_INSET = 10
+
+
 def sliced(kind, color='white', **kw):
     """An Image component with one of the kit's sliced faces."""
     sprite, border, ppu = SLICED[kind]
@@ -165,6 +168,12 @@ def style(n, parent_face=None, depth=0):
     elif _has(n, 'Button') and not (img and img.get('sprite')):
         # A see-through button (a tab): its state overlays are the faces.
         face = 'button'
+    if face == 'button':
+        for c in n.get('children', []):
+            if _fills(c) and not c.get('children') and (_has(c, 'Text') or _has(c, 'LocalUIText')):
+                # A label keeps clear of its button's rim, so that a long word shrinks
+                # inside the face instead of touching its edges.
+                _rect(c)['sizeDelta'] = [-2 * LABEL_INSET, 0]
     for c in n.get('children', []):
         style(c, face, depth + 1)
     return n
