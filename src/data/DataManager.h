@@ -196,3 +196,10 @@ class DataManager : public engine::Component {
   bool reporting_ = false;
   static engine::Ref<DataManager> instance;
 };
+
+/// The running game's model of type T, or null before start-up has built the registry.
+template <class T>
+T* DataModel() {
+  auto* dm = DataManager::Instance();
+  return dm ? dm->GetDataModel<T>() : nullptr;
+}

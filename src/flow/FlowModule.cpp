@@ -18,12 +18,6 @@ namespace {
 
 DataManager* Registry() { return DataManager::Instance(); }
 
-template <class T>
-T* Model() {
-  auto* dm = Registry();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
-
 // ui ← flow: the chrome's fuel counters follow the menu root's recovery countdown.
 class MenuRootChrome : public Menu::ChromeServices {
  public:
@@ -51,18 +45,18 @@ class MenuRootNewCarCheck : public INewCarCheck {
 // The player's money, fuel and cars, for the runner's state report.
 engine::Json PlayerReport() {
   engine::Json j = engine::Json::object();
-  if (auto* money = Model<DataMoney>()) {
+  if (auto* money = DataModel<DataMoney>()) {
     j["silver"] = money->Silver();
     j["gold"] = money->Gold();
     j["xp"] = money->XpCurrent();
     j["powder"] = money->Powder();
   }
-  if (auto* energy = Model<DataEnergy>()) {
+  if (auto* energy = DataModel<DataEnergy>()) {
     j["fuel"] = energy->BenzCur();
     j["fuelMax"] = energy->BenzMax();
   }
   if (auto* menu = Racing::MenuManager::Instance()) j["fuelSecondsToNext"] = menu->BenzinSecToRecover();
-  if (auto* ping = Model<DataPing>()) j["pendingRewards"] = ping->AvailableRewards().size();
+  if (auto* ping = DataModel<DataPing>()) j["pendingRewards"] = ping->AvailableRewards().size();
   engine::Json cars = engine::Json::array();
   if (auto* db = CarDatabase::Current())
     for (auto& car : db->carInfos)
@@ -80,7 +74,7 @@ engine::Json PlayerReport() {
     for (const auto& row : dm->resIngrDatabase->resComponents)
       if (row.count != 0) ingredients[std::to_string(row.id)] = row.count;
   j["ingredients"] = ingredients;
-  if (auto* progress = Model<DataCompain>()) {
+  if (auto* progress = DataModel<DataCompain>()) {
     auto* open = progress->GetLastMission(DataCompain::kMainCampaign, false);
     j["campaignOpenLevel"] = open ? open->level : 0;
   }

@@ -33,19 +33,13 @@ namespace Racing {
 engine::Ref<MenuManager> MenuManager::instance_;
 SafeAction<int, bool> MenuManager::OnBenzinTimerChange;
 
-namespace {
-template <class T>
-T* Model() {
-  auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
-}  // namespace
+namespace {}  // namespace
 
 void MenuManager::Awake() { instance_ = this; }
 
 void MenuManager::Start() {
   // A player the server moved from another account has been through the story already.
-  auto* init = Model<DataPlayerInit>();
+  auto* init = DataModel<DataPlayerInit>();
   if (init && init->IsMigrateUser() && !GameSettings::gameSettingSaves.IsHardStoryComplete())
     GameSettings::gameSettingSaves.SetIsHardStoryComplete(true);
   if (!GameSettings::gameSettingSaves.IsHardStoryComplete()) {
@@ -62,7 +56,7 @@ void MenuManager::Start() {
     });
   } else {
     SetFinishProgressLoader(false);
-    if (auto* ping = Model<DataPing>()) ping->LoadData(nullptr);
+    if (auto* ping = DataModel<DataPing>()) ping->LoadData(nullptr);
   }
 
   benzinSecToRecover = 0;
@@ -97,9 +91,9 @@ void MenuManager::SetFinishProgressLoader(bool isSuccess) {
 }
 
 void MenuManager::ShowInterstitialIfDue() {
-  auto* campaigns = Model<DataCompain>();
+  auto* campaigns = DataModel<DataCompain>();
   int32_t passed = campaigns ? campaigns->GetPassedMissionsCount() : 0;
-  auto* user = Model<DataUserData>();
+  auto* user = DataModel<DataUserData>();
   int32_t after = user ? user->GetOptions().showInterAfterLevels : 0;
   if (passed <= after) return;
   auto* ads = DarvAds::get();
@@ -169,7 +163,7 @@ void MenuManager::UnsubscribeOnEnergyTimerChange(::Menu::ResType type, const Ben
 }
 
 void MenuManager::BenzinRecoveryTick() {
-  auto* energy = Model<DataEnergy>();
+  auto* energy = DataModel<DataEnergy>();
   if (!energy) return;
   bool full = energy->BenzCur() >= energy->BenzMax();
   if (!full) {

@@ -24,12 +24,6 @@ constexpr std::string_view kCtx = "/mission/auto";
 // Daily quests an instant campaign race advances: one campaign win, and the fuel spent.
 constexpr int32_t kQuestCampaignWin = 2, kQuestFuelSpent = 15;
 
-template <class T>
-T* Registered() {
-  auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
-
 // The fuel one race of a campaign level costs (its requirement row); 0 without one.
 int64_t LevelFuelCost(int32_t compId, int32_t level) {
   auto* dm = DataManager::Instance();
@@ -65,12 +59,12 @@ void DataCompainRaceAutoFinish::ParseJson(const engine::Json& json) {
       DataBase::ParseJson(json);
       return;
     }
-  if (auto* energy = Registered<DataEnergy>()) energy->UserEnergyUpdate(json);
-  if (auto* money = Registered<DataMoney>()) money->SetPowder(J::GetInt(json, "Powder", money->Powder(), kCtx));
+  if (auto* energy = DataModel<DataEnergy>()) energy->UserEnergyUpdate(json);
+  if (auto* money = DataModel<DataMoney>()) money->SetPowder(J::GetInt(json, "Powder", money->Powder(), kCtx));
   const engine::Json* tries = J::Find(json, "HeroicData") ? J::GetObject(json, "HeroicData", kCtx) : nullptr;
   if (missionPrepareType == Menu::MissionPrepareType::Compaign) {
     if (level > DataCompain::kHeroicBase && tries)
-      if (auto* campaigns = Registered<DataCompain>()) {
+      if (auto* campaigns = DataModel<DataCompain>()) {
         const EventData::HeroicData record(*tries);
         campaigns->UpdateHeroicData(sourceID, level, record.userTriesLeft, record.buyedToday, record.resetTime);
       }

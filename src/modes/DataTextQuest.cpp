@@ -12,15 +12,7 @@
 
 namespace J = engine::json;
 
-namespace {
-
-template <class T>
-T* Registered() {
-  auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // ---------------------------------------------------------------- DataTextQuest
 
@@ -98,12 +90,12 @@ void DataTextQuest::SetTextQuestProgress(int32_t questId, int32_t addProgress) {
 }
 
 void DataTextQuest::SendProgress(int32_t questId, int32_t progress) {
-  if (auto* request = Registered<DataTextQuestProgress>()) request->LoadData(DataCallback{}, {questId, progress});
+  if (auto* request = DataModel<DataTextQuestProgress>()) request->LoadData(DataCallback{}, {questId, progress});
   else Logger::LogError("No quest progress request in this game; quest ", questId, " stays at ", progress, " locally");
 }
 
 void DataTextQuest::Advance(int32_t questId, int32_t addProgress) {
-  if (auto* quests = Registered<DataTextQuest>()) quests->SetTextQuestProgress(questId, addProgress);
+  if (auto* quests = DataModel<DataTextQuest>()) quests->SetTextQuestProgress(questId, addProgress);
   else Logger::Log("No daily-quest model: quest ", questId, " does not advance by ", addProgress);
 }
 
@@ -122,7 +114,7 @@ void DataTextQuestProgress::ParseJson(const engine::Json& json) {
   if (!list) {
     // The locally raised value stays until the next list arrives.
     Logger::LogWarning("Quest progress answer without \"QuestData\"; the quest list stays as it was");
-  } else if (auto* quests = Registered<DataTextQuest>()) {
+  } else if (auto* quests = DataModel<DataTextQuest>()) {
     quests->endQuestsTime = J::GetInt(json, "ResetTime", quests->endQuestsTime, ctx);
     quests->ParseQuestsJson(list);
   }
@@ -145,7 +137,7 @@ void DataTextQuestComplete::ParseJson(const engine::Json& json) {
     Logger::LogWarning("Quest reward answer without a completed quest; nothing is taken");
   } else {
     idQst = J::GetInt(*quest, "ID", 0, ctx);
-    auto* quests = Registered<DataTextQuest>();
+    auto* quests = DataModel<DataTextQuest>();
     auto found = quests ? quests->FindQuest(idQst) : nullptr;
     if (found) {
       lootReward = found->loot;

@@ -13,12 +13,6 @@ namespace J = engine::json;
 
 namespace {
 
-template <class T>
-T* Model() {
-  auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
-
 // A whole number of a key, or none when the key is absent or not a whole number (logged).
 std::optional<int64_t> WholeOf(const engine::Json& obj, const char* key, const char* ctx) {
   const engine::Json* v = J::Find(obj, key);
@@ -125,7 +119,8 @@ void DataFriendsPropose::ParseJson(const engine::Json& json) {
 
 void DataFriendsPropose::ParseFriendsAwake(const engine::Json& json) {
   if (!json.is_object()) return;
-  if (auto* list = Model<DataFriends>()) list->isNewGift = J::GetBool(json, "NewGift", list->isNewGift, "friends news");
+  if (auto* list = DataModel<DataFriends>())
+    list->isNewGift = J::GetBool(json, "NewGift", list->isNewGift, "friends news");
   isNewInvite = J::GetBool(json, "NewInvite", isNewInvite, "friends news");
 }
 
@@ -159,7 +154,7 @@ bool DataFriends::ParseList(const engine::Json& json) {
       list.push_back(std::move(f));
     }
   friends = std::move(list);
-  if (auto* propose = Model<DataFriendsPropose>()) propose->Count = static_cast<int32_t>(friends.size());
+  if (auto* propose = DataModel<DataFriendsPropose>()) propose->Count = static_cast<int32_t>(friends.size());
   isNewGift = HasGiftNews(friends);
   if (const engine::Json* o = J::Find(json, "Options"); o && o->is_object()) {
     auto t = WholeOf(*o, "ValidTill", ctx);
@@ -216,7 +211,7 @@ void DataFriendActionBase::ParseJson(const engine::Json& json) {
 }
 
 void DataFriendInvite::ParseJson(const engine::Json& json) {
-  if (auto* list = Model<DataFriends>()) list->isNewGift = true;
+  if (auto* list = DataModel<DataFriends>()) list->isNewGift = true;
   DataFriendActionBase::ParseJson(json);
 }
 
@@ -225,7 +220,7 @@ void DataFriendInvite::ParseJson(const engine::Json& json) {
 void DataFriendSendReceiveGifts::ParseJson(const engine::Json& json) {
   // The answer is a friend list too: the list's own callback (the friends tab) runs first. Its
   // achievements are shown by this model's tail only, so that each shows once.
-  if (auto* list = Model<DataFriends>(); list && list->ParseList(json)) list->CallListCallback();
+  if (auto* list = DataModel<DataFriends>(); list && list->ParseList(json)) list->CallListCallback();
   const engine::Json* l = json.is_object() ? J::Find(json, "Loot") : nullptr;
   loot = l && l->is_array() ? Menu::Loot::FromArray(l) : nullptr;
   DataBase::ParseJson(json);

@@ -42,14 +42,6 @@
 
 namespace {
 
-DataManager* Models() { return DataManager::Instance(); }
-
-template <class T>
-T* Model() {
-  auto* dm = Models();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
-
 // The pending rewards name their popups by number, below the menu's layer.
 static_assert(DataPing::kPopupLevelUp == static_cast<int>(Menu::ViewType::PopupLevelUp));
 static_assert(DataPing::kPopupShareReward == static_cast<int>(Menu::ViewType::PopupShareReward));
@@ -64,7 +56,7 @@ class TransportStartupBackend : public IStartupBackend {
 
   void PlayerInit(const std::vector<std::string>& values,
                   std::function<void(const PlayerInitResult&)> callback) override {
-    auto* model = Model<DataPlayerInit>();
+    auto* model = DataModel<DataPlayerInit>();
     if (!model) return;
     DataArgs args(values.begin(), values.end());
     model->LoadData(
@@ -84,7 +76,7 @@ class TransportStartupBackend : public IStartupBackend {
   }
 
   void LoadUserData(std::function<void(bool)> callback) override {
-    auto* model = Model<DataUserData>();
+    auto* model = DataModel<DataUserData>();
     if (!model) return;
     model->LoadData([callback](IData* data) {
       if (callback) callback(data && data->IsSuccess());
@@ -92,12 +84,12 @@ class TransportStartupBackend : public IStartupBackend {
   }
 
   bool IsStaticAndUserDataLoaded() override {
-    auto* model = Model<DataUserData>();
+    auto* model = DataModel<DataUserData>();
     return model && model->IsStaticAndUserDataLoaded();
   }
 
   int InterPeriod() override {
-    auto* model = Model<DataUserData>();
+    auto* model = DataModel<DataUserData>();
     return model ? model->GetOptions().interPeriod : 0;
   }
 
@@ -175,10 +167,10 @@ class MenuTransportOverlay : public ITransportOverlay {
 class MenuPingNews : public IPingNews {
  public:
   void Mail(const engine::Json& letters) override {
-    if (auto* mail = Model<DataMail>()) mail->ParseMailArray(letters);
+    if (auto* mail = DataModel<DataMail>()) mail->ParseMailArray(letters);
   }
   void FriendsAwake(const engine::Json& news) override {
-    if (auto* friends = Model<DataFriendsPropose>()) friends->ParseFriendsAwake(news);
+    if (auto* friends = DataModel<DataFriendsPropose>()) friends->ParseFriendsAwake(news);
   }
   void RefreshRedAlerts() override {
     if (auto* ui = Menu::UIManager::Instance())

@@ -37,11 +37,6 @@ constexpr const char* kAnyCarTestId = "03_01";
 
 DataManager* Registry() { return DataManager::Instance(); }
 
-template <class T>
-T* Model() {
-  auto* dm = Registry();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
 }  // namespace
 
 // ---------------------------------------------------------------- TriesVisual
@@ -147,7 +142,7 @@ void SelectCarView::Open(OpenInfoPtr info, ParentViewPtr parent) {
     selectedCar = scOpenInfo->selectedCar;
     if (auto& gpm = scOpenInfo->SCPM) {
       mission = gpm->GetMission();
-      if (auto* init = Model<DataPlayerInit>(); init && init->ABTestId() == kAnyCarTestId)
+      if (auto* init = DataModel<DataPlayerInit>(); init && init->ABTestId() == kAnyCarTestId)
         mission.carTypeAccept = Menu::CarType::Non;
       missionPrepareType = gpm->GetMissionPrepareType();
       switch (missionPrepareType) {
@@ -236,7 +231,7 @@ void SelectCarView::UpdateGPMType() {
   switch (missionPrepareType) {
     case Menu::MissionPrepareType::Compaign:
       if (campaignGPM) {
-        auto* model = Model<DataCompain>();
+        auto* model = DataModel<DataCompain>();
         auto* m = model ? model->GetMission(campaignGPM->compaignId, campaignGPM->compaignLevel) : nullptr;
         const int visual = m ? m->VisualLevel() : campaignGPM->VisualLevel();
         title = Localizer::GetTextLocalize("rm_level") + " " + std::to_string(visual);
@@ -269,7 +264,7 @@ engine::Color SelectCarView::BackgroundColour() const {
 
 DataCompain::IMissionReadData* SelectCarView::CampaignMission() const {
   if (!campaignGPM) return nullptr;
-  auto* model = Model<DataCompain>();
+  auto* model = DataModel<DataCompain>();
   return model ? model->GetMission(campaignGPM->compaignId, campaignGPM->compaignLevel) : nullptr;
 }
 
@@ -303,7 +298,7 @@ void SelectCarView::UpdateButtons() {
 }
 
 bool SelectCarView::IsEnoughResources(bool isInstantly) const {
-  auto* money = Model<DataMoney>();
+  auto* money = DataModel<DataMoney>();
   if (isInstantly && (!money || money->GetResCount(Menu::ResType::Powder, -1) <= 0)) return false;
   const int32_t have = money ? money->GetResCount(fuelType, -1) : 0;
   return have >= fuelPrice;

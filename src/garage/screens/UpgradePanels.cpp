@@ -38,19 +38,13 @@ namespace Menu::Workspace {
 
 namespace {
 
-template <class T>
-T* Model() {
-  auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
-
 int32_t PlayerSilver() {
-  auto* money = Model<DataMoney>();
+  auto* money = DataModel<DataMoney>();
   return money ? money->GetResCount(Menu::ResType::Silver, -1) : 0;
 }
 
 int32_t PlayerLevel() {
-  auto* user = Model<DataUserData>();
+  auto* user = DataModel<DataUserData>();
   return user && user->Myself() ? user->Myself()->Level() : 0;
 }
 
@@ -313,13 +307,13 @@ void UpgradePanelBase::ReloadAfterUnconfirmed() {
     overlay->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(
         Menu::NotificationCanv::NotifyType::Error, nullptr, Localizer::GetTextLocalize(kUnconfirmedTitleKey),
         Localizer::GetTextLocalize(kUnconfirmedTextKey)));
-  auto* user = Model<DataUserData>();
+  auto* user = DataModel<DataUserData>();
   if (!user) return;
   engine::Ref<UpgradePanelBase> self(this);
   user->ReloadSections({"Main", "Resources", "Ingredients", "Cars"}, [self](bool ok) {
     if (!ok) return;
     // The money's answer sets the values without events; the bars hear of the server's silver.
-    if (auto* money = Model<DataMoney>()) money->SetCurrencyCount(Menu::ResType::Silver, money->Silver());
+    if (auto* money = DataModel<DataMoney>()) money->SetCurrencyCount(Menu::ResType::Silver, money->Silver());
     auto* p = self.Get();
     if (!p) return;
     if (p->IsOpen() && !p->isLock) p->UpdatePanel();
@@ -441,7 +435,7 @@ void LevelUpPanel::LevelUpClick() {
   for (auto& p : carInfo->listPartsData) p.partBonusValue += bonusCoeff;
   Analytics::Send("workspace_levelup");
   engine::Ref<LevelUpPanel> self(this);
-  if (auto* m = Model<DataLevelUp>())
+  if (auto* m = DataModel<DataLevelUp>())
     m->LoadData(
         [self](IData* d) {
           if (auto* p = self.Get()) p->LevelUpResult(d);
@@ -541,7 +535,7 @@ void StarsUpPanel::StarsUpClick() {
   for (auto& p : carInfo->listPartsData) p.partBonusValue += gain_;
   carInfo->stars = std::min(carInfo->stars + 1, maxStarsInGame);
   engine::Ref<StarsUpPanel> self(this);
-  if (auto* m = Model<DataStarsUp>())
+  if (auto* m = DataModel<DataStarsUp>())
     m->LoadData(
         [self](IData* d) {
           if (auto* p = self.Get()) p->StarsUpResult(d);
@@ -635,7 +629,7 @@ void SetUpPanel::SetUpClick() {
   }
   isLock = true;
   answered_ = false;
-  auto* m = Model<DataSetUp>();
+  auto* m = DataModel<DataSetUp>();
   KeepCarState();
   if (m) m->lootCach = carInfo->arrLoots;
   const float slotValue = GameSettings::CalcCarSlotValue(FormulaId(*carInfo));
@@ -788,7 +782,7 @@ void PartCraftPanel::PartBuildClick() {
   StartCountDown(stats_);
   KeepCarState();
   engine::Ref<PartCraftPanel> self(this);
-  if (auto* m = Model<DataBuildPart>())
+  if (auto* m = DataModel<DataBuildPart>())
     m->LoadData(
         [self](IData* d) {
           if (auto* p = self.Get()) p->PartBuildResult(d);

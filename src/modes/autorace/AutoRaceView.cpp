@@ -43,14 +43,8 @@ void SetText(const engine::Ref<engine::Text>& t, const std::string& value) {
   if (auto* text = t.Get()) text->SetText(value);
 }
 
-template <class T>
-T* Registered() {
-  auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
-
 const Menu::User::Options* Options() {
-  auto* user = Registered<DataUserData>();
+  auto* user = DataModel<DataUserData>();
   return user ? &user->GetOptions() : nullptr;
 }
 
@@ -249,7 +243,7 @@ void ARAdsSpeedUpBtn::OnVideo(bool isFinish) {
   auto* view = View();
   if (isFinish) {
     Analytics::Send("autoRace_speedUpForAds_finished");
-    if (auto* request = Registered<DataAutoRaceSpeedUpAds>())
+    if (auto* request = DataModel<DataAutoRaceSpeedUpAds>())
       request->LoadData(DataCallback::Bind(this, &ARAdsSpeedUpBtn::OnAnswer), {slot ? slot->SlotId() : 0});
     else if (view) view->UnlockButtons();
     return;
@@ -315,7 +309,7 @@ void ARGoldSpeedUpBtn::OnSpeedUpForGoldClick() {
   auto* ui = view ? view->GetUIManager() : nullptr;
   if (!view || !ui || view->IsViewLock()) return;
   view->LockButtons();
-  auto* money = Registered<DataMoney>();
+  auto* money = DataModel<DataMoney>();
   const int32_t gold = money ? money->GetCurrencyCount(Menu::ResType::Gold) : 0;
   auto unlock = engine::WhileAlive(static_cast<BaseView*>(view), &BaseView::UnlockButtons);
   if (gold < price) {
@@ -332,7 +326,7 @@ void ARGoldSpeedUpBtn::OnSpeedUpForGoldClick() {
 
 void ARGoldSpeedUpBtn::OnConfirm() {
   auto* slot = autoRaceItem.Get();
-  auto* request = Registered<DataAutoRaceSpeedUpGold>();
+  auto* request = DataModel<DataAutoRaceSpeedUpGold>();
   if (!slot || !request) {
     Logger::LogError("No automatic race speed-up for gold to send");
     if (auto* view = View()) view->UnlockButtons();
@@ -341,7 +335,7 @@ void ARGoldSpeedUpBtn::OnConfirm() {
   request->LoadData(DataCallback::Bind(this, &ARGoldSpeedUpBtn::OnAnswer), {slot->SlotId()});
   Analytics::Send("autoRace_speedUpForGold");
   // Shown at once; a refusal gives it back (below).
-  if (auto* money = Registered<DataMoney>()) money->SetGold(money->Gold() - price);
+  if (auto* money = DataModel<DataMoney>()) money->SetGold(money->Gold() - price);
 }
 
 void ARGoldSpeedUpBtn::OnAnswer(IData* answer) {
@@ -349,7 +343,7 @@ void ARGoldSpeedUpBtn::OnAnswer(IData* answer) {
   if (!answer || !answer->IsSuccess()) {
     // The gold lowered at the confirmation was not spent: the server's count comes back.
     Logger::LogWarning("Automatic race speed-up for gold refused; the currencies are read again");
-    if (auto* money = Registered<DataMoney>()) money->LoadData(DataCallback());
+    if (auto* money = DataModel<DataMoney>()) money->LoadData(DataCallback());
     if (view) view->UnlockButtons();
     return;
   }
@@ -511,7 +505,7 @@ void AutoRaceItem::OnClickChooseCar() {
 }
 
 void AutoRaceItem::SetCar(int32_t carId) {
-  if (auto* request = Registered<DataAutoRaceSetCar>())
+  if (auto* request = DataModel<DataAutoRaceSetCar>())
     request->LoadData(DataCallback::Bind(this, &AutoRaceItem::OnSetCarCallback), {static_cast<int>(carId)});
   else Logger::LogError("No automatic race set-car request; the car is not sent");
   Analytics::Send("autoRace_selectedCar_" + std::to_string(carId));
@@ -526,7 +520,7 @@ void AutoRaceItem::OnSetCarCallback(IData*) {
 void AutoRaceItem::OnClickTakeReward() {
   auto* view = autoRaceView.Get();
   if (!view || view->IsViewLock()) return;
-  auto* request = Registered<DataAutoRaceGetReward>();
+  auto* request = DataModel<DataAutoRaceGetReward>();
   if (!request) {
     Logger::LogError("No automatic race reward request");
     return;
@@ -648,7 +642,7 @@ bool AutoRaceView::IsInRaceOne() const {
 }
 
 int AutoRaceView::GetRedAlert() {
-  auto* user = Registered<DataUserData>();
+  auto* user = DataModel<DataUserData>();
   const auto* me = user ? user->Myself() : nullptr;
   if (!me || me->Level() < GameSettings::buildsOpenLevel[kOpenLevelEntry]) return 0;
   auto* model = Model();

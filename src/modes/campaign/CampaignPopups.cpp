@@ -20,12 +20,6 @@
 
 namespace {
 
-template <class T>
-T* Model() {
-  auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
-
 void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
   if (auto* t = label.Get()) t->SetText(text);
 }
@@ -89,7 +83,7 @@ void PopupInstantlyRace::Open(OpenInfoPtr info, ParentViewPtr parent) {
 }
 
 void PopupInstantlyRace::UpdateValues() {
-  auto* money = Model<DataMoney>();
+  auto* money = DataModel<DataMoney>();
   const int32_t powder = money ? std::max(0, money->GetResCount(Menu::ResType::Powder, -1)) : 0;
   const int32_t fuel = money ? std::max(0, money->GetResCount(energyType, -1)) : 0;
   const int32_t byFuel = reqEnergyCount > 0 ? fuel / reqEnergyCount : 0;
@@ -149,7 +143,7 @@ void PopupInstantlyRace::OnClick() {
 }
 
 void PopupInstantlyRace::InstantlyRace(int count) {
-  auto* model = Model<DataCompainRaceAutoFinish>();
+  auto* model = DataModel<DataCompainRaceAutoFinish>();
   if (!model || !mission) {
     UnlockButtons();
     return;
@@ -262,8 +256,8 @@ void PopupMissionHeroTryReset::UpdateValues() {
 void PopupMissionHeroTryReset::ResetClick() {
   if (isViewLock || !tryInfo) return;
   LockButtons();
-  auto* money = Model<DataMoney>();
-  auto* model = Model<DataCompainHeroicTryReset>();
+  auto* money = DataModel<DataMoney>();
+  auto* model = DataModel<DataCompainHeroicTryReset>();
   if (!money || money->Gold() < priceOfReset) {
     if (auto* ui = uiManager.Get())
       ui->OpenGoldOffer(priceOfReset, engine::WhileAlive(this, &PopupMissionHeroTryReset::UnlockButtons));

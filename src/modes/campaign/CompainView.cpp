@@ -33,12 +33,6 @@
 namespace Menu::Compain {
 
 namespace {
-template <class T>
-T* Model() {
-  auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
-
 constexpr int32_t kHeroicBase = DataCompain::kHeroicBase;
 constexpr int32_t kFirstNewContentSubId = 11;
 
@@ -179,7 +173,7 @@ void CompainView::Open(OpenInfoPtr info, ParentViewPtr parent) {
   }
   if (oi->seasonMode != SeasonMode::Heroic) return;
   OnHeroOpened();
-  auto* init = Model<DataPlayerInit>();
+  auto* init = DataModel<DataPlayerInit>();
   if (init && init->IsMigrateUser()) return;
   BaseView* levelUp = ui ? ui->GetViewController(Menu::ViewType::PopupLevelUp) : nullptr;
   if (levelUp && levelUp->IsOpened()) {
@@ -249,12 +243,12 @@ void CompainView::OnWinRewardClose() {
   if (oi && gpm && ui) {
     const int32_t level = gpm->Level();
     if (IsRatingDue(level, oi->stars)) ui->OpenWindow(Menu::ViewType::PopupRateGame, nullptr, GetParentView());
-    auto* finish = Model<DataRaceFinish>();
+    auto* finish = DataModel<DataRaceFinish>();
     auto* dm = DataManager::Instance();
     if (finish && finish->isLevelPassed && dm && dm->compainsLootOnceDatabase) {
       const auto* row = dm->compainsLootOnceDatabase->GetCompLootOnceAtLevel(gpm->CompID(), level);
       if (IsNewContent(row)) {
-        if (auto* money = Model<DataMoney>()) money->LoadData(nullptr);
+        if (auto* money = DataModel<DataMoney>()) money->LoadData(nullptr);
         auto popup = std::make_shared<Menu::NewContent::PopupOpenNewContentOpenInfo>();
         popup->openContentData = *row;
         ui->OpenWindow(Menu::ViewType::PopupOpenNewContent, popup, nullptr);

@@ -37,12 +37,6 @@ bool IsChestLike(const Row& r) {
   return r.resType == Menu::ResType::GameProgress && (r.subId == kChestSubId || r.subId == kTournamentSubId);
 }
 
-template <class T>
-T* Model() {
-  auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
-
 void Show(engine::Component* c, bool on) {
   if (c && c->GetGameObject()) c->GetGameObject()->SetActive(on);
 }
@@ -246,7 +240,7 @@ void LevelItem::UpdateData(const ItemData& data, bool animate) {
   }
 
   cost_ = seasones->LevelCost(level);
-  auto* energy = Model<DataEnergy>();
+  auto* energy = DataModel<DataEnergy>();
   UpdateBenz(energy ? energy->BenzCur() : 0);
   Follow(true);
 
@@ -282,7 +276,7 @@ void LevelItem::UpdateBenz(int fuel) {
 
 void LevelItem::Follow(bool on) {
   if (on == following_) return;
-  auto* energy = Model<DataEnergy>();
+  auto* energy = DataModel<DataEnergy>();
   if (!energy) return;
   if (on) energy->SubscribeOnChange(Menu::ResType::Benzin, onFuel_);
   else energy->UnsubscribeOnChange(Menu::ResType::Benzin, onFuel_);
@@ -413,7 +407,7 @@ void Seasones::Init(CompainView* view, std::function<void()> onLast) {
   for (auto& t : levelItems)
     if (auto* tile = t.Get()) tile->Init(CarDatabase::Current(), this);
   if (auto* s = scrollItems.Get()) s->Init(this);
-  dataCompain = Model<DataCompain>();
+  dataCompain = DataModel<DataCompain>();
 }
 
 bool Seasones::IsViewLock() const { return compainView && compainView->IsViewLock(); }
@@ -422,7 +416,7 @@ void Seasones::Open(int32_t id, SeasonMode mode, std::shared_ptr<CompaignOpenInf
   seasonMode = mode;
   compId = id;
   compaignOpenInfo = std::move(info);
-  if (!dataCompain) dataCompain = Model<DataCompain>();
+  if (!dataCompain) dataCompain = DataModel<DataCompain>();
   for (auto& tile : levelItems)
     if (auto* t = tile.Get()) t->SetActive(false);
   UpdateLevelData();

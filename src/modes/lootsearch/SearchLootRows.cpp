@@ -32,12 +32,6 @@
 
 namespace {
 
-template <class T>
-T* Model() {
-  auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
-
 void Show(const engine::Ref<engine::GameObject>& g, bool on) {
   if (auto* o = g.Get()) o->SetActive(on);
 }
@@ -209,7 +203,7 @@ void CompainISRItem::UpdateData() {
 }
 
 bool CompainISRItem::IsEnoughResources(int32_t compId, int32_t lvl, bool instant) {
-  auto* money = Model<DataMoney>();
+  auto* money = DataModel<DataMoney>();
   if (!money) return false;
   auto* dm = DataManager::Instance();
   const CompaignReq* req =

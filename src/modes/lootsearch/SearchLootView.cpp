@@ -25,12 +25,6 @@ using Menu::SearchIngr::SearchItemType;
 
 namespace {
 
-template <class T>
-T* Model() {
-  auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
-
 void Show(const engine::Ref<engine::GameObject>& g, bool on) {
   if (auto* o = g.Get()) o->SetActive(on);
 }
@@ -55,7 +49,7 @@ void SearchInfoPanel::Init(const Menu::LootElement& element, int32_t carId) {
   widgets_.ResolveOnce(*this);
   if (auto* block = staticThings.Get()) block->Init();
   elementToSearch = element;
-  dataMoney = Model<DataMoney>();
+  dataMoney = DataModel<DataMoney>();
   auto* db = CarDatabase::Current();
   carInfo = db ? db->GetCarInfoAtId(carId) : nullptr;
   if (auto* img = carImage.Get()) {
@@ -168,7 +162,7 @@ void SearchLootView::Open(OpenInfoPtr info, ParentViewPtr parent) {
     }
   listSearchIngrResult.clear();
   if (auto* head = searchInfoPanel.Get()) head->Init(oi->searchLootElement, oi->carId);
-  auto* model = Model<Menu::SearchLoot::DataSearchLoot>();
+  auto* model = DataModel<Menu::SearchLoot::DataSearchLoot>();
   if (!model) {
     Logger::LogError("Loot search: the search model is missing; nothing is listed");
     Show(contentEmptyMessage, true);
@@ -201,9 +195,9 @@ T* SearchLootView::MakeRow(SearchItemType type) {
 }
 
 void SearchLootView::OpenAfterRequestCallback(IData*) {
-  auto* model = Model<Menu::SearchLoot::DataSearchLoot>();
-  auto* campaigns = Model<DataCompain>();
-  auto* events = Model<DataEvents>();
+  auto* model = DataModel<Menu::SearchLoot::DataSearchLoot>();
+  auto* campaigns = DataModel<DataCompain>();
+  auto* events = DataModel<DataEvents>();
   auto* dm = DataManager::Instance();
   // Shop and event rows are made for each search; the hidden ones of earlier searches go now.
   for (auto it = searchIngrResultCach.begin(); it != searchIngrResultCach.end();) {

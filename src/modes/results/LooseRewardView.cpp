@@ -31,12 +31,6 @@
 namespace Menu::Reward {
 
 namespace {
-template <class T>
-T* Model() {
-  auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
-
 void SetActive(const engine::Ref<engine::GameObject>& g, bool on) {
   if (auto* o = g.Get()) o->SetActive(on);
 }
@@ -112,7 +106,7 @@ void LooseRewardView::OnOpen() {
   markerId = StarsMarkerId(car->stars, car->Id());
   price = 0;
   bool found = false;
-  if (auto* shop = Model<DataShop>())
+  if (auto* shop = DataModel<DataShop>())
     for (auto& product : shop->GetAllShopProducts())
       if (product && product->marketID == markerId) {
         price = product->amount;
@@ -148,7 +142,7 @@ int32_t LooseRewardView::FuelNeeded(int compId, int level, int visualLevel) {
 void LooseRewardView::UpdateFuelCount() {
   auto* mission = fromRaceOI ? fromRaceOI->GPM.get() : nullptr;
   fuelNeed_ = mission ? FuelNeeded(mission->CompID(), mission->Level(), mission->VisualLevel()) : 0;
-  auto* energy = Model<DataEnergy>();
+  auto* energy = DataModel<DataEnergy>();
   isEnoughFuel = (energy ? energy->BenzCur() : 0) >= fuelNeed_;
 }
 
@@ -181,8 +175,8 @@ void LooseRewardView::OnUpgradeClick() {
     StarsUpClick();
     return;
   }
-  auto* money = Model<DataMoney>();
-  auto* buy = Model<DataShopBuy>();
+  auto* money = DataModel<DataMoney>();
+  auto* buy = DataModel<DataShopBuy>();
   const int32_t gold = money ? money->Gold() : 0;
   if (static_cast<int64_t>(gold) - price < 0 || !money || !buy) {
     auto offer = std::make_shared<Menu::Shop::ShopBigBunnerOpenInfo>();
@@ -209,7 +203,7 @@ void LooseRewardView::OnClickUpgradeEnough(IData* answer) {
   if (!bought || !bought->IsSucces()) {
     // The market kept its price: the gold taken locally comes back and nothing is raised.
     Logger::LogWarning("Lose screen: the market refused ", markerId, "; the gold is given back");
-    if (auto* money = Model<DataMoney>()) money->SetGold(goldBefore_);
+    if (auto* money = DataModel<DataMoney>()) money->SetGold(goldBefore_);
     UnlockButtons();
     return;
   }
@@ -226,7 +220,7 @@ void LooseRewardView::StarsUpClick() {
     return;
   }
   const CarStarsPrice row = dm->carStarsUpPriceDatabase->GetStarsUpPriceAtLevel(car->stars);
-  auto* money = Model<DataMoney>();
+  auto* money = DataModel<DataMoney>();
   if (!money || money->Silver() < row.silver) {
     auto offer = std::make_shared<Menu::Shop::ShopBigBunnerOpenInfo>();
     offer->resType = Menu::ResType::Silver;
@@ -239,7 +233,7 @@ void LooseRewardView::StarsUpClick() {
   car->SetShards(car->Shards() - row.shards);
   car->stars = std::min(car->stars + 1, car->MaxStars());
   Menu::Analytics::Send("looseview_starsup");
-  auto* starsUp = Model<DataStarsUp>();
+  auto* starsUp = DataModel<DataStarsUp>();
   if (!starsUp) {
     Logger::LogError("Lose screen: no star-up request in this game");
     StarsUpResult(nullptr);

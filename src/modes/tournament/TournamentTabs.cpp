@@ -24,19 +24,13 @@ namespace Menu::Tournament {
 
 namespace {
 
-template <typename T>
-T* Model() {
-  auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
-
 Menu::User::User* Me() {
-  auto* ud = Model<DataUserData>();
+  auto* ud = DataModel<DataUserData>();
   return ud ? ud->Myself() : nullptr;
 }
 
 const TUser* MyRecord() {
-  auto* t = Model<DataTournament>();
+  auto* t = DataModel<DataTournament>();
   return t ? &t->data.userRecord : nullptr;
 }
 
@@ -197,7 +191,7 @@ TLeaderboardItem* TLeaderboardSheet::AddRow() {
 void TLeaderboardSheet::OnOpen(const std::vector<TStat>* rows, bool isResults) {
   widgets_.ResolveOnce(*this);
   Clear();
-  auto* tournament = Model<DataTournament>();
+  auto* tournament = DataModel<DataTournament>();
   if (!isResults) rows = tournament && tournament->data.leaderboard ? &*tournament->data.leaderboard : nullptr;
   if (!rows) return;
   auto* me = Me();
@@ -301,7 +295,7 @@ void TRewardItem::SetValue() {
 
   // The shard bonus of this band: only when the timetable names bands down to this rank and this
   // band's bundle has an element.
-  auto* tournament = Model<DataTournament>();
+  auto* tournament = DataModel<DataTournament>();
   const LootElement* shard = nullptr;
   if (tournament) {
     const auto& bands = tournament->data.GetGlobal().rankLoot;
@@ -347,7 +341,7 @@ void TTabResults::Fill() {
 
 void TTabResults::OnOpen() {
   widgets_.ResolveOnce(*this);
-  dataResults = Model<DataTournamentResults>();
+  dataResults = DataModel<DataTournamentResults>();
   if (!dataResults) {
     Logger::LogError("No tournament results model: the results page stays empty");
     Fill();

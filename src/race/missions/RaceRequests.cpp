@@ -344,17 +344,9 @@ void DataMissionRating::ParseJson(const engine::Json& json) {
 
 namespace RaceModels {
 
-// The composition root registers the race's models with the others; a registry without them
-// is logged by GetDataModel.
-template <class T>
-static T* Find() {
-  auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
-
-DataRaceStart* Start() { return Find<DataRaceStart>(); }
-DataRaceFinish* Finish() { return Find<DataRaceFinish>(); }
-CDNDataCompaignBotTracks* Tracks() { return Find<CDNDataCompaignBotTracks>(); }
-DataMissionRating* Rating() { return Find<DataMissionRating>(); }
+DataRaceStart* Start() { return DataModel<DataRaceStart>(); }
+DataRaceFinish* Finish() { return DataModel<DataRaceFinish>(); }
+CDNDataCompaignBotTracks* Tracks() { return DataModel<CDNDataCompaignBotTracks>(); }
+DataMissionRating* Rating() { return DataModel<DataMissionRating>(); }
 
 }  // namespace RaceModels

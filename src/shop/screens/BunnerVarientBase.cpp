@@ -14,15 +14,7 @@
 
 namespace Menu::Shop {
 
-namespace {
-
-template <class T>
-T* Model() {
-  auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 const WidgetTable BunnerVarientBase::kWidgets{
     "BunnerVarientBase",
@@ -109,7 +101,7 @@ void BunnerVarientBase::Buy(int32_t count) {
     OpenCurrencyOffer();
     return;
   }
-  auto* buy = Model<DataShopBuy>();
+  auto* buy = DataModel<DataShopBuy>();
   if (!buy) {
     Logger::LogError("No purchase request in this game; ", shopProduct->marketID, " is not bought");
     isBought = false;
@@ -121,7 +113,7 @@ void BunnerVarientBase::Buy(int32_t count) {
 
 void BunnerVarientBase::OpenCurrencyOffer() {
   auto info = std::make_shared<ShopBigBunnerOpenInfo>();
-  auto* shop = Model<DataShop>();
+  auto* shop = DataModel<DataShop>();
   info->shopProduct = shop ? shop->SearchShopProductByResCount(shopProduct->currency, shopProduct->amount) : nullptr;
   if (!info->shopProduct) {
     info->resType = static_cast<ResType>(shopProduct->currency);

@@ -17,12 +17,6 @@
 
 namespace {
 
-template <class T>
-T* Model() {
-  auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
-
 void Show(const engine::Ref<engine::GameObject>& part, bool shown) {
   if (auto* g = part.Get()) g->SetActive(shown);
 }
@@ -111,7 +105,7 @@ void ChestRewardBtnBase::OpenPopup(Menu::ViewType viewType) {
 // ---------------------------------------------------------------- the ad chest
 
 void AdsChestRewardBtn::InitData() {
-  model = Model<DataAdsReward>();
+  model = DataModel<DataAdsReward>();
   if (!model) Logger::LogError("The ad chest button has no DataAdsReward model");
 }
 
@@ -126,7 +120,7 @@ void AdsChestRewardBtn::OnBtnClick() {
 
 void FuelChestRewardBtn::InitData() {
   isUpdatedTimings = false;
-  fuelChestReward = Model<DataFuelChestReward>();
+  fuelChestReward = DataModel<DataFuelChestReward>();
   if (!fuelChestReward) Logger::LogError("The fuel chest button has no DataFuelChestReward model");
 }
 
@@ -137,7 +131,7 @@ int32_t FuelChestRewardBtn::GetNextAvailable() {
 void FuelChestRewardBtn::Tick() {
   ChestRewardBtnBase::Tick();
   if (!fuelChestReward || isUpdatedTimings || fuelChestReward->timings.endTime >= Timer::ServerTimeNow()) return;
-  if (auto* timings = Model<DataFuelChestTimings>()) timings->LoadData(nullptr);
+  if (auto* timings = DataModel<DataFuelChestTimings>()) timings->LoadData(nullptr);
   isUpdatedTimings = true;
 }
 

@@ -22,12 +22,6 @@ namespace {
 
 constexpr float kReadinessPollSeconds = 0.1f;
 
-template <class T>
-T* Model() {
-  auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
-
 void Show(const engine::Ref<engine::GameObject>& part, bool shown) {
   if (auto* g = part.Get()) g->SetActive(shown);
 }
@@ -94,7 +88,7 @@ void PopupAdsRewardView::Init(UIManager* manager, DataManager* data) {
 }
 
 void PopupAdsRewardView::Open(OpenInfoPtr info, ParentViewPtr parent) {
-  dataAdsReward = Model<DataAdsReward>();
+  dataAdsReward = DataModel<DataAdsReward>();
   tick_.Start(engine::Action<>::Bind(this, &PopupAdsRewardView::Tick));
   BaseView::Open(info, parent);
   // Each opening applies its state afresh (the readiness poll ended with the last closing).
@@ -254,7 +248,7 @@ void PopupFuelChestView::Init(UIManager* manager, DataManager* data) {
 }
 
 void PopupFuelChestView::Open(OpenInfoPtr info, ParentViewPtr parent) {
-  dataFuelChestReward = Model<DataFuelChestReward>();
+  dataFuelChestReward = DataModel<DataFuelChestReward>();
   tick_.Start(engine::Action<>::Bind(this, &PopupFuelChestView::Tick));
   BaseView::Open(info, parent);
   state = FuelChestPopupState::none;
@@ -315,10 +309,10 @@ void PopupFuelChestView::TakeRewardCallback(IData* model) {
 }
 
 void PopupFuelChestView::OnTimerClick() {
-  auto* reset = Model<DataFuelChestRewardReset>();
+  auto* reset = DataModel<DataFuelChestRewardReset>();
   if (!reset) return;
   reset->LoadData(DataCallback([](IData*) {
-    if (auto* timings = Model<DataFuelChestTimings>()) timings->LoadData(nullptr);
+    if (auto* timings = DataModel<DataFuelChestTimings>()) timings->LoadData(nullptr);
   }));
 }
 

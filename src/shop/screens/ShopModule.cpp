@@ -28,13 +28,7 @@
 
 namespace {
 
-template <class T>
-T* Model() {
-  auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
-
-DataShop* Market() { return Model<DataShop>(); }
+DataShop* Market() { return DataModel<DataShop>(); }
 
 // The market as the player's device holds it: each tab in the order it was first received, its
 // offers in display order with their price and state.
@@ -160,11 +154,11 @@ void RegisterShopFeature(GameFeatures& f) {
   f.Model<DataFuelChestRewardReset>("DataFuelChestRewardReset");
   f.Model<DataFuelChestTimings>("DataFuelChestTimings");
   f.AddSection("VideoReward", [](const engine::Json& section) {
-    if (auto* m = Model<DataAdsReward>()) m->ParseSection(section);
+    if (auto* m = DataModel<DataAdsReward>()) m->ParseSection(section);
     else Logger::LogError("No ad chest model for the user-data section VideoReward");
   });
   f.AddSection("EnergyChest", [](const engine::Json& window) {
-    if (auto* m = Model<DataFuelChestReward>()) m->SetTimings(window);
+    if (auto* m = DataModel<DataFuelChestReward>()) m->SetTimings(window);
     else Logger::LogError("No fuel chest model for the user-data section EnergyChest");
   });
   // The start-up data's chest offers; they stay in answer order until the next market answer.
@@ -176,8 +170,8 @@ void RegisterShopFeature(GameFeatures& f) {
   f.Report("shop", &ShopReport);
   f.Hook([] { engine::Hook<ISmallOfferOpener>::Install(std::make_shared<SmallOfferCard>()); });
   f.Report("freeChests", [] {
-    auto* ads = Model<DataAdsReward>();
-    auto* fuel = Model<DataFuelChestReward>();
+    auto* ads = DataModel<DataAdsReward>();
+    auto* fuel = DataModel<DataFuelChestReward>();
     if (!ads || !fuel) return engine::Json(nullptr);
     return engine::Json{{"adsNextAvailable", ads->NextAvailable},
                         {"fuelOpens", fuel->timings.startTime},

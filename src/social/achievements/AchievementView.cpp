@@ -25,7 +25,6 @@ namespace {
 
 constexpr float kRevealStep = 0.02f;
 
-using Menu::Social::Model;
 using Menu::Social::SetText;
 using Menu::Social::Show;
 
@@ -38,7 +37,7 @@ void Lock(const engine::Ref<BaseView>& view, bool locked) {
 
 }  // namespace
 
-DataAchievements* Progress() { return Model<DataAchievements>(); }
+DataAchievements* Progress() { return DataModel<DataAchievements>(); }
 
 // ---------------------------------------------------------------- achievement row
 
@@ -107,7 +106,7 @@ void AchievementItem::OnCollect() {
   achInfo.isCollected = true;
   if (auto* model = Progress()) model->SetCollected(id);
   UpdateVisual();
-  auto* get = Model<DataAchievementGet>();
+  auto* get = DataModel<DataAchievementGet>();
   if (!get) {
     Logger::LogError("The achievements screen has no collect model");
     OnCollectAnswer(nullptr);
@@ -293,7 +292,7 @@ void TopUsersTab::OnOpen() {
   for (auto& r : playerTopItems)
     if (r) engine::GameObject::DestroyImmediate(r->GetGameObject());
   playerTopItems.clear();
-  auto* ranking = Model<DataAchievementResults>();
+  auto* ranking = DataModel<DataAchievementResults>();
   if (!ranking) {
     Logger::LogError("The ranking tab has no ranking model");
     Lock(baseView, false);
@@ -312,8 +311,8 @@ void TopUsersTab::OnRankingAnswer(uint64_t request) {
     Lock(baseView, false);
     return;
   }
-  auto* ranking = Model<DataAchievementResults>();
-  auto* users = Model<DataUserData>();
+  auto* ranking = DataModel<DataAchievementResults>();
+  auto* users = DataModel<DataUserData>();
   const int32_t myAid = users && users->Myself() ? users->Myself()->aid : 0;
   engine::Transform* parent = itemsRoot ? &itemsRoot->GetTransform() : nullptr;
   for (const auto& record : ranking ? ranking->Results() : std::vector<ResultInfo>{}) {

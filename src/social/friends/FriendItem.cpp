@@ -207,7 +207,7 @@ template <class Model>
 bool FriendItem::SendAction(void (FriendItem::*answer)(IData*)) {
   auto* view = friendsView.Get();
   if (!view || view->IsViewLock() || !player) return false;
-  auto* model = Menu::Social::Model<Model>();
+  auto* model = DataModel<Model>();
   if (!model) {
     Logger::LogError("The friends screen has no model for this action; nothing is sent");
     return false;
@@ -237,7 +237,7 @@ void FriendItem::ConfirmClick() {
 
 void FriendItem::OnAccepted(IData*) {
   Removed();
-  if (auto* propose = Menu::Social::Model<DataFriendsPropose>()) ++propose->Count;
+  if (auto* propose = DataModel<DataFriendsPropose>()) ++propose->Count;
   if (auto* v = friendsView.Get()) v->UnlockButtons();
 }
 
@@ -255,7 +255,7 @@ void FriendItem::DeleteFriendClick() { SendAction<DataFriendDelete>(&FriendItem:
 void FriendItem::OnDeleted(IData*) {
   SetSelectState(false);
   Removed();
-  if (auto* propose = Menu::Social::Model<DataFriendsPropose>()) propose->Count = std::max(0, propose->Count - 1);
+  if (auto* propose = DataModel<DataFriendsPropose>()) propose->Count = std::max(0, propose->Count - 1);
   if (auto* v = friendsView.Get()) v->UnlockButtons();
 }
 

@@ -28,7 +28,7 @@ void RegisterFriendsFeature(GameFeatures& f) {
   f.Model<DataFriendDelete>("DataFriendDelete");
   f.Model<DataFriendSendReceiveGifts>("DataFriendSendReceiveGifts");
   f.AddSection("FriendsAwake", [](const engine::Json& news) {
-    if (auto* model = Menu::Social::Model<DataFriendsPropose>()) model->ParseFriendsAwake(news);
+    if (auto* model = DataModel<DataFriendsPropose>()) model->ParseFriendsAwake(news);
   });
   // The friends screen while it is open.
   f.Report("friends", [] {

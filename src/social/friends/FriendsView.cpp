@@ -29,7 +29,6 @@ namespace Menu::Friends {
 
 namespace {
 
-using Menu::Social::Model;
 using Menu::Social::Show;
 
 constexpr const char* kTutorKey = "friend_part_tutor";
@@ -308,7 +307,7 @@ void FInviteTab::Open() {
     i->UpScrollPosition();
     i->HideAllItems();
   }
-  auto* propose = Model<DataFriendsPropose>();
+  auto* propose = DataModel<DataFriendsPropose>();
   if (!propose) {
     Logger::LogError("The friends screen has no proposals model");
     view->UnlockButtons();
@@ -324,7 +323,7 @@ void FInviteTab::OnProposals(IData* answer) {
     isOpened = true;
   }
   if (view) view->UnlockButtons();
-  auto* init = Model<DataPlayerInit>();
+  auto* init = DataModel<DataPlayerInit>();
   if ((init && init->IsMigrateUser()) || engine::Prefs::HasKey(kTutorKey) || friendInviteTutor) return;
   friendInviteTutor = Menu::Interactive::StartPartTutorial(kTutorTemplate, kTutorKey);
 }
@@ -332,7 +331,7 @@ void FInviteTab::OnProposals(IData* answer) {
 void FInviteTab::SearchRequest(const std::string& text) {
   auto* view = friendsView.Get();
   if (!view || view->IsViewLock()) return;
-  auto* finder = Model<DataFriendSearch>();
+  auto* finder = DataModel<DataFriendSearch>();
   if (!finder) {
     Logger::LogError("The friends screen has no search model");
     return;
@@ -351,7 +350,7 @@ void FInviteTab::OnSearchFieldClear() {
   if (!isOpened) return;
   if (auto* i = items.Get()) {
     i->HideAllItems();
-    i->ShowItems(Model<DataFriendsPropose>());
+    i->ShowItems(DataModel<DataFriendsPropose>());
   }
 }
 
@@ -363,7 +362,7 @@ void FInviteTab::Close() {
 }
 
 int FInviteTab::GetRedAlert() {
-  auto* propose = Model<DataFriendsPropose>();
+  auto* propose = DataModel<DataFriendsPropose>();
   return propose && propose->isNewInvite ? 1 : 0;
 }
 
@@ -514,7 +513,7 @@ void FTabRightPanel::Tick() {
 void FTabRightPanel::OnSendReceiveClick() {
   auto* view = friendsView.Get();
   if (!view || view->IsViewLock()) return;
-  auto* exchange = Model<DataFriendSendReceiveGifts>();
+  auto* exchange = DataModel<DataFriendSendReceiveGifts>();
   if (!exchange) {
     Logger::LogError("The friends screen has no gift exchange model");
     return;
@@ -537,10 +536,10 @@ void FTabRightPanel::OnExchanged(IData* answer) {
     view->GetUIManager()->OpenWindow(ViewType::PopupChestOpen, chest, nullptr);
   }
   if (countFriendsToSend > 0) {
-    if (auto* quests = Model<DataTextQuest>()) quests->SetTextQuestProgress(kGiftQuestId, countFriendsToSend);
+    if (auto* quests = DataModel<DataTextQuest>()) quests->SetTextQuestProgress(kGiftQuestId, countFriendsToSend);
     else Logger::LogWarning("No daily quests model; ", countFriendsToSend, " gifts sent are not counted");
   }
-  if (auto* tab = friendsTab.Get()) tab->FriendDataCallback(Model<DataFriends>());
+  if (auto* tab = friendsTab.Get()) tab->FriendDataCallback(DataModel<DataFriends>());
 }
 
 std::string FTabRightPanel::TitleShown() const { return titleTxt ? titleTxt->GetText() : std::string(); }
@@ -566,7 +565,7 @@ void FriendsTab::Init(FriendsView* view) {
 }
 
 DataFriends* FriendsTab::FriendsData() {
-  if (!friendsData) friendsData = Model<DataFriends>();
+  if (!friendsData) friendsData = DataModel<DataFriends>();
   return friendsData;
 }
 
@@ -705,8 +704,8 @@ int FriendsView::GetRedAlert() {
 }
 
 bool FriendsView::IsMaxFriends() {
-  auto* propose = Model<DataFriendsPropose>();
-  auto* user = Model<DataUserData>();
+  auto* propose = DataModel<DataFriendsPropose>();
+  auto* user = DataModel<DataUserData>();
   const int32_t maxFriends = user ? user->GetOptions().maxFriends : 0;
   // Without the server's limit the client refuses nothing; the server still does.
   if (!propose || maxFriends <= 0 || propose->Count < maxFriends) return false;

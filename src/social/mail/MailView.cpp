@@ -122,7 +122,7 @@ void MailRightBlock::OnGetClick() {
   auto* view = mailView.Get();
   if (!view || view->IsLockLocal()) return;
   view->SetLockLocal(true);
-  auto* claim = Menu::Social::Model<DataGetMailReward>();
+  auto* claim = DataModel<DataGetMailReward>();
   if (!claim) {
     Logger::LogError("The mail has no claim model; the take button stays locked");
     return;
@@ -271,7 +271,7 @@ void MailView::Init(UIManager* manager, DataManager* models) {
   widgets_.Resolve(*this);
 }
 
-DataMail* MailView::Mail() const { return Menu::Social::Model<DataMail>(); }
+DataMail* MailView::Mail() const { return DataModel<DataMail>(); }
 
 void MailView::Open(OpenInfoPtr info, ParentViewPtr parent) {
   isLockLocal = true;

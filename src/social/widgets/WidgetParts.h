@@ -24,16 +24,9 @@ inline void SetText(const engine::Ref<engine::Text>& label, const std::string& v
   if (auto* t = label.Get()) t->SetText(value);
 }
 
-/// The registry's model of that type, or null without a registry.
-template <class T>
-T* Model() {
-  auto* dm = DataManager::Instance();
-  return dm ? dm->GetDataModel<T>() : nullptr;
-}
-
 /// The player's own profile, or null before the user data exists.
 inline Menu::User::User* Myself() {
-  auto* user = Model<DataUserData>();
+  auto* user = DataModel<DataUserData>();
   return user ? user->Myself() : nullptr;
 }
 
