@@ -15,6 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import author_lobby as al  # noqa: E402  (the menus' shape helpers)
+import look  # noqa: E402
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
 MENU = os.path.join(ASSETS, 'templates', 'menu')
@@ -222,8 +223,9 @@ def tabs_bar():
     left = -width // 2
     buttons = [tab_button(k, n, key, left + 60 + TAB_W * i + TAB_W // 2) for i, (k, n, key) in enumerate(TABS)]
     mark = node('Mark', [rect((left + 30, 0), (54, 56)), image('#FF8F00'), {'type': 'Button'}], [
-        node('Arrow', [rect((0, 10), (26, 18)), image('#FFFFFF', raycastTarget=False)]),
-        node('Text', [rect((0, -16), (54, 20)), text('shop_tabs_less', 12, 'white', local=True)]),
+        node('Arrow', [rect((0, 10), (26, 18)), image('#FFFFFF', sprite=look.CHEVRON, preserveAspect=True,
+                                                          raycastTarget=False)]),
+        node('Text', [rect((0, -16), (48, 20)), text('shop_tabs_less', 12, 'white', local=True)]),
     ])
     comp = {'type': 'Menu::Shop::TabsMover', 'tabs': '.', 'markArrowImageTransform': 'Mark/Arrow',
             'markText': 'Mark/Text', 'markButton': 'Mark', 'markClosedLocale': 'shop_tabs_more',

@@ -29,6 +29,7 @@ STAR_READY, STAR_POSSIBLE, STAR_EMPTY = 'ui/kit/star_ready', 'ui/kit/star_possib
 STAR = 'ui/kit/star'  # a star in the colour it is given
 BACKDROP = 'ui/kit/backdrop'
 HINT = 'ui/kit/disc'  # a round mark in the colour it is given: badges, hints, tries
+CHEVRON = 'ui/kit/chevron'  # an upward chevron in the colour it is given (flipped for down)
 LOCK = 'ui/campaign/lock_small'
 
 # Full-screen shades and touch catchers: never given a face.
@@ -254,6 +255,15 @@ def _disc(assets):
     d.draw(_path(assets, HINT), 48, 48, layers)
 
 
+
+def _chevron(assets):
+    layers = [
+        (d.stroke([(0.14, 0.74), (0.5, 0.3), (0.86, 0.74)], 0.2), (0, 0, 0, 70)),
+        (d.stroke([(0.14, 0.68), (0.5, 0.24), (0.86, 0.68)], 0.2), (255, 255, 255)),
+    ]
+    d.draw(_path(assets, CHEVRON), 48, 32, layers)
+
+
 def _star(assets, sprite, face, rim):
     face, rim = d.hexcolour(face), d.hexcolour(rim)
     layers = [
@@ -286,5 +296,6 @@ def write_pictures(assets):
     _star(assets, STAR_POSSIBLE, '#FFF59D', '#A1887F')
     _star(assets, STAR_EMPTY, '#546E7A', '#263238')
     _disc(assets)
+    _chevron(assets)
     _tinted_star(assets)
     _backdrop(assets)
