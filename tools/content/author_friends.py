@@ -14,6 +14,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from author_lobby import button, fill, image, label, node, rect, text, view_root, write  # noqa: E402
 from author_social import back_panel, red_alert, scroll_list  # noqa: E402
+import look  # noqa: E402
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
 MENU = os.path.join(ASSETS, 'templates', 'menu')
@@ -44,8 +45,16 @@ def small_button(name, pos, size, color, key, font=20):
 
 
 def gift_icon(name, x):
-    return node(name, [rect((x, 0), (60, 50)), image(GIFT[name], raycastTarget=False)], [
-        node('Mark', [fill(), text(GIFT_MARK[name], 28, 'white', bold=True)]),
+    # A present in a small face, its state as a round mark in the corner: waiting (dimmed),
+    # arrived, opened, to send, sent.
+    waiting = name in ('NotReceived', 'Sent', 'Opened')
+    return node(name, [rect((x, 0), (60, 50)), look.sliced('button', GIFT[name], raycastTarget=False)], [
+        node('Icon', [rect((-4, 2), (38, 38)), image('#FFFFFF99' if waiting else '#FFFFFF', sprite='icons/res/present',
+                                                    preserveAspect=True, raycastTarget=False)]),
+        node('Badge', [rect((18, -13), (26, 26)), image('#263238', sprite=look.HINT, preserveAspect=True,
+                                                      raycastTarget=False)], [
+            node('Mark', [fill(), text(GIFT_MARK[name], 17, 'white', bold=True)]),
+        ]),
     ], active=False)
 
 
