@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from author_lobby import button, fill, image, label, node, rect, text, view_root, write  # noqa: E402
+import look  # noqa: E402
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
 MENU = os.path.join(ASSETS, 'templates', 'menu')
@@ -61,9 +62,11 @@ def tile(car=None):
         ]),
         # Power, level and set numbers side by side, clear of the red dot in the corner.
         node('Power', [rect((-24, 56), (80, 24)), text('0', 18, '#FFC107', 'MiddleLeft', bold=True)]),
-        node('LevelLight', [rect((38, 56), (28, 26)), image('#66BB6A', raycastTarget=False)], active=False),
+        node('LevelLight', [rect((38, 56), (28, 26)), image('#66BB6A', sprite=look.HINT, preserveAspect=True,
+                                                       raycastTarget=False)], active=False),
         node('Level', [rect((38, 56), (28, 24)), text('1', 18, 'white', bold=True)]),
-        node('SetLight', [rect((64, 56), (26, 26)), image('#42A5F5', raycastTarget=False)], active=False),
+        node('SetLight', [rect((64, 56), (26, 26)), image('#42A5F5', sprite=look.HINT, preserveAspect=True,
+                                                       raycastTarget=False)], active=False),
         node('Set', [rect((64, 56), (26, 24)), text('1', 18, 'white', bold=True)]),
         node('Stars', [rect((0, -62), (120, 16))], stars),
         node('LockFade', [fill(), image([0, 0, 0, 0.55], raycastTarget=False)], active=False),
@@ -104,7 +107,8 @@ def sort_button(name, key, x, caption):
             'button': '.'}
     return node(name, [rect((x, 0), (150, 56)), image('#263238'), {'type': 'Button'}, elem], [
         node('Label', [rect((-14, 0), (110, 50)), text(caption, 20, UNSELECTED, local=True)]),
-        node('Arrow', [rect((54, 0), (22, 22)), image(UNSELECTED, raycastTarget=False)]),
+        node('Arrow', [rect((54, 0), (22, 22)), image(UNSELECTED, sprite=look.SORT, preserveAspect=True,
+                                                   raycastTarget=False)]),
     ])
 
 
@@ -144,7 +148,8 @@ def garage():
                          'arrowImage': 'Arrow', 'mainText': 'Label', 'root': 'List', 'button': '.',
                          'itemTemplate': 'menu/garage/FilterItem'}], [
             node('Label', [rect((-14, 0), (160, 50)), text('All', 22, UNSELECTED)]),
-            node('Arrow', [rect((84, 0), (22, 22)), image(UNSELECTED, raycastTarget=False)]),
+            node('Arrow', [rect((84, 0), (22, 22)), image(UNSELECTED, sprite=look.CARET, preserveAspect=True,
+                                                       raycastTarget=False)]),
             node('List', [rect((0, -28), (190, 340), (0.5, 0), pivot=(0.5, 1)), image('#102027'),
                           {'type': 'VerticalLayoutGroup', 'spacing': 4, 'childAlignment': 'UpperCenter',
                            'childControlWidth': False, 'childControlHeight': False,

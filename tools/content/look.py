@@ -30,6 +30,8 @@ STAR = 'ui/kit/star'  # a star in the colour it is given
 BACKDROP = 'ui/kit/backdrop'
 HINT = 'ui/kit/disc'  # a round mark in the colour it is given: badges, hints, tries
 CHEVRON = 'ui/kit/chevron'  # an upward chevron in the colour it is given (flipped for down)
+SORT = 'ui/kit/sort'  # three bars falling to the right: a sort order (mirrored for the other way)
+CARET = 'ui/kit/caret'  # a triangle pointing right (mirrored to point left)
 LOCK = 'ui/campaign/lock_small'
 
 # Full-screen shades and touch catchers: never given a face.
@@ -264,6 +266,19 @@ def _chevron(assets):
     d.draw(_path(assets, CHEVRON), 48, 32, layers)
 
 
+
+def _sort(assets):
+    layers = []
+    for i, top in enumerate((0.1, 0.35, 0.6)):
+        x0 = 0.06 + i * 0.32
+        layers.append((d.box(x0, top, x0 + 0.24, 0.94, 0.04), (255, 255, 255)))
+    d.draw(_path(assets, SORT), 32, 32, layers)
+
+
+def _caret(assets):
+    d.draw(_path(assets, CARET), 32, 32, [(d.polygon([(0.22, 0.12), (0.86, 0.5), (0.22, 0.88)]), (255, 255, 255))])
+
+
 def _star(assets, sprite, face, rim):
     face, rim = d.hexcolour(face), d.hexcolour(rim)
     layers = [
@@ -297,5 +312,7 @@ def write_pictures(assets):
     _star(assets, STAR_EMPTY, '#546E7A', '#263238')
     _disc(assets)
     _chevron(assets)
+    _sort(assets)
+    _caret(assets)
     _tinted_star(assets)
     _backdrop(assets)
