@@ -124,7 +124,8 @@ def search_bar():
             node('Label', [fill(), text('\u00d7', 30, '#263238', bold=True)]),
         ], active=False),
         node('SearchButton', [rect((420, 0), (220, 52)), image(GREY), {'type': 'Button'}], [
-            node('Icon', [rect((-78, 0), (28, 28)), image('#BDBDBD', raycastTarget=False)]),
+            node('Icon', [rect((-78, 0), (28, 28)), image('#BDBDBD', sprite=look.MAGNIFIER, preserveAspect=True,
+                                                       raycastTarget=False)]),
             node('Label', [rect((18, 0), (150, 52)), text('frnd_search', 24, '#BDBDBD', local=True, bold=True)]),
         ]),
     ])

@@ -32,6 +32,7 @@ HINT = 'ui/kit/disc'  # a round mark in the colour it is given: badges, hints, t
 CHEVRON = 'ui/kit/chevron'  # an upward chevron in the colour it is given (flipped for down)
 SORT = 'ui/kit/sort'  # three bars falling to the right: a sort order (mirrored for the other way)
 CARET = 'ui/kit/caret'  # a triangle pointing right (mirrored to point left)
+MAGNIFIER = 'ui/kit/search'  # a magnifying glass in the colour it is given
 LOCK = 'ui/campaign/lock_small'
 
 # Full-screen shades and touch catchers: never given a face.
@@ -279,6 +280,15 @@ def _caret(assets):
     d.draw(_path(assets, CARET), 32, 32, [(d.polygon([(0.22, 0.12), (0.86, 0.5), (0.22, 0.88)]), (255, 255, 255))])
 
 
+
+def _magnifier(assets):
+    layers = [
+        (d.ring(0.42, 0.42, 0.22, 0.32), (255, 255, 255)),
+        (d.stroke([(0.62, 0.62), (0.86, 0.86)], 0.14), (255, 255, 255)),
+    ]
+    d.draw(_path(assets, MAGNIFIER), 32, 32, layers)
+
+
 def _star(assets, sprite, face, rim):
     face, rim = d.hexcolour(face), d.hexcolour(rim)
     layers = [
@@ -314,5 +324,6 @@ def write_pictures(assets):
     _chevron(assets)
     _sort(assets)
     _caret(assets)
+    _magnifier(assets)
     _tinted_star(assets)
     _backdrop(assets)
