@@ -31,6 +31,11 @@ const Menu::WidgetTable FPSDisplay::kWidgets{
     }};
 
 void FPSDisplay::Start() {
+#if !RACING_DEVELOPER
+  // A developer's gauge: the shipped game keeps it off the player's screen.
+  GetGameObject()->SetActive(false);
+  return;
+#endif
   widgets_.Resolve(*this);
   if (!guiTextCPS || !guiTextFPS) {
     SetEnabled(false);
