@@ -170,3 +170,44 @@ TEST(LanguagesE2E, ARussianAndAGreekPlayersLobbyAndShopFitTheirCaptions) {
     Play(server, dir, script, 3000);
   }
 }
+
+// What the code writes, not the templates: the change-name popup's verdict on the name and the
+// line-up's level title read in the player's language.
+TEST(LanguagesE2E, APolishPlayerReadsPolishInTheNamePopupAndTheLineUp) {
+  fs::path dir = DevServerProcess::MakeTempDir();
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(MakePlayer(server, dir, {.language = 10}));
+  std::string erase;
+  for (int i = 0; i < 30; ++i) erase += "key backspace\nwaitframes 2\n";
+  const std::string script =
+      "waittappable Lobby/UserInfo/AvatarButton 30\n"
+      "wait 1\n"
+      "tap Lobby/UserInfo/AvatarButton\n"
+      "waittappable Settings/Content/Profile/ChangeNameButton 10\n"
+      "wait 0.5\n"
+      "tap Settings/Content/Profile/ChangeNameButton\n"
+      "waittappable PopupChangeName/Panel/ConfirmButton 10\n"
+      "wait 0.5\n" +
+      erase +
+      "keyboard \"Z\"\n"
+      "wait 0.3\n"
+      "expect text PopupChangeName/Panel/Message \"Minimum 2 litery\"\n"
+      "keyboard \"ed\"\n"
+      "wait 0.3\n"
+      "expect text PopupChangeName/Panel/Message \"Dobrze\"\n"
+      "expect fits PopupChangeName\n" +
+      Shot(dir, "name") +
+      "tap PopupChangeName/Panel/CloseButton\n"
+      "waittappable Settings/Content/CloseButton 10\n"
+      "wait 0.5\n"
+      "tap Settings/Content/CloseButton\n"
+      "waittappable Lobby/RaceButton 10\n"
+      "wait 1\n"
+      "tap Lobby/RaceButton\n"
+      "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
+      "expect text CompaignPrepareStartCanv(Clone)/Panel/Title \"Poziom 1\"\n"
+      "expect fits CompaignPrepareStartCanv(Clone)\n" +
+      Shot(dir, "lineup");
+  Play(server, dir, script, 2400);
+}

@@ -16,6 +16,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 import author_lobby as al  # noqa: E402  (the menus' shape helpers)
 import author_shop as ash  # noqa: E402  (the icons)
+import look  # noqa: E402
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
 MENU = os.path.join(ASSETS, 'templates', 'menu')
@@ -154,7 +155,8 @@ def switch(name, pos):
             'onColor': '#43A047', 'offColor': '#78909C', 'disabledColor': '#455A64',
             'innerOnColor': '#FFFFFF', 'innerOffColor': '#ECEFF1', 'innerDisabledColor': '#90A4AE'}
     return node(name, [rect(pos, (84, 44)), image('#43A047'), {'type': 'Button'}, comp], [
-        node('Tumbler', [rect((17.5, 0), (38, 38)), image('#FFFFFF', raycastTarget=False)]),
+        node('Tumbler', [rect((17.5, 0), (38, 38)), image('#FFFFFF', sprite=look.HINT, preserveAspect=True,
+                                                          raycastTarget=False)]),
     ])
 
 

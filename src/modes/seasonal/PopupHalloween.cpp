@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/Localizer.h"
 #include "core/Logger.h"
 #include "core/Timer.h"
 #include "engine/core/GameObject.h"
@@ -62,8 +63,7 @@ void HalloweenDay::Configure(const engine::Json& v) {
 void HalloweenDay::Init(HalloweenWeek currentDay) {
   widgets_.ResolveOnce(*this);
   const int32_t current = static_cast<int32_t>(currentDay);
-  // The day word is not translated: the tiles read the same in every language.
-  if (auto* t = dayTxt.Get()) t->SetText("Day " + std::to_string(day));
+  if (auto* t = dayTxt.Get()) t->SetText(Localizer::GetTextLocalize("qst_day") + " " + std::to_string(day));
   if (auto* g = bgGlowImg.Get()) g->SetEnabled(day == current);
   if (auto* g = bgInnerImg.Get()) g->SetEnabled(current < day);
   SetActive(crossGO, day < current);

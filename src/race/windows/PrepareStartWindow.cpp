@@ -62,7 +62,9 @@ void PrepareStartWindow::Open(const std::vector<std::pair<int, Gameplay::CarStat
   if (auto* title = Title()) {
     if (mission && mission->GetMissionPrepareType() == Menu::MissionPrepareType::Tournament)
       title->SetText(Localizer::GetTextLocalize("lb_tournament"));
-    else title->SetText("Level " + std::to_string(mission ? mission->VisualLevel() : 1));
+    else
+      title->SetText(Localizer::GetTextLocalize("rm_level") + " " +
+                     std::to_string(mission ? mission->VisualLevel() : 1));
   }
   Gameplay::FillLineUp(listItems, leaderboard, std::nullopt);
   isLock = false;

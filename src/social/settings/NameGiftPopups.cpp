@@ -1,5 +1,6 @@
 #include "social/settings/NameGiftPopups.h"
 
+#include "core/Localizer.h"
 #include "core/Logger.h"
 #include "core/SoundController.h"
 #include "data/DataManager.h"
@@ -78,7 +79,7 @@ void PopupChangeName::ValidateText() {
   auto* m = message.Get();
   if (!m) return;
   const bool good = inputField && CodePoints(inputField->GetText()) >= 2;
-  m->SetText(good ? "Good" : "Minimum 2 letters");
+  m->SetText(Localizer::GetTextLocalize(good ? "popup_change_name_good" : "popup_change_name_short"));
   m->SetColor(good ? goodColor : badColor);
 }
 
