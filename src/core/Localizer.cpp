@@ -121,6 +121,11 @@ void Localizer::Reset() {
 
 std::string Localizer::GetTextLocalize(const std::string& key) { return GetTextLocalize(key, currentLanguageType); }
 
+std::string Localizer::GetTextLocalizeOr(const std::string& key, const std::string& fallback) {
+  std::string text = GetTextLocalize(key);
+  return text == key ? fallback : text;
+}
+
 std::string Localizer::GetTextLocalize(const std::string& key, Lang lang) {
   if (!CSVReader::Instance()) return key;
   return Lookup(dicLocalizer.get(), key, lang);

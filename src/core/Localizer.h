@@ -25,6 +25,8 @@ class Localizer {
 
   static std::string GetTextLocalize(const std::string& key);
   static std::string GetTextLocalize(const std::string& key, Lang lang);
+  /// The text of key, or fallback when the tables hold no such key (the lookup gives the key back).
+  static std::string GetTextLocalizeOr(const std::string& key, const std::string& fallback);
   static std::string GetTextLocalizeStory(const std::string& key);
   static std::string GetLang(const std::string& key, Lang lang);
   static std::string GetLangStory(const std::string& key, Lang lang);

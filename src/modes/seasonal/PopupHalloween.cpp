@@ -63,7 +63,7 @@ void HalloweenDay::Configure(const engine::Json& v) {
 void HalloweenDay::Init(HalloweenWeek currentDay) {
   widgets_.ResolveOnce(*this);
   const int32_t current = static_cast<int32_t>(currentDay);
-  if (auto* t = dayTxt.Get()) t->SetText(Localizer::GetTextLocalize("qst_day") + " " + std::to_string(day));
+  if (auto* t = dayTxt.Get()) t->SetText(Localizer::GetTextLocalizeOr("qst_day", "Day") + " " + std::to_string(day));
   if (auto* g = bgGlowImg.Get()) g->SetEnabled(day == current);
   if (auto* g = bgInnerImg.Get()) g->SetEnabled(current < day);
   SetActive(crossGO, day < current);

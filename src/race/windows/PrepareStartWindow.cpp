@@ -63,7 +63,7 @@ void PrepareStartWindow::Open(const std::vector<std::pair<int, Gameplay::CarStat
     if (mission && mission->GetMissionPrepareType() == Menu::MissionPrepareType::Tournament)
       title->SetText(Localizer::GetTextLocalize("lb_tournament"));
     else
-      title->SetText(Localizer::GetTextLocalize("rm_level") + " " +
+      title->SetText(Localizer::GetTextLocalizeOr("rm_level", "Level") + " " +
                      std::to_string(mission ? mission->VisualLevel() : 1));
   }
   Gameplay::FillLineUp(listItems, leaderboard, std::nullopt);

@@ -21,13 +21,6 @@ namespace Menu::Mail {
 
 namespace {
 
-// The localised text of key, or fallback when the table has no such key (the lookup gives the
-// key back then).
-std::string LocalisedOr(const std::string& key, const std::string& fallback) {
-  std::string text = Localizer::GetTextLocalize(key);
-  return text == key ? fallback : text;
-}
-
 using Menu::Social::Show;
 
 }  // namespace
@@ -61,8 +54,8 @@ void MailItem::SetMailInfo(const MailInfo& info) {
   mailInfo = info;
   // Named after its message, so that scripts and the state report tell the rows apart.
   GetGameObject()->SetName("Message" + std::to_string(info.lootID));
-  if (auto* t = titleTxt.Get()) t->SetText(LocalisedOr("mt" + info.type + "_title", info.title));
-  if (auto* t = descTxt.Get()) t->SetText(LocalisedOr("mt" + info.type + "_text", info.description));
+  if (auto* t = titleTxt.Get()) t->SetText(Localizer::GetTextLocalizeOr("mt" + info.type + "_title", info.title));
+  if (auto* t = descTxt.Get()) t->SetText(Localizer::GetTextLocalizeOr("mt" + info.type + "_text", info.description));
   isNew = MailSaver::IsNew(info.lootID);
   Show(newGO, isNew);
 }

@@ -79,7 +79,8 @@ void PopupChangeName::ValidateText() {
   auto* m = message.Get();
   if (!m) return;
   const bool good = inputField && CodePoints(inputField->GetText()) >= 2;
-  m->SetText(Localizer::GetTextLocalize(good ? "popup_change_name_good" : "popup_change_name_short"));
+  m->SetText(good ? Localizer::GetTextLocalizeOr("popup_change_name_good", "Good")
+                  : Localizer::GetTextLocalizeOr("popup_change_name_short", "Minimum 2 letters"));
   m->SetColor(good ? goodColor : badColor);
 }
 
