@@ -20,6 +20,14 @@ void Guides::Forget() {
   delayedArrows_.clear();
 }
 
+bool Guides::OneAheadOf(Guide guide) {
+  if (guide > Guide::Story && StoryLineOnScreen()) return true;
+  if (guide > Guide::PartTutorial && PartTutorialOnScreen()) return true;
+  if (guide == Guide::Hint ? FirstRunTutorialRunning() : guide > Guide::FirstRun && FirstRunTutorialGraphics())
+    return true;
+  return guide > Guide::DelayedArrow && DelayedArrowOnScreen();
+}
+
 bool Guides::StoryLineOnScreen() {
   auto* core = GameCore::Instance();
   auto* story = core ? core->Story() : nullptr;
@@ -28,16 +36,20 @@ bool Guides::StoryLineOnScreen() {
 
 bool Guides::PartTutorialOnScreen() { return !partTutorials_.empty(); }
 
-bool Guides::FirstRunTutorialRunning() {
+namespace {
+// The first-run tutorial while it runs; null once finished (or before the game core exists).
+TutorialBase* RunningTutorial() {
   auto* core = GameCore::Instance();
   auto* t = core ? core->GetTutorial() : nullptr;
-  return t && !t->IsTutorialComplete();
+  return t && !t->IsTutorialComplete() ? t : nullptr;
 }
+}  // namespace
+
+bool Guides::FirstRunTutorialRunning() { return RunningTutorial() != nullptr; }
 
 bool Guides::FirstRunTutorialGraphics() {
-  auto* core = GameCore::Instance();
-  auto* t = core ? core->GetTutorial() : nullptr;
-  return t && !t->IsTutorialComplete() && t->IsShowGraphic();
+  auto* t = RunningTutorial();
+  return t && t->IsShowGraphic();
 }
 
 bool Guides::HintOnScreen() { return !hints_.empty(); }

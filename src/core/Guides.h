@@ -9,8 +9,14 @@
 
 namespace Menu::Tutorial {
 
+/// The guides in the order they go on screen: an earlier one keeps a later one hidden.
+enum class Guide { Story, PartTutorial, FirstRun, DelayedArrow, Hint };
+
 class Guides {
  public:
+  /// Whether a guide that goes before this one is on screen, so that this one keeps hidden. The
+  /// hints wait for the whole first-run tutorial; the delayed arrow only while its arrows show.
+  static bool OneAheadOf(Guide guide);
   /// A story line is on screen (the story's window is open).
   static bool StoryLineOnScreen();
   /// A part tutorial shows its dialogue or its pointer.

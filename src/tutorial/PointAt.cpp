@@ -1,7 +1,5 @@
 #include "tutorial/PointAt.h"
 
-#include <string_view>
-
 #include "core/Logger.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
@@ -9,52 +7,14 @@
 #include "engine/core/Scene.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ObjectPath.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Menu::Tutorial {
 
 namespace {
-
 constexpr const char* kContext = "Menu::Tutorial::PointAt";
-
-std::vector<std::string_view> Steps(std::string_view path) {
-  std::vector<std::string_view> steps;
-  while (!path.empty()) {
-    const size_t slash = path.find('/');
-    std::string_view step = path.substr(0, slash);
-    if (!step.empty()) steps.push_back(step);
-    if (slash == std::string_view::npos) break;
-    path.remove_prefix(slash + 1);
-  }
-  return steps;
-}
-
-// Below one object: the shown object that the remaining steps name.
-engine::GameObject* FindBelow(engine::GameObject& from, const std::vector<std::string_view>& steps, size_t i) {
-  if (!from.ActiveInHierarchy()) return nullptr;
-  if (i == steps.size()) return &from;
-  const engine::Transform& t = from.GetTransform();
-  for (int c = 0; c < t.ChildCount(); ++c) {
-    engine::GameObject* child = t.GetChild(c)->GetGameObject();
-    if (steps[i] != "*" && child->Name() != steps[i]) continue;
-    if (engine::GameObject* found = FindBelow(*child, steps, i + 1)) return found;
-  }
-  return nullptr;
-}
-
 }  // namespace
-
-engine::GameObject* PointAt::FindShown(const std::string& path) {
-  auto* rt = engine::Runtime::Current();
-  const std::vector<std::string_view> steps = Steps(path);
-  if (!rt || steps.empty()) return nullptr;
-  for (engine::Scene* s : {&rt->Scenes().ActiveScene(), &rt->Scenes().PersistentScene()})
-    for (engine::GameObject* root : s->RootObjects()) {
-      if (steps[0] != "*" && root->Name() != steps[0]) continue;
-      if (engine::GameObject* found = FindBelow(*root, steps, 1)) return found;
-    }
-  return nullptr;
-}
 
 void PointAt::Configure(const engine::Json& v) {
   engine::json::Reader r(v, kContext);
@@ -71,7 +31,7 @@ void PointAt::LateUpdate() { Place(); }
 void PointAt::Place() {
   engine::GameObject* found = nullptr;
   for (const std::string& path : targets)
-    if ((found = FindShown(path))) break;
+    if ((found = engine::FindShown(path))) break;
   target_ = found;
   auto* me = GetGameObject()->GetComponent<engine::RectTransform>();
   engine::Transform* up = GetTransform().Parent();

@@ -33,9 +33,6 @@ class PointAt : public engine::Component {
   /// Whether the pointer shows (a target is on screen).
   bool IsShowing() const { return showing_; }
 
-  /// The first object on screen (active in the hierarchy) that a path names, "*" steps included.
-  static engine::GameObject* FindShown(const std::string& path);
-
   std::vector<std::string> targets;
   Side side = Side::Frame;
   float margin = 6, gap = 4;

@@ -15,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/ui/ObjectPath.h"
 #include "garage/CarDatabase.h"
 #include "race/hud/UIGameplayManager.h"
 #include "track/SkinsCarSave.h"
@@ -243,7 +244,7 @@ std::string PointerOnView::PointedObject() const {
     if (auto* follow = t.GetChild(shown)->GetGameObject()->GetComponent<PointAt>()) {
       if (!follow->Target()) return {};
       for (const auto& path : follow->targets)
-        if (PointAt::FindShown(path) == follow->Target()) return path;
+        if (engine::FindShown(path) == follow->Target()) return path;
     }
   return shown < static_cast<int>(targets_.size()) ? targets_[static_cast<size_t>(shown)] : std::string();
 }

@@ -13,6 +13,7 @@
 #include "engine/render/SortingLayers.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ObjectPath.h"
 #include "support/ui/UiFixture.h"
 #include "tutorial/PointAt.h"
 
@@ -51,17 +52,17 @@ class PointAtTest : public ::testing::Test {
   PointAt* Pointer(engine::Transform* parent, const char* name, const char* side, Vector2 size) {
     auto* r = uitest::MakeRect(parent, name, {0.5f, 0.5f}, {0, 0}, size);
     auto* p = r->GetGameObject()->AddComponent<PointAt>();
-    p->Configure(Json{{"targets", {"Screen/List/Gone/Take", "Screen/List/*/Take"}},
-                      {"side", side},
-                      {"margin", 3},
-                      {"gap", 2}});
+    p->Configure(
+        Json{{"targets", {"Screen/List/Gone/Take", "Screen/List/*/Take"}}, {"side", side}, {"margin", 3}, {"gap", 2}});
     return p;
   }
   static Rect ScreenOf(const engine::Component* c) {
     return c->GetGameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
   }
   engine::GameObject* Take(int row) {
-    return engine::GameObject::Find("Screen")->GetTransform().Find("List/Row" + std::to_string(row) + "/Take")
+    return engine::GameObject::Find("Screen")
+        ->GetTransform()
+        .Find("List/Row" + std::to_string(row) + "/Take")
         ->GetGameObject();
   }
 
@@ -105,8 +106,8 @@ TEST_F(PointAtTest, NothingShowsWhileNoTargetIsOnScreenAndTheFirstOneShownIsTake
   EXPECT_TRUE(frame->GetTransform().Find("Edge")->GetGameObject()->ActiveSelf());
   EXPECT_TRUE(arrow->GetGameObject()->GetComponent<engine::Image>()->Enabled());
   // A path that names no object finds nothing.
-  EXPECT_EQ(PointAt::FindShown("Screen/List/*/Nothing"), nullptr);
-  EXPECT_EQ(PointAt::FindShown("Nobody/*/Take"), nullptr);
+  EXPECT_EQ(engine::FindShown("Screen/List/*/Nothing"), nullptr);
+  EXPECT_EQ(engine::FindShown("Nobody/*/Take"), nullptr);
 }
 
 }  // namespace

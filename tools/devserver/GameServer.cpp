@@ -1639,8 +1639,8 @@ Answer GameServer::MissionRating(Call& c) {
   // the seeded players' best times there, so that a level's rank table spreads its rivals
   // between a real fastest and slowest time even on a fresh stand-in.
   std::vector<int64_t> times;
-  auto q = db.Prepare("SELECT time_ms FROM tracks WHERE map_id=?");
-  q.Bind(1, map);
+  auto q = db.Prepare("SELECT time_ms FROM tracks WHERE map_id=? ORDER BY time_ms ASC LIMIT ?");
+  q.Bind(1, map).Bind(2, static_cast<int64_t>(kRatingRows));
   while (q.Step()) times.push_back(q.Int(0));
   if (map > 0)
     for (const Json& p : friendsSeed["Players"])

@@ -9,6 +9,7 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextCase.h"
 #include "social/DataProfile.h"
 #include "social/settings/LanguagePopup.h"
 #include "social/widgets/WidgetParts.h"
@@ -16,13 +17,6 @@
 #include "ui/UIManager.h"
 
 namespace {
-
-/// Code points of a UTF-8 text (continuation bytes are not counted).
-size_t CodePoints(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
 
 std::string CurrentNickname() {
   auto* me = Menu::Social::Myself();
@@ -78,7 +72,7 @@ void PopupChangeName::OnPrintText() { Menu::SoundController::PlaySingle(Menu::So
 void PopupChangeName::ValidateText() {
   auto* m = message.Get();
   if (!m) return;
-  const bool good = inputField && CodePoints(inputField->GetText()) >= 2;
+  const bool good = inputField && engine::CodePointCount(inputField->GetText()) >= 2;
   m->SetText(good ? Localizer::GetTextLocalizeOr("popup_change_name_good", "Good")
                   : Localizer::GetTextLocalizeOr("popup_change_name_short", "Minimum 2 letters"));
   m->SetColor(good ? goodColor : badColor);

@@ -122,10 +122,7 @@ void HelperWindow::Deactivate() {
 }
 
 bool HelperWindow::MayShowNow() const {
-  using Menu::Tutorial::Guides;
-  if (Guides::StoryLineOnScreen() || Guides::PartTutorialOnScreen() || Guides::FirstRunTutorialRunning() ||
-      Guides::DelayedArrowOnScreen())
-    return false;
+  if (Guides::OneAheadOf(Menu::Tutorial::Guide::Hint)) return false;
   // A window outside a screen (a test's) counts as on display.
   auto* view = view_.Get();
   return !view || PointerOnView::IsViewOnTop(*view);
@@ -252,10 +249,7 @@ engine::Routine SleepHelper::Wait() {
     if (auto* a = arrow.Get()) a->SetActive(true);
 }
 
-bool SleepHelper::OtherGuideUp() {
-  using Menu::Tutorial::Guides;
-  return Guides::StoryLineOnScreen() || Guides::PartTutorialOnScreen() || Guides::FirstRunTutorialGraphics();
-}
+bool SleepHelper::OtherGuideUp() { return Menu::Tutorial::Guides::OneAheadOf(Menu::Tutorial::Guide::DelayedArrow); }
 
 void SleepHelper::LateUpdate() {
   auto* a = arrow.Get();

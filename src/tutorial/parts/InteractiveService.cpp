@@ -4,8 +4,8 @@
 #include "core/Logger.h"
 #include "core/UIWidgets.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Templates.h"
 #include "engine/core/Json.h"
+#include "engine/core/Templates.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ObjectPath.h"
@@ -92,7 +92,7 @@ bool InteractiveService::IsShowing() const {
 }
 
 void InteractiveService::LateUpdate() {
-  const bool behind = Menu::Tutorial::Guides::StoryLineOnScreen();
+  const bool behind = Menu::Tutorial::Guides::OneAheadOf(Menu::Tutorial::Guide::PartTutorial);
   if (behind != behindStory_) {
     behindStory_ = behind;
     if (auto* g = group_.Get()) {
@@ -123,7 +123,8 @@ engine::Json InteractiveService::StateReport() {
   j["skip"] = ScreenBoxReport(s->skipBtn.Get());
   auto* d = s->dialogue.Get();
   auto* side = d && d->IsOnScreen() ? d->sideController.Get() : nullptr;
-  j["bubble"] = side && side->dialogueRootRect ? ScreenBoxReport(side->dialogueRootRect->GetGameObject()) : engine::Json();
+  j["bubble"] =
+      side && side->dialogueRootRect ? ScreenBoxReport(side->dialogueRootRect->GetGameObject()) : engine::Json();
   auto* step = dynamic_cast<Menu::PartTutorial::StepTutorialBase*>(s->CurrentStep());
   if (step && step->IsShowingGraphics()) {
     engine::Json pointer = engine::Json::object();
