@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/io/Base64.h"
 #include "race/missions/CrossSceneData.h"
@@ -25,22 +28,19 @@ std::string Hex(float f) {
   return b;
 }
 
+// The peer is built once by the build (see tests/engine/io/tests.cmake); each test process only
+// runs it, in a folder of its own.
 struct Peer {
-  fs::path dir, exe;
+  fs::path dir, exe = NRBF_PEER_EXE;
   bool ok = false;
   Peer() {
     const char* tmp = std::getenv("RACING_TEST_TMP");
-    dir = fs::path(tmp ? tmp : "/tmp") / "car_peer";
+    dir = fs::path(tmp ? tmp : "/tmp") / ("car_peer_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    exe = dir / "RacingGame.exe";
-    fs::path src = fs::path(RACING_TEST_DIR) / "engine/io/nrbf_peer/Peer.cs";
-    if (std::system("command -v mcs >/dev/null 2>&1 && command -v mono >/dev/null 2>&1") != 0 || !fs::exists(src))
-      return;
-    std::string cmd = "mcs -nologo -out:'" + exe.string() + "' '" + src.string() + "' >/dev/null 2>&1";
-    ok = std::system(cmd.c_str()) == 0 && fs::exists(exe);
+    ok = !exe.empty() && fs::exists(exe);
   }
   int Run(const std::string& args) const {
-    std::string cmd = "mono '" + exe.string() + "' " + args;
+    std::string cmd = std::string("'") + NRBF_MONO + "' '" + exe.string() + "' " + args;
     return std::system(cmd.c_str());
   }
 };
