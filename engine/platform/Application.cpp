@@ -22,6 +22,7 @@ ScreenOrientation gOrientation = ScreenOrientation::AutoRotation;
 int gSleepTimeout = SleepTimeout::SystemSetting;
 int gVibrations = 0;
 std::string gLastUrl;
+std::string gLastCopied;
 std::string gStoreFallback;
 std::function<bool(const std::string&)> gOpener;
 const std::vector<std::string> kQualityNames = {"Low", "Medium", "High"};
@@ -158,6 +159,21 @@ void Application::SetStoreFallbackPage(std::string url) { gStoreFallback = std::
 const std::string& Application::StoreFallbackPage() { return gStoreFallback; }
 void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { gOpener = std::move(opener); }
 
+bool Application::CopyToClipboard(std::string_view text) {
+  gLastCopied = std::string(text);
+  if (gHeadless) {
+    Log::Info("application: headless, not touching the clipboard");
+    return true;
+  }
+  if (SDL_SetClipboardText(gLastCopied.c_str()) != 0) {
+    Log::Warning("application: cannot copy to the clipboard: ", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+const std::string& Application::LastCopiedText() { return gLastCopied; }
+
 void Application::Vibrate() {
   ++gVibrations;
   Log::Debug("application: vibrate");
@@ -202,6 +218,7 @@ namespace {
 [[maybe_unused]] const bool kStaticsReset = engine::Statics::OnReset([] {
   engine::Application::SetUrlOpener(nullptr);
   engine::Application::SetStoreFallbackPage({});
+  engine::gLastCopied.clear();
   engine::Application::SetPlatform(engine::kBuildPlatform);
   engine::gMinimised = false;
   engine::gFocused = true;

@@ -74,6 +74,13 @@ class Application {
   static void SetStoreFallbackPage(std::string url);
   static const std::string& StoreFallbackPage();
 
+  /// Puts text on the system clipboard, where a desktop player pastes what a phone would hand
+  /// to its share sheet. Headless runs only record it. False (and a log line) when the
+  /// clipboard refuses it.
+  static bool CopyToClipboard(std::string_view text);
+  /// The last text CopyToClipboard took (for the automation state and tests).
+  static const std::string& LastCopiedText();
+
   /// Makes the device vibrate briefly; desktops only count the calls.
   static void Vibrate();
   static int VibrationCount();

@@ -126,6 +126,11 @@ std::string Localizer::GetTextLocalizeOr(const std::string& key, const std::stri
   return text == key ? fallback : text;
 }
 
+std::string Localizer::FormatOne(const std::string& format, const std::string& arg) {
+  const auto at = format.find("{0}");
+  return at == std::string::npos ? format + " " + arg : format.substr(0, at) + arg + format.substr(at + 3);
+}
+
 std::string Localizer::GetTextLocalize(const std::string& key, Lang lang) {
   if (!CSVReader::Instance()) return key;
   return Lookup(dicLocalizer.get(), key, lang);

@@ -28,6 +28,9 @@ class Localizer {
   /// The text of key, or fallback when the tables hold no such key (the lookup gives the key back).
   static std::string GetTextLocalizeOr(const std::string& key, const std::string& fallback);
   static std::string GetTextLocalizeStory(const std::string& key);
+  /// A localised format with its one argument in place of "{0}" (appended after a space when
+  /// the text has none, as a table without the placeholder still shows the value).
+  static std::string FormatOne(const std::string& format, const std::string& arg);
   static std::string GetLang(const std::string& key, Lang lang);
   static std::string GetLangStory(const std::string& key, Lang lang);
   static void ChangeLanguage(Lang lang);

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "core/SystemLanguage.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
@@ -36,6 +37,19 @@ void ClientDummy::GetData() {
 }  // namespace Dummy
 
 namespace Desktop {
+
+void IShareNotice::LinkCopied(const std::string& link) {
+  engine::Log::Info("Shared link copied to the clipboard (", link.size(), " chars); no toast to tell it");
+}
+
+void ClientDesktop::SharedLink(const std::string& title, const std::string& link) {
+  if (link.empty()) {
+    engine::Log::Warning("Nothing to share for ", title, ": the link is empty");
+    return;
+  }
+  if (!engine::Application::CopyToClipboard(link)) return;
+  engine::Hook<IShareNotice>::Get().LinkCopied(link);
+}
 
 std::string ClientDesktop::GetRndUUID() { return NewUuid(); }
 

@@ -1,13 +1,15 @@
 #pragma once
 // Extras clients where no publisher plugin exists: the dummy with its fixed answers (tests),
 // and the desktop client, which reports this machine and a client id made once per install.
+#include <string>
+
 #include "publisher/ExtraTypes.h"
 
 namespace Darv::Extra::Platforms {
 
 /// What both off-device clients answer alike: no share sheet, toast, popup or permission
-/// request exists, so nothing is shown and no answer follows (a shared link is only logged);
-/// the quit prompt is answered yes.
+/// request exists, so nothing is shown and no answer follows (a shared link is only logged,
+/// unless the client puts it somewhere of its own); the quit prompt is answered yes.
 class OffDeviceClient : public IClient {
  public:
   explicit OffDeviceClient(IOnPlatform& onPlatform) : mi_onPlatform(onPlatform) {}
@@ -45,11 +47,22 @@ class ClientDummy : public OffDeviceClient {
 
 namespace Darv::Extra::Platforms::Desktop {
 
+/// What the desktop player is told once a shared link is on the clipboard; the menu installs
+/// its toast behind it (engine::Hook), and without one the copy is only logged.
+class IShareNotice {
+ public:
+  virtual ~IShareNotice() = default;
+  virtual void LinkCopied(const std::string& link);
+};
+
 class ClientDesktop : public OffDeviceClient {
  public:
   using OffDeviceClient::OffDeviceClient;
   /// No rating dialog on the desktop: answered as dismissed.
   void ShowRateDialog(int) override { mi_onPlatform.OnRateDialogResult(99); }
+  /// A desktop has no share sheet: the link goes to the clipboard, to be pasted wherever the
+  /// player shares it, and the player is told so (IShareNotice).
+  void SharedLink(const std::string& title, const std::string& link) override;
   /// A fresh random identifier (RFC 4122 version 4 form).
   std::string GetRndUUID() override;
   void GetData() override;

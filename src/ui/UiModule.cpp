@@ -13,6 +13,7 @@
 #include "engine/core/Hook.h"
 #include "net/RequestController.h"
 #include "net/TransportOverlay.h"
+#include "publisher/ExtraClients.h"
 #include "social/DataFriends.h"
 #include "social/DataMail.h"
 #include "ui/BaseView.h"
@@ -123,6 +124,18 @@ class TransportStartupBackend : public IStartupBackend {
           if (openStore) openStore();
         },
         std::nullopt, std::nullopt));
+  }
+};
+
+// The desktop's share stand-in put the link on the clipboard: the toast strip says so, with the
+// link, so the player knows what to paste.
+class MenuShareNotice : public Darv::Extra::Platforms::Desktop::IShareNotice {
+ public:
+  void LinkCopied(const std::string& link) override {
+    auto* ui = Menu::UIManager::Instance();
+    if (!ui) return IShareNotice::LinkCopied(link);
+    ui->ShowNotification(::NotifyType::Achievement,
+                         Localizer::FormatOne(Localizer::GetTextLocalizeOr("share_link_copied", "Copied: {0}"), link));
   }
 };
 
@@ -250,5 +263,7 @@ void RegisterUiFeature(GameFeatures& f) {
     engine::Hook<ITransportOverlay>::Install(std::make_shared<MenuTransportOverlay>());
     // data ← ui: the ping's letters go to the mail, and its news refresh the lobby's badges.
     engine::Hook<IPingNews>::Install(std::make_shared<MenuPingNews>());
+    // publisher ← ui: the desktop's share stand-in tells the player through the toast strip.
+    engine::Hook<Darv::Extra::Platforms::Desktop::IShareNotice>::Install(std::make_shared<MenuShareNotice>());
   });
 }

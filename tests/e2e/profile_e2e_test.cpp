@@ -115,6 +115,7 @@ TEST(ProfileE2E, SettingsSwitchesNicknameAvatarAndInviteReachTheStandIn) {
   ASSERT_TRUE(MakePlayer(server, dir, preset, &aid));
   const int savesBefore = Requests(server).value("/auth/setextra", 0);
   const std::string zed = StandInNickname("Zed", aid);
+  const std::string code = "R" + std::to_string(100000 + aid);
 
   const std::string shotPath = (dir / "settings.png").string();
   const std::string script = std::string(kToSettings) + "screenshot " + shotPath +
@@ -143,7 +144,11 @@ TEST(ProfileE2E, SettingsSwitchesNicknameAvatarAndInviteReachTheStandIn) {
                              "tap Lobby/ChestsBlock/InviteButton\n"
                              "waittappable PopupInviteFriend/Panel/ShareButton 10\n"
                              "tap PopupInviteFriend/Panel/ShareButton\n"
-                             "wait 1\n";
+                             "wait 1\n"
+                             // No share sheet on a desktop: the code goes to the clipboard and
+                             // the toast strip tells the player so, in the player's Polish.
+                             "expect text Notifications/Strip/Achievement/Title \"Skopiowano do schowka: " +
+                             code + "\"\n";
   GameRun run = RunGame(server, dir, script, 2400, 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(Requests(server).value("/auth/setextra", 0), savesBefore + 1) << "the record goes once, on close";
@@ -154,8 +159,7 @@ TEST(ProfileE2E, SettingsSwitchesNicknameAvatarAndInviteReachTheStandIn) {
   EXPECT_EQ(run.state["profile"]["nickname"], zed);
   EXPECT_EQ(run.state["profile"]["avatar"], 3);
   const std::string log = ReadFile(dir / "game.log");
-  EXPECT_NE(log.find("Shared link (no share sheet here): "), std::string::npos);
-  EXPECT_NE(log.find("| R"), std::string::npos) << "the bare invitation code is shared";
+  EXPECT_EQ(run.state["profile"]["lastCopied"], code) << "the bare invitation code is shared";
 
   // The stand-in kept both: the next start shows them from its answer.
   GameRun again = RunGame(server, dir, kToTheLobby, 900, 0.05);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Hook.h"
 #include "engine/core/Json.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
@@ -124,6 +125,26 @@ TEST_F(ExtraTest, DesktopClientMakesOneClientIdPerInstall) {
   DarvExtra::get()->GetData(Recorder(c));
   runtime->RunFrames(1);
   EXPECT_NE(c.d.clientId, a.d.clientId);
+}
+
+// A desktop has no share sheet: the link goes to the clipboard and the player is told, with the
+// link; an empty link is neither copied nor announced.
+TEST_F(ExtraTest, DesktopShareCopiesTheLinkAndTellsThePlayer) {
+  struct Notice : Platforms::Desktop::IShareNotice {
+    std::vector<std::string> told;
+    void LinkCopied(const std::string& link) override { told.push_back(link); }
+  };
+  auto notice = std::make_shared<Notice>();
+  engine::Hook<Platforms::Desktop::IShareNotice>::Install(notice);
+  Platforms::Platform::SetClientFactory(nullptr);
+  Platforms::Platform::Reset();
+  ASSERT_TRUE(DarvExtra::Init());
+  DarvExtra::get()->SharedLink("Invite", "");
+  EXPECT_TRUE(notice->told.empty());
+  EXPECT_EQ(engine::Application::LastCopiedText(), "");
+  DarvExtra::get()->SharedLink("Invite", "R100007");
+  EXPECT_EQ(engine::Application::LastCopiedText(), "R100007");
+  EXPECT_EQ(notice->told, std::vector<std::string>{"R100007"});
 }
 
 TEST_F(ExtraTest, RateResultReachesTheCallbackOnTheMainThread) {

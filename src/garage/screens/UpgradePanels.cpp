@@ -53,12 +53,6 @@ int32_t FormulaId(const CarInfo& car) {
   return row ? row->formulaId : 0;
 }
 
-// The localised format with its one argument in place of "{0}" (appended when it has none).
-std::string FormatOne(const std::string& format, const std::string& arg) {
-  const auto at = format.find("{0}");
-  return at == std::string::npos ? format + " " + arg : format.substr(0, at) + arg + format.substr(at + 3);
-}
-
 void Activate(engine::GameObject* obj, bool on) {
   if (obj) obj->SetActive(on);
 }
@@ -387,7 +381,7 @@ void LevelUpPanel::UpdatePanel() {
   if (auto* t = levelMin.Get()) t->SetText("0");
   if (auto* t = levelMax.Get()) t->SetText(std::to_string(maxLevel));
   if (auto* d = notEnoughNoticDesc.Get())
-    d->SetText(FormatOne(notEnoughNotimLangTmp, "<b><color=yellow>" + std::to_string(user + 1) + "</color></b>"));
+    d->SetText(Localizer::FormatOne(notEnoughNotimLangTmp, "<b><color=yellow>" + std::to_string(user + 1) + "</color></b>"));
   const bool atCap = level >= Menu::LevelUp::kMaxLevel, atPlayer = !atCap && level >= user;
   SetActive(maxLevelNotic, atCap);
   SetActive(notEnoughNotic, atPlayer);
@@ -614,7 +608,7 @@ void SetUpPanel::UpdatePartComponents() {
   SetActive(partsNotic, partsMissing);
   if (auto* d = partsNoticDesc.Get(); d && partsMissing)
     d->SetText(
-        FormatOne(partsNoticFormat_,
+        Localizer::FormatOne(partsNoticFormat_,
                   "<b><color=yellow>" + std::to_string(parts_ ? parts_->GetCountPartsToUp() : 0) + "</color></b>"));
 }
 

@@ -51,10 +51,7 @@ int32_t CompletedPercent(bool heroic) {
 
 // A localised text with its "{0}" replaced by a number (appended when the text has none).
 std::string Formatted(const std::string& key, int32_t value) {
-  std::string s = Localizer::GetTextLocalize(key);
-  const auto at = s.find("{0}");
-  if (at == std::string::npos) return s + " " + std::to_string(value);
-  return s.replace(at, 3, std::to_string(value));
+  return Localizer::FormatOne(Localizer::GetTextLocalize(key), std::to_string(value));
 }
 
 std::string Upper(const std::string& s) { return engine::ToUpperUnicode(s); }

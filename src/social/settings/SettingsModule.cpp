@@ -70,7 +70,8 @@ void RegisterSettingsFeature(GameFeatures& f) {
   // ui ← social: the overlay's language chooser.
   f.Hook([] { engine::Hook<Menu::ILanguagePopupOpener>::Install(std::make_shared<OverlayLanguagePopup>()); });
 
-  // The player's profile as the game holds it, the saved language and the last link opened.
+  // The player's profile as the game holds it, the saved language, the last link opened and the
+  // last text put on the clipboard.
   f.Report("profile", [] {
     engine::Json j = engine::Json::object();
     auto* dm = DataManager::Instance();
@@ -82,6 +83,7 @@ void RegisterSettingsFeature(GameFeatures& f) {
     }
     j["language"] = Localizer::LangName(GameSettings::gameSettingSaves.Language());
     j["lastOpenedUrl"] = engine::Application::LastOpenedUrl();
+    j["lastCopied"] = engine::Application::LastCopiedText();
     return j;
   });
   // The settings screen while it is open.
