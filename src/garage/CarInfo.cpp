@@ -1,5 +1,6 @@
 #include "garage/CarInfo.h"
 
+#include "core/Localizer.h"
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
 #include "garage/CarDatabase.h"
@@ -7,6 +8,8 @@
 
 int32_t CarInfo::Id() const { return carSetting ? carSetting->id() : 0; }
 std::string CarInfo::SettingName() const { return carSetting ? carSetting->Name() : std::string(); }
+
+std::string CarInfo::DisplayName() const { return Localizer::GetTextLocalize(carNameUser); }
 
 void CarInfo::SetShards(int32_t v) {
   shards_ = v;

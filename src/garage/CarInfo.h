@@ -59,6 +59,9 @@ class CarInfo {
   int32_t Id() const;
   /// The settings asset's name ("" without one).
   std::string SettingName() const;
+  /// The name a player reads: carNameUser in the player's language, as it is where no table
+  /// translates it. Every screen shows this one, so a car keeps one name across the menu.
+  std::string DisplayName() const;
 
   int32_t Shards() const { return shards_; }
   void SetShards(int32_t v);

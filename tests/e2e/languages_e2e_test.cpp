@@ -1,5 +1,5 @@
 // The shipped languages through the racing binary against the stand-in, as players meet them: a
-// German player reads German in the lobby, in the workshop's part panel (the ingredients' names)
+// German player reads German in the lobby, in the workshop (the car's name, the ingredients' names)
 // and in the empty-currency popup, and every caption there fits its box; a German player with a
 // long nickname sees it whole on the result board beside the times; a Russian and a Greek player's
 // lobby and shop fit their captions as well. Screenshots of each are written for a look.
@@ -68,7 +68,9 @@ TEST(LanguagesE2E, AGermanPlayerReadsGermanInTheWorkshopAndTheEmptyCurrencyPopup
       Shot(dir, "lobby") +
       "tap Lobby/WorkshopButton\n"
       "waittappable " +
-      kBlock + "LevelUpButton 10\n" + "tap " + kBlock +
+      kBlock + "LevelUpButton 10\n" +
+      // The car keeps the name the garage gives it.
+      "expect text " + kBlock + "Name \"Nashorn\"\n" + "tap " + kBlock +
       "Parts/Part1\n"
       "waittappable " +
       kPart +

@@ -50,7 +50,7 @@ TEST(SelectCarE2E, CampaignLevelOneFromTheLobbyToTheRaceAndBack) {
       "\n"
       "tap SelectCar/RightArrow\n"
       "wait 1\n"
-      "expect text SelectCar/Cars/CarInfo/CarName \"Rhino\"\n"
+      "expect text SelectCar/Cars/CarInfo/CarName \"Nosorożec\"\n"
       "expect active SelectCar/LeftArrow\n"
       // the level's possible reward opens over the screen and closes back to it
       "tap SelectCar/TopLeftPanel/PossibleRewardItem\n"
@@ -62,7 +62,7 @@ TEST(SelectCarE2E, CampaignLevelOneFromTheLobbyToTheRaceAndBack) {
       "waittappable Lobby/SelectCarButton 10\n"
       "tap Lobby/SelectCarButton\n"
       "waittappable SelectCar/StartButton 10\n"
-      "expect text SelectCar/Cars/CarInfo/CarName \"Rhino\"\n"
+      "expect text SelectCar/Cars/CarInfo/CarName \"Nosorożec\"\n"
       "tap SelectCar/StartButton\n" RACING_LINEUP_RACE
       "tapif WinReward/Panel/TakeButton 5\n"
       "tapif LooseReward/Panel/CloseButton 3\n"

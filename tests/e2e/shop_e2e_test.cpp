@@ -58,7 +58,7 @@ TEST(ShopE2E, TheLobbysShopButtonOpensTheChestTabAndTheTabsSwitch) {
       {"Gold", "gold_small/Title", "Garść złota"},
       {"Gold", "gold_pack/Title", "Stos złota"},
       {"Promo", "fuel_pack/Title", "Pakiet paliwa"},
-      {"Promo", "car_hill/Title", "Ibex"},
+      {"Promo", "car_hill/Title", "Koziorożec"},
       {"Daily", "daily_coins/Title", "Pakiet srebra"},
       {"Chest", "chest_daily_free/Title", "Darmowa skrzynia"},
   }};

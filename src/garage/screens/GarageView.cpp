@@ -169,7 +169,7 @@ void GarageItem::UpdateItem() {
   if (!carInfo) return;
   const CarInfo& car = *carInfo;
   isCarOpened = car.stars != 0;
-  if (auto* t = carNameTxt.Get()) t->SetText(Localizer::GetTextLocalize(car.carNameUser));
+  if (auto* t = carNameTxt.Get()) t->SetText(car.DisplayName());
   SetCarSprite(car.LargeIcon().value_or(car.DefaultIcon()));
   if (auto* g = carImg.Get()) {
     const float scale = car.carType == CarType::Hill ? 1.f : car.carType == CarType::Swamp ? 0.7f : 0.8f;

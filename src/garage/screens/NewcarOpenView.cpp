@@ -95,7 +95,7 @@ void NewcarOpenView::Open(OpenInfoPtr openInfo, ParentViewPtr parent) {
 void NewcarOpenView::Activate() {
   if (auto* g = workspaceBtn.Get()) g->SetActive(false);
   if (!carInfo || !newCarOpenInfo) return;
-  if (auto* t = carName.Get()) t->SetText(Localizer::GetTextLocalize(carInfo->carNameUser));
+  if (auto* t = carName.Get()) t->SetText(carInfo->DisplayName());
   std::string klass(Menu::CarTypeName(carInfo->carType));
   std::transform(klass.begin(), klass.end(), klass.begin(), [](unsigned char c) { return std::tolower(c); });
   if (auto* t = carType.Get()) t->SetText(Localizer::GetTextLocalize("wk_" + klass));

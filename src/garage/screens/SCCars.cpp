@@ -53,7 +53,7 @@ void SCCarInfo::Configure(const engine::Json& v) { widgets_.Read(v); }
 
 void SCCarInfo::SetCarInfo(const CarInfo& car) {
   widgets_.ResolveOnce(*this);
-  if (auto* t = carNameTxt.Get()) t->SetText(car.carNameUser);
+  if (auto* t = carNameTxt.Get()) t->SetText(car.DisplayName());
   if (auto* t = powerTxt.Get()) t->SetText(std::to_string(car.Power()));
   if (auto* t = racesCountTxt.Get()) t->SetText(std::to_string(car.races));
 }

@@ -379,7 +379,7 @@ void ShopSmallISRItem::UpdateData() {
                                     [](const LootElementPtr& e) { return e && e->resType == Menu::ResType::Shard; });
     if (shard != elements.end()) {
       if (CarInfo* car = CarOf((*shard)->elId)) {
-        Write(nameTxt, car->carNameUser);
+        Write(nameTxt, car->DisplayName());
         SetSprite(carIcon, car->LargeIcon().value_or(car->DefaultIcon()));
         SetSprite(priceShardsIcon, car->shardIcon);
       }
@@ -404,7 +404,7 @@ void ShopSmallISRItem::UpdateData() {
       }
     } else if (first.resType == Menu::ResType::Shard) {
       if (CarInfo* car = CarOf(first.elId)) {
-        Write(nameTxt, car->carNameUser);
+        Write(nameTxt, car->DisplayName());
         SetSprite(shardsIcon, car->shardIcon);
         SetSprite(priceShardsIcon, car->shardIcon);
       }

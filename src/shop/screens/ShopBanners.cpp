@@ -102,7 +102,7 @@ void BannerCarExtension::Open() {
   if (CarInfo* car = Car()) {
     if (auto* i = carImage.Get()) i->SetSprite(car->DefaultIcon());
     Show(lightCarBack, true);
-    Write(title, car->carNameUser);
+    Write(title, car->DisplayName());
   }
   Tick();
   tick_.Start(SafeAction<>::Callback::Bind(this, &BannerCarExtension::Tick));

@@ -228,7 +228,7 @@ CarInfo* ModItemCarExtention::Car() const {
 ShopItemInfo ModItemCarExtention::GetInfo(std::shared_ptr<ShopProduct> offer) {
   shopProduct = std::move(offer);
   if (CarInfo* car = Car()) {
-    shopItemInfo.title = car->carNameUser;
+    shopItemInfo.title = car->DisplayName();
     shopItemInfo.sprite = car->DefaultIcon();
     shopItemInfo.shardIcon = car->shardIcon;
     shopItemInfo.price = static_cast<float>(shopProduct->amount);
@@ -486,7 +486,7 @@ void TenModBigItem::SetDataItem(std::shared_ptr<ShopProduct> offer) {
   // The car's name heads the tile, as it does on the other car offers.
   if (CarInfo* car = CarAt(shopProduct->proposal.staticOptions.subModID)) {
     SetSprite(carIcon, car->DefaultIcon());
-    Write(title, car->carNameUser);
+    Write(title, car->DisplayName());
   }
   Write(count, std::to_string(shopProduct->amount));
 }
@@ -577,7 +577,7 @@ void SmallItem::SetDataItem(std::shared_ptr<ShopProduct> offer) {
   if (auto* plate = tierPlate.Get()) plate->GetGameObject()->SetActive(first->resType == ResType::Ingredient);
   if (first->resType == ResType::Shard) {
     if (CarInfo* car = CarAt(first->elId)) {
-      Write(title, car->carNameUser);
+      Write(title, car->DisplayName());
       SetSprite(icon, car->shardIcon);
     }
   } else if (first->resType == ResType::Ingredient) {
