@@ -1,6 +1,17 @@
 #include "data/CarType.h"
 
+#include <cctype>
+
+#include "core/Localizer.h"
+
 namespace Menu {
+
+std::string CarTypeDisplayName(CarType type) {
+  const std::string name(CarTypeName(type));
+  std::string lower;
+  for (unsigned char c : name) lower += static_cast<char>(std::tolower(c));
+  return Localizer::GetTextLocalizeOr("wk_" + lower, name);
+}
 
 std::string_view CarTypeName(CarType type) {
   switch (type) {

@@ -57,7 +57,7 @@ TEST(LobbyGarageE2E, LockedButtonsThenTheGarageSortedFilteredAndATileTapped) {
       "expect active Garage/Sortings/Filter/List\n"
       "tap Garage/Sortings/Filter/List/Snow\n"
       "wait 0.3\n"
-      "expect text Garage/Sortings/Filter/Label \"Snow\"\n"
+      "expect text Garage/Sortings/Filter/Label \"Śnieg\"\n"  // the player's Polish
       "expect active " +
       tiles +
       "Car2\n"

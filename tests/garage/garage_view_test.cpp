@@ -168,6 +168,18 @@ TEST_F(GarageViewTest, SortsByStarsPowerAndLevelInBothDirections) {
   EXPECT_EQ(Sorts().LastFilter(), Menu::SortCarType::Power);
 }
 
+// A German player reads the classes as the new-car popup names them; the choices keep their
+// object names (a language change reloads the menu, so the list is built in the new language).
+TEST_F(GarageViewTest, TheClassFilterSpeaksThePlayersLanguage) {
+  Load();
+  Localizer::ChangeLanguage(Localizer::Lang::DE);
+  EXPECT_EQ(Menu::FilterElemItem::GetLocale(CarType::Non), "Alle");
+  EXPECT_EQ(Menu::FilterElemItem::GetLocale(CarType::Swamp), "Sumpf");
+  EXPECT_EQ(Menu::FilterElemItem::ChoiceName(CarType::Swamp), "Swamp");
+  EXPECT_EQ(Menu::FilterElemItem::ChoiceName(CarType::Non), "All");
+  Localizer::ChangeLanguage(Localizer::Lang::EN);
+}
+
 TEST_F(GarageViewTest, ClassFilterHidesOthersWithoutReorderingAndReopeningResetsIt) {
   Load();
   Open();

@@ -257,7 +257,7 @@ TEST_F(NewCarPopup, TwoCarsTwoPopupsEachTakeSendsItsOwnCarAndARefusalClosesAllTh
   NewcarOpenView* popup = Popup();
   ASSERT_TRUE(popup->IsOpened());
   EXPECT_EQ(popup->Car()->Id(), 5);
-  EXPECT_EQ(Text("Panel/Class"), "wk_sand");  // no language table here: the key shows
+  EXPECT_EQ(Text("Panel/Class"), "Sand");  // no language table here: the class's own name shows
   popup->TakeClick();
   EXPECT_EQ(Sent<DataStarsUp>(), std::vector<std::string>{"CarID=5"});
   popup->TakeClick();  // locked until the answer
@@ -266,7 +266,7 @@ TEST_F(NewCarPopup, TwoCarsTwoPopupsEachTakeSendsItsOwnCarAndARefusalClosesAllTh
   Frames(30);
   ASSERT_TRUE(popup->IsOpened()) << "the queued popup of the second car";
   EXPECT_EQ(popup->Car()->Id(), 6);
-  EXPECT_EQ(Text("Panel/Class"), "wk_swamp");
+  EXPECT_EQ(Text("Panel/Class"), "Swamp");
   EXPECT_EQ(Filled(), 3);
   popup->TakeClick();
   EXPECT_EQ(Sent<DataStarsUp>(), std::vector<std::string>{"CarID=6"});

@@ -43,7 +43,7 @@ struct Allowed {
   const char* why;
 };
 constexpr Allowed kAllowed[] = {
-    {"All", "the garage's class filter names its classes unchanged in every language"},
+    {"All", "the garage's class filter label, replaced by the chosen class in the player's language"},
     {"Racer", "a line-up row's name, replaced by the racer's"},
     {"Level 1", "a level caption, replaced by the level's number"},
     {"II", "the pause button's symbol"},

@@ -55,6 +55,10 @@ void FilterElemItem::OnClick() {
 }
 
 std::string FilterElemItem::GetLocale(CarType type) {
+  return type == CarType::Non ? Localizer::GetTextLocalizeOr("gar_filter_all", "All") : CarTypeDisplayName(type);
+}
+
+std::string FilterElemItem::ChoiceName(CarType type) {
   return type == CarType::Non ? "All" : std::string(CarTypeName(type));
 }
 
@@ -470,7 +474,7 @@ void Sortings::SortElementDropdown::Init(std::function<void(CarType)> select, en
       Logger::LogError("SortElementDropdown: the choice template ", itemTemplate_, " has no FilterElemItem");
       break;
     }
-    g->SetName(FilterElemItem::GetLocale(type));
+    g->SetName(FilterElemItem::ChoiceName(type));
     item->Init(engine::WhileAlive(this, &SortElementDropdown::OnSelect), type, type == selectedCarType, selectedColor,
                unselectedColor);
     items.emplace_back(item);
@@ -680,7 +684,7 @@ engine::Json GarageView::StateJson() const {
   j["order"] = GetAvailableCarId();
   auto* s = sortings.Get();
   auto* d = s ? s->Dropdown() : nullptr;
-  j["filter"] = Menu::FilterElemItem::GetLocale(d ? d->selectedCarType : CarType::Non);
+  j["filter"] = Menu::FilterElemItem::ChoiceName(d ? d->selectedCarType : CarType::Non);
   const SortCarType key = s ? s->LastFilter() : SortCarType::Power;
   j["sort"] = static_cast<int>(key);
   auto* e = s ? s->Element(key) : nullptr;

@@ -47,8 +47,10 @@ class FilterElemItem : public engine::Component {
   /// Redraws the choice as selected (not clickable, selected colour) or not.
   void SetSelected(bool selected);
   void OnClick();
-  /// "All" for Non, else the class's value name ("Ram", "Snow", ...), not localised.
+  /// The choice's label: "All" for Non, else the class's name, in the player's language.
   static std::string GetLocale(CarType type);
+  /// The choice's object name: "All" for Non, else the class's value name ("Ram", "Snow", ...).
+  static std::string ChoiceName(CarType type);
 
   CarType carType = CarType::Non;
   engine::Ref<engine::Text> itemTxt;

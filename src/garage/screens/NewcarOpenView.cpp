@@ -96,9 +96,7 @@ void NewcarOpenView::Activate() {
   if (auto* g = workspaceBtn.Get()) g->SetActive(false);
   if (!carInfo || !newCarOpenInfo) return;
   if (auto* t = carName.Get()) t->SetText(carInfo->DisplayName());
-  std::string klass(Menu::CarTypeName(carInfo->carType));
-  std::transform(klass.begin(), klass.end(), klass.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (auto* t = carType.Get()) t->SetText(Localizer::GetTextLocalize("wk_" + klass));
+  if (auto* t = carType.Get()) t->SetText(Menu::CarTypeDisplayName(carInfo->carType));
   if (auto* img = carImage.Get()) img->SetSprite(carInfo->DefaultIcon());
   if (auto* s = rewardStars.Get()) s->SetStars(newCarOpenInfo->starsToOpen, carInfo->MaxStars());
 }
