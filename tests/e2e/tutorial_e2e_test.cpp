@@ -187,7 +187,8 @@ struct Shot {
 /// it: the first race, the first campaign race, a first part, the lost race, the skins, the swamp
 /// car and the snow car with their campaign choices and the quests, quitting and starting again
 /// once inside every stage; it wanders into the garage in stage 2, leaves the campaign race from
-/// the pause, and continues past the skin's popup instead of opening it.
+/// the pause, takes the quick start into the campaign once, and continues past the skin's popup
+/// instead of opening it.
 class WholeRoad : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -296,8 +297,11 @@ TEST_F(WholeRoad, ANewPlayerFollowsTheArrowsThroughEveryStageWithARestartInEachA
   EXPECT_TRUE(At(run, 2, 3)) << Where(run);
   EXPECT_EQ(Requests(server).value("/mission/finish", 0), 0) << "a race left from the pause sends no result";
 
-  // Stage 2 again from its start: level 1 is won; stage 3 leads to the garage. Quit at the car.
-  run = Play(Follow("Lobby/CampaignButton") + Follow("Compaingns/ContinueButton") + Follow("SelectCar/StartButton") +
+  // Stage 2 again from its start, this time through the lobby's quick start, which opens the
+  // campaign too: level 1 is won; stage 3 leads to the garage. Quit at the car.
+  run = Play(ArrowOn("Lobby/CampaignButton") + "waittappable Lobby/Pages/Home/QuickStartButton 5\n" +
+                 "tap Lobby/Pages/Home/QuickStartButton\n" + Follow("Compaingns/ContinueButton") +
+                 Follow("SelectCar/StartButton") +
                  Race() + Follow(kWinTake, "s2_win.png", 845, 550) +
                  Follow("Compaingns/TopLeftPanel/GarageItem", "s3_campaign.png", 85, 120) +
                  ArrowOn("Garage/Cars/Viewport/Content/Car1", "s3_garage.png", 130, 205),

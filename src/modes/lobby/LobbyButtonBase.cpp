@@ -248,6 +248,9 @@ void ClosedLB::OnOpen() {
 
 void QuickStartLB::OnClick() {
   Analytics::Send("lobby_quickstart");
+  // It opens the campaign as the campaign button does, so a new player who takes it is where
+  // the tutorial's campaign step leads, and the next arrow stands on the campaign's continue.
+  CampaignLB::TowardsTheCampaign();
   OpenView(CampaignOpenInfo(Menu::Compain::SeasonMode::Regular));
 }
 
@@ -272,9 +275,13 @@ void CampaignLB::OnOpen() {
   SetText(completedPercentTxt, std::to_string(CompletedPercent(false)) + "%");
 }
 
+void CampaignLB::TowardsTheCampaign() {
+  if (auto* core = GameCore::Instance()) core->NextStepTutorial(TutorialBase::TutorType::Radudera, 2, -1, TutorialReport::TowardsRace);
+}
+
 void CampaignLB::OnClick() {
   Analytics::Send("lobby_compaign");
-  if (auto* core = GameCore::Instance()) core->NextStepTutorial(TutorialBase::TutorType::Radudera, 2, -1, TutorialReport::TowardsRace);
+  TowardsTheCampaign();
   OpenView(CampaignOpenInfo(Menu::Compain::SeasonMode::Regular));
 }
 
