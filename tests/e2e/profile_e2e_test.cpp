@@ -126,6 +126,10 @@ TEST(ProfileE2E, SettingsSwitchesNicknameAvatarAndInviteReachTheStandIn) {
                              "wait 0.5\n"
                              "tap Settings/Content/Options/Sound/Switch\n"
                              "wait 0.5\n"
+                             // No account service: the button says so.
+                             "tap Settings/Content/Buttons/FacebookButton\n"
+                             "wait 0.5\n"
+                             "expect text Notifications/Strip/Achievement/Title \"Logowanie kontem jest niedostępne\"\n"
                              "type Settings/Content/Profile/NickName Zed\n"
                              "key enter\n"
                              "wait 2\n"

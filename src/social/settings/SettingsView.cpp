@@ -193,7 +193,13 @@ void SettingsView::OnMusicChange() {
   if (auto* sc = Menu::SoundController::getInstance()) sc->SetMusicFromSaves();
 }
 
-void SettingsView::FacebookLoginClick() { Menu::Analytics::Send("lobby_settings_faceboolLogin"); }
+void SettingsView::FacebookLoginClick() {
+  Menu::Analytics::Send("lobby_settings_faceboolLogin");
+  // No account service stands behind the button: the player is told so rather than left with a
+  // tap that does nothing.
+  if (auto* ui = Menu::UIManager::Instance())
+    ui->ShowNotification(::NotifyType::Achievement, Localizer::GetTextLocalize("sett_account_unavailable"));
+}
 
 void SettingsView::OnChangeName() {
   auto* field = nickName.Get();
