@@ -138,6 +138,15 @@ void CompainView::Open(OpenInfoPtr info, ParentViewPtr parent) {
   auto oi = Info();
   if (auto* s = seasones.Get()) s->Open(oi->compId, oi->seasonMode, oi);
   auto* ui = uiManager.Get();
+  if (!oi->isFromRace) {
+    // A tutorial step that leads into the campaign is done once the campaign shows, whatever
+    // opened it (the lobby's campaign button or quick start, a quest's go, the workshop's quick
+    // start): otherwise its arrows would send the player back out, and the campaign's own
+    // advances would leave the tutorial a step behind the player.
+    if (auto* core = GameCore::Instance())
+      for (auto [stage, step] : {std::pair{2, 0}, {4, 0}, {6, 4}})
+        core->NextStepTutorial(TutorialBase::TutorType::Radudera, stage, step, TutorialReport::TowardsRace);
+  }
   if (oi->isFromRace && ui) {
     oi->isFromRace = false;
     // The mission holds this screen's link and so its open-info: the open-info lets go of the

@@ -248,9 +248,6 @@ void ClosedLB::OnOpen() {
 
 void QuickStartLB::OnClick() {
   Analytics::Send("lobby_quickstart");
-  // It opens the campaign as the campaign button does, so a new player who takes it is where
-  // the tutorial's campaign step leads, and the next arrow stands on the campaign's continue.
-  CampaignLB::TowardsTheCampaign();
   OpenView(CampaignOpenInfo(Menu::Compain::SeasonMode::Regular));
 }
 
@@ -275,13 +272,9 @@ void CampaignLB::OnOpen() {
   SetText(completedPercentTxt, std::to_string(CompletedPercent(false)) + "%");
 }
 
-void CampaignLB::TowardsTheCampaign() {
-  if (auto* core = GameCore::Instance()) core->NextStepTutorial(TutorialBase::TutorType::Radudera, 2, -1, TutorialReport::TowardsRace);
-}
-
 void CampaignLB::OnClick() {
   Analytics::Send("lobby_compaign");
-  TowardsTheCampaign();
+  if (auto* core = GameCore::Instance()) core->NextStepTutorial(TutorialBase::TutorType::Radudera, 2, -1, TutorialReport::TowardsRace);
   OpenView(CampaignOpenInfo(Menu::Compain::SeasonMode::Regular));
 }
 

@@ -173,8 +173,6 @@ class QuickStartLB : public LobbyButtonBase {
 class CampaignLB : public LobbyButtonBase {
  public:
   void Configure(const engine::Json& values) override;
-  /// Tells the first-run tutorial that the player is on the way into the campaign.
-  static void TowardsTheCampaign();
 
  protected:
   void OnInit() override;
