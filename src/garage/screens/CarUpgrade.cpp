@@ -437,7 +437,7 @@ void CarUpgrade::Open(CarInfo* car) {
   if (auto* g = quickStartGO.Get()) g->SetActive(owned);
   if (auto* f = findShards.Get()) f->GetGameObject()->SetActive(!owned);
   if (auto* t = shardsCount.Get()) t->GetGameObject()->SetActive(owned && car->stars < car->MaxStars());
-  // The name is the car's own, not a localisation key.
+  // The name the garage and the other screens give the car, in the player's language.
   if (auto* t = carName.Get()) t->SetText(car->DisplayName());
   UpdateData(true);
   Analytics::Send(owned ? std::string("workspace_open") : "workspace_lockcar_" + std::to_string(car->Id()));

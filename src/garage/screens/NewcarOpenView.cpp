@@ -1,11 +1,9 @@
 #include "garage/screens/NewcarOpenView.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "core/GameCore.h"
-#include "core/Localizer.h"
 #include "core/Logger.h"
 #include "core/SoundController.h"
 #include "core/TutorialBase.h"
