@@ -61,6 +61,14 @@ void Rewards(const engine::Json& j, std::vector<std::pair<int, int>>& out) {
   }
 }
 
+// The stand-in's new player, as the server hands it out.
+engine::Json StandInPlayer() {
+  std::ifstream in(std::string(RACING_SOURCE_DIR) + "/tools/devserver/data/player.json");
+  std::stringstream s;
+  s << in.rdbuf();
+  return engine::Json::parse(s.str(), nullptr, false);
+}
+
 TEST_F(TablesConsistency, EveryCarHasWhatTheGameLooksUp) {
   ASSERT_FALSE(catalogue.carInfos.empty());
   const int setLevels = dm->carSetUpPriceDatabase->GetMaxLevelInBase();
@@ -147,23 +155,12 @@ TEST_F(TablesConsistency, EveryRewardNamesSomethingThatExists) {
 }
 
 TEST_F(TablesConsistency, TheStandInsNewPlayerFitsThePackage) {
-  std::ifstream in(std::string(RACING_SOURCE_DIR) + "/tools/devserver/data/player.json");
-  std::stringstream s;
-  s << in.rdbuf();
-  engine::Json player = engine::Json::parse(s.str(), nullptr, false);
+  const engine::Json player = StandInPlayer();
   ASSERT_TRUE(player.is_object());
   const auto& np = player["NewPlayer"];
   EXPECT_FALSE(dm->resCountryDatabaseIcon->GetFlagSpriteAtIdentity(np["Country"].get<std::string>()).empty());
   for (auto& car : np["Cars"]) EXPECT_TRUE(IsCar(car["ID"].get<int>())) << car.dump();
   for (auto& ingr : np["Ingredients"]) EXPECT_NE(dm->resIngrDatabase->GetIngredient(ingr["ID"].get<int>()), nullptr);
-}
-
-// The stand-in's new player, as the server hands it out.
-engine::Json StandInPlayer() {
-  std::ifstream in(std::string(RACING_SOURCE_DIR) + "/tools/devserver/data/player.json");
-  std::stringstream s;
-  s << in.rdbuf();
-  return engine::Json::parse(s.str(), nullptr, false);
 }
 
 // The level of the main campaign whose win opens a lobby button: its build id in the shipped lobby,
