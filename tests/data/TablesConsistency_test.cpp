@@ -1,9 +1,13 @@
 // The package's tables agree with each other and with the car catalogue: every car has its
 // statics, prices, recipes, formula, skins, sound and class pictures; every level, event and
-// marathon stage races on a known map; every reward names a kind, ingredient or car that exists.
+// marathon stage races on a known map; every reward names a kind, ingredient or car that exists;
+// the marathon's first levels ask for the classes the campaign has given by the marathon's opening,
+// and every rung of the fuel ladder sells powder.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -19,6 +23,7 @@
 #include "engine/core/Runtime.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarSetting.h"
+#include "modes/DataCompain.h"
 
 namespace {
 
@@ -54,6 +59,14 @@ void Rewards(const engine::Json& j, std::vector<std::pair<int, int>>& out) {
   } else if (j.is_array()) {
     for (auto& v : j) Rewards(v, out);
   }
+}
+
+// The stand-in's new player, as the server hands it out.
+engine::Json StandInPlayer() {
+  std::ifstream in(std::string(RACING_SOURCE_DIR) + "/tools/devserver/data/player.json");
+  std::stringstream s;
+  s << in.rdbuf();
+  return engine::Json::parse(s.str(), nullptr, false);
 }
 
 TEST_F(TablesConsistency, EveryCarHasWhatTheGameLooksUp) {
@@ -142,15 +155,110 @@ TEST_F(TablesConsistency, EveryRewardNamesSomethingThatExists) {
 }
 
 TEST_F(TablesConsistency, TheStandInsNewPlayerFitsThePackage) {
-  std::ifstream in(std::string(RACING_SOURCE_DIR) + "/tools/devserver/data/player.json");
-  std::stringstream s;
-  s << in.rdbuf();
-  engine::Json player = engine::Json::parse(s.str(), nullptr, false);
+  const engine::Json player = StandInPlayer();
   ASSERT_TRUE(player.is_object());
   const auto& np = player["NewPlayer"];
   EXPECT_FALSE(dm->resCountryDatabaseIcon->GetFlagSpriteAtIdentity(np["Country"].get<std::string>()).empty());
   for (auto& car : np["Cars"]) EXPECT_TRUE(IsCar(car["ID"].get<int>())) << car.dump();
   for (auto& ingr : np["Ingredients"]) EXPECT_NE(dm->resIngrDatabase->GetIngredient(ingr["ID"].get<int>()), nullptr);
+}
+
+// The level of the main campaign whose win opens a lobby button: its build id in the shipped lobby,
+// then the one-time reward table's progress row of that id.
+int OpeningLevel(DataManager* dm, const std::string& button) {
+  std::ifstream in(std::string(RACING_ASSETS_DIR) + "/templates/menu/Lobby.json");
+  const engine::Json lobby = engine::Json::parse(in, nullptr, false);
+  int buildId = 0;
+  std::function<void(const engine::Json&)> walk = [&](const engine::Json& n) {
+    if (n.value("name", "") == button)
+      for (const auto& c : n.value("components", engine::Json::array()))
+        if (c.contains("buildId")) buildId = c["buildId"].get<int>();
+    for (const auto& child : n.value("children", engine::Json::array())) walk(child);
+  };
+  walk(lobby);
+  const auto* row = dm->compainsLootOnceDatabase->GetCompLootOnceAtTypeAndSubId(Menu::ResType::GameProgress, buildId);
+  return row ? row->level : 0;
+}
+
+// A player who opens the marathon has the new player's cars and those the main campaign's
+// rewards open up to the marathon's opening level (the road gives no other car). Each of the
+// ladder's first levels, one for each class the player has then, asks for one of those classes and
+// none for a class already asked: a run races every car once.
+TEST_F(TablesConsistency, TheMarathonsFirstLevelsAskForTheClassesTheCampaignHasGivenByItsOpening) {
+  const int opening = OpeningLevel(dm, "MarathonButton");
+  ASSERT_GT(opening, 0) << "the marathon button opens at a campaign level";
+  const engine::Json player = StandInPlayer();
+  ASSERT_TRUE(player.is_object());
+  std::map<int, int> shards, stars;
+  for (const auto& car : player["NewPlayer"]["Cars"]) {
+    shards[car["ID"].get<int>()] += car.value("Shards", 0);
+    stars[car["ID"].get<int>()] = car.value("Stars", 0);
+  }
+  auto take = [&](const engine::Json& rows) {
+    for (const auto& row : rows)
+      if (row.value("CampaignID", 0) == DataCompain::kMainCampaign && row.value("Level", 0) <= opening) {
+        for (const auto& el : row["Loot"])
+          if (el.value("ID", -1) == static_cast<int>(Menu::ResType::Shard))
+            shards[el.value("SubID", 0)] += el.value("Count", 0);
+      }
+  };
+  take(dm->compainsRewardDatabase->JsonDBCache()["Data"]);
+  take(dm->compainsLootOnceDatabase->JsonDBCache()["Data"]);
+  std::set<Menu::CarType> given;
+  for (auto& car : catalogue.carInfos) {
+    const CarStatic* row = dm->carStaticDatabase->GetCarStaticAtID(car.Id());
+    ASSERT_NE(row, nullptr);
+    const int needed = dm->carStarsUpPriceDatabase->GetShardsForOpenCar(row->minStarsToOpen - 1);
+    if (stars[car.Id()] > 0 || shards[car.Id()] >= needed) given.insert(car.carType);
+  }
+  ASSERT_GE(given.size(), 3u) << "the starter car and the campaign's swamp and snow cars";
+
+  const auto& ladder = dm->marathoneDatabase->marathoneLevelsSettings;
+  ASSERT_GE(ladder.size(), given.size());
+  std::set<Menu::CarType> asked;
+  for (size_t i = 0; i < given.size(); ++i) {
+    SCOPED_TRACE("marathon level " + std::to_string(ladder[i].level));
+    EXPECT_EQ(ladder[i].level, static_cast<int>(i) + 1);
+    EXPECT_TRUE(given.count(ladder[i].carType)) << "a class the campaign has not given";
+    EXPECT_TRUE(asked.insert(ladder[i].carType).second) << "a class asked for before";
+  }
+}
+
+// The instant race needs powder: whatever rung of the day a purchase from the buy-fuel popup
+// takes, it brings at least one, besides fuel.
+TEST_F(TablesConsistency, EveryRungOfTheFuelLadderSellsFuelAndPowder) {
+  auto* ladder = dm->energyBuyPriceDatabase.get();
+  const int rungs = ladder->GetCount(Menu::ResType::Benzin);
+  ASSERT_GT(rungs, 0);
+  for (int n = 0; n < rungs; ++n) {
+    SCOPED_TRACE("rung " + std::to_string(n + 1));
+    const auto* rung = ladder->GetEnergyAtId(n, EnergyBuyPriceDatabase::EnergyType::Benzin);
+    ASSERT_NE(rung, nullptr);
+    EXPECT_GT(rung->price, 0);
+    EXPECT_GT(rung->benzCount, 0);
+    EXPECT_GE(rung->sphereCount, 1) << "a purchase that leaves the instant race without powder";
+  }
+}
+
+// A market offer shown on a car's tile (its shards, its star or the car itself) names the car by its
+// row's sub-mod: the tile asks the catalogue for it.
+TEST_F(TablesConsistency, EveryOfferTheStandInListsOnACarsTileNamesACar) {
+  const engine::Json player = StandInPlayer();
+  ASSERT_TRUE(player.is_object());
+  const std::set<int> carTiles{3, 4, 5, 6, 10};
+  int offers = 0;
+  for (const auto& [tab, list] : player["Market"]["Tabs"].items())
+    for (const auto& offer : list) {
+      const std::string id = offer.value("MarketID", "");
+      SCOPED_TRACE(tab + " " + id);
+      const auto row = dm->shopStaticDatabase->GetProposalAtId(id);
+      ASSERT_EQ(row.marketID, id) << "no shop-table row";
+      ++offers;
+      if (carTiles.count(row.staticOptions.modID)) {
+        EXPECT_TRUE(IsCar(row.staticOptions.subModID)) << "mod " << row.staticOptions.modID;
+      }
+    }
+  EXPECT_GT(offers, 20);
 }
 
 }  // namespace

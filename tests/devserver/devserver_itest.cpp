@@ -925,7 +925,10 @@ TEST_F(DevServerTest, TheMarketListsEveryTabAndSellsForTheMoneyItChecks) {
       EXPECT_EQ(entry["Options"]["Disabled"], 1);
       EXPECT_EQ(entry["Options"]["WasFirstBuy"], 1);
     }
-  EXPECT_EQ(again["Chest"]["List"][1]["Options"]["IsFree"], 1);
+  for (auto& entry : again["Chest"]["List"])
+    if (entry["MarketID"] == "chest_daily_free") {
+      EXPECT_EQ(entry["Options"]["IsFree"], 1);
+    }
   // The lose screen's star offers are still sold by their own rule.
   EXPECT_TRUE(buy("STARS2:1", 1).contains("Loot"));
 }
@@ -1154,10 +1157,10 @@ TEST_F(DevServerTest, PurchasesOfTheDayFollowTheirLaddersAndStartAgainAtMidnight
     return PostJson("/chest/open", {{"ChestType", "ChestVar_Benzin", "", ""}}, &s, rid, status);
   };
   EXPECT_EQ(taken(), 0);
-  // Rungs of 10, 20 and 40 gold; the fourth (80) is more than is left.
+  // Rungs of 10, 20 and 40 gold; the fourth (80) is more than is left. Each brings powder too.
   Json first = buy("2_1", 200);
   EXPECT_EQ(first["Gold"], 65);
-  EXPECT_EQ(first["Loot"], Json::parse(R"([{"ID":5,"SubID":0,"Count":10}])"));
+  EXPECT_EQ(first["Loot"], Json::parse(R"([{"ID":5,"SubID":0,"Count":10},{"ID":10,"SubID":0,"Count":1}])"));
   EXPECT_EQ(first["Status"][0], Json::parse(R"({"Type":"ChestVar_Benzin","CurrentStatus":1})"));
   EXPECT_EQ(buy("2_1", 200), first) << "the same request again changes nothing";
   EXPECT_EQ(buy("2_2", 200)["Loot"], Json::parse(R"([{"ID":5,"SubID":0,"Count":20},{"ID":10,"SubID":0,"Count":1}])"));
@@ -1171,13 +1174,13 @@ TEST_F(DevServerTest, PurchasesOfTheDayFollowTheirLaddersAndStartAgainAtMidnight
   EXPECT_EQ(taken(), 0) << "a new day";
   Control({{"clockOffset", 0}});
 
-  // Level 12 (6 fuel) won with two stars: two instant races take 2 of the 6 powder and 12 fuel.
+  // Level 12 (6 fuel) won with two stars: two instant races take 2 of the 7 powder and 12 fuel.
   Json race = PostJson("/mission/auto", {{"CampaignID", "8", "", ""}, {"Level", "12", "", ""}, {"Count", "2", "", ""}},
                        &s, "2_6");
-  EXPECT_EQ(race["Powder"], 4);
+  EXPECT_EQ(race["Powder"], 5);
   EXPECT_EQ(race["Energy"]["BenzCur"], 158);
-  PostJson("/mission/auto", {{"CampaignID", "8", "", ""}, {"Level", "12", "", ""}, {"Count", "5", "", ""}}, &s, "2_7",
-           417);  // four powder left
+  PostJson("/mission/auto", {{"CampaignID", "8", "", ""}, {"Level", "12", "", ""}, {"Count", "6", "", ""}}, &s, "2_7",
+           417);  // five powder left
 
   // Tries of heroic level 1001 are used up by its races, then bought back for the table's price.
   for (int i = 0; i < 5; ++i)

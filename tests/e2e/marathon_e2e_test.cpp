@@ -209,9 +209,9 @@ TEST(MarathonE2E, FromTheLobbyThroughTheLadderARaceTheShopAndAReset) {
   ASSERT_EQ(reset.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(reset.state["marathon"].value("completed", -1), 0) << reset.state["marathon"].dump();
   EXPECT_EQ(Requests(server).value("/maraton/reset", 0), 1);
-  // Level 1 races the hill class: its car is offered.
+  // Level 1 races the ram class: the starter car is offered.
   bool offered = false;
-  for (auto& c : reset.state["selectCar"]["cars"]) offered = offered || c.value("id", 0) == 3;
+  for (auto& c : reset.state["selectCar"]["cars"]) offered = offered || c.value("id", 0) == 1;
   EXPECT_TRUE(offered) << reset.state["selectCar"].dump();
   ASSERT_TRUE(engine::Prefs::Open(dir / "data"));
   EXPECT_EQ(engine::Prefs::GetString("Marathon LockCars", "unset"), "") << "the reset frees the run's cars";

@@ -1,5 +1,5 @@
 // The day's purchases through the racing binary against the stand-in. From the lobby's fuel item
-// the buy-fuel popup offers the ladder's first rung and buys it (gold down, fuel up); then, on the
+// the buy-fuel popup offers the ladder's first rung and buys it (gold down, fuel and powder up); then, on the
 // select-car screen of a level won with the gold cup, the instant-race popup offers what powder and
 // fuel allow, sends the race and opens the win screen. A heroic level whose tries are used up
 // sells them back from its select-car screen. The screenshots show the three popups.
@@ -40,6 +40,7 @@ TEST(PurchasesE2E, FuelBoughtFromTheLobbyThenAnInstantRaceOfAGoldCupLevel) {
       "waittappable PopupFuelEmpty/Panel/PriceBlock/TakeButton 10\n"
       "expect text PopupFuelEmpty/Panel/PriceBlock/TakeButton/Price \"10\"\n"
       "expect text PopupFuelEmpty/Panel/Fuel/Count \"10\"\n"
+      "expect text PopupFuelEmpty/Panel/Powder/Count \"1\"\n"
       "wait 1\n"
       "screenshot " +
       fuelShot.string() +
@@ -59,7 +60,7 @@ TEST(PurchasesE2E, FuelBoughtFromTheLobbyThenAnInstantRaceOfAGoldCupLevel) {
       "tap SelectCar/InstantlyButton\n"
       "waittappable PopupInstantlyRace/Panel/ConfirmButton 10\n"
       "expect active PopupInstantlyRace/Panel/Slider\n"
-      "expect text PopupInstantlyRace/Panel/Slider/Max \"2\"\n"
+      "expect text PopupInstantlyRace/Panel/Slider/Max \"3\"\n"
       "expect text PopupInstantlyRace/Panel/Powder/Count \"1\"\n"
       "expect text PopupInstantlyRace/Panel/Fuel/Count \"4\"\n"
       "wait 1\n"
@@ -80,8 +81,9 @@ TEST(PurchasesE2E, FuelBoughtFromTheLobbyThenAnInstantRaceOfAGoldCupLevel) {
   ASSERT_TRUE(bought.is_object());
   EXPECT_EQ(bought["player"]["gold"], 25);
   EXPECT_GE(bought["player"]["fuel"].get<int>(), 13) << "the rung's ten fuel on top of three";
+  EXPECT_EQ(bought["player"]["powder"], 3) << "and its powder on top of two";
   const engine::Json& player = run.state["player"];
-  EXPECT_EQ(player["powder"], 1);
+  EXPECT_EQ(player["powder"], 2);
   EXPECT_GE(player["fuel"].get<int>(), 9) << "one race of four fuel";
   EXPECT_LE(player["fuel"].get<int>(), 10);
   const engine::Json requests = Requests(server);
@@ -99,6 +101,52 @@ TEST(PurchasesE2E, FuelBoughtFromTheLobbyThenAnInstantRaceOfAGoldCupLevel) {
   EXPECT_FALSE(Green(At(fuel, 0, 120))) << "the panel, not a button, above the price";
   ASSERT_TRUE(instant.Read(instantShot));
   EXPECT_TRUE(Green(At(instant, 100, -160))) << "no confirm button";
+}
+
+// With fuel enough and no powder the select-car screen's instant race sells fuel first: the day's
+// first rung brings powder too, so the instant race starts right after one purchase.
+TEST(PurchasesE2E, AnInstantRaceWithoutPowderStartsAfterOneFuelPurchaseFromTheSelectCarScreen) {
+  fs::path dir = DevServerProcess::MakeTempDir();
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(MakePlayer(server, dir, {.campaignLevel = 1, .stars = 2, .gold = 35, .fuel = 30, .powder = 0}));
+  const fs::path popupShot = dir / "fuel.png";
+  const std::string script =
+      "waittappable Lobby/CampaignButton 30\n"
+      "tap Lobby/CampaignButton\n"
+      "waittappable Compaingns/Path/Scroll/Level0/Bg 10\n"
+      "tap Compaingns/Path/Scroll/Level0/Bg\n"
+      "waittappable SelectCar/InstantlyButton 10\n"
+      "tap SelectCar/InstantlyButton\n"
+      "waittappable PopupFuelEmpty/Panel/PriceBlock/TakeButton 10\n"
+      "expect inactive PopupInstantlyRace\n"
+      "expect text PopupFuelEmpty/Panel/Powder/Count \"1\"\n"
+      "wait 1\n"
+      "screenshot " +
+      popupShot.string() +
+      "\n"
+      "tap PopupFuelEmpty/Panel/PriceBlock/TakeButton\n"
+      "waittappable SelectCar/InstantlyButton 10\n"
+      "wait 1\n"
+      "expect inactive PopupFuelEmpty\n"
+      "tap SelectCar/InstantlyButton\n"
+      "waittappable PopupInstantlyRace/Panel/ConfirmButton 10\n"
+      "expect inactive PopupFuelEmpty\n"
+      "tap PopupInstantlyRace/Panel/ConfirmButton\n"
+      "waittappable WinReward/Panel/TakeButton 10\n"
+      "tap WinReward/Panel/TakeButton\n"
+      "waittappable SelectCar/StartButton 10\n"
+      "wait 2\n";  // the quests' progress reaches the server before the game ends
+  GameRun run = RunGame(server, dir, script, 3000, 0.1);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_EQ(run.state["player"]["gold"], 25);
+  EXPECT_EQ(run.state["player"]["powder"], 0) << "the purchase's powder went into the race";
+  const engine::Json requests = Requests(server);
+  EXPECT_EQ(requests.value("/chest/open", 0), 1);
+  EXPECT_EQ(requests.value("/mission/auto", 0), 1);
+  Screenshot fuel;
+  ASSERT_TRUE(fuel.Read(popupShot));
+  EXPECT_TRUE(Green(At(fuel, 60, -140))) << "the buy-fuel popup over the select-car screen";
 }
 
 TEST(PurchasesE2E, AHeroicLevelWithoutTriesSellsThemBackFromItsSelectCarScreen) {

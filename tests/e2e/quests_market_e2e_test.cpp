@@ -104,8 +104,7 @@ TEST(QuestsMarketE2E, AWonCampaignRaceRaisesItsDailyQuestsInOrder) {
   EXPECT_EQ(market["tabs"][0]["tab"], "Chest");
   std::vector<std::pair<std::string, int>> offers;
   for (auto& o : market["tabs"][0]["offers"]) offers.emplace_back(o["id"], o["mod"]);
-  EXPECT_EQ(offers, (std::vector<std::pair<std::string, int>>{{"chest_common", 4},
-                                                              {"chest_daily_free", 12},
+  EXPECT_EQ(offers, (std::vector<std::pair<std::string, int>>{{"chest_daily_free", 12},
                                                               {"chest_shards_small", 7},
                                                               {"chest_shards_big", 7},
                                                               {"chest_swamp_timed", 8},

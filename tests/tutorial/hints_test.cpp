@@ -140,6 +140,22 @@ TEST_F(HintsTest, CompletingAHintMovesOnAndTheNextOneLightsAtTheFollowingUpdate)
   EXPECT_FALSE(odd);
 }
 
+// A window whose hints wait for their turn has lit none: its control's click marks nothing and
+// asks the table for no hint.
+TEST_F(HintsTest, AWindowThatHasLitNoHintYetHasNothingToComplete) {
+  Campaign1({{1, 0}});  // level 1 raced without a star: hint 12 waits for it
+  hints->GetHelperAtId(1)->isComplete = true;
+  engine::Ref<HelperWindow> w(Window({12, 23}));
+  ASSERT_TRUE(w) << "a pending hint keeps the window";
+  ASSERT_FALSE(Lit(w.Get()));
+  testio::GameLogCapture log;
+  w->Complete();
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+  EXPECT_FALSE(hints->GetHelperAtId(12)->isComplete);
+  EXPECT_FALSE(hints->GetHelperAtId(23)->isComplete);
+  EXPECT_FALSE(Lit(w.Get()));
+}
+
 TEST_F(HintsTest, TheSkipButtonCompletesEveryHintAtOnceAndTheWindowsGo) {
   engine::Ref<HelperWindow> a(Window({1, 12, 23})), b(Window({23}));
   ASSERT_TRUE(a && b);

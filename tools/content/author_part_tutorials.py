@@ -99,8 +99,9 @@ def dialogue_window(bubble_y=BUBBLE_Y):
                                        'dialogueTailPosition': [-330, -20]},
             'rightDialoguesPositions': {'dialogueRootPosition': [-90, bubble_y], 'nameRootPosition': [190, 100],
                                         'dialogueTailPosition': [330, -20]}}
-    anim = {'type': 'DialogueAnimation', 'leftPersonRect': 'LeftPerson', 'rightPersonRect': 'RightPerson',
-            'dialogueRoot': 'Bubble'}
+    # No animator: the part tutorial's window changes sides and closes at once, without clips.
+    anim = {'type': 'DialogueAnimation', 'animator': '', 'leftPersonRect': 'LeftPerson',
+            'rightPersonRect': 'RightPerson', 'dialogueRoot': 'Bubble'}
     # The portraits stand on the bottom edge, just inside the sides: the window's reset puts
     # their inner edge 635.3 units from the middle.
     return node('Dialogue', [fill(), comp], [

@@ -73,8 +73,6 @@ const Menu::WidgetTable SelectCarBase::kWidgets{
         Menu::OnClick("startBtnGO", &SelectCarBase::OnStartBtnClick, "StartButton", Menu::WidgetFlags::IfPresent),
         Menu::OnClick("buyTriesBtnGO", &SelectCarBase::OnBuyTriesBtnClick, "BuyTriesButton",
                       Menu::WidgetFlags::IfPresent),
-        Menu::OnClick("instantlyBtnGO", &SelectCarBase::OnInstantlyBtnClick, "InstantlyButton",
-                      Menu::WidgetFlags::IfPresent),
         Menu::OnClick("leftArrowBtnGO", &SelectCarBase::OnLeftArrowClick, "LeftArrow", Menu::WidgetFlags::IfPresent),
         Menu::OnClick("rightArrowBtnGO", &SelectCarBase::OnRightArrowClick, "RightArrow", Menu::WidgetFlags::IfPresent),
     }};
@@ -125,6 +123,9 @@ const Menu::WidgetTable SelectCarView::kWidgets{
         {"topTxt", &SelectCarView::topTxt, "Title"},
         {"backgroundImg", &SelectCarView::backgroundImg, "Background"},
         {"instantlyBtnGO", &SelectCarView::instantlyBtnGO, "InstantlyButton"},
+        // Only this view races instantly: the tournament, on the same base, has no such button.
+        Menu::OnClick("instantlyBtnGO", &SelectCarView::OnInstantlyBtnClick, "InstantlyButton",
+                      Menu::WidgetFlags::IfPresent),
     }};
 
 void SelectCarView::Init(Menu::UIManager* manager, DataManager* data) {

@@ -81,8 +81,7 @@ class TriesVisual : public engine::Component {
 class SelectCarBase : public BaseView {
  public:
   /// Authored paths: "scCars", "leftArrowBtnGO", "rightArrowBtnGO", "startBtnGO", "buyTriesBtnGO",
-  /// "triesVisual", "instantlyBtnGO" (the buttons among them call the click methods), besides the
-  /// base's.
+  /// "triesVisual" (the buttons among them call the click methods), besides the base's.
   void Configure(const engine::Json& values) override;
   void Init(Menu::UIManager* uiManager, DataManager* dataManager) override;
 

@@ -166,11 +166,15 @@ void PopupShopBigBunnerView::MarketLoaded(IData*) {
                    ? shop->SearchShopProductByResCount(bannerOpenInfo->resType, bannerOpenInfo->count)
                    : nullptr;
   if (!offer) {
-    Logger::LogWarning("No offer sells ",
-                       Menu::ToString(bannerOpenInfo ? bannerOpenInfo->resType : Menu::ResType::Free),
-                       " even after loading the market; the popup says it cannot be bought here");
-    // A real-money price, say: no store sells it on this desktop, and the player is told so
-    // instead of facing an empty panel.
+    const Menu::ResType wanted = bannerOpenInfo ? bannerOpenInfo->resType : Menu::ResType::Free;
+    // A real-money price: no store sells it on this desktop, as expected. Any other currency
+    // that no offer sells is a gap in the market.
+    if (wanted == Menu::ResType::RealMoney)
+      Logger::Log("No store sells real money on this desktop; the popup says the offer cannot be bought here");
+    else
+      Logger::LogWarning("No offer sells ", Menu::ToString(wanted),
+                         " even after loading the market; the popup says it cannot be bought here");
+    // The player is told so instead of facing an empty panel.
     Menu::Shop::Show(notSoldGO, true);
     return;
   }

@@ -103,6 +103,7 @@ void HelperWindow::OnUpdateDB() {
     anyPending = true;
     if (!MayShow(id)) continue;
     currentId = id;
+    hasCurrent_ = true;
     Activate();
     return;
   }
@@ -168,7 +169,7 @@ void HelperWindow::CountLit(bool on) {
 }
 
 void HelperWindow::Complete() {
-  if (helperDB) {
+  if (helperDB && hasCurrent_) {
     HelperInfo* row = helperDB->GetHelperAtId(currentId);
     if (row && helperDB->IsIdsComplete(row->needIdsPreviousComplete)) helperDB->SetComplete(*row);
   }

@@ -75,7 +75,8 @@ class HelperWindow : public engine::Component, public IHelper {
 
   void Activate() override;
   void Deactivate() override;
-  /// Marks the hint on screen done (its control's click) and hides the indicators.
+  /// Marks the hint on screen done (its control's click) and hides the indicators; a window that
+  /// has shown no hint yet (its hints wait for their turn) has nothing to mark.
   void Complete() override;
 
   std::vector<int32_t> idHelpers;
@@ -90,6 +91,8 @@ class HelperWindow : public engine::Component, public IHelper {
  private:
   void OnUpdateDB();
   bool MayShow(int32_t id);
+  /// currentId names a hint this window has lit (none before its first).
+  bool hasCurrent_ = false;
 
   /// Shows the menu's skip-hints button while some window on screen shows its badge.
   void CountLit(bool on);

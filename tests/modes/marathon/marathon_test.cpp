@@ -271,7 +271,7 @@ TEST_F(MarathonTest, StartRacesTheNextLevelThroughTheSelectCarScreenWithoutOppon
   EXPECT_EQ(gpm->reqTime, 65000);
   EXPECT_EQ(gpm->countBots, 0);
   EXPECT_EQ(gpm->GetMission().mapID, 1);
-  EXPECT_EQ(gpm->GetMission().carTypeAccept, Menu::CarTypeFromInt(6));
+  EXPECT_EQ(gpm->GetMission().carTypeAccept, Menu::CarType::Hill) << "the shipped ladder's fourth class";
   EXPECT_FALSE(view->IsOpened());
   auto* select = ui->GetViewController(Menu::ViewType::SelectCar);
   ASSERT_NE(select, nullptr);

@@ -14,6 +14,7 @@
 #include "engine/core/Json.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "garage/CarInfo.h"
 #include "modes/DataTournament.h"
@@ -382,6 +383,29 @@ TEST_F(TournamentScreenTest, ThePreviousBoardIsAskedForOnceAndHasNoSeparator) {
   OpenTab<TTabResults>(Menu::Tab::Result);
   EXPECT_EQ(resultRequests, 1) << "once a run";
   EXPECT_EQ(page->Sheet()->Items().size(), 2u);
+}
+
+// The tournament stands on the select-car screen's base but races only from its own start button:
+// the shipped menu scene binds every part its screens name, and the instant-race button only on
+// the select-car screen, where it still opens the instant race.
+class ShippedMenuBinding : public menutest::GameMenuFixture {};
+
+TEST_F(ShippedMenuBinding, EveryScreenFindsThePartsItNamesAndOnlyTheSelectCarScreenRacesInstantly) {
+  testio::GameLogCapture log;
+  SetProfile(12, "Tester", "DE");
+  LoadMenu();
+  for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("is not found"), std::string::npos) << line.text;
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, {"InstantlyButton"}), 0);
+
+  auto* select = ui->GetViewController(Menu::ViewType::SelectCar);
+  auto* tournament = ui->GetViewController(Menu::ViewType::Tournament);
+  ASSERT_TRUE(select && tournament);
+  EXPECT_EQ(tournament->GetTransform().Find("InstantlyButton"), nullptr);
+  engine::Transform* instant = select->GetTransform().Find("InstantlyButton");
+  ASSERT_NE(instant, nullptr);
+  auto* button = instant->GetGameObject()->GetComponent<engine::Button>();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->onClick.Count(), 1u) << "the select-car screen's own click";
 }
 
 }  // namespace
