@@ -217,3 +217,47 @@ TEST(MarathonE2E, FromTheLobbyThroughTheLadderARaceTheShopAndAReset) {
   EXPECT_EQ(engine::Prefs::GetString("Marathon LockCars", "unset"), "") << "the reset frees the run's cars";
   engine::Prefs::Close();
 }
+
+// The marathon opens after campaign level 20. By then the campaign has given a player the ram,
+// swamp and snow cars at their first level, and the ladder's first three levels ask for exactly
+// those classes on the shipped table: each is cleared within its required time with the gas held
+// down, so a player who reaches the marathon can win its opening levels.
+TEST(MarathonE2E, TheOpeningLevelsAreClearedByTheCarsTheCampaignGaveWithTheGasHeld) {
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  fs::path dir = DevServerProcess::MakeTempDir();
+  PlayerPreset preset{.campaignLevel = 20, .cars = std::vector<PresetCar>{{.id = 1}, {.id = 6}, {.id = 2}}};
+  preset.marathon = engine::Json{{"Completed", 0}, {"ResetIn", 3600}};
+  ASSERT_TRUE(MakePlayer(server, dir, preset));
+
+  std::string script =
+      "waittappable Lobby/Tabs/GameTab 30\n"
+      "tap Lobby/Tabs/GameTab\n"
+      "wait 0.5\n"
+      "tap Lobby/Pages/Game/MarathonButton\n"
+      "waitactive Marathon/Ladder 10\n"
+      "wait 1\n";
+  for (int level = 1; level <= 3; ++level) {
+    script +=
+        "tap Marathon/StartButton\n"
+        "waittappable SelectCar/StartButton 10\n"
+        "wait 0.5\n"
+        "tap SelectCar/StartButton\n"
+        "waittappable MarathoneCanv(Clone)/Panel/StartButton 30\n"
+        "tap MarathoneCanv(Clone)/Panel/StartButton\n"
+        "hold gas 75\n"
+        "waittappable MarathoneCanv(Clone)/Panel/Second/NextButton 60\n"
+        "tap MarathoneCanv(Clone)/Panel/Second/NextButton\n"
+        "waittappable WinReward/Panel/TakeButton 30\n"
+        "tap WinReward/Panel/TakeButton\n";
+    // The third level carries a chest.
+    if (level == 3)
+      script +=
+          "waittappable PopupChestOpen/Panel/Study2/TakeButton 30\n"
+          "tap PopupChestOpen/Panel/Study2/TakeButton\n";
+    script += "waitactive Marathon/Ladder 30\nwait 1\n";
+  }
+  GameRun run = RunGame(server, dir, script, 12000, 0.1);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_EQ(run.state["marathon"].value("completed", 0), 3) << run.state["marathon"].dump();
+}
