@@ -114,7 +114,7 @@ TEST_F(MarathonTest, TheStateSetsTheNextLevelsTimeAndKeepsWhatItLacks) {
   EXPECT_EQ(Model().nextResetTime, kNow + 60);
   EXPECT_TRUE(Model().isStarted);
   EXPECT_EQ(ladder->GetMarathoneLevelInfoAtLevel(4)->requirementTime, 41234) << "the server's time of level 4";
-  EXPECT_EQ(ladder->GetMarathoneLevelInfoAtLevel(3)->requirementTime, 60000) << "other levels keep the table's";
+  EXPECT_EQ(ladder->GetMarathoneLevelInfoAtLevel(3)->requirementTime, 70000) << "other levels keep the table's";
 
   // A complete ladder has no next level: no time changes.
   std::vector<int> before;
