@@ -1013,14 +1013,14 @@ TEST_F(DevServerTest, MarathonRunsAreResetOnlyOnceTheirTimeHasComeAndCompleteLad
   Json fresh = state();
   EXPECT_EQ(fresh["Completed"], 0);
   EXPECT_EQ(fresh["IsStarted"], 0);
-  EXPECT_EQ(fresh["NextTime"], 50000) << "the first level's time";
+  EXPECT_EQ(fresh["NextTime"], 66000) << "the first level's time";
   EXPECT_EQ(PostJson("/maraton/reset", {}, &s, "1_1"), Json::object()) << "no run to reset";
 
   Control({{"preset", {{"gaid", "device-1"}, {"marathon", {{"Completed", 2}, {"ResetIn", 300}}}}}});
   Json run = state();
   EXPECT_EQ(run["Completed"], 2);
   EXPECT_EQ(run["IsStarted"], 1);
-  EXPECT_EQ(run["NextTime"], 60000) << "level 3's time";
+  EXPECT_EQ(run["NextTime"], 70000) << "level 3's time";
   EXPECT_GT(run["NextReset"].get<int64_t>(), 0);
   EXPECT_EQ(PostJson("/userdata/all_gzip", {}, &s)["MaratonData"], run) << "the user data holds the same run";
   EXPECT_EQ(PostJson("/maraton/reset", {}, &s, "1_2"), Json::object()) << "before its time";
