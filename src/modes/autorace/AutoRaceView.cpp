@@ -522,7 +522,7 @@ void AutoRaceItem::OnClickChooseCar() {
   const bool shown = engine::Hook<IAutoRaceCarChoice>::Get().Open(
       *ui, carType, engine::WhileAlive(this, &AutoRaceItem::SetCar),
       engine::WhileAlive(static_cast<BaseView*>(view), &BaseView::UnlockButtons), view->GetParentView());
-  if (shown) ui->CloseWindow(view->GetViewType(), false);
+  if (shown) view->CloseForChooser();
 }
 
 void AutoRaceItem::SetCar(int32_t carId) {
@@ -653,8 +653,16 @@ void AutoRaceView::Open(OpenInfoPtr info, ParentViewPtr parent) {
 void AutoRaceView::SetCarRequestOut(bool out) { carRequestsOut_ = std::max(0, carRequestsOut_ + (out ? 1 : -1)); }
 
 void AutoRaceView::Close(bool isPreviousOpen) {
-  Analytics::Send("autoRace_close");
+  // Making room for the chooser is no leaving of the screen.
+  if (!closingForChooser_) Analytics::Send("autoRace_close");
+  closingForChooser_ = false;
   BaseView::Close(isPreviousOpen);
+}
+
+void AutoRaceView::CloseForChooser() {
+  closingForChooser_ = true;
+  if (auto* ui = uiManager.Get()) ui->CloseWindow(GetViewType(), false);
+  else Close(false);
 }
 
 void AutoRaceView::UpdateItems() {

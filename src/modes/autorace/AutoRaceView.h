@@ -238,6 +238,9 @@ class AutoRaceView : public BaseView {
   void Init(UIManager* uiManager, DataManager* dataManager) override;
   void Open(OpenInfoPtr openInfo, ParentViewPtr parentView) override;
   void Close(bool isPreviousOpen) override;
+  /// Closes the screen, without reopening the one before it, for the select-car screen that takes
+  /// its place (not counted as the player leaving it).
+  void CloseForChooser();
   /// The lobby button's badge: below the mode's opening level 0; otherwise the empty slots (less
   /// one for each of the Swamp and Snow classes the player has no car of), plus the finished ones.
   int GetRedAlert() override;
@@ -266,6 +269,7 @@ class AutoRaceView : public BaseView {
   std::vector<engine::Ref<AutoRaceItem>> autoRaceItems;
   bool isFirstOpen = true;
   int carRequestsOut_ = 0;
+  bool closingForChooser_ = false;
 };
 
 }  // namespace Menu::AutoRace
