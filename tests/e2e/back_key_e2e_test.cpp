@@ -59,29 +59,29 @@ TEST(BackKeyE2E, TheEventRacesResultKeepsTheKeyUntilItsRewardIsTaken) {
   ASSERT_TRUE(server.Start());
   const fs::path dir = DevServerProcess::MakeTempDir();
   // Past the first event button (level 40); car 2 at level 3 qualifies for event 11's levels.
-  PlayerPreset preset{.campaignLevel = 45,
-                      .silver = 1000,
-                      .cars = std::vector<PresetCar>{{.id = 1}, {.id = 2, .level = 3}}};
+  PlayerPreset preset{
+      .campaignLevel = 45, .silver = 1000, .cars = std::vector<PresetCar>{{.id = 1}, {.id = 2, .level = 3}}};
   preset.events = engine::Json::parse(R"([
     {"Location": 1, "ID": 11, "StartsIn": -3600, "Lasts": 86400, "TriesLeft": 3, "Stars": [2, 0]}])");
   ASSERT_TRUE(MakePlayer(server, dir, preset));
   const States s{dir};
   const std::string levels = "Events/Levels/Cards/Viewport/Content/";
   const std::string script = ScriptLines({
-      "waittappable Lobby/Tabs/GameTab 30",
-      "tap Lobby/Tabs/GameTab",
-      "waittappable Lobby/Pages/Game/Event1Button 10",
-      "tap Lobby/Pages/Game/Event1Button",
-      "waitactive Events/List 10",
-      "wait 1",
-      "tap Events/List/Viewport/Content/Row0",
-      "waittappable " + levels + "Level2/Active/RaceButton 10",
-      "wait 0.5",
-      "tap " + levels + "Level2/Active/RaceButton",
-      "waittappable SelectCar/StartButton 10",
-      "wait 0.5",
-      "tap SelectCar/StartButton",
-  }) + RACING_LINEUP_RACE +
+                                 "waittappable Lobby/Tabs/GameTab 30",
+                                 "tap Lobby/Tabs/GameTab",
+                                 "waittappable Lobby/Pages/Game/Event1Button 10",
+                                 "tap Lobby/Pages/Game/Event1Button",
+                                 "waitactive Events/List 10",
+                                 "wait 1",
+                                 "tap Events/List/Viewport/Content/Row0",
+                                 "waittappable " + levels + "Level2/Active/RaceButton 10",
+                                 "wait 0.5",
+                                 "tap " + levels + "Level2/Active/RaceButton",
+                                 "waittappable SelectCar/StartButton 10",
+                                 "wait 0.5",
+                                 "tap SelectCar/StartButton",
+                             }) +
+                             RACING_LINEUP_RACE +
                              ScriptLines({
                                  "waittappable WinReward/Panel/TakeButton 30",
                                  "wait 1",
@@ -406,7 +406,8 @@ TEST(BackKeyE2E, TheAutomaticRacesChooserIsDrawnOnTopAndTheScreenTakesTapsHoweve
       "expect inactive " SLOTS "Slot2/EmptyCar/ChooseButton",
       "expect inactive " SLOTS "Slot2/EmptyCar/Label",
       "expect active " SLOTS "Slot2/EmptyCar/NeedCar",
-      "expect text " SLOTS "Slot2/EmptyCar/NeedCar \"Ten wyścig wymaga auta klasy „Bagno”, a nie masz jeszcze żadnego\"",
+      "expect text " SLOTS
+      "Slot2/EmptyCar/NeedCar \"Ten wyścig wymaga auta klasy „Bagno”, a nie masz jeszcze żadnego\"",
       "expect fits AutoRace",
       "wait 1",
       s.Shot("autorace"),

@@ -289,10 +289,10 @@ TEST_F(UIManagerTest, TheBackKeyActsOnlyOnTheViewInFront) {
       {"a queued popup with a back item is closed, the screen stays", Popup::Queued, true, false, false, true},
       {"a popup over the screen without a back item keeps the key", Popup::Direct, false, false, true, true},
       {"a popup with a back item is closed, the screen stays", Popup::Direct, true, false, false, true},
-      {"a popup closed by its button leaves the key to the screen", Popup::DirectClosedByItsButton, false, false,
-       false, false},
-      {"a queued popup stays in front of a screen opened after it", Popup::QueuedUnderAScreenOpenedLater, false,
-       false, true, true},
+      {"a popup closed by its button leaves the key to the screen", Popup::DirectClosedByItsButton, false, false, false,
+       false},
+      {"a queued popup stays in front of a screen opened after it", Popup::QueuedUnderAScreenOpenedLater, false, false,
+       true, true},
       {"the overlay's message covers the menu", Popup::DirectClosedByItsButton, false, true, false, true},
   };
   for (auto& c : cases) {
@@ -329,8 +329,8 @@ TEST_F(UIManagerTest, TheBackKeyActsOnlyOnTheViewInFront) {
     if (c.overlayMessage) {
       overlay = engine::Templates::Instantiate("overlay/NotificationCanv");
       ASSERT_NE(Menu::NotificationCanv::Instance(), nullptr);
-      Menu::NotificationCanv::Instance()->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(
-          Menu::NotificationCanv::NotifyType::Error, nullptr, "T", "D"));
+      Menu::NotificationCanv::Instance()->OpenMessage(
+          std::make_shared<Menu::NotificationOpenInfo>(Menu::NotificationCanv::NotifyType::Error, nullptr, "T", "D"));
     }
     PressBack();
     EXPECT_EQ(popup->IsOpened(), c.popupOpenAfter);

@@ -31,9 +31,9 @@
 #include "publisher/DarvAds.h"
 #include "support/io/LogCapture.h"
 #include "support/menu/GameMenuFixture.h"
+#include "ui/SharedPopupInfos.h"
 #include "ui/TopPanel.h"
 #include "ui/UIManager.h"
-#include "ui/SharedPopupInfos.h"
 
 namespace {
 
