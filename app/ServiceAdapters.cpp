@@ -78,19 +78,53 @@ class CampaignToSelectCar : public Menu::Compain::ISelectCarOpener {
 };
 
 // modes/autorace → garage/screens: an automatic-race slot chooses a car of its class on the
-// select-car screen, which hands the car back and closes.
+// select-car screen, which hands the car back and closes. The slot's screen waits, locked, for
+// the chooser: a car sent gives it its taps back with the request's answer; however else the
+// chooser closes (its Back, the back key, every view closed at once) the close action runs,
+// once.
 class AutoRaceToSelectCar : public Menu::AutoRace::IAutoRaceCarChoice {
  public:
-  void Open(Menu::UIManager& ui, Menu::CarType carType, std::function<void(int)> onCar, std::function<void()> onClose,
+  bool Open(Menu::UIManager& ui, Menu::CarType carType, std::function<void(int)> onCar, std::function<void()> onClose,
             ParentViewPtr parent) override {
+    auto wait = std::make_shared<ChooserWait>();
+    wait->onClose = std::move(onClose);
+    wait->ui = &ui;
+    std::weak_ptr<ChooserWait> weak = wait;
+    wait->chooserClosed = SafeAction<Menu::ViewType>::Callback([weak](Menu::ViewType type) {
+      if (auto w = weak.lock(); w && type == Menu::ViewType::SelectCar) w->Finish();
+    });
     auto choice = std::make_shared<Menu::SelectCar::SelectCar>();
     choice->carType = carType;
-    choice->selectCarCallback = std::move(onCar);
-    choice->onCloseCallback = std::move(onClose);
+    choice->selectCarCallback = [wait, onCar = std::move(onCar)](int carId) {
+      wait->carSent = true;
+      if (onCar) onCar(carId);
+    };
+    choice->onCloseCallback = [wait] { wait->Finish(); };
     auto info = std::make_shared<Menu::SelectCar::SCOpenInfo>();
     info->selectCar = std::move(choice);
-    ui.OpenWindow(Menu::ViewType::SelectCar, info, std::move(parent));
+    ui.actionViewClose.Subscribe(wait->chooserClosed);
+    BaseView* view = ui.OpenWindow(Menu::ViewType::SelectCar, info, std::move(parent));
+    // A chooser already open elsewhere keeps its own open-info: this choice never shows.
+    const bool shown = view && view->IsOpened() && view->GetParamAvailable() == info;
+    if (!shown) wait->Finish();
+    return shown;
   }
+
+ private:
+  struct ChooserWait {
+    std::function<void()> onClose;
+    SafeAction<Menu::ViewType>::Callback chooserClosed;
+    engine::Ref<Menu::UIManager> ui;
+    bool carSent = false, finished = false;
+    void Finish() {
+      if (finished) return;
+      finished = true;
+      if (auto* m = ui.Get()) m->actionViewClose.Unsubscribe(chooserClosed);
+      auto run = std::move(onClose);
+      onClose = nullptr;
+      if (!carSent && run) run();
+    }
+  };
 };
 
 // garage/screens → modes/campaign, modes/lootsearch: the workspace's quick start opens the campaign, not from a

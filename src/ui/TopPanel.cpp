@@ -67,10 +67,10 @@ void TopPanel::SetActiveItem(PanelItemType type, bool active) {
   if (auto* item = GetPanel(type)) item->GetGameObject()->SetActive(active);
 }
 
-bool TopPanel::IsBackAvailable() const {
+PanelItemBase* TopPanel::BackItem() const {
   for (auto* item : Items())
-    if (item->GetGameObject()->Name().find("Back") != std::string::npos) return true;
-  return false;
+    if (item->GetGameObject()->Name().find("Back") != std::string::npos) return item;
+  return nullptr;
 }
 
 void TopPanel::OnDestroy() {

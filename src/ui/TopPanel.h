@@ -52,7 +52,9 @@ class TopPanel : public engine::Component {
   /// Shows or hides the first item of that type.
   void SetActiveItem(PanelItemType type, bool active);
   /// True when an item's object name contains "Back" (shown or not).
-  bool IsBackAvailable() const;
+  bool IsBackAvailable() const { return BackItem() != nullptr; }
+  /// The first item whose object name contains "Back" (shown or not), or null.
+  PanelItemBase* BackItem() const;
   std::vector<PanelItemBase*> Items() const;
 
  protected:

@@ -1,5 +1,9 @@
 #include "ui/UIManager.h"
 
+#include <algorithm>
+#include <climits>
+#include <tuple>
+
 #include "core/Guides.h"
 #include "core/Logger.h"
 #include "core/ScreenLoader.h"
@@ -13,8 +17,10 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/render/SortingLayers.h"
 #include "engine/ui/Canvas.h"
 #include "ui/SharedPopupInfos.h"
+#include "ui/TopPanel.h"
 
 namespace Menu {
 
@@ -142,16 +148,31 @@ void UIManager::CloseAllWindows() {
   maxLayerIterator = 0;
 }
 
-BaseView* UIManager::TopView() const {
+namespace {
+
+// Where a view is drawn, back to front: canvases drawn by a camera (a screen with car models)
+// under every overlay canvas, then by sorting layer, then by order; a view is as far in front as
+// its frontmost canvas. A view without canvases is drawn nowhere.
+using DrawPlace = std::tuple<int, int, int>;
+DrawPlace PlaceOf(const BaseView& view) {
+  DrawPlace place{INT_MIN, INT_MIN, INT_MIN};
+  for (auto* c : view.Canvases())
+    place = std::max(place, DrawPlace{c->GetRenderMode() == engine::RenderMode::ScreenSpaceOverlay ? 1 : 0,
+                                      engine::SortingLayers::Index(c->SortingLayerName()), c->SortingOrder()});
+  return place;
+}
+
+}  // namespace
+
+BaseView* UIManager::Topmost(bool withQueuedPopups) const {
   BaseView* top = nullptr;
-  int topOrder = 0;
+  DrawPlace topPlace;
   for (auto* v : Views()) {
-    if (!v->IsOpened() || v->IsWaterfall()) continue;
-    auto canvases = v->Canvases();
-    const int order = canvases.empty() ? 0 : canvases.front()->SortingOrder();
-    if (!top || order > topOrder) {
+    if (!v->IsOpened() || (!withQueuedPopups && v->IsWaterfall())) continue;
+    const DrawPlace place = PlaceOf(*v);
+    if (!top || place > topPlace) {
       top = v;
-      topOrder = order;
+      topPlace = place;
     }
   }
   return top;
@@ -267,13 +288,20 @@ void UIManager::PumpWaterfall() {
 }
 
 void UIManager::HandleBackKey() {
-  // Once per press, and not while the view's buttons are locked (a request or an ad it started
-  // is under way): the back item and back buttons behave the same way.
+  // Once per press, on the view the player sees in front (a popup over a screen, or the screen
+  // itself once the popup is gone; openedView may be a popup that has closed), and only as that
+  // view's own back item would: a popup without one keeps the key from the screen under it. Not
+  // while the view's buttons are locked (a request or an ad it started is under way), nor while
+  // the overlay's message or waiter covers the menu.
   if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
-  BaseView* view = openedView.Get();
-  if (!view || !view->IsOpened() || view->IsViewLock() || !view->IsBackAvailable()) return;
-  view->LockButtons();
-  CloseWindow(view->GetViewType(), true);
+  if (auto* overlay = NotificationCanv::Instance(); overlay && (overlay->IsMessageShown() || overlay->IsWaiterShown()))
+    return;
+  BaseView* view = FrontView();
+  if (!view || view->IsViewLock()) return;
+  TopPanel* panel = view->TopLeftPanel();
+  PanelItemBase* back = panel ? panel->BackItem() : nullptr;
+  if (!back) return;
+  view->LeftTopPanelOnClick(back);
 }
 
 engine::Json UIManager::StateJson() const {

@@ -90,7 +90,10 @@ class UIManager : public engine::Component {
   BaseView* OpenedView() const { return openedView.Get(); }
   /// The open view drawn on top (each opening takes the next sorting orders); queued popups,
   /// drawn on their own layer, do not count. Null when no view is open.
-  BaseView* TopView() const;
+  BaseView* TopView() const { return Topmost(false); }
+  /// The open view drawn in front of every other, a queued popup on its layer included: the one
+  /// the back key acts on. Null when no view is open.
+  BaseView* FrontView() const { return Topmost(true); }
   /// Every view of the scene, in lookup order.
   std::vector<BaseView*> Views() const;
   /// Every view initialised; the per-frame pump runs only from then on.
@@ -122,6 +125,7 @@ class UIManager : public engine::Component {
   void CollectViews();
   void PumpWaterfall();
   void HandleBackKey();
+  BaseView* Topmost(bool withQueuedPopups) const;
   static int LoaderProgress();
 
   std::vector<engine::Ref<BaseView>> listViewControllers;

@@ -485,12 +485,13 @@ std::map<std::string, std::vector<std::string>> ComposedKeys() {
     out["qst_*_title"].push_back("qst_" + id + "_title");
     out["qst_*_desc"].push_back("qst_" + id + "_desc");
   }
-  // A car class, and its automatic race.
+  // A car class, its automatic race and that race's need of a car of the class.
   for (int c = 1; c <= 6; ++c) {
     std::string klass(Menu::CarTypeName(Menu::CarTypeFromInt(c)));
     std::transform(klass.begin(), klass.end(), klass.begin(), [](unsigned char ch) { return std::tolower(ch); });
     out["wk_*"].push_back("wk_" + klass);
     out["ar_race_*"].push_back("ar_race_" + klass);
+    out["ar_need_*"].push_back("ar_need_" + klass);
   }
   // An event's run day, Monday to Sunday.
   for (int d = 1; d <= 7; ++d) out["ev_d_*"].push_back("ev_d_" + std::to_string(d));

@@ -12,9 +12,11 @@
 #include "engine/core/Templates.h"
 #include "engine/input/Input.h"
 #include "engine/platform/LaunchOptions.h"
+#include "engine/render/SortingLayers.h"
 #include "engine/ui/Canvas.h"
 #include "support/io/LogCapture.h"
 #include "support/menu/MenuFixture.h"
+#include "ui/NotificationCanv.h"
 #include "ui/SharedPopupInfos.h"
 
 namespace {
@@ -228,6 +230,10 @@ TEST_F(UIManagerTest, QueueAndBackKeyWaitForTheLoadingScreen) {
   ASSERT_TRUE(Until([&] { return sl->GetProgress() >= 99; }, 2000));
   Frames(2);
   EXPECT_TRUE(popup->IsOpened());
+  // The popup in front has a back item: the key closes it, not the screen under it.
+  PressBack();
+  EXPECT_FALSE(popup->IsOpened());
+  EXPECT_TRUE(garage->IsOpened());
   PressBack();
   EXPECT_FALSE(garage->IsOpened());
 }
@@ -267,6 +273,73 @@ TEST_F(UIManagerTest, BackKeyTable) {
     }
     EXPECT_EQ(garage->IsOpened(), c.garageOpenAfter);
     EXPECT_EQ(lobby->IsOpened(), c.lobbyOpenAfter);
+  }
+}
+
+TEST_F(UIManagerTest, TheBackKeyActsOnlyOnTheViewInFront) {
+  enum class Popup { Queued, Direct, DirectClosedByItsButton, QueuedUnderAScreenOpenedLater };
+  struct Case {
+    const char* name;
+    Popup popup;
+    bool popupBackItem;
+    bool overlayMessage;
+    bool popupOpenAfter, garageOpenAfter;
+  } cases[] = {
+      {"a queued popup without a back item keeps the key from the screen", Popup::Queued, false, false, true, true},
+      {"a queued popup with a back item is closed, the screen stays", Popup::Queued, true, false, false, true},
+      {"a popup over the screen without a back item keeps the key", Popup::Direct, false, false, true, true},
+      {"a popup with a back item is closed, the screen stays", Popup::Direct, true, false, false, true},
+      {"a popup closed by its button leaves the key to the screen", Popup::DirectClosedByItsButton, false, false, false,
+       false},
+      {"a queued popup stays in front of a screen opened after it", Popup::QueuedUnderAScreenOpenedLater, false, false,
+       true, true},
+      {"the overlay's message covers the menu", Popup::DirectClosedByItsButton, false, true, false, true},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto* root : runtime->Scenes().ActiveScene().RootObjects()) engine::GameObject::DestroyImmediate(root);
+    engine::SortingLayers::SetNames({"Default", "UIDown", "UI", "UIWaterfall"});
+    const bool queued = c.popup == Popup::Queued || c.popup == Popup::QueuedUnderAScreenOpenedLater;
+    const ViewType popupType = queued ? ViewType::PopupLevelUp : ViewType::PopupInfo;
+    auto* lobby = AddView({.type = ViewType::Lobby});
+    auto* garage = AddView({ViewType::Garage});
+    auto* popup =
+        AddView({.type = popupType, .waterfall = queued, .backItem = c.popupBackItem, .otherItem = !c.popupBackItem});
+    auto* next = AddView({.type = ViewType::PopupNewcarOpen, .waterfall = true, .backItem = false});
+    MakeManager();
+    ui->OpenWindow(ViewType::Lobby);
+    ui->CloseWindow(ViewType::Lobby, false);
+    if (c.popup != Popup::QueuedUnderAScreenOpenedLater)
+      ui->OpenWindow(ViewType::Garage, nullptr, lobby->GetParentView());
+    ui->OpenWindow(popupType, nullptr, ui->GetParentView());
+    // A second queued popup waits behind the first (a popup opened directly does not hold the
+    // queue back, so it comes only with a queued one).
+    if (queued) ui->OpenWindow(ViewType::PopupNewcarOpen);
+    Ticks();
+    ASSERT_TRUE(popup->IsOpened());
+    if (c.popup == Popup::QueuedUnderAScreenOpenedLater) {
+      ui->OpenWindow(ViewType::Garage, nullptr, lobby->GetParentView());
+      ASSERT_GT(Orders(garage)[0], Orders(popup)[0]) << "drawn in front only by its layer";
+    }
+    if (c.popup == Popup::DirectClosedByItsButton) {
+      ui->CloseWindow(popupType, false);
+      ASSERT_EQ(ui->OpenedView(), popup) << "the closed popup stays the opened view";
+    }
+    engine::GameObject* overlay = nullptr;
+    if (c.overlayMessage) {
+      overlay = engine::Templates::Instantiate("overlay/NotificationCanv");
+      ASSERT_NE(Menu::NotificationCanv::Instance(), nullptr);
+      Menu::NotificationCanv::Instance()->OpenMessage(
+          std::make_shared<Menu::NotificationOpenInfo>(Menu::NotificationCanv::NotifyType::Error, nullptr, "T", "D"));
+    }
+    PressBack();
+    EXPECT_EQ(popup->IsOpened(), c.popupOpenAfter);
+    EXPECT_EQ(garage->IsOpened(), c.garageOpenAfter);
+    EXPECT_EQ(lobby->IsOpened(), !c.garageOpenAfter);
+    // The queue keeps its order: the key neither opens nor drops the popup waiting.
+    EXPECT_FALSE(next->IsOpened());
+    EXPECT_EQ(ui->Waterfalls().size(), queued ? 1u : 0u);
+    if (overlay) engine::GameObject::DestroyImmediate(overlay);
   }
 }
 

@@ -54,6 +54,7 @@ def slot():
             'arGoldSpeedUpBtn': 'GoldSpeedUp', 'fadeGO': 'Fade', 'inLineTextGO': 'InLine', 'rewardBlockGO': 'Reward',
             'inRaceGO': 'InRace', 'emptyCarBlock': 'EmptyCar', 'selectCarBtnGO': 'EmptyCar/ChooseButton',
             'takeButton': 'Reward/TakeButton', 'outlineImg': 'Outline', 'glowBgImg': 'Glow', 'topBgImage': 'TopBg',
+            'emptyCarTxtGO': 'EmptyCar/Label', 'needCarTxt': 'EmptyCar/NeedCar',
             'carTypeObjects': [{'carType': n, 'fadedCarGO': 'EmptyCar/Faded' + name} for n, name, _, _ in CLASSES]}
     # An empty place: a dashed outline and the shadow of the class's car in it.
     silhouettes = [node('Faded' + name, [rect((0, 45), (250, 125)),
@@ -88,6 +89,8 @@ def slot():
                                                   look.sliced('slot', '#90A4AE', raycastTarget=False)])] + silhouettes + [
             label('Label', 'ar_empty', (0, -70), (w - 40, 40), 22, '#B0BEC5', local=True),
             button('ChooseButton', (0, -150), (240, 76), CHOOSE, 'ar_choose'),
+            # Where the player owns no car of the class: what the slot needs, instead of the two above.
+            node('NeedCar', [rect((0, -110), (w - 40, 110)), text('', 22, '#FFCC80')], active=False),
         ], active=False),
         speed_up('AdsSpeedUp', {'type': 'Menu::AutoRace::ARAdsSpeedUpBtn', 'speedUpAdsCountTxt': 'Button/Count',
                                 'adsSpeedUpBtnGO': 'Button', 'waitAdsGO': 'WaitAds', 'waitAdsSpeedUpGO': 'Wait',

@@ -14,7 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from author_lobby import fill, image, label, node, rect, text, view_root, write  # noqa: E402
+from author_lobby import back_panel, fill, image, label, node, rect, text, view_root, write  # noqa: E402
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
 MENU = os.path.join(ASSETS, 'templates', 'menu')
@@ -104,12 +104,6 @@ def panel(name, anchor, pivot, x, items, align):
                         'childForceExpandHeight': False},
                        {'type': 'Menu::TopPanel'}],
                 [{'name': i, 'template': 'menu/chrome/' + i} for i in items])
-
-
-def back_panel():
-    back = node('BackItem', [fill(), image('#455A64'), {'type': 'Button'}, {'type': 'Menu::BackPanelItem'}],
-                [node('Label', [fill(), text('panel_back', 26, 'white', 'MiddleCenter', True)])], active=False)
-    return node('TopLeftPanel', [rect((20, -20), (120, 80), (0, 1), pivot=(0, 1)), {'type': 'Menu::TopPanel'}], [back])
 
 
 def scroll(name, pos, size, horizontal, layout, extra=None):

@@ -215,16 +215,28 @@ def popup_chest_open():
     ], active=False)
 
 
+def back_panel():
+    # The screen's "< Back" in its upper left corner; the back key acts as it does.
+    back = node('BackItem', [fill(), image('#455A64'), {'type': 'Button'}, {'type': 'Menu::BackPanelItem'}],
+                [node('Label', [fill(), text('panel_back', 26, 'white', 'MiddleCenter', True)])], active=False)
+    return node('TopLeftPanel', [rect((20, -20), (120, 80), (0, 1), pivot=(0, 1)), {'type': 'Menu::TopPanel'}], [back])
+
+
 def popup_reward():
+    # Also a preview of a reward not yet reached, with nothing to take: its X and its back item
+    # (so the back key too) close it without taking.
     comp = {'type': 'Menu::PopupReward::PopupReward', 'canvases': ['.'], 'isWaterfall': False,
-            'dynamicBlockThings': 'Panel/Rewards/Content', 'titleTxt': 'Panel/Title', 'takeBtn': 'Panel/TakeButton'}
+            'dynamicBlockThings': 'Panel/Rewards/Content', 'titleTxt': 'Panel/Title', 'takeBtn': 'Panel/TakeButton',
+            'closeButton': 'Panel/CloseButton', 'topLeftPanel': 'TopLeftPanel'}
     return node('PopupReward', view_root('PopupReward', comp), [
         dim(),
         panel((900, 480), '#37474F', [
-            label('Title', '', (0, 190), (860, 60), 36, '#FFD54F'),
+            label('Title', '', (0, 190), (740, 60), 36, '#FFD54F'),
             reward_list('Rewards', (0, 20), (860, 200), 'menu/reward/ThingItem'),
             button('TakeButton', (0, -170), (280, 80), '#43A047', 'popup_reward_take'),
+            button('CloseButton', (410, 200), (56, 56), '#B71C1C', 'X', local=False),
         ]),
+        back_panel(),
     ], active=False)
 
 

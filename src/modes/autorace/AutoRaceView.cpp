@@ -71,10 +71,11 @@ AutoRaceItem* OpenSlot(int32_t slotId) {
 
 int64_t NextDayStart(int64_t now) { return now / 86400 * 86400 + 86400; }
 
-void IAutoRaceCarChoice::Open(Menu::UIManager&, Menu::CarType, std::function<void(int)>, std::function<void()> onClose,
+bool IAutoRaceCarChoice::Open(Menu::UIManager&, Menu::CarType, std::function<void(int)>, std::function<void()> onClose,
                               ParentViewPtr) {
   Logger::LogWarning("The automatic race cannot open the select-car screen here; no car is chosen");
   if (onClose) onClose();
+  return false;
 }
 
 // ---------------------------------------------------------------- speed-up buttons
@@ -369,6 +370,8 @@ const Menu::WidgetTable AutoRaceItem::kWidgets{
         {"inRaceGO", &AutoRaceItem::inRaceGO, "InRace"},
         {"emptyCarBlock", &AutoRaceItem::emptyCarBlock, "EmptyCar"},
         {"selectCarBtnGO", &AutoRaceItem::selectCarBtnGO, "EmptyCar/ChooseButton"},
+        {"emptyCarTxtGO", &AutoRaceItem::emptyCarTxtGO, "EmptyCar/Label"},
+        {"needCarTxt", &AutoRaceItem::needCarTxt, "EmptyCar/NeedCar"},
         {"outlineImg", &AutoRaceItem::outlineImg, "Outline"},
         {"glowBgImg", &AutoRaceItem::glowBgImg, "Glow"},
         {"topBgImage", &AutoRaceItem::topBgImage, "TopBg"},
@@ -450,8 +453,25 @@ void AutoRaceItem::Tick() {
   SetText(timerTxt, Timer::GetTimerFormat(static_cast<int32_t>(left)));
 }
 
+void AutoRaceItem::ShowEmptyPlace() {
+  // A class the player owns no car of has no button to press: the slot says what it needs.
+  auto* cars = CarDatabase::Current();
+  const bool canChoose = cars && cars->IsCarTypeOpened(carType);
+  Show(selectCarBtnGO, canChoose);
+  Show(emptyCarTxtGO, canChoose);
+  if (auto* t = needCarTxt.Get()) {
+    if (!canChoose) t->SetText(Localizer::GetTextLocalize("ar_need_" + Lower(Menu::CarTypeName(carType))));
+    t->GetGameObject()->SetActive(!canChoose);
+  }
+}
+
 void AutoRaceItem::SetState(AutoRaceItemState next) {
-  if (next == state) return;
+  if (next == state) {
+    // An empty slot asks again, each time the screen redraws, whether a car of its class has
+    // come meanwhile.
+    if (state == AutoRaceItemState::WaitCarChoose) ShowEmptyPlace();
+    return;
+  }
   state = next;
   using S = AutoRaceItemState;
   Show(fadeGO, state == S::InRace || state == S::InLine || state == S::RewardReady);
@@ -461,10 +481,7 @@ void AutoRaceItem::SetState(AutoRaceItemState next) {
   Show(timerGO, state == S::InRace);
   if (auto* img = carImage.Get()) img->GetGameObject()->SetActive(state != S::WaitCarChoose);
   Show(emptyCarBlock, state == S::WaitCarChoose);
-  if (state == S::WaitCarChoose) {
-    auto* cars = CarDatabase::Current();
-    Show(selectCarBtnGO, cars && cars->IsCarTypeOpened(carType));
-  }
+  if (state == S::WaitCarChoose) ShowEmptyPlace();
   if (auto* ads = arAdsSpeedUpBtn.Get()) ads->SetState(state == S::InRace);
   if (auto* gold = arGoldSpeedUpBtn.Get()) gold->SetState(state == S::InRace);
 }
@@ -499,22 +516,35 @@ void AutoRaceItem::OnClickChooseCar() {
   if (!view || !ui || view->IsViewLock()) return;
   view->LockButtons();
   Analytics::Send("autoRace_selectCarClick");
-  engine::Hook<IAutoRaceCarChoice>::Get().Open(
+  // The chooser takes this screen's place, as every screen that starts a race opens it: it is a
+  // screen drawn by the camera of its car stands, under any screen left open over it. Its Back
+  // (or a car sent) opens this screen again from the link.
+  const bool shown = engine::Hook<IAutoRaceCarChoice>::Get().Open(
       *ui, carType, engine::WhileAlive(this, &AutoRaceItem::SetCar),
       engine::WhileAlive(static_cast<BaseView*>(view), &BaseView::UnlockButtons), view->GetParentView());
+  if (shown) view->CloseForChooser();
 }
 
 void AutoRaceItem::SetCar(int32_t carId) {
-  if (auto* request = DataModel<DataAutoRaceSetCar>())
-    request->LoadData(DataCallback::Bind(this, &AutoRaceItem::OnSetCarCallback), {static_cast<int>(carId)});
-  else Logger::LogError("No automatic race set-car request; the car is not sent");
+  auto* request = DataModel<DataAutoRaceSetCar>();
+  if (!request) {
+    Logger::LogError("No automatic race set-car request; the car is not sent");
+    // The screen waited for this car: it takes taps again.
+    if (auto* view = autoRaceView.Get()) view->UpdateItems();
+    return;
+  }
+  if (auto* view = autoRaceView.Get()) view->SetCarRequestOut(true);
+  request->LoadData(DataCallback::Bind(this, &AutoRaceItem::OnSetCarCallback), {static_cast<int>(carId)});
   Analytics::Send("autoRace_selectedCar_" + std::to_string(carId));
 }
 
 void AutoRaceItem::OnSetCarCallback(IData*) {
   // Counted for every answer: the slots show whatever the answer left in the model.
   DataTextQuest::Advance(kQuestAutoRace);
-  if (auto* view = autoRaceView.Get()) view->UpdateItems();
+  if (auto* view = autoRaceView.Get()) {
+    view->SetCarRequestOut(false);
+    view->UpdateItems();
+  }
 }
 
 void AutoRaceItem::OnClickTakeReward() {
@@ -616,11 +646,23 @@ void AutoRaceView::Open(OpenInfoPtr info, ParentViewPtr parent) {
   if (isFirstOpen) FirstOpen();
   UpdateItems();
   BaseView::Open(std::move(info), std::move(parent));
+  // Back from the chooser with the car's request still out: the answer gives the taps back.
+  if (carRequestsOut_ > 0) LockButtons();
 }
 
+void AutoRaceView::SetCarRequestOut(bool out) { carRequestsOut_ = std::max(0, carRequestsOut_ + (out ? 1 : -1)); }
+
 void AutoRaceView::Close(bool isPreviousOpen) {
-  Analytics::Send("autoRace_close");
+  // Making room for the chooser is no leaving of the screen.
+  if (!closingForChooser_) Analytics::Send("autoRace_close");
+  closingForChooser_ = false;
   BaseView::Close(isPreviousOpen);
+}
+
+void AutoRaceView::CloseForChooser() {
+  closingForChooser_ = true;
+  if (auto* ui = uiManager.Get()) ui->CloseWindow(GetViewType(), false);
+  else Close(false);
 }
 
 void AutoRaceView::UpdateItems() {
@@ -633,7 +675,7 @@ void AutoRaceView::UpdateItems() {
                    [](const auto& a, const auto& b) { return a->SortIndex() < b->SortIndex(); });
   for (size_t i = 0; i < autoRaceItems.size(); ++i)
     autoRaceItems[i]->GetTransform().SetSiblingIndex(static_cast<int>(i));
-  UnlockButtons();
+  if (carRequestsOut_ == 0) UnlockButtons();
 }
 
 bool AutoRaceView::IsInRaceOne() const {

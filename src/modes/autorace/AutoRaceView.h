@@ -36,12 +36,14 @@ class AutoRaceView;
 class AutoRaceItem;
 
 /// How a slot opens the select-car screen, which sits beside this screen, to choose a car of its
-/// class (engine::Hook<IAutoRaceCarChoice>, installed by the composition root). The default logs
-/// and chooses nothing: the close action runs at once, so the screen does not stay locked.
+/// class (engine::Hook<IAutoRaceCarChoice>, installed by the composition root): onCar gets the car
+/// sent, onClose runs once when the chooser closes without one; parent is the link the chooser's
+/// Back reopens. True when the chooser is on display. The default logs and chooses nothing: the
+/// close action runs at once, so the screen does not stay locked.
 class IAutoRaceCarChoice {
  public:
   virtual ~IAutoRaceCarChoice() = default;
-  virtual void Open(Menu::UIManager& ui, Menu::CarType carType, std::function<void(int carId)> onCar,
+  virtual bool Open(Menu::UIManager& ui, Menu::CarType carType, std::function<void(int carId)> onCar,
                     std::function<void()> onClose, ParentViewPtr parent);
 };
 
@@ -171,9 +173,10 @@ class AutoRaceItem : public engine::Component {
  public:
   /// Authored values: "mapImage", "carImage", "titleTxt", "timerGO", "timerTxt",
   /// "arAdsSpeedUpBtn", "arGoldSpeedUpBtn", "fadeGO", "inLineTextGO", "rewardBlockGO", "inRaceGO",
-  /// "emptyCarBlock", "selectCarBtnGO", "outlineImg", "glowBgImg", "topBgImage" (paths),
-  /// "carTypeObjects" ([{"carType", "fadedCarGO"}]); the take and select-car buttons are
-  /// "takeButton" and "selectCarBtnGO".
+  /// "emptyCarBlock", "selectCarBtnGO", "outlineImg", "glowBgImg", "topBgImage",
+  /// "emptyCarTxtGO" (the empty slot's call to send a car), "needCarTxt" (what it says instead
+  /// while the player owns no car of its class) (paths), "carTypeObjects" ([{"carType",
+  /// "fadedCarGO"}]); the take and select-car buttons are "takeButton" and "selectCarBtnGO".
   void Configure(const engine::Json& values) override;
   void FirstOpen(AutoRaceView* view, Menu::CarType carType, int32_t slotId, const ARItemColors* colors);
   /// The slot's entry, or none (empty).
@@ -201,13 +204,17 @@ class AutoRaceItem : public engine::Component {
   void OnDisable() override;
 
  private:
+  /// The empty slot's call to send a car and its button, or what it needs while the player owns
+  /// no car of its class.
+  void ShowEmptyPlace();
   void OnSetCarCallback(IData* answer);
   void OnTakeRewardCallback(IData* answer);
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};
   engine::Ref<engine::Image> mapImage, carImage, outlineImg, glowBgImg, topBgImage;
-  engine::Ref<engine::Text> titleTxt, timerTxt;
-  engine::Ref<engine::GameObject> timerGO, fadeGO, inLineTextGO, rewardBlockGO, inRaceGO, emptyCarBlock, selectCarBtnGO;
+  engine::Ref<engine::Text> titleTxt, timerTxt, needCarTxt;
+  engine::Ref<engine::GameObject> timerGO, fadeGO, inLineTextGO, rewardBlockGO, inRaceGO, emptyCarBlock, selectCarBtnGO,
+      emptyCarTxtGO;
   engine::Ref<ARAdsSpeedUpBtn> arAdsSpeedUpBtn;
   engine::Ref<ARGoldSpeedUpBtn> arGoldSpeedUpBtn;
   std::vector<std::pair<Menu::CarType, std::string>> carTypePaths_;
@@ -231,11 +238,18 @@ class AutoRaceView : public BaseView {
   void Init(UIManager* uiManager, DataManager* dataManager) override;
   void Open(OpenInfoPtr openInfo, ParentViewPtr parentView) override;
   void Close(bool isPreviousOpen) override;
+  /// Closes the screen, without reopening the one before it, for the select-car screen that takes
+  /// its place (not counted as the player leaving it).
+  void CloseForChooser();
   /// The lobby button's badge: below the mode's opening level 0; otherwise the empty slots (less
   /// one for each of the Swamp and Snow classes the player has no car of), plus the finished ones.
   int GetRedAlert() override;
-  /// Redraws the slots from the model, sorts them and unlocks the buttons.
+  /// Redraws the slots from the model, sorts them and unlocks the buttons, unless a car sent is
+  /// still waiting for its answer.
   void UpdateItems();
+  /// A car was sent (true) or its answer came (false): while one is out the buttons stay locked,
+  /// also when the screen opens again.
+  void SetCarRequestOut(bool out);
   bool IsInRaceOne() const;
 
   DataAutoRace* Model() const { return DataAutoRace::Registered(); }
@@ -254,6 +268,8 @@ class AutoRaceView : public BaseView {
   std::string autoRaceItemPrefab = "menu/autorace/AutoRaceItem";
   std::vector<engine::Ref<AutoRaceItem>> autoRaceItems;
   bool isFirstOpen = true;
+  int carRequestsOut_ = 0;
+  bool closingForChooser_ = false;
 };
 
 }  // namespace Menu::AutoRace

@@ -113,7 +113,8 @@ void PopupChestOpen::Close(bool isPreviousOpen) {
 
 namespace Menu::PopupReward {
 
-// The take button shows only while taking is possible.
+// The take button shows only while taking is possible; the close button and the back item always,
+// so that a preview with nothing to take can be left.
 const Menu::WidgetTable PopupReward::kWidgets{
     "PopupReward",
     {
@@ -121,6 +122,7 @@ const Menu::WidgetTable PopupReward::kWidgets{
         {"titleTxt", &PopupReward::titleTxt},
         {"takeBtn", &PopupReward::takeBtn},
         Menu::OnClick("takeBtn", &PopupReward::OnTakeBtnClick),
+        Menu::OnClick("closeButton", &PopupReward::OnCloseClick),
     }};
 
 void PopupReward::Configure(const engine::Json& v) {
@@ -158,6 +160,13 @@ void PopupReward::OnTakeBtnClick() {
     run();
   }
   if (!self || !isOpened) return;
+  if (auto* m = uiManager.Get()) m->CloseWindow(GetViewType(), false);
+  else Close(false);
+}
+
+void PopupReward::OnCloseClick() {
+  if (!isOpened || isViewLock) return;
+  LockButtons();
   if (auto* m = uiManager.Get()) m->CloseWindow(GetViewType(), false);
   else Close(false);
 }

@@ -73,7 +73,8 @@ namespace Menu::PopupReward {
 
 class PopupReward : public BaseView {
  public:
-  /// Authored values, besides the base's: "dynamicBlockThings", "titleTxt", "takeBtn" (paths).
+  /// Authored values, besides the base's: "dynamicBlockThings", "titleTxt", "takeBtn",
+  /// "closeButton" (paths).
   void Configure(const engine::Json& values) override;
   Menu::ViewType GetViewType() const override { return Menu::ViewType::PopupReward; }
   void Init(Menu::UIManager* uiManager, DataManager* dataManager) override;
@@ -82,6 +83,9 @@ class PopupReward : public BaseView {
   void Open(OpenInfoPtr openInfo, ParentViewPtr parentView) override;
   /// Runs the take callback and closes without reopening the previous view.
   void OnTakeBtnClick();
+  /// The close button: closes without taking (the take callback does not run), also while
+  /// taking is possible; nothing while locked.
+  void OnCloseClick();
 
   const PopupRewardOpenInfo* OpenInfo() const { return oi.get(); }
 

@@ -16,6 +16,7 @@
 #include "data/DataMoney.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -31,6 +32,8 @@
 #include "support/io/LogCapture.h"
 #include "support/menu/GameMenuFixture.h"
 #include "ui/SharedPopupInfos.h"
+#include "ui/TopPanel.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -105,6 +108,8 @@ class AutoRaceTest : public menutest::GameMenuFixture {
     ASSERT_NE(view, nullptr);
   }
   void Open() {
+    // As the lobby's button opens it: in the lobby's place.
+    ui->CloseWindow(Menu::ViewType::Lobby, false);
     ui->OpenWindow(Menu::ViewType::AutoRace, nullptr,
                    std::make_shared<ParentView>(nullptr, Menu::ViewType::Lobby, nullptr));
     Frames(3);
@@ -333,6 +338,18 @@ TEST_F(AutoRaceTest, AnEmptySlotOffersTheChoiceOnlyForAClassThePlayerOwnsAndAnUn
   EXPECT_EQ(Item(kSwamp)->State(), State::InRace);
   EXPECT_EQ(Item(kSwamp)->GetTransform().Find("Car")->GetGameObject()->GetComponent<engine::Image>()->Sprite(), "");
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, {"999", "catalogue"}), 1);
+  // The slot without a button says what it needs, in the player's language.
+  EXPECT_TRUE(Active(Item(kRam), "EmptyCar/Label"));
+  EXPECT_FALSE(Active(Item(kRam), "EmptyCar/NeedCar"));
+  EXPECT_FALSE(Active(Item(kSnow), "EmptyCar/Label"));
+  EXPECT_TRUE(Active(Item(kSnow), "EmptyCar/NeedCar"));
+  EXPECT_EQ(Text(Item(kSnow), "EmptyCar/NeedCar"), Localizer::GetTextLocalize("ar_need_snow"));
+  EXPECT_NE(Text(Item(kSnow), "EmptyCar/NeedCar"), "ar_need_snow");
+  // A car of the class bought meanwhile: the slot offers the choice when the screen redraws.
+  OwnClasses({Menu::CarType::Ram, Menu::CarType::Snow});
+  view->UpdateItems();
+  EXPECT_TRUE(Active(Item(kSnow), "EmptyCar/ChooseButton"));
+  EXPECT_FALSE(Active(Item(kSnow), "EmptyCar/NeedCar"));
 }
 
 TEST_F(AutoRaceTest, TheBadgeCountsEmptySlotsOfOpenClassesAndFinishedRaces) {
@@ -380,6 +397,9 @@ TEST_F(AutoRaceTest, ChoosingACarSendsItRaisesTheQuestAndRedrawsFromWhateverTheA
   auto* select = dynamic_cast<Menu::SelectCar::SelectCarView*>(ui->GetViewController(Menu::ViewType::SelectCar));
   ASSERT_NE(select, nullptr);
   ASSERT_TRUE(select->IsOpened());
+  // The chooser, drawn by its stands' camera, takes the screen's place rather than lying under it.
+  EXPECT_FALSE(view->IsOpened());
+  EXPECT_EQ(ui->FrontView(), select);
   auto info = std::dynamic_pointer_cast<Menu::SelectCar::SCOpenInfo>(select->GetParamAvailable());
   ASSERT_TRUE(info && info->selectCar);
   EXPECT_EQ(info->selectCar->carType, Menu::CarType::Ram);
@@ -389,6 +409,9 @@ TEST_F(AutoRaceTest, ChoosingACarSendsItRaisesTheQuestAndRedrawsFromWhateverTheA
   answers["/autorace/setcar"] = Answer({{kRam, 1, Now() + 30, Now() + 3630}});
   info->selectCar->selectCarCallback(1);
   ui->CloseWindow(Menu::ViewType::SelectCar, true);
+  // Back on the screen, which waits locked for the car's answer.
+  EXPECT_TRUE(view->IsOpened());
+  EXPECT_TRUE(view->IsViewLock());
   RunFor(0.5);
   auto sent = Last("/autorace/setcar");
   ASSERT_NE(sent, nullptr);
@@ -407,14 +430,38 @@ TEST_F(AutoRaceTest, ChoosingACarSendsItRaisesTheQuestAndRedrawsFromWhateverTheA
   EXPECT_EQ(Item(kRam)->State(), State::InLine);
   EXPECT_EQ(FakeWebClient::Field(*Last("/quest/complete"), "Progress"), "2");
 
-  // Backing out of the select-car screen unlocks this one.
+  // Backing out of the select-car screen, by its Back or by the back key, gives this screen back,
+  // taking taps.
   model->itemsData.clear();
   view->UpdateItems();
-  Press(Item(kRam), "EmptyCar/ChooseButton");
-  ASSERT_TRUE(view->IsViewLock());
-  info = std::dynamic_pointer_cast<Menu::SelectCar::SCOpenInfo>(select->GetParamAvailable());
-  info->selectCar->onCloseCallback();
-  EXPECT_FALSE(view->IsViewLock());
+  auto carsSent = [&] {
+    return std::count_if(web->sent.begin(), web->sent.end(),
+                         [](const auto& r) { return UrlPath(r->url) == "/autorace/setcar"; });
+  };
+  const auto sentBefore = carsSent();
+  for (bool key : {false, true}) {
+    SCOPED_TRACE(key ? "the back key" : "the chooser's Back");
+    Press(Item(kRam), "EmptyCar/ChooseButton");
+    ASSERT_TRUE(select->IsOpened());
+    ASSERT_TRUE(view->IsViewLock());
+    if (key) {
+      engine::Input::Press(engine::KeyCode::Escape);
+      Frames(1);
+      engine::Input::Release(engine::KeyCode::Escape);
+      Frames(2);
+    } else {
+      auto* back = select->TopLeftPanel() ? select->TopLeftPanel()->BackItem() : nullptr;
+      ASSERT_NE(back, nullptr);
+      auto* button = back->GetGameObject()->GetComponent<engine::Button>();
+      ASSERT_NE(button, nullptr);
+      button->Press();
+      Frames(3);
+    }
+    EXPECT_FALSE(select->IsOpened());
+    EXPECT_TRUE(view->IsOpened());
+    EXPECT_FALSE(view->IsViewLock());
+  }
+  EXPECT_EQ(carsSent(), sentBefore) << "backing out sends no car";
 }
 
 TEST_F(AutoRaceTest, TakingTheRewardOpensTheChestAndFreesTheSlotAndARefusalKeepsIt) {
