@@ -355,6 +355,12 @@ float Rank::GetScrollPositionOfMyRank(int index, int n) {
 }
 
 void Rank::StartScrollAnimation() {
+  // The rating can come after the table has closed (the reward taken at once): no climb to show,
+  // but the new time is stored as the climb would have stored it.
+  if (!IsActiveAndEnabled()) {
+    RankData::SaveData();
+    return;
+  }
   if (scroll) scroll->SetVerticalNormalizedPosition(GetScrollPositionOfMyRank(MyIndex()));
   StopRoutine(animation_);
   animation_ = StartRoutine(RankAnimation());

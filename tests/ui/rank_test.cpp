@@ -11,6 +11,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
+#include "support/io/LogCapture.h"
 #include "support/race/RaceFixture.h"
 
 namespace {
@@ -260,3 +261,22 @@ TEST_F(RankTable, AScrollCurveWithoutLengthJumpsToEachRowAtOnce) {
 }
 
 }  // namespace
+
+TEST_F(RankTable, ARatingThatComesAfterTheTableClosedStoresTheTimeWithoutAClimb) {
+  Rank* rank = Open();
+  ASSERT_NE(rank, nullptr);
+  rank->OnOpen(3, 12, 39000);
+  rank->OnOpenAnimationCallback();
+  rank->GetGameObject()->SetActive(false);
+  testio::GameLogCapture log;
+  for (int i = 0; i < 100 && ratingRequests == 0; ++i) Frames(1);
+  Frames(5);
+  EXPECT_EQ(ratingRequests, 1);
+  EXPECT_FALSE(rank->IsAnimating());
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+  auto stored = engine::json::Parse(engine::Prefs::GetString("Rank 3 | 12"));
+  ASSERT_TRUE(stored) << "the new time is kept for the next table";
+  auto table = RankLevelInfo::FromJson(*stored);
+  ASSERT_TRUE(table);
+  EXPECT_TRUE(table->rankUserInfos[0].isMyself);
+}
