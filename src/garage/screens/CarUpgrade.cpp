@@ -542,7 +542,8 @@ void CarUpgrade::ClickStarsUp() {
 
 void CarUpgrade::ClickOnPart(int slot, const std::string& name) {
   if (IsViewLock() || !IsCarOpened()) return;
-  if (auto* core = GameCore::Instance()) core->NextStepTutorial(TutorialBase::TutorType::Radudera, 3, -1);
+  if (auto* core = GameCore::Instance())
+    core->NextStepTutorial(TutorialBase::TutorType::Radudera, 3, -1, TutorialReport::Action, "part_slot");
   if (auto* p = partInfoPanel.Get(); p && CloseOtherPanels(p)) p->Open(slot, name, carInfo);
 }
 
