@@ -366,4 +366,32 @@ TEST(TutorialDetoursE2E, ASkinEquippedFromTheGarageThenAQuitLeadsOnToTheEnd) {
   EXPECT_EQ(again.state["tutorial"]["complete"], true) << again.state["tutorial"].dump();
 }
 
+// The first part's panel, opened by the tutorial (stage 4 after a restart opens car 1's first
+// slot) and by the player's own tap on the slot, is titled with the slot's name in the player's
+// language, as its parameter row reads.
+TEST(TutorialDetoursE2E, TheFirstPartsPanelReadsTheSlotsNameInThePlayersLanguageOnBothPaths) {
+  struct Case {
+    int language;
+    const char* name;
+  } cases[] = {{1, "Turbine"}, {2, "Турбина"}, {3, "Τουρμπίνα"}, {10, "Turbina"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DevServerProcess server;
+    ASSERT_TRUE(server.Start());
+    fs::path dir = DevServerProcess::MakeTempDir();
+    PlayerPreset p = NewPlayer(3, 1);
+    p.language = c.language;
+    ASSERT_TRUE(MakePlayer(server, dir, p));
+    const std::string title = "expect text " + kPartPanel + "/PartName \"" + c.name + "\"\nexpect text " + kPartPanel +
+                              "/Rows/Stat1/Name \"" + c.name + "\"\n";
+    GameRun run = RunGame(server, dir,
+                          "autotap Story(Clone)/Window/ClickZone\nwaittappable " + kPartPanel + "/Close 30\nwait 1\n" +
+                              title + "expect fits " + kPartPanel + "/PartName\ntap " + kPartPanel + "/Close\nwait 1\n" +
+                              "waittappable " + kBlock + "Parts/Part1 5\ntap " + kBlock + "Parts/Part1\nwaittappable " +
+                              kPartPanel + "/Close 5\nwait 1\n" + title,
+                          3000, 0.05);
+    ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  }
+}
+
 }  // namespace
