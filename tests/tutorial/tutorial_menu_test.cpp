@@ -40,6 +40,14 @@ class TutorialMenu : public menutest::MenuFixture {
     if (t) t->Init();
     return t;
   }
+  /// The names of the pointer's arrows that show now.
+  static std::string Shown(engine::GameObject* pointer) {
+    std::string on;
+    for (int i = 0; i < pointer->GetTransform().ChildCount(); ++i)
+      if (pointer->GetTransform().GetChild(i)->GetGameObject()->ActiveSelf())
+        on += pointer->GetTransform().GetChild(i)->GetGameObject()->Name();
+    return on;
+  }
 };
 
 TEST_F(TutorialMenu, StepsOpenTheirScreenOnlyWhenItIsNotOnDisplay) {
@@ -90,13 +98,7 @@ TEST_F(TutorialMenu, APointerShowsItsArrowOverItsScreenAndTheWayBackElsewhere) {
   ASSERT_NE(pointer, nullptr);
   auto* arrows = pointer->GetComponent<Menu::Tutorial::PointerOnView>();
   ASSERT_NE(arrows, nullptr);
-  auto shown = [&] {
-    std::string on;
-    for (int i = 0; i < pointer->GetTransform().ChildCount(); ++i)
-      if (pointer->GetTransform().GetChild(i)->GetGameObject()->ActiveSelf())
-        on += pointer->GetTransform().GetChild(i)->GetGameObject()->Name();
-    return on;
-  };
+  auto shown = [&] { return Shown(pointer); };
   Frames(1);
   EXPECT_EQ(shown(), "RaceHint") << "a race on screen, no menu";
   EXPECT_EQ(arrows->PointedObject(), "") << "a caption points at nothing";
@@ -257,13 +259,7 @@ TEST_F(TutorialMenu, AnArrowWhoseControlIsHiddenGivesWayToTheOneThatLeadsToIt) {
                    {"name": "Slot"}, {"name": "WayLobby"}]})"));
   ASSERT_NE(pointer, nullptr);
   auto* arrows = pointer->GetComponent<Menu::Tutorial::PointerOnView>();
-  auto shown = [&] {
-    std::string on;
-    for (int i = 0; i < pointer->GetTransform().ChildCount(); ++i)
-      if (pointer->GetTransform().GetChild(i)->GetGameObject()->ActiveSelf())
-        on += pointer->GetTransform().GetChild(i)->GetGameObject()->Name();
-    return on;
-  };
+  auto shown = [&] { return Shown(pointer); };
   struct Case {
     ViewType top;
     bool panelOpen;

@@ -736,54 +736,53 @@ TEST_F(Tutorial, TheFirstPartsStageKeepsUpWithThePlayersOwnWay) {
 }
 
 TEST_F(Tutorial, AFirstPartBuiltAnyWayEndsItsStageWhenItBeginsAndAfterARestart) {
-  int campaigns = 0, workspaces = 0, parts = 0;
-  auto screens = tutorialtest::InstallScriptedScreens();
-  screens->openCampaign = [&] { ++campaigns; };
-  screens->openWorkspace = [&](int) { ++workspaces; };
-  screens->clickOnPart = [&](int, const std::string&) { ++parts; };
-  {
-    // Built, then the game quit before the answer moved the stage on: the restart passes stage
-    // 3, and neither its first step opens the campaign nor stage 4's the built slot's panel.
-    FirstCar car(true);
+  struct Case {
+    const char* name;
+    bool built;
+    int saved;
+    std::vector<Action> actions;
+    int stage, step;
+    int campaigns, workspaces;  // what the steps open
+  };
+  const Case cases[] = {
+      // The restart passes stage 3: neither its first step opens the campaign nor stage 4's the
+      // built slot's panel.
+      {"built, then the game quit before the answer moved the stage on", true, 2, {}, 4, 0, 0, 1},
+      {"built in stage 2, by a detour through the garage: passed as it begins",
+       true,
+       1,
+       {{"lobby campaign button", kLobbyCampaign, 2, 1},
+        {"level start", kLevelStart, 2, 2},
+        {"select-car start", kSelectCarStart, 2, 3},
+        {"win take", kWinTake, 4, 0}},
+       4,
+       0,
+       0,
+       1},
+      {"not built: the stage starts over and opens the campaign", false, 2, {}, 3, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int campaigns = 0, workspaces = 0, parts = 0;
+    auto screens = tutorialtest::InstallScriptedScreens();
+    screens->openCampaign = [&] { ++campaigns; };
+    screens->openWorkspace = [&](int) { ++workspaces; };
+    screens->clickOnPart = [&](int, const std::string&) { ++parts; };
+    FirstCar car(c.built);
     GameCore* core = nullptr;
-    auto* t = ResumePackage(core, 2);
+    auto* t = ResumePackage(core, c.saved);
     ASSERT_NE(t, nullptr);
+    Play(*core, *t, c.actions);
     Seconds(2);
-    EXPECT_EQ(t->Stage(), 4);
-    EXPECT_EQ(t->Step(), 0);
-    EXPECT_EQ(engine::Prefs::GetInt(kTutorialStagesKey, -1), 3);
-    EXPECT_EQ(campaigns, 0) << "the passed stage's first step opens nothing";
-    EXPECT_EQ(workspaces, 1) << "stage 4 starts in the workspace";
-    EXPECT_EQ(parts, 0) << "and clicks no built slot";
+    EXPECT_EQ(t->Stage(), c.stage);
+    EXPECT_EQ(t->Step(), c.step);
+    EXPECT_EQ(engine::Prefs::GetInt(kTutorialStagesKey, -1), c.stage - 1);
+    EXPECT_EQ(campaigns, c.campaigns);
+    EXPECT_EQ(workspaces, c.workspaces);
+    EXPECT_EQ(parts, 0) << "no built slot is clicked";
     engine::GameObject::DestroyImmediate(core->GetGameObject());
     engine::Prefs::DeleteAll();
-  }
-  {
-    // Built in stage 2 (a detour through the garage): stage 3 is passed as it begins.
-    FirstCar car(true);
-    GameCore* core = nullptr;
-    auto* t = ResumePackage(core, 1);
-    ASSERT_NE(t, nullptr);
-    Play(*core, *t,
-         {{"lobby campaign button", kLobbyCampaign, 2, 1},
-          {"level start", kLevelStart, 2, 2},
-          {"select-car start", kSelectCarStart, 2, 3},
-          {"win take", kWinTake, 4, 0}});
-    engine::GameObject::DestroyImmediate(core->GetGameObject());
-    engine::Prefs::DeleteAll();
-  }
-  {
-    // Not built: the restart resumes stage 3 at its first step, which opens the campaign.
-    campaigns = 0;
-    FirstCar car(false);
-    GameCore* core = nullptr;
-    auto* t = ResumePackage(core, 2);
-    ASSERT_NE(t, nullptr);
-    Seconds(2);
-    EXPECT_EQ(t->Stage(), 3);
-    EXPECT_EQ(t->Step(), 0);
-    EXPECT_EQ(campaigns, 1);
-    engine::GameObject::DestroyImmediate(core->GetGameObject());
+    if (HasFatalFailure()) return;
   }
 }
 
