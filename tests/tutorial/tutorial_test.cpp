@@ -61,8 +61,8 @@ const Reports kLobbyCampaign{{{2, -1}}, TutorialReport::TowardsRace},
     kCampaignChoice{{{2, -1}, {7, 2}, {8, 2}, {4, -1}, {6, -1}}, TutorialReport::TowardsRace},
     kWinTake{{{1, -1}, {2, 3}, {7, -1}}},
     // The campaign's garage item, then the garage it opens; the lobby's garage tile opens it alone.
-    kGarageItem{{{3, -1}, {3, -1, "garage"}}}, kGarageOpens{{{3, -1, "garage"}}}, kCarTile{{{3, -1, "car_tile"}}},
-    kPartSlot{{{3, -1, "part_slot"}}}, kPartBuilt{{{3, -1, "part_built"}}},
+    kGarageItem{{{3, -1}, {3, -1, "garage"}}}, kGarageOpens{{{3, -1, "garage"}}}, kCarTile{{{3, -1, "carTile"}}},
+    kPartSlot{{{3, -1, "partSlot"}}}, kPartBuilt{{{3, -1, "partBuilt"}}},
     // An event's required car: it reports the first part's stage without a name.
     kEventCar{{{3, -1}}}, kLoseClosed{{{5, -1}}}, kPopupOpenSkin{{{6, -1}}}, kSkinsItem{{{6, -1}}},
     kSkinSelected{{{6, -1}}}, kSkinEquipped{{{6, -1}}}, kNewCarTake{{{7, -1}, {8, -1}}}, kQuestsItem{{{8, -1}}};

@@ -342,9 +342,9 @@ STAGES = [
     # the stage is done once the part is built, also when a restart comes between.
     ([step('GarageItem', 'Menu::Tutorial::ToGarageStep', ('campaign_garage', 'garage_first_car', 'workspace_part1'),
            reported_by=['garage']),
-      step('CarTile', EMPTY, ('garage_first_car', 'workspace_part1'), reported_by=['car_tile']),
-      step('PartSlot', 'Menu::Tutorial::CloseBuildStep', 'workspace_part1', reported_by=['part_slot']),
-      step('BuildPart', EMPTY, ('workspace_build', 'workspace_part1'), reported_by=['part_built'])],
+      step('CarTile', EMPTY, ('garage_first_car', 'workspace_part1'), reported_by=['carTile']),
+      step('PartSlot', 'Menu::Tutorial::CloseBuildStep', 'workspace_part1', reported_by=['partSlot']),
+      step('BuildPart', EMPTY, ('workspace_build', 'workspace_part1'), reported_by=['partBuilt'])],
      'BuiltPartStageRestore'),
     # 4: from the workspace back into the campaign and a race; after a restart the first step
     # opens the workspace on car 1 again.

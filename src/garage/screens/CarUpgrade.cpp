@@ -543,7 +543,7 @@ void CarUpgrade::ClickStarsUp() {
 void CarUpgrade::ClickOnPart(int slot, const std::string& name) {
   if (IsViewLock() || !IsCarOpened()) return;
   if (auto* core = GameCore::Instance())
-    core->NextStepTutorial(TutorialBase::TutorType::Radudera, 3, -1, TutorialReport::Action, "part_slot");
+    core->NextStepTutorial(TutorialBase::TutorType::Radudera, 3, -1, TutorialReport::Action, "partSlot");
   // The slot's own name in the player's language titles the panel, whoever clicks it (the first-
   // run tutorial passes a name of its own); the given name stands in for a slot without one.
   std::string title = name;

@@ -703,7 +703,7 @@ void GarageView::CarClick(int carId) {
   GoToWorkspace(carId);
   Analytics::Send("garage_carclick_" + std::to_string(carId));
   if (auto* core = GameCore::Instance())
-    core->NextStepTutorial(TutorialBase::TutorType::Radudera, 3, -1, TutorialReport::Action, "car_tile");
+    core->NextStepTutorial(TutorialBase::TutorType::Radudera, 3, -1, TutorialReport::Action, "carTile");
 }
 
 void GarageView::GoToWorkspace(int carId) {
