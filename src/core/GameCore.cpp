@@ -117,7 +117,8 @@ void GameCore::InitStory(int index) {
   host.Init(*s);
 }
 
-void GameCore::NextStepTutorial(TutorialBase::TutorType type, int stage, int step, TutorialReport report) {
+void GameCore::NextStepTutorial(TutorialBase::TutorType type, int stage, int step, TutorialReport report,
+                                std::string_view name) {
   auto* t = tutorial.Get();
   if (!t) return;
   if (stage != -1 && stage != t->stageIterator) return;
@@ -126,5 +127,14 @@ void GameCore::NextStepTutorial(TutorialBase::TutorType type, int stage, int ste
   // it; the lobby's campaign button or the next level start must not count as the race's result.
   if (report == TutorialReport::TowardsRace)
     if (auto* current = t->CurrentStep(); current && current->waitsForRaceResult) return;
+  if (!name.empty() && t->StageWaitsFor(name)) {
+    // The player can do a stage's work in another order than the arrows ask (a car tile tapped
+    // before the step that points at it): the tutorial catches up with him and never stays
+    // behind, nor does a repeat of an earlier action count as a later one.
+    if (const int at = t->StepReportedBy(name); at >= 0) t->NextTo(type, at + 1);
+    return;
+  }
+  // A report made for any stage (a restore's, a skipper's) moves on from wherever the tutorial is.
+  if (stage != -1 && t->CurrentStepWantsNamedReport()) return;
   t->Next(type);
 }

@@ -3,6 +3,7 @@
 // holds the running tutorial and the story.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/ScreenLoader.h"
@@ -66,8 +67,12 @@ class GameCore : public engine::Component {
   void InitStory(int storyIndex);
   /// Advances the tutorial when stage and step match (-1 matches any). A report on the way into
   /// a race does not complete a step that waits for a race's result.
+  /// A report with a name belongs to the step of its stage that names it: made ahead of that
+  /// step it moves the tutorial on past it; made after it, it changes nothing. A step that names
+  /// its reports is completed by those only (or by a report for any stage); in a stage that names
+  /// none the name is not looked at.
   void NextStepTutorial(TutorialBase::TutorType type, int stage, int step,
-                        TutorialReport report = TutorialReport::Action);
+                        TutorialReport report = TutorialReport::Action, std::string_view name = {});
 
   TutorialBase* Tutorial() const { return tutorial.Get(); }
   TutorialBase* GetTutorial() const { return tutorial.Get(); }

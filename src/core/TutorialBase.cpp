@@ -26,8 +26,18 @@ void TStep::Configure(const engine::Json& v) {
   engine::json::Reader(v, "Menu::Tutorial::TStep")
       .Read("isSkipAvailable", isSkipAvailable)
       .Read("timeShow", timeShow)
-      .Read("waitsForRaceResult", waitsForRaceResult);
+      .Read("waitsForRaceResult", waitsForRaceResult)
+      .Read("reportedBy", reportedBy);
   widgets_.Read(v);
+}
+
+bool TStep::IsCurrent() const {
+  auto* t = tutorialBase.Get();
+  return t && !t->IsTutorialComplete() && t->CurrentStep() == this;
+}
+
+bool TStep::IsReportedBy(std::string_view report) const {
+  return std::find(reportedBy.begin(), reportedBy.end(), report) != reportedBy.end();
 }
 
 const Menu::WidgetTable TStep::kWidgets{"Menu::Tutorial::TStep",
@@ -244,6 +254,12 @@ void TutorialBase::Update() { ShowSkipWhereAllowed(); }
 void TutorialBase::ActivateStep() {
   if (stageIterator < 0 || stageIterator >= static_cast<int>(stages.size())) return;
   auto& stage = stages[static_cast<size_t>(stageIterator)];
+  // A stage whose work the player has already done (another way than the arrows', or before a
+  // restart) is passed rather than asked for again.
+  if (auto* r = stage.restore.Get(); r && r->IsStageDone()) {
+    PassStage(GetTutorType());
+    return;
+  }
   stage.ActiveStep(stepIterator);
   SetSkipVisible(stage.IsSkip(stepIterator));
 }
@@ -256,11 +272,39 @@ void TutorialBase::DeactivateStep() {
 
 void TutorialBase::Restore() { ActivateStep(); }
 
-void TutorialBase::Next(TutorType type) {
+void TutorialBase::Next(TutorType type) { NextTo(type, stepIterator + 1); }
+
+void TutorialBase::PassStage(TutorType type) {
+  if (stageIterator < 0 || stageIterator >= static_cast<int>(stages.size())) return;
+  NextTo(type, static_cast<int>(stages[static_cast<size_t>(stageIterator)].steps.size()));
+}
+
+int TutorialBase::StepReportedBy(std::string_view report) const {
+  if (isTutorialComplete || stageIterator < 0 || stageIterator >= static_cast<int>(stages.size())) return -1;
+  const auto& steps = stages[static_cast<size_t>(stageIterator)].steps;
+  for (int i = std::max(stepIterator, 0); i < static_cast<int>(steps.size()); ++i)
+    if (auto* s = steps[static_cast<size_t>(i)].Get(); s && s->IsReportedBy(report)) return i;
+  return -1;
+}
+
+bool TutorialBase::StageWaitsFor(std::string_view report) const {
+  if (stageIterator < 0 || stageIterator >= static_cast<int>(stages.size())) return false;
+  for (const auto& s : stages[static_cast<size_t>(stageIterator)].steps)
+    if (auto* step = s.Get(); step && step->IsReportedBy(report)) return true;
+  return false;
+}
+
+bool TutorialBase::CurrentStepWantsNamedReport() const {
+  auto* step = CurrentStep();
+  return step && !step->reportedBy.empty();
+}
+
+void TutorialBase::NextTo(TutorType type, int step) {
   if (isTutorialComplete || type != GetTutorType()) return;
   if (stageIterator < 0 || stageIterator >= static_cast<int>(stages.size())) return;
+  if (step <= stepIterator) return;
   if (stages[static_cast<size_t>(stageIterator)].IsStepAvailable(stepIterator)) DeactivateStep();
-  ++stepIterator;
+  stepIterator = step;
   auto& stage = stages[static_cast<size_t>(stageIterator)];
   if (!stage.IsStepAvailable(stepIterator)) {
     stage.isComplete = true;

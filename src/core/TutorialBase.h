@@ -6,6 +6,7 @@
 // the tutorial's canvas, inactive until its turn; a stage lists its steps (and an optional
 // restore) by their paths under the tutorial object.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/WidgetBinding.h"
@@ -26,10 +27,12 @@ namespace Menu::Tutorial {
 class TStep : public engine::Component {
  public:
   /// {"isSkipAvailable": bool, "timeShow": seconds, "activator": path under the step,
-  /// "waitsForRaceResult": bool}
+  /// "waitsForRaceResult": bool, "reportedBy": [names of the reports that complete it]}
   void Configure(const engine::Json& values) override;
 
   void Init(TutorialBase* owner);
+  /// Whether this is the step the tutorial is at now.
+  bool IsCurrent() const;
   bool IsStepContainGraphic() const { return activator.Get() != nullptr; }
   void ShowGraphic(bool show);
 
@@ -40,6 +43,10 @@ class TStep : public engine::Component {
   /// The step waits for a race's result (the win screen's take, the lose screen's close): the
   /// reports on the way into a race do not complete it.
   bool waitsForRaceResult = false;
+  /// The reports, by name, that complete this step; empty: any report of its stage does (see
+  /// GameCore::NextStepTutorial).
+  std::vector<std::string> reportedBy;
+  bool IsReportedBy(std::string_view report) const;
 
  protected:
   void Awake() override;
@@ -72,6 +79,9 @@ class TPointer : public engine::Component {
 class TRestoreBase : public engine::Component {
  public:
   virtual void RestoreStage() = 0;
+  /// Whether the player's state shows all of the stage's work done, however it was done: the
+  /// tutorial then passes the stage whenever one of its steps becomes current.
+  virtual bool IsStageDone() const { return false; }
 };
 
 /// On a step: what the race run while that step is current may give the player (the tutorial's
@@ -115,6 +125,17 @@ class TutorialBase : public engine::Component {
   virtual void Init();
   /// Advances one step when the type is this tutorial's own and it is not complete.
   virtual void Next(TutorType type);
+  /// Moves on to that step of the current stage (past its last one: the next stage), as Next
+  /// does one step at a time; a step at or before the current one changes nothing.
+  void NextTo(TutorType type, int step);
+  /// Passes the rest of the current stage at once: its work is done.
+  void PassStage(TutorType type);
+  /// The first step of the current stage, from the current one on, that the named report
+  /// completes (-1: none); and whether the current step waits for named reports only.
+  int StepReportedBy(std::string_view report) const;
+  /// Whether a step of the current stage names that report.
+  bool StageWaitsFor(std::string_view report) const;
+  bool CurrentStepWantsNamedReport() const;
   /// Activates the current step.
   virtual void Restore();
   virtual TutorType GetTutorType() const = 0;

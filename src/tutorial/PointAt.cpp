@@ -28,10 +28,14 @@ void PointAt::Configure(const engine::Json& v) {
 void PointAt::OnEnable() { Place(); }
 void PointAt::LateUpdate() { Place(); }
 
-void PointAt::Place() {
-  engine::GameObject* found = nullptr;
+engine::GameObject* PointAt::FindTarget() const {
   for (const std::string& path : targets)
-    if ((found = engine::FindShown(path))) break;
+    if (engine::GameObject* found = engine::FindShown(path)) return found;
+  return nullptr;
+}
+
+void PointAt::Place() {
+  engine::GameObject* found = FindTarget();
   target_ = found;
   auto* me = GetGameObject()->GetComponent<engine::RectTransform>();
   engine::Transform* up = GetTransform().Parent();

@@ -30,6 +30,9 @@ class PointAt : public engine::Component {
 
   /// The control pointed at now; null when none of the targets is on screen.
   engine::GameObject* Target() const { return target_.Get(); }
+  /// The first of the targets on screen now, looked for at once (also while the pointer is
+  /// inactive); null when none is.
+  engine::GameObject* FindTarget() const;
   /// Whether the pointer shows (a target is on screen).
   bool IsShowing() const { return showing_; }
 

@@ -72,6 +72,7 @@ void RegisterTutorialFeature(GameFeatures& f) {
   f.Component<T::TutorialRaceRules>("Menu::Tutorial::TutorialRaceRules");
   f.Component<WinStepRestore>("WinStepRestore");
   f.Component<LearnNewCompanyStepRestore>("LearnNewCompanyStepRestore");
+  f.Component<BuiltPartStageRestore>("BuiltPartStageRestore");
 
   namespace S = Menu::Story;
   f.Component<S::Story>("Menu::Story::Story");

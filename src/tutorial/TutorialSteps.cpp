@@ -14,6 +14,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/ObjectPath.h"
 #include "garage/CarDatabase.h"
@@ -64,6 +65,14 @@ void OpenWorkspaceUnlessOpen(int carId) {
   if (!IsViewOpen(Menu::ViewType::Workspace)) Screens().OpenWorkspace(carId);
 }
 
+/// Whether that part slot of that car is built (false without the car catalogue or the car).
+bool IsPartBuilt(int carId, int slot) {
+  CarDatabase* db = CarDatabase::Current();
+  CarInfo* car = db ? db->GetCarInfoAtId(carId) : nullptr;
+  if (!car || slot < 1 || slot > static_cast<int>(car->arrLoots.size())) return false;
+  return car->arrLoots[static_cast<size_t>(slot - 1)] == 1;
+}
+
 }  // namespace
 
 void LogMissingScreen(const char* what) {
@@ -82,7 +91,9 @@ bool IsMenuReady() {
 engine::Routine MenuReadyStep::Waiter() {
   co_await engine::WaitUntil{[] { return IsMenuReady(); }};
   if (ShowsOnMenuReady()) ShowAsAllowed();
-  WaitForLoadMenu();
+  // A stage resumed after a restart wakes its first step even when its restore has already moved
+  // on: that step is not the player's, and opens nothing.
+  if (IsCurrent()) WaitForLoadMenu();
 }
 
 engine::Routine Radudera::LobbyCompanyStep::Waiter() {
@@ -96,8 +107,9 @@ engine::Routine Radudera::LobbyCompanyStep::Waiter() {
 
 void CloseBuildStep::WaitForLoadMenu() {
   if (IsViewOpen(Menu::ViewType::Workspace)) return;
-  Screens().OpenWorkspace(1);
-  Screens().ClickOnPart(1, "Turbine");
+  Screens().OpenWorkspace(kCarId);
+  // A built slot's panel has nothing left to do: the workspace alone, with the arrow on its way on.
+  if (!IsPartBuilt(kCarId, kSlot)) Screens().ClickOnPart(kSlot, "Turbine");
 }
 
 void Tamok::WinRewardStep::WaitForLoadMenu() {
@@ -119,14 +131,33 @@ engine::Routine NewSkinStep::Waiter() {
   // No early show: the popup comes first, the pointer after the delay.
   co_await engine::WaitUntil{[] { return IsMenuReady(); }};
   Gameplay::SkinsCarSave::GetSave().SkinOpen(kCarId, kSkinId);
+  // The popup's open button is what moves this step on; without the popup, or once the player
+  // has left it another way (its continue), he would wait for a button that is not there, so the
+  // step hands over to the skins item: the next tap there is that step's, not this one's.
+  auto handOver = [this] {
+    if (auto* t = tutorialBase.Get(); t && IsCurrent()) Advance(t->Stage());
+  };
   if (!Screens().OpenNewSkinContent(kSkinId)) {
-    // The popup's open button is what moves this step on; without the popup the player would
-    // wait for a button that is not there, so the step hands over to the skins item at once.
-    if (auto* t = tutorialBase.Get(); t && t->CurrentStep() == this) Advance(t->Stage());
+    handOver();
     co_return;
   }
-  co_await engine::WaitSeconds{timeShow};
-  ShowAsAllowed();
+  // The popup may wait in the queue behind another one: it has to have shown before its closing
+  // means anything. The pointer shows after the step's delay.
+  bool seen = false;
+  const double showAt = engine::Time::GameTime() + timeShow;
+  bool shown = false;
+  for (;;) {
+    const bool open = IsViewOpen(Menu::ViewType::PopupOpenNewContent);
+    if (seen && !open) break;
+    seen = seen || open;
+    if (!shown && engine::Time::GameTime() >= showAt) {
+      shown = true;
+      ShowAsAllowed();
+    }
+    co_await engine::NextFrame{};
+  }
+  if (!shown) ShowAsAllowed();
+  handOver();
 }
 
 void NewSwampCompanyStep::WaitForLoadMenu() { OpenCampaignUnlessOpen(); }
@@ -227,11 +258,26 @@ int PointerOnView::ShownArrow() const {
   // Nothing points at a screen that the loading screen still hides, and a part tutorial
   // explaining the screen goes first: one guide at a time.
   if (!StepIsCurrent() || IsLoadingScreenShown() || Guides::PartTutorialOnScreen()) return -1;
+  auto& t = GetTransform();
   for (size_t i = 0; i < screens_.size(); ++i) {
     const Screen& s = screens_[i];
-    if (s.race ? IsRaceOnDisplay() : s.view && IsOnDisplay(*s.view)) return static_cast<int>(i);
+    if (!(s.race ? IsRaceOnDisplay() : s.view && IsOnDisplay(*s.view))) continue;
+    // An arrow that follows its control stands aside while that control is not on screen (the
+    // build button of a closed part panel): a later arrow of the same screen points at the
+    // control that leads to it.
+    if (static_cast<int>(i) < t.ChildCount())
+      if (auto* follow = t.GetChild(static_cast<int>(i))->GetGameObject()->GetComponent<PointAt>();
+          follow && !follow->FindTarget() && HasLaterArrowOn(i))
+        continue;
+    return static_cast<int>(i);
   }
   return -1;
+}
+
+bool PointerOnView::HasLaterArrowOn(size_t i) const {
+  for (size_t j = i + 1; j < screens_.size(); ++j)
+    if (screens_[j].race == screens_[i].race && screens_[j].view == screens_[i].view) return true;
+  return false;
 }
 
 std::string PointerOnView::PointedObject() const {
@@ -267,6 +313,18 @@ void PointerOnView::Update() {
 // ---------------------------------------------------------------- restores
 
 void WinStepRestore::RestoreStage() { Menu::Tutorial::Advance(-1); }
+
+void BuiltPartStageRestore::Configure(const engine::Json& v) {
+  engine::json::Reader(v, "BuiltPartStageRestore").Read("carId", carId).Read("slot", slot);
+}
+
+bool BuiltPartStageRestore::IsStageDone() const { return Menu::Tutorial::IsPartBuilt(carId, slot); }
+
+void BuiltPartStageRestore::RestoreStage() {
+  auto* core = GameCore::Instance();
+  auto* t = core ? core->GetTutorial() : nullptr;
+  if (t && IsStageDone()) t->PassStage(t->GetTutorType());
+}
 
 void LearnNewCompanyStepRestore::RestoreStage() {
   CarDatabase* db = CarDatabase::Current();

@@ -37,8 +37,12 @@ class LobbyCompanyStep : public TStep {
 
 class JustwaitStep : public TStep {};
 
-/// Opens the workspace on car 1 and clicks its "Turbine" slot, unless the workspace is open.
+/// Opens the workspace on car 1 and clicks its "Turbine" slot, unless the workspace is open (and
+/// clicks no slot that is built already).
 class CloseBuildStep : public MenuReadyStep {
+ public:
+  static constexpr int kCarId = 1, kSlot = 1;
+
  protected:
   void WaitForLoadMenu() override;
 };
@@ -106,6 +110,17 @@ class WinStepRestore : public Menu::Tutorial::TRestoreBase {
   void RestoreStage() override;
 };
 
+/// The stage of the first part is done once that part is built, whichever way the player went
+/// about it: after a restart, and whenever one of the stage's steps becomes current, the
+/// tutorial passes the rest of the stage. Authored: {"carId": int, "slot": int} (1 and 1).
+class BuiltPartStageRestore : public Menu::Tutorial::TRestoreBase {
+ public:
+  void Configure(const engine::Json& values) override;
+  void RestoreStage() override;
+  bool IsStageDone() const override;
+  int carId = 1, slot = 1;
+};
+
 /// Stages 7 and 8 ask for a swamp-class and a snow-class car: owning one already moves on.
 class LearnNewCompanyStepRestore : public Menu::Tutorial::TRestoreBase {
  public:
@@ -122,6 +137,9 @@ namespace Menu::Tutorial {
 /// loading screen stands over the scene.
 /// A pointer outside the steps ("forAnyStep") serves every step: it shows while the current
 /// step shows its graphics and that step's own pointer has no arrow on the screen on display.
+/// A screen may have several arrows: the first whose control is on screen shows (an arrow that
+/// follows its control by path counts as off screen while the control is), so that the arrow
+/// points at the control that leads to a hidden one.
 /// Authored: {"views": [Menu::ViewType names or "Race"], "targets": [the path of the object each
 /// arrow points at, "" for a caption], "forAnyStep": bool} ({"view": name} for one arrow).
 class PointerOnView : public TPointer {
@@ -148,6 +166,8 @@ class PointerOnView : public TPointer {
     bool race = false;
   };
   bool StepIsCurrent() const;
+  /// Whether an arrow after arrow i shows on the same screen (the way to i's control).
+  bool HasLaterArrowOn(size_t i) const;
   /// For a pointer of every step: whether the current step shows graphics and no arrow of its own.
   bool CurrentStepLeavesIt() const;
   std::vector<Screen> screens_;

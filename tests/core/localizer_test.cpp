@@ -132,10 +132,9 @@ TEST_F(LocalizerTest, ShippedTablesTranslateEveryStartUpKeyInEnglishAndRussian) 
   EXPECT_EQ(Localizer::GetTextLocalize("sett_lang_name", L::RU), "Русский");
 }
 
-// The tutorial's build step opens car 1's first slot under the fixed name "Turbine": the slot's
-// own name and its parameter row must read the same in every language, or the panel's title and
-// its row disagree.
-TEST_F(LocalizerTest, TheFirstPartSlotReadsAsTheTutorialNamesItInEveryLanguage) {
+// The first part slot's panel takes its title from the slot's own name, and its parameter row
+// from the parameter table: the two read alike, in each language's own word and letters.
+TEST_F(LocalizerTest, TheFirstPartSlotAndItsParameterReadAlikeInEachLanguagesOwnWord) {
   Load(ReadAsset("localization/main.csv"));
   const engine::Json params = engine::Json::parse(ReadAsset("lookup/PartsParameterDatabase.json"), nullptr, false);
   std::string paramKey;
@@ -153,9 +152,12 @@ TEST_F(LocalizerTest, TheFirstPartSlotReadsAsTheTutorialNamesItInEveryLanguage) 
   ASSERT_FALSE(slotKey.empty());
   for (L lang : kGameLanguages) {
     SCOPED_TRACE(Localizer::LangName(lang));
-    EXPECT_EQ(Localizer::GetTextLocalize(slotKey, lang), "Turbine");
-    EXPECT_EQ(Localizer::GetTextLocalize(paramKey, lang), "Turbine");
+    EXPECT_EQ(Localizer::GetTextLocalize(slotKey, lang), Localizer::GetTextLocalize(paramKey, lang));
   }
+  EXPECT_EQ(Localizer::GetTextLocalize(slotKey, L::EN), "Turbine");
+  EXPECT_EQ(Localizer::GetTextLocalize(slotKey, L::RU), "Турбина");
+  EXPECT_EQ(Localizer::GetTextLocalize(slotKey, L::GR), "Τουρμπίνα");
+  for (L lang : {L::BR, L::IT, L::ES, L::PL}) EXPECT_EQ(Localizer::GetTextLocalize(slotKey, lang), "Turbina");
 }
 
 }  // namespace

@@ -187,8 +187,9 @@ struct Shot {
 /// it: the first race, the first campaign race, a first part, the lost race, the skins, the swamp
 /// car and the snow car with their campaign choices and the quests, quitting and starting again
 /// once inside every stage; it wanders into the garage in stage 2, leaves the campaign race from
-/// the pause, takes the quick start into the campaign once, and continues past the skin's popup
-/// instead of opening it.
+/// the pause, takes the quick start into the campaign once, builds the first part by way of the
+/// lobby's garage tile and quits right after, and continues past the skin's popup instead of
+/// opening it.
 class WholeRoad : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -310,26 +311,26 @@ TEST_F(WholeRoad, ANewPlayerFollowsTheArrowsThroughEveryStageWithARestartInEachA
   EXPECT_TRUE(At(run, 3, 1)) << Where(run);
   EXPECT_EQ(run.state["lastRace"]["place"], 1) << run.state["lastRace"].dump();
 
-  // Stage 3 again: its first step opens the campaign screen; the first part is built, and stage 4
-  // waits at the workspace's quick start. Quit there.
+  // Stage 3 again: its first step opens the campaign screen. The player goes his own way: the
+  // campaign's Close, the lobby's garage tile (the arrow then on the car), the car, its first
+  // slot and the build, with the arrow a step ahead of him; he quits as soon as the part is built.
   run = Play(ArrowOn("Compaingns/TopLeftPanel/GarageItem", "s3_campaign_again.png", 85, 120) +
-                 "expect inactive Lobby\n" + Follow("Compaingns/TopLeftPanel/GarageItem") + "wait 0.5\n" +
-                 Follow("Garage/Cars/Viewport/Content/Car1") +
+                 "expect inactive Lobby\ntap Compaingns/CloseButton\n" + ArrowOn("Lobby/CampaignButton") +
+                 "waittappable Lobby/GarageButton 5\ntap Lobby/GarageButton\n" +
+                 Follow("Garage/Cars/Viewport/Content/Car1", "s3_garage_own_way.png", 130, 205) +
                  Follow(kBlock + "Parts/Part1", "s3_workspace.png", 160, 295) +
                  Follow(kPartPanel + "UpButton", "s3_part.png", 1090, 530) +
-                 ArrowOn(kBlock + "QuickStart", "s4_quickstart.png", 500, 650),
+                 "waitstate tutorial.stage 4 10\nwaitframes 60\n",  // the analytics go out once a second
              4000);
   ASSERT_EQ(run.exitCode, 0) << Log();
   EXPECT_TRUE(At(run, 4, 0)) << Where(run);
+  EXPECT_EQ(Requests(server).value("/user/car/slotfill", 0), 1);
 
-  // Stage 4 again: the workspace opens on car 1 with its first slot's panel, whose title and row
-  // both read "Turbine" and whose build is grey (the part is built); the arrow leads on to the
-  // quick start and into the lost race. Quit at its lose screen.
+  // Stage 4 on a new start: the workspace opens on car 1 without the built slot's panel, the
+  // arrow on the quick start, and leads on into the lost race. Quit at its lose screen.
   run =
-      Play(ArrowOn(kBlock + "QuickStart", "s4_restarted.png", 500, 650) + "expect text " + kPartPanel +
-               "PartName \"Turbine\"\nexpect text " + kPartPanel + "Rows/Stat1/Name \"Turbine\"\nexpect active " +
-               kPartPanel + "UpButtonInactive\nexpect inactive " + kPartPanel + "UpButton\n" +
-               Follow(kBlock + "QuickStart") + Follow("Compaingns/ContinueButton") + Follow("SelectCar/StartButton") +
+      Play(ArrowOn(kBlock + "QuickStart", "s4_restarted.png", 500, 650) + "expect inactive " + kBlock +
+               "Panels/PartCraftPanel\n" + Follow(kBlock + "QuickStart") + Follow("Compaingns/ContinueButton") + Follow("SelectCar/StartButton") +
                "waittappable " + kLineUp + " 30\ntap " + kLineUp + "\nwait 3\nexpect inactive " + kSkip +
                "\nexpect active SkinTutorialCanv(Clone)/Stage5/CloseLose/Pointer/RaceHint\n" + Picture("s5_race.png") +
                "hold gas 25\n"  // on the gas all the way: the tank gives out long before the line
@@ -342,13 +343,14 @@ TEST_F(WholeRoad, ANewPlayerFollowsTheArrowsThroughEveryStageWithARestartInEachA
   EXPECT_EQ(run.state["lastRace"]["place"], 4) << run.state["lastRace"].dump();
 
   // Stage 5 again: its restore passes the lose screen; stage 6 shows the skin in the new-content
-  // popup: car 1 in its first skin. The player continues past it instead of opening it. Quit.
+  // popup: car 1 in its first skin. The player continues past it instead of opening it, and the
+  // tutorial hands over to the skins item. Quit.
   run = Play(
       "waittappable " + kSkinPopup + "ContinueButton 30\nwait 1\nexpect active PopupOpenNewContent/Panel/Skin/Car\n" +
           Picture("s6_popup.png") + "tap " + kSkinPopup + "ContinueButton\nwait 2\n" + Picture("s6_continued.png"),
       3000);
   ASSERT_EQ(run.exitCode, 0) << Log();
-  EXPECT_TRUE(At(run, 6, 0)) << Where(run);
+  EXPECT_TRUE(At(run, 6, 1)) << Where(run);
   EXPECT_EQ(run.state["newContent"]["carId"], 1) << run.state["newContent"].dump();
 
   // Stage 6 again: the popup once more, opened this time; the skin is the player's (no padlock),

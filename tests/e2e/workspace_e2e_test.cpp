@@ -330,7 +330,7 @@ TEST(WorkspaceE2E, RangesGainsAndTheSetUpsReason) {
       "\n"
       "expect text " +
       L +
-      "Stat1/Name \"Turbine\"\n"
+      "Stat1/Name \"Turbina\"\n"
       "expect text " +
       L +
       "Stat1/Value \"42.5 / <color=orange>45.9</color>\"\n"

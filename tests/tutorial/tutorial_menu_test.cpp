@@ -40,6 +40,14 @@ class TutorialMenu : public menutest::MenuFixture {
     if (t) t->Init();
     return t;
   }
+  /// The names of the pointer's arrows that show now.
+  static std::string Shown(engine::GameObject* pointer) {
+    std::string on;
+    for (int i = 0; i < pointer->GetTransform().ChildCount(); ++i)
+      if (pointer->GetTransform().GetChild(i)->GetGameObject()->ActiveSelf())
+        on += pointer->GetTransform().GetChild(i)->GetGameObject()->Name();
+    return on;
+  }
 };
 
 TEST_F(TutorialMenu, StepsOpenTheirScreenOnlyWhenItIsNotOnDisplay) {
@@ -90,13 +98,7 @@ TEST_F(TutorialMenu, APointerShowsItsArrowOverItsScreenAndTheWayBackElsewhere) {
   ASSERT_NE(pointer, nullptr);
   auto* arrows = pointer->GetComponent<Menu::Tutorial::PointerOnView>();
   ASSERT_NE(arrows, nullptr);
-  auto shown = [&] {
-    std::string on;
-    for (int i = 0; i < pointer->GetTransform().ChildCount(); ++i)
-      if (pointer->GetTransform().GetChild(i)->GetGameObject()->ActiveSelf())
-        on += pointer->GetTransform().GetChild(i)->GetGameObject()->Name();
-    return on;
-  };
+  auto shown = [&] { return Shown(pointer); };
   Frames(1);
   EXPECT_EQ(shown(), "RaceHint") << "a race on screen, no menu";
   EXPECT_EQ(arrows->PointedObject(), "") << "a caption points at nothing";
@@ -235,6 +237,48 @@ TEST_F(TutorialMenu, APartTutorialGoesFirstAndTheWayOffSideScreensServesEverySte
   Frames(2);
   EXPECT_FALSE(at("Leave/LeaveShop")) << "a finished tutorial points at nothing";
   engine::GameObject::DestroyImmediate(obj);
+}
+
+// A screen's arrow that follows its control (the part panel's build button) stands aside while
+// that control is not on screen: the next arrow of the same screen, at the control that leads to
+// it, shows instead, and no arrow is left pointing at an empty place.
+TEST_F(TutorialMenu, AnArrowWhoseControlIsHiddenGivesWayToTheOneThatLeadsToIt) {
+  AddView({ViewType::Lobby});
+  auto* workspace = AddView({ViewType::Workspace});
+  MakeManager();
+  auto* build = engine::Templates::Build(Json::parse(R"({"name": "Panel", "active": false, "children": [
+      {"name": "UpButton", "components": [{"type": "RectTransform", "sizeDelta": [100, 40]}]}]})"),
+                                         &workspace->GetTransform());
+  ASSERT_NE(build, nullptr);
+  auto* pointer = engine::Templates::Build(Json::parse(R"({"name": "Pointer",
+      "components": [{"type": "Menu::Tutorial::PointerOnView", "views": ["Workspace", "Workspace", "Lobby"],
+                      "targets": ["Workspace/Panel/UpButton", "Workspace/Part1", "Lobby/GarageButton"]}],
+      "children": [{"name": "Build", "components": [{"type": "RectTransform"},
+                                                    {"type": "Menu::Tutorial::PointAt",
+                                                     "targets": ["Workspace/Panel/UpButton"], "side": "above"}]},
+                   {"name": "Slot"}, {"name": "WayLobby"}]})"));
+  ASSERT_NE(pointer, nullptr);
+  auto* arrows = pointer->GetComponent<Menu::Tutorial::PointerOnView>();
+  auto shown = [&] { return Shown(pointer); };
+  struct Case {
+    ViewType top;
+    bool panelOpen;
+    const char* arrow;
+    const char* target;
+  } cases[] = {{ViewType::Workspace, false, "Slot", "Workspace/Part1"},
+               {ViewType::Workspace, true, "Build", "Workspace/Panel/UpButton"},
+               {ViewType::Workspace, false, "Slot", "Workspace/Part1"},
+               {ViewType::Lobby, true, "WayLobby", "Lobby/GarageButton"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.arrow) + (c.panelOpen ? ", panel open" : ", panel closed"));
+    ui->CloseAllWindows();
+    ui->OpenWindow(c.top);
+    build->SetActive(c.panelOpen);
+    Frames(2);
+    EXPECT_EQ(shown(), c.arrow);
+    EXPECT_EQ(arrows->PointedObject(), c.target);
+  }
+  engine::GameObject::DestroyImmediate(pointer);
 }
 
 }  // namespace

@@ -38,13 +38,20 @@ class CountingRestore : public Menu::Tutorial::TRestoreBase {
   int runs = 0;
 };
 
+/// One report: the stage and step it is made for, and its name (the first part's stage names its
+/// reports).
+struct Report {
+  int stage, step;
+  const char* name = "";
+};
+
 /// What a player's action on one screen reports to the tutorial, in that screen's order; the
 /// controls on the way into a race say so.
 struct Reports {
-  std::vector<std::pair<int, int>> list;
+  std::vector<Report> list;
   TutorialReport kind = TutorialReport::Action;
   void SendTo(GameCore& core) const {
-    for (auto [stage, step] : list) core.NextStepTutorial(T::Radudera, stage, step, kind);
+    for (const Report& r : list) core.NextStepTutorial(T::Radudera, r.stage, r.step, kind, r.name);
   }
 };
 const Reports kLobbyCampaign{{{2, -1}}, TutorialReport::TowardsRace},
@@ -52,8 +59,12 @@ const Reports kLobbyCampaign{{{2, -1}}, TutorialReport::TowardsRace},
     kSelectCarStart{{{2, -1}, {4, -1}, {6, -1}}, TutorialReport::TowardsRace},
     kQuickStart{{{4, -1}, {6, -1}}, TutorialReport::TowardsRace},
     kCampaignChoice{{{2, -1}, {7, 2}, {8, 2}, {4, -1}, {6, -1}}, TutorialReport::TowardsRace},
-    kWinTake{{{1, -1}, {2, 3}, {7, -1}}}, kGarageItem{{{3, -1}}}, kCarTile{{{3, -1}}}, kPartSlot{{{3, -1}}},
-    kPartBuilt{{{3, -1}}}, kLoseClosed{{{5, -1}}}, kPopupOpenSkin{{{6, -1}}}, kSkinsItem{{{6, -1}}},
+    kWinTake{{{1, -1}, {2, 3}, {7, -1}}},
+    // The campaign's garage item, then the garage it opens; the lobby's garage tile opens it alone.
+    kGarageItem{{{3, -1}, {3, -1, "garage"}}}, kGarageOpens{{{3, -1, "garage"}}}, kCarTile{{{3, -1, "carTile"}}},
+    kPartSlot{{{3, -1, "partSlot"}}}, kPartBuilt{{{3, -1, "partBuilt"}}},
+    // An event's required car: it reports the first part's stage without a name.
+    kEventCar{{{3, -1}}}, kLoseClosed{{{5, -1}}}, kPopupOpenSkin{{{6, -1}}}, kSkinsItem{{{6, -1}}},
     kSkinSelected{{{6, -1}}}, kSkinEquipped{{{6, -1}}}, kNewCarTake{{{7, -1}, {8, -1}}}, kQuestsItem{{{8, -1}}};
 
 /// A player's action and where the tutorial stands after it.
@@ -656,6 +667,151 @@ TEST_F(Tutorial, MenuStepsWaitForTheMenuAndOpenOnlyWhatIsClosed) {
   EXPECT_EQ(workspaces, 1);
   EXPECT_EQ(parts, 1);
   EXPECT_TRUE(HandShown(t, 0, 0));
+}
+
+/// A catalogue with car 1 (the car of the first part), its first slot built or not.
+struct FirstCar {
+  explicit FirstCar(bool built) {
+    db.LoadFromJson(Json::parse(R"({"carInfos":[{"carType":1,"carSetting":"Car_Ram01"}]})"));
+    if (CarInfo* car = db.GetCarInfoAtId(1)) {
+      car->stars = 1;
+      car->arrLoots[0] = built ? 1 : 0;
+    }
+    CarDatabase::SetCurrent(&db);
+  }
+  ~FirstCar() { CarDatabase::SetCurrent(nullptr); }
+  CarDatabase db;
+};
+
+TEST_F(Tutorial, TheFirstPartsStageKeepsUpWithThePlayersOwnWay) {
+  // Stage 3 asks for the campaign's garage item, a car tile, the first slot and the build. A
+  // player may take the lobby's garage tile instead, or do a step before its arrow asks: each
+  // report moves the tutorial past the step it belongs to, and none leaves it behind the player
+  // or counts a repeat of an earlier action as a later one.
+  struct Case {
+    const char* name;
+    std::vector<Action> actions;
+  };
+  const Case cases[] = {
+      {"the campaign's garage item, as the arrows go",
+       {{"campaign garage item", kGarageItem, 3, 1},
+        {"car tile", kCarTile, 3, 2},
+        {"part slot", kPartSlot, 3, 3},
+        {"part built", kPartBuilt, 4, 0}}},
+      {"the lobby's garage tile",
+       {{"the garage opens", kGarageOpens, 3, 1},
+        {"car tile", kCarTile, 3, 2},
+        {"part slot", kPartSlot, 3, 3},
+        {"part built", kPartBuilt, 4, 0}}},
+      {"the car's workspace reached another way: the slot and the build ahead of their steps",
+       {{"an event's required car (no name)", kEventCar, 3, 0},
+        {"part slot", kPartSlot, 3, 3},
+        {"part built", kPartBuilt, 4, 0}}},
+      {"the build before any step", {{"part built", kPartBuilt, 4, 0}}},
+      {"repeats of earlier actions",
+       {{"campaign garage item", kGarageItem, 3, 1},
+        {"the garage again", kGarageOpens, 3, 1},
+        {"car tile", kCarTile, 3, 2},
+        {"another car tile", kCarTile, 3, 2},
+        {"the campaign's garage item again", kGarageItem, 3, 2},
+        {"an event's required car", kEventCar, 3, 2},
+        {"part slot", kPartSlot, 3, 3},
+        {"the slot again", kPartSlot, 3, 3},
+        {"a car tile", kCarTile, 3, 3},
+        {"part built", kPartBuilt, 4, 0}}},
+  };
+  auto screens = tutorialtest::InstallScriptedScreens();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FirstCar car(false);
+    GameCore* core = nullptr;
+    auto* t = ResumePackage(core, 2);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->Stage(), 3);
+    Play(*core, *t, c.actions);
+    engine::GameObject::DestroyImmediate(core->GetGameObject());
+    engine::Prefs::DeleteAll();
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST_F(Tutorial, AFirstPartBuiltAnyWayEndsItsStageWhenItBeginsAndAfterARestart) {
+  struct Case {
+    const char* name;
+    bool built;
+    int saved;
+    std::vector<Action> actions;
+    int stage, step;
+    int campaigns, workspaces;  // what the steps open
+  };
+  const Case cases[] = {
+      // The restart passes stage 3: neither its first step opens the campaign nor stage 4's the
+      // built slot's panel.
+      {"built, then the game quit before the answer moved the stage on", true, 2, {}, 4, 0, 0, 1},
+      {"built in stage 2, by a detour through the garage: passed as it begins",
+       true,
+       1,
+       {{"lobby campaign button", kLobbyCampaign, 2, 1},
+        {"level start", kLevelStart, 2, 2},
+        {"select-car start", kSelectCarStart, 2, 3},
+        {"win take", kWinTake, 4, 0}},
+       4,
+       0,
+       0,
+       1},
+      {"not built: the stage starts over and opens the campaign", false, 2, {}, 3, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int campaigns = 0, workspaces = 0, parts = 0;
+    auto screens = tutorialtest::InstallScriptedScreens();
+    screens->openCampaign = [&] { ++campaigns; };
+    screens->openWorkspace = [&](int) { ++workspaces; };
+    screens->clickOnPart = [&](int, const std::string&) { ++parts; };
+    FirstCar car(c.built);
+    GameCore* core = nullptr;
+    auto* t = ResumePackage(core, c.saved);
+    ASSERT_NE(t, nullptr);
+    Play(*core, *t, c.actions);
+    Seconds(2);
+    EXPECT_EQ(t->Stage(), c.stage);
+    EXPECT_EQ(t->Step(), c.step);
+    EXPECT_EQ(engine::Prefs::GetInt(kTutorialStagesKey, -1), c.stage - 1);
+    EXPECT_EQ(campaigns, c.campaigns);
+    EXPECT_EQ(workspaces, c.workspaces);
+    EXPECT_EQ(parts, 0) << "no built slot is clicked";
+    engine::GameObject::DestroyImmediate(core->GetGameObject());
+    engine::Prefs::DeleteAll();
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST_F(Tutorial, ThePackagesFirstPartArrowsPointAtTheWayToTheSlotAndTheBuild) {
+  // The build button shows only while the slot's panel is open: its arrow follows it, and the
+  // slot that opens the panel has the next arrow of the workspace. A player in car 1's workspace
+  // before the car tile's step is shown the slot, not the way out.
+  const std::string part1 = "Workspace/UI/Content/CarUpgrade/Parts/Part1";
+  ExpectArrows("Stage3/CarTile", {{"Workspace", part1}, {"Garage", "Garage/Cars/Viewport/Content/Car1"},
+                                  {"Lobby", "Lobby/GarageButton"}});
+  ExpectArrows("Stage3/GarageItem", {{"Workspace", part1}, {"Lobby", "Lobby/CampaignButton"},
+                                     {"Compaingns", "Compaingns/TopLeftPanel/GarageItem"}});
+  std::ifstream in(std::string(RACING_ASSETS_DIR) + "/templates/tutorial/SkinTutorialCanv.json");
+  const Json tree = Json::parse(in, nullptr, false);
+  Json views, targets;
+  for (const Json& stage : tree["children"])
+    if (stage.value("name", "") == "Stage3")
+      for (const Json& step : stage["children"])
+        if (step.value("name", "") == "BuildPart")
+          for (const Json& c : step["children"][0]["components"])
+            if (c.value("type", "") == "Menu::Tutorial::PointerOnView") {
+              views = c["views"];
+              targets = c["targets"];
+            }
+  ASSERT_TRUE(views.is_array() && views.size() >= 2) << views.dump();
+  EXPECT_EQ(views[0], "Workspace");
+  EXPECT_EQ(targets[0], "Workspace/UI/Content/CarUpgrade/Panels/PartCraftPanel/UpButton");
+  EXPECT_EQ(views[1], "Workspace");
+  EXPECT_EQ(targets[1], part1);
 }
 
 }  // namespace

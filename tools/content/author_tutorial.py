@@ -38,7 +38,6 @@ TARGETS = {
     'selectcar_back': ('SelectCar', (80, 616), 'up', 'top_left'),         # .../TopLeftPanel/BackItem
     'garage_first_car': ('Garage', (130, 470), 'down', 'centre'),         # the first tile (the player's car)
     'workspace_part1': ('Workspace', (160, 380), 'down', 'centre'),       # .../CarUpgrade/Parts/Part1
-    'workspace_build': ('Workspace', (1090, 144), 'down', 'centre'),      # .../PartCraftPanel/UpButton
     'workspace_quickstart': ('Workspace', (462, 70), 'left', 'centre'),   # .../CarUpgrade/QuickStart
     'workspace_home': ('Workspace', (645, 626), 'up', 'centre'),          # Workspace/UI/HomeButton
     'workspace_skins': ('Workspace', (810, 618), 'up', 'top_right'),      # .../TopRightPanel/SkinsItem
@@ -58,6 +57,8 @@ FOLLOW = {
     'lobby_garage': ('Lobby', ['Lobby/GarageButton'], 'left'),
     # The campaign choice (the title, drawn as the button it is): the arrow below it, pointing up.
     'campaign_title': ('Compaingns', ['Compaingns/Title'], 'below'),
+    # The part panel's build button, only while the panel is open (else the slot that opens it).
+    'workspace_build': ('Workspace', ['Workspace/UI/Content/CarUpgrade/Panels/PartCraftPanel/UpButton'], 'above'),
 }
 # The way off every other screen a player can reach from the road (its back item, its close or
 # take button), back to whatever lies under it: (screen, paths, side). Every step shares these
@@ -115,7 +116,6 @@ OBJECTS = {
     'selectcar_back': 'SelectCar/TopLeftPanel/BackItem',
     'garage_first_car': 'Garage/Cars/Viewport/Content/Car1',
     'workspace_part1': 'Workspace/UI/Content/CarUpgrade/Parts/Part1',
-    'workspace_build': 'Workspace/UI/Content/CarUpgrade/Panels/PartCraftPanel/UpButton',
     'workspace_quickstart': 'Workspace/UI/Content/CarUpgrade/QuickStart',
     'workspace_home': 'Workspace/UI/HomeButton',
     'workspace_skins': 'Workspace/UI/TopRightPanel/SkinsItem',
@@ -243,15 +243,20 @@ def race_hint(key):
 
 def pointer(targets, race=None):
     """The step's pointer: the arrow of each target on its own screen (the first target that a
-    screen holds wins), on every other screen of the road the way back to the first target that
-    can be reached from there, and a caption while a race runs."""
+    screen holds wins; after an arrow that follows its button, which stands aside while that
+    button is not on screen, the next target of the same screen, the button that leads to it), on
+    every other screen of the road the way back to the first target that can be reached from
+    there, and a caption while a race runs."""
     views, arrows, objects = [], [], []
+    may_stand_aside = {}
     for t in targets:
         view = screen_of(t)
-        if view not in views:
+        if view not in views or may_stand_aside[view]:
+            name = 'Arrow' + view + ('' if view not in views else str(views.count(view) + 1))
             views.append(view)
-            arrows.append(arrow(t, 'Arrow' + view))
+            arrows.append(arrow(t, name))
             objects.append(object_of(t))
+            may_stand_aside[view] = t in FOLLOW
     for screen in SCREENS:
         if screen in views:
             continue
@@ -272,12 +277,16 @@ def pointer(targets, race=None):
 
 
 def step(name, kind, targets=(), skip=True, race_hint_key=None, race_fuel=None, hidden_activator=False,
-         race_result=False, **values):
+         race_result=False, reported_by=(), **values):
     """race_result: the step waits for a race's result (the win screen's take, the lose screen's
-    close), so the controls on the way into a race do not complete it."""
+    close), so the controls on the way into a race do not complete it. reported_by: the names of
+    the screens' reports that complete it (and only those); such a report made ahead of its step
+    moves the tutorial on past that step."""
     comp = {'type': kind, 'timeShow': 1, 'isSkipAvailable': skip}
     if race_result:
         comp['waitsForRaceResult'] = True
+    if reported_by:
+        comp['reportedBy'] = list(reported_by)
     comp.update(values)
     components = [fill(), comp]
     children = []
@@ -327,11 +336,16 @@ STAGES = [
       step('StartLevel', EMPTY, 'campaign_continue'),
       step('SelectCarStart', EMPTY, 'selectcar_start'),
       step('TakeReward', EMPTY, RACE_AGAIN, skip=False, race_result=True)], None),
-    # 3: a first part: the garage from the campaign, the car, its first slot, the build.
-    ([step('GarageItem', 'Menu::Tutorial::ToGarageStep', 'campaign_garage'),
-      step('CarTile', EMPTY, 'garage_first_car'),
-      step('PartSlot', 'Menu::Tutorial::CloseBuildStep', 'workspace_part1'),
-      step('BuildPart', EMPTY, 'workspace_build')], None),
+    # 3: a first part: the garage from the campaign, the car, its first slot, the build. The
+    # player may go his own way (the lobby's garage tile, the slot before the arrow stands on it):
+    # each step names the report that completes it, so that the tutorial keeps up with him, and
+    # the stage is done once the part is built, also when a restart comes between.
+    ([step('GarageItem', 'Menu::Tutorial::ToGarageStep', ('campaign_garage', 'garage_first_car', 'workspace_part1'),
+           reported_by=['garage']),
+      step('CarTile', EMPTY, ('garage_first_car', 'workspace_part1'), reported_by=['carTile']),
+      step('PartSlot', 'Menu::Tutorial::CloseBuildStep', 'workspace_part1', reported_by=['partSlot']),
+      step('BuildPart', EMPTY, ('workspace_build', 'workspace_part1'), reported_by=['partBuilt'])],
+     'BuiltPartStageRestore'),
     # 4: from the workspace back into the campaign and a race; after a restart the first step
     # opens the workspace on car 1 again.
     ([step('ToCampaign', 'Menu::Tutorial::CloseBuildStep', 'workspace_quickstart'),

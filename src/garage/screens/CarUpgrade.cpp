@@ -542,8 +542,16 @@ void CarUpgrade::ClickStarsUp() {
 
 void CarUpgrade::ClickOnPart(int slot, const std::string& name) {
   if (IsViewLock() || !IsCarOpened()) return;
-  if (auto* core = GameCore::Instance()) core->NextStepTutorial(TutorialBase::TutorType::Radudera, 3, -1);
-  if (auto* p = partInfoPanel.Get(); p && CloseOtherPanels(p)) p->Open(slot, name, carInfo);
+  if (auto* core = GameCore::Instance())
+    core->NextStepTutorial(TutorialBase::TutorType::Radudera, 3, -1, TutorialReport::Action, "partSlot");
+  // The slot's own name in the player's language titles the panel, whoever clicks it (the first-
+  // run tutorial passes a name of its own); the given name stands in for a slot without one.
+  std::string title = name;
+  if (auto* list = parts.Get())
+    for (Part* part : list->List())
+      if (part && part->PartId() == slot && !part->LocalizeNamePartKey().empty())
+        title = Localizer::GetTextLocalize(part->LocalizeNamePartKey());
+  if (auto* p = partInfoPanel.Get(); p && CloseOtherPanels(p)) p->Open(slot, title, carInfo);
 }
 
 void CarUpgrade::QuickStartClick() {

@@ -153,6 +153,8 @@ class Part : public engine::Component {
   PartState State() const { return partState; }
   int32_t PartId() const { return partId; }
   const std::string& NamePart() const { return namePart; }
+  /// The key of the slot's name in the localisation tables.
+  const std::string& LocalizeNamePartKey() const { return localizeNamePartKey; }
 
  protected:
   void OnDestroy() override;

@@ -637,6 +637,10 @@ void GarageView::Open(OpenInfoPtr info, ParentViewPtr parent) {
   }
   SetGridTopPadding(initListCarsTopPadding);
   BaseView::Open(std::move(info), std::move(parent));
+  // The first part's stage leads here through the campaign's garage item; the lobby's garage
+  // tile, or any other way in, brings the player to the same place.
+  if (auto* core = GameCore::Instance())
+    core->NextStepTutorial(TutorialBase::TutorType::Radudera, 3, -1, TutorialReport::Action, "garage");
   // The tiles are revealed once the open animation has ended; taps wait for the last one.
   LockButtons();
   if (!opencloseAnimatorBase) OpenAnimationCallback();
@@ -698,7 +702,8 @@ void GarageView::CarClick(int carId) {
   LockButtons();
   GoToWorkspace(carId);
   Analytics::Send("garage_carclick_" + std::to_string(carId));
-  if (auto* core = GameCore::Instance()) core->NextStepTutorial(TutorialBase::TutorType::Radudera, 3, -1);
+  if (auto* core = GameCore::Instance())
+    core->NextStepTutorial(TutorialBase::TutorType::Radudera, 3, -1, TutorialReport::Action, "carTile");
 }
 
 void GarageView::GoToWorkspace(int carId) {

@@ -790,7 +790,8 @@ void PartCraftPanel::PartBuildClick() {
 
 void PartCraftPanel::PartBuildResult(IData* model) {
   if (TakeOutcome(model, "part not build") && carInfo) {
-    if (auto* core = GameCore::Instance()) core->NextStepTutorial(TutorialBase::TutorType::Radudera, 3, -1);
+    if (auto* core = GameCore::Instance())
+      core->NextStepTutorial(TutorialBase::TutorType::Radudera, 3, -1, TutorialReport::Action, "partBuilt");
     carInfo->arrLoots[static_cast<size_t>(selectedPartId - 1)] = 1;
     const size_t part = static_cast<size_t>(selectedPartId - 1);
     if (part < carInfo->listPartsData.size())
