@@ -17,6 +17,7 @@ struct Registry {
   std::vector<std::pair<std::string, Templates::ComponentFactory>> factories;
   std::vector<std::pair<std::string, Templates::Builder>> builders;
   std::vector<std::pair<std::string, std::shared_ptr<const Json>>> cache;
+  std::vector<std::pair<std::string, Templates::FileCheck>> checks;
 };
 Registry& R() {
   static Registry r;
@@ -101,9 +102,23 @@ std::shared_ptr<const Json> Templates::LoadJson(std::string_view relative) {
     Log::Error("Asset '", relative, "' is not valid JSON");
     return nullptr;
   }
+  for (auto& [prefix, check] : R().checks)
+    if (relative.starts_with(prefix)) check(relative, *doc);
+  // A check may read other files; one that read this file meanwhile has cached it already.
+  for (auto& [k, v] : R().cache)
+    if (k == relative) return v;
   auto shared = std::make_shared<const Json>(std::move(*doc));
   R().cache.emplace_back(std::string(relative), shared);
   return shared;
+}
+
+void Templates::RegisterFileCheck(const std::string& prefix, FileCheck check) {
+  for (auto& c : R().checks)
+    if (c.first == prefix) {
+      c.second = std::move(check);
+      return;
+    }
+  R().checks.emplace_back(prefix, std::move(check));
 }
 
 void Templates::RegisterComponent(const std::string& type, ComponentFactory factory) {
