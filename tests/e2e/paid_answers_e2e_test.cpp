@@ -43,6 +43,25 @@ bool RewardPopupDrawn(const fs::path& file) {
   return panel > 0.8 && button > 0.8;
 }
 
+// A message in the player's mail with 500 silver.
+bool PostMail(const DevServerProcess& server, int aid) {
+  return Control(server, {{"mail",
+                           {{"aid", aid},
+                            {"Type", "gift"},
+                            {"Loot", {{{"ID", 2}, {"SubID", 0}, {"Count", 500}}}},
+                            {"Info", {{"Title", "Gift"}, {"Message", "For you"}}}}}});
+}
+
+// From the lobby: the mail, its message's reward taken through the chest-open popup (its picture
+// in shot), and back to the lobby.
+std::string TakeTheMail(const fs::path& shot) {
+  return ScriptLines({"waittappable Lobby/MailButton 30", "wait 1", "tap Lobby/MailButton",
+                      "waitactive Mail/Panel/Content/List/Viewport/Content/Message1 10", "wait 1",
+                      "tap Mail/Panel/Content/Right/TakeButton", "waittappable " + kChestTake + " 20",
+                      "screenshot " + shot.string(), "tap " + kChestTake, "wait 1", "expect active Mail/Panel/Empty",
+                      "tap Mail/TopLeftPanel/BackItem", "waittappable Lobby/MailButton 10"});
+}
+
 class PaidAnswersE2E : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,27 +80,11 @@ class PaidAnswersE2E : public ::testing::Test {
 TEST_F(PaidAnswersE2E, AMailClaimWhoseAnswerWasLostPaysWhatTheServerPaid) {
   int aid = 0;
   ASSERT_TRUE(MakePlayer(server, dir, {.silver = 1000, .language = 1}, &aid));
-  ASSERT_TRUE(Control(server, {{"mail",
-                                {{"aid", aid},
-                                 {"Type", "gift"},
-                                 {"Loot", {{{"ID", 2}, {"SubID", 0}, {"Count", 500}}}},
-                                 {"Info", {{"Title", "Gift"}, {"Message", "For you"}}}}}}));
+  ASSERT_TRUE(PostMail(server, aid));
   ASSERT_TRUE(Control(server, {{"faults",
                                 {{{"path", "/userdata/mailconfirm"}, {"kind", "drop"}, {"after", true}, {"count", 1}}}},
                                {"resetCounts", true}}));
-  const std::string script = "waittappable Lobby/MailButton 30\n"
-                             "wait 1\n"
-                             "tap Lobby/MailButton\n"
-                             "waitactive Mail/Panel/Content/List/Viewport/Content/Message1 10\n"
-                             "wait 1\n"
-                             "tap Mail/Panel/Content/Right/TakeButton\n"
-                             "waittappable " +
-                             kChestTake + " 20\n" + Shot(dir, "mail_reward") + "tap " + kChestTake +
-                             "\n"
-                             "wait 1\n"
-                             "expect active Mail/Panel/Empty\n"
-                             "tap Mail/TopLeftPanel/BackItem\n"
-                             "waittappable Lobby/MailButton 10\n";
+  const std::string script = TakeTheMail(dir / "mail_reward.png");
   GameRun run = RunGame(server, dir, script, 1600, 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["player"].value("silver", 0), 1500) << run.state["player"].dump();
@@ -195,46 +198,30 @@ TEST_F(PaidAnswersE2E, AMailClaimAndTheGiftsAnsweredWithNullsPayWhatTheServerPai
   int aid = 0;
   // Past the friends button's marker (level 15); the seeded friend's gift waits.
   ASSERT_TRUE(MakePlayer(server, dir, {.campaignLevel = 20, .silver = 1000, .language = 1}, &aid));
-  ASSERT_TRUE(Control(server, {{"mail",
-                                {{"aid", aid},
-                                 {"Type", "gift"},
-                                 {"Loot", {{{"ID", 2}, {"SubID", 0}, {"Count", 500}}}},
-                                 {"Info", {{"Title", "Gift"}, {"Message", "For you"}}}}}}));
+  ASSERT_TRUE(PostMail(server, aid));
   ASSERT_TRUE(Control(server, {{"faults",
                                 {{{"path", "/userdata/mailconfirm"}, {"kind", "nulls"}, {"count", 1}},
                                  {{"path", "/friends/sendopenall"}, {"kind", "nulls"}, {"count", 1}}}},
                                {"resetCounts", true}}));
   const std::string friends = "Friends/Panel/FriendsTab/Items/List/Viewport/Content/";
-  const std::string script = ScriptLines({
-      "waittappable Lobby/MailButton 30",
-      "wait 1",
-      "tap Lobby/MailButton",
-      "waitactive Mail/Panel/Content/List/Viewport/Content/Message1 10",
-      "wait 1",
-      "tap Mail/Panel/Content/Right/TakeButton",
-      "waittappable " + kChestTake + " 20",
-      "screenshot " + (dir / "mail_reward.png").string(),
-      "tap " + kChestTake,
-      "wait 1",
-      "expect active Mail/Panel/Empty",
-      "tap Mail/TopLeftPanel/BackItem",
-      "waittappable Lobby/Tabs/PVPTab 10",
-      "tap Lobby/Tabs/PVPTab",
-      "waittappable Lobby/Pages/PVP/FriendsButton 10",
-      "wait 1",
-      "tap Lobby/Pages/PVP/FriendsButton",
-      "waittappable Friends/Panel/Tabs/FriendsTabButton 10",
-      "tap Friends/Panel/Tabs/FriendsTabButton",
-      "waitactive " + friends + "Player900006 10",
-      "wait 0.5",
-      "tap Friends/Panel/FriendsTab/Right/GiftButton",
-      "waittappable " + kChestTake + " 20",
-      "screenshot " + (dir / "gift_reward.png").string(),
-      "tap " + kChestTake,
-      "wait 1",
-      "expect active " + friends + "Player900006",
-      "expect active Friends/Panel/FriendsTab/Right/GiftButtonOff",
-  });
+  const std::string script =
+      TakeTheMail(dir / "mail_reward.png") + ScriptLines({
+                                                 "tap Lobby/Tabs/PVPTab",
+                                                 "waittappable Lobby/Pages/PVP/FriendsButton 10",
+                                                 "wait 1",
+                                                 "tap Lobby/Pages/PVP/FriendsButton",
+                                                 "waittappable Friends/Panel/Tabs/FriendsTabButton 10",
+                                                 "tap Friends/Panel/Tabs/FriendsTabButton",
+                                                 "waitactive " + friends + "Player900006 10",
+                                                 "wait 0.5",
+                                                 "tap Friends/Panel/FriendsTab/Right/GiftButton",
+                                                 "waittappable " + kChestTake + " 20",
+                                                 "screenshot " + (dir / "gift_reward.png").string(),
+                                                 "tap " + kChestTake,
+                                                 "wait 1",
+                                                 "expect active " + friends + "Player900006",
+                                                 "expect active Friends/Panel/FriendsTab/Right/GiftButtonOff",
+                                             });
   GameRun run = RunGame(server, dir, script, 2400, 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["player"].value("silver", 0), 1550) << run.state["player"].dump();
