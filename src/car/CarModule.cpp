@@ -22,7 +22,8 @@ void RegisterCarFeature(GameFeatures& f) {
   f.FileCheck(std::string(L::kSettingsPrefix), [](std::string_view file, engine::Json& doc) {
     L::CheckSettingsFile(file, doc, [file] { return L::TemplateOf(file); });
   });
-  f.FileCheck(std::string(L::kTemplatePrefix), [](std::string_view file, engine::Json& doc) { L::CheckTemplate(file, doc); });
+  f.FileCheck(std::string(L::kTemplatePrefix),
+              [](std::string_view file, engine::Json& doc) { L::CheckTemplate(file, doc); });
   // the ground zones
   f.Component<Gameplay::IceZone>("Gameplay::IceZone");
   f.Component<SandZone>("SandZone");

@@ -134,8 +134,9 @@ bool CurveKeyWithin(const Json& key, double min, double max) {
     for (size_t i = 0; i < key.size(); ++i) {
       if (!key[i].is_number()) continue;
       const double d = key[i].get<double>();
-      const bool ok = i == 0 ? Within(d, -kCurveTime, kCurveTime) : i == 1 ? Within(d, min, max)
-                                                                           : Within(d, -kCurveSlope, kCurveSlope);
+      const bool ok = i == 0   ? Within(d, -kCurveTime, kCurveTime)
+                      : i == 1 ? Within(d, min, max)
+                               : Within(d, -kCurveSlope, kCurveSlope);
       if (!ok) return false;
     }
     return true;
@@ -143,7 +144,8 @@ bool CurveKeyWithin(const Json& key, double min, double max) {
   if (key.is_object()) {
     auto at = [&](const char* k) { return engine::json::Find(key, k); };
     const Json* value = at("value");
-    return FiniteWithin(at("time"), kCurveTime) && (!value || !value->is_number() || Within(value->get<double>(), min, max)) &&
+    return FiniteWithin(at("time"), kCurveTime) &&
+           (!value || !value->is_number() || Within(value->get<double>(), min, max)) &&
            FiniteWithin(at("inTangent"), kCurveSlope) && FiniteWithin(at("outTangent"), kCurveSlope);
   }
   return true;
@@ -312,8 +314,9 @@ void CheckSettingsFile(std::string_view file, Json& doc, const TemplateSource& c
           return;
         }
       }
-      engine::Log::Warning(file, ": ", what, hasBase ? "; left out, so the car it is made from decides it"
-                                                     : "; left out, so the field keeps its default");
+      engine::Log::Warning(
+          file, ": ", what,
+          hasBase ? "; left out, so the car it is made from decides it" : "; left out, so the field keeps its default");
       parent.erase(member);
     };
     EachPlace(doc, Split(row.key), 0, "", visit);

@@ -25,7 +25,8 @@ void DataShopBuy::ParseJson(const engine::Json& json) {
   constexpr std::string_view ctx = "market purchase answer";
   // An answer in which neither the reward nor the options hold anything says no more than an
   // empty one: the purchase was not confirmed.
-  isSucces = json.is_object() && !AnswerCheck::IsBlank(RequestController::Request::Buy, json) && !json.contains("error");
+  isSucces =
+      json.is_object() && !AnswerCheck::IsBlank(RequestController::Request::Buy, json) && !json.contains("error");
   if (isSucces) {
     const engine::Json* rewards = J::GetArray(json, "Loot", ctx);
     loot = Menu::Loot::FromArray(rewards);

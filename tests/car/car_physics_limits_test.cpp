@@ -5,6 +5,7 @@
 // at a time (huge, tiny, negative, NaN, infinite), starts and drives without an abort or a
 // frozen step.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -15,7 +16,6 @@
 #include <limits>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "car/CarPhysicsLimits.h"
 #include "engine/core/Json.h"
@@ -229,7 +229,8 @@ TEST(CarPhysicsLimits, ASettingsValueOutOfRangeTakesTheTemplatesOrItsDefault) {
       {"m_centerMassY", 1e4, nullptr, "outside -10 to 10"},
       {"mac_centerMassX", Json::array({Json::array({0, 0}), Json::array({1, 1e9})}), nullptr, "\"mac_centerMassX\""},
       {"m_wheelLeft.m_massa", -14, 14, "\"m_wheelLeft.m_massa\""},
-      {"m_motorCar.ml_motorDriver[].m_frictionLeft", Json::array({-1, 0}), nullptr, "\"m_motorCar.ml_motorDriver[1].m_frictionLeft\" is [-1,0]"},
+      {"m_motorCar.ml_motorDriver[].m_frictionLeft", Json::array({-1, 0}), nullptr,
+       "\"m_motorCar.ml_motorDriver[1].m_frictionLeft\" is [-1,0]"},
   };
   for (const auto& c : cases) {
     Json doc = Raw("cars/Car_Hill01.json");
@@ -292,7 +293,8 @@ TEST(CarPhysicsLimits, TheLoaderChecksTheFilesAsTheGameReadsThem) {
       fs::create_directory_symlink(e.path(), dir.Path() / e.path().filename());
   fs::create_directories(dir.Path() / "templates");
   for (auto& e : fs::directory_iterator(fs::path(RACING_ASSETS_DIR) / "templates"))
-    if (e.path().filename() != "cars") fs::create_directory_symlink(e.path(), dir.Path() / "templates" / e.path().filename());
+    if (e.path().filename() != "cars")
+      fs::create_directory_symlink(e.path(), dir.Path() / "templates" / e.path().filename());
   fs::copy(fs::path(RACING_ASSETS_DIR) / "cars", dir.Path() / "cars");
   fs::copy(fs::path(RACING_ASSETS_DIR) / "templates" / "cars", dir.Path() / "templates" / "cars");
   Json settings = Raw("cars/Car_Hill01.json");

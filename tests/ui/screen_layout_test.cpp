@@ -487,7 +487,8 @@ TEST_P(ScreenLayoutTest, AShardTilesCountShowsBesideItsShardPicture) {
     Frames(2);
     engine::Rect letters;
     ASSERT_TRUE(layouttest::LettersOf(*count, letters));
-    const engine::Rect icon = t->Find("ShardIcon")->GetGameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Rect icon =
+        t->Find("ShardIcon")->GetGameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
     const float w = std::min(letters.XMax(), icon.XMax()) - std::max(letters.x, icon.x);
     const float h = std::min(letters.YMax(), icon.YMax()) - std::max(letters.y, icon.y);
     EXPECT_FALSE(w > 1 && h > 1) << "the shard picture covers the letters of \"" << shown << "\"";
