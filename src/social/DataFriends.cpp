@@ -224,12 +224,16 @@ void DataFriendSendReceiveGifts::ParseJson(const engine::Json& json) {
   if (AnswerCheck::IsBlank(RequestController::Request::FriendSendReceiveGifts, json)) {
     Logger::LogWarning("The gift exchange answer holds nothing; nothing was exchanged");
     loot = nullptr;
+    isSuccess = false;
     DataBase::ParseJson(json);
     return;
   }
   // The answer is a friend list too: the list's own callback (the friends tab) runs first. Its
-  // achievements are shown by this model's tail only, so that each shows once.
-  if (auto* list = DataModel<DataFriends>(); list && list->ParseList(json)) list->CallListCallback();
+  // achievements are shown by this model's tail only, so that each shows once. Only an answer
+  // with the list (not the server's refusal) tells of gifts sent.
+  auto* list = DataModel<DataFriends>();
+  isSuccess = list && !json.contains("error") && list->ParseList(json);
+  if (isSuccess) list->CallListCallback();
   const engine::Json* l = json.is_object() ? J::Find(json, "Loot") : nullptr;
   loot = l && l->is_array() ? Menu::Loot::FromArray(l) : nullptr;
   DataBase::ParseJson(json);

@@ -270,6 +270,7 @@ TEST_F(FriendGiftExchange, AnAnswerWithTheListAndNoGiftIsAPlainSuccess) {
   PumpFor(1);
   EXPECT_EQ(Count("/friends/sendopenall"), 1) << "not sent again";
   EXPECT_EQ(exchange->loot, nullptr);
+  EXPECT_TRUE(exchange->IsSuccess()) << "the gifts were sent";
   EXPECT_EQ(dm->GetDataModel<DataFriends>()->friends.size(), 1u);
   EXPECT_FALSE(overlay->IsMessageShown());
 }
@@ -286,6 +287,7 @@ TEST_F(FriendGiftExchange, ARefusedExchangeLeavesTheListAsItWas) {
   PumpFor(1);
   EXPECT_EQ(Count("/friends/sendopenall"), 2);
   EXPECT_EQ(exchange->loot, nullptr);
+  EXPECT_FALSE(exchange->IsSuccess()) << "nothing was sent, so no gift counts for the daily quest";
   EXPECT_EQ(dm->GetDataModel<DataFriends>()->friends.size(), 1u) << "the list is not emptied";
   EXPECT_FALSE(overlay->IsMessageShown());
   EXPECT_FALSE(net->IsLock());
