@@ -451,14 +451,24 @@ bool ScriptRunner::Step(Command& c) {
       return !failed_;
     }
     if (what == "fits") {
-      if (!g) Fail(c, "expect fits " + c.args[1] + ": no such object");
-      if (UiSystem* ui = UiSystem::Find()) ui->Layout();
-      for (Text* t : g ? g->GetComponentsInChildren<Text>() : std::vector<Text*>{}) {
-        if (failed_) break;
-        if (!t->IsActiveAndEnabled() || t->GetText().empty() || t->Fits()) continue;
-        Fail(c, "expect fits " + c.args[1] + ": " + PathOf(*t->GetGameObject()) + " " + Quote(t->DisplayedText()) +
-                    " does not fit its box");
+      if (!g) {
+        Fail(c, "expect fits " + c.args[1] + ": no such object");
+        return false;
       }
+      if (UiSystem* ui = UiSystem::Find()) ui->Layout();
+      // Every label that can show is checked, a transparent one too (it may be about to fade
+      // in); only one on an inactive object or with its component off is not. Each that does
+      // not fit is named, so that one check shows all of a screen's.
+      std::string misfits;
+      int count = 0;
+      for (Text* t : g->GetComponentsInChildren<Text>()) {
+        if (!t->IsActiveAndEnabled() || t->GetText().empty() || t->Fits()) continue;
+        if (++count <= 8) misfits += "\n  " + PathOf(*t->GetGameObject()) + " " + Quote(t->DisplayedText());
+      }
+      if (count > 8) misfits += "\n  and " + std::to_string(count - 8) + " more";
+      if (count > 0)
+        Fail(c, "expect fits " + c.args[1] + ": " + std::to_string(count) +
+                    (count == 1 ? " label does not fit its box:" : " labels do not fit their boxes:") + misfits);
       return !failed_;
     }
     Text* t = g ? g->GetComponent<Text>() : nullptr;

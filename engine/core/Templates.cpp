@@ -17,6 +17,7 @@ struct Registry {
   std::vector<std::pair<std::string, Templates::ComponentFactory>> factories;
   std::vector<std::pair<std::string, Templates::Builder>> builders;
   std::vector<std::pair<std::string, std::shared_ptr<const Json>>> cache;
+  std::vector<std::pair<std::string, Templates::FileCheck>> checks;
 };
 Registry& R() {
   static Registry r;
@@ -83,9 +84,27 @@ std::filesystem::path Templates::AssetPath(std::string_view relative) {
   return R().root / std::filesystem::path(std::string(relative));
 }
 
-std::shared_ptr<const Json> Templates::LoadJson(std::string_view relative) {
+namespace {
+std::shared_ptr<const Json> Cached(std::string_view relative) {
   for (auto& [k, v] : R().cache)
     if (k == relative) return v;
+  return nullptr;
+}
+
+// Registers value under key; a later one of the same key takes the earlier's place.
+template <class T>
+void Put(std::vector<std::pair<std::string, T>>& list, const std::string& key, T value) {
+  for (auto& entry : list)
+    if (entry.first == key) {
+      entry.second = std::move(value);
+      return;
+    }
+  list.emplace_back(key, std::move(value));
+}
+}  // namespace
+
+std::shared_ptr<const Json> Templates::LoadJson(std::string_view relative) {
+  if (auto cached = Cached(relative)) return cached;
   auto path = AssetPath(relative);
   if (path.empty()) return nullptr;
   std::ifstream in(path, std::ios::binary);
@@ -101,18 +120,21 @@ std::shared_ptr<const Json> Templates::LoadJson(std::string_view relative) {
     Log::Error("Asset '", relative, "' is not valid JSON");
     return nullptr;
   }
+  for (auto& [prefix, check] : R().checks)
+    if (relative.starts_with(prefix)) check(relative, *doc);
+  // A check may read other files; one that read this file meanwhile has cached it already.
+  if (auto cached = Cached(relative)) return cached;
   auto shared = std::make_shared<const Json>(std::move(*doc));
   R().cache.emplace_back(std::string(relative), shared);
   return shared;
 }
 
+void Templates::RegisterFileCheck(const std::string& prefix, FileCheck check) {
+  Put(R().checks, prefix, std::move(check));
+}
+
 void Templates::RegisterComponent(const std::string& type, ComponentFactory factory) {
-  for (auto& f : R().factories)
-    if (f.first == type) {
-      f.second = std::move(factory);
-      return;
-    }
-  R().factories.emplace_back(type, std::move(factory));
+  Put(R().factories, type, std::move(factory));
 }
 
 bool Templates::HasComponentType(std::string_view type) {
@@ -139,12 +161,7 @@ Component* Templates::AddComponent(GameObject& g, const Json& values) {
 }
 
 void Templates::RegisterBuilder(const std::string& path, Builder builder) {
-  for (auto& b : R().builders)
-    if (b.first == path) {
-      b.second = std::move(builder);
-      return;
-    }
-  R().builders.emplace_back(path, std::move(builder));
+  Put(R().builders, path, std::move(builder));
 }
 
 bool Templates::Exists(std::string_view path) {

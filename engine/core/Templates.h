@@ -34,6 +34,12 @@ class Templates {
   /// missing or malformed.
   static std::shared_ptr<const Json> LoadJson(std::string_view relative);
 
+  /// A check of the JSON files under a prefix of the assets root ("cars/"), run on each file as
+  /// it is first read and before anything uses it; it may change the document (a value it finds
+  /// unusable taken out or replaced). A later check of the same prefix takes the earlier's place.
+  using FileCheck = std::function<void(std::string_view relative, Json& doc)>;
+  static void RegisterFileCheck(const std::string& prefix, FileCheck check);
+
   static void RegisterComponent(const std::string& type, ComponentFactory factory);
   template <class T>
   static void RegisterComponent(const std::string& type) {

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
@@ -185,14 +186,26 @@ void Rigidbody2D::ApplyMass() {
   // Frozen rotation: zero inertia. Box2D's own fixed-rotation flag would recompute the mass from
   // the shapes and lose the values set here.
   bool frozen = (constraints_ & FreezeRotation) != 0;
-  md.I = (frozen || inertiaCom <= 0) ? 0.f : inertiaCom + mass_ * b2Dot(md.center, md.center);
+  auto inertiaAt = [&](b2Vec2 c) { return (frozen || inertiaCom <= 0) ? 0.f : inertiaCom + mass_ * b2Dot(c, c); };
+  md.I = inertiaAt(md.center);
+  // Box2D takes the inertia about the origin and subtracts m·|c|² again: for a centre far from
+  // the origin the inertia about the centre is lost to rounding, which the physics cannot take.
+  // Such a centre gives way to the one the colliders give.
+  if (md.I > 0 && !(md.I - mass_ * b2Dot(md.center, md.center) > 0) && customCenter_) {
+    Log::Warning("Rigidbody2D on '", GetGameObject()->Name(), "': centre of mass (", center.x, ", ", center.y,
+                 ") is too far from the body for its inertia; the colliders' centre is used");
+    customCenter_.reset();
+    md.center.Set(autoCenter_.x, autoCenter_.y);
+    md.I = inertiaAt(md.center);
+  }
+  if (md.I > 0 && !(md.I - mass_ * b2Dot(md.center, md.center) > 0)) md.I = 0;
   body_->SetMassData(&md);
   if (frozen) body_->SetAngularVelocity(0);
 }
 
 void Rigidbody2D::SetMass(float kg) {
-  if (!(kg > 0)) {
-    Log::Warning("Rigidbody2D::SetMass: ", kg, " is not above 0; ignored");
+  if (!(kg > 0) || !std::isfinite(kg)) {
+    Log::Warning("Rigidbody2D::SetMass: ", kg, " is not a finite mass above 0; ignored");
     return;
   }
   mass_ = kg;
@@ -208,6 +221,10 @@ Vector2 Rigidbody2D::CenterOfMass() const {
 }
 
 void Rigidbody2D::SetCenterOfMass(Vector2 local) {
+  if (!std::isfinite(local.x) || !std::isfinite(local.y)) {
+    Log::Warning("Rigidbody2D::SetCenterOfMass: (", local.x, ", ", local.y, ") is not a place; ignored");
+    return;
+  }
   customCenter_ = local;
   ApplyMass();
 }
@@ -248,6 +265,10 @@ void Rigidbody2D::SetSimulated(bool s) {
 }
 
 void Rigidbody2D::SetGravityScale(float s) {
+  if (!std::isfinite(s)) {
+    Log::Warning("Rigidbody2D::SetGravityScale: ", s, " is not finite; ignored");
+    return;
+  }
   gravityScale_ = s;
   if (body_) body_->SetGravityScale(s), body_->SetAwake(true);
 }

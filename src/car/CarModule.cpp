@@ -5,6 +5,7 @@
 #include "car/CarData.h"
 #include "car/CarDrawables.h"
 #include "car/CarFXController.h"
+#include "car/CarPhysicsLimits.h"
 #include "car/CarsWheeledVisualize.h"
 #include "car/Engine.h"
 #include "car/MapInteraction.h"
@@ -15,6 +16,14 @@
 #include "core/GameFeatures.h"
 
 void RegisterCarFeature(GameFeatures& f) {
+  // A car's settings and its template are checked as they are read, before any value of theirs
+  // reaches the physics.
+  namespace L = CarPhysicsLimits;
+  f.FileCheck(std::string(L::kSettingsPrefix), [](std::string_view file, engine::Json& doc) {
+    L::CheckSettingsFile(file, doc, [file] { return L::TemplateOf(file); });
+  });
+  f.FileCheck(std::string(L::kTemplatePrefix),
+              [](std::string_view file, engine::Json& doc) { L::CheckTemplate(file, doc); });
   // the ground zones
   f.Component<Gameplay::IceZone>("Gameplay::IceZone");
   f.Component<SandZone>("SandZone");

@@ -43,6 +43,15 @@ class GameFeatures {
     return *this;
   }
 
+  /// A check of the package files under a prefix of the assets root, run as each is first read
+  /// (registered with the component types: both say how the feature's templates are read).
+  GameFeatures& FileCheck(std::string prefix, engine::Templates::FileCheck check) {
+    components_.push_back([prefix = std::move(prefix), check = std::move(check)] {
+      engine::Templates::RegisterFileCheck(prefix, check);
+    });
+    return *this;
+  }
+
   /// A data model of type T, made by its default constructor or by make (returning a
   /// std::unique_ptr<T>); the registry creates it at its place in the game's model order.
   /// Defined in data/FeatureModels.h, which modules that declare models include.

@@ -169,10 +169,10 @@ const std::vector<Entry>& Table() {
 
     // The requests that pay or charge: what is lost on the way is asked for again, so that the
     // server's kept answer shows what it paid. Each reads {"error": text} as its refusal.
-    auto paying = [&t](R request, std::vector<Rule> rules, bool emptyMayBeRefusal = false) {
+    auto paying = [&t](R request, std::vector<Rule> rules, bool blankMayBeRefusal = false) {
       Shape s{Join(std::move(rules))};
       s.readsRefusal = true;
-      s.emptyMayBeRefusal = emptyMayBeRefusal;
+      s.blankMayBeRefusal = blankMayBeRefusal;
       t.push_back({request, std::move(s)});
     };
     paying(R::Buy,
@@ -204,7 +204,8 @@ const std::vector<Entry>& Table() {
             {"Status[].Type", Want::String},
             {"Status[].CurrentStatus", Want::Int}});
     {
-      // The gift exchange answers with the friend list and the opened gifts.
+      // The gift exchange answers with the friend list and the opened gifts ("Loot" null when
+      // none was waiting); one with none of the three says nothing was exchanged.
       std::vector<Rule> r = {{"Friends", Want::Array, Presence::Nullable},
                              {"Friends[].Friend", Want::Object},
                              {"Friends[].Gifts", Want::Object},
@@ -217,7 +218,7 @@ const std::vector<Entry>& Table() {
         r.push_back({k, Want::Int, kOpt});
       for (const char* k : {"Friends[].Friend.Nickname", "Friends[].Friend.Country"})
         r.push_back({k, Want::String, kOpt});
-      paying(R::FriendSendReceiveGifts, std::move(r));
+      paying(R::FriendSendReceiveGifts, std::move(r), true);
     }
     paying(R::NikChange, {{"User", Want::Object}, {"User.n", Want::String}});
     paying(R::AvatarChange, {{"User", Want::Object}, {"User.avid", Want::Int}});
@@ -329,7 +330,24 @@ bool IsRefusal(const Shape& shape, const engine::Json& answer) {
   return it != answer.end() && it->is_string();
 }
 
-bool IsKeyless(const engine::Json& answer) { return answer.is_object() && answer.empty(); }
+bool IsBlank(const Shape& shape, const engine::Json& answer) {
+  if (!answer.is_object() || IsRefusal(shape, answer)) return false;
+  for (const Rule& rule : shape.rules) {
+    const std::string_view path = rule.path;
+    // Only the answer's own members: a nested rule is looked at through its parent's.
+    if (path.find('.') != std::string_view::npos || path == kAch.path) continue;
+    std::string_view name = path;
+    if (name.ends_with("[]")) name.remove_suffix(2);
+    auto it = answer.find(name);
+    if (it != answer.end() && !it->is_null()) return false;
+  }
+  return true;
+}
+
+bool IsBlank(RequestController::Request request, const engine::Json& answer) {
+  const Shape* shape = ShapeOf(request);
+  return shape && IsBlank(*shape, answer);
+}
 
 bool Passes(const Shape& shape, const engine::Json& answer, std::string& problem) {
   if (!answer.is_object()) {

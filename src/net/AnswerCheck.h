@@ -59,10 +59,10 @@ struct Shape {
   /// The request's reader takes {"error": text} as the server's refusal, which is then handed
   /// on without its other keys.
   bool readsRefusal = false;
-  /// The request's reader takes an answer without keys as the server's refusal too. Such an
-  /// answer may also be a paid answer that lost its body on the way, so the transport asks once
-  /// more (a server that kept its answer sends it again) before it hands a second one on.
-  bool emptyMayBeRefusal = false;
+  /// The request's reader takes a blank answer (see IsBlank) as the server's refusal too. Such
+  /// an answer may also be a paid answer that lost its values on the way, so the transport asks
+  /// once more (a server that kept its answer sends it again) before it hands a second one on.
+  bool blankMayBeRefusal = false;
 };
 
 /// The shape of a request's answer, or null when nothing is checked for it.
@@ -76,7 +76,10 @@ bool Passes(const Shape& shape, const engine::Json& answer, std::string& problem
 bool Passes(RequestController::Request request, const engine::Json& answer, std::string& problem);
 /// An answer that holds only the server's refusal ({"error": text}, for a request that reads it).
 bool IsRefusal(const Shape& shape, const engine::Json& answer);
-/// An answer without keys (an empty body reads as {}).
-bool IsKeyless(const engine::Json& answer);
+/// An object in which every key the reader takes (the rules' own members, not the achievements
+/// every answer may carry) is absent or null, and that is no refusal: it says no more than {}.
+bool IsBlank(const Shape& shape, const engine::Json& answer);
+/// The same for a request (false for one without a shape).
+bool IsBlank(RequestController::Request request, const engine::Json& answer);
 
 }  // namespace AnswerCheck

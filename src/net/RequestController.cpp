@@ -204,15 +204,16 @@ std::function<bool(const engine::Json&, std::string&)> RequestController::Usable
     };
   // A request whose model reads a bad answer as its own failure gets it as it came.
   if (!shape || shape->onFailure != AnswerCheck::OnFailure::Resend) return nullptr;
-  if (shape->emptyMayBeRefusal) {
-    // The first answer without keys may be a paid answer whose body was lost: it goes once more
-    // with the same RequestID. The second is the server's refusal, read by the model as such.
-    auto keylessSeen = std::make_shared<bool>(false);
-    return [shape, keylessSeen](const engine::Json& answer, std::string& problem) {
-      if (AnswerCheck::IsKeyless(answer)) {
-        if (*keylessSeen) return true;
-        *keylessSeen = true;
-        problem = "no keys, which may be a refusal or a lost answer; asked once more";
+  if (shape->blankMayBeRefusal) {
+    // The first blank answer (no key the reader takes holds anything) may be a paid answer whose
+    // values were lost: it goes once more with the same RequestID. The second is the server's
+    // refusal, read by the model as such.
+    auto blankSeen = std::make_shared<bool>(false);
+    return [shape, blankSeen](const engine::Json& answer, std::string& problem) {
+      if (AnswerCheck::IsBlank(*shape, answer)) {
+        if (*blankSeen) return true;
+        *blankSeen = true;
+        problem = "no key holds a value, which may be a refusal or a lost answer; asked once more";
         return false;
       }
       return AnswerCheck::Passes(*shape, answer, problem);

@@ -6,6 +6,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
+#include "net/AnswerCheck.h"
 
 void DataShopBuy::LoadData(DataCallback callback, const DataArgs& args) {
   marketID = ArgOr<std::string>(args, 0, "");
@@ -22,7 +23,10 @@ void DataShopBuy::LoadData(DataCallback callback, const DataArgs& args) {
 void DataShopBuy::ParseJson(const engine::Json& json) {
   namespace J = engine::json;
   constexpr std::string_view ctx = "market purchase answer";
-  isSucces = json.is_object() && !json.empty() && !json.contains("error");
+  // An answer in which neither the reward nor the options hold anything says no more than an
+  // empty one: the purchase was not confirmed.
+  isSucces =
+      json.is_object() && !AnswerCheck::IsBlank(RequestController::Request::Buy, json) && !json.contains("error");
   if (isSucces) {
     const engine::Json* rewards = J::GetArray(json, "Loot", ctx);
     loot = Menu::Loot::FromArray(rewards);

@@ -8,6 +8,7 @@
 #include "data/DataManager.h"
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
+#include "net/AnswerCheck.h"
 
 namespace J = engine::json;
 
@@ -218,9 +219,21 @@ void DataFriendInvite::ParseJson(const engine::Json& json) {
 // ---------------------------------------------------------------- gift exchange
 
 void DataFriendSendReceiveGifts::ParseJson(const engine::Json& json) {
+  // An answer in which neither the list, its day nor the gifts hold anything says that nothing
+  // was exchanged: the list the player sees stays as it was.
+  if (AnswerCheck::IsBlank(RequestController::Request::FriendSendReceiveGifts, json)) {
+    Logger::LogWarning("The gift exchange answer holds nothing; nothing was exchanged");
+    loot = nullptr;
+    isSuccess = false;
+    DataBase::ParseJson(json);
+    return;
+  }
   // The answer is a friend list too: the list's own callback (the friends tab) runs first. Its
-  // achievements are shown by this model's tail only, so that each shows once.
-  if (auto* list = DataModel<DataFriends>(); list && list->ParseList(json)) list->CallListCallback();
+  // achievements are shown by this model's tail only, so that each shows once. Only an answer
+  // with the list (not the server's refusal) tells of gifts sent.
+  auto* list = DataModel<DataFriends>();
+  isSuccess = list && !json.contains("error") && list->ParseList(json);
+  if (isSuccess) list->CallListCallback();
   const engine::Json* l = json.is_object() ? J::Find(json, "Loot") : nullptr;
   loot = l && l->is_array() ? Menu::Loot::FromArray(l) : nullptr;
   DataBase::ParseJson(json);

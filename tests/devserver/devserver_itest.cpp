@@ -554,6 +554,24 @@ TEST_F(DevServerTest, DroppedAnswerAfterHandlingIsRepeatedForTheSameRequestId) {
   EXPECT_EQ(PostJson("/userdata/energy", {}, &s)["Energy"]["BenzCur"], fuelAfterOneStart);
 }
 
+// "nulls" handles the request and nulls every value of its answer; the same RequestID then gets
+// the kept answer whole (on a "_gzip" path too).
+TEST_F(DevServerTest, NulledAnswerKeepsItsKeysAndTheKeptAnswerComesWhole) {
+  Session s = Login();
+  for (const char* path : {"/userdata/energy", "/userdata/all_gzip"}) {
+    SCOPED_TRACE(path);
+    Control({{"faults", Json::array({Json{{"path", path}, {"kind", "nulls"}, {"count", 1}}})}});
+    const Json nulled = PostJson(path, {}, &s, std::string(path) + "_1");
+    ASSERT_TRUE(nulled.is_object());
+    ASSERT_FALSE(nulled.empty());
+    for (const auto& [key, value] : nulled.items()) EXPECT_TRUE(value.is_null()) << key;
+    const Json kept = PostJson(path, {}, &s, std::string(path) + "_1");
+    EXPECT_EQ(kept.size(), nulled.size());
+    for (const auto& [key, value] : nulled.items()) EXPECT_TRUE(kept.contains(key)) << key;
+    EXPECT_FALSE(kept.begin()->is_null());
+  }
+}
+
 TEST_F(DevServerTest, ContentFilesAndStartFlagsTakeFaultsToo) {
   std::string db = server.DbPath();
   server.Stop();

@@ -1,7 +1,8 @@
 // What the server paid is what the player is shown, through the racing binary against the
 // stand-in when an answer is lost after the server acted: a mail reward whose claim's answer was
-// dropped, an ad chest whose answer came past the time-out, a purchase answered with an empty
-// 200 (once: the goods; twice: the server's refusal, with no reconnect message), and a level-up
+// dropped, an ad chest whose answer came past the time-out, a purchase answered with an empty 200
+// or with every value null (once: the goods; twice: the server's refusal, with no reconnect
+// message), a mail claim and the friends' gifts answered with every value null, and a level-up
 // reward the server refused, which is not granted and comes again at the next start.
 #include <gtest/gtest.h>
 
@@ -42,6 +43,25 @@ bool RewardPopupDrawn(const fs::path& file) {
   return panel > 0.8 && button > 0.8;
 }
 
+// A message in the player's mail with 500 silver.
+bool PostMail(const DevServerProcess& server, int aid) {
+  return Control(server, {{"mail",
+                           {{"aid", aid},
+                            {"Type", "gift"},
+                            {"Loot", {{{"ID", 2}, {"SubID", 0}, {"Count", 500}}}},
+                            {"Info", {{"Title", "Gift"}, {"Message", "For you"}}}}}});
+}
+
+// From the lobby: the mail, its message's reward taken through the chest-open popup (its picture
+// in shot), and back to the lobby.
+std::string TakeTheMail(const fs::path& shot) {
+  return ScriptLines({"waittappable Lobby/MailButton 30", "wait 1", "tap Lobby/MailButton",
+                      "waitactive Mail/Panel/Content/List/Viewport/Content/Message1 10", "wait 1",
+                      "tap Mail/Panel/Content/Right/TakeButton", "waittappable " + kChestTake + " 20",
+                      "screenshot " + shot.string(), "tap " + kChestTake, "wait 1", "expect active Mail/Panel/Empty",
+                      "tap Mail/TopLeftPanel/BackItem", "waittappable Lobby/MailButton 10"});
+}
+
 class PaidAnswersE2E : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -60,27 +80,11 @@ class PaidAnswersE2E : public ::testing::Test {
 TEST_F(PaidAnswersE2E, AMailClaimWhoseAnswerWasLostPaysWhatTheServerPaid) {
   int aid = 0;
   ASSERT_TRUE(MakePlayer(server, dir, {.silver = 1000, .language = 1}, &aid));
-  ASSERT_TRUE(Control(server, {{"mail",
-                                {{"aid", aid},
-                                 {"Type", "gift"},
-                                 {"Loot", {{{"ID", 2}, {"SubID", 0}, {"Count", 500}}}},
-                                 {"Info", {{"Title", "Gift"}, {"Message", "For you"}}}}}}));
+  ASSERT_TRUE(PostMail(server, aid));
   ASSERT_TRUE(Control(server, {{"faults",
                                 {{{"path", "/userdata/mailconfirm"}, {"kind", "drop"}, {"after", true}, {"count", 1}}}},
                                {"resetCounts", true}}));
-  const std::string script = "waittappable Lobby/MailButton 30\n"
-                             "wait 1\n"
-                             "tap Lobby/MailButton\n"
-                             "waitactive Mail/Panel/Content/List/Viewport/Content/Message1 10\n"
-                             "wait 1\n"
-                             "tap Mail/Panel/Content/Right/TakeButton\n"
-                             "waittappable " +
-                             kChestTake + " 20\n" + Shot(dir, "mail_reward") + "tap " + kChestTake +
-                             "\n"
-                             "wait 1\n"
-                             "expect active Mail/Panel/Empty\n"
-                             "tap Mail/TopLeftPanel/BackItem\n"
-                             "waittappable Lobby/MailButton 10\n";
+  const std::string script = TakeTheMail(dir / "mail_reward.png");
   GameRun run = RunGame(server, dir, script, 1600, 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["player"].value("silver", 0), 1500) << run.state["player"].dump();
@@ -130,11 +134,14 @@ TEST_F(PaidAnswersE2E, AnAdChestAnsweredPastTheTimeOutPaysWhatTheServerPaid) {
   EXPECT_TRUE(RewardPopupDrawn(dir / "ads_reward.png"));
 }
 
-// A shard chest bought for 5 gold, its answer an empty 200 after the server sold it: the purchase
-// goes once more with its RequestID and the chest opens with the server's goods. Two empty
-// answers in a row are the server's refusal: the banner stays open for another try, with no
-// reconnect message (the stand-in had sold it, which only its kept answer could show).
-TEST_F(PaidAnswersE2E, APurchaseAnsweredEmptyShowsItsGoodsAndTwiceIsARefusal) {
+// A shard chest bought for 5 gold, its answer after the server sold it an empty 200, or one with
+// every value null: the purchase goes once more with its RequestID and the chest opens with the
+// server's goods. Two such answers in a row are the server's refusal: the banner stays open for
+// another try, with no reconnect message (the stand-in had sold it, which only its kept answer
+// could show).
+class PurchaseE2E : public PaidAnswersE2E, public testing::WithParamInterface<std::string> {};
+
+TEST_P(PurchaseE2E, APurchaseAnsweredWithNothingShowsItsGoodsAndTwiceIsARefusal) {
   ASSERT_TRUE(MakePlayer(server, dir, {.level = 10, .silver = 5000, .gold = 100, .language = 1}));
   const std::string banner = "PopupShopBigBunner/Panel/BannerRoot/SevenModBanner(Clone)/";
   const std::string toBanner = "waittappable Lobby/ShopButton 30\n"
@@ -149,14 +156,10 @@ TEST_F(PaidAnswersE2E, APurchaseAnsweredEmptyShowsItsGoodsAndTwiceIsARefusal) {
                                "tap " +
                                banner + "BuyButton\n";
   auto emptyAnswers = [&](int count) {
-    return Control(server, {{"faults",
-                             {{{"path", "/market/buy"},
-                               {"kind", "body"},
-                               {"body", ""},
-                               {"plain", true},
-                               {"after", true},
-                               {"count", count}}}},
-                            {"resetCounts", true}});
+    Json fault = {{"path", "/market/buy"}, {"after", true}, {"count", count}};
+    if (GetParam() == "nulls") fault["kind"] = "nulls";
+    else fault.update({{"kind", "body"}, {"body", ""}, {"plain", true}});
+    return Control(server, {{"faults", {fault}}, {"resetCounts", true}});
   };
   ASSERT_TRUE(emptyAnswers(1));
   GameRun run = RunGame(server, dir,
@@ -182,6 +185,52 @@ TEST_F(PaidAnswersE2E, APurchaseAnsweredEmptyShowsItsGoodsAndTwiceIsARefusal) {
   EXPECT_EQ(refused.state["overlay"]["message"], nullptr) << "a refusal, not a lost connection";
   EXPECT_EQ(refused.state["player"].value("gold", 0), 95) << "the refused purchase takes nothing on the client";
   EXPECT_EQ(Requests(server).value("/market/buy", 0), 2) << "asked once more, then taken as the refusal";
+}
+
+INSTANTIATE_TEST_SUITE_P(EmptyOrEveryValueNull, PurchaseE2E, testing::Values("empty", "nulls"),
+                         [](const testing::TestParamInfo<std::string>& i) { return i.param; });
+
+// A mail reward's claim and the friends' gift exchange, each answered once with every value null
+// after the server paid: each goes once more with its RequestID, and the chest-open popup pays
+// what the server paid (the message's 500 silver, the friend's gift of 50); the friend list
+// stays. Before, the null answers passed as paid: nothing opened until the next start.
+TEST_F(PaidAnswersE2E, AMailClaimAndTheGiftsAnsweredWithNullsPayWhatTheServerPaid) {
+  int aid = 0;
+  // Past the friends button's marker (level 15); the seeded friend's gift waits.
+  ASSERT_TRUE(MakePlayer(server, dir, {.campaignLevel = 20, .silver = 1000, .language = 1}, &aid));
+  ASSERT_TRUE(PostMail(server, aid));
+  ASSERT_TRUE(Control(server, {{"faults",
+                                {{{"path", "/userdata/mailconfirm"}, {"kind", "nulls"}, {"count", 1}},
+                                 {{"path", "/friends/sendopenall"}, {"kind", "nulls"}, {"count", 1}}}},
+                               {"resetCounts", true}}));
+  const std::string friends = "Friends/Panel/FriendsTab/Items/List/Viewport/Content/";
+  const std::string script =
+      TakeTheMail(dir / "mail_reward.png") + ScriptLines({
+                                                 "tap Lobby/Tabs/PVPTab",
+                                                 "waittappable Lobby/Pages/PVP/FriendsButton 10",
+                                                 "wait 1",
+                                                 "tap Lobby/Pages/PVP/FriendsButton",
+                                                 "waittappable Friends/Panel/Tabs/FriendsTabButton 10",
+                                                 "tap Friends/Panel/Tabs/FriendsTabButton",
+                                                 "waitactive " + friends + "Player900006 10",
+                                                 "wait 0.5",
+                                                 "tap Friends/Panel/FriendsTab/Right/GiftButton",
+                                                 "waittappable " + kChestTake + " 20",
+                                                 "screenshot " + (dir / "gift_reward.png").string(),
+                                                 "tap " + kChestTake,
+                                                 "wait 1",
+                                                 "expect active " + friends + "Player900006",
+                                                 "expect active Friends/Panel/FriendsTab/Right/GiftButtonOff",
+                                             });
+  GameRun run = RunGame(server, dir, script, 2400, 0.05);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_EQ(run.state["player"].value("silver", 0), 1550) << run.state["player"].dump();
+  EXPECT_EQ(run.state["overlay"]["message"], nullptr) << "no reconnect message";
+  const Json requests = Requests(server);
+  EXPECT_EQ(requests.value("/userdata/mailconfirm", 0), 2) << requests.dump();
+  EXPECT_EQ(requests.value("/friends/sendopenall", 0), 2) << requests.dump();
+  EXPECT_TRUE(RewardPopupDrawn(dir / "mail_reward.png"));
+  EXPECT_TRUE(RewardPopupDrawn(dir / "gift_reward.png"));
 }
 
 // The server refuses the level-up reward's confirmation (412): the server-error message shows,

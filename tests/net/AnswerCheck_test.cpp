@@ -187,21 +187,50 @@ TEST(AnswerCheck, ThePayingRequestsOfTheMenusAreCheckedAgainstTheirReaders) {
   ExpectVerdicts(cases);
 }
 
-// An answer without keys: lost for a request that needs keys; for the purchase, the quest's take
-// and the mail claim, whose readers take it as a refusal, lost once and then the refusal.
-TEST(AnswerCheck, AnAnswerWithoutKeysGoesOnceMoreWhereItMayBeARefusal) {
+// An answer in which no key its reader takes holds anything (none at all, or every one null):
+// lost for a request that needs keys; for the purchase, the quest's take, the mail claim and the
+// gift exchange, whose readers take it as a refusal, lost once and then the refusal. An answer
+// with one of those keys holding a value is judged by the keys as ever.
+TEST(AnswerCheck, ABlankAnswerGoesOnceMoreWhereItMayBeARefusal) {
   std::string problem;
-  for (R r : {R::Buy, R::TextQuestComplete, R::MailGet}) {
-    auto test = RequestController::UsableAnswerTest(r);
-    ASSERT_TRUE(test) << static_cast<int>(r);
-    EXPECT_FALSE(test(Json::object(), problem)) << "the first is asked for again: " << static_cast<int>(r);
-    EXPECT_TRUE(test(Json::object(), problem)) << "the second is the refusal: " << static_cast<int>(r);
-    EXPECT_TRUE(test(Json::object(), problem)) << static_cast<int>(r);
-    EXPECT_FALSE(RequestController::UsableAnswerTest(r)(Json::object(), problem))
-        << "each request asks again once of its own";
+  const struct {
+    R request;
+    const char* blank;
+  } refusable[] = {
+      {R::Buy, R"({"Loot":null,"Options":null,"Ach":null})"},
+      {R::TextQuestComplete, R"({"DailyQuest":null})"},
+      {R::MailGet, R"({"Result":null})"},
+      {R::FriendSendReceiveGifts, R"({"Friends":null,"Options":null,"Loot":null})"},
+  };
+  for (const auto& c : refusable)
+    for (const Json& blank : {Json::object(), Json::parse(c.blank)}) {
+      const int r = static_cast<int>(c.request);
+      EXPECT_TRUE(AnswerCheck::IsBlank(c.request, blank)) << r << " " << blank.dump();
+      auto test = RequestController::UsableAnswerTest(c.request);
+      ASSERT_TRUE(test) << r;
+      EXPECT_FALSE(test(blank, problem)) << "the first is asked for again: " << r << " " << blank.dump();
+      EXPECT_TRUE(test(blank, problem)) << "the second is the refusal: " << r;
+      EXPECT_TRUE(test(blank, problem)) << r;
+      EXPECT_FALSE(RequestController::UsableAnswerTest(c.request)(blank, problem))
+          << "each request asks again once of its own";
+    }
+  const struct {
+    R request;
+    const char* answer;
+  } notBlank[] = {
+      {R::Buy, R"({"Loot":[],"Options":null})"},
+      {R::Buy, R"({"error":"not enough gold"})"},
+      {R::MailGet, R"({"Result":"ok"})"},
+      {R::FriendSendReceiveGifts, R"({"Friends":[],"Options":{"ValidTill":5},"Loot":null})"},
+      {R::FriendSendReceiveGifts, R"({"Friends":null,"Options":null,"Loot":[{"ID":2,"Count":50}]})"},
+  };
+  for (const auto& c : notBlank) {
+    const Json answer = Json::parse(c.answer);
+    EXPECT_FALSE(AnswerCheck::IsBlank(c.request, answer)) << c.answer;
+    EXPECT_TRUE(RequestController::UsableAnswerTest(c.request)(answer, problem)) << c.answer << "\n" << problem;
   }
-  for (R r : {R::Quest7WeekTake, R::FuelChestReward, R::ChestOpen, R::FriendSendReceiveGifts, R::NikChange,
-              R::AvatarChange, R::Giftcode, R::AdsReward, R::CompainRaceAutoFinish}) {
+  for (R r : {R::Quest7WeekTake, R::FuelChestReward, R::ChestOpen, R::NikChange, R::AvatarChange, R::Giftcode,
+              R::AdsReward, R::CompainRaceAutoFinish}) {
     auto test = RequestController::UsableAnswerTest(r);
     ASSERT_TRUE(test) << static_cast<int>(r);
     EXPECT_FALSE(test(Json::object(), problem)) << static_cast<int>(r);

@@ -1,9 +1,10 @@
 // The menus' requests that pay or charge, through the game's transport and models against the
 // stand-in, when the server has acted and its answer is lost on the way: an empty 200, nulls
 // where values are read, values of another type, a connection dropped after handling, an
-// answer past the time-out. Each is asked for again with its RequestID, so the server's kept
-// answer reaches the model and what was paid is shown; nothing is paid twice. The purchase, the
-// quest's take and the mail claim read an answer without keys as a refusal: a second one is that.
+// answer past the time-out, every value of the answer turned into null. Each is asked for again
+// with its RequestID, so the server's kept answer reaches the model and what was paid is shown;
+// nothing is paid twice. The purchase, the quest's take, the mail claim and the gift exchange
+// read an answer in which no key holds anything as a refusal: a second one is that.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -86,6 +87,8 @@ class PayingAnswers : public testnet::StandInTransport, public testing::WithPara
     Json f{{"path", r.path}, {"after", true}, {"count", count}};
     if (std::string(kind) == "drop") {
       f["kind"] = "drop";
+    } else if (std::string(kind) == "allNull") {
+      f["kind"] = "nulls";
     } else if (std::string(kind) == "delay") {
       f = Json{{"path", r.path}, {"kind", "delay"}, {"ms", 7000}, {"count", 2}};
     } else {
@@ -143,7 +146,7 @@ std::vector<Request> Requests() {
        [](P& t, DataCallback cb) { return t.Send<DataFriendSendReceiveGifts>(cb); },
        [](DataBase* m) { return HasLoot(As<DataFriendSendReceiveGifts>(m)->loot); },
        R"({"Friends":[{"Friend":null,"Gifts":null}],"Options":null,"Loot":null})",
-       R"({"Friends":{},"Options":null,"Loot":null})"},
+       R"({"Friends":{},"Options":null,"Loot":null})", true},
       {"Nickname", "/auth/change", nullptr,
        [](P& t, DataCallback cb) { return t.Send<DataNickChange>(cb, {std::string("Zed")}); },
        [](DataBase* m) { return m->IsSuccess() && As<DataNickChange>(m)->nickname.starts_with("Zed_"); },
@@ -178,9 +181,12 @@ const std::vector<Request>& All() {
 std::vector<Case> Cases() {
   std::vector<Case> out;
   for (const auto& r : All()) {
-    for (const char* kind : {"empty", "nulls", "mistyped"})
+    for (const char* kind : {"empty", "nulls", "mistyped", "allNull"})
       if (std::string(kind) != "nulls" || *r.nulls) out.push_back({&r, kind});
-    if (r.emptyIsRefusal) out.push_back({&r, "refusedTwice"});
+    if (r.emptyIsRefusal) {
+      out.push_back({&r, "refusedTwice"});
+      out.push_back({&r, "allNullTwice"});
+    }
     // A connection dropped after handling, and two answers past the time-out (the server pays
     // with the first, the third attempt comes before the second is handled): the two requests
     // that carried no RequestID before, whose retry the server then refused.
@@ -201,11 +207,13 @@ TEST_P(PayingAnswers, ALostAnswerIsAskedForAgainAndWhatWasPaidReachesTheModel) {
   const std::string kind = GetParam().kind;
   const std::string body = kind == "nulls" ? r.nulls : kind == "mistyped" ? r.mistyped : "";
   int calls = 0;
-  DataBase* model = Run(r, Fault(r, kind.c_str(), body, kind == "refusedTwice" ? 2 : 1), calls);
+  const bool twice = kind == "refusedTwice" || kind == "allNullTwice";
+  const char* fault = kind == "allNullTwice" ? "allNull" : kind == "refusedTwice" ? "body" : kind.c_str();
+  DataBase* model = Run(r, Fault(r, fault, body, twice ? 2 : 1), calls);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(Count(r.path), kind == "delay" ? 3 : 2) << "sent again with the same RequestID";
-  if (kind == "refusedTwice") {
-    EXPECT_FALSE(r.paid(model)) << "a second answer without keys is the refusal";
+  if (twice) {
+    EXPECT_FALSE(r.paid(model)) << "a second answer in which no key holds anything is the refusal";
   } else {
     EXPECT_TRUE(r.paid(model)) << "the server's kept answer";
   }
@@ -238,3 +246,49 @@ TEST_F(PayingGivesUp, AfterTheLastRetryComesTheReconnectMessage) {
 }
 
 }  // namespace
+
+// The gift exchange: its normal answer when no gift was waiting holds the friend list with
+// "Loot": null, which is a plain success; a refused exchange (every key null twice) leaves the
+// list the player sees as it was.
+class FriendGiftExchange : public PayingAnswers {
+ protected:
+  DataFriendSendReceiveGifts* Exchange(int& calls) {
+    auto* m = dm->GetDataModel<DataFriendSendReceiveGifts>();
+    const int before = calls;
+    m->LoadData([&calls](IData*) { ++calls; });
+    EXPECT_TRUE(Pump([&] { return calls > before; }));
+    return m;
+  }
+};
+
+TEST_F(FriendGiftExchange, AnAnswerWithTheListAndNoGiftIsAPlainSuccess) {
+  ASSERT_TRUE(LogIn());
+  int calls = 0;
+  ASSERT_TRUE(HasLoot(Exchange(calls)->loot)) << "the new player's waiting gift";
+  Control({{"resetCounts", true}});
+  auto* exchange = Exchange(calls);
+  PumpFor(1);
+  EXPECT_EQ(Count("/friends/sendopenall"), 1) << "not sent again";
+  EXPECT_EQ(exchange->loot, nullptr);
+  EXPECT_TRUE(exchange->IsSuccess()) << "the gifts were sent";
+  EXPECT_EQ(dm->GetDataModel<DataFriends>()->friends.size(), 1u);
+  EXPECT_FALSE(overlay->IsMessageShown());
+}
+
+TEST_F(FriendGiftExchange, ARefusedExchangeLeavesTheListAsItWas) {
+  ASSERT_TRUE(LogIn());
+  int calls = 0;
+  dm->GetDataModel<DataFriends>()->LoadData([&calls](IData*) { ++calls; });
+  ASSERT_TRUE(Pump([&] { return calls > 0; }));
+  ASSERT_EQ(dm->GetDataModel<DataFriends>()->friends.size(), 1u);
+  Control({{"resetCounts", true}});
+  Faults(Json::array({Json{{"path", "/friends/sendopenall"}, {"kind", "nulls"}, {"count", 2}}}));
+  auto* exchange = Exchange(calls);
+  PumpFor(1);
+  EXPECT_EQ(Count("/friends/sendopenall"), 2);
+  EXPECT_EQ(exchange->loot, nullptr);
+  EXPECT_FALSE(exchange->IsSuccess()) << "nothing was sent, so no gift counts for the daily quest";
+  EXPECT_EQ(dm->GetDataModel<DataFriends>()->friends.size(), 1u) << "the list is not emptied";
+  EXPECT_FALSE(overlay->IsMessageShown());
+  EXPECT_FALSE(net->IsLock());
+}

@@ -458,4 +458,44 @@ TEST_P(ScreenLayoutTest, EveryMenuViewAsItOpens) {
   checker.ReportUnused();
 }
 
+// The offers tab's shard tiles: their count ("8-50 shards", "5-50 shards") shows whole beside the
+// car's shard picture, never under it, in every language.
+TEST_P(ScreenLayoutTest, AShardTilesCountShowsBesideItsShardPicture) {
+  const Localizer::Lang lang = GetParam();
+  ASSERT_NE(testsupport::LoadPackageLocalisation(), nullptr);
+  engine::Renderer::Install(*rt);
+  auto doc = engine::Templates::LoadJson("templates/menu/Shop.json");
+  ASSERT_TRUE(doc);
+  engine::Json tree = Authored(*doc, lang);
+  tree["active"] = true;
+  engine::GameObject* screen = CanvasFor(tree);
+  auto* root = engine::Templates::Build(tree, screen ? &screen->GetTransform() : nullptr);
+  ASSERT_NE(root, nullptr);
+  auto* prototypes = root->GetTransform().Find("Prototypes");
+  ASSERT_NE(prototypes, nullptr);
+  prototypes->GetGameObject()->SetActive(true);
+  for (auto [tile, from] : {std::pair{"FiveModBigItem", "8"}, std::pair{"SixModBigItem", "5"}}) {
+    SCOPED_TRACE(tile);
+    auto* t = prototypes->Find(tile);
+    ASSERT_NE(t, nullptr);
+    t->GetGameObject()->SetActive(true);
+    std::string shown = Localizer::GetTextLocalize("mk_from_to", lang);
+    shown.replace(shown.find("{0}"), 3, from);
+    shown.replace(shown.find("{1}"), 3, "50");
+    auto* count = t->Find("Count")->GetGameObject()->GetComponent<engine::Text>();
+    count->SetText(shown);
+    Frames(2);
+    engine::Rect letters;
+    ASSERT_TRUE(layouttest::LettersOf(*count, letters));
+    const engine::Rect icon =
+        t->Find("ShardIcon")->GetGameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
+    const float w = std::min(letters.XMax(), icon.XMax()) - std::max(letters.x, icon.x);
+    const float h = std::min(letters.YMax(), icon.YMax()) - std::max(letters.y, icon.y);
+    EXPECT_FALSE(w > 1 && h > 1) << "the shard picture covers the letters of \"" << shown << "\"";
+    EXPECT_TRUE(count->Fits()) << shown;
+    t->GetGameObject()->SetActive(false);
+  }
+  engine::GameObject::DestroyImmediate(screen ? screen : root);
+}
+
 }  // namespace

@@ -124,7 +124,9 @@ def tile(kind, small=False):
         node('Icon', [rect((0, 12), (icon, icon)), image('#ECEFF1', raycastTarget=False, preserveAspect=True)]),
         node('ShardBlock', [rect((0, 12), (icon, icon)), image('#37474F', raycastTarget=False)], [
             node('Icon', [rect((0, 6), (icon - 16, icon - 30)), image('#B0BEC5', raycastTarget=False)]),
-            label('Label', 'reward_shards', (0, -icon // 2 + 10), (icon, 18), 14, '#FFD54F', local=True),
+            # The mark may run past the picture onto the tile's frame: "FRAGMENTOS" is wider than
+            # a small tile's picture even at the smallest size a caption is shown.
+            label('Label', 'reward_shards', (0, -icon // 2 + 10), (w - 12, 18), 14, '#FFD54F', local=True),
         ], active=False),
         node('Rank', [rect((8, -8), (34, 34), (0, 1), pivot=(0, 1)), image('#9E9E9E', raycastTarget=False)], [
             node('Tier', [fill(), text('1', 20, 'white', 'MiddleCenter', bold=True)]),

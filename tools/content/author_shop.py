@@ -115,8 +115,8 @@ def tile(mod):
                           [node('Label', [fill(), text('mk_best', 18, 'white', local=True, bold=True)])], active=False),
                      node('Simple', [rect((0, -70), (80, 6), (0.5, 1)), image('#B2DFDB', raycastTarget=False)])]
     elif mod in (3, 4, 5, 6):
-        comp.update({'carIcon': 'Car', 'shardIcon': 'ShardIcon', 'timer': 'Timer', 'starsUI': 'Stars'})
-        children += [icon('Car', (0, 20), (180, 110)), icon('ShardIcon', (-70, -60), (44, 44), 'icons/res/shard'),
+        comp.update({'carIcon': 'Car', 'timer': 'Timer', 'starsUI': 'Stars'})
+        children += [icon('Car', (0, 20), (180, 110)),
                      label('Timer', '', (0, -66), (TILE_W - 10, 26), 18, '#FFD54F', anchor=(0.5, 1)),
                      node('Stars', [rect((0, -100), (180, 30), (0.5, 1)),
                                     # a shard offer's row shows the stars its shards could buy
@@ -129,23 +129,31 @@ def tile(mod):
                                  node('Possible', [fill(), image('#FFF59D', raycastTarget=False)], active=False),
                                  node('Empty', [fill(), image('#616161', raycastTarget=False)])])
                            for i in range(5)])]
+        # The car's shard picture heads the row of the shard count, beside it and never over it.
         if mod in (3, 4):
-            comp.update({'statsBlock': 'Stats', 'statsIcon': 'Stats/Icon', 'statsCount': 'Stats/Count'})
+            # The stats block's own icon is that picture.
+            comp.update({'shardIcon': 'Stats/Icon', 'statsBlock': 'Stats', 'statsIcon': 'Stats/Icon',
+                         'statsCount': 'Stats/Count'})
             children.append(node('Stats', [rect((0, 104), (150, 40), (0.5, 0))], [
                 icon('Icon', (-50, 0), (36, 36), 'icons/res/shard'),
                 node('Count', [rect((20, 0), (90, 36)), text('0', 26, 'white', bold=True)])]))
         else:
-            comp['count'] = 'Count'
-            children.append(label('Count', '', (0, 118), (TILE_W - 10, 36), 22, 'white', anchor=(0.5, 0)))
+            comp.update({'shardIcon': 'ShardIcon', 'count': 'Count'})
+            children += [icon('ShardIcon', (-TILE_W // 2 + 30, 118), (40, 40), 'icons/res/shard', anchor=(0.5, 0)),
+                         label('Count', '', (24, 118), (TILE_W - 62, 36), 22, 'white', anchor=(0.5, 0))]
     elif mod == 7:
         comp.update({'smallChest': 'SmallChest', 'bigChest': 'BigChest', 'description': 'Desc', 'background': 'Inner'})
+        # Each chest keeps the key of its title for the tile's heading; the key's own object is
+        # never shown, so it stays inactive.
         children += [node('SmallChest', [rect((0, 40), (160, 160))], [
                          icon('Icon', (0, 0), (130, 130), 'icons/res/chest1'),
-                         node('Title', [rect((0, 200), (10, 10)), text('mk_chest_small', 10, [0, 0, 0, 0], local=True)])],
+                         node('Title', [rect((0, 0), (160, 30)), text('mk_chest_small', 18, 'white', local=True)],
+                              active=False)],
                           active=False),
                      node('BigChest', [rect((0, 40), (180, 180))], [
                          icon('Icon', (0, 0), (170, 170), 'icons/res/chest2'),
-                         node('Title', [rect((0, 200), (10, 10)), text('mk_chest_big', 10, [0, 0, 0, 0], local=True)])],
+                         node('Title', [rect((0, 0), (180, 30)), text('mk_chest_big', 18, 'white', local=True)],
+                              active=False)],
                           active=False),
                      label('Desc', '', (0, 110), (TILE_W - 10, 40), 18, 'white', anchor=(0.5, 0))]
     elif mod == 8:

@@ -22,13 +22,15 @@ static const char* KindName(FaultKind k) {
       return "huge";
     case FaultKind::Body:
       return "body";
+    case FaultKind::Nulls:
+      return "nulls";
   }
   return "?";
 }
 
 static bool KindFromName(const std::string& s, FaultKind& k) {
   for (FaultKind c : {FaultKind::Drop, FaultKind::Delay, FaultKind::Status, FaultKind::Truncate, FaultKind::Malformed,
-                      FaultKind::Deep, FaultKind::Huge, FaultKind::Body})
+                      FaultKind::Deep, FaultKind::Huge, FaultKind::Body, FaultKind::Nulls})
     if (s == KindName(c)) {
       k = c;
       return true;

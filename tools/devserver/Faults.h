@@ -8,7 +8,7 @@
 
 namespace devserver {
 
-enum class FaultKind { Drop, Delay, Status, Truncate, Malformed, Deep, Huge, Body };
+enum class FaultKind { Drop, Delay, Status, Truncate, Malformed, Deep, Huge, Body, Nulls };
 
 struct Fault {
   std::string path;  ///< a path or a shell pattern ("*", "/stat/*", "*.gzip")

@@ -56,6 +56,15 @@ std::string Malform(const std::string& text) {
   return text.substr(0, text.size() / 2) + "{\"";
 }
 
+// The same object with every member's value null: each key the reader takes is there, and none
+// holds anything. An answer that is no object is left as it is.
+std::string NullEveryValue(const std::string& text) {
+  Json j = Json::parse(text, nullptr, false);
+  if (!j.is_object()) return text;
+  for (auto& [key, value] : j.items()) value = nullptr;
+  return j.dump();
+}
+
 // A well-formed object with a login-token key whose other member nests this many arrays deep.
 std::string Deep(int levels) {
   std::string text = "{\"t\":\"deep-token\",\"d\":";
@@ -458,6 +467,7 @@ void GameServer::HandlePost(const httplib::Request& req, httplib::Response& res,
     text = fault->body;
   }
   if (fault && fault->kind == FaultKind::Malformed) text = Malform(text);
+  if (fault && fault->kind == FaultKind::Nulls) text = NullEveryValue(text);
   if (fault && fault->kind == FaultKind::Deep) text = Deep(fault->size);
   if (fault && fault->kind == FaultKind::Huge) text = Huge(fault->size);
   send(status, std::move(text));
@@ -503,6 +513,7 @@ void GameServer::HandleContent(const httplib::Request& req, httplib::Response& r
     return;
   }
   if (fault && fault->kind == FaultKind::Malformed) text = Malform(text);
+  if (fault && fault->kind == FaultKind::Nulls) text = NullEveryValue(text);
   std::string bytes = Gzip(text);
   if (fault && fault->kind == FaultKind::Truncate) bytes.resize(bytes.size() / 2);
   res.status = fault && fault->kind == FaultKind::Status ? fault->status : 200;

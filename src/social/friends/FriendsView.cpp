@@ -535,7 +535,8 @@ void FTabRightPanel::OnExchanged(IData* answer) {
     chest->chestType = PopupChestOpenInfo::ChestOpenType::BlueChest;
     view->GetUIManager()->OpenWindow(ViewType::PopupChestOpen, chest, nullptr);
   }
-  if (countFriendsToSend > 0) {
+  // Gifts count for the daily quest only when the exchange took place (not when it was refused).
+  if (countFriendsToSend > 0 && exchange && exchange->IsSuccess()) {
     if (auto* quests = DataModel<DataTextQuest>()) quests->SetTextQuestProgress(kGiftQuestId, countFriendsToSend);
     else Logger::LogWarning("No daily quests model; ", countFriendsToSend, " gifts sent are not counted");
   }

@@ -73,6 +73,30 @@ TEST_F(Scripts, ALabelThatDoesNotFitItsBoxFailsTheFitCheck) {
   EXPECT_NE(printed.find("does not fit"), std::string::npos) << printed;
 }
 
+// Only a label that cannot show is passed over (its object inactive, its component off): one
+// that is transparent now may fade in, so it is checked, and every label that does not fit is
+// named, not only the first.
+TEST_F(Scripts, TheFitCheckPassesOverOnlyLabelsThatCannotShowAndNamesEveryMisfit) {
+  const std::string tooLong = "Donaudampfschifffahrtsgesellschaftskapitänsmütze";
+  auto* panel = &FindByPath("Canvas/Panel")->GetTransform();
+  auto add = [&](const char* name) {
+    auto* t = uitest::MakeRect(panel, name, {0.5f, 0.5f}, {0, 0}, {60, 20})->GetGameObject()->AddComponent<Text>();
+    t->SetText(tooLong);
+    return t;
+  };
+  Text* faded = add("Faded");
+  faded->SetColor({1, 1, 1, 0});
+  add("Hidden")->GetGameObject()->SetActive(false);
+  add("Off")->SetEnabled(false);
+  add("Second");
+  EXPECT_EQ(Run("expect fits Canvas\n"), 1);
+  EXPECT_NE(printed.find("2 labels do not fit"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Canvas/Panel/Faded"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Canvas/Panel/Second"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("Hidden"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("Canvas/Panel/Off"), std::string::npos) << printed;
+}
+
 TEST_F(Scripts, WaitsForAnObjectWithinItsLimit) {
   rt.StartRoutine([](GameObject* p) -> Routine {
     co_await WaitSeconds{0.5};

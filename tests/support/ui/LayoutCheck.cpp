@@ -114,6 +114,8 @@ bool IsBadge(const std::string& name) { return name == "RedAlert" || name == "Gr
 
 }  // namespace
 
+bool LettersOf(engine::Text& text, engine::Rect& out) { return GlyphBox(text, out); }
+
 void ShowBadges(engine::GameObject* root) {
   for (auto* t : root->GetComponentsInChildren<engine::RectTransform>(true))
     if (IsBadge(t->GetGameObject()->Name())) t->GetGameObject()->SetActive(true);

@@ -11,6 +11,8 @@
 
 namespace engine {
 class GameObject;
+class Text;
+struct Rect;
 }
 
 namespace layouttest {
@@ -23,6 +25,10 @@ struct Allowed {
   const char* b;
   const char* why;
 };
+
+/// The box a label's letters take on screen (its laid-out runs, not its whole rectangle); false
+/// when it shows none.
+bool LettersOf(engine::Text& text, engine::Rect& out);
 
 /// Switches on every badge below root (they show only while something waits), so that a check
 /// sees where each would stand.
