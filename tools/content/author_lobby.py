@@ -681,7 +681,18 @@ def lose_screen(doc):
                                                                                preserveAspect=True, raycastTarget=False)]))
 
 
-KEPT_CHANGES = {'menu/LooseReward': lose_screen}
+def select_car(doc):
+    # Where no owned car fits the race, a note in the strip's place says which class it needs.
+    if look.child(doc, 'EmptyNote'):
+        return
+    note = node('EmptyNote', [rect((0, 20), (860, 200)), look.sliced('card', '#263238', raycastTarget=False)], [
+        node('Text', [rect((0, 0), (800, 170)), text('', 30, 'white', 'MiddleCenter', raycastTarget=False)]),
+    ], active=False)
+    names = [c['name'] for c in doc['children']]
+    doc['children'].insert(names.index('Cars') + 1, note)
+
+
+KEPT_CHANGES = {'menu/LooseReward': lose_screen, 'menu/SelectCar': select_car}
 
 
 def restyle_kept():
