@@ -26,10 +26,10 @@
 namespace {
 
 using Menu::ViewType;
-using testnet::Reply;
 using Menu::Reward::LooseRewardView;
 using Menu::Reward::WinRewardOpen;
 using Menu::Reward::WinRewardView;
+using testnet::Reply;
 
 class PostRaceScreensTest : public testnet::TransportFixture {
  protected:
@@ -157,14 +157,16 @@ TEST_F(PostRaceScreensTest, FuelForAnotherTryOnlyInCampaignEightDoubledWhenHeroi
 TEST_F(PostRaceScreensTest, TryAgainOnAHeroicLevelWithoutTriesOffersTheTriesFirst) {
   // Heroic level 3 of the main campaign was raced with the day's last try.
   auto* progress = dm->GetDataModel<DataCompain>();
-  progress->ParseJson(engine::Json{
-      {"Campaigns",
-       {{{"ID", 8},
-         {"Levels",
-          {{{"Lev", 1}, {"Stars", 2}},
-           {{"Lev", 1001}, {"Stars", 2}},
-           {{"Lev", 1002}, {"Stars", 1}},
-           {{"Lev", 1003}, {"Stars", 0}, {"HeroicData", {{"TriesLeft", 0}, {"BuysToday", 0}, {"ResetTime", 99}}}}}}}}}});
+  progress->ParseJson(
+      engine::Json{{"Campaigns",
+                    {{{"ID", 8},
+                      {"Levels",
+                       {{{"Lev", 1}, {"Stars", 2}},
+                        {{"Lev", 1001}, {"Stars", 2}},
+                        {{"Lev", 1002}, {"Stars", 1}},
+                        {{"Lev", 1003},
+                         {"Stars", 0},
+                         {"HeroicData", {{"TriesLeft", 0}, {"BuysToday", 0}, {"ResetTime", 99}}}}}}}}}});
   dm->GetDataModel<DataMoney>()->SetGold(5000);
   dm->GetDataModel<DataEnergy>()->SetBenzMax(100);
   dm->GetDataModel<DataEnergy>()->SetBenzCur(100);
