@@ -692,7 +692,15 @@ def select_car(doc):
     doc['children'].insert(names.index('Cars') + 1, note)
 
 
-KEPT_CHANGES = {'menu/LooseReward': lose_screen, 'menu/SelectCar': select_car}
+def info_popup(doc):
+    # The panel's own button, so that the message is closed where it is read.
+    panel = look.child(doc, 'Panel')
+    if not panel or look.child(panel, 'OkButton'):
+        return
+    panel['children'].append(button('OkButton', (0, -160), (220, 70), '#43A047', 'sys_msg_ok', font=30))
+
+
+KEPT_CHANGES = {'menu/LooseReward': lose_screen, 'menu/SelectCar': select_car, 'menu/PopupInfo': info_popup}
 
 
 def restyle_kept():
