@@ -54,6 +54,9 @@ std::string Shot(const fs::path& dir, const std::string& name) {
   return "screenshot " + (dir / (name + ".png")).string() + "\n";
 }
 
+// The menus' slate of panels and cards, and the green of their buttons.
+constexpr Rgb kSlate{0x26 / 255.f, 0x32 / 255.f, 0x38 / 255.f}, kGreen{0x43 / 255.f, 0xA0 / 255.f, 0x47 / 255.f};
+
 bool Has(const engine::Json& list, const std::string& id) {
   for (const auto& e : list)
     if (e.is_string() && e.get<std::string>() == id) return true;
@@ -117,7 +120,7 @@ TEST(LocksSayWhyE2E, AThirdPlaceShowsItsTitleThenTheLoseScreen) {
   // The win panel with its title over the reward row.
   const Picture win = Picture::Load((dir / "third.png").string());
   ASSERT_TRUE(win.Ok());
-  EXPECT_GT(Share(win, {0x26 / 255.f, 0x32 / 255.f, 0x38 / 255.f}, 240, 470, 260, 490), 0.9) << "the win panel";
+  EXPECT_GT(Share(win, kSlate, 240, 470, 260, 490), 0.9) << "the win panel";
 }
 
 // The heroic level's fifth start of the day used its last try; the lose screen's try-again then
@@ -222,7 +225,7 @@ TEST(LocksSayWhyE2E, AMarathonLevelWithoutACarOfItsClassSaysWhatItNeeds) {
   // The note's card stands where the strip would, in the picture.
   const Picture shot = Picture::Load((dir / "empty.png").string());
   ASSERT_TRUE(shot.Ok());
-  EXPECT_GT(Share(shot, {0x26 / 255.f, 0x32 / 255.f, 0x38 / 255.f}, 230, 250, 260, 420), 0.8) << "the note's card";
+  EXPECT_GT(Share(shot, kSlate, 230, 250, 260, 420), 0.8) << "the note's card";
 }
 
 // A player at level 20 meets the screens that wait or refuse, each with its line: the ad chest's
@@ -328,9 +331,8 @@ TEST(LocksSayWhyE2E, WaitsAndRefusalsSayWhyAndWhen) {
   // No green ready mark at the ad chest tile's corner; the info popup's green button over its panel.
   const Picture lobby = Picture::Load((dir / "lobby.png").string());
   ASSERT_TRUE(lobby.Ok());
-  EXPECT_LT(Share(lobby, {0x43 / 255.f, 0xA0 / 255.f, 0x47 / 255.f}, 200, 590, 240, 625, 0.1), 0.05)
-      << "no ready mark on the ad chest";
+  EXPECT_LT(Share(lobby, kGreen, 200, 590, 240, 625, 0.1), 0.05) << "no ready mark on the ad chest";
   const Picture refused = Picture::Load((dir / "refused.png").string());
   ASSERT_TRUE(refused.Ok());
-  EXPECT_GT(Share(refused, {0x43 / 255.f, 0xA0 / 255.f, 0x47 / 255.f}, 560, 500, 720, 540, 0.1), 0.8) << "its button";
+  EXPECT_GT(Share(refused, kGreen, 560, 500, 720, 540, 0.1), 0.8) << "its button";
 }
