@@ -1,6 +1,7 @@
 #include "engine/automation/ScriptRunner.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -66,6 +67,13 @@ bool ParseNumber(const std::string& s, double& out) {
   return !s.empty() && end && *end == 0 && out >= 0 && out < 1e9;
 }
 
+// A distance that may point either way (a drag's).
+bool ParseOffset(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end && *end == 0 && std::fabs(out) < 1e6;
+}
+
 bool ParseKey(const std::string& name, KeyCode& out) {
   static const std::pair<const char*, KeyCode> kKeys[] = {
       {"escape", KeyCode::Escape}, {"back", KeyCode::Escape},
@@ -101,7 +109,7 @@ constexpr Shape kShapes[] = {
     {"wait", 1, 1},       {"waitframes", 1, 1}, {"waitactive", 1, 2}, {"waittappable", 1, 2}, {"tap", 1, 1},
     {"tapif", 1, 2},      {"press", 1, 1},      {"release", 1, 1},    {"key", 1, 1},          {"hold", 2, 2},
     {"screenshot", 1, 1}, {"state", 1, 1},      {"expect", 2, 1000},  {"quit", 0, 1},         {"type", 2, 2},
-    {"waitstate", 2, 3},  {"autotap", 1, 1},    {"follow", 2, 3},     {"keyboard", 1, 1},
+    {"waitstate", 2, 3},  {"autotap", 1, 1},    {"follow", 2, 3},     {"keyboard", 1, 1},     {"drag", 3, 4},
 };
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
@@ -203,6 +211,10 @@ bool ScriptRunner::Load(const std::string& text, std::string& error) {
     if ((c.verb == "waitstate" || c.verb == "follow") && c.args.size() == 3 && !ParseNumber(c.args[2], num))
       return fail("'" + c.args[2] + "' is not a number");
     if (c.verb == "hold" && !ParseNumber(c.args[1], num)) return fail("'" + c.args[1] + "' is not a number");
+    if (c.verb == "drag")
+      for (size_t i = 1; i < c.args.size(); ++i)
+        if (i < 3 ? !ParseOffset(c.args[i], num) : !ParseNumber(c.args[i], num))
+          return fail("'" + c.args[i] + "' is not a number");
     if ((c.verb == "press" || c.verb == "release" || c.verb == "key" || c.verb == "hold") && !ParseKey(c.args[0], key))
       return fail("unknown key '" + c.args[0] + "'");
     if (c.verb == "quit" && c.args.size() == 1 && !ParseNumber(c.args[0], num))
@@ -422,6 +434,37 @@ bool ScriptRunner::Step(Command& c) {
       return true;
     }
     return false;
+  }
+  if (verb == "drag") {
+    // A finger down at the object's centre, moved by (dx, dy) pixels over the seconds given, then
+    // lifted: what a player does to scroll a list.
+    double dx = 0, dy = 0, seconds = 0.5;
+    ParseOffset(c.args[1], dx);
+    ParseOffset(c.args[2], dy);
+    if (c.args.size() > 3) ParseNumber(c.args[3], seconds);
+    if (Time::FrameCount() == startFrame_) {
+      GameObject* g = FindByPath(c.args[0]);
+      auto* rect = g && g->ActiveInHierarchy() ? g->GetComponent<RectTransform>() : nullptr;
+      if (!rect) {
+        Fail(c, "drag " + c.args[0] + ": " + (g ? "not an active UI object" : "no such object"));
+        return false;
+      }
+      if (std::string why = Unreachable(*g); !why.empty()) {
+        Fail(c, "drag " + c.args[0] + ": " + why);
+        return false;
+      }
+      dragFrom_ = rect->ScreenCenter();
+      dragPointer_ = nextPointer_++;
+      if (nextPointer_ > 999) nextPointer_ = 900;
+      Input::PointerDown(dragPointer_, dragFrom_);
+      return false;
+    }
+    const double t = seconds > 0 ? std::min(1.0, (Time::RealtimeSinceStartup() - startTime_) / seconds) : 1.0;
+    const Vector2 at{dragFrom_.x + static_cast<float>(dx * t), dragFrom_.y + static_cast<float>(dy * t)};
+    Input::PointerMove(dragPointer_, at);
+    if (t < 1.0) return false;
+    Input::PointerUp(dragPointer_, at);
+    return true;
   }
   if (verb == "screenshot") {
     Renderer* r = Renderer::Find();

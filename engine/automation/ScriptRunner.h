@@ -21,6 +21,8 @@
 //   tapif Canvas/Win/Take 5         a tap as soon as the object is tappable; passed over when
 //                                   it is not within the limit (5 s if none)
 //   hold gas 2                      press, wait seconds, release
+//   drag Canvas/List -600 0 0.5     a finger down at the object's centre, moved by (dx, dy)
+//                                   pixels (y down) over the seconds given (0.5 if none), lifted
 //   screenshot shots/lobby.png      a PNG of the current frame
 //   state shots/race.json           the --state report as it is now
 //   expect active Canvas/Lobby      fails unless the object is active in the hierarchy
@@ -47,6 +49,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -95,6 +98,8 @@ class ScriptRunner : public Subsystem {
   double startTime_ = 0;
   int64_t startFrame_ = 0;
   int holdKey_ = -1;
+  Vector2 dragFrom_{};
+  int dragPointer_ = 0;
   bool failed_ = false;
   bool done_ = false;
   std::string failure_;

@@ -32,6 +32,9 @@ bool DataCompain::Compain::UpdateMission(int32_t level, int32_t stars) {
                        " stars is not kept");
     return false;
   }
+  // A third place's -1 is a race result, not a level's state: it leaves the level as it was
+  // (an open level written -1 would count as played and weigh nothing in the completion).
+  if (stars < 0) return false;
   const int32_t before = m->userStars;
   if (stars == before) return false;
   if (before == 0 || before < stars) {

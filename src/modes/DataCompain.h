@@ -77,7 +77,7 @@ class DataCompain : public DataBase {
     int32_t CompaignId() const override { return compaignId; }
     Menu::CarType CarTypeReq() const override { return carTypeReq; }
     /// Stores a race result; true only when the level is passed for the first time. A level the
-    /// track does not hold changes nothing (logged).
+    /// track does not hold changes nothing (logged), nor does a result below 0 (a third place).
     bool UpdateMission(int32_t level, int32_t stars) override;
     /// Stores a heroic level's tries record; a regular level, or one the track does not hold,
     /// changes nothing.

@@ -35,6 +35,7 @@ class ClientDummy : public IClient {
   bool InterstitialShow() override { return false; }
   int RewardGetTimeToShowing() override { return 0; }
   bool RewardIsReady() override { return false; }
+  bool RewardIsPossible() const override { return false; }
   void RewardShow(bool, const std::string&, const std::string&) override {}
   void AppQuit() override {}
 

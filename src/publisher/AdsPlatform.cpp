@@ -137,6 +137,7 @@ bool Platform::InterstitialShow(dg_OnInterstitialClosed callback) {
 }
 int Platform::RewardGetTimeToShowing() { return mi_client ? mi_client->RewardGetTimeToShowing() : 0; }
 bool Platform::RewardIsReady() { return mi_client ? mi_client->RewardIsReady() : false; }
+bool Platform::RewardIsPossible() const { return mi_client && mi_client->RewardIsPossible(); }
 void Platform::RewardShow(bool isShowIgnore, dg_OnRewardedNotifier callback, const std::string& key,
                           const std::string& value) {
   // The reward notifier keeps the callback; until it exists a request is never answered.

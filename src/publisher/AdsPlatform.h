@@ -50,6 +50,8 @@ class Platform : public KitPlatform<Platform, IOnPlatform, IClient, InitArgs> {
   bool InterstitialShow(dg_OnInterstitialClosed callback);
   int RewardGetTimeToShowing();
   bool RewardIsReady();
+  /// False when the client can never show a rewarded video (or there is no client yet).
+  bool RewardIsPossible() const;
   void RewardShow(bool isShowIgnore, dg_OnRewardedNotifier callback, const std::string& key, const std::string& value);
   void AppQuit();
 

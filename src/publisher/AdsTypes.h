@@ -115,6 +115,8 @@ class IClient {
   virtual bool InterstitialShow() = 0;
   virtual int RewardGetTimeToShowing() = 0;
   virtual bool RewardIsReady() = 0;
+  /// Whether this client can ever show a rewarded video (an off-device stand-in never can).
+  virtual bool RewardIsPossible() const { return true; }
   virtual void RewardShow(bool isShowIgnore, const std::string& key, const std::string& value) = 0;
   virtual void AppQuit() = 0;
 };

@@ -114,6 +114,7 @@ void Ads::InterstitialSetPeriodShow(int p) { PLATFORM_OR() mi_platform->Intersti
 bool Ads::InterstitialShow(dg_OnInterstitialClosed cb) { PLATFORM_OR(false) return mi_platform->InterstitialShow(cb); }
 int Ads::RewardGetTimeToShowing() { PLATFORM_OR(0) return mi_platform->RewardGetTimeToShowing(); }
 bool Ads::RewardIsReady() { PLATFORM_OR(false) return mi_platform->RewardIsReady(); }
+bool Ads::RewardIsPossible() const { return mi_platform && mi_platform->RewardIsPossible(); }
 void Ads::RewardShow(dg_OnRewardedNotifier cb, const std::string& k, const std::string& v) {
   PLATFORM_OR() mi_platform->RewardShow(false, cb, k, v);
 }

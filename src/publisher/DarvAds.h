@@ -23,6 +23,9 @@ class Ads : public engine::Component, public Platforms::IDarvAds {
   /// The package name InitLocal chose.
   const std::string& PackageName() const { return packageName_; }
   bool IsStarted() const { return m_isStart; }
+  /// Whether a rewarded video can ever be shown on this device: false with the off-device
+  /// client, and before the platform exists.
+  bool RewardIsPossible() const;
 
   StoreType GetStoreType() const override { return m_storeType; }
   std::string GetGoogleAppID() const override;

@@ -14,6 +14,7 @@ const Menu::WidgetTable PopupInfo::kWidgets{
     {
         {"titleTxt", &PopupInfo::titleTxt, "Panel/Title", Menu::WidgetFlags::Required},
         {"descTxt", &PopupInfo::descTxt, "Panel/Desc", Menu::WidgetFlags::Required},
+        Menu::OnClick("okButton", &PopupInfo::OkClick, "Panel/OkButton", Menu::WidgetFlags::IfPresent),
     }};
 
 void PopupInfo::Configure(const engine::Json& v) {
@@ -34,6 +35,13 @@ void PopupInfo::Open(OpenInfoPtr info, ParentViewPtr parent) {
     Logger::LogError("PopupInfo opened without its open-info; it shows what it showed before");
   }
   BaseView::Open(std::move(info), std::move(parent));
+}
+
+void PopupInfo::OkClick() {
+  if (isViewLock || !isOpened) return;
+  // Locked at once, so that a double tap closes it once.
+  LockButtons();
+  if (auto* m = uiManager.Get()) m->CloseWindow(GetViewType(), true);
 }
 
 // ---------------------------------------------------------------- confirmation

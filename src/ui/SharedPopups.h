@@ -14,13 +14,16 @@ class Text;
 
 class PopupInfo : public BaseView {
  public:
-  /// Authored values, besides the base's: "titleTxt", "descTxt" (paths of the labels).
+  /// Authored values, besides the base's: "titleTxt", "descTxt" (paths of the labels),
+  /// "okButton" (the panel's button, when authored).
   void Configure(const engine::Json& values) override;
   Menu::ViewType GetViewType() const override { return Menu::ViewType::PopupInfo; }
   void Init(Menu::UIManager* uiManager, DataManager* dataManager) override;
   /// Opened with a PopupInfoOI: the title's localised text in capitals, the description's
   /// localised text; it goes back along the parent link it was given when closed.
   void Open(OpenInfoPtr openInfo, ParentViewPtr parentView) override;
+  /// The panel's button: closes the popup as its back item does, back along its parent link.
+  void OkClick();
 
  private:
   engine::Ref<engine::Text> titleTxt, descTxt;

@@ -318,12 +318,28 @@ TEST(ProfileE2E, GiftCodesGrantOrAreRefused) {
                              "type PopupGiftCode/Panel/CodeStage/Code WELCOME50\n"
                              "tap PopupGiftCode/Panel/CodeStage/OkButton\n"
                              "waitactive PopupInfo 10\n"
-                             "wait 1\n";
+                             "wait 1\n"
+                             "state " +
+                             (dir / "refused.json").string() +
+                             "\n"
+                             // The refusal's message has its own button, which leads back to an empty
+                             // code field for another code.
+                             "waittappable PopupInfo/Panel/OkButton 5\n"
+                             "expect fits PopupInfo/Panel\n"
+                             "screenshot " +
+                             (dir / "refused.png").string() +
+                             "\n"
+                             "tap PopupInfo/Panel/OkButton\n"
+                             "waittappable PopupGiftCode/Panel/CodeStage/Code 10\n"
+                             "wait 1\n"
+                             "expect inactive PopupInfo\n";
   GameRun run = RunGame(server, dir, script, 1800, 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["player"]["gold"], 70) << "granted once";
-  EXPECT_EQ(run.state["menu"]["openedView"], "PopupInfo") << run.state["menu"].dump();
-  EXPECT_FALSE(Has(run.state["menu"]["openViews"], "PopupGiftCode")) << run.state["menu"].dump();
+  const engine::Json refused = ReadJsonFile(dir / "refused.json");
+  EXPECT_EQ(refused["menu"]["openedView"], "PopupInfo") << refused["menu"].dump();
+  EXPECT_FALSE(Has(refused["menu"]["openViews"], "PopupGiftCode")) << refused["menu"].dump();
+  EXPECT_EQ(run.state["menu"]["openedView"], "PopupGiftCode") << run.state["menu"].dump();
   EXPECT_EQ(Requests(server).value("/giftcode", 0), 2);
 
   // A code taken without a reward restarts the game, which loads everything from the server.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/GameBoot.h"
+#include "core/Localizer.h"
 #include "data/CampaignTables.h"
 #include "data/DataEnergy.h"
 #include "data/DataManager.h"
@@ -347,6 +348,50 @@ TEST_F(SelectCarScreen, CarChoiceModeHandsBackTheCarOrRunsTheCloseCallback) {
   view->LeftTopPanelOnClick(view->TopLeftPanel()->GetPanel(Item::Back));
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(view->IsOpened());
+}
+
+TEST_F(SelectCarScreen, NoFittingCarSaysWhichClassTheRaceNeedsAndBackLeaves) {
+  // A ram and a snow car; the marathon level wants a hill car. The strip was full before.
+  Own({2, 1, 3});
+  OpenWith(Campaign(1));
+  ui->CloseWindow(Menu::ViewType::SelectCar, false);
+  Own({2, 1});
+  Localizer::ChangeLanguage(Localizer::Lang::DE);
+  auto marathon = std::make_shared<Menu::Garage::MarathonGPM>();
+  marathon->levelId = 1;
+  Menu::Garage::MissionInfo hill;
+  hill.carTypeAccept = Menu::CarType::Hill;
+  marathon->AddMisson(hill);
+  OpenWith(marathon);
+  const std::string note = view->EmptyNote();
+  Localizer::ChangeLanguage(Localizer::Lang::EN);
+  EXPECT_TRUE(StripIds().empty());
+  EXPECT_NE(note.find("„Hügel“"), std::string::npos) << note;
+  EXPECT_NE(note.find("Splitter"), std::string::npos) << note;
+  auto* noteGO = engine::FindRelative(*view->GetGameObject(), "EmptyNote");
+  EXPECT_TRUE(Active(noteGO));
+  EXPECT_FALSE(Active(engine::FindRelative(*view->GetGameObject(), "Cars/CarInfo"))) << "no empty name, power or races";
+  EXPECT_FALSE(Active(view->StartButton()));
+  EXPECT_FALSE(Active(view->LeftArrow()));
+  EXPECT_FALSE(Active(view->RightArrow())) << "no arrow is left over from the full strip";
+  // Each class has its own line; an event's list of cars names no class.
+  for (auto type : {Menu::CarType::Ram, Menu::CarType::Snow, Menu::CarType::Hill, Menu::CarType::Sport,
+                    Menu::CarType::Sand, Menu::CarType::Swamp})
+    EXPECT_NE(Localizer::GetTextLocalize(SelectCarView::NoCarKey(type)), SelectCarView::NoCarKey(type));
+  EXPECT_STREQ(SelectCarView::NoCarKey(Menu::CarType::Non), "sc_no_car");
+
+  // Back leaves the screen (the whole game run sees the marathon come back).
+  view->LeftTopPanelOnClick(view->TopLeftPanel()->GetPanel(Item::Back));
+  Frames(2);
+  EXPECT_FALSE(view->IsOpened());
+
+  // With a fitting car the note goes and the car's info comes back.
+  Own({2, 1, 3});
+  OpenWith(marathon);
+  EXPECT_EQ(StripIds().size(), 1u);
+  EXPECT_FALSE(Active(noteGO));
+  EXPECT_EQ(view->EmptyNote(), "");
+  EXPECT_TRUE(Active(engine::FindRelative(*view->GetGameObject(), "Cars/CarInfo")));
 }
 
 TEST_F(SelectCarScreen, MendedEdges) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameBoot.h"
+#include "data/CampaignTables.h"
 #include "data/CarTables.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
@@ -170,6 +171,46 @@ TEST_F(SkinsScreen, TappingSelectsOwnedSkinsOnlyAndLeavingPutsTheEquippedOneBack
   EXPECT_FALSE(view->SkinsShown());
   EXPECT_EQ(Stand(), 0);
   EXPECT_TRUE(Sent<DataSetSkin>().empty());
+}
+
+TEST_F(SkinsScreen, ALockedSkinTappedSaysHowItIsGotAndStillSelectsNothing) {
+  ASSERT_NE(testsupport::LoadPackageLocalisation(), nullptr);
+  // Skin 2 of car 1 is the first pass of campaign level 300's reward; skin 3 is no level's.
+  dm->compainsLootOnceDatabase->ClearDB();
+  dm->compainsLootOnceDatabase->ParseJson(
+      Json{{"Data",
+            Json::array(
+                {Json{{"CampaignID", 8}, {"Level", 300}, {"Loot", {{{"ID", 18}, {"SubID", 102}, {"Count", 1}}}}},
+                 Json{{"CampaignID", 8}, {"Level", 1005}, {"Loot", {{{"ID", 18}, {"SubID", 201}, {"Count", 1}}}}}})}});
+  Json rows = Json::array();
+  for (int n = 1; n <= 3; ++n) rows.push_back(Json{{"CarID", 1}, {"CarSkin", n}, {"SkinUqID", 100 + n}});
+  rows.push_back(Json{{"CarID", 2}, {"CarSkin", 1}, {"SkinUqID", 201}});
+  dm->skinsDatabase->skinsData.clear();
+  dm->skinsDatabase->ParseJson(Json{{"Data", rows}});
+  Own(Json{{"1", {101}}});
+  EXPECT_EQ(Skins::HowSkinIsGot(1, 2),
+            "Not yours yet: this skin is the reward for passing campaign level 300 for the first time.");
+  EXPECT_EQ(Skins::HowSkinIsGot(2, 1),
+            "Not yours yet: this skin is the reward for passing heroic level 5 for the first time.");
+  EXPECT_EQ(Skins::HowSkinIsGot(1, 3), "Not yours yet: skins are won as rewards of races and events.");
+
+  OpenCar(1);
+  view->OpenSkinsContent();
+  auto* note = view->GetGameObject()->GetTransform().Find("UI/Skins/LockedNote");
+  ASSERT_NE(note, nullptr);
+  EXPECT_FALSE(note->GetGameObject()->ActiveInHierarchy()) << "nothing to say before a tap";
+  Item(2)->OnSelectBtn();
+  EXPECT_TRUE(note->GetGameObject()->ActiveInHierarchy());
+  EXPECT_EQ(list->LockedNote(), Skins::HowSkinIsGot(1, 2));
+  EXPECT_EQ(list->SelectedSkin(), 0) << "a locked skin is still not selected";
+  EXPECT_EQ(Stand(), 0);
+  // An owned skin tapped next: the note goes; so it does when the list closes.
+  Item(1)->OnSelectBtn();
+  EXPECT_EQ(list->LockedNote(), "");
+  Item(3)->OnSelectBtn();
+  EXPECT_NE(list->LockedNote(), "");
+  view->LeftTopPanelOnClick(view->TopLeftPanel()->GetPanel(Menu::TopPanel::PanelItemType::Back));
+  EXPECT_EQ(list->LockedNote(), "");
 }
 
 TEST_F(SkinsScreen, EquipSendsAndShowsTheCheckAtOnceAndTheCarDecidesAfterwards) {

@@ -83,9 +83,10 @@ TEST(CampaignProgress, UpdateMissionKeepsTheBetterResultAndReportsAFirstPass) {
     int kept;
     bool opensNext;
   };
-  // Every result (-1, 0, 1, 2) over every stored value of the open level 1.
+  // Every result (-1, 0, 1, 2) over every stored value of the open level 1. A third place (-1)
+  // leaves the level as it was: an open level never becomes -1.
   const Case cases[] = {
-      {0, -1, false, -1, false},  {0, 0, false, 0, false},  {0, 1, true, 1, true},  {0, 2, true, 2, true},
+      {0, -1, false, 0, false},   {0, 0, false, 0, false},  {0, 1, true, 1, true},  {0, 2, true, 2, true},
       {-1, -1, false, -1, false}, {-1, 0, false, 0, false}, {-1, 1, true, 1, true}, {-1, 2, true, 2, true},
       {1, -1, false, 1, true},    {1, 0, false, 1, true},   {1, 1, false, 1, true}, {1, 2, false, 2, true},
       {2, -1, false, 2, true},    {2, 0, false, 2, true},   {2, 1, false, 2, true}, {2, 2, false, 2, true},

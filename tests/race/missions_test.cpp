@@ -3,6 +3,8 @@
 // that sends nothing, and the marathon's excluded cars on the device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/CampaignTables.h"
 #include "engine/core/Hook.h"
 #include "engine/core/Json.h"
@@ -291,10 +293,16 @@ TEST_F(Missions, EventOutcomeOnlyOnSuccessTournamentAlwaysInANewLink) {
   EXPECT_TRUE(outcomes.empty());
   EXPECT_EQ(stars(), 0);
   Record(ev);
-  Finish(*ev, R"({"Stars":1,"Loot":[{"ID":2,"SubID":0,"Count":5}]})");
+  Finish(*ev, R"({"Stars":-1,"Loot":[{"ID":2,"SubID":0,"Count":5}]})");
   ASSERT_EQ(outcomes.size(), 1u);
-  EXPECT_EQ(outcomes[0].stars, 1);
+  EXPECT_EQ(outcomes[0].stars, -1) << "a third place reaches the events screen as it came";
+  EXPECT_EQ(stars(), 0) << "a third place wins no stars of the level";
+  Record(ev);
+  Finish(*ev, R"({"Stars":1,"Loot":[{"ID":2,"SubID":0,"Count":5}]})");
+  ASSERT_EQ(outcomes.size(), 2u);
+  EXPECT_EQ(outcomes[1].stars, 1);
   EXPECT_EQ(stars(), 1) << "the won level keeps its stars in the events model";
+  outcomes.erase(outcomes.begin());
 
   auto tour = std::make_shared<TournamentGPM>();
   tour->ID = 5;
@@ -332,8 +340,12 @@ TEST_F(Missions, CampaignFinishAdvancesQuestsAndProgress) {
       {1, 4, 2, {{2, 1}, {4, 1}, {17, 1}}},
       {1, 4, 1, {{2, 1}}},
       {1, 4, 0, {}},
+      // A third place: rewarded, but no quest of a won race and the level stays open.
+      {1, 4, -1, {}},
       {1, 1004, 2, {{19, 1}, {4, 1}, {17, 1}}},
+      {1, 1004, -1, {}},
       {8, 30, 0, {{15, 6}}},
+      {8, 30, -1, {{15, 6}}},
       // A level without a fuel row still reports the fuel quest, unchanged; it comes last.
       {8, 31, 2, {{2, 1}, {4, 1}, {17, 1}, {15, 0}}},
   };
@@ -345,14 +357,18 @@ TEST_F(Missions, CampaignFinishAdvancesQuestsAndProgress) {
     auto m = std::make_shared<Menu::Race::CompainGPM>();
     m->compaignId = c.comp;
     m->compaignLevel = c.level;
+    m->parentView = Lobby();
     Record(m);
     Finish(*m, engine::Json{{"Stars", c.stars}, {"HeroicData", {{"TriesLeft", 2}, {"BuysToday", 1}, {"ResetTime", 99}}}}
                    .dump());
     EXPECT_EQ(Raised(), c.quests);
+    ASSERT_FALSE(outcomes.empty());
+    EXPECT_EQ(outcomes.back().stars, c.stars) << "the win screen gets the answer's stars, a third place's -1 too";
+    const int kept = std::max(c.stars, 0);
     const auto after = Recorded(c.comp, c.level);
-    EXPECT_EQ(after[0], c.stars) << "the level keeps the answer's stars";
+    EXPECT_EQ(after[0], kept) << "the level keeps the answer's stars; a third place leaves it open";
     // Only a heroic level keeps the answer's tries record.
-    if (c.level > 1000) EXPECT_EQ(after, (std::array<int, 4>{c.stars, 2, 1, 99}));
+    if (c.level > 1000) EXPECT_EQ(after, (std::array<int, 4>{kept, 2, 1, 99}));
     else
       EXPECT_EQ((std::array<int, 3>{after[1], after[2], after[3]}),
                 (std::array<int, 3>{before[1], before[2], before[3]}));

@@ -219,6 +219,16 @@ TEST_F(RaceRequests, FinishSendsTheFormInOrderAndAFailedAnswerKeepsNoOldLoot) {
   EXPECT_EQ(finish->resultStars, 0);
 }
 
+TEST(RaceFinishStars, AThirdPlaceComesAsItIsAndOtherValuesStayInRange) {
+  // -1 is a third place's value, not a bad count; what lies outside -1..2 is read to the nearest
+  // meaning a race has.
+  const std::pair<engine::Json, int> cases[] = {
+      {{{"Stars", 2}}, 2},  {{{"Stars", 1}}, 1}, {{{"Stars", 0}}, 0},         {{{"Stars", -1}}, -1},
+      {{{"Stars", -2}}, 0}, {{{"Stars", 7}}, 2}, {engine::Json::object(), 0},
+  };
+  for (const auto& [answer, stars] : cases) EXPECT_EQ(DataRaceFinish::ReadFinishStars(answer), stars) << answer.dump();
+}
+
 TEST(CdnFileNames, SafeCharacterSet) {
   for (const char* good : {"t1", "t_12-3", "tracks/t5", "a.b"})
     EXPECT_TRUE(CDNDataCompaignBotTracks::IsSafeFileName(good)) << good;

@@ -16,6 +16,7 @@
 #include "engine/ui/ObjectPath.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "publisher/DarvAds.h"
 #include "shop/DataFreeChests.h"
 #include "shop/screens/ChestRewardButtons.h"
 #include "shop/screens/FreeChestPopups.h"
@@ -183,6 +184,33 @@ TEST_F(FreeChestsTest, ButtonsTurnReadyOnlyAfterTheirTimeWithTheirLookAndOneSoun
   EXPECT_FLOAT_EQ(BackAlpha("AdsChestRewardBtn"), 0.5f);
   EXPECT_EQ(Find("ChestsBlock/AdsChestRewardBtn/Timer/Text")->GetComponent<engine::Text>()->GetText(),
             Timer::GetTimerFormat(89));
+}
+
+TEST_F(FreeChestsTest, WhereNoVideoCanEverBeShownTheAdChestNeverLooksReady) {
+  // The desktop's ads kit: its off-device client never has a video.
+  ASSERT_TRUE(DarvAds::Init());
+  ASSERT_NE(DarvAds::Kit(), nullptr);
+  EXPECT_FALSE(DarvAds::Kit()->RewardIsPossible());
+  Load(Now() - 60, Now() + 3600, Now() + 7200);
+  auto* adsBtn = Button<AdsChestRewardBtn>("AdsChestRewardBtn");
+  ASSERT_NE(adsBtn, nullptr);
+  for (int i = 0; i < 3; ++i) Second();
+  EXPECT_FALSE(adsBtn->IsAvailable());
+  EXPECT_FALSE(Active(lobby->GetGameObject(), "ChestsBlock/AdsChestRewardBtn/Ready")) << "no ready badge";
+  EXPECT_FALSE(Active(lobby->GetGameObject(), "ChestsBlock/AdsChestRewardBtn/Shine"));
+  EXPECT_FLOAT_EQ(BackAlpha("AdsChestRewardBtn"), 0.5f);
+  EXPECT_EQ(ReadySounds(), 0);
+  EXPECT_EQ(Find("ChestsBlock/AdsChestRewardBtn/Timer/Text")->GetComponent<engine::Text>()->GetText(),
+            "No videos here");
+  // Before its time it counts down as ever.
+  ads->NextAvailable = Now() + 90;
+  Second();
+  EXPECT_EQ(Find("ChestsBlock/AdsChestRewardBtn/Timer/Text")->GetComponent<engine::Text>()->GetText(),
+            Timer::GetTimerFormat(89));
+  // A tap still opens its popup, which says why no video comes.
+  Button<AdsChestRewardBtn>("AdsChestRewardBtn")->OnBtnClick();
+  Frames(2);
+  EXPECT_TRUE(ui->GetViewController(Menu::ViewType::PopupAdsReward)->IsOpened());
 }
 
 TEST_F(FreeChestsTest, AClosedWindowIsReloadedOncePerEnablingOrClick) {

@@ -348,6 +348,41 @@ TEST_F(ShopScreensTest, TheBigPopupFindsAnOfferThatSellsEnoughOrLoadsTheMarket) 
   }
 }
 
+TEST_F(ShopScreensTest, ALevelGiftBelowItsLevelSaysWhenItCanBeTakenInsteadOfItsButton) {
+  Row("gift25", 11, 2, Json::array({{3, 0, 50}}));
+  Row("gift9", 11, 1, Json::array({{3, 0, 20}}));
+  Json promo = Json::array({Entry("gift25", 0, {}, -1), Entry("gift9", 0, {}, -1)});
+  dm->GetDataModel<DataShop>()->TabJsonParse(&promo, Menu::ShopTabType::Promo);
+  struct Case {
+    const char* gift;
+    int level;
+    const char* line;  // null: the take button instead
+  } cases[] = {{"gift25", 20, "Can be taken at level 25. Your level: 20."},
+               {"gift25", 25, nullptr},
+               {"gift9", 8, "Can be taken at level 9. Your level: 8."},
+               {"gift9", 9, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.gift << " at level " << c.level);
+    SetLevel(c.level);
+    auto info = std::make_shared<Menu::Shop::ShopBigBunnerOpenInfo>();
+    for (auto& p : dm->GetDataModel<DataShop>()->GetAllShopProducts())
+      if (p && p->marketID == c.gift) info->shopProduct = p;
+    ASSERT_NE(info->shopProduct, nullptr);
+    ui->CloseWindow(ViewType::PopupShopBigBunner, false);
+    auto* popup = dynamic_cast<PopupShopBigBunnerView*>(ui->OpenWindow(ViewType::PopupShopBigBunner, info));
+    ASSERT_NE(popup, nullptr);
+    RunFor(0.5);
+    auto* banner = popup->Banner();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->GetModId(), 11);
+    EXPECT_EQ(ActiveAt(banner, "BuyButton"), c.line == nullptr);
+    EXPECT_EQ(ActiveAt(banner, "Locked"), c.line != nullptr);
+    if (c.line) {
+      EXPECT_EQ(TextAt(banner, "Locked"), c.line);
+    }
+  }
+}
+
 TEST_F(ShopScreensTest, TheSmallPopupsSliderStopsAtWhatIsAffordableAndTenAndItsCardHasNoPrice) {
   Row("ALLINGR_9", -1, 0, Json::array({{0, 9, 1}}));
   struct Case {

@@ -196,7 +196,8 @@ def skin_item():
 
 def skins_list():
     comp = {'type': 'Menu::Workspace::Skins', 'scrollRect': 'List', 'skinsRoot': 'List/Viewport/Content',
-            'equipButton': 'EquipButton', 'itemTemplate': 'menu/garage/SkinItem'}
+            'equipButton': 'EquipButton', 'lockedNote': 'LockedNote', 'lockedNoteTxt': 'LockedNote/Text',
+            'itemTemplate': 'menu/garage/SkinItem'}
     return node('Skins', [fill(), comp], [
         node('List', [rect((LIST_X, 55), (380, 360)),
                       {'type': 'ScrollRect', 'content': 'Viewport/Content', 'horizontal': False, 'vertical': True,
@@ -211,6 +212,10 @@ def skins_list():
             ]),
         ]),
         button('EquipButton', (LIST_X, -210), (260, 70), '#43A047', 'skins_equip', font=30),
+        # Under the car on the stand, after a tap on a locked skin: how that skin is got.
+        node('LockedNote', [rect((-150, -205), (620, 100)), look.sliced('card', '#263238', raycastTarget=False)], [
+            node('Text', [rect((0, 0), (580, 84)), text('', 22, '#FFE082', 'MiddleCenter', raycastTarget=False)]),
+        ], active=False),
     ], active=False)
 
 

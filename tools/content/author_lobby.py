@@ -695,7 +695,26 @@ def lose_screen(doc):
                                                                                preserveAspect=True, raycastTarget=False)]))
 
 
-KEPT_CHANGES = {'menu/LooseReward': lose_screen}
+def select_car(doc):
+    # Where no owned car fits the race, a note in the strip's place says which class it needs.
+    if look.child(doc, 'EmptyNote'):
+        return
+    note = node('EmptyNote', [rect((0, 20), (860, 200)), look.sliced('card', '#263238', raycastTarget=False)], [
+        node('Text', [rect((0, 0), (800, 170)), text('', 30, 'white', 'MiddleCenter', raycastTarget=False)]),
+    ], active=False)
+    names = [c['name'] for c in doc['children']]
+    doc['children'].insert(names.index('Cars') + 1, note)
+
+
+def info_popup(doc):
+    # The panel's own button, so that the message is closed where it is read.
+    panel = look.child(doc, 'Panel')
+    if not panel or look.child(panel, 'OkButton'):
+        return
+    panel['children'].append(button('OkButton', (0, -160), (220, 70), '#43A047', 'sys_msg_ok', font=30))
+
+
+KEPT_CHANGES = {'menu/LooseReward': lose_screen, 'menu/SelectCar': select_car, 'menu/PopupInfo': info_popup}
 
 
 def restyle_kept():

@@ -76,6 +76,11 @@ def popup_seasonal():
     offer = node('Offer', [fill()], [
         node('Days', [rect((0, 130), (920, 90))], [day_tile(d) for d in range(1, 8)]),
         car, chest,
+        # The day's offer has no price or button here: the line says for how long it stands and
+        # that it is not sold on this computer.
+        node('Note', [rect((0, -262), (900, 56))], [
+            node('Text', [fill(), text('seasonal_day_note', 22, '#D1C4E9', local=True)]),
+        ]),
     ])
     wait = node('Wait', [fill()], [
         node('Label', [rect((0, 40), (800, 60)), text('seasonal_wait', 34, 'white', local=True)]),

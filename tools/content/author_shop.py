@@ -395,7 +395,7 @@ def banner(mod):
         # The car banner has no display step of its own: a stand-in picture of a new car.
         children += [icon('Car', (-230, -10), (160, 160), 'icons/res/carstarslevel'), buy]
     elif mod == 11:
-        comp.update({'gift9': 'Gift9', 'gift25': 'Gift25'})
+        comp.update({'gift9': 'Gift9', 'gift25': 'Gift25', 'description': 'Locked'})
         comp.pop('price')
         children += [node('Gift9', [rect((-200, -10), (300, 220))], [
                          icon('Icon', (0, 20), (160, 160), 'icons/res/present'),
@@ -405,7 +405,9 @@ def banner(mod):
                          icon('Icon', (0, 20), (180, 180), 'icons/res/present', '#FFD54F'),
                          node('Text', [rect((0, -96), (300, 40)), text('mk_gift_level25', 26, 'white', local=True)])],
                           active=False),
-                     button('BuyButton', (300, -90), (260, 70), '#43A047', 'mk_take', font=28)]
+                     button('BuyButton', (300, -90), (260, 70), '#43A047', 'mk_take', font=28),
+                     # In the take button's place below the gift's level: the level it opens at.
+                     label('Locked', '', (260, -80), (360, 100), 26, '#FFE082')]
     elif mod == 12:
         comp.update({'count': 'Count', 'timer': 'Wait/Timer', 'collectButton': 'BuyButton', 'waitButton': 'Wait'})
         comp.pop('price')

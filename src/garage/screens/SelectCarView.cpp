@@ -126,6 +126,9 @@ const Menu::WidgetTable SelectCarView::kWidgets{
         // Only this view races instantly: the tournament, on the same base, has no such button.
         Menu::OnClick("instantlyBtnGO", &SelectCarView::OnInstantlyBtnClick, "InstantlyButton",
                       Menu::WidgetFlags::IfPresent),
+        {"emptyNoteGO", &SelectCarView::emptyNoteGO, "EmptyNote"},
+        {"emptyNoteTxt", &SelectCarView::emptyNoteTxt, "EmptyNote/Text"},
+        {"carInfoGO", &SelectCarView::carInfoGO, "Cars/CarInfo"},
     }};
 
 void SelectCarView::Init(Menu::UIManager* manager, DataManager* data) {
@@ -199,11 +202,15 @@ void SelectCarView::Open(OpenInfoPtr info, ParentViewPtr parent) {
       const int index = selectedCar->hoveredCarIndex;
       if (mod == ModType::Event && eventGPM) cars->Open(eventGPM->GetMission().carIds, this, index);
       else cars->Open(mission.carTypeAccept, this, index);
-      // No car to show: no stand, and nothing to start with.
-      if (cars->CarsCount() == 0) {
+      // No car to show: no stand, and nothing to start with; the note says what the race needs.
+      const bool empty = cars->CarsCount() == 0;
+      if (empty) {
         Logger::LogWarning("Select car: no owned car fits this race");
+        for (auto* arrow : {leftArrowBtnGO.Get(), rightArrowBtnGO.Get()})
+          if (arrow) arrow->SetActive(false);
         UpdateButtons();
       }
+      ShowEmptyNote(empty);
       if (auto* manager = uiManager.Get()) manager->AddToMaxOrder(cars->GetMaxOrder() + 1);
     }
   }
@@ -255,6 +262,40 @@ void SelectCarView::UpdateGPMType() {
       break;
   }
   if (t) t->SetText(title);
+}
+
+const char* SelectCarView::NoCarKey(Menu::CarType carType) {
+  switch (carType) {
+    case Menu::CarType::Ram:
+      return "sc_no_car_ram";
+    case Menu::CarType::Snow:
+      return "sc_no_car_snow";
+    case Menu::CarType::Hill:
+      return "sc_no_car_hill";
+    case Menu::CarType::Sport:
+      return "sc_no_car_sport";
+    case Menu::CarType::Sand:
+      return "sc_no_car_sand";
+    case Menu::CarType::Swamp:
+      return "sc_no_car_swamp";
+    default:
+      return "sc_no_car";
+  }
+}
+
+void SelectCarView::ShowEmptyNote(bool empty) {
+  // The car's name, power and races would stand empty over an empty strip.
+  if (auto* info = carInfoGO.Get()) info->SetActive(!empty);
+  if (auto* note = emptyNoteGO.Get()) note->SetActive(empty);
+  if (!empty) return;
+  // An event level names its cars, not a class.
+  const Menu::CarType need = mod == ModType::Event ? Menu::CarType::Non : mission.carTypeAccept;
+  if (auto* t = emptyNoteTxt.Get()) t->SetText(Localizer::GetTextLocalize(NoCarKey(need)));
+}
+
+std::string SelectCarView::EmptyNote() const {
+  auto* note = emptyNoteGO.Get();
+  return note && note->ActiveSelf() && emptyNoteTxt ? emptyNoteTxt->GetText() : std::string();
 }
 
 std::string SelectCarView::Title() const { return topTxt ? topTxt->GetText() : std::string(); }
@@ -465,6 +506,7 @@ engine::Json SelectCarView::StateJson() const {
       if (item->GetCarInfo()) cars.push_back({{"id", item->GetCarInfo()->Id()}, {"scale", item->Scale()}});
   j["cars"] = cars;
   j["hovered"] = selectedCar ? selectedCar->hoveredCarIndex : -1;
+  j["emptyNote"] = EmptyNote();
   return j;
 }
 

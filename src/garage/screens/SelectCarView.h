@@ -125,8 +125,9 @@ class SelectCarBase : public BaseView {
 
 class SelectCarView : public SelectCarBase {
  public:
-  /// Authored, besides the base's: "topTxt", "backgroundImg", "instantlyBtnGO" (paths),
-  /// "normalModBGSprite", "heroicModBGSprite" (colours of the background).
+  /// Authored, besides the base's: "topTxt", "backgroundImg", "instantlyBtnGO", "emptyNoteGO",
+  /// "emptyNoteTxt", "carInfoGO" (paths), "normalModBGSprite", "heroicModBGSprite" (colours of
+  /// the background).
   void Configure(const engine::Json& values) override;
   void Init(Menu::UIManager* uiManager, DataManager* dataManager) override;
   Menu::ViewType GetViewType() const override { return Menu::ViewType::SelectCar; }
@@ -151,8 +152,14 @@ class SelectCarView : public SelectCarBase {
   engine::Color BackgroundColour() const;
   /// The view's state for the run's state report.
   engine::Json StateJson() const;
+  /// The note shown when no owned car fits the race (empty while cars are shown).
+  std::string EmptyNote() const;
+  /// The note's key for a race that needs a car of that class (Non: any car the race names).
+  static const char* NoCarKey(Menu::CarType carType);
 
  private:
+  /// Shows the note on what the race needs when no owned car fits, and hides the empty car info.
+  void ShowEmptyNote(bool empty);
   void UpdateGPMType();
   void RaceStartRequest();
   /// Opens a popup of a later screen; when it is missing, logs and runs onMissing so the view
@@ -166,7 +173,8 @@ class SelectCarView : public SelectCarBase {
 
   engine::Ref<engine::Text> topTxt;
   engine::Ref<engine::Image> backgroundImg;
-  engine::Ref<engine::GameObject> instantlyBtnGO;
+  engine::Ref<engine::GameObject> instantlyBtnGO, emptyNoteGO, carInfoGO;
+  engine::Ref<engine::Text> emptyNoteTxt;
   engine::Color normalModBGSprite{0.12f, 0.2f, 0.32f, 1}, heroicModBGSprite{0.35f, 0.1f, 0.12f, 1};
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};

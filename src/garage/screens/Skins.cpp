@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "core/GameCore.h"
+#include "core/LocalizedFormat.h"
+#include "core/Localizer.h"
 #include "core/Logger.h"
 #include "core/TutorialBase.h"
+#include "data/CampaignTables.h"
 #include "data/CarTables.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
@@ -15,6 +18,7 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "garage/CarInfo.h"
 #include "garage/CarUpgradeRequests.h"
 #include "garage/screens/WorkspaceView.h"
@@ -22,6 +26,8 @@
 namespace Menu::Workspace {
 
 namespace {
+
+constexpr int32_t kMainCampaign = 8, kHeroicBase = 1000;
 
 // Selecting and equipping a skin is a step of the tutorial's skins stage.
 void TellTutorial() {
@@ -78,6 +84,7 @@ engine::GameObject* SkinItem::CarImageObject() const {
 void SkinItem::OnSelectBtn() {
   TellTutorial();
   if (!isLocked && onSelect) onSelect(skinId);
+  if (isLocked && onLockedTap) onLockedTap(skinId);
 }
 
 float SkinItem::PulseScale(float t) {
@@ -120,6 +127,8 @@ const WidgetTable Skins::kWidgets{
     {
         {"scrollRect", &Skins::scrollRect, "List"},
         {"skinsRoot", &Skins::skinsRoot, "List/Viewport/Content"},
+        {"lockedNote", &Skins::lockedNote, "LockedNote"},
+        {"lockedNoteTxt", &Skins::lockedNoteTxt, "LockedNote/Text"},
         Menu::OnClick("equipButton", &Skins::OnEquipClick, "EquipButton", WidgetFlags::IfPresent),
     }};
 
@@ -151,10 +160,14 @@ void Skins::AddItem(const std::string& picture, int skin, bool locked) {
   item->OnOpen(picture, skin, skin == equipedUnicSkinId, locked, [self](int n) {
     if (auto* s = self.Get()) s->OnSelect(n);
   });
+  item->SetOnLockedTap([self](int n) {
+    if (auto* s = self.Get()) s->OnLockedTap(n);
+  });
   skinItems.emplace_back(item);
 }
 
 void Skins::OnOpen() {
+  HideLockedNote();
   skinItems.clear();
   selectedUnicSkin = equipedUnicSkinId;
   if (!carInfo) {
@@ -193,10 +206,43 @@ void Skins::SortOpened() {
 }
 
 void Skins::OnSelect(int skin) {
+  HideLockedNote();
   selectedUnicSkin = skin;
   for (auto& i : skinItems)
     if (auto* item = i.Get()) item->SetSelectState(item->SkinId() == skin);
   if (auto* s = carScene.Get()) s->SetSkin(skin);
+}
+
+std::string Skins::HowSkinIsGot(int carId, int skin) {
+  auto* dm = DataManager::Instance();
+  const SkinData* row = nullptr;
+  if (dm && dm->skinsDatabase)
+    for (const SkinData* r : dm->skinsDatabase->GetSkinsAtCarId(carId))
+      if (r->skinCarId == skin) row = r;
+  // The campaign's one-time rewards name the skins a level's first pass gives.
+  if (row && dm->compainsLootOnceDatabase)
+    for (const auto& once : dm->compainsLootOnceDatabase->listCompaignLoots)
+      if (once.compId == kMainCampaign && once.resType == Menu::ResType::CarSkin && once.subId == row->skinUnicId)
+        return once.level > kHeroicBase ? Menu::Localized("sk_locked_heroic", {once.level - kHeroicBase})
+                                        : Menu::Localized("sk_locked_level", {once.level});
+  return Localizer::GetTextLocalize("sk_locked");
+}
+
+void Skins::OnLockedTap(int skin) {
+  widgets_.ResolveOnce(*this);
+  const std::string how = HowSkinIsGot(carInfo ? carInfo->Id() : 0, skin);
+  if (auto* t = lockedNoteTxt.Get()) t->SetText(how);
+  if (auto* g = lockedNote.Get()) g->SetActive(true);
+}
+
+void Skins::HideLockedNote() {
+  widgets_.ResolveOnce(*this);
+  if (auto* g = lockedNote.Get()) g->SetActive(false);
+}
+
+std::string Skins::LockedNote() const {
+  auto* g = lockedNote.Get();
+  return g && g->ActiveSelf() && lockedNoteTxt ? lockedNoteTxt->GetText() : std::string();
 }
 
 float Skins::ScrollPosition(int index, int count) {
@@ -238,6 +284,7 @@ void Skins::OnEquipClick() {
 }
 
 void Skins::OnClose() {
+  HideLockedNote();
   AllowScroll();
   if (skinItems.empty()) return;
   if (auto* s = carScene.Get()) s->SetSkin(equipedUnicSkinId);
@@ -264,6 +311,7 @@ engine::Json Skins::StateJson() const {
                       {"equipped", equipedUnicSkinId},
                       {"scroll", lastScroll_},
                       {"scrollLocked", scrollRect.Get() && !scrollRect.Get()->Vertical()},
+                      {"lockedNote", LockedNote()},
                       {"items", items}};
 }
 

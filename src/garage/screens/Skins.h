@@ -19,6 +19,7 @@ namespace engine {
 class GameObject;
 class Image;
 class ScrollRect;
+class Text;
 }  // namespace engine
 
 namespace Menu::Workspace {
@@ -32,8 +33,10 @@ class SkinItem : public engine::Component {
   void Configure(const engine::Json& values) override;
   /// picture: the skin's picture (empty: none, the picture is hidden); skinId: its number on the car.
   void OnOpen(const std::string& picture, int skinId, bool isEquiped, bool isLocked, std::function<void(int)> onSelect);
-  /// The tap: the tutorial hears of it first, also for a locked skin; an owned skin is selected.
+  /// The tap: the tutorial hears of it first, also for a locked skin; an owned skin is selected,
+  /// a locked one is told to onLockedTap (which selects nothing).
   void OnSelectBtn();
+  void SetOnLockedTap(std::function<void(int)> callback) { onLockedTap = std::move(callback); }
   /// Selected: the glow shows and the picture pulses once; otherwise the picture is back at scale
   /// 1 and the glow hides.
   void SetSelectState(bool isSelected);
@@ -58,7 +61,7 @@ class SkinItem : public engine::Component {
   int skinId = 0;
   bool isLocked = false;
   bool isSelected_ = false;
-  std::function<void(int)> onSelect;
+  std::function<void(int)> onSelect, onLockedTap;
   engine::RoutineHandle pulse_;
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};
@@ -66,14 +69,21 @@ class SkinItem : public engine::Component {
 
 class Skins : public engine::Component {
  public:
-  /// Authored values: "scrollRect", "skinsRoot", "equipButton" (paths), "itemTemplate" (the
-  /// item's template).
+  /// Authored values: "scrollRect", "skinsRoot", "equipButton", "lockedNote", "lockedNoteTxt"
+  /// (paths), "itemTemplate" (the item's template).
   void Configure(const engine::Json& values) override;
   /// Each time the workspace puts a car on the stand: the equipped skin shows on it.
   void OnOpenStand(WorkspaceView* view, CarInfo* car, WorkspaceCarScene* stand);
   void OnOpen();
   void OnClose();
   void OnSelect(int skin);
+  /// A locked skin was tapped: the note says how it is got; the selection stays.
+  void OnLockedTap(int skin);
+  /// The note's text for a skin of the car: the campaign level whose first pass gives it, or
+  /// that skins are won as rewards.
+  static std::string HowSkinIsGot(int carId, int skin);
+  /// The note shown (empty while hidden).
+  std::string LockedNote() const;
   void OnEquipClick();
   /// Owned skins first, then locked ones, each group in its order.
   void SortOpened();
@@ -95,9 +105,11 @@ class Skins : public engine::Component {
 
  private:
   void AddItem(const std::string& picture, int skin, bool locked);
+  void HideLockedNote();
   void AllowScroll();
   engine::Ref<engine::ScrollRect> scrollRect;
-  engine::Ref<engine::GameObject> skinsRoot;
+  engine::Ref<engine::GameObject> skinsRoot, lockedNote;
+  engine::Ref<engine::Text> lockedNoteTxt;
   std::string itemTemplate = "menu/garage/SkinItem";
   std::vector<engine::Ref<SkinItem>> skinItems;
   engine::Ref<WorkspaceCarScene> carScene;

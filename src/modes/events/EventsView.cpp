@@ -178,8 +178,12 @@ void EventTimer::Tick() {
     leftTime = 0;
   }
   ChangeState(state);
-  if (auto* t = time.Get())
-    t->SetText(Timer::GetTimerFormat(static_cast<int32_t>(std::min<int64_t>(leftTime, INT32_MAX))));
+  const std::string left = Timer::GetTimerFormat(static_cast<int32_t>(std::min<int64_t>(leftTime, INT32_MAX)));
+  if (auto* t = time.Get()) t->SetText(left);
+  // A waiting event without a countdown or run days would say nothing of when it opens, though
+  // its start is known.
+  if (state == EventTimeState::Waiting && !IsPeriodical() && daysBuffer.empty() && now < startTime)
+    if (auto* d = descTxt.Get()) d->SetText(Localizer::FormatOne(Localizer::GetTextLocalize("ev_opens_in"), left));
 }
 
 void EventTimer::ChangeState(EventTimeState state) {

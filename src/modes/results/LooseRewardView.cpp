@@ -24,6 +24,7 @@
 #include "race/missions/GaragePrepareMissionBase.h"
 #include "shop/DataShop.h"
 #include "shop/DataShopBuy.h"
+#include "ui/ModePopupInfos.h"
 #include "ui/SharedPopupInfos.h"
 #include "ui/StarsUI.h"
 #include "ui/UIManager.h"
@@ -154,6 +155,12 @@ void LooseRewardView::OnTryAgainClick() {
     Logger::LogError("Lose screen: no mission to race again");
     return;
   }
+  // A heroic level without a try left would only be refused: the tries can be bought back
+  // first, as on the select-car screen, and the screen stays for the next try.
+  if (auto* level = HeroicLevelWithoutTries(*mission)) {
+    OpenBuyTries(*level);
+    return;
+  }
   if (isEnoughFuel) {
     engine::Ref<LooseRewardView> self(this);
     mission->StartRace([self] {
@@ -166,6 +173,37 @@ void LooseRewardView::OnTryAgainClick() {
     m->OpenBuyFuelPopup([self] {
       if (self) self->UpdateFuelCount();
     });
+}
+
+DataCompain::IMissionReadData* LooseRewardView::HeroicLevelWithoutTries(GaragePrepareMissionBase& mission) const {
+  if (mission.GetMissionPrepareType() != Menu::MissionPrepareType::Compaign || mission.Level() <= kHeroicLevelBase)
+    return nullptr;
+  auto* progress = DataModel<DataCompain>();
+  auto* level = progress ? progress->GetMission(mission.CompID(), mission.Level()) : nullptr;
+  return level && level->HeroicDataInfo().userTriesLeft <= 0 ? level : nullptr;
+}
+
+void LooseRewardView::OpenBuyTries(DataCompain::IMissionReadData& level) {
+  auto* manager = uiManager.Get();
+  if (!manager || !manager->GetViewController(Menu::ViewType::PopupMissionHeroTryReset)) {
+    Logger::LogWarning("Lose screen: no tries left and no buy-tries popup in this build; nothing is sent");
+    return;
+  }
+  LockButtons();
+  engine::Ref<LooseRewardView> self(this);
+  auto info = std::make_shared<Menu::PopupTryReset::PopupMissionHeroTryResetOpenInfo>();
+  info->compID = level.CompId();
+  info->missionID = level.Level();
+  info->heroicData = &level.HeroicDataInfo();
+  // The bought tries are in the level's record by then: the next try races.
+  info->onReset = [self] {
+    if (self) self->UpdateFuelCount();
+  };
+  info->onClose = [self] {
+    if (self) self->UnlockButtons();
+  };
+  info->eventLog = "compaign" + std::to_string(level.CompId()) + "_buyTries";
+  manager->OpenWindow(Menu::ViewType::PopupMissionHeroTryReset, info, nullptr);
 }
 
 void LooseRewardView::OnUpgradeClick() {

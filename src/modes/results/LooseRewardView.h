@@ -7,6 +7,7 @@
 
 #include "core/WidgetBinding.h"
 #include "engine/core/Ref.h"
+#include "modes/DataCompain.h"
 #include "ui/BaseView.h"
 #include "ui/FromRaceOpenInfo.h"
 
@@ -42,6 +43,7 @@ class LooseRewardView : public BaseView {
   void OnOpen();
   /// The fuel another try needs (campaign 8 only) against the player's fuel.
   void UpdateFuelCount();
+  /// A new race of the same mission; on a heroic level with no try left, the buy-tries popup.
   void OnTryAgainClick();
   void OnUpgradeClick();
   /// The market's answer to the star-up purchase (or none).
@@ -66,6 +68,11 @@ class LooseRewardView : public BaseView {
   int32_t FuelNeed() const { return fuelNeed_; }
 
  private:
+  /// The race's heroic campaign level when it has no try left today; null otherwise.
+  DataCompain::IMissionReadData* HeroicLevelWithoutTries(GaragePrepareMissionBase& mission) const;
+  /// The buy-tries popup for that level; the screen is locked until it closes.
+  void OpenBuyTries(DataCompain::IMissionReadData& level);
+
   engine::Ref<engine::GameObject> upgradeGO, upgradeBtnGO, upgradePriceGO, upgradeTextGO;
   engine::Ref<engine::Text> upgreadePriceTxt;
   engine::Ref<engine::Image> carImage;

@@ -52,6 +52,8 @@ class ScriptedAdsClient : public Dummy::ClientDummy {
   void InterstitialSetPeriodShow(int period) override;
   bool InterstitialShow() override;
   bool RewardIsReady() override { return ready_; }
+  /// Its videos become ready by the script.
+  bool RewardIsPossible() const override { return true; }
   void RewardShow(bool isShowIgnore, const std::string& key, const std::string& value) override;
 
   /// What the game asked of the scripted client, for the state report (no account values).

@@ -1,5 +1,7 @@
 #include "race/missions/RaceRequests.h"
 
+#include <algorithm>
+
 #include "core/Logger.h"
 #include "data/CampaignTables.h"
 #include "data/CdnBase.h"
@@ -246,6 +248,22 @@ void DataRaceStart::Finish() {
 
 // ---------------------------------------------------------------- DataRaceFinish
 
+int32_t DataRaceFinish::ReadFinishStars(const engine::Json& json) {
+  // 2 first place, 1 second, -1 third (rewarded, then shown the lose screen), 0 lost. -1 is a
+  // place, not a count below 0: it reaches the win screen as it came.
+  constexpr int32_t kMostStars = 2, kThirdPlace = -1;
+  const int32_t stars = J::GetInt(json, "Stars", 0, "race finish");
+  if (stars > kMostStars) {
+    Logger::LogWarning("Race finish answer gives ", stars, " stars; read as ", kMostStars);
+    return kMostStars;
+  }
+  if (stars < kThirdPlace) {
+    Logger::LogWarning("Race finish answer gives ", stars, " stars, below a third place's -1; read as 0");
+    return 0;
+  }
+  return stars;
+}
+
 void DataRaceFinish::LoadData(DataCallback callback, const DataArgs& args) {
   sourceID = ArgOr<int>(args, 0, 0);
   level = ArgOr<int>(args, 1, 0);
@@ -275,17 +293,13 @@ void DataRaceFinish::ParseJson(const engine::Json& json) {
   isSuccess = true;
   if (auto* db = CarDatabase::Current())
     if (auto* car = db->GetCarInfoAtId(carID)) car->races += 1;
-  // 0 for a lost race, 1 or 2 for a won one.
-  constexpr int32_t kMostStars = 2;
-  resultStars = J::GetCount(json, "Stars", 0, "race finish");
-  if (resultStars > kMostStars) {
-    Logger::LogWarning("Race finish answer gives ", resultStars, " stars; read as ", kMostStars);
-    resultStars = kMostStars;
-  }
+  resultStars = ReadFinishStars(json);
+  // The progress a third place makes is a lost race's: it opens nothing and counts for nothing.
+  const int32_t progressStars = std::max(resultStars, 0);
   switch (missionPrepareType) {
     case Menu::MissionPrepareType::Compaign: {
       auto* campaigns = Campaigns();
-      isLevelPassed = campaigns ? campaigns->UpdateMission(sourceID, level, resultStars) : false;
+      isLevelPassed = campaigns ? campaigns->UpdateMission(sourceID, level, progressStars) : false;
       if (auto* heroic = json.contains("HeroicData") ? J::GetObject(json, "HeroicData", "race finish") : nullptr)
         ApplyHeroicData(sourceID, level, *heroic, "race finish");
       onRaceFinishResult.Invoke(resultStars > 0);
@@ -302,7 +316,7 @@ void DataRaceFinish::ParseJson(const engine::Json& json) {
         if (auto* marathon = DataMarathon::Registered()) marathon->ParseJson(json);
       break;
     case Menu::MissionPrepareType::Event:
-      if (auto* events = DataEvents::Registered()) events->RaiseLevelStars(sourceID, level, resultStars);
+      if (auto* events = DataEvents::Registered()) events->RaiseLevelStars(sourceID, level, progressStars);
       break;
     case Menu::MissionPrepareType::Tournament:
       // The whole answer: the model reads its "Tournament" object.

@@ -74,7 +74,10 @@ class DataRaceFinish : public DataBase {
   /// (Menu::MissionPrepareType), video flag (bool), car id (int).
   void LoadData(DataCallback callback, const DataArgs& args = {}) override;
   void ParseJson(const engine::Json& json) override;
+  /// The answer's "Stars": -1 to 2 as they came; above 2 read as 2, below -1 as 0 (logged).
+  static int32_t ReadFinishStars(const engine::Json& json);
 
+  /// "Stars" of the answer: 2 first place, 1 second, -1 third, 0 lost.
   int32_t resultStars = 0;
   bool isReward = false;
   /// The answer's rewards; none when the answer carried none (or failed).

@@ -1,6 +1,7 @@
 #include "shop/screens/ChestRewardButtons.h"
 
 #include "core/Analytics.h"
+#include "core/Localizer.h"
 #include "core/Logger.h"
 #include "core/SoundController.h"
 #include "core/Timer.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Json.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "publisher/DarvAds.h"
 #include "shop/DataFreeChests.h"
 #include "ui/BaseView.h"
 #include "ui/UIManager.h"
@@ -52,7 +54,7 @@ void ChestRewardBtnBase::OnEnable() {
   widgets_.ResolveOnce(*this);
   baseView = engine::Ref<BaseView>(GetGameObject()->GetComponentInParent<BaseView>());
   InitData();
-  isAvailable = GetNextAvailable() < Timer::ServerTimeNow();
+  isAvailable = IsReadyNow();
   OnChangeStatus();
   if (!subscribed_) {
     tick_ = engine::Action<>::Bind(this, &ChestRewardBtnBase::Tick);
@@ -87,12 +89,14 @@ void ChestRewardBtnBase::OnChangeStatus() {
   if (isAvailable) Menu::SoundController::PlaySingle(Menu::SoundClipType::AdsTimerReady);
 }
 
+bool ChestRewardBtnBase::IsReadyNow() { return GetNextAvailable() < Timer::ServerTimeNow(); }
+
 void ChestRewardBtnBase::Tick() {
   const int64_t left = GetNextAvailable() - Timer::ServerTimeNow();
-  SetIsAvailable(left < 0);
+  SetIsAvailable(IsReadyNow());
   if (isAvailable) return;
   if (auto* t = timerTxt.Get())
-    t->SetText(left < 0 ? std::string() : Timer::GetTimerFormat(static_cast<int32_t>(left)));
+    t->SetText(left < 0 ? NotReadyText() : Timer::GetTimerFormat(static_cast<int32_t>(left)));
 }
 
 void ChestRewardBtnBase::OpenPopup(Menu::ViewType viewType) {
@@ -110,6 +114,20 @@ void AdsChestRewardBtn::InitData() {
 }
 
 int32_t AdsChestRewardBtn::GetNextAvailable() { return model ? model->NextAvailable : INT32_MAX; }
+
+namespace {
+// Without the ads kit (a test's menu) nothing is known of the device: the time alone decides.
+bool VideosPossible() {
+  auto* kit = DarvAds::Kit();
+  return !kit || kit->RewardIsPossible();
+}
+}  // namespace
+
+bool AdsChestRewardBtn::IsReadyNow() { return ChestRewardBtnBase::IsReadyNow() && VideosPossible(); }
+
+std::string AdsChestRewardBtn::NotReadyText() const {
+  return VideosPossible() ? std::string() : Localizer::GetTextLocalize("lobby_ads_chest_novideo");
+}
 
 void AdsChestRewardBtn::OnBtnClick() {
   Menu::Analytics::Send("ads_chest_lobby_click");

@@ -3,6 +3,7 @@
 // passed, then the ready look (shine, mark, the chest's idle animation, the ready sound); a click
 // opens the chest's popup. They run on their own, wherever a template places them.
 #include <cstdint>
+#include <string>
 
 #include "core/WidgetBinding.h"
 #include "engine/core/Action.h"
@@ -37,6 +38,10 @@ class ChestRewardBtnBase : public engine::Component {
   /// Once a second while active: turns the button ready when its time has passed and shows the
   /// time left while it has not.
   virtual void Tick();
+  /// Whether the chest can be opened now: its time has passed.
+  virtual bool IsReadyNow();
+  /// The timer's text once the time has passed but the chest is still not ready ("" by default).
+  virtual std::string NotReadyText() const { return {}; }
   virtual void OnBtnClick() = 0;
 
  protected:
@@ -67,6 +72,11 @@ class AdsChestRewardBtn : public ChestRewardBtnBase {
   void InitData() override;
   int32_t GetNextAvailable() override;
   void OnBtnClick() override;
+  /// Its time has passed and a video can be shown on this device at all: where none ever can
+  /// (the desktop's off-device ads client), the chest never looks ready.
+  bool IsReadyNow() override;
+  /// That no video can be shown here, when so.
+  std::string NotReadyText() const override;
 
  private:
   DataAdsReward* model = nullptr;

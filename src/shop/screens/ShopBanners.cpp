@@ -21,6 +21,8 @@ namespace {
 
 constexpr int32_t kQuestFreeCollect = 12;
 constexpr int32_t kCollectsADay = 5;
+// The player levels from which the two level gifts can be taken.
+constexpr int32_t kGiftLevelNine = 9, kGiftLevelTwentyFive = 25;
 
 std::vector<TwoModItemInfo> ReadItemInfo(const engine::Json& v) {
   std::vector<TwoModItemInfo> out;
@@ -211,7 +213,14 @@ void ElevenModBanner::Open() {
   Show(gift9, nine);
   Show(gift25, !nine);
   const int32_t level = PlayerLevel();
-  if (auto* b = buyBtn.Get()) b->GetGameObject()->SetActive(nine ? level > 8 : level > 24);
+  const int32_t opensAt = nine ? kGiftLevelNine : kGiftLevelTwentyFive;
+  const bool take = level >= opensAt;
+  if (auto* b = buyBtn.Get()) b->GetGameObject()->SetActive(take);
+  // Below its level the gift has no button: the line says when it can be taken.
+  if (auto* d = description.Get()) {
+    d->GetGameObject()->SetActive(!take);
+    if (!take) d->SetText(Localized("mk_gift_locked", {opensAt, level}));
+  }
 }
 
 void TwelveModBanner::Open() {

@@ -140,7 +140,9 @@ TEST_F(Scripts, WaitTappableHoldsUntilNothingCoversTheButton) {
 // saying what it found.
 TEST_F(Scripts, WaitStateHoldsUntilTheReportReadsSo) {
   int step = 0;
-  StateReport::Set("tour", [&step] { return Json{{"step", step}, {"arrow", step >= 2 ? "Canvas/Panel/OkButton" : ""}}; });
+  StateReport::Set("tour", [&step] {
+    return Json{{"step", step}, {"arrow", step >= 2 ? "Canvas/Panel/OkButton" : ""}};
+  });
   rt.StartRoutine([](int* s) -> Routine {
     for (int i = 0; i < 2; ++i) {
       co_await WaitSeconds{0.3};
@@ -182,7 +184,7 @@ TEST_F(Scripts, FollowTapsWhatTheReportNamesUntilItReadsAsAsked) {
   StateReport::Set("guide", [&] {
     const char* at = first->GetGameObject()->ActiveSelf()    ? "Road/First"
                      : second->GetGameObject()->ActiveSelf() ? "Road/Second"
-                                                              : "";
+                                                             : "";
     return Json{{"arrow", at}};
   });
   EXPECT_EQ(Run("follow guide.arrow \"\" 5\n"), 0) << printed;
@@ -235,6 +237,36 @@ TEST_F(Scripts, KeysReachInput) {
   EXPECT_EQ(Run("hold gas 0.2\nwaitframes 1\n"), 0) << printed;
   EXPECT_TRUE(held);
   EXPECT_TRUE(released);
+}
+
+TEST_F(Scripts, DragMovesAFingerFromTheObjectsCentreByTheDistanceAndLiftsIt) {
+  struct Probe : Component {
+    std::vector<Vector2> seen;
+    bool down = false, up = false;
+    void Update() override {
+      for (const auto& t : Input::Pointers()) {
+        seen.push_back(t.position);
+        down = down || t.phase == TouchPhase::Began;
+        up = up || t.phase == TouchPhase::Ended;
+      }
+    }
+  };
+  auto* p = GameObject::Create("Probe")->AddComponent<Probe>();
+  EXPECT_EQ(Run("drag Canvas/Panel/OkButton -100 20 0.2\nwaitframes 1\n"), 0) << printed;
+  ASSERT_GE(p->seen.size(), 3u);
+  EXPECT_TRUE(p->down);
+  EXPECT_TRUE(p->up);
+  // From the button's centre to 100 left and 20 down, over several frames.
+  auto* button = GameObject::Find("OkButton");
+  ASSERT_NE(button, nullptr);
+  const Vector2 centre = button->GetComponent<RectTransform>()->ScreenCenter();
+  EXPECT_NEAR(p->seen.front().x, centre.x, 1);
+  EXPECT_NEAR(p->seen.front().y, centre.y, 1);
+  EXPECT_NEAR(p->seen.back().x, centre.x - 100, 1);
+  EXPECT_NEAR(p->seen.back().y, centre.y + 20, 1);
+  // A distance that is no number is a bad line.
+  std::string error;
+  EXPECT_FALSE(runner->Load("drag Canvas/Panel left 0\n", error));
 }
 
 TEST(ScriptParsing, BadLinesAreReportedWithTheirNumber) {

@@ -31,6 +31,7 @@
 #include "modes/events/EventsView.h"
 #include "race/missions/EventGPM.h"
 #include "shop/DataChests.h"
+#include "support/core/StartupFixture.h"
 #include "support/io/LogCapture.h"
 #include "support/menu/GameMenuFixture.h"
 #include "support/menu/PlaceholderView.h"
@@ -326,6 +327,33 @@ TEST_F(EventsTest, AFirstLocationEventThatFinishesWaitsForItsNextRunAndStopsTick
   EXPECT_EQ(periodical->GetEventTimer()->GetEventTimeState(), EventTimeState::Waiting);
   EXPECT_TRUE(periodical->GetEventTimer()->IsTicking());
   EXPECT_EQ(periodical->GetEventTimer()->StartTime(), now - 10 + 172800);
+}
+
+TEST_F(EventsTest, AWaitingEventSaysWhenItOpensWhereNoCountdownOrRunDaysDo) {
+  ASSERT_NE(testsupport::LoadPackageLocalisation(), nullptr);
+  Build();
+  // 12 runs once and has not started; 11 has run days; 13 is periodical with its countdown.
+  answer = Answer({{1, {Event(12, now + 7260, now + 90000, 3), Event(11, now + 3600, now + 9000, 3)}},
+                   {2, {Event(13, now + 600, now + 900, 2)}}});
+  auto desc = [](EventItem* row) {
+    auto* t = row ? row->GetGameObject()->GetTransform().Find("Timer/Desc") : nullptr;
+    return t && t->GetGameObject()->ActiveInHierarchy() ? t->GetGameObject()->GetComponent<engine::Text>()->GetText()
+                                                        : std::string("<hidden>");
+  };
+  Open(1);
+  EXPECT_EQ(desc(Row(12)), "Opens in " + Timer::GetTimerFormat(7260));
+  EXPECT_FALSE(Row(12)->IsPlayable()) << "the row stays closed; only the line is added";
+  EXPECT_EQ(desc(Row(11)).rfind("Runs on", 0), 0u) << desc(Row(11));
+  // The line counts down with the clock.
+  clock->Advance(60'000);
+  Row(12)->GetEventTimer()->Tick();
+  EXPECT_EQ(desc(Row(12)), "Opens in " + Timer::GetTimerFormat(7200));
+  // Once it has run and is over, no start is known: nothing is said of one.
+  answer = Answer({{1, {Event(12, now - 7200, now - 60, 3)}}});
+  Open(1);
+  EXPECT_EQ(desc(Row(12)), "");
+  Open(2);
+  EXPECT_EQ(desc(Row(13)), "<hidden>") << "a periodical event shows its countdown instead";
 }
 
 TEST_F(EventsTest, TheBadgeKeyGoesNewCheckedAndOldAndUnlimitedTriesNeverRaiseIt) {

@@ -6,6 +6,7 @@
 #include "app/GameBoot.h"
 #include "core/GameConfig.h"
 #include "data/CampaignTables.h"
+#include "data/DataEnergy.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,8 @@
 #include "engine/core/Templates.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
+#include "modes/DataCompain.h"
+#include "modes/campaign/CampaignPopups.h"
 #include "modes/results/LooseRewardView.h"
 #include "modes/results/PostRaceScreens.h"
 #include "modes/results/WinRewardView.h"
@@ -26,6 +29,7 @@ using Menu::ViewType;
 using Menu::Reward::LooseRewardView;
 using Menu::Reward::WinRewardOpen;
 using Menu::Reward::WinRewardView;
+using testnet::Reply;
 
 class PostRaceScreensTest : public testnet::TransportFixture {
  protected:
@@ -148,6 +152,73 @@ TEST_F(PostRaceScreensTest, FuelForAnotherTryOnlyInCampaignEightDoubledWhenHeroi
   EXPECT_EQ(LooseRewardView::FuelNeeded(2, 30, 30), 0);
   EXPECT_EQ(LooseRewardView::FuelNeeded(8, 40, 40), 0) << "a level without a requirement row costs nothing";
   EXPECT_EQ(LooseRewardView::StarsMarkerId(2, 12), "STARS3:12");
+}
+
+TEST_F(PostRaceScreensTest, TryAgainOnAHeroicLevelWithoutTriesOffersTheTriesFirst) {
+  // Heroic level 3 of the main campaign was raced with the day's last try.
+  auto* progress = dm->GetDataModel<DataCompain>();
+  progress->ParseJson(
+      engine::Json{{"Campaigns",
+                    {{{"ID", 8},
+                      {"Levels",
+                       {{{"Lev", 1}, {"Stars", 2}},
+                        {{"Lev", 1001}, {"Stars", 2}},
+                        {{"Lev", 1002}, {"Stars", 1}},
+                        {{"Lev", 1003},
+                         {"Stars", 0},
+                         {"HeroicData", {{"TriesLeft", 0}, {"BuysToday", 0}, {"ResetTime", 99}}}}}}}}}});
+  dm->GetDataModel<DataMoney>()->SetGold(5000);
+  dm->GetDataModel<DataEnergy>()->SetBenzMax(100);
+  dm->GetDataModel<DataEnergy>()->SetBenzCur(100);
+  int starts = 0, purchases = 0;
+  web->responder = [&](const WebRequest& r) {
+    if (r.url.find("/mission/buytries") != std::string::npos) {
+      ++purchases;
+      return Reply::Ok(R"({"Gold":4900,"HeroicData":{"TriesLeft":5,"BuysToday":1,"ResetTime":99}})");
+    }
+    if (r.url.find("/mission/init") != std::string::npos) ++starts;
+    return Reply::Ok(R"({"error":"not here"})");
+  };
+  auto open = Open(0, 0);
+  auto mission = std::make_shared<Menu::Race::CompainGPM>();
+  mission->compaignId = 8;
+  mission->compaignLevel = 1003;
+  mission->GetMission().userCarID = 1;
+  open->GPM = mission;
+  auto* lose = dynamic_cast<LooseRewardView*>(ui->OpenWindow(ViewType::LooseReward, open, nullptr));
+  ASSERT_NE(lose, nullptr);
+  RunFor(0.5);
+  auto* tries = ui->GetViewController(ViewType::PopupMissionHeroTryReset);
+  ASSERT_NE(tries, nullptr);
+
+  // No try left: the buy-tries popup instead of a start the server would refuse.
+  lose->OnTryAgainClick();
+  RunFor(0.5);
+  EXPECT_TRUE(tries->IsOpened());
+  EXPECT_TRUE(lose->IsViewLock());
+  EXPECT_EQ(starts, 0);
+  // Closed without buying: the lose screen takes taps again.
+  ui->CloseWindow(ViewType::PopupMissionHeroTryReset, false);
+  RunFor(0.5);
+  EXPECT_TRUE(lose->IsOpened());
+  EXPECT_FALSE(lose->IsViewLock());
+
+  // Bought: the screen stays, and the next try races.
+  lose->OnTryAgainClick();
+  RunFor(0.5);
+  ASSERT_TRUE(tries->IsOpened());
+  dynamic_cast<Menu::PopupTryReset::PopupMissionHeroTryReset*>(tries)->ResetClick();
+  RunFor(1);
+  EXPECT_EQ(purchases, 1);
+  EXPECT_FALSE(tries->IsOpened());
+  EXPECT_TRUE(lose->IsOpened());
+  EXPECT_FALSE(lose->IsViewLock());
+  EXPECT_EQ(progress->GetMission(8, 1003)->HeroicDataInfo().userTriesLeft, 5);
+  EXPECT_EQ(starts, 0);
+  lose->OnTryAgainClick();
+  RunFor(1);
+  EXPECT_EQ(starts, 1) << "a try left: the same mission starts again";
+  EXPECT_FALSE(tries->IsOpened());
 }
 
 TEST_F(PostRaceScreensTest, TheLoseScreenOffersTheNextStarUntilTheMaximum) {

@@ -213,6 +213,11 @@ TEST_F(SeasonalMenuTest, TilesAndScreensBeforeTheWeekOnDayThreeAndOnDaySeven) {
     EXPECT_EQ(Shown("Panel/Offer"), !c.wait);
     EXPECT_EQ(Shown("Panel/Offer/Car"), c.carOffer);
     EXPECT_EQ(Shown("Panel/Offer/Chest"), c.chest);
+    // The day's offer has no price or button: a line says how long it stands and where not sold.
+    if (!c.wait) {
+      EXPECT_TRUE(Part("Panel/Offer/Note/Text")->ActiveInHierarchy());
+      EXPECT_EQ(TextAt("Panel/Offer/Note/Text"), Localizer::GetTextLocalize("seasonal_day_note"));
+    }
     EXPECT_EQ(TextAt("Panel/Timer/Text"), Timer::GetTimerFormat(HalloweenBtnLB::leftTime));
     if (!c.wait) {
       const int current = static_cast<int>(c.day);

@@ -172,6 +172,14 @@ TEST_F(ProfileTest, GiftCodePopupShowsARewardAndRefusesAnInvalidCodeThroughTheIn
   auto* info = ui->GetViewController(Menu::ViewType::PopupInfo);
   ASSERT_NE(info, nullptr);
   EXPECT_TRUE(info->IsOpened());
+  // The message's panel has its own button, which closes it.
+  auto* infoOk = info->GetTransform().Find("Panel/OkButton");
+  ASSERT_NE(infoOk, nullptr);
+  EXPECT_TRUE(infoOk->GetGameObject()->ActiveInHierarchy());
+  Frames(30);
+  Press(info, "Panel/OkButton");
+  Frames(30);
+  EXPECT_FALSE(info->IsOpened());
 }
 
 TEST_F(ProfileTest, SoundOffAndOnAgainSendsTheRecordOnceOnCloseWithSoundOn) {
