@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/CannotRunHere.h"
 #include "engine/core/Json.h"
 #include "engine/io/Prefs.h"
 
@@ -118,7 +119,6 @@ class StandIn {
 
 inline constexpr const char* kNoStandIn =
     "the stand-in server did not come up (build it: cmake --build --preset release)";
-inline constexpr const char* kNoDisplay = "no display: set DISPLAY or install Xvfb";
 
 /// The returning player's client id.
 inline constexpr const char* kGaid = "b3c1e0a4-9d2f-4a57-8e61-2c7f5d9e0b12";
@@ -158,7 +158,9 @@ inline engine::Json ReadJson(const fs::path& file) {
 }
 
 /// The display windowed runs use: $DISPLAY when set, else a virtual one (Xvfb, 1280x720) for the
-/// object's life; Name() is empty when there is neither.
+/// object's life. Name() is empty when there is none, and Problem() then says why: that the case
+/// cannot run here when there is neither $DISPLAY nor Xvfb, or that Xvfb failed, which is an error
+/// like any other.
 class Display {
  public:
   Display() {
@@ -166,7 +168,10 @@ class Display {
       name_ = d;
       return;
     }
-    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) return;
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
+      problem_ = std::string(kCannotRunHere) + "no display (DISPLAY is not set and Xvfb is not installed)";
+      return;
+    }
     for (int n = 170; n < 190 && name_.empty(); ++n) {
       if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
         continue;
@@ -177,14 +182,17 @@ class Display {
       if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) name_ = name;
       else Stop(pid_);
     }
+    if (name_.empty()) problem_ = "Xvfb is installed but brought up no virtual display (displays :170 to :189)";
   }
   ~Display() { Stop(pid_); }
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
   const std::string& Name() const { return name_; }
+  const std::string& Problem() const { return problem_; }
 
  private:
   std::string name_;
+  std::string problem_;
   pid_t pid_ = -1;
 };
 

@@ -106,5 +106,3 @@ void BM_LevelPathScrollFrame(benchmark::State& state) {
 BENCHMARK(BM_LevelPathScrollFrame)->Unit(benchmark::kNanosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -83,5 +83,3 @@ void BM_TrackEncodeDecode3Minutes(benchmark::State& state) {
 BENCHMARK(BM_TrackEncodeDecode3Minutes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -22,5 +22,3 @@ void BM_FrameOf10000Updates(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf10000Updates)->Arg(10000)->Unit(benchmark::kMicrosecond);
 }  // namespace
-
-BENCHMARK_MAIN();

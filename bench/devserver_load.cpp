@@ -135,5 +135,3 @@ void BM_HundredClients(benchmark::State& state) {
 BENCHMARK(BM_HundredClients)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -114,5 +114,3 @@ void BM_GunzipAndParse1MB(benchmark::State& state) {
 BENCHMARK(BM_GunzipAndParse1MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -127,5 +127,3 @@ BENCHMARK(BM_GarageFrame)->Unit(benchmark::kMillisecond)->MinTime(kMinTime);
 BENCHMARK(BM_WorkspaceFrame)->Unit(benchmark::kMillisecond)->MinTime(kMinTime);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -173,4 +173,3 @@ void RawBox2D(benchmark::State& state) {
 
 BENCHMARK(OurLayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawBox2D)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();

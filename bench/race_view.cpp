@@ -178,7 +178,7 @@ const ThreeRuns& TheThreeRuns() {
 void WindowedRace(benchmark::State& state, const std::string& renderer) {
   benchrun::Display display;
   if (display.Name().empty()) {
-    state.SkipWithError(benchrun::kNoDisplay);
+    state.SkipWithError(display.Problem().c_str());
     return;
   }
   const ThreeRuns& runs = TheThreeRuns();
@@ -259,5 +259,3 @@ BENCHMARK_CAPTURE(WindowedRace, software, std::string("software"))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

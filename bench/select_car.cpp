@@ -71,5 +71,3 @@ void BM_SelectCarFrame30Cars(benchmark::State& state) {
 BENCHMARK(BM_SelectCarFrame30Cars)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -61,5 +61,3 @@ void BM_TimerFormat(benchmark::State& state) {
 BENCHMARK(BM_TimerFormat);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -13,7 +13,7 @@ namespace {
 void StartUpToTheLobby(benchmark::State& state, bool windowed) {
   benchrun::Display display;
   if (windowed && display.Name().empty()) {
-    state.SkipWithError(benchrun::kNoDisplay);
+    state.SkipWithError(display.Problem().c_str());
     return;
   }
   for (auto _ : state) {
@@ -49,5 +49,3 @@ BENCHMARK_CAPTURE(StartUpToTheLobby, windowed, true)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -77,5 +77,3 @@ void BM_SyncFromDeviceCopies(benchmark::State& state) {
 BENCHMARK(BM_SyncFromDeviceCopies)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

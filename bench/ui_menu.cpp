@@ -114,5 +114,3 @@ static void BM_MenuSoftwareRaster1280x720(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MenuSoftwareRaster1280x720)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

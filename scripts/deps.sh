@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tests and its stand-in servers need.
+# Installs the Debian packages the game, its tests and its stand-in servers need: with them a
+# virtual display (Xvfb) for the windowed benchmark cases, and clang with its libFuzzer runtime for
+# the fuzz tests.
 # Only what is missing is installed, so a second run touches nothing.
 set -euo pipefail
 
@@ -11,6 +13,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libssl-dev
   mono-mcs mono-runtime
+  xvfb
+  clang libclang-rt-dev
 )
 
 missing=()
