@@ -34,6 +34,20 @@ constexpr float kLevelY = 360.f;
 
 std::string Shot(const fs::path& file) { return "screenshot " + file.string() + "\n"; }
 
+// The ladder's next level through the select-car screen, raced with the gas held down, up to
+// the win screen's Take.
+constexpr const char* kRaceNextLevel =
+    "tap Marathon/StartButton\n"
+    "waittappable SelectCar/StartButton 10\n"
+    "wait 0.5\n"
+    "tap SelectCar/StartButton\n"
+    "waittappable MarathoneCanv(Clone)/Panel/StartButton 30\n"
+    "tap MarathoneCanv(Clone)/Panel/StartButton\n"
+    "hold gas 75\n"
+    "waittappable MarathoneCanv(Clone)/Panel/Second/NextButton 60\n"
+    "tap MarathoneCanv(Clone)/Panel/Second/NextButton\n"
+    "waittappable WinReward/Panel/TakeButton 30\n";
+
 }  // namespace
 
 TEST(MarathonE2E, FromTheLobbyThroughTheLadderARaceTheShopAndAReset) {
@@ -94,16 +108,7 @@ TEST(MarathonE2E, FromTheLobbyThroughTheLadderARaceTheShopAndAReset) {
       "tap Marathon/InfoPanel/CloseButton\n"
       "wait 2\n"
       // Level 3 through the select-car screen.
-      "tap Marathon/StartButton\n"
-      "waittappable SelectCar/StartButton 10\n"
-      "wait 0.5\n"
-      "tap SelectCar/StartButton\n"
-      "waittappable MarathoneCanv(Clone)/Panel/StartButton 30\n"
-      "tap MarathoneCanv(Clone)/Panel/StartButton\n"
-      "hold gas 75\n"
-      "waittappable MarathoneCanv(Clone)/Panel/Second/NextButton 60\n"
-      "tap MarathoneCanv(Clone)/Panel/Second/NextButton\n"
-      "waittappable WinReward/Panel/TakeButton 30\n"
+      + kRaceNextLevel +
       "expect active Marathon\n"
       "tap WinReward/Panel/TakeButton\n"
       "waittappable PopupChestOpen/Panel/Study2/TakeButton 30\n"
@@ -238,18 +243,7 @@ TEST(MarathonE2E, TheOpeningLevelsAreClearedByTheCarsTheCampaignGaveWithTheGasHe
       "waitactive Marathon/Ladder 10\n"
       "wait 1\n";
   for (int level = 1; level <= 3; ++level) {
-    script +=
-        "tap Marathon/StartButton\n"
-        "waittappable SelectCar/StartButton 10\n"
-        "wait 0.5\n"
-        "tap SelectCar/StartButton\n"
-        "waittappable MarathoneCanv(Clone)/Panel/StartButton 30\n"
-        "tap MarathoneCanv(Clone)/Panel/StartButton\n"
-        "hold gas 75\n"
-        "waittappable MarathoneCanv(Clone)/Panel/Second/NextButton 60\n"
-        "tap MarathoneCanv(Clone)/Panel/Second/NextButton\n"
-        "waittappable WinReward/Panel/TakeButton 30\n"
-        "tap WinReward/Panel/TakeButton\n";
+    script += std::string(kRaceNextLevel) + "tap WinReward/Panel/TakeButton\n";
     // The third level carries a chest.
     if (level == 3)
       script +=
