@@ -2,6 +2,7 @@
 // The open-infos of the campaign's popups that screens of several modes open: the instant race of
 // a gold-cup level and the buy-back of heroic tries.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "modes/DataCompain.h"
@@ -38,4 +39,19 @@ class PopupMissionHeroTryResetOpenInfo : public IOpenInfo {
   /// Whenever the popup closes.
   std::function<void()> onClose;
 };
+
+/// The buy-back of a heroic campaign level's tries: the level's ids, its own record, and the
+/// purchase reported under the campaign's name.
+inline std::shared_ptr<PopupMissionHeroTryResetOpenInfo> ForCampaignLevel(const DataCompain::IMissionReadData& level,
+                                                                          std::function<void()> onReset,
+                                                                          std::function<void()> onClose) {
+  auto info = std::make_shared<PopupMissionHeroTryResetOpenInfo>();
+  info->compID = level.CompId();
+  info->missionID = level.Level();
+  info->heroicData = &level.HeroicDataInfo();
+  info->eventLog = "compaign" + std::to_string(level.CompId()) + "_buyTries";
+  info->onReset = std::move(onReset);
+  info->onClose = std::move(onClose);
+  return info;
+}
 }  // namespace Menu::PopupTryReset

@@ -439,17 +439,14 @@ void SelectCarView::OnBuyTriesBtnClick() {
   if (!m) return;
   LockButtons();
   engine::Ref<SelectCarView> self(this);
-  auto info = std::make_shared<Menu::PopupTryReset::PopupMissionHeroTryResetOpenInfo>();
-  info->compID = m->CompId();
-  info->missionID = m->Level();
-  info->heroicData = &m->HeroicDataInfo();
-  info->onReset = [self] {
-    if (auto* v = self.Get()) v->UpdateButtons();
-  };
-  info->onClose = [self] {
-    if (auto* v = self.Get()) v->UnlockButtons();
-  };
-  info->eventLog = "compaign" + std::to_string(m->CompId()) + "_buyTries";
+  auto info = Menu::PopupTryReset::ForCampaignLevel(
+      *m,
+      [self] {
+        if (auto* v = self.Get()) v->UpdateButtons();
+      },
+      [self] {
+        if (auto* v = self.Get()) v->UnlockButtons();
+      });
   OpenPopupOrContinue(Menu::ViewType::PopupMissionHeroTryReset, info, nullptr, info->onClose);
 }
 

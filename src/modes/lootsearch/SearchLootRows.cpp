@@ -272,17 +272,14 @@ void CompainISRItem::ClickBuytries() {
   if (!view || view->IsViewLock() || !ui || !mission) return;
   view->LockButtons();
   engine::Ref<SearchLootView> v(view);
-  auto info = std::make_shared<Menu::PopupTryReset::PopupMissionHeroTryResetOpenInfo>();
-  info->compID = mission->CompId();
-  info->missionID = mission->Level();
-  info->heroicData = &mission->HeroicDataInfo();
-  info->onReset = [v] {
-    if (auto* s = v.Get()) s->TakeBackControl();
-  };
-  info->onClose = [v] {
-    if (auto* s = v.Get()) s->UnlockButtons();
-  };
-  info->eventLog = "compaign" + std::to_string(compID) + "_buyTries";
+  auto info = Menu::PopupTryReset::ForCampaignLevel(
+      *mission,
+      [v] {
+        if (auto* s = v.Get()) s->TakeBackControl();
+      },
+      [v] {
+        if (auto* s = v.Get()) s->UnlockButtons();
+      });
   ui->OpenWindow(Menu::ViewType::PopupMissionHeroTryReset, info, nullptr);
 }
 

@@ -191,18 +191,15 @@ void LooseRewardView::OpenBuyTries(DataCompain::IMissionReadData& level) {
   }
   LockButtons();
   engine::Ref<LooseRewardView> self(this);
-  auto info = std::make_shared<Menu::PopupTryReset::PopupMissionHeroTryResetOpenInfo>();
-  info->compID = level.CompId();
-  info->missionID = level.Level();
-  info->heroicData = &level.HeroicDataInfo();
   // The bought tries are in the level's record by then: the next try races.
-  info->onReset = [self] {
-    if (self) self->UpdateFuelCount();
-  };
-  info->onClose = [self] {
-    if (self) self->UnlockButtons();
-  };
-  info->eventLog = "compaign" + std::to_string(level.CompId()) + "_buyTries";
+  auto info = Menu::PopupTryReset::ForCampaignLevel(
+      level,
+      [self] {
+        if (self) self->UpdateFuelCount();
+      },
+      [self] {
+        if (self) self->UnlockButtons();
+      });
   manager->OpenWindow(Menu::ViewType::PopupMissionHeroTryReset, info, nullptr);
 }
 
