@@ -22,12 +22,11 @@
 #include "garage/CarInfo.h"
 #include "garage/CarUpgradeRequests.h"
 #include "garage/screens/WorkspaceView.h"
+#include "modes/DataCompain.h"
 
 namespace Menu::Workspace {
 
 namespace {
-
-constexpr int32_t kMainCampaign = 8, kHeroicBase = 1000;
 
 // Selecting and equipping a skin is a step of the tutorial's skins stage.
 void TellTutorial() {
@@ -222,9 +221,11 @@ std::string Skins::HowSkinIsGot(int carId, int skin) {
   // The campaign's one-time rewards name the skins a level's first pass gives.
   if (row && dm->compainsLootOnceDatabase)
     for (const auto& once : dm->compainsLootOnceDatabase->listCompaignLoots)
-      if (once.compId == kMainCampaign && once.resType == Menu::ResType::CarSkin && once.subId == row->skinUnicId)
-        return once.level > kHeroicBase ? Menu::Localized("sk_locked_heroic", {once.level - kHeroicBase})
-                                        : Menu::Localized("sk_locked_level", {once.level});
+      if (once.compId == DataCompain::kMainCampaign && once.resType == Menu::ResType::CarSkin &&
+          once.subId == row->skinUnicId)
+        return once.level > DataCompain::kHeroicBase
+                   ? Menu::Localized("sk_locked_heroic", {once.level - DataCompain::kHeroicBase})
+                   : Menu::Localized("sk_locked_level", {once.level});
   return Localizer::GetTextLocalize("sk_locked");
 }
 
