@@ -2,9 +2,11 @@
 
 #include "core/Localizer.h"
 #include "core/Logger.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextCase.h"
+#include "ui/TopPanel.h"
 #include "ui/UIManager.h"
 
 // ---------------------------------------------------------------- information
@@ -25,6 +27,7 @@ void PopupInfo::Configure(const engine::Json& v) {
 void PopupInfo::Init(Menu::UIManager* manager, DataManager* data) {
   BaseView::Init(manager, data);
   widgets_.Resolve(*this);
+  okButton = Menu::FindAuthored(*this, widgets_.Path("okButton"));
 }
 
 void PopupInfo::Open(OpenInfoPtr info, ParentViewPtr parent) {
@@ -35,6 +38,9 @@ void PopupInfo::Open(OpenInfoPtr info, ParentViewPtr parent) {
     Logger::LogError("PopupInfo opened without its open-info; it shows what it showed before");
   }
   BaseView::Open(std::move(info), std::move(parent));
+  if (!okButton) return;
+  if (auto* panel = topLeftPanel.Get())
+    if (auto* back = panel->BackItem()) back->GetGameObject()->SetActive(false);
 }
 
 void PopupInfo::OkClick() {

@@ -20,13 +20,16 @@ class PopupInfo : public BaseView {
   Menu::ViewType GetViewType() const override { return Menu::ViewType::PopupInfo; }
   void Init(Menu::UIManager* uiManager, DataManager* dataManager) override;
   /// Opened with a PopupInfoOI: the title's localised text in capitals, the description's
-  /// localised text; it goes back along the parent link it was given when closed.
+  /// localised text; it goes back along the parent link it was given when closed. With its
+  /// panel's button the back item is hidden (it would stand over the screen under the popup)
+  /// and stays the back key's.
   void Open(OpenInfoPtr openInfo, ParentViewPtr parentView) override;
   /// The panel's button: closes the popup as its back item does, back along its parent link.
   void OkClick();
 
  private:
   engine::Ref<engine::Text> titleTxt, descTxt;
+  engine::Ref<engine::GameObject> okButton;
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};
 };

@@ -290,14 +290,16 @@ void UIManager::PumpWaterfall() {
 void UIManager::HandleBackKey() {
   // Once per press, on the view the player sees in front (a popup over a screen, or the screen
   // itself once the popup is gone; openedView may be a popup that has closed), and only as that
-  // view's own back item would: a popup without one keeps the key from the screen under it. Not
-  // while the view's buttons are locked (a request or an ad it started is under way), nor while
-  // the overlay's message or waiter covers the menu.
+  // view's own back item would: a popup without one keeps the key from the screen under it. A
+  // panel the view shows in front of itself (a zoom, a chooser) takes the key first, as its own
+  // close. Not while the view's buttons are locked (a request or an ad it started is under way),
+  // nor while the overlay's message or waiter covers the menu.
   if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
   if (auto* overlay = NotificationCanv::Instance(); overlay && (overlay->IsMessageShown() || overlay->IsWaiterShown()))
     return;
   BaseView* view = FrontView();
   if (!view || view->IsViewLock()) return;
+  if (view->TakeBackKey()) return;
   TopPanel* panel = view->TopLeftPanel();
   PanelItemBase* back = panel ? panel->BackItem() : nullptr;
   if (!back) return;

@@ -379,7 +379,8 @@ TEST(BackKeyE2E, APopupClosedByItsXLeavesTheKeyToTheScreen) {
   GameRun run = RunGame(server, dir, script, 2000, 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(OpenViews(s.Read("offer_closed")), engine::Json::array({"Shop"}));
-  EXPECT_EQ(s.Read("offer_closed")["menu"]["openedView"], "PopupShopBigBunner") << "kept as the Part says";
+  EXPECT_EQ(s.Read("offer_closed")["menu"]["openedView"], "PopupShopBigBunner")
+      << "closing a popup leaves it the view opened last; the key goes to the screen in front";
   EXPECT_EQ(OpenViews(s.Read("shop_left")), engine::Json::array({"Lobby"}));
   EXPECT_EQ(OpenViews(s.Read("fuel_closed")), engine::Json::array({"SelectCar"}));
   EXPECT_EQ(s.Read("fuel_closed")["menu"]["openedView"], "PopupFuelEmpty");
@@ -470,3 +471,256 @@ TEST(BackKeyE2E, TheAutomaticRacesChooserIsDrawnOnTopAndTheScreenTakesTapsHoweve
   const std::array<int, 3> chooserBg{0x1F, 0x33, 0x50};
   EXPECT_TRUE(Near(chooser.At(static_cast<int>(640 * sx), static_cast<int>(130 * sy)), chooserBg, 24));
 }
+
+
+// A panel that a screen shows in front of itself takes the key as its own close does: the
+// marathon's zoom onto a level with its rules panel (the marathon stays; the next press leaves it
+// for the lobby, as before), the settings' avatar chooser (by the key and by its X) and language
+// chooser (its question first, then the chooser). Settings itself has only its X, so a further
+// press leaves it open, as before. The gift code's refusal comes in the information popup, whose
+// back item would stand over the dimmed settings: it is not drawn, and the key still closes the
+// popup as its OK does.
+namespace {
+
+constexpr const char* kToSettings =
+    "waittappable Lobby/UserInfo/AvatarButton 30\n"
+    "wait 1\n"
+    "tap Lobby/UserInfo/AvatarButton\n"
+    "waittappable Settings/Content/CloseButton 10\n"
+    "wait 0.5\n";
+
+// A rectangle in the units of the 1280 x 720 canvas, from the top left.
+struct Box {
+  int x0, y0, x1, y1;
+};
+
+// The mean difference per channel (0..255) over a box between picture b and picture a with a
+// shade of opacity `shade` laid over it.
+double MeanDiff(const Screenshot& a, const Screenshot& b, Box box, double shade = 0) {
+  const double sx = a.width / 1280.0, sy = a.height / 720.0;
+  double sum = 0;
+  int n = 0;
+  for (int y = static_cast<int>(box.y0 * sy); y < static_cast<int>(box.y1 * sy); ++y)
+    for (int x = static_cast<int>(box.x0 * sx); x < static_cast<int>(box.x1 * sx); ++x) {
+      const auto p = a.At(x, y), q = b.At(x, y);
+      for (int c = 0; c < 3; ++c) sum += std::abs(p[c] * (1 - shade) - q[c]);
+      n += 3;
+    }
+  return n ? sum / n : 1e9;
+}
+
+// The share of a box's pixels near a colour.
+double ShareNear(const Screenshot& p, Box box, std::array<int, 3> colour, int tolerance = 24) {
+  const double sx = p.width / 1280.0, sy = p.height / 720.0;
+  int n = 0, near = 0;
+  for (int y = static_cast<int>(box.y0 * sy); y < static_cast<int>(box.y1 * sy); ++y)
+    for (int x = static_cast<int>(box.x0 * sx); x < static_cast<int>(box.x1 * sx); ++x, ++n)
+      near += Near(p.At(x, y), colour, tolerance) ? 1 : 0;
+  return n ? static_cast<double>(near) / n : 0;
+}
+
+Screenshot ReadShot(const States& s, const std::string& name) {
+  Screenshot shot;
+  EXPECT_TRUE(shot.Read(s.dir / (name + ".png"))) << name;
+  return shot;
+}
+
+// The settings' content (its profile, options and buttons), which a chooser covers.
+constexpr Box kSettingsContent{110, 130, 1170, 600};
+
+// The settings screen as first drawn, a chooser over it, and the screen after the chooser
+// closed, and the key pressed once more.
+void CheckSettingsAfterChooser(const States& s, const char* openKey) {
+  const engine::Json chooser = s.Read("chooser"), closed = s.Read("closed"), again = s.Read("again");
+  ASSERT_TRUE(chooser["settings"].value(openKey, false)) << chooser["settings"].dump();
+  EXPECT_FALSE(closed["settings"].value(openKey, true)) << closed["settings"].dump();
+  EXPECT_EQ(OpenViews(closed), OpenViews(chooser)) << "the chooser closed, not the screen";
+  ASSERT_TRUE(Has(OpenViews(closed), "Settings")) << closed["menu"].dump();
+  EXPECT_EQ(OpenViews(again), OpenViews(closed)) << "settings has only its X: the key leaves it open";
+  const Screenshot settings = ReadShot(s, "settings"), open = ReadShot(s, "chooser"), after = ReadShot(s, "closed");
+  EXPECT_GT(MeanDiff(settings, open, kSettingsContent), 12) << "the chooser is drawn over the content";
+  EXPECT_LT(MeanDiff(settings, after, kSettingsContent), 3) << "the content is drawn again as it was";
+}
+
+std::string AvatarScript(const States& s, const std::string& close) {
+  return kToSettings + ScriptLines({
+                           s.Shot("settings"),
+                           "tap Settings/Content/Profile/AvatarButton",
+                           "waittappable Settings/Avatars/ChoseButton 10",
+                           "wait 0.5",
+                           s.Write("chooser"),
+                           s.Shot("chooser"),
+                           close,
+                           "wait 1",
+                           "expect active Settings/Content",
+                           s.Write("closed"),
+                           s.Shot("closed"),
+                           "key escape",
+                           "wait 1",
+                           s.Write("again"),
+                       });
+}
+
+void CheckAvatarChooser(const States& s, const DevServerProcess& server) {
+  CheckSettingsAfterChooser(s, "avatarsOpen");
+  EXPECT_EQ(Requests(server).value("/auth/change", 0), 0) << "closing chooses nothing";
+}
+
+PlayerPreset MarathonPlayer() {
+  // Past level 20, where the marathon opens; two levels cleared, so level 3 is open, with a chest.
+  PlayerPreset p{.campaignLevel = 25, .cars = std::vector<PresetCar>{{.id = 1}, {.id = 2}, {.id = 3}}};
+  p.marathon = engine::Json{{"Completed", 2}, {"ResetIn", 3600}};
+  return p;
+}
+
+// The zoom's rules panel, beside the zoomed ladder on the right.
+constexpr Box kRulesPanel{830, 160, 1250, 560};
+const std::array<int, 3> kRulesPanelColour{0x10, 0x2A, 0x43};
+
+std::string MarathonScript(const States& s) {
+  return ScriptLines({
+      "waittappable Lobby/Tabs/GameTab 30",
+      "tap Lobby/Tabs/GameTab",
+      "waittappable Lobby/Pages/Game/MarathonButton 10",
+      "wait 0.5",
+      "tap Lobby/Pages/Game/MarathonButton",
+      "waitactive Marathon/Ladder 10",
+      "wait 1",
+      s.Shot("ladder"),
+      "tap Marathon/Ladder/Level3",
+      "wait 2",
+      "expect active Marathon/InfoPanel/CloseButton",
+      s.Write("zoom"),
+      s.Shot("zoom"),
+      "key escape",
+      "wait 2",
+      s.Write("unzoomed"),
+      s.Shot("unzoomed"),
+      "key escape",
+      "wait 1.5",
+      s.Write("left"),
+  });
+}
+
+void CheckMarathon(const States& s, const DevServerProcess&) {
+  const engine::Json zoom = s.Read("zoom"), unzoomed = s.Read("unzoomed"), left = s.Read("left");
+  ASSERT_TRUE(Has(OpenViews(zoom), "Marathon")) << zoom["menu"].dump();
+  ASSERT_TRUE(zoom["marathon"]["zoom"].value("isZoom", false)) << zoom["marathon"]["zoom"].dump();
+  EXPECT_EQ(OpenViews(unzoomed), OpenViews(zoom)) << "the key closed the zoom, not the marathon";
+  const engine::Json& z = unzoomed["marathon"]["zoom"];
+  EXPECT_FALSE(z.value("infoShown", true)) << z.dump();
+  EXPECT_FALSE(z.value("isZoom", true)) << z.dump();
+  EXPECT_LT(z.value("scale", 9.0), 1.01) << z.dump();
+  EXPECT_EQ(OpenViews(left), engine::Json::array({"Lobby"})) << "the next press leaves the marathon, as before";
+  // The picture: the rules panel is drawn over the ladder while zoomed, and gone after the key.
+  const Screenshot ladder = ReadShot(s, "ladder"), zoomed = ReadShot(s, "zoom"), after = ReadShot(s, "unzoomed");
+  EXPECT_LT(ShareNear(ladder, kRulesPanel, kRulesPanelColour), 0.3);
+  EXPECT_GT(ShareNear(zoomed, kRulesPanel, kRulesPanelColour), 0.6) << "the rules panel is drawn";
+  EXPECT_LT(ShareNear(after, kRulesPanel, kRulesPanelColour), 0.3) << "the rules panel is gone";
+}
+
+std::string LanguageScript(const States& s) {
+  return kToSettings + ScriptLines({
+                           s.Shot("settings"),
+                           "tap Settings/Content/Options/Language/LanguageButton",
+                           "waittappable Settings/LanguagePopup/ConfirmButton 10",
+                           "wait 0.5",
+                           "tap Settings/LanguagePopup/Items/ItemDE",
+                           "tap Settings/LanguagePopup/ConfirmButton",
+                           "waitactive Settings/LanguagePopup/YN 5",
+                           "wait 0.5",
+                           "key escape",
+                           "wait 1",
+                           // The question closed as its No does: the chooser stays.
+                           "expect inactive Settings/LanguagePopup/YN",
+                           "expect active Settings/LanguagePopup",
+                           s.Write("chooser"),
+                           s.Shot("chooser"),
+                           "key escape",
+                           "wait 1",
+                           "expect active Settings/Content",
+                           s.Write("closed"),
+                           s.Shot("closed"),
+                           "key escape",
+                           "wait 1",
+                           s.Write("again"),
+                       });
+}
+
+void CheckLanguageChooser(const States& s, const DevServerProcess& server) {
+  CheckSettingsAfterChooser(s, "languageOpen");
+  EXPECT_EQ(s.Read("again")["profile"].value("language", ""), "PL") << "no language was applied";
+  // The record the server keeps has the player's Polish (10), not the German chosen and let go.
+  const engine::Json record = engine::Json::parse(StoredSettings(server, PlayerPreset{}.clientId), nullptr, false);
+  EXPECT_EQ(record.is_object() ? record.value("language", -1) : 10, 10) << record.dump();
+}
+
+// The information popup's back item's place, in the screen's upper left corner.
+constexpr Box kInfoBackItem{20, 20, 140, 100};
+// The information popup's shade over the screen under it.
+constexpr double kInfoShade = 0.55;
+
+std::string GiftCodeScript(const States& s) {
+  return kToSettings + ScriptLines({
+                           s.Shot("settings"),
+                           "tap Settings/Content/Buttons/GiftCodeButton",
+                           "waitactive PopupGiftCode/Panel/CodeStage/Code 10",
+                           "type PopupGiftCode/Panel/CodeStage/Code NOSUCHCODE",
+                           "tap PopupGiftCode/Panel/CodeStage/OkButton",
+                           "waittappable PopupInfo/Panel/OkButton 10",
+                           "wait 1",
+                           s.Write("refused"),
+                           s.Shot("refused"),
+                           "key escape",
+                           "wait 1",
+                           s.Write("after"),
+                       });
+}
+
+void CheckGiftCodeRefusal(const States& s, const DevServerProcess& server) {
+  const engine::Json refused = s.Read("refused"), after = s.Read("after");
+  ASSERT_TRUE(Has(OpenViews(refused), "PopupInfo")) << refused["menu"].dump();
+  ASSERT_TRUE(Has(OpenViews(refused), "Settings")) << refused["menu"].dump();
+  EXPECT_EQ(Requests(server).value("/giftcode", 0), 1);
+  EXPECT_FALSE(Has(OpenViews(after), "PopupInfo")) << "the key closes the message: " << after["menu"].dump();
+  EXPECT_EQ(after["menu"]["openedView"], "PopupGiftCode") << "back to the code field, as its OK leads";
+  // The corner shows the settings under the popup's shade, and no back item over them.
+  const Screenshot settings = ReadShot(s, "settings"), popup = ReadShot(s, "refused");
+  EXPECT_LT(MeanDiff(settings, popup, kInfoBackItem, kInfoShade), 4) << "a back item stands over the settings";
+}
+
+struct PanelCase {
+  const char* name;
+  PlayerPreset (*preset)();
+  std::string (*script)(const States&);
+  void (*check)(const States&, const DevServerProcess&);
+};
+
+const PanelCase kPanelCases[] = {
+    {"MarathonZoom", MarathonPlayer, MarathonScript, CheckMarathon},
+    {"AvatarChooserByTheKey", [] { return PlayerPreset{}; },
+     [](const States& s) { return AvatarScript(s, "key escape"); }, CheckAvatarChooser},
+    {"AvatarChooserByItsX", [] { return PlayerPreset{}; },
+     [](const States& s) { return AvatarScript(s, "tap Settings/Avatars/CloseButton"); }, CheckAvatarChooser},
+    {"LanguageChooser", [] { return PlayerPreset{}; }, LanguageScript, CheckLanguageChooser},
+    {"GiftCodeRefusal", [] { return PlayerPreset{}; }, GiftCodeScript, CheckGiftCodeRefusal},
+};
+
+class PanelInFrontE2E : public ::testing::TestWithParam<PanelCase> {};
+
+}  // namespace
+
+TEST_P(PanelInFrontE2E, TheKeyClosesWhatIsInFrontOfTheScreen) {
+  const PanelCase& c = GetParam();
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  const fs::path dir = DevServerProcess::MakeTempDir();
+  ASSERT_TRUE(MakePlayer(server, dir, c.preset()));
+  const States s{dir};
+  GameRun run = RunGame(server, dir, c.script(s), 2000, 0.05);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  c.check(s, server);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, PanelInFrontE2E, ::testing::ValuesIn(kPanelCases),
+                         [](const auto& info) { return std::string(info.param.name); });

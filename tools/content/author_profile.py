@@ -198,7 +198,7 @@ def avatar_item():
 
 def avatars_panel():
     comp = {'type': 'AvatarsPopup', 'avatarItemPrefab': 'menu/social/AvatarItem', 'root': 'Items/Viewport/Content',
-            'contentRoot': 'Content', 'choseButton': 'ChoseButton'}
+            'contentRoot': 'Content', 'choseButton': 'ChoseButton', 'closeButton': 'CloseButton'}
     items = node('Items', [rect((0, 10), (1000, 440)),
                            {'type': 'ScrollRect', 'content': 'Viewport/Content', 'horizontal': False,
                             'vertical': True, 'movementType': 'Elastic'}], [
@@ -215,6 +215,8 @@ def avatars_panel():
         label('Title', 'sett_avatar_title', (0, 280), (1000, 56), 34, '#FFD54F', local=True),
         items,
         button('ChoseButton', (0, -262), (300, 76), '#43A047', 'sett_avatar_choose'),
+        # Back to the settings without choosing, where the language chooser has its X too.
+        button('CloseButton', (510, 280), (56, 56), '#B71C1C', 'X', local=False),
     ], active=False)
 
 

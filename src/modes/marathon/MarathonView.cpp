@@ -423,6 +423,8 @@ void MarathonZoom::Step(float dt) {
   }
 }
 
+bool MarathonZoom::IsInfoShown() const { return Shown(infoPanel); }
+
 float MarathonZoom::Scale() const {
   auto* r = Rect();
   return r ? r->GetTransform().LocalScale().x : 1.f;
@@ -625,6 +627,13 @@ void MarathonView::ZoomTo(Mission* mission) {
   z->StartZoom(r ? -r->AnchoredPosition().x : 0.f);
 }
 
+bool MarathonView::TakeBackKey() {
+  auto* z = zoom.Get();
+  if (!z || !z->IsInfoShown()) return false;
+  z->Unzoom();
+  return true;
+}
+
 void MarathonView::RightTopPanelOnClick(Menu::PanelItemBase* item) {
   if (!item || isViewLock || item->GetPanelItemType() != Menu::TopPanel::PanelItemType::Shop) return;
   auto* ui = GetUIManager();
@@ -684,7 +693,10 @@ engine::Json MarathonView::StateJson() const {
           {"chests", chests},
           {"startShown", IsStartShown()},
           {"resetState", kResetStates[static_cast<int>(reset ? reset->State() : ResetState::none)]},
-          {"zoom", {{"isZoom", z ? z->IsZoom() : false}, {"scale", z ? z->Scale() : 1.f}}}};
+          {"zoom",
+           {{"isZoom", z ? z->IsZoom() : false},
+            {"infoShown", z ? z->IsInfoShown() : false},
+            {"scale", z ? z->Scale() : 1.f}}}};
 }
 
 }  // namespace Menu::Marathon

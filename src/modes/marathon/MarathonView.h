@@ -190,6 +190,8 @@ class MarathonZoom : public engine::Component {
   void Step(float deltaTime);
 
   bool IsZoom() const { return isZoom; }
+  /// The info panel is shown: the zoom stands in front of the screen until its close.
+  bool IsInfoShown() const;
   float Scale() const;
   engine::Vector2 Position() const;
 
@@ -227,6 +229,9 @@ class MarathonView : public BaseView {
   /// marathon always leads there.
   void Close(bool isPreviousOpen) override;
   void RightTopPanelOnClick(Menu::PanelItemBase* item) override;
+  /// While the zoom shows its info panel the back key closes the zoom, as the panel's own back
+  /// button does, and the marathon stays.
+  bool TakeBackKey() override;
   /// Raises OnOpened when the open animation ends.
   void OpenAnimationCallback() override;
 

@@ -67,6 +67,7 @@ const Menu::WidgetTable AvatarsPopup::kWidgets{
         {"root", &AvatarsPopup::root, "Items/Viewport/Content"},
         {"contentRoot", &AvatarsPopup::contentRoot, "Content", Menu::WidgetFlags::Relative},
         Menu::OnClick("choseButton", &AvatarsPopup::OnChoseBtnClick, "ChoseButton"),
+        Menu::OnClick("closeButton", &AvatarsPopup::Close, "CloseButton"),
     }};
 
 void AvatarsPopup::Configure(const engine::Json& v) {

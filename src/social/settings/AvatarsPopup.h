@@ -49,12 +49,14 @@ class AvatarItem : public engine::Component {
 
 class AvatarsPopup : public engine::Component {
  public:
-  /// Authored values: "avatarItemPrefab" (template), "root", "contentRoot", "choseButton" (paths).
+  /// Authored values: "avatarItemPrefab" (template), "root", "contentRoot", "choseButton",
+  /// "closeButton" (paths; the X closes the chooser).
   void Configure(const engine::Json& values) override;
   void Init(SettingsView* settingsView, DataManager* dataManager);
   /// Builds the items on the first opening (keeping that opening's callback), orders them
   /// unlocked first, selects the player's avatar and shows the chooser over the screen.
   void Open(std::function<void(int32_t)> onChangedAvatarCallback);
+  /// Hides the chooser and shows the settings screen's content again (its X, the back key).
   void Close();
   /// After the settings screen reloaded the player's main block: the locks follow the server's
   /// list, unlocked avatars first on screen.

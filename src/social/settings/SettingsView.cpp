@@ -155,6 +155,23 @@ void SettingsView::Open(OpenInfoPtr info, ParentViewPtr parent) {
   BaseView::Open(info, parent);
 }
 
+bool SettingsView::TakeBackKey() {
+  if (auto* popup = avatarsPopup.Get(); popup && popup->IsOpen()) {
+    popup->Close();
+    return true;
+  }
+  if (auto* popup = languagePopup.Get(); popup && popup->IsOpen()) {
+    // A language being applied restarts the game; the key waits for that.
+    if (popup->IsLocked()) return true;
+    if (popup->IsYNShown())
+      popup->CloseYNPopup();
+    else
+      popup->CloseClick();
+    return true;
+  }
+  return false;
+}
+
 void SettingsView::CloseClick() {
   if (!MayAct([this] { CloseClick(); })) return;
   LockButtons();
@@ -337,5 +354,6 @@ engine::Json SettingsView::StateJson() const {
   j["races"] = racesCountTxt ? racesCountTxt->GetText() : "";
   j["cars"] = carsInGarageTxt ? carsInGarageTxt->GetText() : "";
   j["avatarsOpen"] = avatarsPopup ? avatarsPopup->IsOpen() : false;
+  j["languageOpen"] = languagePopup ? languagePopup->IsOpen() : false;
   return j;
 }

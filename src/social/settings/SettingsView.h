@@ -61,6 +61,9 @@ class SettingsView : public BaseView {
   void Open(OpenInfoPtr openInfo, ParentViewPtr parentView) override;
   /// Base close, then the whole settings record goes to the server.
   void Close(bool isPreviousOpen) override;
+  /// While the avatar or the language chooser is up, the back key closes it as its X does (the
+  /// language chooser's question as its No), and the screen stays.
+  bool TakeBackKey() override;
 
   void CloseClick();
   void OnSoundChange();

@@ -15,6 +15,7 @@
 #include "data/ShopEventTables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
+#include "engine/input/Input.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -92,6 +93,13 @@ class MarathonTest : public menutest::GameMenuFixture {
     std::vector<bool> out;
     for (auto& c : view->Info()->Chests()) out.push_back(c->IsCollected());
     return out;
+  }
+  /// One press of the back key.
+  void PressBack() {
+    engine::Input::Press(engine::KeyCode::Escape);
+    Frames(1);
+    engine::Input::Release(engine::KeyCode::Escape);
+    Frames(2);
   }
   /// Whether an analytics event went out (the test's game logs each event it sends).
   static bool Sent(testio::LogCapture& log, const std::string& event) {
@@ -475,6 +483,27 @@ TEST_F(MarathonTest, ALongFrameZoomsOntoItsTargetWithoutOvershootingAndBack) {
   EXPECT_NEAR(zoom->Position().x, 0.f, 1e-3f);
   zoom->Step(0.02f);
   EXPECT_FALSE(zoom->IsZoom());
+}
+
+TEST_F(MarathonTest, TheBackKeyClosesTheZoomFirstAndThenTheMarathon) {
+  SetState(State(2, kNow + 600, 1, 55000));
+  Open();
+  auto* zoom = view->Zoom();
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_FALSE(view->TakeBackKey()) << "no zoom: the key is the back item's";
+  view->ZoomTo(view->Missions()[2].Get());
+  RunFor(2);
+  ASSERT_TRUE(zoom->IsInfoShown());
+  PressBack();
+  EXPECT_FALSE(zoom->IsInfoShown()) << "the key closes the zoom as its back button does";
+  EXPECT_TRUE(view->IsOpened());
+  RunFor(2);
+  EXPECT_FALSE(zoom->IsZoom());
+  EXPECT_LT(zoom->Scale(), 1.01f);
+  PressBack();
+  RunFor(0.5);
+  EXPECT_FALSE(view->IsOpened()) << "then the marathon's back item";
+  EXPECT_TRUE(ui->GetViewController(Menu::ViewType::Lobby)->IsOpened());
 }
 
 }  // namespace

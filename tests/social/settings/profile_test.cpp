@@ -3,6 +3,7 @@
 // popup's marks, and a login's settings record against one still waiting to be sent.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -464,6 +465,61 @@ TEST_F(ProfileTest, ALoginsSettingsRecordGivesWayToOneWaitingToBeSent) {
   DataSaves::ResetPending();
   init->ParseJson(login);
   EXPECT_EQ(GameSettings::gameSettingSaves.Language(), Localizer::Lang::EN) << "with nothing waiting, the server's";
+}
+
+// A chooser in front of the settings takes the back key as its own close does (the language
+// chooser's question as its No); the settings screen, which has only its X, stays open.
+TEST_F(ProfileTest, TheBackKeyClosesTheChooserInFrontOfTheSettings) {
+  const Localizer::Lang saved = GameSettings::gameSettingSaves.Language();
+  auto* settings = Open<SettingsView>(Menu::ViewType::Settings);
+  auto* avatars = settings->Avatars();
+  auto* languages = settings->Languages();
+  ASSERT_TRUE(avatars && languages);
+  auto* content = settings->GetTransform().Find("Content")->GetGameObject();
+  auto pressBack = [&] {
+    engine::Input::Press(engine::KeyCode::Escape);
+    Frames(1);
+    engine::Input::Release(engine::KeyCode::Escape);
+    Frames(2);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    std::function<bool()> inFront;
+  } cases[] = {
+      {"avatars", [&] { Press(settings, "Content/Profile/AvatarButton"); }, [&] { return avatars->IsOpen(); }},
+      {"avatars by the X",
+       [&] {
+         Press(settings, "Content/Profile/AvatarButton");
+         Press(avatars, "CloseButton");
+       },
+       [&] { return avatars->IsOpen(); }},
+      {"languages", [&] { Press(settings, "Content/Options/Language/LanguageButton"); },
+       [&] { return languages->IsOpen(); }},
+      {"the language question",
+       [&] {
+         Press(settings, "Content/Options/Language/LanguageButton");
+         languages->SelectLanguageClick(Localizer::Lang::DE);
+         Press(languages, "ConfirmButton");
+         ASSERT_TRUE(languages->IsYNShown());
+         pressBack();
+         EXPECT_FALSE(languages->IsYNShown()) << "the question goes first";
+         EXPECT_TRUE(languages->IsOpen());
+       },
+       [&] { return languages->IsOpen(); }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    if (c.inFront()) pressBack();
+    EXPECT_FALSE(c.inFront());
+    EXPECT_TRUE(content->ActiveSelf());
+    EXPECT_TRUE(settings->IsOpened());
+    pressBack();
+    EXPECT_TRUE(settings->IsOpened()) << "no back item: the screen stays";
+  }
+  EXPECT_EQ(GameSettings::gameSettingSaves.Language(), saved) << "no language was applied";
+  EXPECT_EQ(Sent("/auth/change"), 0);
 }
 
 }  // namespace
