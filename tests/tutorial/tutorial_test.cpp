@@ -536,6 +536,11 @@ TEST_F(Tutorial, TheSkinsStageWaitsForTheNewSkinAndEndsOnceCarOneWearsIt) {
     if (std::string(step) == "Stage6/EquipSkin") expected.insert(expected.begin(), "Workspace/UI/Skins/EquipButton");
     EXPECT_EQ(workspace, expected) << step;
   }
+  // Once the skin is on, the quick start on the workspace; off it, the way to the campaign.
+  ExpectArrows("Stage6/ToCampaign", {{"Workspace", "Workspace/UI/Content/CarUpgrade/QuickStart"},
+                                     {"Lobby", "Lobby/CampaignButton"},
+                                     {"Garage", "Garage/TopLeftPanel/BackItem"},
+                                     {"Compaingns", "Compaingns/ContinueButton"}});
 }
 
 TEST_F(Tutorial, WithoutTheNewContentPopupTheSkinStageGoesOnToTheSkinsItem) {

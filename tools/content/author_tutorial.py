@@ -386,7 +386,9 @@ STAGES = [
       step('SelectSkin', 'Menu::Tutorial::SelectSkinStep', ('skins_new', 'workspace_skins'),
            reported_by=[skin_report('Selected')]),
       step('EquipSkin', EMPTY, ('skins_equip', 'skins_new', 'workspace_skins'), reported_by=[skin_report('Equipped')]),
-      step('ToCampaign', EMPTY, 'workspace_quickstart'),
+      # The quick start on the workspace; off it (the workspace left by its back), the way to the
+      # campaign rather than back into the workspace.
+      step('ToCampaign', EMPTY, ('campaign_continue', 'workspace_quickstart')),
       step('StartLevel', EMPTY, 'campaign_continue'),
       step('SelectCarStart', EMPTY, 'selectcar_start')],
      {'type': 'WornSkinStageRestore', 'carId': SKIN_CAR, 'skin': NEW_SKIN_ID}),
