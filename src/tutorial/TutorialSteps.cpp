@@ -168,7 +168,8 @@ void TakeNewCarStep::Configure(const engine::Json& v) {
   int type = static_cast<int>(carType);
   engine::json::Reader(v, "Menu::Tutorial::TakeNewCarStep").Read("carType", type);
   carType = Menu::CarTypeFromInt(type);
-  if (carType == Menu::CarType::Non) Logger::LogError("TakeNewCarStep: car class ", type, " is none; the step waits for the take");
+  if (carType == Menu::CarType::Non)
+    Logger::LogError("TakeNewCarStep: car class ", type, " is none; the step waits for the take");
 }
 
 void TakeNewCarStep::OnFirstActive() {

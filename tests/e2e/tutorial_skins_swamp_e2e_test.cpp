@@ -56,7 +56,9 @@ std::string WinARace() {
 }
 
 /// Whether the tutorial's arrow is drawn about that point (units of the 1280 x 720 canvas, y down).
-bool ArrowAt(const Picture& p, float x, float y) { return p.CountIn(kArrow, x - 20, y - 20, x + 20, y + 20, 0.14f) > 60; }
+bool ArrowAt(const Picture& p, float x, float y) {
+  return p.CountIn(kArrow, x - 20, y - 20, x + 20, y + 20, 0.14f) > 60;
+}
 
 /// A picture a case takes and where it must show the arrow, or must not.
 struct Spot {
@@ -138,8 +140,9 @@ TEST(TutorialSkinsSwampE2E, TheSkinsAndSwampStagesFollowThePlayersOwnWayAndResta
        {kStory + "follow tutorial.arrowTarget SelectCar/StartButton 60\n" + WinARace() +
             "waitstate tutorial.arrowTarget " + kWinTake + " 30\n",
         // The reward is the server's: the swamp car's popup comes at the next start.
-        kStory + Tap(kNewCarTake) + "waitstate tutorial.arrowTarget Compaingns/Title 30\nwaitstate tutorial.step 2 0\n" +
-            shot("choice.png") + Tap("Compaingns/Title") + "waitstate tutorial.stage 8 10\n"},
+        kStory + Tap(kNewCarTake) +
+            "waitstate tutorial.arrowTarget Compaingns/Title 30\nwaitstate tutorial.step 2 0\n" + shot("choice.png") +
+            Tap("Compaingns/Title") + "waitstate tutorial.stage 8 10\n"},
        {{"choice.png", 640, 182, true, "the arrow below the swamp campaign's choice"}},
        [](const fs::path&, const GameRun& last, const engine::Json&) {
          EXPECT_EQ(last.state["tutorial"]["saved"], 7) << last.state["tutorial"].dump();
