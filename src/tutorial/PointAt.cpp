@@ -19,7 +19,7 @@ constexpr const char* kContext = "Menu::Tutorial::PointAt";
 void PointAt::Configure(const engine::Json& v) {
   engine::json::Reader r(v, kContext);
   std::string one;
-  r.Read("targets", targets).Read("target", one).Read("margin", margin).Read("gap", gap);
+  r.Read("targets", targets).Read("target", one).Read("margin", margin).Read("gap", gap).Read("while", whileShown);
   if (targets.empty() && !one.empty()) targets.push_back(one);
   if (targets.empty()) Logger::LogError(kContext, ": no target; the pointer never shows");
   side = static_cast<Side>(r.Enum("side", {"frame", "above", "below", "left", "right"}, 0));
@@ -29,6 +29,7 @@ void PointAt::OnEnable() { Place(); }
 void PointAt::LateUpdate() { Place(); }
 
 engine::GameObject* PointAt::FindTarget() const {
+  if (!whileShown.empty() && !engine::FindShown(whileShown)) return nullptr;
   for (const std::string& path : targets)
     if (engine::GameObject* found = engine::FindShown(path)) return found;
   return nullptr;

@@ -62,6 +62,7 @@ void RegisterTutorialFeature(GameFeatures& f) {
   f.Component<T::Tamok::WinRewardStep>("Menu::Tutorial::Tamok::WinRewardStep");
   f.Component<T::NewSkinStep>("Menu::Tutorial::NewSkinStep");
   f.Component<T::NewSwampCompanyStep>("Menu::Tutorial::NewSwampCompanyStep");
+  f.Component<T::TakeNewCarStep>("Menu::Tutorial::TakeNewCarStep");
   f.Component<T::ToGarageStep>("Menu::Tutorial::ToGarageStep");
   f.Component<T::ToQuestStep>("Menu::Tutorial::ToQuestStep");
   f.Component<T::SelectSkinStep>("Menu::Tutorial::SelectSkinStep");
@@ -73,6 +74,7 @@ void RegisterTutorialFeature(GameFeatures& f) {
   f.Component<WinStepRestore>("WinStepRestore");
   f.Component<LearnNewCompanyStepRestore>("LearnNewCompanyStepRestore");
   f.Component<BuiltPartStageRestore>("BuiltPartStageRestore");
+  f.Component<WornSkinStageRestore>("WornSkinStageRestore");
 
   namespace S = Menu::Story;
   f.Component<S::Story>("Menu::Story::Story");

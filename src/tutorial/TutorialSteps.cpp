@@ -18,6 +18,7 @@
 #include "engine/io/JsonAccess.h"
 #include "engine/ui/ObjectPath.h"
 #include "garage/CarDatabase.h"
+#include "garage/CarInfo.h"
 #include "race/hud/UIGameplayManager.h"
 #include "track/SkinsCarSave.h"
 #include "tutorial/PointAt.h"
@@ -130,6 +131,8 @@ void Tamok::WinRewardStep::WaitForLoadMenu() {
 engine::Routine NewSkinStep::Waiter() {
   // No early show: the popup comes first, the pointer after the delay.
   co_await engine::WaitUntil{[] { return IsMenuReady(); }};
+  // Woken by a stage restore that has passed the stage (the skin is worn already): no popup.
+  if (!IsCurrent()) co_return;
   Gameplay::SkinsCarSave::GetSave().SkinOpen(kCarId, kSkinId);
   // The popup's open button is what moves this step on; without the popup, or once the player
   // has left it another way (its continue), he would wait for a button that is not there, so the
@@ -158,6 +161,32 @@ engine::Routine NewSkinStep::Waiter() {
   }
   if (!shown) ShowAsAllowed();
   handOver();
+}
+
+void TakeNewCarStep::Configure(const engine::Json& v) {
+  TStep::Configure(v);
+  int type = static_cast<int>(carType);
+  engine::json::Reader(v, "Menu::Tutorial::TakeNewCarStep").Read("carType", type);
+  carType = Menu::CarTypeFromInt(type);
+  if (carType == Menu::CarType::Non)
+    Logger::LogError("TakeNewCarStep: car class ", type, " is none; the step waits for the take");
+}
+
+void TakeNewCarStep::OnFirstActive() {
+  TStep::OnFirstActive();
+  StartRoutine(WaitForTheCar());
+}
+
+engine::Routine TakeNewCarStep::WaitForTheCar() {
+  const Menu::CarType type = carType;
+  co_await engine::WaitUntil{[this, type] {
+    CarDatabase* db = CarDatabase::Current();
+    // The win screen's take is a report of this stage too: it goes first, or it would count
+    // for the step after this one.
+    return IsCurrent() && type != Menu::CarType::Non && db && db->IsCarTypeOpened(type) &&
+           !IsViewOpen(Menu::ViewType::WinReward);
+  }};
+  if (auto* t = tutorialBase.Get()) t->Next(t->GetTutorType());
 }
 
 void NewSwampCompanyStep::WaitForLoadMenu() { OpenCampaignUnlessOpen(); }
@@ -321,6 +350,22 @@ void BuiltPartStageRestore::Configure(const engine::Json& v) {
 bool BuiltPartStageRestore::IsStageDone() const { return Menu::Tutorial::IsPartBuilt(carId, slot); }
 
 void BuiltPartStageRestore::RestoreStage() {
+  auto* core = GameCore::Instance();
+  auto* t = core ? core->GetTutorial() : nullptr;
+  if (t && IsStageDone()) t->PassStage(t->GetTutorType());
+}
+
+void WornSkinStageRestore::Configure(const engine::Json& v) {
+  engine::json::Reader(v, "WornSkinStageRestore").Read("carId", carId).Read("skin", skin);
+}
+
+bool WornSkinStageRestore::IsStageDone() const {
+  CarDatabase* db = CarDatabase::Current();
+  const CarInfo* car = db ? db->GetCarInfoAtId(carId) : nullptr;
+  return car && car->stars > 0 && car->unicSkinPuted == skin;
+}
+
+void WornSkinStageRestore::RestoreStage() {
   auto* core = GameCore::Instance();
   auto* t = core ? core->GetTutorial() : nullptr;
   if (t && IsStageDone()) t->PassStage(t->GetTutorType());

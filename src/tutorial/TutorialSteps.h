@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/TutorialBase.h"
+#include "data/CarType.h"
 #include "ui/ViewType.h"
 
 class BaseView;
@@ -67,6 +68,22 @@ class NewSkinStep : public MenuReadyStep {
   engine::Routine Waiter() override;
 };
 
+/// Waits for a new car's take, reported by the car's popup. The car is the player's only once the
+/// take's answer has come, and a restart can come between (the win screen left before its take,
+/// the car's popup taken at the next start): once the player owns a car of the class, and no win
+/// screen waits for its take, the step moves on by itself. Authored: {"carType": class number}.
+class TakeNewCarStep : public TStep {
+ public:
+  void Configure(const engine::Json& values) override;
+  Menu::CarType carType = Menu::CarType::Swamp;
+
+ protected:
+  void OnFirstActive() override;
+
+ private:
+  engine::Routine WaitForTheCar();
+};
+
 /// Opens the campaign screen unless it is open (the three kinds differ only in their graphics).
 class NewSwampCompanyStep : public MenuReadyStep {
  protected:
@@ -119,6 +136,19 @@ class BuiltPartStageRestore : public Menu::Tutorial::TRestoreBase {
   void RestoreStage() override;
   bool IsStageDone() const override;
   int carId = 1, slot = 1;
+};
+
+/// The skins' stage is done once the car wears its new skin, whichever way the player put it on
+/// (the workspace reached from the garage, the skin equipped before the stage, a quit before the
+/// stage's last step): after a restart, and whenever one of the stage's steps becomes current, the
+/// tutorial passes the rest of the stage. Authored: {"carId": int, "skin": the skin's number on
+/// the car} (1 and 1).
+class WornSkinStageRestore : public Menu::Tutorial::TRestoreBase {
+ public:
+  void Configure(const engine::Json& values) override;
+  void RestoreStage() override;
+  bool IsStageDone() const override;
+  int carId = 1, skin = 1;
 };
 
 /// Stages 7 and 8 ask for a swamp-class and a snow-class car: owning one already moves on.

@@ -330,7 +330,8 @@ TEST(TutorialDetoursE2E, StageFoursRaceFromTheLobbysCampaignThenAQuitLeadsOn) {
 }
 
 // The skins' stage done off the arrows (the popup's continue, then a skin equipped by way of the
-// lobby's garage tile), a quit and a new start: the arrows lead on to the tutorial's end.
+// lobby's garage tile), a quit and a new start: the skin is not asked for again, and the arrows
+// lead on to the tutorial's end.
 TEST(TutorialDetoursE2E, ASkinEquippedFromTheGarageThenAQuitLeadsOnToTheEnd) {
   DevServerProcess server;
   ASSERT_TRUE(server.Start());
@@ -364,6 +365,7 @@ TEST(TutorialDetoursE2E, ASkinEquippedFromTheGarageThenAQuitLeadsOnToTheEnd) {
                           20000, 0.05);
   ASSERT_EQ(again.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(again.state["tutorial"]["complete"], true) << again.state["tutorial"].dump();
+  EXPECT_EQ(Requests(server).value("/user/car/setskin", 0), 1) << "the skin is not equipped twice";
 }
 
 // The first part's panel, opened by the tutorial (stage 4 after a restart opens car 1's first

@@ -359,7 +359,7 @@ TEST_F(WholeRoad, ANewPlayerFollowsTheArrowsThroughEveryStageWithARestartInEachA
   run = Play("waittappable " + kSkinPopup + "OpenButton 30\nwait 1\ntap " + kSkinPopup + "OpenButton\n" +
                  Follow("Workspace/UI/TopRightPanel/SkinsItem", "s6_skins_item.png", 810, 142) + "waitactive " +
                  kSkins + "Skin1 10\nexpect inactive " + kSkins + "Skin1/Lock\n" +
-                 Follow(kSkins + "Skin1", "s6_skin.png", 1030, 279) + "wait 1\n" + Picture("s6_stand.png") +
+                 Follow(kSkins + "Skin1", "s6_skin.png", 1238, 305) + "wait 1\n" + Picture("s6_stand.png") +
                  Follow("Workspace/UI/Skins/EquipButton", "s6_equip.png", 1030, 529) + Follow(kBlock + "QuickStart") +
                  Follow("Compaingns/ContinueButton") + Follow("SelectCar/StartButton") + "waittappable " + kLineUp +
                  " 30\ntap " + kLineUp + "\nhold gas 5\n",

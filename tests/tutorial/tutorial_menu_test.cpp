@@ -281,4 +281,53 @@ TEST_F(TutorialMenu, AnArrowWhoseControlIsHiddenGivesWayToTheOneThatLeadsToIt) {
   engine::GameObject::DestroyImmediate(pointer);
 }
 
+// The skins list's arrows: the equip button only while the new skin is the one selected (its
+// glow shows), the new skin's tile while the list is open and another skin is selected, and the
+// skins item that opens the list while it is closed (left by the back key, or by equipping the
+// old look), never an arrow at a place where the list was.
+TEST_F(TutorialMenu, TheSkinsListsArrowsLeadToTheNewSkinThenToItsEquip) {
+  auto* workspace = AddView({ViewType::Workspace});
+  MakeManager();
+  auto* list = engine::Templates::Build(Json::parse(R"({"name": "Skins", "active": false, "children": [
+      {"name": "Skin1", "components": [{"type": "RectTransform", "sizeDelta": [300, 100]}],
+       "children": [{"name": "Glow", "active": false}]},
+      {"name": "EquipButton", "components": [{"type": "RectTransform", "sizeDelta": [200, 60]}]}]})"),
+                                        &workspace->GetTransform());
+  ASSERT_NE(list, nullptr);
+  auto* glow = list->GetTransform().Find("Skin1/Glow")->GetGameObject();
+  auto* pointer = engine::Templates::Build(Json::parse(R"({"name": "Pointer",
+      "components": [{"type": "Menu::Tutorial::PointerOnView", "views": ["Workspace", "Workspace", "Workspace"],
+                      "targets": ["Workspace/Skins/EquipButton", "Workspace/Skins/Skin1", "Workspace/SkinsItem"]}],
+      "children": [{"name": "Equip", "components": [{"type": "RectTransform"},
+                                                    {"type": "Menu::Tutorial::PointAt", "side": "above",
+                                                     "targets": ["Workspace/Skins/EquipButton"],
+                                                     "while": "Workspace/Skins/Skin1/Glow"}]},
+                   {"name": "Tile", "components": [{"type": "RectTransform"},
+                                                   {"type": "Menu::Tutorial::PointAt", "side": "right",
+                                                    "targets": ["Workspace/Skins/Skin1"]}]},
+                   {"name": "SkinsItem"}]})"));
+  ASSERT_NE(pointer, nullptr);
+  auto* arrows = pointer->GetComponent<Menu::Tutorial::PointerOnView>();
+  struct Case {
+    const char* what;
+    bool listOpen, newSkinSelected;
+    const char* arrow;
+    const char* target;
+  } cases[] = {{"the list closed", false, false, "SkinsItem", "Workspace/SkinsItem"},
+               {"open with the old look selected", true, false, "Tile", "Workspace/Skins/Skin1"},
+               {"the new skin selected", true, true, "Equip", "Workspace/Skins/EquipButton"},
+               {"the old look selected again", true, false, "Tile", "Workspace/Skins/Skin1"},
+               {"left by the back key", false, false, "SkinsItem", "Workspace/SkinsItem"}};
+  ui->OpenWindow(ViewType::Workspace);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list->SetActive(c.listOpen);
+    glow->SetActive(c.newSkinSelected);
+    Frames(2);
+    EXPECT_EQ(Shown(pointer), c.arrow);
+    EXPECT_EQ(arrows->PointedObject(), c.target);
+  }
+  engine::GameObject::DestroyImmediate(pointer);
+}
+
 }  // namespace

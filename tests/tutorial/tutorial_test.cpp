@@ -65,7 +65,10 @@ const Reports kLobbyCampaign{{{2, -1}}, TutorialReport::TowardsRace},
     kPartSlot{{{3, -1, "partSlot"}}}, kPartBuilt{{{3, -1, "partBuilt"}}},
     // An event's required car: it reports the first part's stage without a name.
     kEventCar{{{3, -1}}}, kLoseClosed{{{5, -1}}}, kPopupOpenSkin{{{6, -1}}}, kSkinsItem{{{6, -1}}},
-    kSkinSelected{{{6, -1}}}, kSkinEquipped{{{6, -1}}}, kNewCarTake{{{7, -1}, {8, -1}}}, kQuestsItem{{{8, -1}}};
+    // The skins list names the car and the skin selected or equipped; a locked skin's tap is plain.
+    kSkinSelected{{{6, -1, "car1Skin1Selected"}}}, kSkinEquipped{{{6, -1, "car1Skin1Equipped"}}},
+    kOldLookSelected{{{6, -1, "car1Skin0Selected"}}}, kOldLookEquipped{{{6, -1, "car1Skin0Equipped"}}},
+    kLockedSkinTap{{{6, -1}}}, kNewCarTake{{{7, -1}, {8, -1}}}, kQuestsItem{{{8, -1}}};
 
 /// A player's action and where the tutorial stands after it.
 struct Action {
@@ -302,12 +305,12 @@ TEST_F(Tutorial, ThePackagesStagesFollowThePlayersActionsToTheEnd) {
   EXPECT_EQ(engine::Prefs::GetInt(kTutorialStagesKey, -1), 8);
 }
 
-/// The arrows of a step of the package's template ("Stage2/TakeReward"): the object each screen's
-/// arrow points at, by screen.
-std::map<std::string, std::string> ArrowsOf(const std::string& step) {
+/// The arrows of a step of the package's template ("Stage2/TakeReward"), in order: the screen and
+/// the object that arrow points at.
+std::vector<std::pair<std::string, std::string>> ArrowsInOrder(const std::string& step) {
   std::ifstream in(std::string(RACING_ASSETS_DIR) + "/templates/tutorial/SkinTutorialCanv.json");
   Json node = Json::parse(in, nullptr, false);
-  std::map<std::string, std::string> arrows;
+  std::vector<std::pair<std::string, std::string>> arrows;
   std::stringstream path(step + "/Pointer");
   for (std::string name; std::getline(path, name, '/');) {
     Json next;
@@ -321,8 +324,16 @@ std::map<std::string, std::string> ArrowsOf(const std::string& step) {
     if (c.value("type", "") == "Menu::Tutorial::PointerOnView") {
       const Json views = c.value("views", Json::array()), targets = c.value("targets", Json::array());
       for (size_t i = 0; i < views.size() && i < targets.size(); ++i)
-        arrows[views[i].get<std::string>()] = targets[i].get<std::string>();
+        arrows.emplace_back(views[i].get<std::string>(), targets[i].get<std::string>());
     }
+  return arrows;
+}
+
+/// The arrows of a step by screen: the last of a screen's arrows, the one shown while the
+/// controls of the others are hidden.
+std::map<std::string, std::string> ArrowsOf(const std::string& step) {
+  std::map<std::string, std::string> arrows;
+  for (const auto& [view, target] : ArrowsInOrder(step)) arrows[view] = target;
   return arrows;
 }
 
@@ -365,31 +376,64 @@ TEST_F(Tutorial, ARaceLeftBeforeItsEndIsNotItsResult) {
 }
 
 TEST_F(Tutorial, TheCarStagesEndWhicheverWayTheirCarsCome) {
-  // Stage 7 waits for the won race's take and the swamp car's take, stage 8 for the snow car's;
-  // a restart can come between any two of them, and the restore passes a first step whose car
-  // is owned. Whatever is left comes from the car's popup or the next won race.
+  // Stage 7 waits for the won race's take and the swamp car's take, stage 8 for the snow car's; a
+  // car's step is done once the car is the player's (its take's answer), so a restart between
+  // any two of them (the win screen left before its take, whose reward opens the car's popup at
+  // the next start) goes on to the campaign choice. A car refused leaves the next race to come.
+  enum Car { kNone = -1, kSwamp = 1, kSnow = 2 };
+  struct Event {
+    const char* what;
+    const Reports* reports;  // none: only the car's answer
+    int owns;                // the car the player owns after it (kNone: no change)
+    int stage, step;
+  };
   struct Case {
     const char* name;
     int saved;
     bool swamp, snow;  // owned at the start
-    std::vector<Action> actions;
+    std::vector<Event> events;
   };
   const Case cases[] = {
-      {"the whole road: the take, the swamp car, the choice", 6, false, false,
-       {{"win take", kWinTake, 7, 1}, {"swamp car taken", kNewCarTake, 7, 2}, {"choice", kCampaignChoice, 8, 0}}},
-      {"the swamp car first (its popup at start-up), then the next race", 6, false, false,
-       {{"swamp car taken", kNewCarTake, 7, 1},
-        {"level start", kLevelStart, 7, 1},
-        {"select-car start", kSelectCarStart, 7, 1},
-        {"lose screen closed", kLoseClosed, 7, 1},
-        {"win take", kWinTake, 7, 2},
-        {"choice", kCampaignChoice, 8, 0}}},
-      {"the swamp car owned at the restart", 6, true, false,
-       {{"win take of the next race", kWinTake, 7, 2}, {"choice", kCampaignChoice, 8, 0}}},
-      {"stage 8 before the snow car", 7, true, false,
-       {{"win take", kWinTake, 8, 0}, {"snow car taken", kNewCarTake, 8, 2}, {"choice", kCampaignChoice, 8, 3}}},
-      {"the snow car owned at the restart", 7, true, true,
-       {{"choice", kCampaignChoice, 8, 3}}},
+      {"the whole road: the take, the swamp car, the choice",
+       6,
+       false,
+       false,
+       {{"win take", &kWinTake, kNone, 7, 1},
+        {"swamp car taken", &kNewCarTake, kNone, 7, 2},
+        {"its answer", nullptr, kSwamp, 7, 2},
+        {"choice", &kCampaignChoice, kNone, 8, 0}}},
+      {"the win screen quit before its take: the car's popup at the next start, then its answer",
+       6,
+       false,
+       false,
+       {{"swamp car taken", &kNewCarTake, kNone, 7, 1},
+        {"its answer", nullptr, kSwamp, 7, 2},
+        {"choice", &kCampaignChoice, kNone, 8, 0}}},
+      {"the swamp car refused: the next race's take",
+       6,
+       false,
+       false,
+       {{"swamp car taken", &kNewCarTake, kNone, 7, 1},
+        {"level start", &kLevelStart, kNone, 7, 1},
+        {"select-car start", &kSelectCarStart, kNone, 7, 1},
+        {"lose screen closed", &kLoseClosed, kNone, 7, 1},
+        {"win take", &kWinTake, kNone, 7, 2},
+        {"choice", &kCampaignChoice, kNone, 8, 0}}},
+      {"the swamp car owned at the restart", 6, true, false, {{"choice", &kCampaignChoice, kNone, 8, 0}}},
+      {"stage 8 before the snow car",
+       7,
+       true,
+       false,
+       {{"win take", &kWinTake, kNone, 8, 0},
+        {"snow car taken", &kNewCarTake, kNone, 8, 2},
+        {"its answer", nullptr, kSnow, 8, 2},
+        {"choice", &kCampaignChoice, kNone, 8, 3}}},
+      {"the snow car's answer before its take moved the tutorial",
+       7,
+       true,
+       false,
+       {{"its answer", nullptr, kSnow, 8, 2}, {"choice", &kCampaignChoice, kNone, 8, 3}}},
+      {"the snow car owned at the restart", 7, true, true, {{"choice", &kCampaignChoice, kNone, 8, 3}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -398,24 +442,120 @@ TEST_F(Tutorial, TheCarStagesEndWhicheverWayTheirCarsCome) {
         R"({"carInfos":[{"carType":1,"carSetting":"Car_Ram01"},{"carType":6,"carSetting":"Car_Swamp01"},
                         {"carType":2,"carSetting":"Car_Snow01"}]})"));
     db.carInfos[0].stars = 1;
-    db.carInfos[1].stars = c.swamp ? 3 : 0;
-    db.carInfos[2].stars = c.snow ? 1 : 0;
+    db.carInfos[kSwamp].stars = c.swamp ? 3 : 0;
+    db.carInfos[kSnow].stars = c.snow ? 1 : 0;
     CarDatabase::SetCurrent(&db);
     GameCore* core = nullptr;
     auto* t = ResumePackage(core, c.saved);
     ASSERT_NE(t, nullptr);
-    Play(*core, *t, c.actions);
+    for (const Event& e : c.events) {
+      SCOPED_TRACE(e.what);
+      if (e.reports) e.reports->SendTo(*core);
+      if (e.owns != kNone) db.carInfos[static_cast<size_t>(e.owns)].stars = 1;
+      Seconds(0.2);
+      EXPECT_EQ(t->Stage(), e.stage);
+      EXPECT_EQ(t->Step(), e.step);
+    }
     CarDatabase::SetCurrent(nullptr);
     engine::GameObject::DestroyImmediate(core->GetGameObject());
     engine::Prefs::DeleteAll();
     GameSettings::gameSettingSaves.SetIsHardTutorialComplete(false);
-    if (HasFatalFailure()) return;
+    if (HasFailure()) return;
   }
   // Every step before the choices leads to the car's popup when it is up, and into the next race
   // otherwise.
   auto toTheCar = kIntoTheRace;
   toTheCar["PopupNewcarOpen"] = "PopupNewcarOpen/Panel/TakeButton";
   for (const char* step : {"Stage7/TakeReward", "Stage7/TakeCar", "Stage8/TakeCar"}) ExpectArrows(step, toTheCar);
+}
+
+TEST_F(Tutorial, TheSkinsStageWaitsForTheNewSkinAndEndsOnceCarOneWearsIt) {
+  // The skins list's steps wait for car 1's new skin: the skins item, the old look chosen or
+  // equipped, a locked skin tapped leave them where they are. The stage is done once car 1 wears
+  // the skin (the equip's answer, or a skin put on before the stage or before a restart): the
+  // next step that becomes current passes the rest of it.
+  struct Event {
+    const char* what;
+    const Reports* reports;  // none: only the equip's answer
+    bool worn;               // car 1 wears the new skin after it
+    int stage, step;
+  };
+  struct Case {
+    const char* name;
+    bool wornAtStart;
+    std::vector<Event> events;
+    int popups;  // the new-content popups the stage opened
+  };
+  const Case cases[] = {
+      {"the list left and opened again, the old look equipped, then the new skin",
+       false,
+       {{"popup's open", &kPopupOpenSkin, false, 6, 1},
+        {"skins item", &kSkinsItem, false, 6, 2},
+        {"skins item again (the list opened again)", &kSkinsItem, false, 6, 2},
+        {"the old look selected", &kOldLookSelected, false, 6, 2},
+        {"a locked skin tapped", &kLockedSkinTap, false, 6, 2},
+        {"the old look equipped", &kOldLookEquipped, false, 6, 2},
+        {"skins item", &kSkinsItem, false, 6, 2},
+        {"the new skin selected", &kSkinSelected, false, 6, 3},
+        {"skins item (the list opened again)", &kSkinsItem, false, 6, 3},
+        {"the old look selected", &kOldLookSelected, false, 6, 3},
+        {"the new skin selected again", &kSkinSelected, false, 6, 3},
+        {"the new skin equipped", &kSkinEquipped, false, 6, 4},
+        {"its answer", nullptr, true, 6, 4},
+        {"workspace quick start: the stage is done", &kQuickStart, true, 7, 0}},
+       1},
+      {"worn before the stage or before a restart: the stage is passed", true, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int popups = 0;
+    auto screens = tutorialtest::InstallScriptedScreens();
+    screens->openNewSkinContent = [&](int) {
+      ++popups;
+      return true;
+    };
+    CarDatabase db;
+    db.LoadFromJson(Json::parse(R"({"carInfos":[{"carType":1,"carSetting":"Car_Ram01"}]})"));
+    db.carInfos[0].stars = 1;
+    db.carInfos[0].unicSkinPuted = c.wornAtStart ? 1 : 0;
+    CarDatabase::SetCurrent(&db);
+    GameCore* core = nullptr;
+    auto* t = ResumePackage(core, 5);
+    ASSERT_NE(t, nullptr);
+    Seconds(2);
+    EXPECT_EQ(t->Stage(), c.wornAtStart ? 7 : 6);
+    for (const Event& e : c.events) {
+      SCOPED_TRACE(e.what);
+      if (e.reports) e.reports->SendTo(*core);
+      if (e.worn) db.carInfos[0].unicSkinPuted = 1;
+      Seconds(0.2);
+      EXPECT_EQ(t->Stage(), e.stage);
+      EXPECT_EQ(t->Step(), e.step);
+    }
+    Seconds(2);
+    EXPECT_EQ(popups, c.popups);
+    CarDatabase::SetCurrent(nullptr);
+    engine::GameObject::DestroyImmediate(core->GetGameObject());
+    engine::Prefs::DeleteAll();
+    if (HasFailure()) return;
+  }
+  // The list's arrows: on the workspace the equip button (while the new skin is selected), the
+  // new skin's tile (while the list is open) and the skins item, in that order.
+  const std::string skin = "Workspace/UI/Skins/List/Viewport/Content/Skin1";
+  for (const char* step : {"Stage6/SelectSkin", "Stage6/EquipSkin"}) {
+    const auto arrows = ArrowsInOrder(step);
+    std::vector<std::string> workspace;
+    for (const auto& [view, target] : arrows)
+      if (view == "Workspace") workspace.push_back(target);
+    std::vector<std::string> expected = {skin, "Workspace/UI/TopRightPanel/SkinsItem"};
+    if (std::string(step) == "Stage6/EquipSkin") expected.insert(expected.begin(), "Workspace/UI/Skins/EquipButton");
+    EXPECT_EQ(workspace, expected) << step;
+  }
+  // Once the skin is on, the quick start on the workspace; off it, the way to the campaign.
+  ExpectArrows("Stage6/ToCampaign", {{"Workspace", "Workspace/UI/Content/CarUpgrade/QuickStart"},
+                                     {"Lobby", "Lobby/CampaignButton"},
+                                     {"Garage", "Garage/TopLeftPanel/BackItem"},
+                                     {"Compaingns", "Compaingns/ContinueButton"}});
 }
 
 TEST_F(Tutorial, WithoutTheNewContentPopupTheSkinStageGoesOnToTheSkinsItem) {

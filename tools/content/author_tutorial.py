@@ -41,15 +41,24 @@ TARGETS = {
     'workspace_quickstart': ('Workspace', (462, 70), 'left', 'centre'),   # .../CarUpgrade/QuickStart
     'workspace_home': ('Workspace', (645, 626), 'up', 'centre'),          # Workspace/UI/HomeButton
     'workspace_skins': ('Workspace', (810, 618), 'up', 'top_right'),      # .../TopRightPanel/SkinsItem
-    'skins_list': ('Workspace', (1030, 400), 'down', 'centre'),           # .../Skins/List, its second item
-    'skins_equip': ('Workspace', (1030, 150), 'down', 'centre'),          # Workspace/UI/Skins/EquipButton
     'win_take': ('WinReward', (804, 170), 'left', 'centre'),              # WinReward/Panel/TakeButton
     'lose_close': ('LooseReward', (1045, 634), 'down', 'centre'),         # LooseReward/Panel/CloseButton
     'new_car_take': ('PopupNewcarOpen', (640, 230), 'down', 'centre'),    # the new-car popup's take
 }
+# The car and the skin of the skins' stage (the skin the new player owns, shown by the stage's
+# popup; NewSkinStep's). The skins list names its items "Skin" and the skin's number on the car,
+# and reports a selected or equipped skin by car and skin, as the stage's steps name them.
+SKIN_CAR, NEW_SKIN_ID = 1, 1
+NEW_SKIN = 'Workspace/UI/Skins/List/Viewport/Content/Skin%d' % NEW_SKIN_ID
+
+
+def skin_report(what):
+    return 'car%dSkin%d%s' % (SKIN_CAR, NEW_SKIN_ID, what)
+
+
 # Buttons an arrow finds on its screen by path and follows wherever the screen lays them out: the
-# screen, the paths (the first one on screen is taken), and the side of the button the arrow
-# stands on, pointing at it.
+# screen, the paths (the first one on screen is taken), the side of the button the arrow stands
+# on, pointing at it, and optionally a path that must be on screen as well for the arrow to show.
 FOLLOW = {
     'newcontent_open': ('PopupOpenNewContent', ['PopupOpenNewContent/Panel/Buttons/OpenButton'], 'above'),
     'garage_back': ('Garage', ['Garage/TopLeftPanel/BackItem'], 'below'),
@@ -59,6 +68,12 @@ FOLLOW = {
     'campaign_title': ('Compaingns', ['Compaingns/Title'], 'below'),
     # The part panel's build button, only while the panel is open (else the slot that opens it).
     'workspace_build': ('Workspace', ['Workspace/UI/Content/CarUpgrade/Panels/PartCraftPanel/UpButton'], 'above'),
+    # The new skin's tile of the skins list (only while the list is open, else the skins item that
+    # opens it), the arrow right of it, clear of the tile above and of the car on the stand; and
+    # the list's equip button only while that skin is the one selected (its glow shows), else the
+    # tile.
+    'skins_new': ('Workspace', [NEW_SKIN], 'right'),
+    'skins_equip': ('Workspace', ['Workspace/UI/Skins/EquipButton'], 'above', NEW_SKIN + '/Glow'),
 }
 # The way off every other screen a player can reach from the road (its back item, its close or
 # take button), back to whatever lies under it: (screen, paths, side). Every step shares these
@@ -120,8 +135,6 @@ OBJECTS = {
     'workspace_quickstart': 'Workspace/UI/Content/CarUpgrade/QuickStart',
     'workspace_home': 'Workspace/UI/HomeButton',
     'workspace_skins': 'Workspace/UI/TopRightPanel/SkinsItem',
-    'skins_list': 'Workspace/UI/Skins/List/Viewport/Content/Skin1',
-    'skins_equip': 'Workspace/UI/Skins/EquipButton',
     'win_take': 'WinReward/Panel/TakeButton',
     'lose_close': 'LooseReward/Panel/CloseButton',
     'new_car_take': 'PopupNewcarOpen/Panel/TakeButton',
@@ -201,12 +214,14 @@ QUEUED_POPUPS = {'PopupNewcarOpen', 'PopupLevelUp', 'PopupShareReward'}
 
 def arrow(target, name):
     if target in FOLLOW:
-        view, paths, side = FOLLOW[target]
+        view, paths, side = FOLLOW[target][:3]
         way = SIDE_WAY[side]
         # Placed on its button each frame; the tip touches the middle of the button's edge.
+        follow = {'type': 'Menu::Tutorial::PointAt', 'targets': paths, 'side': side, 'gap': 0}
+        if len(FOLLOW[target]) > 3:
+            follow['while'] = FOLLOW[target][3]
         place = [{'type': 'RectTransform', 'anchorMin': [0, 0], 'anchorMax': [0, 0], 'anchoredPosition': [0, 0],
-                  'sizeDelta': [POINTER, POINTER], 'pivot': list(PIVOTS[way])},
-                 {'type': 'Menu::Tutorial::PointAt', 'targets': paths, 'side': side, 'gap': 0}]
+                  'sizeDelta': [POINTER, POINTER], 'pivot': list(PIVOTS[way])}, follow]
     else:
         view, (x, y), way, corner = TARGETS[target]
         ax, ay = ANCHORS[corner]
@@ -313,6 +328,8 @@ EMPTY = 'Menu::Tutorial::Radudera::RaduderaEmptyStep'
 WAIT = 'Menu::Tutorial::JustwaitStep'
 SKIPPER = 'Menu::Tutorial::SkiperStageStep'
 CAMPAIGN = 'Menu::Tutorial::NewSwampCompanyStep'
+TAKE_CAR = 'Menu::Tutorial::TakeNewCarStep'
+SWAMP, SNOW = 6, 2  # the car classes of stages 7 and 8
 
 # The way into a campaign race and its win screen's take, from wherever the player is.
 RACE_AGAIN = ('win_take', 'selectcar_start', 'campaign_continue')
@@ -360,25 +377,35 @@ STAGES = [
       step('Skip', SKIPPER, stageNum=5)], 'WinStepRestore'),
     # 6: skins: the new-content popup, its open button (a game without the popup goes straight
     # on; a player who continues instead is led to the skins item from wherever he goes), the
-    # skins item, choosing and equipping one, then the next race.
+    # skins item, choosing and equipping the new skin, then the next race. The list's steps wait
+    # for the new skin: the old look chosen or equipped, or the list left and opened again, leaves
+    # them where they are, with the arrow on the skins item while the list is closed, on the new
+    # skin while another is selected, and on the equip button once it is. The stage is done once
+    # the car wears the new skin, also when a restart comes between.
     ([step('NewSkin', 'Menu::Tutorial::NewSkinStep', ('newcontent_open', 'workspace_skins')),
       step('SkinsItem', EMPTY, 'workspace_skins'),
-      step('SelectSkin', 'Menu::Tutorial::SelectSkinStep', 'skins_list'),
-      step('EquipSkin', EMPTY, 'skins_equip'),
-      step('ToCampaign', EMPTY, 'workspace_quickstart'),
+      step('SelectSkin', 'Menu::Tutorial::SelectSkinStep', ('skins_new', 'workspace_skins'),
+           reported_by=[skin_report('Selected')]),
+      step('EquipSkin', EMPTY, ('skins_equip', 'skins_new', 'workspace_skins'), reported_by=[skin_report('Equipped')]),
+      # The quick start on the workspace; off it (the workspace left by its back), the way to the
+      # campaign rather than back into the workspace.
+      step('ToCampaign', EMPTY, ('campaign_continue', 'workspace_quickstart')),
       step('StartLevel', EMPTY, 'campaign_continue'),
-      step('SelectCarStart', EMPTY, 'selectcar_start')], None),
+      step('SelectCarStart', EMPTY, 'selectcar_start')],
+     {'type': 'WornSkinStageRestore', 'carId': SKIN_CAR, 'skin': NEW_SKIN_ID}),
     # 7: a swamp car, which the won race's reward opens: the win screen's take and the new car's
     # take, in either order, then the swamp campaign (the choice counts at the stage's third
-    # step). A restart after one of the two (the reward paid, or the car taken: the restore
-    # then passes the first step) leaves one of them to come: the arrows lead to the car's popup
-    # when it is up, and into the next race otherwise, whose win screen's take moves on.
+    # step). The car's step is done once the swamp car is the player's, so a restart after one of
+    # the two (the win screen left before its take, whose reward the server has paid: the car's
+    # popup comes at the next start; or the car taken: the restore then passes the first step)
+    # goes on to the choice. Without the car the arrows lead to its popup when it is up, and into
+    # the next race otherwise, whose win screen's take moves on.
     ([step('TakeReward', EMPTY, CAR_OR_RACE, skip=False),
-      step('TakeCar', EMPTY, CAR_OR_RACE),
+      step('TakeCar', TAKE_CAR, CAR_OR_RACE, carType=SWAMP),
       step('SwampCampaign', CAMPAIGN, 'campaign_title')], 'LearnNewCompanyStepRestore'),
     # 8: a snow car, which the next won race's reward opens, the snow campaign (chosen at the
     # stage's third step) and the quests.
-    ([step('TakeCar', EMPTY, CAR_OR_RACE),
+    ([step('TakeCar', TAKE_CAR, CAR_OR_RACE, carType=SNOW),
       step('Skip', SKIPPER, stageNum=8),
       step('SnowCampaign', CAMPAIGN, 'campaign_title'),
       step('Quests', 'Menu::Tutorial::ToQuestStep', 'campaign_quests')], 'LearnNewCompanyStepRestore'),
@@ -414,7 +441,7 @@ def template():
         kids = list(steps)
         if restore:
             entry['restore'] = name + '/Restore'
-            kids.append({'name': 'Restore', 'components': [{'type': restore}]})
+            kids.append({'name': 'Restore', 'components': [restore if isinstance(restore, dict) else {'type': restore}]})
         stages.append(entry)
         children.append({'name': name, 'components': [fill()], 'children': kids})
     children.append(leave_pointer())

@@ -131,7 +131,8 @@ void RegisterGarageFeature(GameFeatures& f) {
     auto* view = OpenView<Menu::SelectCar::SelectCarView>(Menu::ViewType::SelectCar);
     return view && view->IsOpened() ? view->StateJson() : engine::Json(nullptr);
   });
-  // The workshop: the camera and shown car while the workspace is open, and the owned cars' state.
+  // The workshop: the camera and shown car while the workspace is open, and the owned cars' state
+  // (the skin each wears among it).
   f.Report("workshop", [] {
     engine::Json j = engine::Json::object();
     if (auto* view = OpenView<WorkspaceView>(Menu::ViewType::Workspace)) j["view"] = view->StateJson();
@@ -146,7 +147,8 @@ void RegisterGarageFeature(GameFeatures& f) {
                                       {"stars", c.stars},
                                       {"set", c.Set()},
                                       {"power", c.Power()},
-                                      {"slots", c.arrLoots}});
+                                      {"slots", c.arrLoots},
+                                      {"skin", c.unicSkinPuted}});
     j["cars"] = cars;
     return j;
   });

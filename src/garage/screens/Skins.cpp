@@ -28,9 +28,17 @@ namespace Menu::Workspace {
 
 namespace {
 
-// Selecting and equipping a skin is a step of the tutorial's skins stage.
-void TellTutorial() {
-  if (auto* core = GameCore::Instance()) core->NextStepTutorial(TutorialBase::TutorType::Radudera, 6, -1);
+// Selecting and equipping a skin are steps of the tutorial's skins stage. The report names the
+// car, the skin and what was done ("car1Skin1Selected"), so that the stage waits for the skin it
+// shows the player: the old look selected or equipped leaves it where it is. A report without a
+// name (a locked skin's tap) is the stage's plain report.
+void TellTutorial(const std::string& name = {}) {
+  if (auto* core = GameCore::Instance())
+    core->NextStepTutorial(TutorialBase::TutorType::Radudera, 6, -1, TutorialReport::Action, name);
+}
+
+std::string SkinReport(int carId, int skin, const char* what) {
+  return "car" + std::to_string(carId) + "Skin" + std::to_string(skin) + what;
 }
 
 }  // namespace
@@ -81,7 +89,7 @@ engine::GameObject* SkinItem::CarImageObject() const {
 }
 
 void SkinItem::OnSelectBtn() {
-  TellTutorial();
+  TellTutorial(isLocked ? std::string() : tutorialReport_);
   if (!isLocked && onSelect) onSelect(skinId);
   if (isLocked && onLockedTap) onLockedTap(skinId);
 }
@@ -159,6 +167,7 @@ void Skins::AddItem(const std::string& picture, int skin, bool locked) {
   item->OnOpen(picture, skin, skin == equipedUnicSkinId, locked, [self](int n) {
     if (auto* s = self.Get()) s->OnSelect(n);
   });
+  item->SetTutorialReport(SkinReport(carInfo ? carInfo->Id() : 0, skin, "Selected"));
   item->SetOnLockedTap([self](int n) {
     if (auto* s = self.Get()) s->OnLockedTap(n);
   });
@@ -276,7 +285,7 @@ void Skins::OnEquipClick() {
   AllowScroll();
   equipedUnicSkinId = selectedUnicSkin;
   if (auto* view = workspaceView.Get()) view->OpenWorkspaceContent();
-  TellTutorial();
+  TellTutorial(carInfo ? SkinReport(carInfo->Id(), selectedUnicSkin, "Equipped") : std::string());
   if (!carInfo) return;
   auto* dm = DataManager::Instance();
   // The car's equipped skin changes when the answer comes; the list already shows the new one.

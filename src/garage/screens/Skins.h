@@ -37,6 +37,8 @@ class SkinItem : public engine::Component {
   /// a locked one is told to onLockedTap (which selects nothing).
   void OnSelectBtn();
   void SetOnLockedTap(std::function<void(int)> callback) { onLockedTap = std::move(callback); }
+  /// The name of the tutorial's report when this skin is selected (see Skins).
+  void SetTutorialReport(std::string name) { tutorialReport_ = std::move(name); }
   /// Selected: the glow shows and the picture pulses once; otherwise the picture is back at scale
   /// 1 and the glow hides.
   void SetSelectState(bool isSelected);
@@ -62,6 +64,7 @@ class SkinItem : public engine::Component {
   bool isLocked = false;
   bool isSelected_ = false;
   std::function<void(int)> onSelect, onLockedTap;
+  std::string tutorialReport_;
   engine::RoutineHandle pulse_;
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};
