@@ -397,7 +397,7 @@ const std::vector<PaidFlow>& Flows() {
        "/friends/sendopenall",
        // Past the friends button's marker (level 15); the seeded friend's gift waits.
        {.campaignLevel = 20, .silver = 1000},
-       {"tap Lobby/Tabs/PVPTab", "waittappable Lobby/Pages/PVP/FriendsButton 30", "wait 1",
+       {"waittappable Lobby/Tabs/PVPTab 30", "wait 1", "tap Lobby/Tabs/PVPTab", "waittappable Lobby/Pages/PVP/FriendsButton 10", "wait 1",
         "tap Lobby/Pages/PVP/FriendsButton", "waittappable Friends/Panel/Tabs/FriendsTabButton 10",
         "tap Friends/Panel/Tabs/FriendsTabButton",
         "waitactive " + kFriends + "Items/List/Viewport/Content/Player900006 10", "wait 0.5",
