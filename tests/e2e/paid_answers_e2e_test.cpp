@@ -8,7 +8,6 @@
 // client shows the money, stock, letters and friends the server holds. A purchase answered with
 // only an achievement list is a confirmed purchase of nothing.
 #include <gtest/gtest.h>
-
 #include <httplib.h>
 
 #include <ctime>
@@ -397,9 +396,9 @@ const std::vector<PaidFlow>& Flows() {
        "/friends/sendopenall",
        // Past the friends button's marker (level 15); the seeded friend's gift waits.
        {.campaignLevel = 20, .silver = 1000},
-       {"waittappable Lobby/Tabs/PVPTab 30", "wait 1", "tap Lobby/Tabs/PVPTab", "waittappable Lobby/Pages/PVP/FriendsButton 10", "wait 1",
-        "tap Lobby/Pages/PVP/FriendsButton", "waittappable Friends/Panel/Tabs/FriendsTabButton 10",
-        "tap Friends/Panel/Tabs/FriendsTabButton",
+       {"waittappable Lobby/Tabs/PVPTab 30", "wait 1", "tap Lobby/Tabs/PVPTab",
+        "waittappable Lobby/Pages/PVP/FriendsButton 10", "wait 1", "tap Lobby/Pages/PVP/FriendsButton",
+        "waittappable Friends/Panel/Tabs/FriendsTabButton 10", "tap Friends/Panel/Tabs/FriendsTabButton",
         "waitactive " + kFriends + "Items/List/Viewport/Content/Player900006 10", "wait 0.5",
         "tap " + kFriends + "Right/GiftButton"},
        // The server exchanged the gifts: the friend stays, the button waits for the next day.
