@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/DataBase.h"
+#include "data/Unconfirmed.h"
 
 class CarDatabase;
 class CarInfo;
@@ -37,15 +38,9 @@ void TakePartIngredients(const CarInfo& car, int32_t set, int32_t slot);
 /// A model bound to the car catalogue it writes into.
 class CarUpgradeRequest : public DataBase {
  public:
-  /// What the last answer said of the change.
-  enum class Outcome {
-    /// The server made it; the answer's values are in.
-    Accepted,
-    /// The server said no: nothing was changed there.
-    Refused,
-    /// No answer of the request's shape came (or none yet): the server may or may not have made it.
-    Unconfirmed,
-  };
+  /// What the last answer said of the change; Unconfirmed when no answer of the request's shape
+  /// came (or none yet).
+  using Outcome = PaidOutcome;
 
   explicit CarUpgradeRequest(CarDatabase* database = nullptr) : database_(database) {}
   void SetDatabase(CarDatabase* database) { database_ = database; }

@@ -9,6 +9,7 @@
 #include "data/DataManager.h"
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
+#include "net/AnswerCheck.h"
 
 namespace J = engine::json;
 
@@ -125,15 +126,21 @@ void DataTextQuestProgress::ParseJson(const engine::Json& json) {
 
 void DataTextQuestComplete::LoadData(DataCallback callback, const DataArgs& args) {
   parametrsLoadData = {{"QuestID", std::to_string(ArgOr<int32_t>(args, 0, 0))}};
+  outcome = PaidOutcome::Refused;
   DataBase::LoadData(callback, args);
 }
 
 void DataTextQuestComplete::ParseJson(const engine::Json& json) {
   constexpr std::string_view ctx = "quest reward answer";
+  const bool blank = AnswerCheck::IsBlank(RequestController::Request::TextQuestComplete, json);
   const engine::Json* quest =
-      json.is_object() && !json.empty() && !json.contains("error") ? J::GetObject(json, "DailyQuest", ctx) : nullptr;
+      json.is_object() && !blank && !json.contains("error") ? J::GetObject(json, "DailyQuest", ctx) : nullptr;
   isSuccess = quest != nullptr && J::Has(*quest, "ID");
-  if (!isSuccess) {
+  outcome = isSuccess ? PaidOutcome::Accepted : blank ? PaidOutcome::Unconfirmed : PaidOutcome::Refused;
+  if (blank) {
+    // Asked for once more and still nothing in it: it says neither paid nor refused.
+    Logger::LogWarning("Quest reward answer with nothing in it; the take is not confirmed");
+  } else if (!isSuccess) {
     Logger::LogWarning("Quest reward answer without a completed quest; nothing is taken");
   } else {
     idQst = J::GetInt(*quest, "ID", 0, ctx);

@@ -11,6 +11,7 @@
 #include "core/SafeAction.h"
 #include "data/DataBase.h"
 #include "data/Loot.h"
+#include "data/Unconfirmed.h"
 
 class DataTextQuest : public DataBase {
  public:
@@ -87,11 +88,19 @@ class DataTextQuestComplete : public DataBase {
  public:
   RequestController::Request GetRequestType() const override { return RequestController::Request::TextQuestComplete; }
   void LoadData(DataCallback callback, const DataArgs& args = {}) override;
+  /// {"DailyQuest": {"ID"}} takes the reward: the quest is marked collected and its reward kept.
+  /// One with "error" is the server's refusal; a blank one ({} or every member null, which the
+  /// transport has asked for once more) leaves the take not confirmed. Then the common tail.
   void ParseJson(const engine::Json& json) override;
+  /// What the last answer said of the take (Refused until an answer is read).
+  PaidOutcome LastOutcome() const { return outcome; }
 
   /// The reward of the quest the last successful answer completed (empty for a quest that is
   /// not in today's list).
   Menu::LootPtr lootReward = std::make_shared<Menu::Loot>();
   /// That quest's id.
   int32_t idQst = 0;
+
+ private:
+  PaidOutcome outcome = PaidOutcome::Refused;
 };

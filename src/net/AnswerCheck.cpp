@@ -169,10 +169,11 @@ const std::vector<Entry>& Table() {
 
     // The requests that pay or charge: what is lost on the way is asked for again, so that the
     // server's kept answer shows what it paid. Each reads {"error": text} as its refusal.
-    auto paying = [&t](R request, std::vector<Rule> rules, bool blankMayBeRefusal = false) {
+    // Four of them cannot tell paid from refused by a blank answer (Blank).
+    auto paying = [&t](R request, std::vector<Rule> rules, Blank blank = Blank::NotJudged) {
       Shape s{Join(std::move(rules))};
       s.readsRefusal = true;
-      s.blankMayBeRefusal = blankMayBeRefusal;
+      s.blank = blank;
       t.push_back({request, std::move(s)});
     };
     paying(R::Buy,
@@ -180,9 +181,11 @@ const std::vector<Entry>& Table() {
             {"Options", Want::Object, kOpt},
             {"Options.Disabled", Want::Int, kOpt},
             {"Options.NextAvailable", Want::Int, kOpt}},
-           true);
-    paying(R::TextQuestComplete, {{"DailyQuest", Want::Object}, {"DailyQuest.ID", Want::Int}}, true);
-    paying(R::MailGet, {{"Result", Want::String, kOpt}}, true);
+           Blank::NoMember);
+    paying(R::TextQuestComplete, {{"DailyQuest", Want::Object}, {"DailyQuest.ID", Want::Int}}, Blank::NoMember);
+    // The claim succeeds only with "Result" "ok", and the exchange's answer is the friend list: an
+    // answer without them says nothing whatever else it holds.
+    paying(R::MailGet, {{"Result", Want::String, kOpt}}, Blank::NoKeyRead);
     {
       std::vector<Rule> r = {{"WeekQuest", Want::Object},
                              {"Loot", Want::Object},
@@ -218,7 +221,7 @@ const std::vector<Entry>& Table() {
         r.push_back({k, Want::Int, kOpt});
       for (const char* k : {"Friends[].Friend.Nickname", "Friends[].Friend.Country"})
         r.push_back({k, Want::String, kOpt});
-      paying(R::FriendSendReceiveGifts, std::move(r), true);
+      paying(R::FriendSendReceiveGifts, std::move(r), Blank::NoKeyRead);
     }
     paying(R::NikChange, {{"User", Want::Object}, {"User.n", Want::String}});
     paying(R::AvatarChange, {{"User", Want::Object}, {"User.avid", Want::Int}});
@@ -331,7 +334,12 @@ bool IsRefusal(const Shape& shape, const engine::Json& answer) {
 }
 
 bool IsBlank(const Shape& shape, const engine::Json& answer) {
-  if (!answer.is_object() || IsRefusal(shape, answer)) return false;
+  if (shape.blank == Blank::NotJudged || !answer.is_object() || IsRefusal(shape, answer)) return false;
+  if (shape.blank == Blank::NoMember) {
+    for (const auto& member : answer)
+      if (!member.is_null()) return false;
+    return true;
+  }
   for (const Rule& rule : shape.rules) {
     const std::string_view path = rule.path;
     // Only the answer's own members: a nested rule is looked at through its parent's.

@@ -52,6 +52,19 @@ enum class OnFailure {
   ToModel,
 };
 
+/// Which answers say nothing for a request whose model cannot tell from them whether the server
+/// made the change.
+enum class Blank {
+  /// None: the rules alone judge the answer.
+  NotJudged,
+  /// No key the reader takes (a rule's own member; not the achievements every answer may carry)
+  /// holds a value.
+  NoKeyRead,
+  /// No member at all holds a value: {} or every member null. An answer with anything in it
+  /// (an empty list, 0, "") is read by the request's own rules.
+  NoMember,
+};
+
 /// The rules of one request's answer.
 struct Shape {
   std::vector<Rule> rules;
@@ -59,10 +72,11 @@ struct Shape {
   /// The request's reader takes {"error": text} as the server's refusal, which is then handed
   /// on without its other keys.
   bool readsRefusal = false;
-  /// The request's reader takes a blank answer (see IsBlank) as the server's refusal too. Such
-  /// an answer may also be a paid answer that lost its values on the way, so the transport asks
-  /// once more (a server that kept its answer sends it again) before it hands a second one on.
-  bool blankMayBeRefusal = false;
+  /// What counts as blank (see IsBlank) for a request that pays or charges and cannot tell from
+  /// such an answer whether the server did: the transport asks once more (a server that kept its
+  /// answer sends it again), and hands a second blank one on, which the model takes as not
+  /// confirmed.
+  Blank blank = Blank::NotJudged;
 };
 
 /// The shape of a request's answer, or null when nothing is checked for it.
@@ -76,8 +90,8 @@ bool Passes(const Shape& shape, const engine::Json& answer, std::string& problem
 bool Passes(RequestController::Request request, const engine::Json& answer, std::string& problem);
 /// An answer that holds only the server's refusal ({"error": text}, for a request that reads it).
 bool IsRefusal(const Shape& shape, const engine::Json& answer);
-/// An object in which every key the reader takes (the rules' own members, not the achievements
-/// every answer may carry) is absent or null, and that is no refusal: it says no more than {}.
+/// An object that says no more than {} by the shape's Blank rule, and that is no refusal; false
+/// for a shape whose blank answers are not judged.
 bool IsBlank(const Shape& shape, const engine::Json& answer);
 /// The same for a request (false for one without a shape).
 bool IsBlank(RequestController::Request request, const engine::Json& answer);

@@ -204,16 +204,16 @@ std::function<bool(const engine::Json&, std::string&)> RequestController::Usable
     };
   // A request whose model reads a bad answer as its own failure gets it as it came.
   if (!shape || shape->onFailure != AnswerCheck::OnFailure::Resend) return nullptr;
-  if (shape->blankMayBeRefusal) {
-    // The first blank answer (no key the reader takes holds anything) may be a paid answer whose
-    // values were lost: it goes once more with the same RequestID. The second is the server's
-    // refusal, read by the model as such.
+  if (shape->blank != AnswerCheck::Blank::NotJudged) {
+    // A blank answer cannot tell paid from refused; it may be a paid answer whose values were
+    // lost: it goes once more with the same RequestID. A second one goes to the model, which
+    // says that the change is not confirmed and loads what it may have changed again.
     auto blankSeen = std::make_shared<bool>(false);
     return [shape, blankSeen](const engine::Json& answer, std::string& problem) {
       if (AnswerCheck::IsBlank(*shape, answer)) {
         if (*blankSeen) return true;
         *blankSeen = true;
-        problem = "no key holds a value, which may be a refusal or a lost answer; asked once more";
+        problem = "nothing in it holds a value, which may be a refusal or a lost answer; asked once more";
         return false;
       }
       return AnswerCheck::Passes(*shape, answer, problem);

@@ -143,9 +143,9 @@ class RequestController : public engine::Component, public INetwork {
   /// as DNS labels; or one that says the build is too old. Anything else is sent again.
   static bool IsUsableLogin(const engine::Json& answer);
   /// What a successful answer to the request must be to be used; an answer that fails is sent
-  /// again as if lost. Null for a request whose model judges its answers itself. A request whose
-  /// model reads an answer without keys as a refusal gets a test of its own for each request:
-  /// the first such answer fails, a second one is used.
+  /// again as if lost. Null for a request whose model judges its answers itself. A request that
+  /// judges blank answers (AnswerCheck::Blank) gets a test of its own for each request: the
+  /// first blank answer fails, a second one is used (its model takes it as not confirmed).
   static std::function<bool(const engine::Json&, std::string& problem)> UsableAnswerTest(Request reqestType);
   /// A host label from the server: letters, digits and inner hyphens, 1 to 63 characters.
   static bool IsDnsLabel(std::string_view label);

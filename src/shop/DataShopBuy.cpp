@@ -1,5 +1,6 @@
 #include "shop/DataShopBuy.h"
 
+#include "core/Logger.h"
 #include "data/DataArgs.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
@@ -11,6 +12,10 @@
 void DataShopBuy::LoadData(DataCallback callback, const DataArgs& args) {
   marketID = ArgOr<std::string>(args, 0, "");
   count = ArgOr<int>(args, 1, 1);
+  // An answer its model cannot read (an error status without a JSON body) is no purchase: the
+  // flag of the one before must not stand for it.
+  isSucces = false;
+  outcome = PaidOutcome::Refused;
   auto* dm = DataManager::Instance();
   auto* money = dm ? dm->GetDataModel<DataMoney>() : nullptr;
   parametrsLoadData = {{"MarketID", marketID},
@@ -23,10 +28,17 @@ void DataShopBuy::LoadData(DataCallback callback, const DataArgs& args) {
 void DataShopBuy::ParseJson(const engine::Json& json) {
   namespace J = engine::json;
   constexpr std::string_view ctx = "market purchase answer";
-  // An answer in which neither the reward nor the options hold anything says no more than an
-  // empty one: the purchase was not confirmed.
-  isSucces =
-      json.is_object() && !AnswerCheck::IsBlank(RequestController::Request::Buy, json) && !json.contains("error");
+  if (!json.is_object() || json.contains("error")) {
+    outcome = PaidOutcome::Refused;
+  } else if (AnswerCheck::IsBlank(RequestController::Request::Buy, json)) {
+    // Asked for once more and still nothing in it: a server that sold would have sent its kept
+    // answer, one that refused its error; this says neither.
+    Logger::LogWarning("The purchase of ", marketID, " is answered with nothing; it is not confirmed");
+    outcome = PaidOutcome::Unconfirmed;
+  } else {
+    outcome = PaidOutcome::Accepted;
+  }
+  isSucces = outcome == PaidOutcome::Accepted;
   if (isSucces) {
     const engine::Json* rewards = J::GetArray(json, "Loot", ctx);
     loot = Menu::Loot::FromArray(rewards);

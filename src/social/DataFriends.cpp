@@ -218,13 +218,20 @@ void DataFriendInvite::ParseJson(const engine::Json& json) {
 
 // ---------------------------------------------------------------- gift exchange
 
+void DataFriendSendReceiveGifts::LoadData(DataCallback callback, const DataArgs& args) {
+  outcome = PaidOutcome::Refused;
+  DataBase::LoadData(std::move(callback), args);
+}
+
 void DataFriendSendReceiveGifts::ParseJson(const engine::Json& json) {
-  // An answer in which neither the list, its day nor the gifts hold anything says that nothing
-  // was exchanged: the list the player sees stays as it was.
+  // An answer in which neither the list, its day nor the gifts hold anything, asked for once
+  // more, says neither that the gifts went nor that they did not: the list the player sees stays
+  // as it was until the server's is loaded again.
   if (AnswerCheck::IsBlank(RequestController::Request::FriendSendReceiveGifts, json)) {
-    Logger::LogWarning("The gift exchange answer holds nothing; nothing was exchanged");
+    Logger::LogWarning("The gift exchange answer holds nothing; the exchange is not confirmed");
     loot = nullptr;
     isSuccess = false;
+    outcome = PaidOutcome::Unconfirmed;
     DataBase::ParseJson(json);
     return;
   }
@@ -233,6 +240,7 @@ void DataFriendSendReceiveGifts::ParseJson(const engine::Json& json) {
   // with the list (not the server's refusal) tells of gifts sent.
   auto* list = DataModel<DataFriends>();
   isSuccess = list && !json.contains("error") && list->ParseList(json);
+  outcome = isSuccess ? PaidOutcome::Accepted : PaidOutcome::Refused;
   if (isSuccess) list->CallListCallback();
   const engine::Json* l = json.is_object() ? J::Find(json, "Loot") : nullptr;
   loot = l && l->is_array() ? Menu::Loot::FromArray(l) : nullptr;

@@ -11,6 +11,7 @@
 #include "data/DataBase.h"
 #include "data/DataUserData.h"
 #include "data/Loot.h"
+#include "data/Unconfirmed.h"
 
 namespace Menu::Friends {
 
@@ -140,10 +141,18 @@ class DataFriendSendReceiveGifts : public DataBase {
   RequestController::Request GetRequestType() const override {
     return RequestController::Request::FriendSendReceiveGifts;
   }
+  void LoadData(DataCallback callback, const DataArgs& args = {}) override;
   /// The answer first replaces the friend list (whose own callback runs then), then "Loot" becomes
-  /// the opened gifts, then this request's callback runs. Its "Ach" list is shown once.
+  /// the opened gifts, then this request's callback runs. Its "Ach" list is shown once. An answer
+  /// in which neither the list, its day nor the gifts hold anything (asked for once more by the
+  /// transport) leaves the list as it was and the exchange not confirmed.
   void ParseJson(const engine::Json& json) override;
+  /// What the last answer said of the exchange (Refused until an answer is read).
+  PaidOutcome LastOutcome() const { return outcome; }
 
   /// The opened gifts; null when the answer has none.
   Menu::LootPtr loot;
+
+ private:
+  PaidOutcome outcome = PaidOutcome::Refused;
 };

@@ -10,6 +10,7 @@
 
 #include "data/DataBase.h"
 #include "data/Loot.h"
+#include "data/Unconfirmed.h"
 
 namespace Menu::Mail {
 
@@ -77,6 +78,13 @@ class DataGetMailReward : public DataBase {
   RequestController::Request GetRequestType() const override { return RequestController::Request::MailGet; }
   /// args[0]: the message's id (int), sent as "MailID".
   void LoadData(DataCallback callback, const DataArgs& args = {}) override;
-  /// The claim succeeded only when the answer's "Result" is the text "ok"; then the common tail.
+  /// The claim succeeded only when the answer's "Result" is the text "ok"; any other "Result"
+  /// (or "error") is the server's refusal, and an answer without one (asked for once more by the
+  /// transport) leaves the claim not confirmed. Then the common tail.
   void ParseJson(const engine::Json& json) override;
+  /// What the last answer said of the claim (Refused until an answer is read).
+  PaidOutcome LastOutcome() const { return outcome; }
+
+ private:
+  PaidOutcome outcome = PaidOutcome::Refused;
 };

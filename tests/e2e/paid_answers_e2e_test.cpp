@@ -1,15 +1,21 @@
 // What the server paid is what the player is shown, through the racing binary against the
 // stand-in when an answer is lost after the server acted: a mail reward whose claim's answer was
-// dropped, an ad chest whose answer came past the time-out, a purchase answered with an empty 200
-// or with every value null (once: the goods; twice: the server's refusal, with no reconnect
-// message), a mail claim and the friends' gifts answered with every value null, and a level-up
-// reward the server refused, which is not granted and comes again at the next start.
+// dropped, an ad chest whose answer came past the time-out, a purchase answered once with an
+// empty 200 or with every value null (the goods), a mail claim and the friends' gifts answered
+// once with every value null, and a level-up reward the server refused, which is not granted and
+// comes again at the next start. Answered twice with nothing in it, a purchase, a daily quest's
+// reward, a mail reward or the friends' gifts is "not confirmed": the player is told so, and the
+// client shows the money, stock, letters and friends the server holds. A purchase answered with
+// only an achievement list is a confirmed purchase of nothing.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "engine/core/Json.h"
+#include "engine/io/Gzip.h"
 #include "support/e2e/GameRun.h"
 
 namespace fs = std::filesystem;
@@ -136,12 +142,10 @@ TEST_F(PaidAnswersE2E, AnAdChestAnsweredPastTheTimeOutPaysWhatTheServerPaid) {
 
 // A shard chest bought for 5 gold, its answer after the server sold it an empty 200, or one with
 // every value null: the purchase goes once more with its RequestID and the chest opens with the
-// server's goods. Two such answers in a row are the server's refusal: the banner stays open for
-// another try, with no reconnect message (the stand-in had sold it, which only its kept answer
-// could show).
+// server's goods.
 class PurchaseE2E : public PaidAnswersE2E, public testing::WithParamInterface<std::string> {};
 
-TEST_P(PurchaseE2E, APurchaseAnsweredWithNothingShowsItsGoodsAndTwiceIsARefusal) {
+TEST_P(PurchaseE2E, APurchaseAnsweredOnceWithNothingShowsItsGoods) {
   ASSERT_TRUE(MakePlayer(server, dir, {.level = 10, .silver = 5000, .gold = 100, .language = 1}));
   const std::string banner = "PopupShopBigBunner/Panel/BannerRoot/SevenModBanner(Clone)/";
   const std::string toBanner = "waittappable Lobby/ShopButton 30\n"
@@ -172,19 +176,6 @@ TEST_P(PurchaseE2E, APurchaseAnsweredWithNothingShowsItsGoodsAndTwiceIsARefusal)
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(Requests(server).value("/market/buy", 0), 2);
   EXPECT_TRUE(RewardPopupDrawn(dir / "purchase.png"));
-
-  ASSERT_TRUE(emptyAnswers(2));
-  GameRun refused = RunGame(server, dir,
-                            toBanner +
-                                "wait 4\n"
-                                "expect inactive PopupChestOpen\n"
-                                "waittappable " +
-                                banner + "BuyButton 5\n" + Shot(dir, "refused"),
-                            1600, 0.05);
-  ASSERT_EQ(refused.exitCode, 0) << "see " << (dir / "game.log");
-  EXPECT_EQ(refused.state["overlay"]["message"], nullptr) << "a refusal, not a lost connection";
-  EXPECT_EQ(refused.state["player"].value("gold", 0), 95) << "the refused purchase takes nothing on the client";
-  EXPECT_EQ(Requests(server).value("/market/buy", 0), 2) << "asked once more, then taken as the refusal";
 }
 
 INSTANTIATE_TEST_SUITE_P(EmptyOrEveryValueNull, PurchaseE2E, testing::Values("empty", "nulls"),
@@ -271,4 +262,253 @@ TEST_F(PaidAnswersE2E, ALevelUpRewardTheServerRefusedIsNotGrantedAndComesAgain) 
   EXPECT_GT(s.RowShare(s.height / 2, s.width / 2 - 250, s.width / 2 + 250,
                        [](auto p) { return Near(p, {0x21, 0x26, 0x33}, 12); }),
             0.8);
+}
+
+namespace {
+
+// What the stand-in holds of the player with the preset's client id, in the shape of the
+// client's "player" report: the money, the held ingredients by id and the cars with stars or
+// shards. Read through a login of its own, once the game's run is over.
+Json ServersPlayer(const DevServerProcess& server, const std::string& clientId = PlayerPreset{}.clientId) {
+  httplib::Client http("127.0.0.1", server.Port());
+  auto init = http.Post("/user/init?apk=123", httplib::MultipartFormDataItems{{"Gaid", clientId, "", ""}});
+  if (!init || init->status != 200) return Json::object();
+  const Json login = Json::parse(init->body, nullptr, false);
+  auto all = http.Post("/userdata/all_gzip",
+                       httplib::MultipartFormDataItems{{"Token", login.value("t", std::string()), "", ""},
+                                                       {"Aid", std::to_string(login.value("aid", 0)), "", ""}});
+  if (!all || all->status != 200) return Json::object();
+  const engine::GzipResult text = engine::Gzip::Decompress(std::string_view(all->body));
+  const Json data = Json::parse(std::string(text.bytes.begin(), text.bytes.end()), nullptr, false);
+  if (!text || !data.is_object()) return Json::object();
+  Json ingredients = Json::object();
+  for (const auto& i : data.value("Ingredients", Json::array()))
+    if (i.value("Count", 0) != 0) ingredients[std::to_string(i.value("ID", 0))] = i.value("Count", 0);
+  Json cars = Json::array();
+  for (const auto& c : data.value("Cars", Json::array()))
+    if (c.value("Stars", 0) > 0 || c.value("Shards", 0) > 0)
+      cars.push_back({{"id", c.value("ID", 0)}, {"stars", c.value("Stars", 0)}, {"shards", c.value("Shards", 0)}});
+  const Json& money = data.value("Resources", Json::object());
+  return {{"silver", money.value("Silver", 0)},
+          {"gold", money.value("Gold", 0)},
+          {"ingredients", ingredients},
+          {"cars", cars}};
+}
+
+// The same of the client's report at exit.
+Json ClientsPlayer(const Json& state) {
+  const Json& p = state.value("player", Json::object());
+  Json cars = Json::array();
+  for (const auto& c : p.value("cars", Json::array()))
+    cars.push_back({{"id", c.value("id", 0)}, {"stars", c.value("stars", 0)}, {"shards", c.value("shards", 0)}});
+  return {{"silver", p.value("silver", -1)},
+          {"gold", p.value("gold", -1)},
+          {"ingredients", p.value("ingredients", Json::object())},
+          {"cars", cars}};
+}
+
+// One request that pays, as a player reaches it from the lobby.
+struct PaidFlow {
+  const char* name;
+  const char* path;
+  PlayerPreset preset;
+  /// From the lobby to the press that sends the request.
+  std::vector<std::string> toRequest;
+  /// The screen that waited, usable again and showing what the server holds.
+  std::vector<std::string> usableAgain;
+  /// The message's title in English and in German.
+  const char* title;
+  const char* titleDe;
+  /// The list the screen loads again besides the user data, with its requests in all.
+  const char* listPath = nullptr;
+  int listRequests = 0;
+  /// What else the client's report at exit must show.
+  std::function<void(const Json& state)> check = nullptr;
+};
+
+const std::string kSmall = "PopupShopSmallBunner/Panel/";
+const std::string kBanner = "PopupShopBigBunner/Panel/BannerRoot/SevenModBanner(Clone)/";
+const std::string kFriends = "Friends/Panel/FriendsTab/";
+
+std::vector<std::string> ToShopOffer() {
+  return {"waittappable Lobby/ShopButton 30",
+          "tap Lobby/ShopButton",
+          "waitactive Shop/Pages/ChestPanel 15",
+          "tap Shop/TabsBar/DailyTab",
+          "waittappable Shop/Pages/DailyPanel/Content/daily_ingr 5",
+          "wait 0.3",
+          "tap Shop/Pages/DailyPanel/Content/daily_ingr",
+          "waittappable " + kSmall + "BuyButton 5",
+          "wait 0.5",
+          "tap " + kSmall + "BuyButton"};
+}
+
+const std::vector<PaidFlow>& Flows() {
+  static const std::vector<PaidFlow> flows = {
+      {"ShopOffer",
+       "/market/buy",
+       {.level = 10, .silver = 5000, .gold = 100},
+       ToShopOffer(),
+       {"waittappable " + kSmall + "BuyButton 10"},
+       "Purchase not confirmed",
+       "Kauf nicht bestätigt"},
+      {"ChestOffer",
+       "/market/buy",
+       {.level = 10, .silver = 5000, .gold = 100},
+       {"waittappable Lobby/ShopButton 30", "tap Lobby/ShopButton",
+        "waittappable Shop/Pages/ChestPanel/Content/chest_shards_small 15", "wait 0.5",
+        "tap Shop/Pages/ChestPanel/Content/chest_shards_small", "waittappable " + kBanner + "BuyButton 5", "wait 0.5",
+        "tap " + kBanner + "BuyButton"},
+       {"waittappable " + kBanner + "BuyButton 10"},
+       "Purchase not confirmed",
+       "Kauf nicht bestätigt"},
+      {"QuestReward",
+       "/quest/getloot",
+       {.campaignLevel = 10, .silver = 1000, .gold = 100, .quests = Json{{"4", 2}}},
+       {"waittappable Lobby/TopLeftPanel/QuestItem 30", "tap Lobby/TopLeftPanel/QuestItem",
+        "waitactive TextQuest/Panel/Daily 10", "wait 3", "expect active TextQuest/Panel/Daily/Info/TakeButton",
+        "tap TextQuest/Panel/Daily/Info/TakeButton"},
+       {"waitstate questsScreen.locked false 10"},
+       "Reward not confirmed",
+       "Belohnung nicht bestätigt",
+       nullptr,
+       0,
+       // The server paid: its quest list has the quest collected, and the screen shows that.
+       [](const Json& state) {
+         bool finished = false;
+         for (const auto& q : state["quests"]["list"]) finished = finished || (q["id"] == 4 && q["finished"] == true);
+         EXPECT_TRUE(finished) << state["quests"].dump();
+         for (const auto& row : state["questsScreen"]["rows"]) EXPECT_NE(row.value("id", 0), 4);
+       }},
+      {"MailReward",
+       "/userdata/mailconfirm",
+       {.silver = 1000},
+       {"waittappable Lobby/MailButton 30", "wait 1", "tap Lobby/MailButton",
+        "waitactive Mail/Panel/Content/List/Viewport/Content/Message1 10", "wait 1",
+        "tap Mail/Panel/Content/Right/TakeButton"},
+       // The server paid: its letters no longer hold the message.
+       {"waitactive Mail/Panel/Empty 10", "waitstate mail.lockLocal false 10"},
+       "Reward not confirmed",
+       "Belohnung nicht bestätigt",
+       "/userdata/mail",
+       2},
+      {"FriendsGifts",
+       "/friends/sendopenall",
+       // Past the friends button's marker (level 15); the seeded friend's gift waits.
+       {.campaignLevel = 20, .silver = 1000},
+       {"waittappable Lobby/Tabs/PVPTab 30", "wait 1", "tap Lobby/Tabs/PVPTab",
+        "waittappable Lobby/Pages/PVP/FriendsButton 10", "wait 1", "tap Lobby/Pages/PVP/FriendsButton",
+        "waittappable Friends/Panel/Tabs/FriendsTabButton 10", "tap Friends/Panel/Tabs/FriendsTabButton",
+        "waitactive " + kFriends + "Items/List/Viewport/Content/Player900006 10", "wait 0.5",
+        "tap " + kFriends + "Right/GiftButton"},
+       // The server exchanged the gifts: the friend stays, the button waits for the next day.
+       {"waitactive " + kFriends + "Right/GiftButtonOff 10",
+        "expect active " + kFriends + "Items/List/Viewport/Content/Player900006"},
+       "Reward not confirmed",
+       "Belohnung nicht bestätigt",
+       "/friends/list",
+       2},
+  };
+  return flows;
+}
+
+struct BlankCase {
+  const PaidFlow* flow;
+  /// "nulls": the stand-in's own fault; "empty": {} after handling. The empty case plays in German.
+  const char* kind;
+};
+
+std::vector<BlankCase> Blanks() {
+  std::vector<BlankCase> out;
+  for (const auto& f : Flows())
+    for (const char* kind : {"nulls", "empty"}) out.push_back({&f, kind});
+  return out;
+}
+
+class NotConfirmedE2E : public PaidAnswersE2E, public testing::WithParamInterface<BlankCase> {};
+
+}  // namespace
+
+// Each paying request answered twice with nothing in it, after the stand-in paid: the request goes
+// once more with its RequestID, then the player is told that it is not confirmed, no reward popup
+// opens, and the screen that waited is usable again with what the server holds: once nothing is
+// in flight the client's money and stock are the stand-in's, the goods among them. Before, the
+// second answer was taken as a refusal: the client kept the old money and showed the goods only
+// at the next start.
+TEST_P(NotConfirmedE2E, APaidRequestAnsweredTwiceWithNothingIsSaidAndTheServersStateShows) {
+  const PaidFlow& f = *GetParam().flow;
+  const bool german = std::string(GetParam().kind) == "empty";
+  int aid = 0;
+  PlayerPreset preset = f.preset;
+  preset.language = german ? 5 : 1;
+  ASSERT_TRUE(MakePlayer(server, dir, preset, &aid));
+  if (std::string(f.path) == "/userdata/mailconfirm") {
+    ASSERT_TRUE(PostMail(server, aid));
+  }
+  const Json before = ServersPlayer(server);
+  Json fault = {{"path", f.path}, {"count", 2}};
+  if (german) fault.update({{"kind", "body"}, {"body", "{}"}, {"after", true}});
+  else fault["kind"] = "nulls";
+  ASSERT_TRUE(Control(server, {{"faults", {fault}}, {"resetCounts", true}}));
+
+  const fs::path shot = dir / "not_confirmed.png";
+  std::vector<std::string> lines = f.toRequest;
+  for (const std::string& l : std::vector<std::string>{
+           "waitactive " + kMessage + "Error 20",
+           "expect text " + kMessage + "Error/Title \"" + (german ? f.titleDe : f.title) + "\"",
+           "expect inactive PopupChestOpen", "wait 1", "screenshot " + shot.string(), "tap " + kMessage + "Action"})
+    lines.push_back(l);
+  lines.insert(lines.end(), f.usableAgain.begin(), f.usableAgain.end());
+  for (const char* l :
+       {"expect inactive PopupChestOpen", "waitstate network.queued 0 20", "waitstate network.busy false 20", "wait 1"})
+    lines.push_back(l);
+  GameRun run = RunGame(server, dir, ScriptLines(lines), 2400, 0.05);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+
+  const Json requests = Requests(server);
+  EXPECT_EQ(requests.value(f.path, 0), 2) << "asked once more, never a third time: " << requests.dump();
+  EXPECT_EQ(requests.value("/userdata/all_gzip", 0), 2) << "the start's, then the money and stock again";
+  if (f.listPath) {
+    EXPECT_EQ(requests.value(f.listPath, 0), f.listRequests) << "and the screen's list again";
+  }
+  EXPECT_EQ(run.state["overlay"]["message"], nullptr) << "no message left, no reconnect message";
+  const Json held = ServersPlayer(server);
+  EXPECT_NE(held, before) << "the stand-in paid";
+  EXPECT_EQ(ClientsPlayer(run.state), held) << "the client shows what the server holds, the goods among it";
+  if (f.check) f.check(run.state);
+  Screenshot s;
+  ASSERT_TRUE(s.Read(shot));
+  // A row between the message's title and its text: its dark blue panel over the screen.
+  EXPECT_GT(s.RowShare(s.height * 2 / 5, s.width / 2 - 250, s.width / 2 + 250,
+                       [](auto p) {
+                         return Near(p, {0x21, 0x26, 0x33}, 12);
+                       }),
+            0.8)
+      << shot;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPaidRequest, NotConfirmedE2E, testing::ValuesIn(Blanks()),
+                         [](const testing::TestParamInfo<BlankCase>& i) {
+                           return std::string(i.param.flow->name) + "_" + i.param.kind;
+                         });
+
+// A purchase whose answer holds only an achievement list (a stand-in that charged and granted
+// nothing) is the server's yes: the price is taken, the popup closes and the purchase is not sent
+// again. Before, such an answer went once more and was then taken as a refusal, and the player
+// could buy again.
+TEST_F(PaidAnswersE2E, APurchaseAnsweredWithOnlyAnAchievementListIsConfirmed) {
+  ASSERT_TRUE(MakePlayer(server, dir, {.level = 10, .silver = 5000, .gold = 100, .language = 1}));
+  ASSERT_TRUE(Control(
+      server, {{"faults", {{{"path", "/market/buy"}, {"kind", "body"}, {"body", R"({"Ach": []})"}, {"after", true}}}},
+               {"resetCounts", true}}));
+  std::vector<std::string> lines = ToShopOffer();
+  for (const char* l : {"wait 3", "expect inactive PopupShopSmallBunner", "expect inactive PopupChestOpen",
+                        "waitstate network.queued 0 20", "waitstate network.busy false 20", "wait 1"})
+    lines.push_back(l);
+  GameRun run = RunGame(server, dir, ScriptLines(lines), 1600, 0.05);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+  EXPECT_EQ(Requests(server).value("/market/buy", 0), 1) << "not sent again";
+  EXPECT_EQ(run.state["overlay"]["message"], nullptr);
+  EXPECT_EQ(run.state["player"].value("silver", 0), 4700) << "the price taken";
+  EXPECT_EQ(ServersPlayer(server)["silver"], 4700);
 }

@@ -187,29 +187,33 @@ TEST(AnswerCheck, ThePayingRequestsOfTheMenusAreCheckedAgainstTheirReaders) {
   ExpectVerdicts(cases);
 }
 
-// An answer in which no key its reader takes holds anything (none at all, or every one null):
-// lost for a request that needs keys; for the purchase, the quest's take, the mail claim and the
-// gift exchange, whose readers take it as a refusal, lost once and then the refusal. An answer
-// with one of those keys holding a value is judged by the keys as ever.
-TEST(AnswerCheck, ABlankAnswerGoesOnceMoreWhereItMayBeARefusal) {
+// A blank answer cannot tell paid from refused: for the four requests that judge it, the first
+// goes once more, a second is handed on (its model takes it as not confirmed). The purchase and
+// the quest's take count as blank only an answer in which no member holds anything; the mail
+// claim and the gift exchange, one in which no key their reader takes does. Anything else is
+// judged by the keys as ever, and the other paying requests never hand a blank answer on.
+TEST(AnswerCheck, ABlankAnswerGoesOnceMoreAndASecondIsHandedOn) {
   std::string problem;
   const struct {
     R request;
     const char* blank;
-  } refusable[] = {
+  } blanks[] = {
       {R::Buy, R"({"Loot":null,"Options":null,"Ach":null})"},
-      {R::TextQuestComplete, R"({"DailyQuest":null})"},
+      {R::Buy, R"({"Extra":null})"},
+      {R::TextQuestComplete, R"({"DailyQuest":null,"Ach":null})"},
       {R::MailGet, R"({"Result":null})"},
+      {R::MailGet, R"({"Ach":[3],"Extra":1})"},
       {R::FriendSendReceiveGifts, R"({"Friends":null,"Options":null,"Loot":null})"},
+      {R::FriendSendReceiveGifts, R"({"Friends":null,"Options":null,"Loot":null,"Ach":[]})"},
   };
-  for (const auto& c : refusable)
+  for (const auto& c : blanks)
     for (const Json& blank : {Json::object(), Json::parse(c.blank)}) {
       const int r = static_cast<int>(c.request);
       EXPECT_TRUE(AnswerCheck::IsBlank(c.request, blank)) << r << " " << blank.dump();
       auto test = RequestController::UsableAnswerTest(c.request);
       ASSERT_TRUE(test) << r;
       EXPECT_FALSE(test(blank, problem)) << "the first is asked for again: " << r << " " << blank.dump();
-      EXPECT_TRUE(test(blank, problem)) << "the second is the refusal: " << r;
+      EXPECT_TRUE(test(blank, problem)) << "the second goes to the model: " << r;
       EXPECT_TRUE(test(blank, problem)) << r;
       EXPECT_FALSE(RequestController::UsableAnswerTest(c.request)(blank, problem))
           << "each request asks again once of its own";
@@ -217,20 +221,30 @@ TEST(AnswerCheck, ABlankAnswerGoesOnceMoreWhereItMayBeARefusal) {
   const struct {
     R request;
     const char* answer;
+    bool usable;
   } notBlank[] = {
-      {R::Buy, R"({"Loot":[],"Options":null})"},
-      {R::Buy, R"({"error":"not enough gold"})"},
-      {R::MailGet, R"({"Result":"ok"})"},
-      {R::FriendSendReceiveGifts, R"({"Friends":[],"Options":{"ValidTill":5},"Loot":null})"},
-      {R::FriendSendReceiveGifts, R"({"Friends":null,"Options":null,"Loot":[{"ID":2,"Count":50}]})"},
+      // Anything in it: the purchase's own rule, a confirmation with an empty bundle.
+      {R::Buy, R"({"Ach":[]})", true},
+      {R::Buy, R"({"Loot":[],"Options":null})", true},
+      {R::Buy, R"({"Loot":null,"Extra":0})", true},
+      {R::Buy, R"({"error":"not enough gold"})", true},
+      // The quest's take needs its quest: without one the answer is as lost.
+      {R::TextQuestComplete, R"({"Ach":[]})", false},
+      {R::TextQuestComplete, R"({"DailyQuest":null,"Extra":""})", false},
+      {R::TextQuestComplete, R"({"DailyQuest":{"ID":4}})", true},
+      {R::MailGet, R"({"Result":"ok"})", true},
+      {R::MailGet, R"({"Result":"no"})", true},
+      {R::FriendSendReceiveGifts, R"({"Friends":[],"Options":{"ValidTill":5},"Loot":null})", true},
+      {R::FriendSendReceiveGifts, R"({"Friends":null,"Options":null,"Loot":[{"ID":2,"Count":50}]})", true},
   };
   for (const auto& c : notBlank) {
     const Json answer = Json::parse(c.answer);
     EXPECT_FALSE(AnswerCheck::IsBlank(c.request, answer)) << c.answer;
-    EXPECT_TRUE(RequestController::UsableAnswerTest(c.request)(answer, problem)) << c.answer << "\n" << problem;
+    EXPECT_EQ(RequestController::UsableAnswerTest(c.request)(answer, problem), c.usable) << c.answer << "\n" << problem;
   }
   for (R r : {R::Quest7WeekTake, R::FuelChestReward, R::ChestOpen, R::NikChange, R::AvatarChange, R::Giftcode,
               R::AdsReward, R::CompainRaceAutoFinish}) {
+    EXPECT_FALSE(AnswerCheck::IsBlank(r, Json::object())) << static_cast<int>(r);
     auto test = RequestController::UsableAnswerTest(r);
     ASSERT_TRUE(test) << static_cast<int>(r);
     EXPECT_FALSE(test(Json::object(), problem)) << static_cast<int>(r);

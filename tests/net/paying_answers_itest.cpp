@@ -3,11 +3,13 @@
 // where values are read, values of another type, a connection dropped after handling, an
 // answer past the time-out, every value of the answer turned into null. Each is asked for again
 // with its RequestID, so the server's kept answer reaches the model and what was paid is shown;
-// nothing is paid twice. The purchase, the quest's take, the mail claim and the gift exchange
-// read an answer in which no key holds anything as a refusal: a second one is that.
+// nothing is paid twice. For the purchase, the quest's take, the mail claim and the gift
+// exchange an answer that holds nothing cannot tell paid from refused: a second one leaves the
+// change not confirmed.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "data/MissionTypes.h"
@@ -42,11 +44,20 @@ struct Request {
   /// empty where the reader allows null everywhere.
   const char* nulls;
   const char* mistyped;
-  /// The reader takes an answer without keys as the server's refusal.
-  bool emptyIsRefusal = false;
+  /// A second answer without keys leaves the change not confirmed.
+  bool emptyIsUnconfirmed = false;
 };
 
 bool HasLoot(const std::shared_ptr<Menu::ILoot>& l) { return l && !l->GetAvailableRes().empty(); }
+
+// What the model of one of the four requests that judge blank answers says of its change.
+std::optional<PaidOutcome> OutcomeOf(DataBase* m) {
+  if (auto* buy = dynamic_cast<DataShopBuy*>(m)) return buy->LastOutcome();
+  if (auto* take = dynamic_cast<DataTextQuestComplete*>(m)) return take->LastOutcome();
+  if (auto* claim = dynamic_cast<DataGetMailReward*>(m)) return claim->LastOutcome();
+  if (auto* gifts = dynamic_cast<DataFriendSendReceiveGifts*>(m)) return gifts->LastOutcome();
+  return std::nullopt;
+}
 
 template <class T>
 T* As(DataBase* m) {
@@ -183,8 +194,8 @@ std::vector<Case> Cases() {
   for (const auto& r : All()) {
     for (const char* kind : {"empty", "nulls", "mistyped", "allNull"})
       if (std::string(kind) != "nulls" || *r.nulls) out.push_back({&r, kind});
-    if (r.emptyIsRefusal) {
-      out.push_back({&r, "refusedTwice"});
+    if (r.emptyIsUnconfirmed) {
+      out.push_back({&r, "emptyTwice"});
       out.push_back({&r, "allNullTwice"});
     }
     // A connection dropped after handling, and two answers past the time-out (the server pays
@@ -207,15 +218,19 @@ TEST_P(PayingAnswers, ALostAnswerIsAskedForAgainAndWhatWasPaidReachesTheModel) {
   const std::string kind = GetParam().kind;
   const std::string body = kind == "nulls" ? r.nulls : kind == "mistyped" ? r.mistyped : "";
   int calls = 0;
-  const bool twice = kind == "refusedTwice" || kind == "allNullTwice";
-  const char* fault = kind == "allNullTwice" ? "allNull" : kind == "refusedTwice" ? "body" : kind.c_str();
+  const bool twice = kind == "emptyTwice" || kind == "allNullTwice";
+  const char* fault = kind == "allNullTwice" ? "allNull" : kind == "emptyTwice" ? "body" : kind.c_str();
   DataBase* model = Run(r, Fault(r, fault, body, twice ? 2 : 1), calls);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(Count(r.path), kind == "delay" ? 3 : 2) << "sent again with the same RequestID";
   if (twice) {
-    EXPECT_FALSE(r.paid(model)) << "a second answer in which no key holds anything is the refusal";
+    EXPECT_FALSE(r.paid(model)) << "a second answer in which nothing holds a value confirms nothing";
+    EXPECT_EQ(OutcomeOf(model), PaidOutcome::Unconfirmed) << "and refuses nothing";
   } else {
     EXPECT_TRUE(r.paid(model)) << "the server's kept answer";
+    if (auto outcome = OutcomeOf(model)) {
+      EXPECT_EQ(*outcome, PaidOutcome::Accepted);
+    }
   }
   EXPECT_FALSE(overlay->IsMessageShown()) << "no reconnect message";
   EXPECT_FALSE(net->IsLock());
@@ -248,8 +263,8 @@ TEST_F(PayingGivesUp, AfterTheLastRetryComesTheReconnectMessage) {
 }  // namespace
 
 // The gift exchange: its normal answer when no gift was waiting holds the friend list with
-// "Loot": null, which is a plain success; a refused exchange (every key null twice) leaves the
-// list the player sees as it was.
+// "Loot": null, which is a plain success; an exchange not confirmed (every key null twice) leaves
+// the list the player sees as it was until it is loaded again.
 class FriendGiftExchange : public PayingAnswers {
  protected:
   DataFriendSendReceiveGifts* Exchange(int& calls) {
@@ -275,7 +290,7 @@ TEST_F(FriendGiftExchange, AnAnswerWithTheListAndNoGiftIsAPlainSuccess) {
   EXPECT_FALSE(overlay->IsMessageShown());
 }
 
-TEST_F(FriendGiftExchange, ARefusedExchangeLeavesTheListAsItWas) {
+TEST_F(FriendGiftExchange, AnExchangeNotConfirmedLeavesTheListAsItWas) {
   ASSERT_TRUE(LogIn());
   int calls = 0;
   dm->GetDataModel<DataFriends>()->LoadData([&calls](IData*) { ++calls; });
@@ -287,7 +302,8 @@ TEST_F(FriendGiftExchange, ARefusedExchangeLeavesTheListAsItWas) {
   PumpFor(1);
   EXPECT_EQ(Count("/friends/sendopenall"), 2);
   EXPECT_EQ(exchange->loot, nullptr);
-  EXPECT_FALSE(exchange->IsSuccess()) << "nothing was sent, so no gift counts for the daily quest";
+  EXPECT_FALSE(exchange->IsSuccess()) << "not known to be sent, so no gift counts for the daily quest";
+  EXPECT_EQ(exchange->LastOutcome(), PaidOutcome::Unconfirmed);
   EXPECT_EQ(dm->GetDataModel<DataFriends>()->friends.size(), 1u) << "the list is not emptied";
   EXPECT_FALSE(overlay->IsMessageShown());
   EXPECT_FALSE(net->IsLock());

@@ -4,14 +4,17 @@
 // changes locally and what a refusal leaves alone, and the shop's daily quests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/GameBoot.h"
+#include "core/Localizer.h"
 #include "data/DataMoney.h"
 #include "data/IngredientDatabase.h"
+#include "data/Unconfirmed.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
@@ -418,6 +421,106 @@ TEST_F(BuyingTest, TheSmallPopupMirrorsAConfirmedPurchaseAndKeepsARefusedOneOpen
   EXPECT_EQ(Quest(18), 1);
   EXPECT_EQ(Quest(14), 300);
   EXPECT_EQ(Quest(13), 2);
+}
+
+// What the server holds after a purchase it did not confirm: 60 gold and 1,000 silver.
+constexpr const char* kServersMoney =
+    R"({"GlobalVersions":{},"Resources":{"Silver":1000,"Gold":60,"Powder":0,"MarathonPoints":0,"XPCurrent":0}})";
+
+// A purchase answered twice with nothing in it (an empty 200, every member null) is neither
+// mirrored nor refused: the popup says it is not confirmed and stays locked while the money and
+// stock come again from the server, then shows the server's amounts and is usable again. The
+// client takes and grants nothing itself, and the purchase is not sent a third time.
+TEST_F(BuyingTest, APurchaseAnsweredTwiceWithNothingIsNotConfirmedAndTheServersMoneyComes) {
+  for (const char* blank : {"", R"({"Loot":null,"Options":null,"Ach":null})"}) {
+    for (bool bannerPopup : {true, false}) {
+      SCOPED_TRACE(std::string(blank) + (bannerPopup ? " banner" : " small popup"));
+      web->sent.clear();
+      overlay->CloseMessage();
+      money->SetGold(100);
+      money->SetSilver(0);
+      int goldHeard = -1;
+      engine::Action<int> bar = [&goldHeard](int v) { goldHeard = v; };
+      money->SubscribeOnChange(Menu::ResType::Gold, bar);
+      Menu::Shop::OneModBanner* banner = nullptr;
+      if (bannerPopup) banner = OpenBanner<Menu::Shop::OneModBanner>(Product("silver_small", CurrencyType::Gold, 40));
+      else OpenSmall(Product("silver_small", CurrencyType::Gold, 40));
+      web->script = {Reply::Ok(blank), Reply::Ok(blank), Reply::Never()};
+      bannerPopup ? banner->OnBuyClick() : small->TakeClick();
+      RunFor(3);
+      auto count = [&](const char* path) {
+        return std::count_if(web->sent.begin(), web->sent.end(), [&](auto& r) { return UrlPath(r->url) == path; });
+      };
+      EXPECT_EQ(count("/market/buy"), 2) << "asked once more";
+      ASSERT_EQ(count("/userdata/all_gzip"), 1) << "the money and stock asked for again";
+      EXPECT_TRUE(overlay->IsErrorShown());
+      EXPECT_EQ(overlay->ErrorTitle(), Localizer::GetTextLocalize(Unconfirmed::kPurchaseTitleKey));
+      EXPECT_EQ(money->Gold(), 100) << "nothing taken on the client";
+      EXPECT_EQ(money->Silver(), 0) << "nothing granted on the client";
+      if (bannerPopup) {
+        EXPECT_TRUE(big->IsViewLock()) << "until the server's money is in";
+        EXPECT_TRUE(banner->isBought);
+      } else {
+        EXPECT_FALSE(small->buyButton->Interactable()) << "until the server's money is in";
+      }
+      // The user data's answer came too late; it goes again and brings the server's money.
+      web->script.push_back(Reply::Gz(kServersMoney));
+      RunFor(8);
+      EXPECT_EQ(count("/userdata/all_gzip"), 2);
+      EXPECT_EQ(money->Gold(), 60);
+      EXPECT_EQ(money->Silver(), 1000);
+      EXPECT_EQ(goldHeard, 60) << "the currency bars hear of the server's gold";
+      EXPECT_EQ(count("/market/buy"), 2) << "never sent a third time";
+      EXPECT_TRUE(closes.empty());
+      EXPECT_EQ(tileReactions, 0);
+      if (bannerPopup) {
+        EXPECT_FALSE(big->IsViewLock()) << "usable again";
+        EXPECT_FALSE(banner->isBought);
+        EXPECT_TRUE(big->IsOpened());
+      } else {
+        EXPECT_TRUE(small->buyButton->Interactable()) << "usable again";
+        EXPECT_TRUE(small->IsOpened());
+      }
+      money->UnsubscribeOnChange(Menu::ResType::Gold, bar);
+      ui->CloseWindow(bannerPopup ? ViewType::PopupShopBigBunner : ViewType::PopupShopSmallBunner, false);
+    }
+  }
+}
+
+// An answer with anything in it and no "error" confirms the purchase, as the market's answer
+// always does: {"Ach": []} (a server that charged and granted nothing) takes the price, grants an
+// empty bundle and closes the popup, without asking again.
+TEST_F(BuyingTest, AnAnswerWithOnlyAnAchievementListConfirmsThePurchase) {
+  money->SetGold(100);
+  auto* banner = OpenBanner<Menu::Shop::OneModBanner>(Product("silver_small", CurrencyType::Gold, 40));
+  web->script.push_back(Reply::Ok(R"({"Ach":[]})"));
+  banner->OnBuyClick();
+  ASSERT_EQ(Purchases().size(), 1u);
+  RunFor(2);
+  EXPECT_EQ(Purchases().size(), 1u);
+  EXPECT_EQ(money->Gold(), 60);
+  EXPECT_EQ(money->Silver(), 0) << "an empty bundle";
+  EXPECT_EQ(closes, (std::vector<bool>{true}));
+  EXPECT_FALSE(overlay->IsMessageShown());
+}
+
+// A 412 whose body is no JSON reaches the model without a body to read: the purchase before it
+// must not stand for it.
+TEST_F(BuyingTest, AnUnreadableRefusalAfterAPurchaseIsNoPurchase) {
+  money->SetGold(100);
+  auto* banner = OpenBanner<Menu::Shop::OneModBanner>(Product("silver_small", CurrencyType::Gold, 40));
+  web->script.push_back(Reply::Ok(kConfirmed));
+  banner->OnBuyClick();
+  RunFor(0.3);
+  ASSERT_EQ(money->Gold(), 60);
+  overlay->CloseMessage();
+  banner = OpenBanner<Menu::Shop::OneModBanner>(Product("silver_small", CurrencyType::Gold, 40));
+  web->script.push_back(Reply::Code(412, "Bad Gateway"));
+  banner->OnBuyClick();
+  RunFor(0.3);
+  EXPECT_EQ(money->Gold(), 60) << "nothing taken for the refused one";
+  EXPECT_FALSE(big->IsViewLock());
+  EXPECT_TRUE(big->IsOpened());
 }
 
 TEST_F(BuyingTest, TheSmallPopupShowsTheShardsTowardsTheNextStar) {

@@ -21,7 +21,7 @@ void Usage() {
                "                 [--fault PATH=KIND[:ARG][,status=N][,count=N][,after][,plain]]... [--log]\n"
                "  ADDR must be a loopback address; port 0 picks a free port.\n"
                "  --developer also serves the developer builds' \"/test/setcar\" (refused without it).\n"
-               "  KIND: drop, delay:MS, status:CODE, truncate, malformed, deep:LEVELS, huge:BYTES, body:TEXT.\n";
+               "  KIND: drop, delay:MS, status:CODE, truncate, malformed, nulls, deep:LEVELS, huge:BYTES, body:TEXT.\n";
 }
 
 bool WritePortFile(const std::string& path, int port) {

@@ -297,22 +297,15 @@ bool UpgradePanelBase::TakeOutcome(IData* model, const char* refusedAlert) {
 }
 
 void UpgradePanelBase::ReloadAfterUnconfirmed() {
-  if (auto* overlay = Menu::NotificationCanv::Instance())
-    overlay->OpenMessage(std::make_shared<Menu::NotificationOpenInfo>(
-        Menu::NotificationCanv::NotifyType::Error, nullptr, Localizer::GetTextLocalize(kUnconfirmedTitleKey),
-        Localizer::GetTextLocalize(kUnconfirmedTextKey)));
-  auto* user = DataModel<DataUserData>();
-  if (!user) return;
   engine::Ref<UpgradePanelBase> self(this);
-  user->ReloadSections({"Main", "Resources", "Ingredients", "Cars"}, [self](bool ok) {
-    if (!ok) return;
-    // The money's answer sets the values without events; the bars hear of the server's silver.
-    if (auto* money = DataModel<DataMoney>()) money->SetCurrencyCount(Menu::ResType::Silver, money->Silver());
-    auto* p = self.Get();
-    if (!p) return;
-    if (p->IsOpen() && !p->isLock) p->UpdatePanel();
-    if (auto* u = p->carUpgrade.Get()) u->UpdateData(false);
-  });
+  Unconfirmed::Reload(kUnconfirmedTitleKey, kUnconfirmedTextKey, {"Main", "Resources", "Ingredients", "Cars"},
+                      [self](bool ok) {
+                        if (!ok) return;
+                        auto* p = self.Get();
+                        if (!p) return;
+                        if (p->IsOpen() && !p->isLock) p->UpdatePanel();
+                        if (auto* u = p->carUpgrade.Get()) u->UpdateData(false);
+                      });
 }
 
 // ---------------------------------------------------------------- level-up

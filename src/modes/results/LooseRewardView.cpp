@@ -12,6 +12,7 @@
 #include "data/DataEnergy.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
+#include "data/Unconfirmed.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
@@ -235,6 +236,18 @@ void LooseRewardView::OnUpgradeClick() {
 
 void LooseRewardView::OnClickUpgradeEnough(IData* answer) {
   auto* bought = dynamic_cast<DataShopBuy*>(answer);
+  if (bought && bought->LastOutcome() == PaidOutcome::Unconfirmed) {
+    // The market may have taken the gold: the screen shows the server's gold and car, not a
+    // guess, and no star is bought on it.
+    engine::Ref<LooseRewardView> self(this);
+    Unconfirmed::Reload(Unconfirmed::kPurchaseTitleKey, Unconfirmed::kTextKey, Unconfirmed::MoneyAndStock(),
+                        [self](bool) {
+                          if (!self) return;
+                          self->OnOpen();
+                          self->UnlockButtons();
+                        });
+    return;
+  }
   if (!bought || !bought->IsSucces()) {
     // The market kept its price: the gold taken locally comes back and nothing is raised.
     Logger::LogWarning("Lose screen: the market refused ", markerId, "; the gold is given back");

@@ -2,6 +2,7 @@
 
 #include "core/Logger.h"
 #include "data/DataManager.h"
+#include "data/Unconfirmed.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -135,6 +136,19 @@ void BunnerVarientBase::OpenCurrencyOffer() {
 void BunnerVarientBase::OnBuyCallback(IData* answer) {
   auto* bought = dynamic_cast<DataShopBuy*>(answer);
   BaseView* popup = bigBunnerView.Get();
+  if (bought && bought->LastOutcome() == PaidOutcome::Unconfirmed) {
+    // The server may have sold it: the popup waits, locked, for the money and stock the server
+    // holds, and is then usable again with them.
+    engine::Ref<BunnerVarientBase> self(this);
+    Unconfirmed::Reload(Unconfirmed::kPurchaseTitleKey, Unconfirmed::kTextKey, Unconfirmed::MoneyAndStock(),
+                        [self](bool) {
+                          auto* b = self.Get();
+                          if (!b) return;
+                          b->isBought = false;
+                          if (auto* p = b->bigBunnerView.Get()) p->UnlockButtons();
+                        });
+    return;
+  }
   if (!bought || !bought->isSucces || !shopProduct) {
     // Refused: nothing changes here and the player may try again.
     if (popup) popup->UnlockButtons();

@@ -62,6 +62,7 @@ class BunnerVarientBase : public engine::Component {
   virtual bool IsShowOpenChestAnimation() const { return false; }
   virtual CarType GetChestCarType() const { return CarType::Non; }
   /// The purchase answer (a DataShopBuy): a refusal unlocks the popup for another try; a
+  /// purchase not confirmed does so once the server's money and stock are loaded again; a
   /// confirmation is mirrored locally and closes the popup.
   virtual void OnBuyCallback(IData* answer);
   /// Closes the popup (reopening what it was opened over), unless a purchase is under way.

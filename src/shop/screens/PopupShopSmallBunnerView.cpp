@@ -11,6 +11,7 @@
 #include "data/CarTables.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
+#include "data/Unconfirmed.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Templates.h"
@@ -294,6 +295,15 @@ void PopupShopSmallBunnerView::TakeClick() {
 
 void PopupShopSmallBunnerView::BuyCallback(IData* answer) {
   auto* bought = dynamic_cast<DataShopBuy*>(answer);
+  if (bought && bought->LastOutcome() == PaidOutcome::Unconfirmed) {
+    // The server may have sold it: the buy button waits for the money and stock it holds.
+    engine::Ref<PopupShopSmallBunnerView> self(this);
+    Unconfirmed::Reload(Unconfirmed::kPurchaseTitleKey, Unconfirmed::kTextKey, Unconfirmed::MoneyAndStock(),
+                        [self](bool) {
+                          if (auto* v = self.Get()) v->AfterReload();
+                        });
+    return;
+  }
   if (!bought || !bought->isSucces || !shopProduct) {
     SetBuyInteractable(true);
     return;
@@ -321,6 +331,12 @@ void PopupShopSmallBunnerView::BuyCallback(IData* answer) {
   };
   if (auto* effect = takeAnimEffect.Get()) effect->ShowEffect(close, true);
   else close();
+}
+
+void PopupShopSmallBunnerView::AfterReload() {
+  if (isOpened && shopProduct)
+    if (const Menu::LootElement* first = FirstElement(shopProduct->loot.get())) ShowElement(*first);
+  SetBuyInteractable(true);
 }
 
 void PopupShopSmallBunnerView::CloseClick() {

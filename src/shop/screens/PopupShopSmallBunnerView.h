@@ -70,6 +70,9 @@ class PopupShopSmallBunnerView : public BaseView {
   void TakeClick();
   /// The purchase answer (a DataShopBuy).
   void BuyCallback(IData* answer);
+  /// After a purchase not confirmed, once the server's money and stock are in: the player's
+  /// stock shown again, and the buy button usable.
+  void AfterReload();
   /// The close button: ignored while locked; closes without reopening the previous view.
   void CloseClick();
 

@@ -6,6 +6,7 @@
 #include "core/Logger.h"
 #include "core/ResourceController.h"
 #include "data/DataManager.h"
+#include "data/Unconfirmed.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
@@ -126,6 +127,18 @@ void MailRightBlock::OnGetClick() {
 }
 
 void MailRightBlock::OnClaimAnswer(IData* answer) {
+  if (auto* claim = dynamic_cast<DataGetMailReward*>(answer);
+      claim && claim->LastOutcome() == PaidOutcome::Unconfirmed) {
+    // The server may have paid: its money, stock and letters come again (a paid message is gone
+    // from them), and nothing is granted here.
+    Logger::LogWarning("The claim of message ", claimed.lootID, " is not confirmed; the mail is loaded again");
+    engine::Ref<MailView> view = mailView;
+    Unconfirmed::Reload(Unconfirmed::kRewardTitleKey, Unconfirmed::kTextKey, Unconfirmed::MoneyAndStock(),
+                        [view](bool) {
+                          if (auto* v = view.Get()) v->ReloadLetters();
+                        });
+    return;
+  }
   if (!answer || !answer->IsSuccess()) {
     // The take button stays locked until the screen opens again.
     Logger::LogWarning("The claim of message ", claimed.lootID, " was refused; the message stays");
@@ -286,6 +299,13 @@ void MailView::OnMailAnswer(IData*) {
     return;
   }
   if (auto* content = mailContent.Get()) content->ShowMailItems(*mail->MailInfos());
+}
+
+void MailView::ReloadLetters() {
+  if (!isOpened) return;
+  isLockLocal = true;
+  if (auto* mail = Mail()) mail->LoadData(DataCallback::Bind(this, &MailView::OnMailAnswer));
+  else isLockLocal = false;
 }
 
 void MailView::ShowEmpty(bool empty) {

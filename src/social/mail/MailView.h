@@ -78,7 +78,8 @@ class MailRightBlock : public engine::Component {
   void SetInfo(const MailInfo& info);
   void ShowTakeButton(bool shown);
   /// Claims the shown message, unless the screen's own lock is set (it stays set until the
-  /// chest-open popup closes; a refused claim leaves it set until the screen opens again).
+  /// chest-open popup closes; a refused claim leaves it set until the screen opens again; a claim
+  /// not confirmed, until the money, the stock and the mail have come again from the server).
   void OnGetClick();
   const MailInfo& Info() const { return mailInfo; }
 
@@ -152,6 +153,9 @@ class MailView : public BaseView {
   void SetLockLocal(bool locked) { isLockLocal = locked; }
   void UnlockButtonsLocal() { isLockLocal = false; }
   void ShowEmpty(bool empty);
+  /// Asks for the mail again while the screen is open; the answer shows the rows as the server
+  /// has them, and the take button is usable once they have appeared.
+  void ReloadLetters();
   float ItemShowDelay() const { return itemShowDelay; }
   MailContent* Content() const { return mailContent.Get(); }
   DataMail* Mail() const;

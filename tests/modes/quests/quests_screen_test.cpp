@@ -267,6 +267,38 @@ TEST_F(QuestsScreenTest, TakingAReadyQuestGrantsItsRewardAndRebuildsWithoutIt) {
   EXPECT_FALSE(view->IsViewLock());
 }
 
+// A take answered twice with nothing in it cannot say whether the server paid: nothing is granted
+// here; the player is told that it is not confirmed, and the quests, the money and the stock come
+// again from the server. Here the server paid: its silver holds the reward once, its list has the
+// quest collected, and the screen, usable again, shows its list.
+TEST_F(QuestsScreenTest, ATakeAnsweredTwiceWithNothingIsNotConfirmedAndTheServersQuestsShow) {
+  Load({{4, 2, 2}, {2, 0, 3}});
+  Open();
+  auto* money = dm->GetDataModel<DataMoney>();
+  money->SetSilver(1000);
+  const Json server = {
+      {"GlobalVersions", Json::object()},
+      {"Resources", {{"Silver", 1400}, {"Gold", 0}, {"Powder", 0}, {"MarathonPoints", 0}, {"XPCurrent", 0}}},
+      {"Quests", {{"ResetTime", kNow + 3600}, {"QuestData", testdata::QuestEntries({{4, 2, 2, true}, {2, 0, 3}})}}}};
+  int userData = 0;
+  auto scripted = web->responder;
+  web->responder = [&, scripted](const WebRequest& r) {
+    if (UrlPath(r.url) != "/userdata/all_gzip") return scripted(r);
+    ++userData;
+    return testnet::Reply::Gz(server.dump());
+  };
+  takeAnswer = Json{{"DailyQuest", nullptr}};
+  view->PutRewardClick(4);
+  RunFor(3);
+  EXPECT_EQ(takes, (std::vector<std::string>{"4", "4"})) << "asked once more, then no more";
+  EXPECT_EQ(userData, 1);
+  EXPECT_TRUE(overlay->IsErrorShown());
+  EXPECT_EQ(overlay->ErrorTitle(), "Reward not confirmed");
+  EXPECT_EQ(money->Silver(), 1400) << "the server's silver: the reward once, not granted here too";
+  EXPECT_FALSE(view->IsViewLock());
+  EXPECT_EQ(Order(), (std::vector<int>{2})) << "the server's list";
+}
+
 TEST_F(QuestsScreenTest, AJumpOpensItsScreenWithTheQuestsAsTheWayBackAndTheFuelPopupOverThem) {
   Load({{2, 0, 3}, {16, 0, 1}, {3, 0, 1}});
   Open();

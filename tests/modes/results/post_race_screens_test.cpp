@@ -3,6 +3,8 @@
 // the fuel another campaign-8 try needs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/GameBoot.h"
 #include "core/GameConfig.h"
 #include "data/CampaignTables.h"
@@ -240,6 +242,43 @@ TEST_F(PostRaceScreensTest, TheLoseScreenOffersTheNextStarUntilTheMaximum) {
   RunFor(0.3);
   EXPECT_TRUE(lose->IsOpened());
   EXPECT_FALSE(Shown(lose, "Panel/UpgradeButton"));
+}
+
+// The lose screen's star offer answered twice with nothing in it: the market may have taken the
+// gold, so it is not given back on a guess and no star is bought on it; the player is told that
+// the purchase is not confirmed, and the screen shows the server's gold once it is in.
+TEST_F(PostRaceScreensTest, TheStarOfferAnsweredTwiceWithNothingIsNotConfirmedAndShowsTheServersGold) {
+  CarInfo* car = catalogue.GetCarInfoAtId(1);
+  ASSERT_NE(car, nullptr);
+  car->stars = 1;
+  car->SetShards(0);
+  auto* money = dm->GetDataModel<DataMoney>();
+  money->SetGold(5000);
+  auto* lose = dynamic_cast<LooseRewardView*>(ui->OpenWindow(ViewType::LooseReward, Open(0, 0), nullptr));
+  ASSERT_NE(lose, nullptr);
+  RunFor(0.3);
+  const int price = lose->Price();
+  ASSERT_GT(price, 0);
+  const std::string server =
+      engine::Json{{"GlobalVersions", engine::Json::object()},
+                   {"Resources",
+                    {{"Silver", 0}, {"Gold", 5000 - price}, {"Powder", 0}, {"MarathonPoints", 0}, {"XPCurrent", 0}}}}
+          .dump();
+  std::vector<std::string> paths;
+  web->responder = [&](const WebRequest& r) {
+    paths.push_back(UrlPath(r.url));
+    if (paths.back() == "/userdata/all_gzip") return Reply::Gz(server);
+    return Reply::Ok(paths.back() == "/market/buy" ? "{}" : R"({"error":"not here"})");
+  };
+  lose->OnUpgradeClick();
+  RunFor(3);
+  EXPECT_EQ(std::count(paths.begin(), paths.end(), "/market/buy"), 2) << "asked once more, then no more";
+  EXPECT_EQ(std::count(paths.begin(), paths.end(), "/userdata/all_gzip"), 1);
+  EXPECT_EQ(std::count(paths.begin(), paths.end(), "/user/car/starsup"), 0) << "no star on a purchase not confirmed";
+  EXPECT_TRUE(overlay->IsErrorShown());
+  EXPECT_EQ(money->Gold(), 5000 - price) << "the server's gold, not the gold given back";
+  EXPECT_EQ(car->stars, 1);
+  EXPECT_FALSE(lose->IsViewLock());
 }
 
 TEST_F(PostRaceScreensTest, AnOutcomeWithoutRewardOpensTheLoseScreenOverTheReopenedView) {

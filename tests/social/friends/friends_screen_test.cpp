@@ -11,6 +11,7 @@
 #include "core/Localizer.h"
 #include "core/Timer.h"
 #include "data/DataManager.h"
+#include "data/DataMoney.h"
 #include "data/DataPlayerInit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
@@ -401,6 +402,50 @@ TEST_F(FriendsScreenTest, TheGiftButtonCountsTheFriendsNotSentToAndShowsTheLootW
     ui->CloseWindow(Menu::ViewType::Friends, false);
     Frames(30);
   }
+}
+
+// The exchange answered twice with nothing in it cannot say whether the gifts went: no popup opens
+// and no gift counts for the daily quest; the player is told that it is not confirmed, and the
+// money, the stock and the friend list come again from the server. Here the server exchanged
+// them: its silver holds the opened gift, its list shows every gift sent, and the screen, usable
+// again, shows that list.
+TEST_F(FriendsScreenTest, AnExchangeAnsweredTwiceWithNothingIsNotConfirmedAndTheServersListShows) {
+  answers["/friends/list"] = {{"Friends", {Listed(7, 0, 1), Listed(8, 0, 0)}},
+                              {"Options", {{"ValidTill", kNow + 3600}}}};
+  answers["/friends/sendopenall"] = {{"Friends", nullptr}, {"Options", nullptr}, {"Loot", nullptr}};
+  int userData = 0;
+  web->responder = [this, &userData](const WebRequest& r) {
+    const std::string path = UrlPath(r.url);
+    if (path == "/userdata/all_gzip") {
+      ++userData;
+      return Reply::Gz(
+          R"({"GlobalVersions":{},"Resources":{"Silver":1050,"Gold":0,"Powder":0,"MarathonPoints":0,"XPCurrent":0}})");
+    }
+    auto it = answers.find(path);
+    return Reply::Ok(it == answers.end() ? "{}" : it->second.dump());
+  };
+  auto* money = dm->GetDataModel<DataMoney>();
+  money->SetSilver(1000);
+  Open();
+  FriendsTab();
+  ASSERT_EQ(view->FriendsTabPart()->RightPanel()->State(), Menu::Friends::FTabGiftsState::Ready);
+  const int lists = Sent("/friends/list");
+  answers["/friends/list"] = {{"Friends", {Listed(7, 1, 2), Listed(8, 1, 0)}},
+                              {"Options", {{"ValidTill", kNow + 3600}}}};
+  view->FriendsTabPart()->RightPanel()->OnSendReceiveClick();
+  Frames(150);
+  EXPECT_EQ(Sent("/friends/sendopenall"), 2) << "asked once more, then no more";
+  EXPECT_EQ(userData, 1);
+  EXPECT_EQ(Sent("/friends/list"), lists + 1) << "the friend list again";
+  auto* popup = ui->GetViewController(Menu::ViewType::PopupChestOpen);
+  EXPECT_FALSE(popup && popup->IsOpened()) << "nothing is shown as opened";
+  EXPECT_TRUE(overlay->IsErrorShown());
+  EXPECT_EQ(overlay->ErrorTitle(), "Reward not confirmed");
+  EXPECT_EQ(money->Silver(), 1050) << "the server's silver, the gift paid once";
+  EXPECT_EQ(view->FriendsTabPart()->RightPanel()->State(), Menu::Friends::FTabGiftsState::Wait) << "the server's list";
+  EXPECT_NE(FriendRow(7), nullptr);
+  EXPECT_NE(FriendRow(8), nullptr);
+  EXPECT_FALSE(view->IsViewLock());
 }
 
 TEST_F(FriendsScreenTest, RemovingTheLastFriendClearsTheBadge) {

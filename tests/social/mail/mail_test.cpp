@@ -9,6 +9,7 @@
 
 #include "core/Localizer.h"
 #include "data/DataManager.h"
+#include "data/DataMoney.h"
 #include "data/DataPing.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Hook.h"
@@ -233,7 +234,7 @@ TEST_F(MailTest, TheTakeButtonWaitsForEveryRowAndClaimAnswersDecide) {
   } cases[] = {
       {"ok", {{"Result", "ok"}}, true},
       {"another result", {{"Result", "error"}}, false},
-      {"no result", Json::object(), false},
+      {"the server's error", {{"error", "no such mail"}}, false},
   };
   int sent = 0;
   for (const auto& c : cases) {
@@ -266,6 +267,40 @@ TEST_F(MailTest, TheTakeButtonWaitsForEveryRowAndClaimAnswersDecide) {
     ui->CloseWindow(Menu::ViewType::Mail, false);
     Frames(30);
   }
+}
+
+// A claim answered twice without a result cannot say whether the server paid: no popup opens and
+// nothing is granted; the player is told that it is not confirmed, and the money, the stock and
+// the letters come again from the server. Here the server paid: its silver holds the reward and
+// its letters no longer hold the message, and the take button is usable again over the rest.
+TEST_F(MailTest, AClaimAnsweredTwiceWithoutAResultIsNotConfirmedAndTheLettersComeAgain) {
+  Load();
+  auto* money = dm->GetDataModel<DataMoney>();
+  money->SetSilver(1000);
+  web->responder = [this](const WebRequest& r) {
+    const std::string path = UrlPath(r.url);
+    if (path == "/userdata/mail") return Reply::Ok(mailAnswer.dump());
+    if (path == "/userdata/mailconfirm") return Reply::Ok(R"({"Result":null,"Ach":[]})");
+    if (path == "/userdata/all_gzip")
+      return Reply::Gz(
+          R"({"GlobalVersions":{},"Resources":{"Silver":1100,"Gold":0,"Powder":0,"MarathonPoints":0,"XPCurrent":0}})");
+    return Reply::Ok("{}");
+  };
+  Open({Message(1), Message(2)});
+  ASSERT_EQ(RowIds(), (std::vector<int>{1, 2}));
+  mailAnswer = {{"Data", {Message(2)}}};
+  view->Content()->RightBlock()->OnGetClick();
+  Frames(150);
+  EXPECT_EQ(Sent("/userdata/mailconfirm"), 2) << "asked once more, then no more";
+  EXPECT_EQ(Sent("/userdata/all_gzip"), 1);
+  EXPECT_EQ(Sent("/userdata/mail"), 2) << "the letters again";
+  EXPECT_FALSE(ChestPopupOpen()) << "nothing is shown as paid";
+  EXPECT_TRUE(overlay->IsErrorShown());
+  EXPECT_EQ(overlay->ErrorTitle(), "Reward not confirmed");
+  EXPECT_EQ(money->Silver(), 1100) << "the server's silver, the reward paid once";
+  Frames(60);
+  EXPECT_EQ(RowIds(), (std::vector<int>{2})) << "the server's letters";
+  EXPECT_FALSE(view->IsLockLocal()) << "the take button is usable again";
 }
 
 TEST_F(MailTest, TakingTheLastMessageShowsTheEmptyContent) {
