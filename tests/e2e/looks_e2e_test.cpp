@@ -103,9 +103,9 @@ std::vector<LooksCase> Cases() {
                  << "the frame's corner " << Show(shot.At(cx + dx, cy + dy)) << " is not the panel: a square star";
            const Pixel centre = shot.At(cx, cy + 1);
            if (i < 3)
-             EXPECT_TRUE(centre[0] > 200 && centre[1] > 130 && centre[2] < 110) << "a lit star is gold: " << Show(centre);
-           else
-             EXPECT_TRUE(centre[0] < 140 && centre[2] > centre[0]) << "an empty star is dark: " << Show(centre);
+             EXPECT_TRUE(centre[0] > 200 && centre[1] > 130 && centre[2] < 110)
+                 << "a lit star is gold: " << Show(centre);
+           else EXPECT_TRUE(centre[0] < 140 && centre[2] > centre[0]) << "an empty star is dark: " << Show(centre);
          }
        }});
   // Level 1 won with the gold cup: its select-car screen offers the instant race.

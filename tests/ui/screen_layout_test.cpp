@@ -39,10 +39,10 @@
 #include "garage/screens/WorkspaceView.h"
 #include "modes/events/EventsView.h"
 #include "modes/lootsearch/SearchLootView.h"
+#include "net/WebRequest.h"
 #include "support/core/StartupFixture.h"
 #include "support/menu/GameMenuFixture.h"
 #include "support/ui/LayoutCheck.h"
-#include "net/WebRequest.h"
 #include "ui/BaseView.h"
 #include "ui/NewCarOpenInfo.h"
 #include "ui/ParentView.h"
@@ -350,17 +350,20 @@ testnet::Reply ServerAnswers(const WebRequest& r) {
   const std::string path = UrlPath(r.url);
   const int64_t now = 1'700'000'000;
   if (path == "/userdata/events") {
-    engine::Json event = {{"ID", 13},
-                          {"TimeStart", now - 3600},
-                          {"TimeEnd", now + 5 * 3600},
-                          {"HeroicData", {{"TriesLeft", 2}, {"BuysToday", 0}, {"ResetTime", now + 3600}}},
-                          {"Levels", {{{"ID", 1}, {"UserStars", 2}}, {{"ID", 2}, {"UserStars", 2}}, {{"ID", 3}, {"UserStars", 0}}}}};
+    engine::Json event = {
+        {"ID", 13},
+        {"TimeStart", now - 3600},
+        {"TimeEnd", now + 5 * 3600},
+        {"HeroicData", {{"TriesLeft", 2}, {"BuysToday", 0}, {"ResetTime", now + 3600}}},
+        {"Levels", {{{"ID", 1}, {"UserStars", 2}}, {{"ID", 2}, {"UserStars", 2}}, {{"ID", 3}, {"UserStars", 0}}}}};
     return testnet::Reply::Ok(engine::Json{{"Events", {{{"Location", 1}, {"Data", {event}}}}}}.dump());
   }
   if (path == "/data/searchres") {
     engine::Json offers = engine::Json::array();
-    for (auto [id, money, amount] : {std::tuple{"shards_snow_range", "Gold", 30}, {"shards_sand", "Gold", 25},
-                                     {"shards_sport_range", "Gold", 20}, {"daily_ingr", "Silver", 300}})
+    for (auto [id, money, amount] : {std::tuple{"shards_snow_range", "Gold", 30},
+                                     {"shards_sand", "Gold", 25},
+                                     {"shards_sport_range", "Gold", 20},
+                                     {"daily_ingr", "Silver", 300}})
       offers.push_back({{"MP",
                          {{"MarketID", id},
                           {"Price", {{"MoneyType", money}, {"Amount", amount}}},
