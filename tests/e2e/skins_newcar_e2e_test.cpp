@@ -90,13 +90,13 @@ TEST(SkinsAndNewCarsE2E, TwoCarsOpenFromTheirPopupsAndAnOwnedSkinIsEquipped) {
   EXPECT_EQ(skins["items"][2]["skin"], 2);
   EXPECT_EQ(skins["items"][2]["locked"], true);
 
-  // The popup: five frames centred under the class, two gold stars, the third frame dark, and
-  // the panel beside the fifth.
+  // The popup: five star frames centred under the class, two gold stars, the third frame a
+  // slate star, and the panel beside the fifth.
   Screenshot popup;
   ASSERT_TRUE(popup.Read(popupShot));
-  EXPECT_TRUE(Near(popup.At(760, 400), 0xFF, 0xCA, 0x28)) << "the second star is filled";
-  EXPECT_TRUE(Near(popup.At(790, 400), 0x26, 0x32, 0x38)) << "the third frame is empty";
-  EXPECT_TRUE(Near(popup.At(850, 400), 0x26, 0x32, 0x38)) << "the fifth frame";
+  EXPECT_TRUE(Near(popup.At(760, 400), 0xF1, 0xBD, 0x22)) << "the second star is filled";
+  EXPECT_TRUE(Near(popup.At(790, 401), 0x61, 0x76, 0x80)) << "the third frame is empty";
+  EXPECT_TRUE(Near(popup.At(850, 401), 0x61, 0x76, 0x80)) << "the fifth frame";
   EXPECT_TRUE(Near(popup.At(880, 400), 0x00, 0x69, 0x5C)) << "no sixth frame";
   // The list: the owned skin in colour, the locked one grey with its lock.
   Screenshot list;

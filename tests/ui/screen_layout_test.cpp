@@ -1,7 +1,8 @@
 // The shipped screens' layouts, in every shipped language: on each screen every text that shows
 // something fits its box (shrunk no further than its floor), no two such texts overlap, no two
-// buttons overlap (a tile half under a tab bar takes the tab's taps), and nothing lies partly under
-// a tab bar, unless one lies inside the other. Two passes:
+// buttons overlap (a tile half under a tab bar takes the tab's taps), nothing lies partly under
+// a tab bar, unless one lies inside the other, and what a row or column lays out (a card's reward
+// tiles) lies inside it. Two passes:
 //  - every interface template as authored, only its layout and drawing parts built, on the
 //    1280x720 canvas the menu and the race use, its texts in the language: what the template
 //    itself places;
@@ -22,6 +23,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/Localizer.h"
@@ -35,6 +37,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "garage/screens/WorkspaceView.h"
+#include "modes/events/EventsView.h"
+#include "modes/lootsearch/SearchLootView.h"
+#include "net/WebRequest.h"
 #include "support/core/StartupFixture.h"
 #include "support/menu/GameMenuFixture.h"
 #include "support/ui/LayoutCheck.h"
@@ -238,6 +243,7 @@ TEST_P(ScreenLayoutTest, EveryInterfaceTemplateAsAuthored) {
   EXPECT_GT(checked, 50);
   EXPECT_GT(checker.SeenTexts(), 250u);
   EXPECT_GT(checker.SeenButtons(), 150u);
+  EXPECT_GT(checker.SeenGroups(), 30u);
   checker.ReportUnused();
 }
 
@@ -338,6 +344,40 @@ Menu::LootPtr Reward() {
   return loot;
 }
 
+// What the scripted server answers besides "{}": the player's events (event 13 running, its first
+// two levels won) and a loot search that finds the sought shards in every kind of place.
+testnet::Reply ServerAnswers(const WebRequest& r) {
+  const std::string path = UrlPath(r.url);
+  const int64_t now = 1'700'000'000;
+  if (path == "/userdata/events") {
+    engine::Json event = {
+        {"ID", 13},
+        {"TimeStart", now - 3600},
+        {"TimeEnd", now + 5 * 3600},
+        {"HeroicData", {{"TriesLeft", 2}, {"BuysToday", 0}, {"ResetTime", now + 3600}}},
+        {"Levels", {{{"ID", 1}, {"UserStars", 2}}, {{"ID", 2}, {"UserStars", 2}}, {{"ID", 3}, {"UserStars", 0}}}}};
+    return testnet::Reply::Ok(engine::Json{{"Events", {{{"Location", 1}, {"Data", {event}}}}}}.dump());
+  }
+  if (path == "/data/searchres") {
+    engine::Json offers = engine::Json::array();
+    for (auto [id, money, amount] : {std::tuple{"shards_snow_range", "Gold", 30},
+                                     {"shards_sand", "Gold", 25},
+                                     {"shards_sport_range", "Gold", 20},
+                                     {"daily_ingr", "Silver", 300}})
+      offers.push_back({{"MP",
+                         {{"MarketID", id},
+                          {"Price", {{"MoneyType", money}, {"Amount", amount}}},
+                          {"Options", {{"Count", 1}, {"NextAvailable", now + 5 * 3600 + 1234}}}}}});
+    engine::Json shards = {{{"ID", 1}, {"SubID", 2}, {"Count", 5}}, {{"ID", 0}, {"SubID", 9}, {"Count", 2}}};
+    engine::Json data = {{{"Source", "Market"}, {"Loot", offers}},
+                         {{"Source", "Campaign"}, {"TypeID", 8}, {"Level", 3}, {"Loot", shards}},
+                         {{"Source", "Campaign"}, {"TypeID", 8}, {"Level", 1002}, {"Loot", shards}},
+                         {{"Source", "Events"}, {"TypeID", 13}, {"Level", 3}}};
+    return testnet::Reply::Ok(engine::Json{{"Data", data}}.dump());
+  }
+  return path.find("_gzip") != std::string::npos ? testnet::Reply::Gz("{}") : testnet::Reply::Ok("{}");
+}
+
 std::vector<ViewCase> MenuViews() {
   using V = Menu::ViewType;
   std::vector<ViewCase> cases = {
@@ -414,6 +454,29 @@ std::vector<ViewCase> MenuViews() {
                      return info;
                    },
                    {}});
+  // The loot search with a row of every kind the stand-in sends (below): the offers of every kind
+  // ("5-50 shards" beside its timer), campaign levels and an event.
+  cases.push_back({"SearchLoot",
+                   V::SearchLoot,
+                   [](const CarDatabase&) {
+                     auto info = std::make_shared<Menu::SearchLoot::SearchLootOpenInfo>();
+                     info->searchLootElement.resType = Menu::ResType::Shard;
+                     info->searchLootElement.elId = 2;
+                     info->searchLootElement.elCount = 30;
+                     info->carId = 2;
+                     return info;
+                   },
+                   {}});
+  // The level page of the event whose last level pays three rewards.
+  cases.push_back({"Events' levels",
+                   V::Events,
+                   [](const CarDatabase&) {
+                     auto info = std::make_shared<Menu::Events::EventOpenInfo>();
+                     info->locationId = 1;
+                     info->eventId = 13;
+                     return info;
+                   },
+                   {}});
   cases.push_back({"PopupEmptyCurrency",
                    V::PopupEmptyCurrency,
                    [](const CarDatabase&) {
@@ -434,6 +497,7 @@ TEST_P(ScreenLayoutTest, EveryMenuViewAsItOpens) {
   fs::create_directories(shots);
   // As long a nickname as the name field takes, of wide letters.
   SetProfile(1, "Maximilian_Wolkenkratzer", "de");
+  web->responder = ServerAnswers;
   LoadMenu(lang);
   for (const auto& c : MenuViews()) {
     SCOPED_TRACE(c.label);
@@ -455,6 +519,7 @@ TEST_P(ScreenLayoutTest, EveryMenuViewAsItOpens) {
     checker.Check(c.label, root);
     EXPECT_TRUE(renderer.SaveScreenshot((shots / (FileName(c.label) + ".png")).string()));
   }
+  EXPECT_GT(checker.SeenGroups(), 20u);
   checker.ReportUnused();
 }
 

@@ -179,6 +179,8 @@ def screen():
         'children': [{'name': i, 'template': 'menu/chrome/' + i} for i in items]}
     view = {'type': 'Menu::Compain::CompainView', 'canvases': ['.'], 'isWaterfall': False, 'seasones': 'Path',
             'closeButton': 'CloseButton', 'continueButton': 'ContinueButton', 'compaignButton': 'Title',
+            # The title names the track shown, as the lobby's buttons do.
+            'titleTxt': 'Title/Label', 'regularTitleKey': 'cml_campaign', 'heroicTitleKey': 'lb_starmode',
             'topLeftPanel': 'TopLeftPanel', 'topRightPanel': 'TopRightPanel'}
     children = [
         path,

@@ -1029,11 +1029,12 @@ def write_windows():
     write(os.path.join(d, 'CompaignRaceFinishCanv.json'), finish)
 
     def toggle(name, key, x):
+        # The track and the knob take the look's switch (half-round ends) and disc.
         return ui(name, rt((0.5, 0), (x, 118), (96, 46), (0.5, 0)),
-                  image((0.45, 0.45, 0.5, 1), 'ui/race/rounded', raycast=True), {'type': 'Button'},
+                  image((0.45, 0.45, 0.5, 1), raycast=True), {'type': 'Button'},
                   {'type': 'Gameplay::ToggleButton', 'shift': 24, 'enableColor': rgba((0.3, 0.75, 0.35)),
                    'disableColor': rgba((0.45, 0.45, 0.5)), 'bgImage': '.', 'tumblerImage': 'Knob', 'tumbler': 'Knob'},
-                  children=[ui('Knob', rt(pos=(-24, 0), size=(40, 40)), image(sprite='ui/race/circle')),
+                  children=[ui('Knob', rt(pos=(-24, 0), size=(40, 40)), image()),
                             # Narrow enough that the two switches' captions stand apart, and low enough
                             # to clear the last racer row above them.
                             label('Caption', key, 20, rect=rt((0.5, 1), (0, 16), (160, 26), (0.5, 0)))])

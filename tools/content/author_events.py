@@ -20,7 +20,9 @@ ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__fi
 MENU = os.path.join(ASSETS, 'templates', 'menu')
 
 ROW_W, ROW_H = 1040, 120
-CARD_W, CARD_H = 250, 380
+# A level card holds its reward tiles side by side: as many as the card's block has (three, the
+# most an event level pays), each 110 wide.
+CARD_W, CARD_H = 360, 380
 MAX_TRIES = 5
 # The badge: a plain red square, so that a screenshot can find it by its colour.
 BADGE = '#FF1744'
@@ -137,11 +139,12 @@ def screen():
                           'triesMaxGOs': ['Tries/Marks/Max%d' % i for i in range(MAX_TRIES)],
                           'triesGOs': ['Tries/Marks/Left%d' % i for i in range(MAX_TRIES)],
                           'eventTimer': 'Timer', 'title': 'Title'}], [
-        node('Title', [rect((20, 0), (460, 50), (0, 0.5), pivot=(0, 0.5)), text('', 32, 'white', 'MiddleLeft', bold=True)]),
-        timer('Timer', (0, 0), (280, 64)),
-        node('Tries', [rect((-200, 0), (360, 70), (1, 0.5))], [
-            node('Caption', [rect((0, 24), (360, 24)), text('ev_tries', 18, '#CFD8DC', 'MiddleCenter', True)]),
-            node('Marks', [rect((0, -10), (360, 36))], max_marks + left_marks),
+        # The event's title, clear of the back button above it, then its timer and its tries.
+        node('Title', [rect((70, 0), (380, 50), (0, 0.5), pivot=(0, 0.5)), text('', 32, 'white', 'MiddleLeft', bold=True)]),
+        timer('Timer', (40, 0), (280, 64)),
+        node('Tries', [rect((-180, 0), (320, 70), (1, 0.5))], [
+            node('Caption', [rect((0, 24), (320, 24)), text('ev_tries', 18, '#CFD8DC', 'MiddleCenter', True)]),
+            node('Marks', [rect((0, -10), (320, 36))], max_marks + left_marks),
         ]),
     ])
     levels = node('Levels', [fill(), {'type': 'Menu::Events::EventLevels',

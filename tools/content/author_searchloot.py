@@ -88,9 +88,10 @@ def event_row():
         node('InactiveBg', [fill(), image(EVENT_OFF, raycastTarget=False)]),
         node('Picture', [rect((70, 0), (110, 64), (0, 0.5)), image('#FFFFFF', raycastTarget=False,
                                                                    preserveAspect=True)]),
-        node('ActiveTitle', [rect((140, 0), (360, 36), (0, 0.5), pivot=(0, 0.5)),
+        # The title ends short of the timer beside it.
+        node('ActiveTitle', [rect((140, 0), (320, 36), (0, 0.5), pivot=(0, 0.5)),
                              text('', 24, 'white', 'MiddleLeft', bold=True)], active=False),
-        node('InactiveTitle', [rect((140, 0), (360, 36), (0, 0.5), pivot=(0, 0.5)),
+        node('InactiveTitle', [rect((140, 0), (320, 36), (0, 0.5), pivot=(0, 0.5)),
                                text('', 24, '#CFD8DC', 'MiddleLeft', bold=True)]),
         timer('Timer', (600, 0), (260, 64), (0, 0.5)),
         node('Go', [rect((-170, 0), (180, 56), (1, 0.5)), image('#2E7D32', raycastTarget=False)],
@@ -108,25 +109,28 @@ def shop_row():
             'timerTime': 'Timer/Time', 'timerGroup': 'Timer', 'price': 'Price', 'priceResIcon': 'Count/Resource',
             'priceShardsIcon': 'Count/Shard', 'button': '.',
             'resourceBgSp': '', 'shardsBgSp': '', 'shardsBlueBgSp': '', 'shardsPurpleBgSp': ''}
+    # Left to right, none over another: the picture, the name, the set's counters, the count with
+    # its icon (a range such as "5-50 shards" takes the whole box), the offer's timer, the price.
     return row_shell('ShopRow', comp, SHOP, [
         node('Bg', [rect((0, 0), (ROW_W - 8, ROW_H - 8)), image(SHOP, raycastTarget=False)]),
-        node('Resource', [rect((60, 0), (60, 60), (0, 0.5)), image('#FFFFFF', raycastTarget=False,
-                                                                  preserveAspect=True)], active=False),
+        # The shard background stays for every kind; an ingredient's picture is drawn over it.
         node('ShardBg', [rect((60, 0), (64, 64), (0, 0.5)), image('#1E88E5', raycastTarget=False)], [
             node('Shard', [rect((0, 0), (54, 54)), image('#FFFFFF', raycastTarget=False, preserveAspect=True)]),
         ]),
+        node('Resource', [rect((60, 0), (60, 60), (0, 0.5)), image('#FFFFFF', raycastTarget=False,
+                                                                  preserveAspect=True)], active=False),
         node('Car', [rect((70, 0), (110, 64), (0, 0.5)), image('#FFFFFF', raycastTarget=False,
                                                               preserveAspect=True)], active=False),
-        node('Name', [rect((130, 0), (300, 36), (0, 0.5), pivot=(0, 0.5)),
+        node('Name', [rect((130, 0), (260, 36), (0, 0.5), pivot=(0, 0.5)),
                       text('', 24, 'white', 'MiddleLeft', bold=True)]),
-        node('Desc', [rect((130, -24), (300, 24), (0, 0.5), pivot=(0, 0.5)), text('', 16, '#FFE0B2', 'MiddleLeft')]),
-        node('Count', [rect((560, 0), (160, 44), (0, 0.5)), text('', 26, 'white', bold=True)], [
-            node('Resource', [rect((-100, 0), (34, 34)), image('#FFFFFF', raycastTarget=False)], active=False),
-            node('Shard', [rect((-100, 0), (34, 34)), image('#FFFFFF', raycastTarget=False)]),
+        node('Desc', [rect((130, -24), (260, 24), (0, 0.5), pivot=(0, 0.5)), text('', 16, '#FFE0B2', 'MiddleLeft')]),
+        node('Count', [rect((555, 0), (150, 44), (0, 0.5)), text('', 26, 'white', bold=True)], [
+            node('Resource', [rect((-95, 0), (34, 34)), image('#FFFFFF', raycastTarget=False)], active=False),
+            node('Shard', [rect((-95, 0), (34, 34)), image('#FFFFFF', raycastTarget=False)]),
         ]),
-        label('Set', '', (440, 16), (80, 26), 20, '#FFE0B2'),
-        label('Levels', '', (440, -16), (80, 26), 20, '#FFE0B2'),
-        node('Timer', [rect((-330, 0), (160, 26), (1, 0.5))], [
+        label('Set', '', (415, 16), (40, 26), 20, '#FFE0B2', anchor=(0, 0.5)),
+        label('Levels', '', (415, -16), (40, 26), 20, '#FFE0B2', anchor=(0, 0.5)),
+        node('Timer', [rect((-315, 0), (100, 26), (1, 0.5))], [
             node('Time', [fill(), text('', 16, '#FFF3E0')]),
         ]),
         node('Price', [rect((-130, 0), (200, 56), (1, 0.5)), image('#43A047', raycastTarget=False),

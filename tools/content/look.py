@@ -1,6 +1,6 @@
 """The menus' look, shared by every authoring script: the pictures buttons, cards, panels, badges,
-stars and empty slots are drawn with (assets/ui/kit/*.png), and the pass that gives them to the
-objects of a template as it is written.
+stars, empty slots, slider grips and switches are drawn with (assets/ui/kit/*.png), and the pass
+that gives them to the objects of a template as it is written.
 
 The pictures are drawn in greys and tinted by each object's own colour, so a template keeps
 choosing its colours while every button has the same rounded face and lip, every panel the same
@@ -33,6 +33,10 @@ CHEVRON = 'ui/kit/chevron'  # an upward chevron in the colour it is given (flipp
 SORT = 'ui/kit/sort'  # three bars falling to the right: a sort order (mirrored for the other way)
 CARET = 'ui/kit/caret'  # a triangle pointing right (mirrored to point left)
 MAGNIFIER = 'ui/kit/search'  # a magnifying glass in the colour it is given
+HANDLE = 'ui/kit/handle'  # a slider's grip, upright, in the colour it is given
+# A switch's track: a bar with half-round ends at any width (sliced: its ends are its borders, so
+# the pass sets the scale from the track's height).
+SWITCH, SWITCH_SIZE = 'ui/kit/switch', (64, 48)
 LOCK = 'ui/campaign/lock_small'
 
 # Full-screen shades and touch catchers: never given a face.
@@ -118,7 +122,15 @@ def _picture(n, sprite):
 def _stars(n):
     for comp in n.get('components', []):
         kind = comp.get('type')
-        if kind == 'Menu::Star::StarUI':
+        if kind == 'Menu::NewCar::Stars':
+            # The new-car popup's row: a dark star for each frame the car can have, a lit one
+            # over it for each star it opens with.
+            for key, sprite in (('starsGO', STAR_EMPTY), ('listStars', STAR_READY)):
+                for path in comp.get(key, []):
+                    target = child(n, path)
+                    if target:
+                        _picture(target, sprite)
+        elif kind == 'Menu::Star::StarUI':
             for key, sprite in (('readyStar', STAR_READY), ('possibleStar', STAR_POSSIBLE),
                                 ('emptyStar', STAR_EMPTY)):
                 target = child(n, comp.get(key, '')) if comp.get(key) else None
@@ -137,13 +149,39 @@ def _stars(n):
                     _picture(target, sprite)
 
 
+# The two-state switches: the race's pause window's and the settings screen's.
+SWITCHES = {'Gameplay::ToggleButton', 'SettingsButton'}
+
+
+def _controls(n):
+    """A slider's grip and a switch's track and knob take the kit's pictures."""
+    for comp in n.get('components', []):
+        kind = comp.get('type')
+        if kind == 'Slider' and comp.get('handleRect'):
+            handle = child(n, comp['handleRect'])
+            if handle and _plain(_image(handle)):
+                _image(handle).update({'sprite': HANDLE, 'preserveAspect': True})
+        elif kind in SWITCHES:
+            track = n if comp.get('bgImage', '.') == '.' else child(n, comp['bgImage'])
+            img = _image(track) if track else None
+            height = _height(track) if track else 0
+            if _plain(img) and height > 0:
+                # Its ends are as round as the track is high.
+                img.update({'sprite': SWITCH, 'imageType': 'Sliced', 'border': SWITCH_SIZE[1] // 2,
+                            'pixelsPerUnitMultiplier': round(SWITCH_SIZE[1] / height, 4)})
+            knob = child(n, comp['tumbler']) if comp.get('tumbler') else None
+            if knob and _plain(_image(knob)):
+                _image(knob).update({'sprite': HINT, 'preserveAspect': True})
+
+
 def style(n, parent_face=None, depth=0):
-    """Gives the tree's plain buttons, cards, panels, badges, stars and backgrounds their faces;
-    what already has a picture keeps it. Idempotent."""
+    """Gives the tree's plain buttons, cards, panels, badges, stars, slider grips, switches and
+    backgrounds their faces; what already has a picture keeps it. Idempotent."""
     img = _image(n)
     name = n.get('name', '')
     face = None
     _stars(n)
+    _controls(n)
     leaf = not n.get('children')
     if leaf and _plain(img) and re.fullmatch(r'Star\d+', name):
         # A star of a row that its screen colours (lit, dim, out of reach).
@@ -289,6 +327,45 @@ def _magnifier(assets):
     d.draw(_path(assets, MAGNIFIER), 32, 32, layers)
 
 
+def _pill(x0, y0, x1, y1, w, h):
+    """A bar with half-round ends, in the picture's pixels (w x h): round across its short side."""
+    r = min(x1 - x0, y1 - y0) / 2
+
+    def test(u, v):
+        x, y = u * w, v * h
+        if x < x0 or x > x1 or y < y0 or y > y1:
+            return False
+        qx = max(x0 + r - x, 0, x - (x1 - r))
+        qy = max(y0 + r - y, 0, y - (y1 - r))
+        return qx * qx + qy * qy <= r * r
+    return d.Shape(test, (x0 / w, y0 / h, x1 / w, y1 / h))
+
+
+def _switch(assets):
+    # A sunken track: a dark rim, the face shaded at the top where the rim overhangs it.
+    w, h = SWITCH_SIZE
+    layers = [
+        (_pill(0, 1, w, h, w, h), (0, 0, 0, 50)),                                        # the light below the rim
+        (_pill(0, 0, w, h - 1, w, h), (96, 96, 96)),                                       # rim
+        (_pill(2.5, 2.5, w - 2.5, h - 3.5, w, h), d.vertical((196, 196, 196), (250, 250, 250), 0.05, 0.7)),
+        (_pill(6, h - 14, w - 6, h - 7, w, h), (255, 255, 255, 70)),                       # gloss at the foot
+    ]
+    d.draw(_path(assets, SWITCH), w, h, layers)
+
+
+def _handle(assets):
+    # An upright grip with a rim and a soft shadow, lit from above, two notches across its middle.
+    w, h = 32, 48
+    layers = [
+        (_pill(2, 3, w - 2, h, w, h), (0, 0, 0, 70)),                                      # shadow
+        (_pill(1, 0, w - 1, h - 2, w, h), (100, 100, 100)),                                # rim
+        (_pill(3.5, 2.5, w - 3.5, h - 4.5, w, h), d.vertical((255, 255, 255), (222, 222, 222), 0.1, 0.9)),
+        (d.box(9 / w, 18 / h, 23 / w, 20 / h), (150, 150, 150)),                           # notches
+        (d.box(9 / w, 25 / h, 23 / w, 27 / h), (150, 150, 150)),
+    ]
+    d.draw(_path(assets, HANDLE), w, h, layers)
+
+
 def _star(assets, sprite, face, rim):
     face, rim = d.hexcolour(face), d.hexcolour(rim)
     layers = [
@@ -327,3 +404,5 @@ def write_pictures(assets):
     _magnifier(assets)
     _tinted_star(assets)
     _backdrop(assets)
+    _switch(assets)
+    _handle(assets)

@@ -5,6 +5,7 @@
 
 #include "core/Analytics.h"
 #include "core/GameCore.h"
+#include "core/Localizer.h"
 #include "core/Logger.h"
 #include "core/TutorialBase.h"
 #include "data/DataManager.h"
@@ -97,6 +98,7 @@ const Menu::WidgetTable CompainView::kWidgets{
     "Menu::Compain::CompainView",
     {
         {"seasones", &CompainView::seasones, "", Menu::WidgetFlags::Required},
+        {"titleTxt", &CompainView::titleTxt},
         Menu::OnClick("closeButton", &CompainView::ClickClose),
         Menu::OnClick("continueButton", &CompainView::ContinueClick),
         // the campaign choice: the main campaign
@@ -105,7 +107,27 @@ const Menu::WidgetTable CompainView::kWidgets{
 
 void CompainView::Configure(const engine::Json& v) {
   BaseView::Configure(v);
+  engine::json::Reader(v, "Menu::Compain::CompainView")
+      .Read("regularTitleKey", regularTitleKey)
+      .Read("heroicTitleKey", heroicTitleKey);
   widgets_.Read(v);
+}
+
+void CompainView::ShowTrackTitle() {
+  auto* s = seasones.Get();
+  auto* t = titleTxt.Get();
+  if (!s || !t) return;
+  const std::string& key = s->GetSeasonMode() == SeasonMode::Heroic ? heroicTitleKey : regularTitleKey;
+  if (!key.empty()) t->SetText(Localizer::GetTextLocalize(key));
+}
+
+engine::Json CompainView::StateJson() const {
+  auto* s = seasones.Get();
+  if (!s || !openInfo) return nullptr;
+  auto* t = titleTxt.Get();
+  return {{"open", IsOpened()},
+          {"track", s->GetSeasonMode() == SeasonMode::Heroic ? "Heroic" : "Regular"},
+          {"title", t ? t->GetText() : ""}};
 }
 
 void CompainView::Init(Menu::UIManager* manager, DataManager* data) {
@@ -137,6 +159,7 @@ void CompainView::Open(OpenInfoPtr info, ParentViewPtr parent) {
   BaseView::Open(info, std::move(parent));
   auto oi = Info();
   if (auto* s = seasones.Get()) s->Open(oi->compId, oi->seasonMode, oi);
+  ShowTrackTitle();
   auto* ui = uiManager.Get();
   if (!oi->isFromRace) {
     // A tutorial step that leads into the campaign is done once the campaign shows, whatever
@@ -297,12 +320,14 @@ void CompainView::CompaignClick(int32_t compId) {
   }
   OnCompaignClick();
   if (auto* s = seasones.Get()) s->Open(compId, SeasonMode::Regular, Info());
+  ShowTrackTitle();
   OnCompaignClick();
   Menu::Analytics::Send("compaign_select_" + std::to_string(compId));
 }
 
 void CompainView::OpenSeason(int32_t compId) {
   if (auto* s = seasones.Get()) s->Open(compId, SeasonMode::Regular, Info());
+  ShowTrackTitle();
   OnCrossOpenSeasons();
 }
 

@@ -81,7 +81,9 @@ class CompainView : public BaseView {
   static constexpr int32_t kBotsPerRace = 3;
 
   /// Authored values, besides the base's: paths "seasones", "closeButton", "continueButton",
-  /// "compaignButton" (the campaign choice, which chooses the main campaign).
+  /// "compaignButton" (the campaign choice, which chooses the main campaign), "titleTxt" (the
+  /// screen's title, may be absent) and the localisation keys it reads on each track,
+  /// "regularTitleKey" and "heroicTitleKey" (an empty key leaves the title as it stands).
   void Configure(const engine::Json& values) override;
   Menu::ViewType GetViewType() const override { return Menu::ViewType::Compaingns; }
   void Init(Menu::UIManager* uiManager, DataManager* dataManager) override;
@@ -114,6 +116,9 @@ class CompainView : public BaseView {
   static bool DeliverOutcome(const std::shared_ptr<ParentView>& link, const Menu::Race::RaceOutcome& outcome);
 
   Seasones* GetSeasones() const { return seasones.Get(); }
+  /// The screen as the player sees it: the track shown ("Regular" or "Heroic") and the title's
+  /// text; null while it has never been opened.
+  engine::Json StateJson() const;
   engine::GameObject* HeroTutor() const { return heroTutor.Get(); }
 
  private:
@@ -124,8 +129,12 @@ class CompainView : public BaseView {
   void ContinueClick();
   /// Waits for the level-up popup to close before the heroic tutorial goes on.
   void OnLevelUpClosed(Menu::ViewType type);
+  /// The title names the track the level path shows.
+  void ShowTrackTitle();
 
   engine::Ref<Seasones> seasones;
+  engine::Ref<engine::Text> titleTxt;
+  std::string regularTitleKey, heroicTitleKey;
   engine::Ref<engine::GameObject> heroTutor;
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -160,6 +161,24 @@ void Checker::Check(const std::string& screen, engine::GameObject* root) {
   Pairs(screen, "texts", texts);
   Pairs(screen, "buttons", buttons);
   CheckBadges(screen, root);
+  // What a row or column lays out lies inside it: a tile past the end of its row stands outside
+  // the card or panel the row was made for.
+  for (auto* group : root->GetComponentsInChildren<engine::LayoutGroup>()) {
+    auto* rt = group->GetGameObject()->GetComponent<engine::RectTransform>();
+    if (!rt || !Shown(*group)) continue;
+    const engine::Rect box = rt->ScreenRect();
+    const std::string groupPath = PathOf(group->GetGameObject(), root);
+    for (auto* item : engine::LayoutGroup::LayoutChildren(*rt)) {
+      auto* g = item->GetGameObject();
+      const engine::Rect at = item->ScreenRect();
+        if (!g->ActiveInHierarchy() || at.width < 1 || at.height < 1 || Contains(box, at)) continue;
+      const std::string itemPath = PathOf(g, root);
+      if (IsAllowed(screen, groupPath, itemPath)) continue;
+      ADD_FAILURE() << screen << ": " << itemPath << " " << Show(at) << " lies outside " << groupPath << " "
+                    << Show(box) << ", which lays it out";
+    }
+    ++seenGroups_;
+  }
   // Nothing from outside a tab bar lies partly under it; what covers the whole bar is its
   // background.
   const auto graphics = Boxes<engine::Graphic>(root, [](const engine::Graphic& g) { return g.GetColor().a > 0.01f; });

@@ -2,7 +2,8 @@
 // A layout check of a screen as it stands: every text that shows something fits its box (after
 // shrinking to its floor), no two such texts overlap, no two buttons overlap (a tile half under a
 // tab bar takes the tab's taps), nothing lies partly under a tab bar, unless one lies inside the
-// other, and no badge covers the letters of the control it marks. Overlaps that are right are
+// other, no badge covers the letters of the control it marks, and what a row or column lays out
+// (a card's reward tiles, a panel's items) lies inside it. Overlaps that are right are
 // listed with the reason;
 // anything else fails the running test with the two objects' paths and screen rectangles.
 #include <set>
@@ -48,6 +49,8 @@ class Checker {
   size_t ShrunkTexts() const { return shrunkTexts_; }
   size_t SeenButtons() const { return seenButtons_; }
   size_t SeenBadges() const { return seenBadges_; }
+  /// Rows and columns whose items were checked.
+  size_t SeenGroups() const { return seenGroups_; }
   /// A shown object's place on screen.
   struct Box;
 
@@ -57,7 +60,7 @@ class Checker {
 
   const std::vector<Allowed>& allowed_;
   std::set<const Allowed*> used_;
-  size_t seenTexts_ = 0, seenButtons_ = 0, shrunkTexts_ = 0, seenBadges_ = 0;
+  size_t seenTexts_ = 0, seenButtons_ = 0, shrunkTexts_ = 0, seenBadges_ = 0, seenGroups_ = 0;
 };
 
 }  // namespace layouttest
