@@ -30,6 +30,7 @@
 #include "support/menu/PlaceholderView.h"
 #include "support/ui/UiFixture.h"
 #include "ui/SharedPopupInfos.h"
+#include "ui/TopPanel.h"
 #include "ui/UIManager.h"
 
 using engine::Json;
@@ -234,6 +235,33 @@ TEST_F(WorkshopScreen, SilverShortOffersSilverSendsNothingAndCountsDownOnce) {
   EXPECT_EQ(car->Level(), 10);
   panel->Close();
   EXPECT_FALSE(panel->IsOpen());
+}
+
+// Back (the top panel's item, which the back key presses) closes an open upgrade panel as its
+// own close does, nothing while the panel counts an upgrade down, and leaves the workspace only
+// once no panel is open.
+TEST_F(WorkshopScreen, BackClosesTheOpenPanelFirstAndNothingWhileItIsBusy) {
+  car->SetLevel(10);
+  Silver(0);
+  Open(1);
+  ASSERT_NE(view->TopLeftPanel(), nullptr);
+  Menu::PanelItemBase* back = view->TopLeftPanel()->BackItem();
+  ASSERT_NE(back, nullptr);
+  block->ClickLevelUp();
+  LevelUpPanel* panel = block->LevelPanel();
+  panel->LevelUpClick();
+  ASSERT_TRUE(panel->IsAnimationLock());
+  view->LeftTopPanelOnClick(back);
+  EXPECT_TRUE(panel->IsOpen()) << "busy: it stays";
+  EXPECT_TRUE(view->IsOpened());
+  Frames(120, 1.0 / 30);
+  ASSERT_FALSE(panel->IsAnimationLock());
+  view->LeftTopPanelOnClick(back);
+  EXPECT_FALSE(panel->IsOpen());
+  EXPECT_TRUE(view->IsOpened()) << "the first back closes only the panel";
+  view->LeftTopPanelOnClick(back);
+  Frames(2);
+  EXPECT_FALSE(view->IsOpened());
 }
 
 // Short of silver, each silver-paid panel offers silver; buying it there refreshes the panel, so

@@ -537,10 +537,19 @@ void CarUpgrade::UpdateData(bool isOnOpen) {
 }
 
 void CarUpgrade::Close() {
+  ClosePanel();
+  Follow(nullptr);
+}
+
+bool CarUpgrade::ClosePanel() {
+  bool open = false;
   for (auto* p : std::initializer_list<UpgradePanelBase*>{partInfoPanel.Get(), setUpPanel.Get(), levelUpPanel.Get(),
                                                           starsUpPanel.Get()})
-    if (p) p->Close();
-  Follow(nullptr);
+    if (p && p->IsOpen()) {
+      open = true;
+      p->Close();
+    }
+  return open;
 }
 
 bool CarUpgrade::CloseOtherPanels(UpgradePanelBase* keep) {

@@ -210,6 +210,8 @@ class CarUpgrade : public engine::Component {
   void UpdateData(bool isOnOpen);
   /// Closes the four panels and stops following the car.
   void Close();
+  /// Closes the open upgrade panel (a busy one stays); false when none is open.
+  bool ClosePanel();
   bool IsSetUp() const;
 
   void ClickOnPart(int slot, const std::string& name);
