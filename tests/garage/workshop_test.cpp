@@ -30,6 +30,7 @@
 #include "support/menu/PlaceholderView.h"
 #include "support/ui/UiFixture.h"
 #include "ui/SharedPopupInfos.h"
+#include "ui/TopPanel.h"
 #include "ui/UIManager.h"
 
 using engine::Json;
@@ -236,6 +237,33 @@ TEST_F(WorkshopScreen, SilverShortOffersSilverSendsNothingAndCountsDownOnce) {
   EXPECT_FALSE(panel->IsOpen());
 }
 
+// Back (the top panel's item, which the back key presses) closes an open upgrade panel as its
+// own close does, nothing while the panel counts an upgrade down, and leaves the workspace only
+// once no panel is open.
+TEST_F(WorkshopScreen, BackClosesTheOpenPanelFirstAndNothingWhileItIsBusy) {
+  car->SetLevel(10);
+  Silver(0);
+  Open(1);
+  ASSERT_NE(view->TopLeftPanel(), nullptr);
+  Menu::PanelItemBase* back = view->TopLeftPanel()->BackItem();
+  ASSERT_NE(back, nullptr);
+  block->ClickLevelUp();
+  LevelUpPanel* panel = block->LevelPanel();
+  panel->LevelUpClick();
+  ASSERT_TRUE(panel->IsAnimationLock());
+  view->LeftTopPanelOnClick(back);
+  EXPECT_TRUE(panel->IsOpen()) << "busy: it stays";
+  EXPECT_TRUE(view->IsOpened());
+  Frames(120, 1.0 / 30);
+  ASSERT_FALSE(panel->IsAnimationLock());
+  view->LeftTopPanelOnClick(back);
+  EXPECT_FALSE(panel->IsOpen());
+  EXPECT_TRUE(view->IsOpened()) << "the first back closes only the panel";
+  view->LeftTopPanelOnClick(back);
+  Frames(2);
+  EXPECT_FALSE(view->IsOpened());
+}
+
 // Short of silver, each silver-paid panel offers silver; buying it there refreshes the panel, so
 // that the price and buttons it then shows are those of the player's new state.
 class WorkshopSilverOffer : public WorkshopScreen {
@@ -382,6 +410,50 @@ TEST_F(WorkshopScreen, ANewStarLightsUpAfterItsDelay) {
   EXPECT_EQ(stars[2]->Status(), Star::StarStatus::Candidate);
   Frames(12, 1.0 / 60);
   EXPECT_TRUE(stars[1]->Lit());
+}
+
+// An answer changes the shown car while its panel is open: the block draws the change on the next
+// frame, once, and hears nothing more of a car it no longer shows.
+TEST_F(WorkshopScreen, TheBlockFollowsTheCarItShowsAndOnlyThatOne) {
+  car->SetLevel(10);
+  CarInfo* other = catalogue.GetCarInfoAtId(2);
+  ASSERT_NE(other, nullptr);
+  other->stars = 1;
+  other->SetLevel(4);
+  other->SetPower(100);
+  Open(1);
+  block->ClickLevelUp();
+  ASSERT_TRUE(block->LevelPanel()->IsOpen());
+  // As an answer does it: the power, then the level, in one go.
+  car->SetPower(560);
+  car->SetLevel(12);
+  Frames(1);
+  EXPECT_EQ(Text(B + "Stats/Level"), "12");
+  EXPECT_EQ(block->LevelUpButton()->Title(), "12");
+  EXPECT_EQ(block->Power()->NewValue(), 560);
+  EXPECT_TRUE(block->Power()->Counting()) << "the power counts up from 500, not cut short by the level's change";
+  EXPECT_TRUE(block->LevelPanel()->IsOpen());
+  Frames(90, 1.0 / 30);
+  EXPECT_EQ(Text(B + "Stats/Power"), "560");
+
+  // The next car: the first one's changes are not its own.
+  view->ClickArrow(1);
+  ASSERT_EQ(view->Car(), other);
+  car->SetLevel(20);
+  Frames(1);
+  EXPECT_EQ(Text(B + "Stats/Level"), "4");
+  other->SetShards(7);
+  Frames(1);
+  EXPECT_EQ(Text(B + "ShardsCount").rfind("7/", 0), 0u) << Text(B + "ShardsCount");
+
+  // Closed, the workspace hears nothing; opened again, it shows the car as it is.
+  ui->CloseWindow(Menu::ViewType::Workspace, false);
+  Frames(1);
+  other->SetLevel(5);
+  Frames(1);
+  EXPECT_EQ(Text(B + "Stats/Level"), "4");
+  Open(2);
+  EXPECT_EQ(Text(B + "Stats/Level"), "5");
 }
 
 TEST_F(WorkshopScreen, ALockedCarsStarsUpGoesToTheLootSearchWhichIsNotThereYet) {

@@ -977,7 +977,11 @@ def write_screen_items():
     write(path, with_kept(path, ui('MapProgress', rt((0.5, 1), (0, -40), (768, 24), (0.5, 1)),
                                   {'type': 'Gameplay::MapProgress'})))
     # Just under the progress strip and clear of the line-up window's panel (from 130 px down).
-    timer = ui('TimerOut', rt((0.5, 1), (0, -60), (320, 70), (0.5, 1)), {'type': 'Gameplay::TimerOut', 'time': 'Time'},
+    # The digits stand on a dark plate, as the dashboard's and the pause button's do: the sky's
+    # sun and clouds and the finish flag's white squares pass right behind them, and white digits
+    # on their own vanish there.
+    timer = ui('TimerOut', rt((0.5, 1), (0, -60), (300, 70), (0.5, 1)),
+               image((0.07, 0.08, 0.1, 0.86), 'ui/race/button'), {'type': 'Gameplay::TimerOut', 'time': 'Time'},
                children=[ui('Time', full(), text('0.000', 52, bold=True))])
     write(os.path.join(d, 'TimerOut.json'), timer)
 

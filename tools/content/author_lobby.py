@@ -624,11 +624,13 @@ def lobby():
                                   {'type': 'Menu::Lobby::ChestsBlock', 'shareInviteButton': 'InviteButton',
                                    'halloweenBtnLB': 'SeasonalButton'}], [
         block_card('InviteButton', (-103, 56), '#7B1FA2', 'lobby_invite', 'icons/res/present'),
-        # The seasonal week's button counts down the day's offer (the shadow sits under the text).
+        # The seasonal week's button counts down the day's offer. The shadow is the timer's own
+        # text set the same way (bold, same size and box), 2 px down and right: set lighter, its
+        # narrower glyphs spread apart from the timer's and read as a second timer.
         node('SeasonalButton', [rect((103, 56), (196, 100)), look.sliced('card', '#EF6C00'), {'type': 'Button'},
                                 {'type': 'HalloweenBtnLB', 'timerTxt': 'Timer', 'timerShadowTxt': 'TimerShadow'}], [
             node('Label', [rect((0, 18), (180, 36)), text('seasonal_button', 22, 'white', local=True, bold=True)]),
-            node('TimerShadow', [rect((2, -22), (180, 32)), text('', 22, [0, 0, 0, 0.6])]),
+            node('TimerShadow', [rect((2, -22), (180, 32)), text('', 22, [0, 0, 0, 0.6], bold=True)]),
             node('Timer', [rect((0, -20), (180, 32)), text('', 22, '#FFF3E0', bold=True)]),
         ], active=False),
         chest_button('AdsChestRewardBtn', (-103, -60), BLUE_CHEST),

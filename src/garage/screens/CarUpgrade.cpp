@@ -20,6 +20,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
 #include "garage/CarRules.h"
 #include "garage/screens/UpgradePanels.h"
@@ -429,6 +430,7 @@ bool CarUpgrade::IsSetUp() const {
 
 void CarUpgrade::Open(CarInfo* car) {
   carInfo = car;
+  Follow(car);
   if (!car) return;
   const bool owned = IsCarOpened();
   for (auto& o : ownedOnly_)
@@ -443,7 +445,40 @@ void CarUpgrade::Open(CarInfo* car) {
   Analytics::Send(owned ? std::string("workspace_open") : "workspace_lockcar_" + std::to_string(car->Id()));
 }
 
+void CarUpgrade::Follow(CarInfo* car) {
+  if (car == followed_) return;
+  if (CarInfo* old = followed_) {
+    old->onLevelChange.Remove(onCarChange_);
+    old->onPowerChange.Remove(onCarChange_);
+    old->onShardsChange.Remove(onCarChange_);
+  }
+  followed_ = car;
+  carChanged_ = false;
+  if (!car) return;
+  if (!onCarChange_) onCarChange_ = engine::Action<int>::Bind(this, &CarUpgrade::OnCarChange);
+  car->onLevelChange.Add(onCarChange_);
+  car->onPowerChange.Add(onCarChange_);
+  car->onShardsChange.Add(onCarChange_);
+}
+
+void CarUpgrade::Update() {
+  if (!carChanged_) return;
+  carChanged_ = false;
+  UpdateData(false);
+}
+
+void CarUpgrade::OnDestroy() {
+  // The block can go with its scene while it still follows a car (a reload from the start); the
+  // car is let go only while the catalogue still holds it.
+  auto* db = CarDatabase::Current();
+  const bool held = db && std::any_of(db->carInfos.begin(), db->carInfos.end(),
+                                      [this](const CarInfo& c) { return &c == followed_; });
+  if (!held) followed_ = nullptr;
+  Follow(nullptr);
+}
+
 void CarUpgrade::UpdateData(bool isOnOpen) {
+  carChanged_ = false;
   CarInfo* car = carInfo;
   if (!car) return;
   const bool owned = IsCarOpened();
@@ -502,9 +537,19 @@ void CarUpgrade::UpdateData(bool isOnOpen) {
 }
 
 void CarUpgrade::Close() {
+  ClosePanel();
+  Follow(nullptr);
+}
+
+bool CarUpgrade::ClosePanel() {
+  bool open = false;
   for (auto* p : std::initializer_list<UpgradePanelBase*>{partInfoPanel.Get(), setUpPanel.Get(), levelUpPanel.Get(),
                                                           starsUpPanel.Get()})
-    if (p) p->Close();
+    if (p && p->IsOpen()) {
+      open = true;
+      p->Close();
+    }
+  return open;
 }
 
 bool CarUpgrade::CloseOtherPanels(UpgradePanelBase* keep) {

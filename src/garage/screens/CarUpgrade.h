@@ -205,10 +205,13 @@ class CarUpgrade : public engine::Component {
   /// "setUpPanel", "levelUpPanel", "starsUpPanel", "ownedOnly" (objects shown only for an owned car).
   void Configure(const engine::Json& values) override;
   void Init(WorkspaceView* view, DataManager* dataManager);
+  /// Shows the car and follows its level, power and shard changes until Close or the next Open.
   void Open(CarInfo* car);
   void UpdateData(bool isOnOpen);
-  /// Closes the four panels.
+  /// Closes the four panels and stops following the car.
   void Close();
+  /// Closes the open upgrade panel (a busy one stays); false when none is open.
+  bool ClosePanel();
   bool IsSetUp() const;
 
   void ClickOnPart(int slot, const std::string& name);
@@ -237,7 +240,16 @@ class CarUpgrade : public engine::Component {
   const std::vector<Star*>& StarList() const { return stars_; }
   PowerAnimation* Power() const { return powerAnimation.Get(); }
 
+ protected:
+  /// A change of the shown car since the last frame is drawn once, after everything of the frame
+  /// that changed it (an answer sets the power and the level one after the other).
+  void Update() override;
+  void OnDestroy() override;
+
  private:
+  /// Listens to the car's change events (none: stops listening).
+  void Follow(CarInfo* car);
+  void OnCarChange(int) { carChanged_ = true; }
   /// Closes every panel but keep, so that one panel shows at a time; false when one of them is
   /// busy with an upgrade and stays.
   bool CloseOtherPanels(UpgradePanelBase* keep);
@@ -261,6 +273,11 @@ class CarUpgrade : public engine::Component {
   engine::Ref<WorkspaceView> workspaceView;
   DataManager* dataManager = nullptr;
   int selectedPartIndex = 0;
+  // The car whose events the block hears while it shows it: an upgrade changes the car while
+  // its panel is still open, and the block must not show the car as it was.
+  CarInfo* followed_ = nullptr;
+  engine::Action<int> onCarChange_;
+  bool carChanged_ = false;
 };
 
 }  // namespace Menu::Workspace

@@ -332,10 +332,14 @@ void WorkspaceView::RightTopPanelOnClick(Menu::PanelItemBase* item) {
 }
 
 void WorkspaceView::LeftTopPanelOnClick(Menu::PanelItemBase* item) {
-  if (item && item->GetPanelItemType() == Menu::TopPanel::PanelItemType::Back && skinsShown_) {
+  const bool back = item && item->GetPanelItemType() == Menu::TopPanel::PanelItemType::Back;
+  if (back && skinsShown_) {
     OpenWorkspaceContent();
     return;
   }
+  // An open upgrade panel is what the player looks at: back does what its close does, and
+  // nothing while it counts an upgrade down, rather than leaving the car half upgraded on screen.
+  if (auto* u = carUpgrade.Get(); back && !isViewLock && u && u->ClosePanel()) return;
   BaseView::LeftTopPanelOnClick(item);
 }
 
