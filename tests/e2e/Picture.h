@@ -15,6 +15,9 @@ struct Rgb {
   float r = 0, g = 0, b = 0;
 };
 
+/// The middle of the tutorial arrow's yellow-to-orange.
+inline constexpr Rgb kTutorialArrow{1.f, 205 / 255.f, 75 / 255.f};
+
 struct Picture {
   int width = 0, height = 0;
   std::vector<Rgb> pixels;

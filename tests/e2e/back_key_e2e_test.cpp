@@ -566,13 +566,6 @@ void CheckAvatarChooser(const States& s, const DevServerProcess& server) {
   EXPECT_EQ(Requests(server).value("/auth/change", 0), 0) << "closing chooses nothing";
 }
 
-PlayerPreset MarathonPlayer() {
-  // Past level 20, where the marathon opens; two levels cleared, so level 3 is open, with a chest.
-  PlayerPreset p{.campaignLevel = 25, .cars = std::vector<PresetCar>{{.id = 1}, {.id = 2}, {.id = 3}}};
-  p.marathon = engine::Json{{"Completed", 2}, {"ResetIn", 3600}};
-  return p;
-}
-
 // The zoom's rules panel, beside the zoomed ladder on the right.
 constexpr Box kRulesPanel{830, 160, 1250, 560};
 const std::array<int, 3> kRulesPanelColour{0x10, 0x2A, 0x43};

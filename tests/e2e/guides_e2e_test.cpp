@@ -267,7 +267,7 @@ TEST(GuidesE2E, TheDelayedArrowNudgesANewPlayerWhoWaitsButNotWhileAStoryLineTalk
     ASSERT_TRUE(picture.Ok());
     // Beside the campaign button's right edge (the button spans 20 to 430 across, its middle at
     // 321 down), pointing at it.
-    EXPECT_GT(picture.CountIn({1.f, 205 / 255.f, 75 / 255.f}, 436, 290, 504, 352, 0.14f), 300);
+    EXPECT_GT(picture.CountIn(kTutorialArrow, 436, 290, 504, 352, 0.14f), 300);
   }
   {
     SCOPED_TRACE("the story talks first");

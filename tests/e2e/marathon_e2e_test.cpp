@@ -56,8 +56,7 @@ TEST(MarathonE2E, FromTheLobbyThroughTheLadderARaceTheShopAndAReset) {
   fs::path dir = DevServerProcess::MakeTempDir();
   // The marathon opens after level 20 of the campaign. Two levels are cleared; level 3 races the
   // snow class (car 2) on map 3 and carries a chest. Its time is generous, so the run is a win.
-  PlayerPreset preset{.campaignLevel = 25, .cars = std::vector<PresetCar>{{.id = 1}, {.id = 2}, {.id = 3}}};
-  preset.marathon = engine::Json{{"Completed", 2}, {"ResetIn", 3600}};
+  PlayerPreset preset = MarathonPlayer();
   ASSERT_TRUE(MakePlayer(server, dir, preset));
   engine::Json ladder = BuiltInTable("MarathoneDatabase");
   ASSERT_TRUE(ladder.is_object());

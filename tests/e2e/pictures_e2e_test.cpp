@@ -72,8 +72,7 @@ TEST(PicturesE2E, TheMarathonCounterReadsOverTheSkyFromTheCountdownToTheFinishWi
   DevServerProcess server;
   ASSERT_TRUE(server.Start());
   fs::path dir = DevServerProcess::MakeTempDir();
-  PlayerPreset preset{.campaignLevel = 25, .cars = std::vector<PresetCar>{{.id = 1}, {.id = 2}, {.id = 3}}};
-  preset.marathon = engine::Json{{"Completed", 2}, {"ResetIn", 3600}};
+  PlayerPreset preset = MarathonPlayer();
   ASSERT_TRUE(MakePlayer(server, dir, preset));
 
   struct Case {

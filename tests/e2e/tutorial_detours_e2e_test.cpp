@@ -20,19 +20,6 @@ using namespace testsupport;
 namespace {
 
 const std::string kCanvas = "SkinTutorialCanv(Clone)";
-const Rgb kArrow = {1.f, 205 / 255.f, 75 / 255.f};  // the middle of the arrow's yellow-to-orange
-
-/// A new player of this device at a stage of the first-run tutorial (the last one done), in
-/// English, with the story not yet told.
-PlayerPreset NewPlayer(int lastStageDone, int campaignLevel) {
-  PlayerPreset p;
-  p.tutorialDone = false;
-  p.storyDone = false;
-  p.language = 1;
-  p.tutorialStage = lastStageDone;
-  p.campaignLevel = campaignLevel;
-  return p;
-}
 
 /// The story's first episode plays when the lobby opens: its three lines, each typed out and
 /// tapped on; meanwhile the tutorial's arrows wait.
@@ -42,14 +29,14 @@ std::string StoryFirst() {
   return s + "wait 1.5\n";
 }
 
-bool ArrowAt(const Picture& p, float x, float y) { return p.CountIn(kArrow, x - 20, y - 20, x + 20, y + 20, 0.14f) > 60; }
+bool ArrowAt(const Picture& p, float x, float y) { return p.CountIn(kTutorialArrow, x - 20, y - 20, x + 20, y + 20, 0.14f) > 60; }
 
 TEST(TutorialDetoursE2E, TheSkinPopupsContinueStillLeadsToTheSkinsAndTheArrowKeepsUp) {
   DevServerProcess server;
   ASSERT_TRUE(server.Start());
   fs::path dir = DevServerProcess::MakeTempDir();
   // Stage 5 done: stage 6 shows the new skin in the new-content popup.
-  ASSERT_TRUE(MakePlayer(server, dir, NewPlayer(5, 3)));
+  ASSERT_TRUE(MakePlayer(server, dir, FirstRunPlayer(5, 3)));
   // Past the popup by its continue, the skins item's step leads the player there from wherever
   // he goes; each tap then moves the arrow on to the next control.
   const std::string step = kCanvas + "/Stage6/SkinsItem/Pointer/";
@@ -96,7 +83,7 @@ TEST(TutorialDetoursE2E, EveryScreenBesideTheRoadPointsBackAndTheCampaignChoiceI
   ASSERT_TRUE(server.Start());
   fs::path dir = DevServerProcess::MakeTempDir();
   // Stage 1 done: stage 2 points at the lobby's campaign button.
-  ASSERT_TRUE(MakePlayer(server, dir, NewPlayer(1, 0)));
+  ASSERT_TRUE(MakePlayer(server, dir, FirstRunPlayer(1, 0)));
   const std::string way = kCanvas + "/Stage2/CampaignButton/Pointer/", leave = kCanvas + "/LeavePointer/";
   auto shot = [&](const std::string& name) { return "screenshot " + (dir / name).string(); };
   const std::string script =
@@ -138,7 +125,7 @@ TEST(TutorialDetoursE2E, TheLostRacesCaptionShowsOverTheTrackOnlyAndTheStartLigh
   ASSERT_TRUE(server.Start());
   fs::path dir = DevServerProcess::MakeTempDir();
   // Stage 3 done: stage 4's first step opens the workspace; its race is the lost one of stage 5.
-  ASSERT_TRUE(MakePlayer(server, dir, NewPlayer(3, 1)));
+  ASSERT_TRUE(MakePlayer(server, dir, FirstRunPlayer(3, 1)));
   const std::string hint = kCanvas + "/Stage5/CloseLose/Pointer/RaceHint";
   const std::string lineup = "CompaignPrepareStartCanv(Clone)/Panel/StartButton";
   const std::string finish = "CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton";
@@ -203,7 +190,7 @@ TEST(TutorialDetoursE2E, TheFirstPartTakenTheLobbysWayEndsItsStageAndARestartGoe
   ASSERT_TRUE(server.Start());
   fs::path dir = DevServerProcess::MakeTempDir();
   // Stage 2 done: stage 3's first step opens the campaign, its arrow on the garage item.
-  ASSERT_TRUE(MakePlayer(server, dir, NewPlayer(2, 1)));
+  ASSERT_TRUE(MakePlayer(server, dir, FirstRunPlayer(2, 1)));
   auto shot = [&](const std::string& name) { return "screenshot " + (dir / name).string() + "\n"; };
   GameRun run = RunGame(server, dir,
                         StoryFirst() + "waitstate tutorial.arrowTarget Compaingns/TopLeftPanel/GarageItem 30\n" +
@@ -247,7 +234,7 @@ TEST(TutorialDetoursE2E, AFirstPartBuiltBeforeItsStageOrBeforeAQuitIsNotAskedFor
     DevServerProcess server;
     ASSERT_TRUE(server.Start());
     fs::path dir = DevServerProcess::MakeTempDir();
-    ASSERT_TRUE(MakePlayer(server, dir, NewPlayer(1, 0)));
+    ASSERT_TRUE(MakePlayer(server, dir, FirstRunPlayer(1, 0)));
     GameRun run =
         RunGame(server, dir,
                 "autotap Story(Clone)/Window/ClickZone\nwaitstate tutorial.arrowTarget Lobby/CampaignButton 30\n"
@@ -274,7 +261,7 @@ TEST(TutorialDetoursE2E, AFirstPartBuiltBeforeItsStageOrBeforeAQuitIsNotAskedFor
     ASSERT_TRUE(server.Start());
     fs::path dir = DevServerProcess::MakeTempDir();
     // Stage 2 done and car 1's first slot built: the build's answer never moved the stage on.
-    PlayerPreset p = NewPlayer(2, 1);
+    PlayerPreset p = FirstRunPlayer(2, 1);
     PresetCar car;
     car.id = 1;
     car.power = 120;
@@ -308,7 +295,7 @@ TEST(TutorialDetoursE2E, StageFoursRaceFromTheLobbysCampaignThenAQuitLeadsOn) {
   DevServerProcess server;
   ASSERT_TRUE(server.Start());
   fs::path dir = DevServerProcess::MakeTempDir();
-  ASSERT_TRUE(MakePlayer(server, dir, NewPlayer(3, 1)));
+  ASSERT_TRUE(MakePlayer(server, dir, FirstRunPlayer(3, 1)));
   GameRun run = RunGame(server, dir,
                         StoryFirst() + "waitstate tutorial.arrowTarget " + kBlock +
                             "QuickStart 30\nwaittappable Workspace/UI/HomeButton 5\ntap Workspace/UI/HomeButton\n"
@@ -338,7 +325,7 @@ TEST(TutorialDetoursE2E, ASkinEquippedFromTheGarageThenAQuitLeadsOnToTheEnd) {
   fs::path dir = DevServerProcess::MakeTempDir();
   // Level 1 passed: the skins' race is level 2, whose reward opens the swamp car, and level 3's
   // the snow car.
-  ASSERT_TRUE(MakePlayer(server, dir, NewPlayer(5, 1)));
+  ASSERT_TRUE(MakePlayer(server, dir, FirstRunPlayer(5, 1)));
   const std::string skin = "Workspace/UI/Skins/List/Viewport/Content/Skin1";
   GameRun run = RunGame(server, dir,
                         StoryFirst() +
@@ -381,7 +368,7 @@ TEST(TutorialDetoursE2E, TheFirstPartsPanelReadsTheSlotsNameInThePlayersLanguage
     DevServerProcess server;
     ASSERT_TRUE(server.Start());
     fs::path dir = DevServerProcess::MakeTempDir();
-    PlayerPreset p = NewPlayer(3, 1);
+    PlayerPreset p = FirstRunPlayer(3, 1);
     p.language = c.language;
     ASSERT_TRUE(MakePlayer(server, dir, p));
     const std::string title = "expect text " + kPartPanel + "/PartName \"" + c.name + "\"\nexpect text " + kPartPanel +

@@ -27,19 +27,6 @@ const std::string kQuickStart = "Workspace/UI/Content/CarUpgrade/QuickStart";
 const std::string kSkinPopupOpen = "PopupOpenNewContent/Panel/Buttons/OpenButton";
 const std::string kNewCarTake = "PopupNewcarOpen/Panel/TakeButton";
 const std::string kWinTake = "WinReward/Panel/TakeButton";
-const Rgb kArrow = {1.f, 205 / 255.f, 75 / 255.f};  // the middle of the arrow's yellow-to-orange
-
-/// A new player of this device at a stage of the first-run tutorial (the last one done), in
-/// English, with the story not yet told.
-PlayerPreset NewPlayer(int lastStageDone, int campaignLevel) {
-  PlayerPreset p;
-  p.tutorialDone = false;
-  p.storyDone = false;
-  p.language = 1;
-  p.tutorialStage = lastStageDone;
-  p.campaignLevel = campaignLevel;
-  return p;
-}
 
 /// Waits until the tutorial's arrow stands on that control, then taps it.
 std::string Tap(const std::string& target) {
@@ -57,7 +44,7 @@ std::string WinARace() {
 
 /// Whether the tutorial's arrow is drawn about that point (units of the 1280 x 720 canvas, y down).
 bool ArrowAt(const Picture& p, float x, float y) {
-  return p.CountIn(kArrow, x - 20, y - 20, x + 20, y + 20, 0.14f) > 60;
+  return p.CountIn(kTutorialArrow, x - 20, y - 20, x + 20, y + 20, 0.14f) > 60;
 }
 
 /// A picture a case takes and where it must show the arrow, or must not.
@@ -156,7 +143,7 @@ TEST(TutorialSkinsSwampE2E, TheSkinsAndSwampStagesFollowThePlayersOwnWayAndResta
     DevServerProcess server;
     ASSERT_TRUE(server.Start());
     fs::path dir = DevServerProcess::MakeTempDir();
-    ASSERT_TRUE(MakePlayer(server, dir, NewPlayer(c.lastStageDone, c.campaignLevel)));
+    ASSERT_TRUE(MakePlayer(server, dir, FirstRunPlayer(c.lastStageDone, c.campaignLevel)));
     GameRun last;
     for (size_t i = 0; i < c.starts.size(); ++i) {
       std::string script = c.starts[i];

@@ -148,6 +148,22 @@ std::string ScriptLines(const std::vector<std::string>& lines) {
   return s;
 }
 
+PlayerPreset FirstRunPlayer(int lastStageDone, int campaignLevel) {
+  PlayerPreset p;
+  p.tutorialDone = false;
+  p.storyDone = false;
+  p.language = 1;
+  p.tutorialStage = lastStageDone;
+  p.campaignLevel = campaignLevel;
+  return p;
+}
+
+PlayerPreset MarathonPlayer() {
+  PlayerPreset p{.campaignLevel = 25, .cars = std::vector<PresetCar>{{.id = 1}, {.id = 2}, {.id = 3}}};
+  p.marathon = engine::Json{{"Completed", 2}, {"ResetIn", 3600}};
+  return p;
+}
+
 bool MakePlayer(const DevServerProcess& server, const fs::path& dir, const PlayerPreset& preset, int* aid) {
   if (!engine::Prefs::Open(dir / "data")) {
     ADD_FAILURE() << "cannot open the device store in " << dir;

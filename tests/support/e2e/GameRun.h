@@ -102,6 +102,12 @@ struct PlayerPreset {
 /// the device store or the server refused; aid, when given, gets the player's account id.
 bool MakePlayer(const DevServerProcess& server, const std::filesystem::path& dir, const PlayerPreset& preset = {},
                 int* aid = nullptr);
+/// A new player of this device at a stage of the first-run tutorial (the last one done), in
+/// English, with the story not yet told.
+PlayerPreset FirstRunPlayer(int lastStageDone, int campaignLevel);
+/// A player past level 20, where the marathon opens, with cars 1 to 3 and two marathon levels
+/// cleared: level 3 (the snow class on map 3, with a chest) is the open one.
+PlayerPreset MarathonPlayer();
 /// A returning player, as a new player is apart from the finished first-run tutorial.
 inline bool MakeReturningPlayer(const DevServerProcess& server, const std::filesystem::path& dir, int* aid = nullptr) {
   return MakePlayer(server, dir, PlayerPreset{}, aid);
