@@ -2,7 +2,8 @@
 // in its screenshots: the marathon's remaining-time counter reads over the sky's sun and clouds
 // from the countdown to the finish window; the lobby's seasonal tile shows one timer with its
 // shadow right under it, in English and in German; and the workshop's car card shows a car's new
-// level, power, stars and shards as soon as the upgrade is through, while its panel is still open.
+// level, power, stars and shards as soon as the upgrade is through, while its panel is still open
+// over the stand, whose car and floor it hides.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -229,5 +230,20 @@ TEST(PicturesE2E, TheCarCardShowsTheUpgradeWhileItsPanelIsStillOpen) {
       EXPECT_GT(Differing(before, closed, b), 20) << "the upgrade changed nothing here";
       EXPECT_LE(Differing(open, closed, b), 4) << "the card beside the open panel still shows the car as it was";
     }
+    // The stand's floor, a grey bar wider than the panel, is hidden with the car while the panel
+    // covers the stand: nothing of it sticks out at the panel's sides.
+    auto floorPixels = [](const Screenshot& shot) {
+      const double sx = shot.width / 1280.0, sy = shot.height / 720.0;
+      int n = 0;
+      for (const Box b : {Box{620, 404, 638, 420}, Box{1242, 404, 1278, 420}})
+        for (int y = static_cast<int>(b.y0 * sy); y < static_cast<int>(b.y1 * sy); ++y)
+          for (int x = static_cast<int>(b.x0 * sx); x < static_cast<int>(b.x1 * sx); ++x) {
+            const auto p = shot.At(x, y);
+            n += std::abs(p[0] - 0x37) + std::abs(p[1] - 0x47) + std::abs(p[2] - 0x4F) < 12 ? 1 : 0;
+          }
+      return n;
+    };
+    EXPECT_GT(floorPixels(before), 100) << "the floor under the car, beside where the panel opens";
+    EXPECT_EQ(floorPixels(open), 0) << "the stand's floor sticks out beside the open panel";
   }
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/GameBoot.h"
+#include "car/CarController.h"
 #include "data/CarTables.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
@@ -347,6 +348,27 @@ TEST_F(WorkshopScreen, OnePanelAtATimeAndABusyOneStays) {
   block->ClickSetUp();
   EXPECT_TRUE(block->LevelPanel()->IsOpen());
   EXPECT_FALSE(block->SetPanel()->IsOpen());
+}
+
+// A panel covers the stand: the car and the floor under it go together, or the floor's ends
+// stick out beside the panel; both come back when it closes.
+TEST_F(WorkshopScreen, APanelHidesTheCarWithItsFloorAndClosingItBringsBothBack) {
+  car->SetLevel(10);
+  Open(1);
+  auto carShown = [&] {
+    auto* c = view->CarScene() ? view->CarScene()->Controller() : nullptr;
+    return c && c->GetGameObject()->ActiveInHierarchy();
+  };
+  ASSERT_TRUE(carShown());
+  ASSERT_TRUE(Active("Background/Floor"));
+  block->ClickLevelUp();
+  ASSERT_TRUE(block->LevelPanel()->IsOpen());
+  EXPECT_FALSE(carShown());
+  EXPECT_FALSE(Active("Background/Floor"));
+  block->LevelPanel()->Close();
+  Frames(2);
+  EXPECT_TRUE(carShown());
+  EXPECT_TRUE(Active("Background/Floor"));
 }
 
 TEST_F(WorkshopScreen, ButtonsDotsAndStars) {

@@ -604,8 +604,7 @@ void CarUpgrade::QuickStartClick() {
 }
 
 void CarUpgrade::SetVisualCar(bool visible) {
-  if (auto* v = workspaceView.Get())
-    if (auto* s = v->CarScene()) s->SetEnableCar(visible);
+  if (auto* v = workspaceView.Get()) v->ShowStand(visible);
 }
 
 void CarUpgrade::ImpulsOnCar() {

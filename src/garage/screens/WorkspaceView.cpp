@@ -150,6 +150,7 @@ const Menu::WidgetTable WorkspaceView::kWidgets{
         {"trLeftBlock", &WorkspaceView::trLeftBlock, "Content"},
         {"leftArrowBtn", &WorkspaceView::leftArrowBtn, "LeftArrow"},
         {"rightArrowBtn", &WorkspaceView::rightArrowBtn, "RightArrow"},
+        {"standFloor", &WorkspaceView::standFloor, "Background/Floor"},
         Menu::OnClick("leftArrowBtn", &WorkspaceView::ClickLeft, "LeftArrow", Menu::WidgetFlags::IfPresent),
         Menu::OnClick("rightArrowBtn", &WorkspaceView::ClickRight, "RightArrow", Menu::WidgetFlags::IfPresent),
         Menu::OnClick("homeBtn", &WorkspaceView::GoToHome, "HomeButton", Menu::WidgetFlags::IfPresent),
@@ -167,6 +168,11 @@ void WorkspaceView::Init(Menu::UIManager* manager, DataManager* data) {
   }
   if (auto* u = carUpgrade.Get()) u->Init(this, data);
   BaseView::Init(manager, data);
+}
+
+void WorkspaceView::ShowStand(bool shown) {
+  if (auto* s = carScene.Get()) s->SetEnableCar(shown);
+  if (auto* floor = standFloor.Get()) floor->SetActive(shown);
 }
 
 void WorkspaceView::Destroy() {

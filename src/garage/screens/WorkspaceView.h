@@ -88,7 +88,8 @@ class IWorkspaceLinks {
 class WorkspaceView : public BaseView {
  public:
   /// Authored, besides the base's: "carUpgrade", "workspaceContentGO", "skins", "trLeftBlock",
-  /// "leftArrowBtn", "rightArrowBtn", "homeBtn" (paths), "carScenePrefab" (the stand's template).
+  /// "leftArrowBtn", "rightArrowBtn", "homeBtn", "standFloor" (paths), "carScenePrefab" (the
+  /// stand's template).
   void Configure(const engine::Json& values) override;
   void Init(Menu::UIManager* uiManager, DataManager* dataManager) override;
   Menu::ViewType GetViewType() const override { return Menu::ViewType::Workspace; }
@@ -108,6 +109,9 @@ class WorkspaceView : public BaseView {
   void OpenSearchResWindow(OpenInfoPtr info);
   void ImpulseToCar();
   void LockSkinsScroll();
+  /// Shows or hides the car on the stand together with the floor drawn under it: an upgrade
+  /// panel covers the stand, and a floor left beside the panel would stick out at its sides.
+  void ShowStand(bool shown);
 
   /// The camera size of the workspace for a screen of w × h pixels.
   static float CameraSizeFor(float w, float h);
@@ -131,7 +135,7 @@ class WorkspaceView : public BaseView {
   void ClickLeft();
   void ClickRight();
   engine::Ref<Menu::Workspace::CarUpgrade> carUpgrade;
-  engine::Ref<engine::GameObject> workspaceContentGO, skins, trLeftBlock, leftArrowBtn, rightArrowBtn;
+  engine::Ref<engine::GameObject> workspaceContentGO, skins, trLeftBlock, leftArrowBtn, rightArrowBtn, standFloor;
   engine::Ref<WorkspaceCarScene> carScene;
   std::string standPrefab_ = "menu/WorkspaceStand";
   static const Menu::WidgetTable kWidgets;
