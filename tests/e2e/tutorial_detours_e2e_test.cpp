@@ -279,15 +279,6 @@ TEST(TutorialDetoursE2E, AFirstPartBuiltBeforeItsStageOrBeforeAQuitIsNotAskedFor
   }
 }
 
-/// A campaign race from the select-car start (on screen) to the finish window's next, on the gas.
-std::string WinARace() {
-  return "waittappable SelectCar/StartButton 5\ntap SelectCar/StartButton\n"
-         "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
-         "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\nhold gas 75\n"
-         "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n"
-         "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n";
-}
-
 // Wherever a step's report can come from more than one screen, a player who takes the other
 // screen, quits and starts again is led on: stage 4's race from the lobby's campaign instead of
 // the workspace's quick start, then a quit at the lost race's lose screen.
@@ -301,7 +292,7 @@ TEST(TutorialDetoursE2E, StageFoursRaceFromTheLobbysCampaignThenAQuitLeadsOn) {
                             "QuickStart 30\nwaittappable Workspace/UI/HomeButton 5\ntap Workspace/UI/HomeButton\n"
                             "waittappable Lobby/CampaignButton 10\ntap Lobby/CampaignButton\n" +
                             Tap("Compaingns/ContinueButton") + "waitstate tutorial.arrowTarget SelectCar/StartButton 10\n" +
-                            WinARace() + "waittappable LooseReward/Panel/CloseButton 30\n",
+                            WinCampaignRace() + "waittappable LooseReward/Panel/CloseButton 30\n",
                         8000, 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["tutorial"]["stage"], 5) << run.state["tutorial"].dump();
@@ -346,7 +337,7 @@ TEST(TutorialDetoursE2E, ASkinEquippedFromTheGarageThenAQuitLeadsOnToTheEnd) {
   GameRun again = RunGame(server, dir,
                           "autotap Story(Clone)/Window/ClickZone\n"
                           "follow tutorial.arrowTarget SelectCar/StartButton 60\n" +
-                              WinARace() + "follow tutorial.arrowTarget SelectCar/StartButton 60\n" + WinARace() +
+                              WinCampaignRace() + "follow tutorial.arrowTarget SelectCar/StartButton 60\n" + WinCampaignRace() +
                               "follow tutorial.arrowTarget Compaingns/TopLeftPanel/QuestItem 60\n" +
                               Tap("Compaingns/TopLeftPanel/QuestItem") + "waitframes 20\n",
                           20000, 0.05);

@@ -33,15 +33,6 @@ std::string Tap(const std::string& target) {
   return "waitstate tutorial.arrowTarget " + target + " 30\nwaittappable " + target + " 5\ntap " + target + "\n";
 }
 
-/// A campaign race from the select-car start (on screen) to the finish window's next, on the gas.
-std::string WinARace() {
-  return "waittappable SelectCar/StartButton 5\ntap SelectCar/StartButton\n"
-         "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
-         "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\nhold gas 75\n"
-         "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n"
-         "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n";
-}
-
 /// Whether the tutorial's arrow is drawn about that point (units of the 1280 x 720 canvas, y down).
 bool ArrowAt(const Picture& p, float x, float y) {
   return p.CountIn(kTutorialArrow, x - 20, y - 20, x + 20, y + 20, 0.14f) > 60;
@@ -124,7 +115,7 @@ TEST(TutorialSkinsSwampE2E, TheSkinsAndSwampStagesFollowThePlayersOwnWayAndResta
       {"a quit on the win screen of the race that opens the swamp car",
        6,
        1,
-       {kStory + "follow tutorial.arrowTarget SelectCar/StartButton 60\n" + WinARace() +
+       {kStory + "follow tutorial.arrowTarget SelectCar/StartButton 60\n" + WinCampaignRace() +
             "waitstate tutorial.arrowTarget " + kWinTake + " 30\n",
         // The reward is the server's: the swamp car's popup comes at the next start.
         kStory + Tap(kNewCarTake) +

@@ -164,6 +164,14 @@ PlayerPreset MarathonPlayer() {
   return p;
 }
 
+std::string WinCampaignRace() {
+  return "waittappable SelectCar/StartButton 5\ntap SelectCar/StartButton\n"
+         "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
+         "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\nhold gas 75\n"
+         "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n"
+         "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n";
+}
+
 bool MakePlayer(const DevServerProcess& server, const fs::path& dir, const PlayerPreset& preset, int* aid) {
   if (!engine::Prefs::Open(dir / "data")) {
     ADD_FAILURE() << "cannot open the device store in " << dir;

@@ -108,6 +108,9 @@ PlayerPreset FirstRunPlayer(int lastStageDone, int campaignLevel);
 /// A player past level 20, where the marathon opens, with cars 1 to 3 and two marathon levels
 /// cleared: level 3 (the snow class on map 3, with a chest) is the open one.
 PlayerPreset MarathonPlayer();
+/// Script lines: a campaign race from the select-car start (on screen) to the finish window's
+/// next, on the gas.
+std::string WinCampaignRace();
 /// A returning player, as a new player is apart from the finished first-run tutorial.
 inline bool MakeReturningPlayer(const DevServerProcess& server, const std::filesystem::path& dir, int* aid = nullptr) {
   return MakePlayer(server, dir, PlayerPreset{}, aid);
