@@ -349,7 +349,7 @@ void BuiltPartStageRestore::Configure(const engine::Json& v) {
 
 bool BuiltPartStageRestore::IsStageDone() const { return Menu::Tutorial::IsPartBuilt(carId, slot); }
 
-void BuiltPartStageRestore::RestoreStage() {
+void DoneStageRestore::RestoreStage() {
   auto* core = GameCore::Instance();
   auto* t = core ? core->GetTutorial() : nullptr;
   if (t && IsStageDone()) t->PassStage(t->GetTutorType());
@@ -363,12 +363,6 @@ bool WornSkinStageRestore::IsStageDone() const {
   CarDatabase* db = CarDatabase::Current();
   const CarInfo* car = db ? db->GetCarInfoAtId(carId) : nullptr;
   return car && car->stars > 0 && car->unicSkinPuted == skin;
-}
-
-void WornSkinStageRestore::RestoreStage() {
-  auto* core = GameCore::Instance();
-  auto* t = core ? core->GetTutorial() : nullptr;
-  if (t && IsStageDone()) t->PassStage(t->GetTutorType());
 }
 
 void LearnNewCompanyStepRestore::RestoreStage() {

@@ -127,13 +127,19 @@ class WinStepRestore : public Menu::Tutorial::TRestoreBase {
   void RestoreStage() override;
 };
 
+/// A restore of a stage whose work shows in the player's state: after a restart it passes the
+/// stage once IsStageDone says that work is done.
+class DoneStageRestore : public Menu::Tutorial::TRestoreBase {
+ public:
+  void RestoreStage() override;
+};
+
 /// The stage of the first part is done once that part is built, whichever way the player went
 /// about it: after a restart, and whenever one of the stage's steps becomes current, the
 /// tutorial passes the rest of the stage. Authored: {"carId": int, "slot": int} (1 and 1).
-class BuiltPartStageRestore : public Menu::Tutorial::TRestoreBase {
+class BuiltPartStageRestore : public DoneStageRestore {
  public:
   void Configure(const engine::Json& values) override;
-  void RestoreStage() override;
   bool IsStageDone() const override;
   int carId = 1, slot = 1;
 };
@@ -143,10 +149,9 @@ class BuiltPartStageRestore : public Menu::Tutorial::TRestoreBase {
 /// stage's last step): after a restart, and whenever one of the stage's steps becomes current, the
 /// tutorial passes the rest of the stage. Authored: {"carId": int, "skin": the skin's number on
 /// the car} (1 and 1).
-class WornSkinStageRestore : public Menu::Tutorial::TRestoreBase {
+class WornSkinStageRestore : public DoneStageRestore {
  public:
   void Configure(const engine::Json& values) override;
-  void RestoreStage() override;
   bool IsStageDone() const override;
   int carId = 1, skin = 1;
 };
