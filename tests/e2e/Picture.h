@@ -60,6 +60,20 @@ struct Picture {
     return n;
   }
 
+  /// The pixels of a rectangle (canvas units, as CountIn) in which two pictures of one size
+  /// differ by more than the tolerance in some channel.
+  int DifferingIn(const Picture& other, float x0, float y0, float x1, float y1, float tolerance = 0.1f) const {
+    if (other.width != width || other.height != height) return -1;
+    const float s = width / 1280.f;
+    int n = 0;
+    for (int y = std::max(0, static_cast<int>(y0 * s)); y < static_cast<int>(y1 * s) && y < height; ++y)
+      for (int x = std::max(0, static_cast<int>(x0 * s)); x < static_cast<int>(x1 * s) && x < width; ++x) {
+        const Rgb &p = At(x, y), &q = other.At(x, y);
+        n += std::fabs(p.r - q.r) > tolerance || std::fabs(p.g - q.g) > tolerance || std::fabs(p.b - q.b) > tolerance;
+      }
+    return n;
+  }
+
   /// The pixels within tolerance of a colour: how many, and where their centre is.
   struct Blob {
     int count = 0;

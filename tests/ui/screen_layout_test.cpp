@@ -36,6 +36,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "garage/CarDatabase.h"
+#include "garage/CarInfo.h"
 #include "garage/screens/WorkspaceView.h"
 #include "modes/events/EventsView.h"
 #include "modes/lootsearch/SearchLootView.h"
@@ -477,6 +479,28 @@ std::vector<ViewCase> MenuViews() {
                      return info;
                    },
                    {}});
+  // The card a car's shard tile opens (a chest's contents): the car named over its shard bar,
+  // the car whose name is longest in the language.
+  cases.push_back({"PopupShopSmallBunner, a shard card", V::PopupShopSmallBunner,
+                   [](const CarDatabase& cars) {
+                     auto letters = [](const std::string& s) {
+                       return std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; });
+                     };
+                     const CarInfo* longest = &cars.carInfos[0];
+                     for (const CarInfo& car : cars.carInfos)
+                       if (letters(car.DisplayName()) > letters(longest->DisplayName())) longest = &car;
+                     auto info = std::make_shared<Menu::Shop::ShopSmallBunnerOpenInfo>();
+                     info->lootElement.resType = Menu::ResType::Shard;
+                     info->lootElement.elId = longest->Id();
+                     info->lootElement.elCount = 8;
+                     return info;
+                   },
+                   [](engine::GameObject& popup) {
+                     auto* name = popup.GetTransform().Find("Panel/Shards/Name");
+                     ASSERT_NE(name, nullptr);
+                     EXPECT_FALSE(name->GetGameObject()->GetComponent<engine::Text>()->GetText().empty())
+                         << "the card names no car";
+                   }});
   cases.push_back({"PopupEmptyCurrency",
                    V::PopupEmptyCurrency,
                    [](const CarDatabase&) {

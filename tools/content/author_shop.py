@@ -509,7 +509,8 @@ def popup_small():
             'currencyImage': 'Panel/PriceBlock/Currency', 'price': 'Panel/PriceBlock/Amount', 'haveGO': 'Panel/Have',
             'haveCountTxt': 'Panel/Have/Count', 'shardProgressGO': 'Panel/Shards/Progress',
             'progressText': 'Panel/Shards/Progress/Text', 'progressFillSlider': 'Panel/Shards/Progress/Bar',
-            'shardIcon': 'Panel/Shards/Icon', 'whomBlock': 'Panel/Whom', 'shopCarItemPrefab': 'Prototypes/ShopCarItem',
+            'shardIcon': 'Panel/Shards/Icon', 'carNameTxt': 'Panel/Shards/Name', 'whomBlock': 'Panel/Whom',
+            'shopCarItemPrefab': 'Prototypes/ShopCarItem',
             'carsRoot': 'Panel/Whom/Cars', 'buyButton': 'Panel/BuyButton', 'uiSlider': 'Panel/Slider',
             'takeAnimEffect': 'Panel/Effect', 'closeButton': 'Panel/CloseButton'}
     thing = al.tile('ThingItemSmall')
@@ -523,6 +524,8 @@ def popup_small():
         thing,
         node('Shards', [rect((120, 80), (520, 140))], [
             icon('Icon', (-220, 30), (64, 64), 'icons/res/shard'),
+            # Whose shards they are, over the bar and in line with it.
+            node('Name', [rect((30, 40), (420, 40)), text('', 30, 'white', 'MiddleLeft', bold=True)]),
             node('Progress', [rect((30, -20), (420, 70))], [
                 node('Bar', [rect((0, 10), (420, 26)), image('#37474F'),
                              {'type': 'Slider', 'minValue': 0, 'maxValue': 1, 'value': 0, 'interactable': False,

@@ -195,7 +195,7 @@ void EventTimer::ChangeState(EventTimeState state) {
     if (auto* t = titleTime.Get(); t && isUseColors) t->SetColor(c);
   };
   auto titleText = [&](const char* key) {
-    if (auto* t = titleTime.Get()) t->SetText(Localizer::GetTextLocalize(key));
+    if (auto* t = titleTime.Get()) t->SetText(key ? Localizer::GetTextLocalize(key) : std::string());
   };
   switch (state) {
     case EventTimeState::Waiting:
@@ -204,8 +204,11 @@ void EventTimer::ChangeState(EventTimeState state) {
       if (IsPeriodical()) {
         colour(waitingColor);
         titleText("ev_itm_start");
-      } else if (auto* d = descTxt.Get()) {
-        d->SetText(daysBuffer);
+      } else {
+        // No countdown shows, and the line below says when it opens: a title left from an
+        // earlier state ("Ends in" of the event this timer showed before) would head nothing.
+        titleText(nullptr);
+        if (auto* d = descTxt.Get()) d->SetText(daysBuffer);
       }
       break;
     case EventTimeState::Ready:
@@ -220,8 +223,10 @@ void EventTimer::ChangeState(EventTimeState state) {
         Subscribe(false);
         return;
       }
-      // A periodical one has moved to its next run in Tick; one that is not stays finished.
+      // A periodical one has moved to its next run in Tick; one that is not stays finished,
+      // its clock hidden: no title is left to head it.
       colour(finishedColor);
+      titleText(nullptr);
       break;
     case EventTimeState::none:
       break;

@@ -43,7 +43,7 @@ constexpr int32_t kQuestMarathonWin = 21;
 constexpr Menu::ShopTabType kMarathonCoinTab = Menu::ShopTabType::MarathonCoin;
 // A collected chest shows through.
 constexpr float kCollectedChestAlpha = 0.35f;
-// The zoomed scale and the scales at which zooming in and out stop.
+// The zoomed scale and the scales past which zooming in and out ends at its end.
 constexpr float kZoomScale = 1.2f, kZoomInStop = 1.19f, kZoomOutStop = 1.01f;
 
 void Show(const engine::Ref<engine::GameObject>& g, bool on) {
@@ -398,28 +398,31 @@ void MarathonZoom::Step(float dt) {
   // A long frame must not carry the ladder past its target: the step is at most the whole way.
   const float t = std::clamp(dt * speedOfZoom, 0.f, 1.f);
   const float scale = r->GetTransform().LocalScale().x;
+  // Once past its stop the move lands on its end rather than where the last step left it: the
+  // ladder would otherwise stay a twentieth of the way short, 75 px left after a zoom onto the
+  // sixth level.
+  auto finish = [&](float s, engine::Vector2 pos) {
+    r->GetTransform().SetLocalScale({s, s});
+    r->SetAnchoredPosition(pos);
+    phase = Phase::None;
+  };
   if (phase == Phase::In) {
-    if (scale > kZoomInStop) {
-      phase = Phase::None;
+    const float s = scale + (kZoomScale - scale) * t;
+    if (scale > kZoomInStop || s > kZoomInStop) {
+      finish(kZoomScale, targetPos);
       return;
     }
-    const float s = scale + (kZoomScale - scale) * t;
     r->GetTransform().SetLocalScale({s, s});
     r->SetAnchoredPosition(Lerp(r->AnchoredPosition(), targetPos, t));
-    if (s > kZoomInStop) phase = Phase::None;
   } else {
-    if (scale < kZoomOutStop) {
-      phase = Phase::None;
+    const float s = scale + (1.f - scale) * t;
+    if (scale < kZoomOutStop || s < kZoomOutStop) {
+      finish(1.f, previousPos);
       isZoom = false;
       return;
     }
-    const float s = scale + (1.f - scale) * t;
     r->GetTransform().SetLocalScale({s, s});
     r->SetAnchoredPosition(Lerp(r->AnchoredPosition(), previousPos, t));
-    if (s < kZoomOutStop) {
-      phase = Phase::None;
-      isZoom = false;
-    }
   }
 }
 
@@ -696,7 +699,8 @@ engine::Json MarathonView::StateJson() const {
           {"zoom",
            {{"isZoom", z ? z->IsZoom() : false},
             {"infoShown", z ? z->IsInfoShown() : false},
-            {"scale", z ? z->Scale() : 1.f}}}};
+            {"scale", z ? z->Scale() : 1.f},
+            {"position", {z ? z->Position().x : 0.f, z ? z->Position().y : 0.f}}}}};
 }
 
 }  // namespace Menu::Marathon

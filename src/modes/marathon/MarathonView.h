@@ -184,9 +184,10 @@ class MarathonZoom : public engine::Component {
   /// Zooms so that a ladder position of targetX sits beside the info panel (ignored while
   /// zoomed).
   void StartZoom(float targetX);
-  /// Back to where the ladder was (only while zoomed).
+  /// Back to where the ladder was (only while zoomed): the remembered position at scale 1.
   void Unzoom();
-  /// One frame of zooming: a factor of frame time × speedOfZoom, clamped to [0, 1].
+  /// One frame of zooming: a factor of frame time × speedOfZoom, clamped to [0, 1]; the frame
+  /// that passes the stop scale puts the ladder on its end exactly.
   void Step(float deltaTime);
 
   bool IsZoom() const { return isZoom; }

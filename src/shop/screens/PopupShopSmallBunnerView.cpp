@@ -103,6 +103,7 @@ const Menu::WidgetTable PopupShopSmallBunnerView::kWidgets{
         {"progressText", &PopupShopSmallBunnerView::progressText},
         {"progressFillSlider", &PopupShopSmallBunnerView::progressFillSlider},
         {"shardIcon", &PopupShopSmallBunnerView::shardIcon},
+        {"carNameTxt", &PopupShopSmallBunnerView::carNameTxt},
         {"whomBlock", &PopupShopSmallBunnerView::whomBlock},
         {"shopCarItemPrefab", &PopupShopSmallBunnerView::shopCarItemPrefab},
         {"carsRoot", &PopupShopSmallBunnerView::carsRoot},
@@ -195,7 +196,10 @@ void PopupShopSmallBunnerView::ShowElement(const Menu::LootElement& element) {
     t->SetText(std::to_string(money ? money->GetResCount(element.resType, element.elId) : 0));
   needShardsToUp = 0;
   Menu::Shop::Show(whomBlock, false);
-  if (CarInfo* car = CarOf(element)) {
+  // Shards say whose they are, as the shop's shard tile does: the icon alone names no car.
+  CarInfo* car = CarOf(element);
+  if (auto* t = carNameTxt.Get()) t->SetText(car ? car->DisplayName() : std::string());
+  if (car) {
     needShardsToUp = ShardsToNextStar(*car);
     if (auto* t = progressText.Get())
       t->SetText(needShardsToUp != 0 ? std::to_string(car->Shards()) + " / " + std::to_string(needShardsToUp) : "");

@@ -53,7 +53,8 @@ class PopupShopSmallBunnerView : public BaseView {
   /// Authored, besides the base's: "goldTopPanel", "silverTopPanel", "marathonTopPanel",
   /// "shardsBlock", "mainThingItem", "priceBlockGO", "currencyImage", "price", "haveGO",
   /// "haveCountTxt", "shardProgressGO", "progressText", "progressFillSlider", "shardIcon",
-  /// "whomBlock", "carsRoot", "buyButton", "uiSlider", "takeAnimEffect", "closeButton" (paths)
+  /// "carNameTxt" (the shards' car by name), "whomBlock", "carsRoot", "buyButton", "uiSlider",
+  /// "takeAnimEffect", "closeButton" (paths)
   /// and "shopCarItemPrefab" (path of the car row template, kept inactive under the popup).
   void Configure(const engine::Json& values) override;
   /// Remembers the popup's canvas and its sorting order, then initialises as a view.
@@ -80,7 +81,7 @@ class PopupShopSmallBunnerView : public BaseView {
       shardProgressGO, whomBlock, carsRoot;
   engine::Ref<ThingItem> mainThingItem;
   engine::Ref<engine::Image> currencyImage, shardIcon;
-  engine::Ref<engine::Text> price, haveCountTxt;
+  engine::Ref<engine::Text> price, haveCountTxt, carNameTxt;
   engine::Ref<ShopCarItem> shopCarItemPrefab;
   engine::Ref<UISlider> uiSlider;
   engine::Ref<engine::Button> buyButton;

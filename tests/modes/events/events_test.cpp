@@ -356,6 +356,53 @@ TEST_F(EventsTest, AWaitingEventSaysWhenItOpensWhereNoCountdownOrRunDaysDo) {
   EXPECT_EQ(desc(Row(13)), "<hidden>") << "a periodical event shows its countdown instead";
 }
 
+// One timer shows one event after another (a reused row, the one level page): each state sets its
+// own title, and where no countdown shows (waiting without a period, finished) it sets none, so
+// that no "Ends in" of the event shown before heads a clock that is not there.
+TEST_F(EventsTest, ATimersTitleIsItsStatesOwnAndEmptyWhereNoCountdownShows) {
+  ASSERT_NE(testsupport::LoadPackageLocalisation(), nullptr);
+  Build();
+  AddTableEvent(21, 1);  // a second-location event that runs once
+  struct Step {
+    const char* name;
+    int location;
+    Json event;
+    EventTimeState state;
+    const char* title;
+  } steps[] = {
+      {"running", 1, Event(11, now - 60, now + 3600, 3), EventTimeState::Ready, "Ends in"},
+      {"waiting, not periodical", 1, Event(12, now + 7200, now + 90000, 3), EventTimeState::Waiting, ""},
+      {"running again", 1, Event(11, now - 60, now + 3600, 3), EventTimeState::Ready, "Ends in"},
+      {"waiting, periodical", 2, Event(13, now + 600, now + 900, 2), EventTimeState::Waiting, "Starts in"},
+      {"running, second location", 2, Event(21, now - 60, now + 3600, 2), EventTimeState::Ready, "Ends in"},
+      {"finished, second location", 2, Event(21, now - 900, now - 60, 2), EventTimeState::Finished, ""},
+  };
+  auto title = [](EventTimer* timer) {
+    auto* t = timer ? timer->GetGameObject()->GetTransform().Find("Title") : nullptr;
+    return t && t->GetGameObject()->ActiveInHierarchy() ? t->GetGameObject()->GetComponent<engine::Text>()->GetText()
+                                                        : std::string("<hidden>");
+  };
+  for (const char* place : {"row", "level page"}) {
+    for (const auto& s : steps) {
+      SCOPED_TRACE(testing::Message() << place << ", " << s.name);
+      answer = Answer({{s.location, {s.event}}});
+      const int id = s.event.value("ID", 0);
+      EventTimer* timer = nullptr;
+      if (std::string(place) == "row") {
+        Open(s.location);
+        timer = Row(id) ? Row(id)->GetEventTimer() : nullptr;
+      } else {
+        Open(s.location, id);
+        auto* info = view->GetEventLevels() ? view->GetEventLevels()->GetEventLevelsInfo() : nullptr;
+        timer = info ? info->GetEventTimer() : nullptr;
+      }
+      ASSERT_NE(timer, nullptr);
+      EXPECT_EQ(timer->GetEventTimeState(), s.state);
+      EXPECT_EQ(title(timer), s.title);
+    }
+  }
+}
+
 TEST_F(EventsTest, TheBadgeKeyGoesNewCheckedAndOldAndUnlimitedTriesNeverRaiseIt) {
   Build();
   answer = Answer({{1, {Event(11, now - 10, now + 600, 3), Event(12, now - 10, now + 600, -1)}}});

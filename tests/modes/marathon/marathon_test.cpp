@@ -485,6 +485,41 @@ TEST_F(MarathonTest, ALongFrameZoomsOntoItsTargetWithoutOvershootingAndBack) {
   EXPECT_FALSE(zoom->IsZoom());
 }
 
+// At the frame rate a player has, zooming onto a level ends exactly on its target, and zooming back
+// exactly where the ladder was, at scale 1: stopping once the scale is near its end would leave the
+// ladder a twentieth of the way short, most of a card's width after the far levels.
+TEST_F(MarathonTest, AZoomEndsOnItsTargetAndTheUnzoomWhereTheLadderWas) {
+  SetState(State(2, kNow + 600, 1, 55000));
+  Open();
+  auto* zoom = view->Zoom();
+  ASSERT_NE(zoom, nullptr);
+  for (int level : {3, 6, 1}) {
+    SCOPED_TRACE(testing::Message() << "level " << level);
+    const engine::Vector2 before = zoom->Position();
+    auto* card = view->Missions()[level - 1].Get();
+    ASSERT_NE(card, nullptr);
+    view->ZoomTo(card);
+    for (int i = 0; i < 600 && zoom->Scale() != 1.2f; ++i) zoom->Step(1.f / 60);
+    EXPECT_EQ(zoom->Scale(), 1.2f) << "the zoom stops short";
+    const engine::Vector2 target = zoom->Position();
+    zoom->Step(1.f / 60);
+    EXPECT_EQ(zoom->Position().x, target.x) << "it stays once there";
+    zoom->Unzoom();
+    for (int i = 0; i < 600 && zoom->IsZoom(); ++i) zoom->Step(1.f / 60);
+    EXPECT_FALSE(zoom->IsZoom());
+    EXPECT_EQ(zoom->Scale(), 1.f);
+    EXPECT_EQ(zoom->Position().x, before.x) << "the ladder is left off where it was";
+    EXPECT_EQ(zoom->Position().y, before.y);
+  }
+  // Closed before it has moved at all: the ladder stays put.
+  view->ZoomTo(view->Missions()[5].Get());
+  zoom->Unzoom();
+  zoom->Step(1.f / 60);
+  EXPECT_FALSE(zoom->IsZoom());
+  EXPECT_EQ(zoom->Scale(), 1.f);
+  EXPECT_EQ(zoom->Position().x, 0.f);
+}
+
 TEST_F(MarathonTest, TheBackKeyClosesTheZoomFirstAndThenTheMarathon) {
   SetState(State(2, kNow + 600, 1, 55000));
   Open();
