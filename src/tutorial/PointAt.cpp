@@ -18,9 +18,12 @@ constexpr const char* kContext = "Menu::Tutorial::PointAt";
 
 void PointAt::Configure(const engine::Json& v) {
   engine::json::Reader r(v, kContext);
-  std::string one;
-  r.Read("targets", targets).Read("target", one).Read("margin", margin).Read("gap", gap).Read("while", whileShown);
+  std::string one, onlyWhile;
+  r.Read("targets", targets).Read("target", one).Read("margin", margin).Read("gap", gap);
   if (targets.empty() && !one.empty()) targets.push_back(one);
+  if (const engine::Json* w = engine::json::Find(v, "while"); w && w->is_string()) r.Read("while", onlyWhile);
+  else r.Read("while", whileShown);
+  if (!onlyWhile.empty()) whileShown = {onlyWhile};
   if (targets.empty()) Logger::LogError(kContext, ": no target; the pointer never shows");
   side = static_cast<Side>(r.Enum("side", {"frame", "above", "below", "left", "right"}, 0));
 }
@@ -29,7 +32,8 @@ void PointAt::OnEnable() { Place(); }
 void PointAt::LateUpdate() { Place(); }
 
 engine::GameObject* PointAt::FindTarget() const {
-  if (!whileShown.empty() && !engine::FindShown(whileShown)) return nullptr;
+  for (const std::string& path : whileShown)
+    if (!engine::FindShown(path)) return nullptr;
   for (const std::string& path : targets)
     if (engine::GameObject* found = engine::FindShown(path)) return found;
   return nullptr;

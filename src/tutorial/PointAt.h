@@ -26,21 +26,22 @@ class PointAt : public engine::Component {
   ///  "side": "frame" | "above" | "below" | "left" | "right",
   ///  "margin": canvas units the frame stands off the control (frame only),
   ///  "gap": canvas units between the arrow's tip and the control (sides only),
-  ///  "while": a path that must be on screen too, or the pointer counts its control as off
-  ///  screen (the equip button only while the skin to equip is the one selected)}
+  ///  "while": a path, or a list of paths, that must all be on screen too, or the pointer counts
+  ///  its control as off screen (the equip button only while the stage's car stands on the
+  ///  stand and the skin to equip is the one selected)}
   void Configure(const engine::Json& values) override;
 
   /// The control pointed at now; null when none of the targets is on screen.
   engine::GameObject* Target() const { return target_.Get(); }
   /// The first of the targets on screen now, looked for at once (also while the pointer is
-  /// inactive); null when none is, or when the "while" object is not on screen.
+  /// inactive); null when none is, or when a "while" object is not on screen.
   engine::GameObject* FindTarget() const;
   /// Whether the pointer shows (a target is on screen).
   bool IsShowing() const { return showing_; }
 
   std::vector<std::string> targets;
   /// Empty: no condition.
-  std::string whileShown;
+  std::vector<std::string> whileShown;
   Side side = Side::Frame;
   float margin = 6, gap = 4;
 

@@ -1,10 +1,17 @@
 // The workspace's skins list and the new-car popup over the game's registry and their real
 // templates: the list's order and locks, the selection pulse, the scroll position, leaving without
-// equipping, equipping and reopening, the tutorial's scroll lock; the popup's star row, its take
-// and two popups in turn.
+// equipping, equipping and reopening, the tutorial's scroll lock, the list built again for each
+// car the arrows put on the stand, no equip of what the player does not own, and the tutorial
+// template's skin names and paths checked against the list's; the popup's star row, its take and
+// two popups in turn.
 #include "garage/screens/Skins.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
 
 #include "app/GameBoot.h"
 #include "data/CampaignTables.h"
@@ -32,6 +39,13 @@ using Menu::Workspace::SkinItem;
 using Menu::Workspace::Skins;
 
 namespace {
+
+/// The rows of the shipped skin table.
+Json BuiltInSkinRows() {
+  std::ifstream in(std::string(RACING_ASSETS_DIR) + "/tables/SkinsDatabase.json");
+  const Json table = Json::parse(in, nullptr, false);
+  return table.is_object() && table.contains("Data") ? table["Data"] : Json::array();
+}
 
 TEST(SkinsList, PulseDipsThenRisesAndStays) {
   struct Case {
@@ -237,6 +251,217 @@ TEST_F(SkinsScreen, EquipSendsAndShowsTheCheckAtOnceAndTheCarDecidesAfterwards) 
   ASSERT_EQ(view->Car()->Id(), 1);
   EXPECT_EQ(list->EquipedSkin(), 0);
   EXPECT_EQ(Stand(), 0);
+}
+
+TEST_F(SkinsScreen, TheShownListIsBuiltAgainForEachCarTheArrowsPutOnTheStand) {
+  // Car 2 has two skins of its own, the first owned; car 3, not the player's, has one.
+  Json rows = Json::array();
+  for (int n = 1; n <= 3; ++n) rows.push_back(Json{{"CarID", 1}, {"CarSkin", n}, {"SkinUqID", 100 + n}});
+  rows.push_back(Json{{"CarID", 2}, {"CarSkin", 1}, {"SkinUqID", 201}});
+  rows.push_back(Json{{"CarID", 2}, {"CarSkin", 2}, {"SkinUqID", 202}});
+  rows.push_back(Json{{"CarID", 3}, {"CarSkin", 1}, {"SkinUqID", 301}});
+  dm->skinsDatabase->skinsData.clear();
+  dm->skinsDatabase->ParseJson(Json{{"Data", rows}});
+  Own(Json{{"1", {101, 103}}, {"2", {201}}});
+  catalogue.GetCarInfoAtId(2)->unicSkinPuted = 1;
+  // The list as it must be for a car: the default look, then the owned skins, then the locked.
+  auto expected = [&](int carId) {
+    std::map<int, std::vector<std::pair<int, bool>>> lists{{1, {{0, false}, {1, false}, {3, false}, {2, true}}},
+                                                           {2, {{0, false}, {1, false}, {2, true}}},
+                                                           {3, {{0, false}, {1, true}}}};
+    return lists.count(carId) ? lists[carId] : std::vector<std::pair<int, bool>>{{0, false}};
+  };
+  auto check = [&](const char* what) {
+    SCOPED_TRACE(what);
+    CarInfo* car = view->Car();
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(view->SkinsShown());
+    EXPECT_EQ(list->Car(), car) << "the list is built for the car on the stand";
+    EXPECT_EQ(Order(), expected(car->Id())) << "car " << car->Id();
+    for (auto& i : list->Items()) {
+      SkinItem* item = i.Get();
+      ASSERT_NE(item, nullptr);
+      EXPECT_EQ(item->TutorialReport(), Skins::SkinReport(car->Id(), item->SkinId(), Skins::SkinAction::Selected));
+      EXPECT_EQ(item->IsEquiped(), item->SkinId() == car->unicSkinPuted) << "skin " << item->SkinId();
+      EXPECT_EQ(item->IsSelected(), item->SkinId() == car->unicSkinPuted) << "skin " << item->SkinId();
+      const std::string picture =
+          item->SkinId() == 0 ? car->DefaultIcon() : car->GetSkinById(item->SkinId()).value_or("");
+      if (!picture.empty()) {
+        EXPECT_EQ(item->Picture(), picture + (item->IsLocked() ? "_grey" : ""));
+      }
+    }
+    EXPECT_EQ(list->SelectedSkin(), car->unicSkinPuted);
+    EXPECT_EQ(list->EquipedSkin(), car->unicSkinPuted);
+    EXPECT_EQ(Stand(), car->unicSkinPuted) << "the stand wears the car's own skin";
+    EXPECT_EQ(list->LockedNote(), "") << "no note of the car before";
+    EXPECT_FALSE(list->ScrollView()->Vertical()) << "the tutorial's lock stays";
+    EXPECT_FLOAT_EQ(list->LastScroll(), 1.f) << "at the top, as the lock has it";
+    EXPECT_EQ(list->StateJson()["equipButton"], car->stars > 0) << "equip only on a car the player owns";
+    EXPECT_EQ(list->StateJson()["car"], car->Id());
+  };
+  OpenCar(1);
+  view->OpenSkinsContent();
+  view->LockSkinsScroll();
+  Item(3)->OnSelectBtn();
+  Item(2)->OnSelectBtn();  // locked: its note shows
+  ASSERT_NE(list->LockedNote(), "");
+  const std::vector<int32_t> ids = view->CarIds();
+  const long at1 = std::find(ids.begin(), ids.end(), 1) - ids.begin();
+  const long at2 = std::find(ids.begin(), ids.end(), 2) - ids.begin();
+  ASSERT_LT(at2, static_cast<long>(ids.size()));
+  // Towards car 2, step by step, then on to the end of the list and back to car 1.
+  const int towards2 = at2 > at1 ? 1 : -1;
+  while (view->Car()->Id() != 2) {
+    view->ClickArrow(towards2);
+    check("towards car 2");
+    if (HasFailure()) return;
+  }
+  Item(0)->OnSelectBtn();
+  while (view->Car()->Id() != ids.back()) {
+    view->ClickArrow(1);
+    check("towards the last car");
+    if (HasFailure()) return;
+  }
+  while (view->Car()->Id() != 1) {
+    view->ClickArrow(-1);
+    check("back to car 1");
+    if (HasFailure()) return;
+  }
+  // Closed and opened again on car 1: as before, the lock gone with the close.
+  view->OpenWorkspaceContent();
+  EXPECT_TRUE(list->Items().empty());
+  view->OpenSkinsContent();
+  EXPECT_EQ(Order(), expected(1));
+  EXPECT_TRUE(list->ScrollView()->Vertical());
+  // The upgrade block shown: an arrow builds no list.
+  view->OpenWorkspaceContent();
+  view->ClickArrow(towards2);
+  EXPECT_TRUE(list->Items().empty());
+  EXPECT_FALSE(list->IsOpen());
+}
+
+TEST_F(SkinsScreen, NoEquipIsSentForACarOrASkinThePlayerDoesNotOwn) {
+  // Car 3 is not the player's: its list has no equip button, and an equip sends nothing.
+  Json rows = Json::array();
+  for (int n = 1; n <= 3; ++n) rows.push_back(Json{{"CarID", 1}, {"CarSkin", n}, {"SkinUqID", 100 + n}});
+  rows.push_back(Json{{"CarID", 3}, {"CarSkin", 1}, {"SkinUqID", 301}});
+  dm->skinsDatabase->skinsData.clear();
+  dm->skinsDatabase->ParseJson(Json{{"Data", rows}});
+  Own(Json{{"1", {101, 103}}});
+  OpenCar(3);
+  view->OpenSkinsContent();
+  EXPECT_EQ(list->StateJson()["equipButton"], false);
+  EXPECT_FALSE(list->CanEquip(0));
+  list->OnEquipClick();
+  EXPECT_TRUE(Sent<DataSetSkin>().empty());
+  EXPECT_TRUE(view->SkinsShown()) << "nothing happens";
+  view->OpenWorkspaceContent();
+  ui->CloseWindow(Menu::ViewType::Workspace, false);
+  Frames(2);
+  // Car 1's own: its owned looks can be equipped, its locked skin and another car's number not.
+  OpenCar(1);
+  view->OpenSkinsContent();
+  EXPECT_EQ(list->StateJson()["equipButton"], true);
+  EXPECT_TRUE(list->CanEquip(0));
+  EXPECT_TRUE(list->CanEquip(3));
+  EXPECT_FALSE(list->CanEquip(2)) << "locked";
+  EXPECT_FALSE(list->CanEquip(7)) << "no such skin";
+}
+
+// One source for the tutorial's skin names: the template tools/content/author_tutorial.py writes
+// waits in its skins stage for the names the list reports, and its arrows follow the paths of the
+// list's items and of the stand's car.
+TEST_F(SkinsScreen, TheTutorialsSkinStageWaitsForTheListsOwnNamesAndPaths) {
+  std::ifstream in(std::string(RACING_ASSETS_DIR) + "/templates/tutorial/SkinTutorialCanv.json");
+  const Json canvas = Json::parse(in, nullptr, false);
+  ASSERT_TRUE(canvas.is_object());
+  const Json* stage = nullptr;
+  for (auto& c : canvas["children"])
+    if (c.value("name", "") == "Stage6") stage = &c;
+  ASSERT_NE(stage, nullptr);
+  // The stage's car and skin, as its restore names them.
+  int carId = -1, skin = -1;
+  std::map<std::string, std::vector<std::string>> reportedBy;
+  std::vector<Json> pointers;
+  std::function<void(const Json&)> walk = [&](const Json& node) {
+    for (auto& comp : node.value("components", Json::array())) {
+      if (comp.value("type", "") == "WornSkinStageRestore") {
+        carId = comp.value("carId", -1);
+        skin = comp.value("skin", -1);
+      }
+      if (comp.contains("reportedBy"))
+        reportedBy[node.value("name", "")] = comp["reportedBy"].get<std::vector<std::string>>();
+      if (comp.value("type", "") == "Menu::Tutorial::PointAt") pointers.push_back(comp);
+    }
+    for (auto& c : node.value("children", Json::array())) walk(c);
+  };
+  walk(*stage);
+  ASSERT_GT(carId, 0);
+  ASSERT_GT(skin, 0);
+  EXPECT_EQ(reportedBy["SelectSkin"],
+            std::vector<std::string>{Skins::SkinReport(carId, skin, Skins::SkinAction::Selected)});
+  EXPECT_EQ(reportedBy["EquipSkin"],
+            std::vector<std::string>{Skins::SkinReport(carId, skin, Skins::SkinAction::Equipped)});
+
+  // The list on the stage's car, with the stage's skin owned.
+  Json rows = Json::array();
+  for (auto& r : BuiltInSkinRows()) rows.push_back(r);
+  dm->skinsDatabase->skinsData.clear();
+  dm->skinsDatabase->ParseJson(Json{{"Data", rows}});
+  int unique = -1;
+  for (auto& r : rows)
+    if (r["CarID"] == carId && r["CarSkin"] == skin) unique = r["SkinUqID"].get<int>();
+  ASSERT_GT(unique, 0) << "the shipped skin table has skin " << skin << " of car " << carId;
+  Own(Json{{std::to_string(carId), {unique}}});
+  catalogue.GetCarInfoAtId(carId)->stars = 1;
+  // The menu scene names the workspace "Workspace"; this one is a copy of its template.
+  view->GetGameObject()->SetName("Workspace");
+  OpenCar(carId);
+  view->OpenSkinsContent();
+  // Every path the stage's arrows stand on or wait for, as the list and the stand now show them.
+  std::vector<std::string> itemPaths, whilePaths;
+  for (auto& p : pointers) {
+    for (auto& t : p.value("targets", Json::array()))
+      if (t.get<std::string>().find("/Skins/List/") != std::string::npos) itemPaths.push_back(t.get<std::string>());
+    const Json w = p.value("while", Json());
+    for (auto& path : w.is_array() ? w : Json::array({w}))
+      if (path.is_string()) whilePaths.push_back(path.get<std::string>());
+  }
+  ASSERT_FALSE(itemPaths.empty()) << "the stage's arrow on the new skin";
+  ASSERT_FALSE(whilePaths.empty());
+  for (const std::string& path : itemPaths) {
+    engine::GameObject* found = engine::FindShown(path);
+    SkinItem* item = found ? found->GetComponent<SkinItem>() : nullptr;
+    ASSERT_NE(item, nullptr) << path;
+    EXPECT_EQ(item->SkinId(), skin) << path;
+    EXPECT_FALSE(item->IsLocked());
+    EXPECT_EQ(item->TutorialReport(), reportedBy["SelectSkin"].front())
+        << "the tile the arrow is on reports the step's name";
+  }
+  // Selected, every condition holds: the stage's car on the stand, its skin's glow.
+  Item(skin)->OnSelectBtn();
+  for (const std::string& path : whilePaths) EXPECT_NE(engine::FindShown(path), nullptr) << path;
+  // Another car on the stand (whose skin of that number the player owns and has selected): the
+  // stand's condition fails, so no arrow of the stage stands on that car's list.
+  const std::vector<int32_t> ids = view->CarIds();
+  const long at = std::find(ids.begin(), ids.end(), carId) - ids.begin();
+  ASSERT_LT(at, static_cast<long>(ids.size()));
+  const int direction = at + 1 < static_cast<long>(ids.size()) ? 1 : -1;
+  CarInfo* other = catalogue.GetCarInfoAtId(ids[static_cast<size_t>(at + direction)]);
+  ASSERT_NE(other, nullptr);
+  int otherUnique = -1;
+  for (auto& r : rows)
+    if (r["CarID"] == other->Id() && r["CarSkin"] == skin) otherUnique = r["SkinUqID"].get<int>();
+  Own(Json{{std::to_string(carId), {unique}}, {std::to_string(other->Id()), {otherUnique}}});
+  other->stars = 1;
+  other->unicSkinPuted = skin;
+  view->ClickArrow(direction);
+  ASSERT_EQ(view->Car(), other);
+  ASSERT_NE(Item(skin), nullptr);
+  EXPECT_TRUE(Item(skin)->IsSelected()) << "the other car's skin of that number, selected";
+  bool allShown = true;
+  for (const std::string& path : whilePaths) allShown = allShown && engine::FindShown(path);
+  EXPECT_FALSE(allShown) << "an arrow of the stage would stand on another car's list";
 }
 
 // ---------------------------------------------------------------- the new-car popup

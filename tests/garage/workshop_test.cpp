@@ -371,6 +371,32 @@ TEST_F(WorkshopScreen, APanelHidesTheCarWithItsFloorAndClosingItBringsBothBack) 
   EXPECT_TRUE(Active("Background/Floor"));
 }
 
+TEST_F(WorkshopScreen, AnArrowWithAPanelOpenShowsTheNextCarOnItsFloorAndNoPanelOfTheFirst) {
+  // Each panel was opened for the first car: the arrow closes it, and the next car stands on its
+  // floor, not hidden as the first one was under the panel.
+  car->SetLevel(10);
+  catalogue.GetCarInfoAtId(2)->stars = 1;
+  catalogue.GetCarInfoAtId(2)->SetPower(100);
+  Open(1);
+  auto carShown = [&] {
+    auto* c = view->CarScene() ? view->CarScene()->Controller() : nullptr;
+    return c && c->GetGameObject()->ActiveInHierarchy();
+  };
+  block->ClickLevelUp();
+  ASSERT_TRUE(block->LevelPanel()->IsOpen());
+  ASSERT_FALSE(carShown());
+  view->ClickArrow(1);
+  Frames(2);
+  ASSERT_EQ(view->Car()->Id(), 2);
+  EXPECT_EQ(block->Car(), view->Car());
+  EXPECT_FALSE(block->LevelPanel()->IsOpen());
+  EXPECT_FALSE(block->SetPanel()->IsOpen());
+  EXPECT_FALSE(block->StarsPanel()->IsOpen());
+  EXPECT_FALSE(block->PartPanel()->IsOpen());
+  EXPECT_TRUE(carShown()) << "the next car is not hidden";
+  EXPECT_TRUE(Active("Background/Floor"));
+}
+
 TEST_F(WorkshopScreen, ButtonsDotsAndStars) {
   // Car statics: car 1 is tier 1 (three stars at most).
   struct Case {

@@ -1,7 +1,7 @@
 // A guide's pointer on a control of another window: the frame lies around the control and the
 // arrow's tip on the middle of its edge, across canvases of different scales; a "*" step finds the
 // row whose control is on screen; the pointer follows the control when it moves and shows nothing
-// while no target is on screen.
+// while no target is on screen, nor while one of its "while" objects is not.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -108,6 +108,31 @@ TEST_F(PointAtTest, NothingShowsWhileNoTargetIsOnScreenAndTheFirstOneShownIsTake
   // A path that names no object finds nothing.
   EXPECT_EQ(engine::FindShown("Screen/List/*/Nothing"), nullptr);
   EXPECT_EQ(engine::FindShown("Nobody/*/Take"), nullptr);
+}
+
+TEST_F(PointAtTest, EveryWhilePathMustBeOnScreenTooAndOneTextIsOnePath) {
+  // The first row's list item stands for a condition of its own: the pointer shows only while
+  // each "while" object is on screen.
+  auto* mark =
+      uitest::MakeRect(&engine::GameObject::Find("Screen")->GetTransform(), "Mark", {0.5f, 0.5f}, {0, 0}, {10, 10});
+  arrow->Configure(
+      Json{{"targets", {"Screen/List/*/Take"}}, {"side", "above"}, {"while", {"Screen/Mark", "Screen/List/Row1"}}});
+  rt.RunFrames(2, 1.0 / 60);
+  EXPECT_EQ(arrow->Target(), Take(1)) << "both shown";
+  mark->GetGameObject()->SetActive(false);
+  rt.RunFrames(2, 1.0 / 60);
+  EXPECT_EQ(arrow->Target(), nullptr) << "one of them hidden";
+  EXPECT_FALSE(arrow->IsShowing());
+  // A single path as a text: the same condition.
+  arrow->whileShown.clear();
+  arrow->Configure(Json{{"targets", {"Screen/List/*/Take"}}, {"side", "above"}, {"while", "Screen/Mark"}});
+  EXPECT_EQ(arrow->whileShown, std::vector<std::string>{"Screen/Mark"});
+  rt.RunFrames(2, 1.0 / 60);
+  EXPECT_EQ(arrow->Target(), nullptr);
+  mark->GetGameObject()->SetActive(true);
+  rt.RunFrames(2, 1.0 / 60);
+  EXPECT_EQ(arrow->Target(), Take(1));
+  EXPECT_TRUE(arrow->IsShowing());
 }
 
 }  // namespace

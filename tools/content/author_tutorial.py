@@ -47,9 +47,15 @@ TARGETS = {
 }
 # The car and the skin of the skins' stage (the skin the new player owns, shown by the stage's
 # popup; NewSkinStep's). The skins list names its items "Skin" and the skin's number on the car,
-# and reports a selected or equipped skin by car and skin, as the stage's steps name them.
+# and reports a selected or equipped skin by car and skin, as the stage's steps name them: the
+# names are the list's (Menu::Workspace::Skins::SkinReport), and tests/garage/skins_test.cpp
+# fails when this template's names, car, skin or paths disagree with the list and the stand.
 SKIN_CAR, NEW_SKIN_ID = 1, 1
 NEW_SKIN = 'Workspace/UI/Skins/List/Viewport/Content/Skin%d' % NEW_SKIN_ID
+# The stage's car standing on the workspace's stand (its car template, Car_Ram01, is the Rhino's):
+# the list's arrows show only then, since a list shown for another car holds another car's skins
+# under the same names.
+SKIN_CAR_ON_STAND = 'WorkspaceStand(Clone)/Car_Ram01(Clone)'
 
 
 def skin_report(what):
@@ -68,12 +74,13 @@ FOLLOW = {
     'campaign_title': ('Compaingns', ['Compaingns/Title'], 'below'),
     # The part panel's build button, only while the panel is open (else the slot that opens it).
     'workspace_build': ('Workspace', ['Workspace/UI/Content/CarUpgrade/Panels/PartCraftPanel/UpButton'], 'above'),
-    # The new skin's tile of the skins list (only while the list is open, else the skins item that
-    # opens it), the arrow right of it, clear of the tile above and of the car on the stand; and
-    # the list's equip button only while that skin is the one selected (its glow shows), else the
-    # tile.
-    'skins_new': ('Workspace', [NEW_SKIN], 'right'),
-    'skins_equip': ('Workspace', ['Workspace/UI/Skins/EquipButton'], 'above', NEW_SKIN + '/Glow'),
+    # The new skin's tile of the skins list (only while the list is open on the stage's car, else
+    # the skins item that opens it), the arrow right of it, clear of the tile above and of the car
+    # on the stand; and the list's equip button only while that skin is the one selected (its glow
+    # shows) on that car, else the tile.
+    'skins_new': ('Workspace', [NEW_SKIN], 'right', [SKIN_CAR_ON_STAND]),
+    'skins_equip': ('Workspace', ['Workspace/UI/Skins/EquipButton'], 'above',
+                    [SKIN_CAR_ON_STAND, NEW_SKIN + '/Glow']),
 }
 # The way off every other screen a player can reach from the road (its back item, its close or
 # take button), back to whatever lies under it: (screen, paths, side). Every step shares these

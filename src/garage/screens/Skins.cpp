@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "car/CarController.h"
 #include "core/GameCore.h"
 #include "core/LocalizedFormat.h"
 #include "core/Localizer.h"
@@ -37,11 +38,12 @@ void TellTutorial(const std::string& name = {}) {
     core->NextStepTutorial(TutorialBase::TutorType::Radudera, 6, -1, TutorialReport::Action, name);
 }
 
-std::string SkinReport(int carId, int skin, const char* what) {
-  return "car" + std::to_string(carId) + "Skin" + std::to_string(skin) + what;
-}
-
 }  // namespace
+
+std::string Skins::SkinReport(int carId, int skin, SkinAction what) {
+  return "car" + std::to_string(carId) + "Skin" + std::to_string(skin) +
+         (what == SkinAction::Selected ? "Selected" : "Equipped");
+}
 
 // ---------------------------------------------------------------- one skin
 
@@ -136,6 +138,7 @@ const WidgetTable Skins::kWidgets{
         {"skinsRoot", &Skins::skinsRoot, "List/Viewport/Content"},
         {"lockedNote", &Skins::lockedNote, "LockedNote"},
         {"lockedNoteTxt", &Skins::lockedNoteTxt, "LockedNote/Text"},
+        {"equipButton", &Skins::equipButton, "EquipButton"},
         Menu::OnClick("equipButton", &Skins::OnEquipClick, "EquipButton", WidgetFlags::IfPresent),
     }};
 
@@ -150,6 +153,15 @@ void Skins::OnOpenStand(WorkspaceView* view, CarInfo* car, WorkspaceCarScene* st
   carScene = stand;
   selectedUnicSkin = equipedUnicSkinId = car ? car->unicSkinPuted : 0;
   if (auto* s = carScene.Get()) s->SetSkin(equipedUnicSkinId);
+  if (!open_) return;
+  // Another car on the stand while the list is shown (the workspace's arrows): every item, lock,
+  // check mark, tutorial report and the equip button were built for the car before, so the list
+  // is built again for this one, as opening it does. A tutorial step's scroll lock stays, at the
+  // top, as the step asked.
+  const bool scrollLocked = scrollRect.Get() && !scrollRect.Get()->Vertical();
+  DestroyItems();
+  OnOpen();
+  if (scrollLocked) LockScroll();
 }
 
 void Skins::AddItem(const std::string& picture, int skin, bool locked) {
@@ -167,7 +179,7 @@ void Skins::AddItem(const std::string& picture, int skin, bool locked) {
   item->OnOpen(picture, skin, skin == equipedUnicSkinId, locked, [self](int n) {
     if (auto* s = self.Get()) s->OnSelect(n);
   });
-  item->SetTutorialReport(SkinReport(carInfo ? carInfo->Id() : 0, skin, "Selected"));
+  item->SetTutorialReport(SkinReport(carInfo ? carInfo->Id() : 0, skin, SkinAction::Selected));
   item->SetOnLockedTap([self](int n) {
     if (auto* s = self.Get()) s->OnLockedTap(n);
   });
@@ -177,7 +189,9 @@ void Skins::AddItem(const std::string& picture, int skin, bool locked) {
 void Skins::OnOpen() {
   HideLockedNote();
   skinItems.clear();
+  open_ = true;
   selectedUnicSkin = equipedUnicSkinId;
+  ShowEquipButton();
   if (!carInfo) {
     Logger::LogWarning("Skins: the list opens without a car on the stand; it stays empty");
     return;
@@ -281,11 +295,30 @@ void Skins::AllowScroll() {
   if (auto* s = scrollRect.Get()) s->SetVertical(true);
 }
 
+bool Skins::CanEquip(int skin) const {
+  // Only a look the list offers for its car: an item of that number that is not locked, on a
+  // car the player owns (the server refuses a car not opened, and a skin not owned).
+  if (!carInfo || carInfo->stars <= 0) return false;
+  for (auto& i : skinItems)
+    if (auto* item = i.Get(); item && item->SkinId() == skin) return !item->IsLocked();
+  return false;
+}
+
+void Skins::ShowEquipButton() {
+  widgets_.ResolveOnce(*this);
+  if (auto* b = equipButton.Get()) b->SetActive(carInfo && carInfo->stars > 0);
+}
+
 void Skins::OnEquipClick() {
+  if (!CanEquip(selectedUnicSkin)) {
+    Logger::LogWarning("Skins: skin ", selectedUnicSkin, " of car ", carInfo ? carInfo->Id() : -1,
+                       " is not the player's to equip; nothing is sent");
+    return;
+  }
   AllowScroll();
   equipedUnicSkinId = selectedUnicSkin;
   if (auto* view = workspaceView.Get()) view->OpenWorkspaceContent();
-  TellTutorial(carInfo ? SkinReport(carInfo->Id(), selectedUnicSkin, "Equipped") : std::string());
+  TellTutorial(carInfo ? SkinReport(carInfo->Id(), selectedUnicSkin, SkinAction::Equipped) : std::string());
   if (!carInfo) return;
   auto* dm = DataManager::Instance();
   // The car's equipped skin changes when the answer comes; the list already shows the new one.
@@ -296,8 +329,13 @@ void Skins::OnEquipClick() {
 void Skins::OnClose() {
   HideLockedNote();
   AllowScroll();
+  open_ = false;
   if (skinItems.empty()) return;
   if (auto* s = carScene.Get()) s->SetSkin(equipedUnicSkinId);
+  DestroyItems();
+}
+
+void Skins::DestroyItems() {
   for (auto it = skinItems.rbegin(); it != skinItems.rend(); ++it)
     if (auto* item = it->Get()) {
       // Hidden at once, so a list opened again this frame lays out only its own items.
@@ -316,7 +354,12 @@ engine::Json Skins::StateJson() const {
                                    {"selected", item->IsSelected()},
                                    {"equipped", item->IsEquiped()},
                                    {"picture", item->Picture()}});
-  return engine::Json{{"selected", selectedUnicSkin},
+  auto* stand = carScene.Get();
+  auto* standCar = stand ? stand->Controller() : nullptr;
+  return engine::Json{{"car", carInfo ? carInfo->Id() : -1},
+                      {"standCar", standCar ? standCar->GetGameObject()->Name() : std::string()},
+                      {"equipButton", equipButton.Get() && equipButton.Get()->ActiveSelf()},
+                      {"selected", selectedUnicSkin},
                       {"stand", carScene.Get() ? carScene.Get()->ShownSkin() : -1},
                       {"equipped", equipedUnicSkinId},
                       {"scroll", lastScroll_},
