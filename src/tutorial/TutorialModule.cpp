@@ -75,6 +75,7 @@ void RegisterTutorialFeature(GameFeatures& f) {
   f.Component<LearnNewCompanyStepRestore>("LearnNewCompanyStepRestore");
   f.Component<BuiltPartStageRestore>("BuiltPartStageRestore");
   f.Component<WornSkinStageRestore>("WornSkinStageRestore");
+  f.Component<PassedLevelStageRestore>("PassedLevelStageRestore");
 
   namespace S = Menu::Story;
   f.Component<S::Story>("Menu::Story::Story");

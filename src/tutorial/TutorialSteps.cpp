@@ -9,6 +9,7 @@
 #include "core/ScreenLoader.h"
 #include "core/SplashScreen.h"
 #include "data/CarType.h"
+#include "data/DataManager.h"
 #include "data/Loot.h"
 #include "engine/core/Hook.h"
 #include "engine/core/Json.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/ObjectPath.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
+#include "modes/DataCompain.h"
 #include "race/hud/UIGameplayManager.h"
 #include "track/SkinsCarSave.h"
 #include "tutorial/PointAt.h"
@@ -363,6 +365,23 @@ bool WornSkinStageRestore::IsStageDone() const {
   CarDatabase* db = CarDatabase::Current();
   const CarInfo* car = db ? db->GetCarInfoAtId(carId) : nullptr;
   return car && car->stars > 0 && car->unicSkinPuted == skin;
+}
+
+void PassedLevelStageRestore::Configure(const engine::Json& v) {
+  engine::json::Reader(v, "PassedLevelStageRestore").Read("campaign", campaign).Read("level", level);
+}
+
+bool PassedLevelStageRestore::IsStageDone() const {
+  auto* dm = DataManager::Instance();
+  auto* progress = dm ? dm->GetDataModel<DataCompain>() : nullptr;
+  if (!progress) return false;
+  // Read only: asking the model for a campaign it lacks would add one.
+  for (const auto& c : progress->Compains())
+    if (c->CompaignId() == campaign) {
+      const DataCompain::Mission* m = c->GetMission(level);
+      return m && m->UserStars() > 0;
+    }
+  return false;
 }
 
 void LearnNewCompanyStepRestore::RestoreStage() {

@@ -1,5 +1,5 @@
 #pragma once
-// The step kinds the hard tutorial's template is built from, and its two stage restores. Most
+// The step kinds the hard tutorial's template is built from, and its stage restores. Most
 // steps wait until the menu is on screen, then show their graphics and, for some, open the
 // screen the player is to use next; that screen reports the player's action itself.
 #include <optional>
@@ -154,6 +154,18 @@ class WornSkinStageRestore : public DoneStageRestore {
   void Configure(const engine::Json& values) override;
   bool IsStageDone() const override;
   int carId = 1, skin = 1;
+};
+
+/// The first campaign race's stage is done once its level is passed, whichever way the player
+/// won it: the race's result pays its reward, so a quit on the win screen before its take leaves
+/// nothing of the stage to do, and a second race would be another level's. After a restart, and
+/// whenever one of the stage's steps becomes current, the tutorial passes the rest of the stage.
+/// Authored: {"campaign": id, "level": number} (the main campaign's first level).
+class PassedLevelStageRestore : public DoneStageRestore {
+ public:
+  void Configure(const engine::Json& values) override;
+  bool IsStageDone() const override;
+  int campaign = 8, level = 1;
 };
 
 /// Stages 7 and 8 ask for a swamp-class and a snow-class car: owning one already moves on.

@@ -74,6 +74,11 @@ struct Picture {
     return n;
   }
 
+  /// Whether the tutorial's arrow is drawn about that point (canvas units, from the top left).
+  bool TutorialArrowAt(float x, float y) const {
+    return CountIn(kTutorialArrow, x - 20, y - 20, x + 20, y + 20, 0.14f) > 60;
+  }
+
   /// The pixels within tolerance of a colour: how many, and where their centre is.
   struct Blob {
     int count = 0;

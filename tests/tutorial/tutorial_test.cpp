@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "core/GameSettings.h"
 #include "core/ScreenLoader.h"
 #include "core/TutorialBase.h"
+#include "data/DataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
@@ -21,6 +23,7 @@
 #include "engine/io/Prefs.h"
 #include "garage/CarDatabase.h"
 #include "garage/CarInfo.h"
+#include "modes/DataCompain.h"
 #include "support/core/StartupFixture.h"
 #include "support/tutorial/ScriptedTutorialScreens.h"
 #include "tutorial/TutorialScreens.h"
@@ -139,11 +142,13 @@ class Tutorial : public testsupport::StartupFixture {
     return s->activator && s->activator->ActiveInHierarchy();
   }
   void Seconds(double s) { runtime->RunFrames(static_cast<int>(s * 60) + 1); }
-  /// The package's tutorial started in the menu after a restart with that stage saved.
-  TutorialBase* ResumePackage(GameCore*& core, int saved) {
+  /// The package's tutorial started in the menu after a restart with that stage saved; inMenu
+  /// runs once the menu scene is loaded, before the tutorial starts.
+  TutorialBase* ResumePackage(GameCore*& core, int saved, const std::function<void()>& inMenu = {}) {
     runtime->Scenes().SetBuildList({"Loader", "Menu", "Race"});
     runtime->Scenes().RegisterBuilder("Menu", [] {});
     runtime->Scenes().LoadSceneImmediate(1);
+    if (inMenu) inMenu();
     engine::Prefs::SetInt(kTutorialStagesKey, saved);
     core = engine::GameObject::Create("Core")->AddComponent<GameCore>();
     core->InitTutorial(0);
@@ -558,6 +563,78 @@ TEST_F(Tutorial, TheSkinsStageWaitsForTheNewSkinAndEndsOnceCarOneWearsIt) {
                                      {"Compaingns", "Compaingns/ContinueButton"}});
 }
 
+TEST_F(Tutorial, TheFirstCampaignRacesStageEndsOnceItsLevelIsPassed) {
+  // The race's result pays its reward: once the main campaign's level 1 is passed, a restart (the
+  // win screen quit before its take) passes the rest of the stage, and so does the next step that
+  // becomes current. Another campaign's level 1, or level 1 raced without a star, is no pass; a
+  // race won on the road leaves its take to end the stage, once.
+  struct Case {
+    const char* name;
+    int campaign, stars;  // level 1's record at the restart (campaign 0: none)
+    int stage, step;      // where the restart leaves the tutorial
+    std::vector<Action> before;
+    bool passes;                // level 1 passed after those actions (the race's result) ...
+    std::vector<Action> after;  // ... and then these
+  };
+  auto passLevel1 = [](DataManager& dm, int campaign, int stars) {
+    dm.GetDataModel<DataCompain>()->ParseJson(
+        Json{{"Campaigns", {{{"ID", campaign}, {"Levels", {{{"Lev", 1}, {"Stars", stars}}}}}}}});
+  };
+  const Case cases[] = {
+      {"passed before the restart", 8, 1, 3, 0, {{"garage item", kGarageItem, 3, 1}}, false, {}},
+      {"passed with the gold cup", 8, 2, 3, 0, {}, false, {}},
+      {"not raced: the road into the race, its win and its take",
+       0,
+       0,
+       2,
+       0,
+       {{"lobby campaign button", kLobbyCampaign, 2, 1},
+        {"level start", kLevelStart, 2, 2},
+        {"select-car start", kSelectCarStart, 2, 3}},
+       true,
+       {{"the won race's take", kWinTake, 3, 0}, {"garage item", kGarageItem, 3, 1}}},
+      {"won another way while the first step waits: the next step passes the stage",
+       0,
+       0,
+       2,
+       0,
+       {},
+       true,
+       {{"lobby campaign button", kLobbyCampaign, 3, 0}}},
+      {"raced without a star", 8, 0, 2, 0, {{"lobby campaign button", kLobbyCampaign, 2, 1}}, false, {}},
+      {"another campaign's level 1", 1, 2, 2, 0, {{"lobby campaign button", kLobbyCampaign, 2, 1}}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataManager::SetModelRegistration(
+        [](DataManager& dm) { dm.Register(std::make_unique<DataCompain>(), "DataCompain"); });
+    DataManager* dm = nullptr;
+    GameCore* core = nullptr;
+    auto* t = ResumePackage(core, 1, [&] {
+      dm = engine::GameObject::Create("Data")->AddComponent<DataManager>();
+      dm->Init();
+      if (c.campaign) passLevel1(*dm, c.campaign, c.stars);
+    });
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Stage(), c.stage);
+    EXPECT_EQ(t->Step(), c.step);
+    EXPECT_EQ(engine::Prefs::GetInt(kTutorialStagesKey, -1), c.stage - 1);
+    Play(*core, *t, c.before);
+    if (c.passes) {
+      const int stage = t->Stage(), step = t->Step();
+      passLevel1(*dm, 8, 2);
+      Seconds(0.2);
+      EXPECT_TRUE(t->Stage() == stage && t->Step() == step) << "the pass waits for the next step";
+    }
+    Play(*core, *t, c.after);
+    engine::GameObject::DestroyImmediate(core->GetGameObject());
+    engine::GameObject::DestroyImmediate(dm->GetGameObject());
+    DataManager::SetModelRegistration(nullptr);
+    engine::Prefs::DeleteAll();
+    if (HasFailure()) return;
+  }
+}
+
 TEST_F(Tutorial, WithoutTheNewContentPopupTheSkinStageGoesOnToTheSkinsItem) {
   // The popup's open button moves the first skin step on; a game without the popup must not
   // leave the player at a step that waits for it.
@@ -931,10 +1008,12 @@ TEST_F(Tutorial, ThePackagesFirstPartArrowsPointAtTheWayToTheSlotAndTheBuild) {
   // slot that opens the panel has the next arrow of the workspace. A player in car 1's workspace
   // before the car tile's step is shown the slot, not the way out.
   const std::string part1 = "Workspace/UI/Content/CarUpgrade/Parts/Part1";
-  ExpectArrows("Stage3/CarTile", {{"Workspace", part1}, {"Garage", "Garage/Cars/Viewport/Content/Car1"},
-                                  {"Lobby", "Lobby/GarageButton"}});
-  ExpectArrows("Stage3/GarageItem", {{"Workspace", part1}, {"Lobby", "Lobby/CampaignButton"},
-                                     {"Compaingns", "Compaingns/TopLeftPanel/GarageItem"}});
+  ExpectArrows(
+      "Stage3/CarTile",
+      {{"Workspace", part1}, {"Garage", "Garage/Cars/Viewport/Content/Car1"}, {"Lobby", "Lobby/GarageButton"}});
+  ExpectArrows(
+      "Stage3/GarageItem",
+      {{"Workspace", part1}, {"Lobby", "Lobby/CampaignButton"}, {"Compaingns", "Compaingns/TopLeftPanel/GarageItem"}});
   std::ifstream in(std::string(RACING_ASSETS_DIR) + "/templates/tutorial/SkinTutorialCanv.json");
   const Json tree = Json::parse(in, nullptr, false);
   Json views, targets;

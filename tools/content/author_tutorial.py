@@ -36,7 +36,6 @@ TARGETS = {
     'campaign_quests': ('Compaingns', (235, 640), 'up', 'top_left'),      # .../TopLeftPanel/QuestItem
     'selectcar_start': ('SelectCar', (1100, 144), 'down', 'bottom_right'),  # SelectCar/StartButton
     'selectcar_back': ('SelectCar', (80, 616), 'up', 'top_left'),         # .../TopLeftPanel/BackItem
-    'garage_first_car': ('Garage', (130, 470), 'down', 'centre'),         # the first tile (the player's car)
     'workspace_part1': ('Workspace', (160, 380), 'down', 'centre'),       # .../CarUpgrade/Parts/Part1
     'workspace_quickstart': ('Workspace', (462, 70), 'left', 'centre'),   # .../CarUpgrade/QuickStart
     'workspace_home': ('Workspace', (645, 626), 'up', 'centre'),          # Workspace/UI/HomeButton
@@ -68,6 +67,9 @@ def skin_report(what):
 FOLLOW = {
     'newcontent_open': ('PopupOpenNewContent', ['PopupOpenNewContent/Panel/Buttons/OpenButton'], 'above'),
     'garage_back': ('Garage', ['Garage/TopLeftPanel/BackItem'], 'below'),
+    # The player's first car, the Rhino, wherever the garage's sort puts its tile (a car with more
+    # stars comes first): the arrow over the tile's upper half, its tip on the car's picture.
+    'garage_first_car': ('Garage', ['Garage/Cars/Viewport/Content/Car1'], 'above'),
     # The lobby's garage tile, at the screen's right edge: the arrow stands left of it.
     'lobby_garage': ('Lobby', ['Lobby/GarageButton'], 'left'),
     # The campaign choice (the title, drawn as the button it is): the arrow below it, pointing up.
@@ -124,6 +126,9 @@ LEAVE = [
     ('PopupShareReward', ['PopupShareReward/Panel/TakeButton'], 'above'),
 ]
 FOLLOW.update({'leave_' + screen: (screen, paths, side) for screen, paths, side in LEAVE})
+# Followed arrows whose tip goes into their button rather than touching its edge, by how far (canvas
+# units): the car tile's upper edge lies under the garage's power and sort row.
+FOLLOW_INSIDE = {'garage_first_car': 80}
 # The arrow of a side: the way it points.
 SIDE_WAY = {'above': 'down', 'below': 'up', 'left': 'right', 'right': 'left'}
 # The object each placed arrow points at, by its path from the scene root: the state report names
@@ -137,7 +142,6 @@ OBJECTS = {
     'campaign_quests': 'Compaingns/TopLeftPanel/QuestItem',
     'selectcar_start': 'SelectCar/StartButton',
     'selectcar_back': 'SelectCar/TopLeftPanel/BackItem',
-    'garage_first_car': 'Garage/Cars/Viewport/Content/Car1',
     'workspace_part1': 'Workspace/UI/Content/CarUpgrade/Parts/Part1',
     'workspace_quickstart': 'Workspace/UI/Content/CarUpgrade/QuickStart',
     'workspace_home': 'Workspace/UI/HomeButton',
@@ -224,7 +228,8 @@ def arrow(target, name):
         view, paths, side = FOLLOW[target][:3]
         way = SIDE_WAY[side]
         # Placed on its button each frame; the tip touches the middle of the button's edge.
-        follow = {'type': 'Menu::Tutorial::PointAt', 'targets': paths, 'side': side, 'gap': 0}
+        follow = {'type': 'Menu::Tutorial::PointAt', 'targets': paths, 'side': side,
+                  'gap': -FOLLOW_INSIDE.get(target, 0)}
         if len(FOLLOW[target]) > 3:
             follow['while'] = FOLLOW[target][3]
         place = [{'type': 'RectTransform', 'anchorMin': [0, 0], 'anchorMax': [0, 0], 'anchoredPosition': [0, 0],
@@ -337,6 +342,8 @@ SKIPPER = 'Menu::Tutorial::SkiperStageStep'
 CAMPAIGN = 'Menu::Tutorial::NewSwampCompanyStep'
 TAKE_CAR = 'Menu::Tutorial::TakeNewCarStep'
 SWAMP, SNOW = 6, 2  # the car classes of stages 7 and 8
+# The level of the first campaign race (stage 2): the main campaign's first.
+MAIN_CAMPAIGN, FIRST_LEVEL = 8, 1
 
 # The way into a campaign race and its win screen's take, from wherever the player is.
 RACE_AGAIN = ('win_take', 'selectcar_start', 'campaign_continue')
@@ -356,11 +363,14 @@ STAGES = [
     # 1: the win screen's take.
     ([step('TakeReward', EMPTY, 'win_take', skip=False, race_result=True)], 'WinStepRestore'),
     # 2: the first campaign race: the lobby's campaign button, the level, the start, the take. A
-    # race left before its end leads back into it: only the win screen's take ends the stage.
+    # race left before its end leads back into it: only the win screen's take ends the stage, or
+    # the level passed: the race's result has paid its reward, so a quit on the win screen before
+    # its take goes on to stage 3 at the next start rather than into the next level's race.
     ([step('CampaignButton', 'Menu::Tutorial::Radudera::LobbyCompanyStep', 'lobby_campaign'),
       step('StartLevel', EMPTY, 'campaign_continue'),
       step('SelectCarStart', EMPTY, 'selectcar_start'),
-      step('TakeReward', EMPTY, RACE_AGAIN, skip=False, race_result=True)], None),
+      step('TakeReward', EMPTY, RACE_AGAIN, skip=False, race_result=True)],
+     {'type': 'PassedLevelStageRestore', 'campaign': MAIN_CAMPAIGN, 'level': FIRST_LEVEL}),
     # 3: a first part: the garage from the campaign, the car, its first slot, the build. The
     # player may go his own way (the lobby's garage tile, the slot before the arrow stands on it):
     # each step names the report that completes it, so that the tutorial keeps up with him, and
