@@ -17,6 +17,8 @@ struct Rgb {
 
 /// The middle of the tutorial arrow's yellow-to-orange.
 inline constexpr Rgb kTutorialArrow{1.f, 205 / 255.f, 75 / 255.f};
+/// The tutorial's skip button's face over the menu's dark backgrounds.
+inline constexpr Rgb kTutorialSkip{35 / 255.f, 37 / 255.f, 38 / 255.f};
 
 struct Picture {
   int width = 0, height = 0;

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "app/GameBoot.h"
+#include "car/CarController.h"
+#include "car/ICarVisualize.h"
 #include "core/Localizer.h"
 #include "data/CampaignTables.h"
 #include "data/DataEnergy.h"
@@ -117,6 +119,11 @@ class SelectCarScreen : public menutest::MenuFixture {
     return s;
   }
   bool Active(engine::GameObject* g) const { return g && g->ActiveInHierarchy(); }
+  // The highest sorting order a stand's model is drawn with.
+  static int DrawnTop(const Menu::SelectCar::SCCarItem& item) {
+    auto* model = item.Scene() ? item.Scene()->Model() : nullptr;
+    return model && model->carVisualize ? model->carVisualize->GetMaxOrder() : -1;
+  }
   bool PanelItem(Menu::TopPanel* panel, Item type) const {
     auto* item = panel ? panel->GetPanel(type) : nullptr;
     return item && item->GetGameObject()->ActiveSelf();
@@ -156,8 +163,10 @@ TEST_F(SelectCarScreen, StripShowsOwnedCarsByPowerScaledByNearness) {
   EXPECT_TRUE(PanelItem(view->TopRightPanel(), Item::Fuel));
   EXPECT_TRUE(PanelItem(view->TopRightPanel(), Item::Powder));
   // Every model is drawn above the view's canvas, and the menu's counter above the models.
-  EXPECT_GT(view->Cars()->GetMaxOrder(), view->GetOrder());
-  EXPECT_GT(ui->GetMaxOrder(), view->Cars()->GetMaxOrder());
+  for (auto* item : view->Cars()->Items()) {
+    EXPECT_GT(DrawnTop(*item), view->GetOrder());
+    EXPECT_GT(ui->GetMaxOrder(), DrawnTop(*item));
+  }
 
   // The right arrow moves one car and snaps it to the centre.
   view->RightArrow()->GetComponent<engine::Button>()->Press();
@@ -167,6 +176,41 @@ TEST_F(SelectCarScreen, StripShowsOwnedCarsByPowerScaledByNearness) {
   EXPECT_FLOAT_EQ(Scales()[1], 1.f);
   EXPECT_TRUE(Active(view->LeftArrow()));
   EXPECT_EQ(CarName(), catalogue.carInfos[1].carNameUser);
+}
+
+// The stands keep their models' own orders: each opening reserves that many orders above the
+// view and moves the menu's counter on by the same step, never by the counter's own value.
+TEST_F(SelectCarScreen, EachOpeningMovesTheCounterByTheSameStepAboveTheModels) {
+  Own({1, 1, 2});
+  auto info = OpenWith(Campaign(1));
+  ui->CloseWindow(Menu::ViewType::SelectCar, false);
+  Frames(1);
+  std::vector<int> steps;
+  for (int opening = 0; opening < 6; ++opening) {
+    const int before = ui->GetMaxOrder();
+    Open(info);
+    ASSERT_EQ(view->GetOrder(), before);
+    ASSERT_EQ(view->Cars()->Items().size(), 3u);
+    for (auto* item : view->Cars()->Items()) {
+      // Renumbered from just above the view's canvas, by the model's own orders.
+      EXPECT_EQ(DrawnTop(*item), before + 1 + item->Scene()->CarOrderMax()) << "opening " << opening;
+      EXPECT_GT(ui->GetMaxOrder(), DrawnTop(*item));
+    }
+    steps.push_back(ui->GetMaxOrder() - before);
+    ui->CloseWindow(Menu::ViewType::SelectCar, false);
+    Frames(1);
+  }
+  for (int step : steps) EXPECT_EQ(step, steps.front());
+  // The view's canvas, the models' own orders and one more.
+  EXPECT_EQ(steps.front(), 1 + view->Cars()->GetMaxOrder() + 1);
+
+  // Renumbering a stand's model moves its drawing only, not the orders it keeps.
+  Open(info);
+  auto* scene = view->Cars()->Items().front()->Scene();
+  const int own = scene->CarOrderMax(), drawn = DrawnTop(*view->Cars()->Items().front());
+  scene->ChangeOrder(40);
+  EXPECT_EQ(scene->CarOrderMax(), own);
+  EXPECT_EQ(DrawnTop(*view->Cars()->Items().front()), drawn + 40);
 }
 
 TEST_F(SelectCarScreen, FlickRule) {

@@ -8,6 +8,7 @@
 
 #include "app/GameBoot.h"
 #include "car/CarController.h"
+#include "car/ICarVisualize.h"
 #include "data/CarTables.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
@@ -164,6 +165,44 @@ TEST_F(WorkshopScreen, ArrowsWalkThePowerOrderAndStopAtBothEnds) {
   // The last car is not owned: only its shard progress shows.
   EXPECT_TRUE(Active(B + "FindShards"));
   EXPECT_FALSE(Active(B + "LevelUpButton"));
+}
+
+// The stand keeps the car's own orders: each car put on it is drawn between canvas 1 and the
+// interface canvas above it, and moves the menu's counter on by the car's own orders and five,
+// never by the counter's own value.
+TEST_F(WorkshopScreen, EachCarOnTheStandMovesTheCounterByItsOwnOrdersAndStaysUnderTheInterface) {
+  catalogue.GetCarInfoAtId(2)->stars = 1;
+  catalogue.GetCarInfoAtId(2)->SetPower(100);
+  const int opened = ui->GetMaxOrder();
+  Open(1);
+  auto* stand = view->CarScene();
+  ASSERT_NE(stand, nullptr);
+  const auto canvases = view->Canvases();
+  ASSERT_EQ(canvases.size(), 3u);
+  auto drawnTop = [&] {
+    auto* c = stand->Controller();
+    return c && c->carVisualize ? c->carVisualize->GetMaxOrder() : -1;
+  };
+  auto check = [&](int before, const std::string& when) {
+    EXPECT_EQ(canvases[0]->SortingOrder(), opened) << when;
+    EXPECT_EQ(drawnTop(), canvases[1]->SortingOrder() + stand->CarOrderMax()) << when;
+    EXPECT_GT(canvases[2]->SortingOrder(), drawnTop()) << when << ": the interface above the car";
+    EXPECT_GT(ui->GetMaxOrder(), canvases[2]->SortingOrder()) << when << ": later popups above both";
+    EXPECT_EQ(ui->GetMaxOrder() - before, stand->CarOrderMax() + 5) << when;
+  };
+  check(opened, "opening");
+  for (int step = 0; step < 10; ++step) {
+    const int before = ui->GetMaxOrder();
+    view->ClickArrow(step % 2 ? -1 : 1);
+    ASSERT_EQ(view->Car()->Id(), step % 2 ? 1 : 2);
+    check(before, "step " + std::to_string(step));
+  }
+
+  // Renumbering the car moves its drawing only, not the orders the stand keeps.
+  const int own = stand->CarOrderMax(), drawn = drawnTop();
+  stand->ChangeOrder(40);
+  EXPECT_EQ(stand->CarOrderMax(), own);
+  EXPECT_EQ(drawnTop(), drawn + 40);
 }
 
 TEST_F(WorkshopScreen, AnUnknownCarOpensTheFirstOfThePowerOrder) {

@@ -125,7 +125,7 @@ def canvas(cls, folder, name, layout):
     comp = {'type': 'Menu::Interactive::' + cls, 'trTutorial': 'Steps', 'dialogue': 'Dialogue',
             'skipBtn': 'SkipButton'}
     # The canvas group lets a story line hide the part tutorial without stopping it.
-    return node(name, [fill(), {'type': 'Canvas', 'sortingLayer': 'UI', 'sortingOrder': 95},
+    return node(name, [fill(), {'type': 'Canvas', 'sortingLayer': 'UIOverlay', 'sortingOrder': 95},
                        {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize',
                         'referenceResolution': [1280, 720], 'matchWidthOrHeight': 0.5},
                        {'type': 'CanvasGroup'}, comp], [
@@ -199,7 +199,7 @@ def sleep_helper():
 
 
 def helper_skip_canv():
-    return node('HelperSkipCanv', [fill(), {'type': 'Canvas', 'sortingLayer': 'UI', 'sortingOrder': 96},
+    return node('HelperSkipCanv', [fill(), {'type': 'Canvas', 'sortingLayer': 'UIOverlay', 'sortingOrder': 96},
                                    {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize',
                                     'referenceResolution': [1280, 720], 'matchWidthOrHeight': 0.5},
                                    {'type': 'HelperSkipCanv', 'button': 'Button'}], [

@@ -253,7 +253,7 @@ def overlay_language_popup():
     # The same chooser on a canvas of its own, above everything, for the persistent overlay.
     chooser = language_panel()
     chooser['active'] = True
-    return node('OverlayLanguagePopup', [fill(), {'type': 'Canvas', 'sortingLayer': 'UIWaterfall', 'sortingOrder': 160},
+    return node('OverlayLanguagePopup', [fill(), {'type': 'Canvas', 'sortingLayer': 'UIOverlay', 'sortingOrder': 160},
                                          {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize',
                                           'referenceResolution': [1280, 720], 'matchWidthOrHeight': 0.5}],
                 [chooser], active=True)

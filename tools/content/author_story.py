@@ -169,7 +169,8 @@ def story():
         fill(),
         # Above the screens, the queued popups and every other guide: a story line goes first,
         # and its window takes every tap while it talks. Below the loading screen (order 100).
-        {'type': 'Canvas', 'sortingLayer': 'UIWaterfall', 'sortingOrder': 99},
+        # The menu's layer counter never reaches this layer.
+        {'type': 'Canvas', 'sortingLayer': 'UIOverlay', 'sortingOrder': 99},
         {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize', 'referenceResolution': [1280, 720],
          'matchWidthOrHeight': 0.5},
         {'type': 'Menu::Story::Story', 'dialogue': 'Window', 'animationGO': 'Window/Body',

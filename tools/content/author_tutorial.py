@@ -219,13 +219,9 @@ def fill():
             'sizeDelta': [0, 0], 'pivot': [0.5, 0.5]}
 
 
-# Queued popups draw on their own sorting layer, above every screen; an arrow on one goes there too.
-QUEUED_POPUPS = {'PopupNewcarOpen', 'PopupLevelUp', 'PopupShareReward'}
-
-
 def arrow(target, name):
     if target in FOLLOW:
-        view, paths, side = FOLLOW[target][:3]
+        _, paths, side = FOLLOW[target][:3]
         way = SIDE_WAY[side]
         # Placed on its button each frame; the tip touches the middle of the button's edge.
         follow = {'type': 'Menu::Tutorial::PointAt', 'targets': paths, 'side': side,
@@ -235,16 +231,13 @@ def arrow(target, name):
         place = [{'type': 'RectTransform', 'anchorMin': [0, 0], 'anchorMax': [0, 0], 'anchoredPosition': [0, 0],
                   'sizeDelta': [POINTER, POINTER], 'pivot': list(PIVOTS[way])}, follow]
     else:
-        view, (x, y), way, corner = TARGETS[target]
+        _, (x, y), way, corner = TARGETS[target]
         ax, ay = ANCHORS[corner]
         place = [{'type': 'RectTransform', 'anchorMin': [ax, ay], 'anchorMax': [ax, ay],
                   'anchoredPosition': [x - ax * W, y - ay * H], 'sizeDelta': [POINTER, POINTER],
                   'pivot': list(PIVOTS[way])}]
-    above = [{'type': 'Canvas', 'overrideSorting': True, 'sortingLayer': 'UIWaterfall', 'sortingOrder': 90}] \
-        if view in QUEUED_POPUPS else []
     return {'name': name, 'components': [
         *place,
-        *above,
         {'type': 'Image', 'sprite': 'icons/tutorial/pointer_' + way, 'color': [1, 1, 1, 1], 'raycastTarget': False},
         # A slow pulse about the tip; unscaled, so it keeps its pace however the game's clock runs.
         {'type': 'Animator', 'defaultState': 'Pulse', 'unscaledTime': True, 'states': [
@@ -464,7 +457,10 @@ def template():
     children.append(leave_pointer())
     children.append(skip_button())
     return {'name': 'SkinTutorialCanv', 'components': [
-        fill(), {'type': 'Canvas', 'sortingLayer': 'UI', 'sortingOrder': 90},
+        # Over every screen and popup however far the menu's layer counter has gone (it sorts only
+        # the "UI" and "UIWaterfall" layers), and under the story, the loading screen and the
+        # system messages, which share this layer with higher orders.
+        fill(), {'type': 'Canvas', 'sortingLayer': 'UIOverlay', 'sortingOrder': 90},
         {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize', 'referenceResolution': [W, H],
          'matchWidthOrHeight': 0.5},
         {'type': 'RaduderaTutorial', 'skipBtn': 'SkipButton', 'stages': stages}], 'children': children}

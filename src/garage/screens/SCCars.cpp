@@ -98,7 +98,9 @@ void SelectCarItemScene::InitStand(const std::string& carName) {
 }
 
 void SelectCarItemScene::ChangeOrder(int minOrder) {
-  if (auto* c = carController.Get(); c && c->carVisualize) carOrderMax = c->AddOrder(minOrder);
+  // Only renumbers: carOrderMax stays the model's own highest order, so that the orders the
+  // owner reserves above the stands do not include the menu's counter a second time.
+  if (auto* c = carController.Get(); c && c->carVisualize) c->AddOrder(minOrder);
 }
 
 void SelectCarItemScene::CloseStand() {

@@ -49,9 +49,11 @@ class SelectCarItemScene : public engine::Component {
  public:
   /// Builds the model of the named car; without a loadable template the stand stays empty.
   void InitStand(const std::string& carName);
+  /// Draws the model's sprites from minOrder upward; CarOrderMax is left as it is.
   void ChangeOrder(int minOrder);
   /// Destroys the model and deactivates the stand.
   void CloseStand();
+  /// The model's own highest sorting order, as placed (before any ChangeOrder).
   int CarOrderMax() const { return carOrderMax; }
   CarController* Model() const;
   /// The rectangle the model stands on (its origin is the stand's origin).
@@ -197,7 +199,8 @@ class SCCars : public engine::Component {
   void OnHoverCarIndex(int index);
   void NextCar();
   void PreviousCar();
-  /// The highest sorting order of the models (0 without stands).
+  /// The highest of the models' own sorting orders (0 without stands): how many orders the
+  /// owner reserves above the order it gave the models.
   int GetMaxOrder() const;
   /// Closes every stand.
   void OnClose();

@@ -87,7 +87,8 @@ void WorkspaceCarScene::InitStand(const std::string& carName, engine::Vector2) {
 }
 
 void WorkspaceCarScene::ChangeOrder(int minOrder) {
-  if (auto* c = carController.Get(); c && c->carVisualize) carOrderMax = c->AddOrder(minOrder);
+  // Only renumbers: carOrderMax stays the car's own highest order (see OpenStand).
+  if (auto* c = carController.Get(); c && c->carVisualize) c->AddOrder(minOrder);
 }
 
 void WorkspaceCarScene::DestroyPrevCar() {
@@ -213,6 +214,9 @@ void WorkspaceView::OpenStand() {
   if (!stand || !carInfo) return;
   stand->DestroyPrevCar();
   stand->InitStand(carInfo->SettingName());
+  // The car is drawn from canvas 1's order up by its own orders; the canvases after it are raised
+  // past the car and the menu's counter past them, by the car's own highest order, so that each
+  // car put on the stand moves the counter on by the same few orders.
   const auto list = Canvases();
   for (size_t i = 1; i < list.size(); ++i) {
     if (i == 1) stand->ChangeOrder(list[1]->SortingOrder());
