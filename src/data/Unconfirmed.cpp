@@ -6,9 +6,25 @@
 #include "data/DataMoney.h"
 #include "data/DataUserData.h"
 #include "engine/core/Hook.h"
+#include "engine/core/Json.h"
+#include "net/AnswerCheck.h"
 #include "net/TransportOverlay.h"
 
+void PaidRequest::Send(DataCallback callback, const DataArgs& args) {
+  outcome = beforeAnswer_;
+  DataBase::LoadData(std::move(callback), args);
+}
+
 namespace Unconfirmed {
+
+PaidOutcome Classify(RequestController::Request request, const engine::Json& answer,
+                     const std::function<bool()>& refused) {
+  if (AnswerCheck::IsBlank(request, answer)) return PaidOutcome::Unconfirmed;
+  if (!answer.is_object() || (refused && refused())) return PaidOutcome::Refused;
+  return PaidOutcome::Accepted;
+}
+
+bool NamesError(const engine::Json& answer) { return !answer.is_object() || answer.contains("error"); }
 
 std::vector<std::string> MoneyAndStock() { return {"Main", "Resources", "Energy", "Ingredients", "Cars"}; }
 

@@ -64,25 +64,20 @@ void TakePartIngredients(const CarInfo& car, int32_t set, int32_t slot) {
 
 using namespace CarUpgradeAnswer;
 
-void CarUpgradeRequest::Send(DataCallback callback, const DataArgs& args) {
-  outcome_ = Outcome::Unconfirmed;
-  DataBase::LoadData(std::move(callback), args);
-}
-
 bool CarUpgradeRequest::Judge(const engine::Json& json, std::string_view ctx) {
   const AnswerCheck::Shape* shape = AnswerCheck::ShapeOf(GetRequestType());
   std::string problem;
   if (shape && AnswerCheck::IsRefusal(*shape, json)) {
-    outcome_ = Outcome::Refused;
+    outcome = Outcome::Refused;
     Logger::LogWarning("The server refused the ", ctx, ": ", J::GetString(json, "error", "", ctx));
   } else if (shape ? !AnswerCheck::Passes(*shape, json, problem) : !J::GetObject(json, "Car", ctx)) {
-    outcome_ = Outcome::Unconfirmed;
+    outcome = Outcome::Unconfirmed;
     Logger::LogError("The ", ctx, " is not one (", problem.empty() ? "no \"Car\"" : problem,
                      "); the change is not confirmed and nothing is applied");
   } else {
-    outcome_ = Outcome::Accepted;
+    outcome = Outcome::Accepted;
   }
-  return outcome_ == Outcome::Accepted;
+  return outcome == Outcome::Accepted;
 }
 
 void CarUpgradeRequest::SetFields(const DataArgs& args, std::initializer_list<const char*> names) {

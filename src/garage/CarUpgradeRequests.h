@@ -35,28 +35,22 @@ void ApplyPlayerSilver(const engine::Json& json, std::string_view ctx);
 void TakePartIngredients(const CarInfo& car, int32_t set, int32_t slot);
 }  // namespace CarUpgradeAnswer
 
-/// A model bound to the car catalogue it writes into.
-class CarUpgradeRequest : public DataBase {
+/// A model bound to the car catalogue it writes into. Its outcome is Unconfirmed when no answer
+/// of the request's shape came (or none yet, from each send on).
+class CarUpgradeRequest : public PaidRequest {
  public:
-  /// What the last answer said of the change; Unconfirmed when no answer of the request's shape
-  /// came (or none yet).
   using Outcome = PaidOutcome;
 
-  explicit CarUpgradeRequest(CarDatabase* database = nullptr) : database_(database) {}
+  explicit CarUpgradeRequest(CarDatabase* database = nullptr)
+      : PaidRequest(PaidOutcome::Unconfirmed), database_(database) {}
   void SetDatabase(CarDatabase* database) { database_ = database; }
-  Outcome LastOutcome() const { return outcome_; }
 
  protected:
-  /// Queues the request; until its answer is judged the outcome is Unconfirmed.
-  void Send(DataCallback callback, const DataArgs& args);
   /// Judges an answer against the request's shape and keeps the outcome; true when accepted.
   bool Judge(const engine::Json& json, std::string_view ctx);
   /// Fills the form fields from args, in order, as decimal text (a missing argument is 0).
   void SetFields(const DataArgs& args, std::initializer_list<const char*> names);
   CarDatabase* database_ = nullptr;
-
- private:
-  Outcome outcome_ = Outcome::Unconfirmed;
 };
 
 /// "/user/car/levelup": args[0] the car id ("CarID"), args[1] the level to reach ("CarLevelTo").

@@ -9,7 +9,6 @@
 #include "data/DataManager.h"
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
-#include "net/AnswerCheck.h"
 
 namespace J = engine::json;
 
@@ -126,18 +125,19 @@ void DataTextQuestProgress::ParseJson(const engine::Json& json) {
 
 void DataTextQuestComplete::LoadData(DataCallback callback, const DataArgs& args) {
   parametrsLoadData = {{"QuestID", std::to_string(ArgOr<int32_t>(args, 0, 0))}};
-  outcome = PaidOutcome::Refused;
-  DataBase::LoadData(callback, args);
+  Send(callback, args);
 }
 
 void DataTextQuestComplete::ParseJson(const engine::Json& json) {
   constexpr std::string_view ctx = "quest reward answer";
-  const bool blank = AnswerCheck::IsBlank(RequestController::Request::TextQuestComplete, json);
-  const engine::Json* quest =
-      json.is_object() && !blank && !json.contains("error") ? J::GetObject(json, "DailyQuest", ctx) : nullptr;
-  isSuccess = quest != nullptr && J::Has(*quest, "ID");
-  outcome = isSuccess ? PaidOutcome::Accepted : blank ? PaidOutcome::Unconfirmed : PaidOutcome::Refused;
-  if (blank) {
+  const engine::Json* quest = nullptr;
+  outcome = Unconfirmed::Classify(RequestController::Request::TextQuestComplete, json, [&] {
+    if (Unconfirmed::NamesError(json)) return true;
+    quest = J::GetObject(json, "DailyQuest", ctx);
+    return quest == nullptr || !J::Has(*quest, "ID");
+  });
+  isSuccess = outcome == PaidOutcome::Accepted;
+  if (outcome == PaidOutcome::Unconfirmed) {
     // Asked for once more and still nothing in it: it says neither paid nor refused.
     Logger::LogWarning("Quest reward answer with nothing in it; the take is not confirmed");
   } else if (!isSuccess) {

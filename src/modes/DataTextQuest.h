@@ -84,23 +84,20 @@ class DataTextQuestProgress : public DataBase {
 /// "/quest/getloot": args[0] the quest id ("QuestID"). A confirming answer {"DailyQuest": {"ID"}}
 /// marks that quest collected and hands out its reward; an empty answer, one with "error" or
 /// one without the quest's id is a failure.
-class DataTextQuestComplete : public DataBase {
+class DataTextQuestComplete : public PaidRequest {
  public:
+  DataTextQuestComplete() : PaidRequest(PaidOutcome::Refused) {}
   RequestController::Request GetRequestType() const override { return RequestController::Request::TextQuestComplete; }
   void LoadData(DataCallback callback, const DataArgs& args = {}) override;
-  /// {"DailyQuest": {"ID"}} takes the reward: the quest is marked collected and its reward kept.
-  /// One with "error" is the server's refusal; a blank one ({} or every member null, which the
-  /// transport has asked for once more) leaves the take not confirmed. Then the common tail.
+  /// A blank answer ({} or every member null, {"error": null} among them, which the transport
+  /// has asked for once more) leaves the take not confirmed; then one with an "error" key or
+  /// without "DailyQuest"."ID" is the server's refusal; {"DailyQuest": {"ID"}} takes the reward:
+  /// the quest is marked collected and its reward kept. Then the common tail.
   void ParseJson(const engine::Json& json) override;
-  /// What the last answer said of the take (Refused until an answer is read).
-  PaidOutcome LastOutcome() const { return outcome; }
 
   /// The reward of the quest the last successful answer completed (empty for a quest that is
   /// not in today's list).
   Menu::LootPtr lootReward = std::make_shared<Menu::Loot>();
   /// That quest's id.
   int32_t idQst = 0;
-
- private:
-  PaidOutcome outcome = PaidOutcome::Refused;
 };

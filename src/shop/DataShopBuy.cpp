@@ -7,7 +7,6 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
-#include "net/AnswerCheck.h"
 
 void DataShopBuy::LoadData(DataCallback callback, const DataArgs& args) {
   marketID = ArgOr<std::string>(args, 0, "");
@@ -15,29 +14,23 @@ void DataShopBuy::LoadData(DataCallback callback, const DataArgs& args) {
   // An answer its model cannot read (an error status without a JSON body) is no purchase: the
   // flag of the one before must not stand for it.
   isSucces = false;
-  outcome = PaidOutcome::Refused;
   auto* dm = DataManager::Instance();
   auto* money = dm ? dm->GetDataModel<DataMoney>() : nullptr;
   parametrsLoadData = {{"MarketID", marketID},
                        {"Count", std::to_string(count)},
                        {"GoldBefore", std::to_string(money ? money->Gold() : 0)},
                        {"TOS", std::to_string(engine::Clock::Current().UtcSeconds())}};
-  DataBase::LoadData(callback, args);
+  Send(callback, args);
 }
 
 void DataShopBuy::ParseJson(const engine::Json& json) {
   namespace J = engine::json;
   constexpr std::string_view ctx = "market purchase answer";
-  if (!json.is_object() || json.contains("error")) {
-    outcome = PaidOutcome::Refused;
-  } else if (AnswerCheck::IsBlank(RequestController::Request::Buy, json)) {
-    // Asked for once more and still nothing in it: a server that sold would have sent its kept
-    // answer, one that refused its error; this says neither.
+  outcome = Unconfirmed::Classify(RequestController::Request::Buy, json, [&] { return Unconfirmed::NamesError(json); });
+  // Asked for once more and still nothing in it: a server that sold would have sent its kept
+  // answer, one that refused its error text; this says neither.
+  if (outcome == PaidOutcome::Unconfirmed)
     Logger::LogWarning("The purchase of ", marketID, " is answered with nothing; it is not confirmed");
-    outcome = PaidOutcome::Unconfirmed;
-  } else {
-    outcome = PaidOutcome::Accepted;
-  }
   isSucces = outcome == PaidOutcome::Accepted;
   if (isSucces) {
     const engine::Json* rewards = J::GetArray(json, "Loot", ctx);

@@ -9,21 +9,21 @@
 #include "data/Loot.h"
 #include "data/Unconfirmed.h"
 
-class DataShopBuy : public DataBase {
+class DataShopBuy : public PaidRequest {
  public:
+  DataShopBuy() : PaidRequest(PaidOutcome::Refused) {}
   RequestController::Request GetRequestType() const override { return RequestController::Request::Buy; }
   /// args: the market id (string) and the number of units (int); sends "MarketID", "Count",
   /// "GoldBefore" (the player's gold now) and "TOS" (UTC seconds now).
   void LoadData(DataCallback callback, const DataArgs& args = {}) override;
-  /// An answer with something in it and no "error" confirms the purchase: its "Loot" (none: an
-  /// empty bundle) and "Options" are kept. One with "error" is the server's refusal; a blank one
-  /// ({} or every member null, which the transport has asked for once more) leaves the purchase
-  /// not confirmed. Neither changes the fields but the success flag. Then the common tail.
+  /// A blank answer ({} or every member null, {"error": null} among them, which the transport
+  /// has asked for once more) leaves the purchase not confirmed; then one with an "error" key is
+  /// the server's refusal; any other confirms the purchase: its "Loot" (none: an empty bundle)
+  /// and "Options" are kept. Only a confirmation changes the fields but the success flag. Then
+  /// the common tail.
   void ParseJson(const engine::Json& json) override;
   /// Whether the last answer confirmed the purchase.
   bool IsSucces() const { return isSucces; }
-  /// What the last answer said of the purchase (Refused until an answer is read).
-  PaidOutcome LastOutcome() const { return outcome; }
 
   int32_t isDisabled = 0;
   /// UTC seconds since 1970.
@@ -33,7 +33,4 @@ class DataShopBuy : public DataBase {
   bool isSucces = false;
   std::string marketID;
   int32_t count = 0;
-
- private:
-  PaidOutcome outcome = PaidOutcome::Refused;
 };

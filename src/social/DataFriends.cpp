@@ -8,7 +8,6 @@
 #include "data/DataManager.h"
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
-#include "net/AnswerCheck.h"
 
 namespace J = engine::json;
 
@@ -219,28 +218,28 @@ void DataFriendInvite::ParseJson(const engine::Json& json) {
 // ---------------------------------------------------------------- gift exchange
 
 void DataFriendSendReceiveGifts::LoadData(DataCallback callback, const DataArgs& args) {
-  outcome = PaidOutcome::Refused;
-  DataBase::LoadData(std::move(callback), args);
+  Send(std::move(callback), args);
 }
 
 void DataFriendSendReceiveGifts::ParseJson(const engine::Json& json) {
   // An answer in which neither the list, its day nor the gifts hold anything, asked for once
   // more, says neither that the gifts went nor that they did not: the list the player sees stays
   // as it was until the server's is loaded again.
-  if (AnswerCheck::IsBlank(RequestController::Request::FriendSendReceiveGifts, json)) {
+  // The answer is a friend list too: reading the list is its test, and the list's own callback
+  // (the friends tab) runs first. Its achievements are shown by this model's tail only, so that
+  // each shows once. Only an answer with the list (not the server's refusal) tells of gifts sent.
+  auto* list = DataModel<DataFriends>();
+  outcome = Unconfirmed::Classify(RequestController::Request::FriendSendReceiveGifts, json, [&] {
+    return list == nullptr || Unconfirmed::NamesError(json) || !list->ParseList(json);
+  });
+  if (outcome == PaidOutcome::Unconfirmed) {
     Logger::LogWarning("The gift exchange answer holds nothing; the exchange is not confirmed");
     loot = nullptr;
     isSuccess = false;
-    outcome = PaidOutcome::Unconfirmed;
     DataBase::ParseJson(json);
     return;
   }
-  // The answer is a friend list too: the list's own callback (the friends tab) runs first. Its
-  // achievements are shown by this model's tail only, so that each shows once. Only an answer
-  // with the list (not the server's refusal) tells of gifts sent.
-  auto* list = DataModel<DataFriends>();
-  isSuccess = list && !json.contains("error") && list->ParseList(json);
-  outcome = isSuccess ? PaidOutcome::Accepted : PaidOutcome::Refused;
+  isSuccess = outcome == PaidOutcome::Accepted;
   if (isSuccess) list->CallListCallback();
   const engine::Json* l = json.is_object() ? J::Find(json, "Loot") : nullptr;
   loot = l && l->is_array() ? Menu::Loot::FromArray(l) : nullptr;

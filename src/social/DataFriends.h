@@ -136,8 +136,9 @@ class DataFriendDelete : public DataFriendActionBase {
   RequestController::Request GetRequestType() const override { return RequestController::Request::FriendDelete; }
 };
 
-class DataFriendSendReceiveGifts : public DataBase {
+class DataFriendSendReceiveGifts : public PaidRequest {
  public:
+  DataFriendSendReceiveGifts() : PaidRequest(PaidOutcome::Refused) {}
   RequestController::Request GetRequestType() const override {
     return RequestController::Request::FriendSendReceiveGifts;
   }
@@ -145,14 +146,10 @@ class DataFriendSendReceiveGifts : public DataBase {
   /// The answer first replaces the friend list (whose own callback runs then), then "Loot" becomes
   /// the opened gifts, then this request's callback runs. Its "Ach" list is shown once. An answer
   /// in which neither the list, its day nor the gifts hold anything (asked for once more by the
-  /// transport) leaves the list as it was and the exchange not confirmed.
+  /// transport) leaves the list as it was and the exchange not confirmed; then one with an
+  /// "error" key or without a readable list is the server's refusal.
   void ParseJson(const engine::Json& json) override;
-  /// What the last answer said of the exchange (Refused until an answer is read).
-  PaidOutcome LastOutcome() const { return outcome; }
 
   /// The opened gifts; null when the answer has none.
   Menu::LootPtr loot;
-
- private:
-  PaidOutcome outcome = PaidOutcome::Refused;
 };

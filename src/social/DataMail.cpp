@@ -8,7 +8,6 @@
 #include "engine/core/Statics.h"
 #include "engine/io/JsonAccess.h"
 #include "engine/io/Prefs.h"
-#include "net/AnswerCheck.h"
 
 namespace J = engine::json;
 
@@ -140,20 +139,16 @@ bool DataMail::HasNew() const {
 
 void DataGetMailReward::LoadData(DataCallback callback, const DataArgs& args) {
   parametrsLoadData = {{"MailID", std::to_string(ArgOr<int>(args, 0, 0))}};
-  outcome = PaidOutcome::Refused;
-  DataBase::LoadData(callback, args);
+  Send(callback, args);
 }
 
 void DataGetMailReward::ParseJson(const engine::Json& json) {
-  const engine::Json* result = json.is_object() ? J::Find(json, "Result") : nullptr;
-  isSuccess = result && result->is_string() && result->get<std::string>() == "ok";
-  if (isSuccess) {
-    outcome = PaidOutcome::Accepted;
-  } else if (AnswerCheck::IsBlank(RequestController::Request::MailGet, json)) {
+  outcome = Unconfirmed::Classify(RequestController::Request::MailGet, json, [&] {
+    const engine::Json* result = J::Find(json, "Result");
+    return !(result && result->is_string() && result->get<std::string>() == "ok");
+  });
+  isSuccess = outcome == PaidOutcome::Accepted;
+  if (outcome == PaidOutcome::Unconfirmed)
     Logger::LogWarning("The mail claim's answer holds no result; the claim is not confirmed");
-    outcome = PaidOutcome::Unconfirmed;
-  } else {
-    outcome = PaidOutcome::Refused;
-  }
   DataBase::ParseJson(json);
 }

@@ -73,18 +73,14 @@ class DataMail : public DataBase {
   std::optional<std::vector<Menu::Mail::MailInfo>> mailInfos;
 };
 
-class DataGetMailReward : public DataBase {
+class DataGetMailReward : public PaidRequest {
  public:
+  DataGetMailReward() : PaidRequest(PaidOutcome::Refused) {}
   RequestController::Request GetRequestType() const override { return RequestController::Request::MailGet; }
   /// args[0]: the message's id (int), sent as "MailID".
   void LoadData(DataCallback callback, const DataArgs& args = {}) override;
-  /// The claim succeeded only when the answer's "Result" is the text "ok"; any other "Result"
-  /// (or "error") is the server's refusal, and an answer without one (asked for once more by the
-  /// transport) leaves the claim not confirmed. Then the common tail.
+  /// An answer without a "Result" (asked for once more by the transport) leaves the claim not
+  /// confirmed; then any "Result" but the text "ok" is the server's refusal (as is an "error"
+  /// beside no result); "ok" is the claim's success. Then the common tail.
   void ParseJson(const engine::Json& json) override;
-  /// What the last answer said of the claim (Refused until an answer is read).
-  PaidOutcome LastOutcome() const { return outcome; }
-
- private:
-  PaidOutcome outcome = PaidOutcome::Refused;
 };

@@ -12,6 +12,7 @@
 
 #include <ctime>
 #include <functional>
+#include <iostream>
 #include <string>
 
 #include "engine/core/Json.h"
@@ -349,9 +350,14 @@ const std::vector<PaidFlow>& Flows() {
        "/market/buy",
        {.level = 10, .silver = 5000, .gold = 100},
        ToShopOffer(),
-       {"waittappable " + kSmall + "BuyButton 10"},
+       // The server's stock of the ingredient, in the car rows too (three bought to two held).
+       {"waittappable " + kSmall + "BuyButton 10", "expect text " + kSmall + "Have/Count \"5\"",
+        "expect text " + kSmall + "Whom/Cars/ShopCarItem(Clone)/Count \"5/2\""},
        "Purchase not confirmed",
-       "Kauf nicht bestätigt"},
+       "Kauf nicht bestätigt",
+       // The shop's list at its opening, and the server's offers again.
+       "/market/getlist_gzip",
+       2},
       {"ChestOffer",
        "/market/buy",
        {.level = 10, .silver = 5000, .gold = 100},
@@ -361,7 +367,9 @@ const std::vector<PaidFlow>& Flows() {
         "tap " + kBanner + "BuyButton"},
        {"waittappable " + kBanner + "BuyButton 10"},
        "Purchase not confirmed",
-       "Kauf nicht bestätigt"},
+       "Kauf nicht bestätigt",
+       "/market/getlist_gzip",
+       2},
       {"QuestReward",
        "/quest/getloot",
        {.campaignLevel = 10, .silver = 1000, .gold = 100, .quests = Json{{"4", 2}}},
@@ -414,14 +422,15 @@ const std::vector<PaidFlow>& Flows() {
 
 struct BlankCase {
   const PaidFlow* flow;
-  /// "nulls": the stand-in's own fault; "empty": {} after handling. The empty case plays in German.
+  /// "nulls": the stand-in's own fault; "empty": {} after handling; "errorNull": {"error": null}
+  /// after handling, an "error" key that holds nothing. The empty case plays in German.
   const char* kind;
 };
 
 std::vector<BlankCase> Blanks() {
   std::vector<BlankCase> out;
   for (const auto& f : Flows())
-    for (const char* kind : {"nulls", "empty"}) out.push_back({&f, kind});
+    for (const char* kind : {"nulls", "empty", "errorNull"}) out.push_back({&f, kind});
   return out;
 }
 
@@ -434,7 +443,7 @@ class NotConfirmedE2E : public PaidAnswersE2E, public testing::WithParamInterfac
 // opens, and the screen that waited is usable again with what the server holds: once nothing is
 // in flight the client's money and stock are the stand-in's, the goods among them. Before, the
 // second answer was taken as a refusal: the client kept the old money and showed the goods only
-// at the next start.
+// at the next start; a purchase answered with {"error": null} was still taken so, without a word.
 TEST_P(NotConfirmedE2E, APaidRequestAnsweredTwiceWithNothingIsSaidAndTheServersStateShows) {
   const PaidFlow& f = *GetParam().flow;
   const bool german = std::string(GetParam().kind) == "empty";
@@ -446,9 +455,10 @@ TEST_P(NotConfirmedE2E, APaidRequestAnsweredTwiceWithNothingIsSaidAndTheServersS
     ASSERT_TRUE(PostMail(server, aid));
   }
   const Json before = ServersPlayer(server);
+  const std::string kind = GetParam().kind;
   Json fault = {{"path", f.path}, {"count", 2}};
-  if (german) fault.update({{"kind", "body"}, {"body", "{}"}, {"after", true}});
-  else fault["kind"] = "nulls";
+  if (kind == "nulls") fault["kind"] = "nulls";
+  else fault.update({{"kind", "body"}, {"body", kind == "empty" ? "{}" : R"({"error": null})"}, {"after", true}});
   ASSERT_TRUE(Control(server, {{"faults", {fault}}, {"resetCounts", true}}));
 
   const fs::path shot = dir / "not_confirmed.png";
@@ -512,3 +522,96 @@ TEST_F(PaidAnswersE2E, APurchaseAnsweredWithOnlyAnAchievementListIsConfirmed) {
   EXPECT_EQ(run.state["player"].value("silver", 0), 4700) << "the price taken";
   EXPECT_EQ(ServersPlayer(server)["silver"], 4700);
 }
+
+namespace {
+
+// An offer of the shop taken in its big popup, as a German player meets it, and the answer
+// its purchase gets twice: {"error": null} or the stand-in's nulls.
+struct ServersOffer {
+  const char* name;
+  const char* tab;
+  const char* id;
+  const char* banner;
+  bool errorNull;
+};
+
+class ServersOffersE2E : public PaidAnswersE2E, public testing::WithParamInterface<ServersOffer> {};
+
+}  // namespace
+
+// The free collect and the level-9 gift, each taken in the shop and answered twice with nothing
+// in it after the stand-in paid: once the player has read that the purchase is not
+// confirmed, the shop shows the server's offers. The free chest's tile and its popup count down
+// to the next collect with four left, without the badge and without the collect button, so that
+// no tap asks the server again; the gift, taken for good, is gone, its popup with it. Before, the
+// tile and the popup stayed at "(5)" with the badge and the collect button, whose next tap the
+// server refused without a word; the gift kept its take button.
+TEST_P(ServersOffersE2E, AfterAPurchaseNotConfirmedTheShopShowsTheServersOffers) {
+  const ServersOffer& o = GetParam();
+  const bool chest = std::string(o.id) == "chest_daily_free";
+  ASSERT_TRUE(MakePlayer(server, dir, {.level = 10, .silver = 5000, .gold = 100, .language = 5}));
+  Json fault = {{"path", "/market/buy"}, {"count", 2}};
+  if (o.errorNull) fault.update({{"kind", "body"}, {"body", R"({"error": null})"}, {"after", true}});
+  else fault["kind"] = "nulls";
+  ASSERT_TRUE(Control(server, {{"faults", {fault}}, {"resetCounts", true}}));
+  const std::string tile = "Shop/Pages/" + std::string(o.tab) + "Panel/Content/" + o.id;
+  const std::string banner = "PopupShopBigBunner/Panel/BannerRoot/" + std::string(o.banner) + "(Clone)/";
+  std::vector<std::string> lines = {"waittappable Lobby/ShopButton 30",
+                                    "tap Lobby/ShopButton",
+                                    "waitactive Shop/Pages/ChestPanel 15",
+                                    "wait 0.5",
+                                    "tap Shop/TabsBar/" + std::string(o.tab) + "Tab",
+                                    "waittappable " + tile + " 10",
+                                    "wait 0.5"};
+  if (chest) {
+    lines.insert(lines.end(), {"expect text " + tile + "/Count \"(5)\"", "expect active " + tile + "/RedAlert",
+                               "expect active Shop/TabsBar/ChestTab/RedAlert"});
+  }
+  lines.insert(lines.end(), {"tap " + tile, "waittappable " + banner + "BuyButton 5", "wait 0.5",
+                             "tap " + banner + "BuyButton", "waitactive " + kMessage + "Error 20",
+                             "expect text " + kMessage + "Error/Title \"Kauf nicht bestätigt\"", "wait 0.5",
+                             "tap " + kMessage + "Action", "waitstate network.queued 0 20",
+                             "waitstate network.busy false 20", "wait 1"});
+  if (chest) {
+    // The popup again, with the server's state of the collect.
+    lines.insert(lines.end(),
+                 {"waitactive " + banner + "Wait 5", "expect inactive " + banner + "BuyButton",
+                  "expect text " + banner + "Count \"(4)\"", "screenshot " + (dir / "popup.png").string(),
+                  "tap PopupShopBigBunner/Panel/CloseButton", "wait 1", "expect text " + tile + "/Count \"(4)\"",
+                  "expect active " + tile + "/TimerBlock", "expect inactive " + tile + "/RedAlert",
+                  "expect text " + tile + "/Collect/Label \"BALD\"", "expect inactive Shop/TabsBar/ChestTab/RedAlert"});
+  } else {
+    lines.insert(lines.end(), {"expect inactive PopupShopBigBunner", "expect inactive " + tile});
+  }
+  lines.push_back("screenshot " + (dir / "shop.png").string());
+  GameRun run = RunGame(server, dir, ScriptLines(lines), 2400, 0.05);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+
+  const Json requests = Requests(server);
+  EXPECT_EQ(requests.value("/market/buy", 0), 2) << "asked once more, and never again: " << requests.dump();
+  EXPECT_EQ(requests.value("/market/getlist_gzip", 0), 2) << "the shop's list, then the server's offers again";
+  EXPECT_EQ(ClientsPlayer(run.state), ServersPlayer(server)) << "the money and stock the server holds";
+  bool listed = false;
+  for (const auto& t : run.state["shop"]["tabs"])
+    for (const auto& shown : t["tiles"]) listed = listed || shown["id"] == o.id;
+  EXPECT_EQ(listed, chest) << run.state["shop"].dump();
+  if (chest) {
+    EXPECT_EQ(run.state["shop"]["redAlert"], 0) << "nothing waits to be taken";
+    // The popup drawn again over the shop: its green banner, and where the collect button was,
+    // the slate wait button with the time to the next collect.
+    Screenshot s;
+    ASSERT_TRUE(s.Read(dir / "popup.png"));
+    auto X = [&](int x) { return x * s.width / 1280; };
+    auto Y = [&](int y) { return y * s.height / 720; };
+    EXPECT_GT(s.RowShare(Y(300), X(200), X(280), [](auto p) { return Near(p, {0x3E, 0x87, 0x42}); }), 0.8);
+    EXPECT_GT(s.RowShare(Y(318), X(830), X(1050), [](auto p) { return Near(p, {0x54, 0x6E, 0x7A}); }), 0.5);
+  }
+  std::cout << "screenshots in " << dir << std::endl;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FreeChestAndGift, ServersOffersE2E,
+    testing::Values(ServersOffer{"FreeChest_errorNull", "Chest", "chest_daily_free", "TwelveModBanner", true},
+                    ServersOffer{"FreeChest_nulls", "Chest", "chest_daily_free", "TwelveModBanner", false},
+                    ServersOffer{"LevelGift_nulls", "Promo", "gift_level9", "ElevenModBanner", false}),
+    [](const testing::TestParamInfo<ServersOffer>& i) { return i.param.name; });

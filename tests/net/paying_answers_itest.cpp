@@ -4,8 +4,8 @@
 // answer past the time-out, every value of the answer turned into null. Each is asked for again
 // with its RequestID, so the server's kept answer reaches the model and what was paid is shown;
 // nothing is paid twice. For the purchase, the quest's take, the mail claim and the gift
-// exchange an answer that holds nothing cannot tell paid from refused: a second one leaves the
-// change not confirmed.
+// exchange an answer that holds nothing ({}, every value null, {"error": null}) cannot tell paid
+// from refused: a second one leaves the change not confirmed.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -50,12 +50,9 @@ struct Request {
 
 bool HasLoot(const std::shared_ptr<Menu::ILoot>& l) { return l && !l->GetAvailableRes().empty(); }
 
-// What the model of one of the four requests that judge blank answers says of its change.
+// What the model of a request that keeps a paid outcome says of its change.
 std::optional<PaidOutcome> OutcomeOf(DataBase* m) {
-  if (auto* buy = dynamic_cast<DataShopBuy*>(m)) return buy->LastOutcome();
-  if (auto* take = dynamic_cast<DataTextQuestComplete*>(m)) return take->LastOutcome();
-  if (auto* claim = dynamic_cast<DataGetMailReward*>(m)) return claim->LastOutcome();
-  if (auto* gifts = dynamic_cast<DataFriendSendReceiveGifts*>(m)) return gifts->LastOutcome();
+  if (auto* paid = dynamic_cast<PaidRequest*>(m)) return paid->LastOutcome();
   return std::nullopt;
 }
 
@@ -197,6 +194,7 @@ std::vector<Case> Cases() {
     if (r.emptyIsUnconfirmed) {
       out.push_back({&r, "emptyTwice"});
       out.push_back({&r, "allNullTwice"});
+      out.push_back({&r, "errorNullTwice"});
     }
     // A connection dropped after handling, and two answers past the time-out (the server pays
     // with the first, the third attempt comes before the second is handled): the two requests
@@ -218,9 +216,10 @@ TEST_P(PayingAnswers, ALostAnswerIsAskedForAgainAndWhatWasPaidReachesTheModel) {
   const std::string kind = GetParam().kind;
   const std::string body = kind == "nulls" ? r.nulls : kind == "mistyped" ? r.mistyped : "";
   int calls = 0;
-  const bool twice = kind == "emptyTwice" || kind == "allNullTwice";
-  const char* fault = kind == "allNullTwice" ? "allNull" : kind == "emptyTwice" ? "body" : kind.c_str();
-  DataBase* model = Run(r, Fault(r, fault, body, twice ? 2 : 1), calls);
+  const bool twice = kind == "emptyTwice" || kind == "allNullTwice" || kind == "errorNullTwice";
+  const char* fault = kind == "allNullTwice" ? "allNull" : twice ? "body" : kind.c_str();
+  DataBase* model =
+      Run(r, Fault(r, fault, kind == "errorNullTwice" ? R"({"error":null})" : body, twice ? 2 : 1), calls);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(Count(r.path), kind == "delay" ? 3 : 2) << "sent again with the same RequestID";
   if (twice) {

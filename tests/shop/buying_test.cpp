@@ -423,16 +423,25 @@ TEST_F(BuyingTest, TheSmallPopupMirrorsAConfirmedPurchaseAndKeepsARefusedOneOpen
   EXPECT_EQ(Quest(13), 2);
 }
 
-// What the server holds after a purchase it did not confirm: 60 gold and 1,000 silver.
+// What the server holds after a purchase it did not confirm: 60 gold and 1,000 silver, and the
+// offer taken once.
 constexpr const char* kServersMoney =
     R"({"GlobalVersions":{},"Resources":{"Silver":1000,"Gold":60,"Powder":0,"MarathonPoints":0,"XPCurrent":0}})";
+std::string ServersMarket(int disabled) {
+  return R"({"Data":{"Gold":{"List":[{"MarketID":"silver_small","Price":{"MoneyType":3,"Amount":40},)"
+         R"("Options":{"Count":1,"Disabled":)" +
+         std::to_string(disabled) +
+         R"(},"Product":[{"ID":2,"SubID":0,"Count":1000}]}]}},)"
+         R"("MarketOptions":{"PoolValidTill":0}})";
+}
 
-// A purchase answered twice with nothing in it (an empty 200, every member null) is neither
-// mirrored nor refused: the popup says it is not confirmed and stays locked while the money and
-// stock come again from the server, then shows the server's amounts and is usable again. The
-// client takes and grants nothing itself, and the purchase is not sent a third time.
+// A purchase answered twice with nothing in it (an empty 200, every member null, {"error": null})
+// is neither mirrored nor refused: the popup says it is not confirmed and stays locked while the
+// money, the stock and the market come again from the server, then shows the server's amounts
+// and its state of the offer and is usable again. The client takes and grants nothing itself,
+// and the purchase is not sent a third time.
 TEST_F(BuyingTest, APurchaseAnsweredTwiceWithNothingIsNotConfirmedAndTheServersMoneyComes) {
-  for (const char* blank : {"", R"({"Loot":null,"Options":null,"Ach":null})"}) {
+  for (const char* blank : {"", R"({"Loot":null,"Options":null,"Ach":null})", R"({"error":null})"}) {
     for (bool bannerPopup : {true, false}) {
       SCOPED_TRACE(std::string(blank) + (bannerPopup ? " banner" : " small popup"));
       web->sent.clear();
@@ -463,10 +472,13 @@ TEST_F(BuyingTest, APurchaseAnsweredTwiceWithNothingIsNotConfirmedAndTheServersM
       } else {
         EXPECT_FALSE(small->buyButton->Interactable()) << "until the server's money is in";
       }
-      // The user data's answer came too late; it goes again and brings the server's money.
+      // The user data's answer came too late; it goes again and brings the server's money, then
+      // the market its offers.
       web->script.push_back(Reply::Gz(kServersMoney));
+      web->script.push_back(Reply::Gz(ServersMarket(0)));
       RunFor(8);
       EXPECT_EQ(count("/userdata/all_gzip"), 2);
+      EXPECT_EQ(count("/market/getlist_gzip"), 1);
       EXPECT_EQ(money->Gold(), 60);
       EXPECT_EQ(money->Silver(), 1000);
       EXPECT_EQ(goldHeard, 60) << "the currency bars hear of the server's gold";
@@ -477,12 +489,46 @@ TEST_F(BuyingTest, APurchaseAnsweredTwiceWithNothingIsNotConfirmedAndTheServersM
         EXPECT_FALSE(big->IsViewLock()) << "usable again";
         EXPECT_FALSE(banner->isBought);
         EXPECT_TRUE(big->IsOpened());
+        // Opened again with the market's offer, its tile's reaction and its place kept.
+        auto reopened = InfoOf<ShopBigBunnerOpenInfo>(ViewType::PopupShopBigBunner);
+        ASSERT_NE(reopened, nullptr);
+        ASSERT_NE(reopened->shopProduct, nullptr);
+        EXPECT_EQ(reopened->shopProduct->marketID, "silver_small");
+        EXPECT_EQ(reopened->shopProduct->serverOptions.count, 1) << "the server's state of the offer";
+        EXPECT_TRUE(reopened->onBuyCallback != nullptr);
+        EXPECT_EQ(big->GetParentView()->previous, bigLink->previous) << "over what it was opened over";
       } else {
         EXPECT_TRUE(small->buyButton->Interactable()) << "usable again";
         EXPECT_TRUE(small->IsOpened());
+        ASSERT_NE(small->shopProduct, nullptr);
+        EXPECT_EQ(small->shopProduct->serverOptions.count, 1) << "the server's state of the offer";
       }
       money->UnsubscribeOnChange(Menu::ResType::Gold, bar);
       ui->CloseWindow(bannerPopup ? ViewType::PopupShopBigBunner : ViewType::PopupShopSmallBunner, false);
+    }
+  }
+}
+
+// A purchase not confirmed whose offer the server's market then has taken for good leaves
+// nothing to buy: the big popup closes as after a purchase (reopening what it was opened over),
+// and so does the small one.
+TEST_F(BuyingTest, APurchaseNotConfirmedOfAnOfferTakenForGoodClosesItsPopup) {
+  for (bool bannerPopup : {true, false}) {
+    SCOPED_TRACE(bannerPopup ? "banner" : "small popup");
+    closes.clear();
+    money->SetGold(100);
+    Menu::Shop::OneModBanner* banner = nullptr;
+    if (bannerPopup) banner = OpenBanner<Menu::Shop::OneModBanner>(Product("silver_small", CurrencyType::Gold, 40));
+    else OpenSmall(Product("silver_small", CurrencyType::Gold, 40));
+    web->script = {Reply::Ok("{}"), Reply::Ok("{}"), Reply::Gz(kServersMoney), Reply::Gz(ServersMarket(1))};
+    bannerPopup ? banner->OnBuyClick() : small->TakeClick();
+    RunFor(3);
+    EXPECT_EQ(tileReactions, 0);
+    if (bannerPopup) {
+      EXPECT_EQ(closes, std::vector<bool>{true});
+      EXPECT_FALSE(big->IsOpened());
+    } else {
+      EXPECT_FALSE(small->IsOpened());
     }
   }
 }

@@ -12,7 +12,6 @@
 #include "core/UIWidgets.h"
 #include "data/DataManager.h"
 #include "data/DataPlayerInit.h"
-#include "data/Unconfirmed.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/io/JsonAccess.h"
@@ -27,6 +26,7 @@
 #include "modes/quests/QuestWidgets.h"
 #include "ui/MarathonOpenInfo.h"
 #include "ui/MenuChrome.h"
+#include "ui/NotConfirmed.h"
 #include "ui/PartTutorialHost.h"
 #include "ui/RewardThings.h"
 #include "ui/SharedPopupInfos.h"
@@ -529,18 +529,16 @@ void TextQuestView::PutRewardClick(int32_t questId) {
 }
 
 void TextQuestView::QuestFinishCallback(IData* data) {
-  auto* complete = dynamic_cast<DataTextQuestComplete*>(data);
-  if (complete && complete->LastOutcome() == PaidOutcome::Unconfirmed) {
-    // The server may have paid: the quests (the row redraws from them), the money and the stock
-    // come again as it holds them, and the screen is usable once they are in.
-    std::vector<std::string> sections = Unconfirmed::MoneyAndStock();
-    sections.push_back("Quests");
-    engine::Ref<TextQuestView> self(this);
-    Unconfirmed::Reload(Unconfirmed::kRewardTitleKey, Unconfirmed::kTextKey, std::move(sections), [self](bool) {
-      if (auto* v = self.Get()) v->UnlockButtons();
-    });
+  // The server may have paid: the quests (the row redraws from them), the money and the stock
+  // come again as it holds them, and the screen is usable once they are in.
+  engine::Ref<TextQuestView> waiting(this);
+  if (Menu::NotConfirmed::Handled(data,
+                                  [waiting] {
+                                    if (auto* v = waiting.Get()) v->UnlockButtons();
+                                  },
+                                  {"Quests"}))
     return;
-  }
+  auto* complete = dynamic_cast<DataTextQuestComplete*>(data);
   if (!complete || !complete->IsSuccess()) {
     Logger::LogWarning("The quest reward was refused; the quests screen is usable again");
     UnlockButtons();

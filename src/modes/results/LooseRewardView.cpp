@@ -12,7 +12,6 @@
 #include "data/DataEnergy.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
-#include "data/Unconfirmed.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
@@ -26,6 +25,7 @@
 #include "shop/DataShop.h"
 #include "shop/DataShopBuy.h"
 #include "ui/ModePopupInfos.h"
+#include "ui/NotConfirmed.h"
 #include "ui/SharedPopupInfos.h"
 #include "ui/StarsUI.h"
 #include "ui/UIManager.h"
@@ -235,19 +235,16 @@ void LooseRewardView::OnUpgradeClick() {
 }
 
 void LooseRewardView::OnClickUpgradeEnough(IData* answer) {
-  auto* bought = dynamic_cast<DataShopBuy*>(answer);
-  if (bought && bought->LastOutcome() == PaidOutcome::Unconfirmed) {
-    // The market may have taken the gold: the screen shows the server's gold and car, not a
-    // guess, and no star is bought on it.
-    engine::Ref<LooseRewardView> self(this);
-    Unconfirmed::Reload(Unconfirmed::kPurchaseTitleKey, Unconfirmed::kTextKey, Unconfirmed::MoneyAndStock(),
-                        [self](bool) {
-                          if (!self) return;
-                          self->OnOpen();
-                          self->UnlockButtons();
-                        });
+  // The market may have taken the gold: the screen shows the server's gold and car, not a
+  // guess, and no star is bought on it.
+  engine::Ref<LooseRewardView> self(this);
+  if (Menu::NotConfirmed::Handled(answer, [self] {
+        if (!self) return;
+        self->OnOpen();
+        self->UnlockButtons();
+      }))
     return;
-  }
+  auto* bought = dynamic_cast<DataShopBuy*>(answer);
   if (!bought || !bought->IsSucces()) {
     // The market kept its price: the gold taken locally comes back and nothing is raised.
     Logger::LogWarning("Lose screen: the market refused ", markerId, "; the gold is given back");

@@ -2,7 +2,6 @@
 
 #include "core/Logger.h"
 #include "data/DataManager.h"
-#include "data/Unconfirmed.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -10,6 +9,7 @@
 #include "shop/screens/OfferPurchase.h"
 #include "ui/BaseView.h"
 #include "ui/MenuChrome.h"
+#include "ui/NotConfirmed.h"
 #include "ui/Price.h"
 #include "ui/UIManager.h"
 
@@ -134,21 +134,15 @@ void BunnerVarientBase::OpenCurrencyOffer() {
 }
 
 void BunnerVarientBase::OnBuyCallback(IData* answer) {
+  // The server may have sold it: the popup waits, locked, for the money, stock and offers the
+  // server holds, and then shows the offer as the server has it.
+  engine::Ref<BunnerVarientBase> waiting(this);
+  if (NotConfirmed::Handled(answer, [waiting] {
+        if (auto* b = waiting.Get()) b->ShowServersOffer();
+      }))
+    return;
   auto* bought = dynamic_cast<DataShopBuy*>(answer);
   BaseView* popup = bigBunnerView.Get();
-  if (bought && bought->LastOutcome() == PaidOutcome::Unconfirmed) {
-    // The server may have sold it: the popup waits, locked, for the money and stock the server
-    // holds, and is then usable again with them.
-    engine::Ref<BunnerVarientBase> self(this);
-    Unconfirmed::Reload(Unconfirmed::kPurchaseTitleKey, Unconfirmed::kTextKey, Unconfirmed::MoneyAndStock(),
-                        [self](bool) {
-                          auto* b = self.Get();
-                          if (!b) return;
-                          b->isBought = false;
-                          if (auto* p = b->bigBunnerView.Get()) p->UnlockButtons();
-                        });
-    return;
-  }
   if (!bought || !bought->isSucces || !shopProduct) {
     // Refused: nothing changes here and the player may try again.
     if (popup) popup->UnlockButtons();
@@ -187,6 +181,36 @@ void BunnerVarientBase::OnBuyCallback(IData* answer) {
     return;
   }
   LocalClose();
+}
+
+void BunnerVarientBase::ShowServersOffer() {
+  isBought = false;
+  Purchase::ShowMarketAgain();
+  BaseView* popup = bigBunnerView.Get();
+  auto opened = popup ? std::dynamic_pointer_cast<ShopBigBunnerOpenInfo>(popup->GetParamAvailable()) : nullptr;
+  auto* ui = UIManager::Instance();
+  if (!popup || !popup->IsOpened() || !opened || !HasView(ui, ViewType::PopupShopBigBunner)) {
+    if (popup) popup->UnlockButtons();
+    return;
+  }
+  std::shared_ptr<ShopProduct> offer = shopProduct ? Purchase::OfferOf(shopProduct->marketID) : nullptr;
+  if (!offer || offer->serverOptions.isDisabled != 0) {
+    // Taken for good, or no longer offered: nothing is left to buy here.
+    Logger::Log("The offer ", shopProduct ? shopProduct->marketID : std::string(),
+                " is taken for good or no longer on the market; its popup closes");
+    LocalClose();
+    return;
+  }
+  // The popup again with the server's state of the offer (its count, its next time), over what
+  // it was opened over and with the opening's actions; the close action runs once, at its end.
+  auto info = std::make_shared<ShopBigBunnerOpenInfo>(*opened);
+  info->shopProduct = offer;
+  opened->onCloseCallback = nullptr;
+  // The popup's own link names what it was opened over.
+  ParentViewPtr own = popup->GetParentView();
+  ParentViewPtr over = own ? own->previous : nullptr;
+  ui->CloseWindow(ViewType::PopupShopBigBunner, false);
+  ui->OpenWindow(ViewType::PopupShopBigBunner, std::move(info), std::move(over));
 }
 
 void BunnerVarientBase::LocalClose() {

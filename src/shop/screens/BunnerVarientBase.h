@@ -61,9 +61,10 @@ class BunnerVarientBase : public engine::Component {
   /// Whether the reward goes through the chest-open popup.
   virtual bool IsShowOpenChestAnimation() const { return false; }
   virtual CarType GetChestCarType() const { return CarType::Non; }
-  /// The purchase answer (a DataShopBuy): a refusal unlocks the popup for another try; a
-  /// purchase not confirmed does so once the server's money and stock are loaded again; a
-  /// confirmation is mirrored locally and closes the popup.
+  /// The purchase answer (a DataShopBuy): a refusal unlocks the popup for another try; after a
+  /// purchase not confirmed the popup shows the offer again as the server holds it, once its
+  /// money, stock and market are loaded again; a confirmation is mirrored locally and closes the
+  /// popup.
   virtual void OnBuyCallback(IData* answer);
   /// Closes the popup (reopening what it was opened over), unless a purchase is under way.
   void LocalClose();
@@ -99,6 +100,10 @@ class BunnerVarientBase : public engine::Component {
   /// Not enough money: the big popup again, over what it was opened over, with an offer of the
   /// currency (or the currency and amount to search for).
   void OpenCurrencyOffer();
+  /// After a purchase not confirmed, with the server's market in: an open shop builds its tiles
+  /// again, and the popup opens again with the market's offer of this market id (closing when
+  /// that is taken for good or gone).
+  void ShowServersOffer();
   static const Menu::WidgetTable kWidgets;
   Menu::WidgetBinding widgets_{kWidgets};
 };

@@ -8,7 +8,10 @@
 #include "data/DataMoney.h"
 #include "data/LookupTables.h"
 #include "modes/DataTextQuest.h"
+#include "shop/screens/ShopView.h"
 #include "ui/BaseView.h"
+#include "ui/MenuChrome.h"
+#include "ui/UIManager.h"
 
 namespace Menu::Shop::Purchase {
 
@@ -48,6 +51,21 @@ bool OpenedOverShop(const BaseView* popup) {
 void CountQuests(const ShopProduct& offer, const BaseView* popup) {
   if (offer.currency == CurrencyType::Silver) DataTextQuest::Advance(kQuestSilverSpent, offer.amount);
   if (OpenedOverShop(popup) && offer.amount > 0) DataTextQuest::Advance(kQuestShopPurchase);
+}
+
+void ShowMarketAgain() {
+  auto* ui = UIManager::Instance();
+  if (!HasView(ui, ViewType::Shop)) return;
+  if (auto* shop = dynamic_cast<ShopView*>(ui->GetViewController(ViewType::Shop))) shop->MarketReloaded();
+}
+
+std::shared_ptr<ShopProduct> OfferOf(const std::string& marketId) {
+  auto* dm = DataManager::Instance();
+  auto* market = dm ? dm->GetDataModel<DataShop>() : nullptr;
+  if (!market) return nullptr;
+  for (const auto& offer : market->GetAllShopProducts())
+    if (offer && offer->marketID == marketId) return offer;
+  return nullptr;
 }
 
 }  // namespace Menu::Shop::Purchase

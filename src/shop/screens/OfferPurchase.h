@@ -1,8 +1,10 @@
 #pragma once
 // The steps that the big offer popup's banners and the small offer popup share when an offer is
 // bought for in-game currency: the money check before the request, the analytics of a purchase,
-// the local mirror of the price once the server has confirmed it, and the shop's daily quests.
+// the local mirror of the price once the server has confirmed it, the shop's daily quests, and
+// what the server's market shows after a purchase that is not confirmed.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "data/Loot.h"
@@ -26,5 +28,11 @@ void SetMoney(CurrencyType currency, int64_t amount);
 void CountQuests(const ShopProduct& offer, const BaseView* popup);
 /// Whether the popup was opened with the shop screen's link as its parent.
 bool OpenedOverShop(const BaseView* popup);
+
+/// After a purchase not confirmed, with the market list loaded again: an open shop screen builds
+/// its tiles and badges again from it.
+void ShowMarketAgain();
+/// The market's offer with that market id (the first, tab after tab), or null.
+std::shared_ptr<ShopProduct> OfferOf(const std::string& marketId);
 
 }  // namespace Menu::Shop::Purchase

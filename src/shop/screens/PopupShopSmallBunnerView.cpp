@@ -11,7 +11,6 @@
 #include "data/CarTables.h"
 #include "data/DataManager.h"
 #include "data/DataMoney.h"
-#include "data/Unconfirmed.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Templates.h"
@@ -28,6 +27,7 @@
 #include "shop/screens/ShopText.h"
 #include "ui/FormatIntText.h"
 #include "ui/MenuChrome.h"
+#include "ui/NotConfirmed.h"
 #include "ui/RewardThings.h"
 #include "ui/UIManager.h"
 
@@ -130,8 +130,27 @@ void PopupShopSmallBunnerView::Open(OpenInfoPtr info, ParentViewPtr parent) {
   Menu::SoundController::PlaySingle(Menu::SoundClipType::OpenBanner);
   bunnerOpenInfo = std::dynamic_pointer_cast<Menu::Shop::ShopSmallBunnerOpenInfo>(info);
   if (!bunnerOpenInfo && info) Logger::LogError("The small offer popup was opened without its open-info");
-  buyCnt = 1;
   shopProduct = bunnerOpenInfo ? bunnerOpenInfo->shopProduct : nullptr;
+  if (shopProduct) Menu::Analytics::Send("market_openItem_" + shopProduct->marketID);
+  ShowOffer();
+  UnlockButtons();
+  BaseView::Open(std::move(info), std::move(parent));
+  // A card over another popup (a reward's tile) is drawn above it.
+  if (!shopProduct)
+    if (auto* c = canvas.Get()) c->SetSortingOrder(c->SortingOrder() + kCardRaise);
+  if (shopProduct) {
+    Menu::Shop::Show(goldTopPanel, shopProduct->currency == CurrencyType::Gold);
+    Menu::Shop::Show(silverTopPanel, shopProduct->currency == CurrencyType::Silver);
+    Menu::Shop::Show(marathonTopPanel, shopProduct->currency == CurrencyType::MaraphonePoint);
+  } else {
+    Menu::Shop::Show(goldTopPanel, false);
+    Menu::Shop::Show(silverTopPanel, false);
+    Menu::Shop::Show(marathonTopPanel, false);
+  }
+}
+
+void PopupShopSmallBunnerView::ShowOffer() {
+  buyCnt = 1;
   for (auto& row : shopCarItems)
     if (auto* r = row.Get()) engine::GameObject::Destroy(r->GetGameObject());
   shopCarItems.clear();
@@ -148,7 +167,6 @@ void PopupShopSmallBunnerView::Open(OpenInfoPtr info, ParentViewPtr parent) {
     }
     if (auto* t = price.Get()) t->SetText(KFormatIntText::Parse(elementPrice, true, 5));
     if (const Menu::LootElement* first = FirstElement(shopProduct->loot.get())) shown = *first;
-    Menu::Analytics::Send("market_openItem_" + shopProduct->marketID);
   } else if (bunnerOpenInfo) {
     shown = bunnerOpenInfo->lootElement;
   }
@@ -167,20 +185,6 @@ void PopupShopSmallBunnerView::Open(OpenInfoPtr info, ParentViewPtr parent) {
   if (auto* item = mainThingItem.Get())
     item->SetData(shown, shown.elCount > 99999 ? ThingItem::ThingType::random : ThingItem::ThingType::simple);
   SetBuyInteractable(true);
-  UnlockButtons();
-  BaseView::Open(std::move(info), std::move(parent));
-  // A card over another popup (a reward's tile) is drawn above it.
-  if (!shopProduct)
-    if (auto* c = canvas.Get()) c->SetSortingOrder(c->SortingOrder() + kCardRaise);
-  if (shopProduct) {
-    Menu::Shop::Show(goldTopPanel, shopProduct->currency == CurrencyType::Gold);
-    Menu::Shop::Show(silverTopPanel, shopProduct->currency == CurrencyType::Silver);
-    Menu::Shop::Show(marathonTopPanel, shopProduct->currency == CurrencyType::MaraphonePoint);
-  } else {
-    Menu::Shop::Show(goldTopPanel, false);
-    Menu::Shop::Show(silverTopPanel, false);
-    Menu::Shop::Show(marathonTopPanel, false);
-  }
 }
 
 void PopupShopSmallBunnerView::ShowElement(const Menu::LootElement& element) {
@@ -298,16 +302,13 @@ void PopupShopSmallBunnerView::TakeClick() {
 }
 
 void PopupShopSmallBunnerView::BuyCallback(IData* answer) {
-  auto* bought = dynamic_cast<DataShopBuy*>(answer);
-  if (bought && bought->LastOutcome() == PaidOutcome::Unconfirmed) {
-    // The server may have sold it: the buy button waits for the money and stock it holds.
-    engine::Ref<PopupShopSmallBunnerView> self(this);
-    Unconfirmed::Reload(Unconfirmed::kPurchaseTitleKey, Unconfirmed::kTextKey, Unconfirmed::MoneyAndStock(),
-                        [self](bool) {
-                          if (auto* v = self.Get()) v->AfterReload();
-                        });
+  // The server may have sold it: the buy button waits for the money, stock and offers it holds.
+  engine::Ref<PopupShopSmallBunnerView> waiting(this);
+  if (Menu::NotConfirmed::Handled(answer, [waiting] {
+        if (auto* v = waiting.Get()) v->AfterReload();
+      }))
     return;
-  }
+  auto* bought = dynamic_cast<DataShopBuy*>(answer);
   if (!bought || !bought->isSucces || !shopProduct) {
     SetBuyInteractable(true);
     return;
@@ -338,9 +339,25 @@ void PopupShopSmallBunnerView::BuyCallback(IData* answer) {
 }
 
 void PopupShopSmallBunnerView::AfterReload() {
-  if (isOpened && shopProduct)
-    if (const Menu::LootElement* first = FirstElement(shopProduct->loot.get())) ShowElement(*first);
-  SetBuyInteractable(true);
+  Purchase::ShowMarketAgain();
+  if (!isOpened || !shopProduct) {
+    SetBuyInteractable(true);
+    return;
+  }
+  // The server's state of the offer, when its market still lists it (one a loot search found
+  // need not be there).
+  if (auto offer = Purchase::OfferOf(shopProduct->marketID)) {
+    shopProduct = offer;
+    if (bunnerOpenInfo) bunnerOpenInfo->shopProduct = offer;
+  }
+  if (shopProduct->serverOptions.isDisabled == 1) {
+    // Taken for good: its tile shows no buy button any more, nor does the popup.
+    Logger::Log("The offer ", shopProduct->marketID, " can no longer be taken; its popup closes");
+    LockButtons();
+    Close(true);
+    return;
+  }
+  ShowOffer();
 }
 
 void PopupShopSmallBunnerView::CloseClick() {

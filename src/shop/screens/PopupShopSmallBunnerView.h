@@ -71,8 +71,10 @@ class PopupShopSmallBunnerView : public BaseView {
   void TakeClick();
   /// The purchase answer (a DataShopBuy).
   void BuyCallback(IData* answer);
-  /// After a purchase not confirmed, once the server's money and stock are in: the player's
-  /// stock shown again, and the buy button usable.
+  /// After a purchase not confirmed, once the server's money, stock and market are in: an open
+  /// shop builds its tiles again, and the popup shows the market's state of the offer with the
+  /// player's stock and the cars that need it, the buy button usable (it closes when the offer
+  /// is taken for good).
   void AfterReload();
   /// The close button: ignored while locked; closes without reopening the previous view.
   void CloseClick();
@@ -105,6 +107,8 @@ class PopupShopSmallBunnerView : public BaseView {
   int32_t buyCnt = 1;
 
  private:
+  /// The whole content of the offer (or of the element without one), one unit chosen.
+  void ShowOffer();
   void ShowElement(const Menu::LootElement& element);
   void ListCars(int32_t ingredientId);
   engine::Ref<engine::Canvas> canvas;

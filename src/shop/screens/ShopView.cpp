@@ -444,17 +444,28 @@ void ShopView::ShopDataLoaded(IData*) {
     if (auto* panel = p.Get()) panel->UpdateTabData();
   const ShopTabType tab = tabsMover ? tabsMover->GetCurrentTabType() : ShopTabType::Chest;
   TabClick(tab);
-  if (auto* r = shopResetBtn.Get()) {
-    DataShop* shop = Market(dataManager.Get());
-    engine::Ref<ShopView> self(this);
-    r->SetTime(shop ? shop->marketOptions.poolValidTill : 0, [self] {
-      if (auto* v = self.Get()) v->ReloadShopData();
-    });
-    r->SetActive(ShowsCountdown(tab));
-  }
+  SetResetTime(tab);
   if (tab == ShopTabType::MarathonCoin && !engine::Prefs::HasKey(kMarathonTutorKey)) {
     Menu::Interactive::StartPartTutorial(kMarathonTutorTemplate, kMarathonTutorKey);
   }
+}
+
+void ShopView::MarketReloaded() {
+  if (!isOpened || !isShopLoaded) return;
+  for (const auto& p : shopTabPanels)
+    if (auto* panel = p.Get()) panel->UpdateTabData();
+  SetResetTime(tabsMover ? tabsMover->GetCurrentTabType() : ShopTabType::Chest);
+}
+
+void ShopView::SetResetTime(ShopTabType tab) {
+  auto* r = shopResetBtn.Get();
+  if (!r) return;
+  DataShop* shop = Market(dataManager.Get());
+  engine::Ref<ShopView> self(this);
+  r->SetTime(shop ? shop->marketOptions.poolValidTill : 0, [self] {
+    if (auto* v = self.Get()) v->ReloadShopData();
+  });
+  r->SetActive(ShowsCountdown(tab));
 }
 
 void ShopView::TabClick(ShopTabType tab) {

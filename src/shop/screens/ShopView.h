@@ -187,6 +187,10 @@ class ShopView : public BaseView {
   /// Asks the market for a new list; nothing while one is under way.
   void ReloadShopData();
   void ShopDataLoaded(IData* data);
+  /// A market list loaded by another screen (a purchase not confirmed): once this opening's own
+  /// list is in, the tiles, the tab badges and the renewal countdown are built again from it,
+  /// on the tab shown.
+  void MarketReloaded();
   /// The tile template of the mod, or null (with a warning).
   Menu::Shop::ShopItemBase* GetItemPrefab(int32_t mod);
 
@@ -197,6 +201,9 @@ class ShopView : public BaseView {
 
  private:
   bool AnimationPending() const;
+  /// The renewal countdown: the market's time, the reload as its action, shown on the tab's
+  /// kinds that have one.
+  void SetResetTime(Menu::ShopTabType tab);
   engine::Ref<engine::GameObject> goldTopPanel, silverTopPanel, marathonTopPanel;
   std::vector<engine::Ref<ShopTabPanel>> shopTabPanels;
   engine::Ref<Menu::Shop::TabsMover> tabsMover;

@@ -9,7 +9,6 @@
 #include "data/DataManager.h"
 #include "data/DataPlayerInit.h"
 #include "data/DataUserData.h"
-#include "data/Unconfirmed.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "modes/DataTextQuest.h"
 #include "social/widgets/WidgetParts.h"
+#include "ui/NotConfirmed.h"
 #include "ui/PartTutorialHost.h"
 #include "ui/SharedPopupInfos.h"
 #include "ui/Tabs.h"
@@ -528,20 +528,17 @@ void FTabRightPanel::OnSendReceiveClick() {
 
 void FTabRightPanel::OnExchanged(IData* answer) {
   auto* view = friendsView.Get();
-  auto* exchange = dynamic_cast<DataFriendSendReceiveGifts*>(answer);
-  if (exchange && exchange->LastOutcome() == PaidOutcome::Unconfirmed) {
-    // The server may have exchanged the gifts: its money, stock and friend list come again, and
-    // the tab shows them (no gift is opened or counted here).
-    engine::Ref<FriendsTab> tab = friendsTab;
-    engine::Ref<FriendsView> shown = friendsView;
-    Unconfirmed::Reload(Unconfirmed::kRewardTitleKey, Unconfirmed::kTextKey, Unconfirmed::MoneyAndStock(),
-                        [tab, shown](bool) {
-                          // The list's answer unlocks the screen.
-                          if (auto* t = tab.Get(); t && t->GetGameObject()->ActiveInHierarchy()) t->Open();
-                          else if (auto* v = shown.Get()) v->UnlockButtons();
-                        });
+  // The server may have exchanged the gifts: its money, stock and friend list come again, and
+  // the tab shows them (no gift is opened or counted here).
+  engine::Ref<FriendsTab> tab = friendsTab;
+  engine::Ref<FriendsView> shown = friendsView;
+  if (Menu::NotConfirmed::Handled(answer, [tab, shown] {
+        // The list's answer unlocks the screen.
+        if (auto* t = tab.Get(); t && t->GetGameObject()->ActiveInHierarchy()) t->Open();
+        else if (auto* v = shown.Get()) v->UnlockButtons();
+      }))
     return;
-  }
+  auto* exchange = dynamic_cast<DataFriendSendReceiveGifts*>(answer);
   if (exchange && exchange->loot && view && view->GetUIManager()) {
     auto chest = std::make_shared<PopupChestOpenInfo>();
     chest->loot = exchange->loot;

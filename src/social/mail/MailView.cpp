@@ -6,7 +6,6 @@
 #include "core/Logger.h"
 #include "core/ResourceController.h"
 #include "data/DataManager.h"
-#include "data/Unconfirmed.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/io/JsonAccess.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "social/widgets/WidgetParts.h"
+#include "ui/NotConfirmed.h"
 #include "ui/RewardThings.h"
 #include "ui/SharedPopupInfos.h"
 #include "ui/UIManager.h"
@@ -127,16 +127,13 @@ void MailRightBlock::OnGetClick() {
 }
 
 void MailRightBlock::OnClaimAnswer(IData* answer) {
-  if (auto* claim = dynamic_cast<DataGetMailReward*>(answer);
-      claim && claim->LastOutcome() == PaidOutcome::Unconfirmed) {
-    // The server may have paid: its money, stock and letters come again (a paid message is gone
-    // from them), and nothing is granted here.
+  // The server may have paid: its money, stock and letters come again (a paid message is gone
+  // from them), and nothing is granted here.
+  engine::Ref<MailView> letters = mailView;
+  if (Menu::NotConfirmed::Handled(answer, [letters] {
+        if (auto* v = letters.Get()) v->ReloadLetters();
+      })) {
     Logger::LogWarning("The claim of message ", claimed.lootID, " is not confirmed; the mail is loaded again");
-    engine::Ref<MailView> view = mailView;
-    Unconfirmed::Reload(Unconfirmed::kRewardTitleKey, Unconfirmed::kTextKey, Unconfirmed::MoneyAndStock(),
-                        [view](bool) {
-                          if (auto* v = view.Get()) v->ReloadLetters();
-                        });
     return;
   }
   if (!answer || !answer->IsSuccess()) {

@@ -268,12 +268,14 @@ TEST_F(PostRaceScreensTest, TheStarOfferAnsweredTwiceWithNothingIsNotConfirmedAn
   web->responder = [&](const WebRequest& r) {
     paths.push_back(UrlPath(r.url));
     if (paths.back() == "/userdata/all_gzip") return Reply::Gz(server);
+    if (paths.back() == "/market/getlist_gzip") return Reply::Gz(R"({"Data":{},"MarketOptions":{"PoolValidTill":0}})");
     return Reply::Ok(paths.back() == "/market/buy" ? "{}" : R"({"error":"not here"})");
   };
   lose->OnUpgradeClick();
   RunFor(3);
   EXPECT_EQ(std::count(paths.begin(), paths.end(), "/market/buy"), 2) << "asked once more, then no more";
   EXPECT_EQ(std::count(paths.begin(), paths.end(), "/userdata/all_gzip"), 1);
+  EXPECT_EQ(std::count(paths.begin(), paths.end(), "/market/getlist_gzip"), 1) << "and the market's offers";
   EXPECT_EQ(std::count(paths.begin(), paths.end(), "/user/car/starsup"), 0) << "no star on a purchase not confirmed";
   EXPECT_TRUE(overlay->IsErrorShown());
   EXPECT_EQ(money->Gold(), 5000 - price) << "the server's gold, not the gold given back";
