@@ -25,9 +25,6 @@ constexpr const char* kLadder = "Marathon/Ladder/";
 const Rgb kChest{1.f, 0xB3 / 255.f, 0.f};
 const Rgb kCheck{0x76 / 255.f, 1.f, 0x03 / 255.f};
 
-// Pixels of a colour in a rectangle of the 1280 x 720 canvas.
-int CountIn(const Picture& p, Rgb c, float x0, float y0, float x1, float y1) { return p.CountIn(c, x0, y0, x1, y1); }
-
 // The centre of level i (from 1) on the unzoomed ladder, in canvas units from the top left.
 float LevelX(int i) { return 127.f + 205.f * static_cast<float>(i - 1); }
 constexpr float kLevelY = 360.f;
@@ -157,9 +154,7 @@ TEST(MarathonE2E, FromTheLobbyThroughTheLadderARaceTheShopAndAReset) {
   // chest level shows its chest too, under the corner lock.
   const Picture shot = Picture::Load(ladderShot.string());
   ASSERT_TRUE(shot.Ok());
-  auto around = [&](const Picture& p, Rgb c, float x, float y) {
-    return CountIn(p, c, x - 60, y - 60, x + 60, y + 60);
-  };
+  auto around = [&](const Picture& p, Rgb c, float x, float y) { return p.CountIn(c, x - 60, y - 60, x + 60, y + 60); };
   const float s2 = (shot.width / 1280.f) * (shot.width / 1280.f);
   EXPECT_GT(around(shot, kChest, LevelX(3), kLevelY), 1000 * s2) << "level 3's chest";
   EXPECT_EQ(around(shot, kChest, LevelX(4), kLevelY), 0) << "level 4 has none";
@@ -173,8 +168,8 @@ TEST(MarathonE2E, FromTheLobbyThroughTheLadderARaceTheShopAndAReset) {
   const Picture after = Picture::Load(afterShot.string());
   ASSERT_TRUE(after.Ok());
   // (The summary's centre is 150 above the bottom, its first chest 310 right of the middle.)
-  EXPECT_GT(CountIn(after, kCheck, 950 - 40, 570 - 50, 950 + 40, 570 + 50), 100 * s2);
-  EXPECT_EQ(CountIn(after, kCheck, 1025 - 40, 570 - 50, 1025 + 40, 570 + 50), 0) << "the second chest is not";
+  EXPECT_GT(after.CountIn(kCheck, 950 - 40, 570 - 50, 950 + 40, 570 + 50), 100 * s2);
+  EXPECT_EQ(after.CountIn(kCheck, 1025 - 40, 570 - 50, 1025 + 40, 570 + 50), 0) << "the second chest is not";
 
   // The run's time passes; cars used in the run are locked on the device.
   ASSERT_TRUE(

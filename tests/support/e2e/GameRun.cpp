@@ -77,7 +77,7 @@ engine::Json Requests(const DevServerProcess& server) {
 
 bool Screenshot::Read(const fs::path& file) { return engine::ImageAssets::ReadRgba(file, width, height, rgba); }
 
-std::array<int, 3> Screenshot::At(int x, int y) const {
+Pixel Screenshot::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return {-1, -1, -1};
   const size_t i = (static_cast<size_t>(y) * width + x) * 4;
   return {rgba[i], rgba[i + 1], rgba[i + 2]};

@@ -2,6 +2,7 @@
 // Runs the racing binary headless against a stand-in server, for whole-game tests.
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -42,13 +43,26 @@ engine::Json ServerControl(const DevServerProcess& server);
 /// The settings record the stand-in keeps for a client id (its "extra" text), empty when none.
 std::string StoredSettings(const DevServerProcess& server, const std::string& clientId);
 
-/// A screenshot the game wrote, read back for pixel checks.
+/// A pixel's colour: {r, g, b} in 0..255.
+using Pixel = std::array<int, 3>;
+
+/// A rectangle from the top left: x0 and y0 inside it, x1 and y1 just past it. In the units of the
+/// 1280 x 720 canvas where a check gives a place on the screen, in a picture's pixels where it
+/// measures what it found.
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int Width() const { return x1 - x0; }
+  int Height() const { return y1 - y0; }
+};
+
+/// A screenshot the game wrote, read back for pixel checks (every whole-game test reads its
+/// pictures through this one reader).
 struct Screenshot {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;  // top row first
   bool Read(const std::filesystem::path& file);
-  /// The pixel at x right and y down from the upper-left corner; {r, g, b} in 0..255.
-  std::array<int, 3> At(int x, int y) const;
+  /// The pixel at x right and y down from the upper-left corner; {-1, -1, -1} outside the picture.
+  Pixel At(int x, int y) const;
   /// The share of x in [x0, x1) on row y whose pixel passes the test.
   template <class P>
   double RowShare(int y, int x0, int x1, P test) const {
@@ -56,7 +70,42 @@ struct Screenshot {
     for (int x = x0; x < x1; ++x) n += test(At(x, y)) ? 1 : 0;
     return x1 > x0 ? static_cast<double>(n) / (x1 - x0) : 0;
   }
+  /// Calls f(x, y) for each pixel of the picture that lies in a box of canvas units.
+  template <class F>
+  void ForEachIn(Box canvas, F f) const {
+    const double sx = width / 1280.0, sy = height / 720.0;
+    for (int y = static_cast<int>(canvas.y0 * sy); y < static_cast<int>(canvas.y1 * sy); ++y)
+      for (int x = static_cast<int>(canvas.x0 * sx); x < static_cast<int>(canvas.x1 * sx); ++x) f(x, y);
+  }
+  /// The pixels in a box of canvas units that pass the test.
+  template <class P>
+  int CountIn(Box canvas, P test) const {
+    int n = 0;
+    ForEachIn(canvas, [&](int x, int y) { n += test(At(x, y)) ? 1 : 0; });
+    return n;
+  }
+  /// The share of the pixels in a box of canvas units that pass the test (0 for an empty box).
+  template <class P>
+  double ShareIn(Box canvas, P test) const {
+    int all = 0, passed = 0;
+    ForEachIn(canvas, [&](int x, int y) {
+      ++all;
+      passed += test(At(x, y)) ? 1 : 0;
+    });
+    return all ? static_cast<double>(passed) / all : 0;
+  }
 };
+
+/// Whether each channel of p lies less than `tolerance` from c's.
+inline bool Near(const Pixel& p, const Pixel& c, int tolerance = 14) {
+  return std::abs(p[0] - c[0]) < tolerance && std::abs(p[1] - c[1]) < tolerance && std::abs(p[2] - c[2]) < tolerance;
+}
+/// How far apart two colours are: their channels' differences summed (0 to 765).
+inline int Difference(const Pixel& p, const Pixel& q) {
+  return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
+}
+/// A pixel's brightness, 0 to 1.
+inline double Luminance(const Pixel& p) { return (0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) / 255.0; }
 
 /// A car of a preset garage: owned, at level 1 with one star, unless it says otherwise.
 struct PresetCar {
