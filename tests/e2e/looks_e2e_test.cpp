@@ -101,15 +101,9 @@ std::vector<LooksCase> Cases() {
   // Level 1 won with the gold cup: its select-car screen offers the instant race.
   cases.push_back({"InstantRaceSliderGrip",
                    {.campaignLevel = 1, .stars = 2, .fuel = 30, .powder = 5, .language = kEnglish},
-                   "waittappable Lobby/CampaignButton 30\n"
-                   "tap Lobby/CampaignButton\n"
-                   "waittappable Compaingns/Path/Scroll/Level0/Bg 10\n"
-                   "tap Compaingns/Path/Scroll/Level0/Bg\n"
-                   "waittappable SelectCar/InstantlyButton 10\n"
-                   "tap SelectCar/InstantlyButton\n"
-                   "waittappable PopupInstantlyRace/Panel/ConfirmButton 10\n"
-                   "expect active PopupInstantlyRace/Panel/Slider\n"
-                   "wait 1\n",
+                   LobbyToInstantRace() + "waittappable PopupInstantlyRace/Panel/ConfirmButton 10\n"
+                                          "expect active PopupInstantlyRace/Panel/Slider\n"
+                                          "wait 1\n",
                    // The track: 420 wide under the prices, at y 390.
                    [](const Screenshot& shot, const engine::Json&) { ExpectRoundedGrip(shot, 425, 360, 855, 420); }});
   // Car 1 three levels below the player: the level-up panel's slider runs 0 to 3.

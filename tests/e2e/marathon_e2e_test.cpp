@@ -31,20 +31,6 @@ constexpr float kLevelY = 360.f;
 
 std::string Shot(const fs::path& file) { return "screenshot " + file.string() + "\n"; }
 
-// The ladder's next level through the select-car screen, raced with the gas held down, up to
-// the win screen's Take.
-constexpr const char* kRaceNextLevel =
-    "tap Marathon/StartButton\n"
-    "waittappable SelectCar/StartButton 10\n"
-    "wait 0.5\n"
-    "tap SelectCar/StartButton\n"
-    "waittappable MarathoneCanv(Clone)/Panel/StartButton 30\n"
-    "tap MarathoneCanv(Clone)/Panel/StartButton\n"
-    "hold gas 75\n"
-    "waittappable MarathoneCanv(Clone)/Panel/Second/NextButton 60\n"
-    "tap MarathoneCanv(Clone)/Panel/Second/NextButton\n"
-    "waittappable WinReward/Panel/TakeButton 30\n";
-
 }  // namespace
 
 TEST(MarathonE2E, FromTheLobbyThroughTheLadderARaceTheShopAndAReset) {
@@ -104,7 +90,7 @@ TEST(MarathonE2E, FromTheLobbyThroughTheLadderARaceTheShopAndAReset) {
       "tap Marathon/InfoPanel/CloseButton\n"
       "wait 2\n"
       // Level 3 through the select-car screen.
-      + kRaceNextLevel +
+      + RaceMarathonLevel() +
       "expect active Marathon\n"
       "tap WinReward/Panel/TakeButton\n"
       "waittappable PopupChestOpen/Panel/Study2/TakeButton 30\n"
@@ -178,32 +164,24 @@ TEST(MarathonE2E, FromTheLobbyThroughTheLadderARaceTheShopAndAReset) {
   engine::Prefs::SetString("Marathon LockCars", R"({"carsID":[2]})");
   engine::Prefs::Save();
   engine::Prefs::Close();
-  const std::string resetScript =
-      "waittappable Lobby/Tabs/GameTab 30\n"
-      "tap Lobby/Tabs/GameTab\n"
-      "wait 0.5\n"
-      "tap Lobby/Pages/Game/MarathonButton\n"
-      "waitactive Marathon/Ladder 10\n"
-      "wait 1\n"
-      "expect active " +
-      L +
-      "Level3/Content/BgDone\n"
-      "waittappable Marathon/Reset/ResetButton 5\n"
-      "tap Marathon/Reset/ResetButton\n"
-      "waittappable PopupConfirmation/Panel/YesButton 10\n"
-      "tap PopupConfirmation/Panel/YesButton\n"
-      "wait 2\n"
-      "expect active " +
-      L +
-      "Level1/Content/BgOpen\n"
-      "expect active " +
-      L +
-      "Level3/Content/BgClose\n"
-      "expect inactive Marathon/Reset/ResetButton\n"
-      "expect text Marathon/Summary/Reward13/Count \"0/210\"\n"
-      "tap Marathon/StartButton\n"
-      "waittappable SelectCar/StartButton 10\n"
-      "wait 1\n";
+  const std::string resetScript = LobbyToMarathon() + "expect active " + L +
+                                  "Level3/Content/BgDone\n"
+                                  "waittappable Marathon/Reset/ResetButton 5\n"
+                                  "tap Marathon/Reset/ResetButton\n"
+                                  "waittappable PopupConfirmation/Panel/YesButton 10\n"
+                                  "tap PopupConfirmation/Panel/YesButton\n"
+                                  "wait 2\n"
+                                  "expect active " +
+                                  L +
+                                  "Level1/Content/BgOpen\n"
+                                  "expect active " +
+                                  L +
+                                  "Level3/Content/BgClose\n"
+                                  "expect inactive Marathon/Reset/ResetButton\n"
+                                  "expect text Marathon/Summary/Reward13/Count \"0/210\"\n"
+                                  "tap Marathon/StartButton\n"
+                                  "waittappable SelectCar/StartButton 10\n"
+                                  "wait 1\n";
   GameRun reset = RunGame(server, dir, resetScript, 3000, 0.1);
   ASSERT_EQ(reset.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(reset.state["marathon"].value("completed", -1), 0) << reset.state["marathon"].dump();
@@ -229,15 +207,9 @@ TEST(MarathonE2E, TheOpeningLevelsAreClearedByTheCarsTheCampaignGaveWithTheGasHe
   preset.marathon = engine::Json{{"Completed", 0}, {"ResetIn", 3600}};
   ASSERT_TRUE(MakePlayer(server, dir, preset));
 
-  std::string script =
-      "waittappable Lobby/Tabs/GameTab 30\n"
-      "tap Lobby/Tabs/GameTab\n"
-      "wait 0.5\n"
-      "tap Lobby/Pages/Game/MarathonButton\n"
-      "waitactive Marathon/Ladder 10\n"
-      "wait 1\n";
+  std::string script = LobbyToMarathon();
   for (int level = 1; level <= 3; ++level) {
-    script += std::string(kRaceNextLevel) + "tap WinReward/Panel/TakeButton\n";
+    script += RaceMarathonLevel() + "tap WinReward/Panel/TakeButton\n";
     // The third level carries a chest.
     if (level == 3)
       script +=

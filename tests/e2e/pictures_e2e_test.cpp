@@ -78,18 +78,7 @@ TEST(PicturesE2E, TheMarathonCounterReadsOverTheSkyFromTheCountdownToTheFinishWi
        "release gas\n"
        "wait 0.5\n"},
   };
-  std::string script =
-      "waittappable Lobby/Tabs/GameTab 30\n"
-      "tap Lobby/Tabs/GameTab\n"
-      "wait 0.5\n"
-      "tap Lobby/Pages/Game/MarathonButton\n"
-      "waitactive Marathon/Ladder 10\n"
-      "wait 1\n"
-      "tap Marathon/StartButton\n"
-      "waittappable SelectCar/StartButton 10\n"
-      "wait 0.5\n"
-      "tap SelectCar/StartButton\n"
-      "waittappable MarathoneCanv(Clone)/Panel/StartButton 30\n";
+  std::string script = LobbyToMarathon() + MarathonToLineUp();
   for (const auto& c : cases) script += std::string(c.before) + Shot(dir / (std::string(c.name) + ".png"));
   GameRun run = RunGame(server, dir, script, 3000, 0.1);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");

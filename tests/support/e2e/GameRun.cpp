@@ -164,6 +164,29 @@ PlayerPreset MarathonPlayer() {
   return p;
 }
 
+std::string LobbyToMarathon() {
+  return "waittappable Lobby/Tabs/GameTab 30\ntap Lobby/Tabs/GameTab\nwait 0.5\n"
+         "tap Lobby/Pages/Game/MarathonButton\nwaitactive Marathon/Ladder 10\nwait 1\n";
+}
+
+std::string MarathonToLineUp() {
+  return "tap Marathon/StartButton\nwaittappable SelectCar/StartButton 10\nwait 0.5\ntap SelectCar/StartButton\n"
+         "waittappable MarathoneCanv(Clone)/Panel/StartButton 30\n";
+}
+
+std::string RaceMarathonLevel() {
+  return MarathonToLineUp() +
+         "tap MarathoneCanv(Clone)/Panel/StartButton\nhold gas 75\n"
+         "waittappable MarathoneCanv(Clone)/Panel/Second/NextButton 60\n"
+         "tap MarathoneCanv(Clone)/Panel/Second/NextButton\nwaittappable WinReward/Panel/TakeButton 30\n";
+}
+
+std::string LobbyToInstantRace() {
+  return "waittappable Lobby/CampaignButton 30\ntap Lobby/CampaignButton\n"
+         "waittappable Compaingns/Path/Scroll/Level0/Bg 10\ntap Compaingns/Path/Scroll/Level0/Bg\n"
+         "waittappable SelectCar/InstantlyButton 10\ntap SelectCar/InstantlyButton\n";
+}
+
 std::string WinCampaignRace() {
   return "waittappable SelectCar/StartButton 5\ntap SelectCar/StartButton\n"
          "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"

@@ -157,9 +157,21 @@ PlayerPreset FirstRunPlayer(int lastStageDone, int campaignLevel);
 /// A player past level 20, where the marathon opens, with cars 1 to 3 and two marathon levels
 /// cleared: level 3 (the snow class on map 3, with a chest) is the open one.
 PlayerPreset MarathonPlayer();
+/// Script lines: from the lobby, the Game tab's marathon button, up to the ladder on screen.
+std::string LobbyToMarathon();
+/// Script lines: from the ladder, its open level through the select-car screen up to the race's
+/// line-up, whose start button takes taps.
+std::string MarathonToLineUp();
+/// Script lines: from the ladder, its open level through the select-car screen, raced on the gas
+/// up to the win screen's Take.
+std::string RaceMarathonLevel();
 /// Script lines: a campaign race from the select-car start (on screen) to the finish window's
 /// next, on the gas.
 std::string WinCampaignRace();
+/// Script lines: from the lobby, the select-car screen of the campaign's level 1 and a tap on its
+/// instant race (which opens the instant-race popup, or the buy-fuel popup first while powder is
+/// short).
+std::string LobbyToInstantRace();
 /// A returning player, as a new player is apart from the finished first-run tutorial.
 inline bool MakeReturningPlayer(const DevServerProcess& server, const std::filesystem::path& dir, int* aid = nullptr) {
   return MakePlayer(server, dir, PlayerPreset{}, aid);
