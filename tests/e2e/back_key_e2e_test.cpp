@@ -529,23 +529,32 @@ void CheckSettingsAfterChooser(const States& s, const char* openKey) {
   EXPECT_LT(MeanDiff(settings, after, kSettingsContent), 3) << "the content is drawn again as it was";
 }
 
+// The end of a chooser's script, which CheckSettingsAfterChooser reads: the screen once the
+// chooser has closed, and the key pressed once more.
+std::string ChooserClosed(const States& s) {
+  return ScriptLines({
+      "wait 1",
+      "expect active Settings/Content",
+      s.Write("closed"),
+      s.Shot("closed"),
+      "key escape",
+      "wait 1",
+      s.Write("again"),
+  });
+}
+
 std::string AvatarScript(const States& s, const std::string& close) {
-  return kToSettings + ScriptLines({
-                           s.Shot("settings"),
-                           "tap Settings/Content/Profile/AvatarButton",
-                           "waittappable Settings/Avatars/ChoseButton 10",
-                           "wait 0.5",
-                           s.Write("chooser"),
-                           s.Shot("chooser"),
-                           close,
-                           "wait 1",
-                           "expect active Settings/Content",
-                           s.Write("closed"),
-                           s.Shot("closed"),
-                           "key escape",
-                           "wait 1",
-                           s.Write("again"),
-                       });
+  return kToSettings +
+         ScriptLines({
+             s.Shot("settings"),
+             "tap Settings/Content/Profile/AvatarButton",
+             "waittappable Settings/Avatars/ChoseButton 10",
+             "wait 0.5",
+             s.Write("chooser"),
+             s.Shot("chooser"),
+             close,
+         }) +
+         ChooserClosed(s);
 }
 
 void CheckAvatarChooser(const States& s, const DevServerProcess& server) {
@@ -600,31 +609,26 @@ void CheckMarathon(const States& s, const DevServerProcess&) {
 }
 
 std::string LanguageScript(const States& s) {
-  return kToSettings + ScriptLines({
-                           s.Shot("settings"),
-                           "tap Settings/Content/Options/Language/LanguageButton",
-                           "waittappable Settings/LanguagePopup/ConfirmButton 10",
-                           "wait 0.5",
-                           "tap Settings/LanguagePopup/Items/ItemDE",
-                           "tap Settings/LanguagePopup/ConfirmButton",
-                           "waitactive Settings/LanguagePopup/YN 5",
-                           "wait 0.5",
-                           "key escape",
-                           "wait 1",
-                           // The question closed as its No does: the chooser stays.
-                           "expect inactive Settings/LanguagePopup/YN",
-                           "expect active Settings/LanguagePopup",
-                           s.Write("chooser"),
-                           s.Shot("chooser"),
-                           "key escape",
-                           "wait 1",
-                           "expect active Settings/Content",
-                           s.Write("closed"),
-                           s.Shot("closed"),
-                           "key escape",
-                           "wait 1",
-                           s.Write("again"),
-                       });
+  return kToSettings +
+         ScriptLines({
+             s.Shot("settings"),
+             "tap Settings/Content/Options/Language/LanguageButton",
+             "waittappable Settings/LanguagePopup/ConfirmButton 10",
+             "wait 0.5",
+             "tap Settings/LanguagePopup/Items/ItemDE",
+             "tap Settings/LanguagePopup/ConfirmButton",
+             "waitactive Settings/LanguagePopup/YN 5",
+             "wait 0.5",
+             "key escape",
+             "wait 1",
+             // The question closed as its No does: the chooser stays.
+             "expect inactive Settings/LanguagePopup/YN",
+             "expect active Settings/LanguagePopup",
+             s.Write("chooser"),
+             s.Shot("chooser"),
+             "key escape",
+         }) +
+         ChooserClosed(s);
 }
 
 void CheckLanguageChooser(const States& s, const DevServerProcess& server) {

@@ -29,8 +29,6 @@ const Rgb kCheck{0x76 / 255.f, 1.f, 0x03 / 255.f};
 float LevelX(int i) { return 127.f + 205.f * static_cast<float>(i - 1); }
 constexpr float kLevelY = 360.f;
 
-std::string Shot(const fs::path& file) { return "screenshot " + file.string() + "\n"; }
-
 }  // namespace
 
 TEST(MarathonE2E, FromTheLobbyThroughTheLadderARaceTheShopAndAReset) {

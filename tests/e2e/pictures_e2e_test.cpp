@@ -47,8 +47,6 @@ int Differing(const Screenshot& a, const Screenshot& b, Box box) {
   return n;
 }
 
-std::string Shot(const fs::path& file) { return "screenshot " + file.string() + "\n"; }
-
 }  // namespace
 
 // Level 3 of the marathon races the snow map, whose sky hangs under the race camera with its sun

@@ -23,7 +23,6 @@ const Rgb kReady{0x43 / 255.f, 0xA0 / 255.f, 0x47 / 255.f};
 const Rgb kCard{0x26 / 255.f, 0x3A / 255.f, 0x5A / 255.f};
 const Rgb kTaken{0x2E / 255.f, 0x7D / 255.f, 0x32 / 255.f};
 
-std::string Shot(const fs::path& file) { return "screenshot " + file.string() + "\n"; }
 std::string State(const fs::path& file) { return "state " + file.string() + "\n"; }
 
 }  // namespace

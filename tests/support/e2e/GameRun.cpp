@@ -148,6 +148,8 @@ std::string ScriptLines(const std::vector<std::string>& lines) {
   return s;
 }
 
+std::string Shot(const fs::path& file) { return "screenshot " + file.string() + "\n"; }
+
 PlayerPreset FirstRunPlayer(int lastStageDone, int campaignLevel) {
   PlayerPreset p;
   p.tutorialDone = false;

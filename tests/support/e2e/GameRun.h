@@ -29,6 +29,8 @@ GameRun RunGame(const DevServerProcess& server, const std::filesystem::path& dir
 
 /// A script of the given commands, one a line.
 std::string ScriptLines(const std::vector<std::string>& lines);
+/// The script line that writes a screenshot to file.
+std::string Shot(const std::filesystem::path& file);
 
 /// A text file the run wrote (its log, say); empty when unreadable.
 std::string ReadTextFile(const std::filesystem::path& file);
