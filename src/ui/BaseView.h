@@ -65,7 +65,7 @@ class BaseView : public engine::Component, public IView {
   /// The back key while a panel inside the view stands in front of it (a zoom with its own
   /// close, a chooser): closes that panel as its own close does and returns true. False (here)
   /// leaves the key to the view's back item.
-  virtual bool TakeBackKey() { return false; }
+  virtual bool HandleBackKeyForPanelInFront() { return false; }
   /// Executes a clicked panel item unless the buttons are locked.
   virtual void LeftTopPanelOnClick(Menu::PanelItemBase* item);
   virtual void RightTopPanelOnClick(Menu::PanelItemBase* item);

@@ -299,7 +299,7 @@ void UIManager::HandleBackKey() {
     return;
   BaseView* view = FrontView();
   if (!view || view->IsViewLock()) return;
-  if (view->TakeBackKey()) return;
+  if (view->HandleBackKeyForPanelInFront()) return;
   TopPanel* panel = view->TopLeftPanel();
   PanelItemBase* back = panel ? panel->BackItem() : nullptr;
   if (!back) return;

@@ -1,19 +1,23 @@
 #pragma once
-// A screenshot read back for pixel checks: colours by pixel, rows from the top.
-#include <SDL.h>
-#include <SDL_image.h>
-
+// A screenshot read back for pixel checks in colours of 0 to 1: colours by pixel, rows from the top.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
+#include <cstddef>
 #include <string>
 #include <vector>
+
+#include "support/e2e/GameRun.h"
 
 namespace testsupport {
 
 struct Rgb {
   float r = 0, g = 0, b = 0;
 };
+
+/// Whether each channel of p lies less than `tolerance` from c's.
+inline bool Near(const Rgb& p, const Rgb& c, float tolerance = 0.06f) {
+  return std::fabs(p.r - c.r) < tolerance && std::fabs(p.g - c.g) < tolerance && std::fabs(p.b - c.b) < tolerance;
+}
 
 /// The middle of the tutorial arrow's yellow-to-orange.
 inline constexpr Rgb kTutorialArrow{1.f, 205 / 255.f, 75 / 255.f};
@@ -24,25 +28,16 @@ struct Picture {
   int width = 0, height = 0;
   std::vector<Rgb> pixels;
 
+  /// The picture in a file; empty (not Ok) when it cannot be read.
   static Picture Load(const std::string& path) {
     Picture p;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return p;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!argb) return p;
-    p.width = argb->w;
-    p.height = argb->h;
+    Screenshot shot;
+    if (!shot.Read(path)) return p;
+    p.width = shot.width;
+    p.height = shot.height;
     p.pixels.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height));
-    for (int y = 0; y < p.height; ++y) {
-      auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-      for (int x = 0; x < p.width; ++x) {
-        uint32_t v = row[x];
-        p.pixels[static_cast<size_t>(y * p.width + x)] = {((v >> 16) & 0xFF) / 255.f, ((v >> 8) & 0xFF) / 255.f,
-                                                          (v & 0xFF) / 255.f};
-      }
-    }
-    SDL_FreeSurface(argb);
+    for (size_t i = 0; i < p.pixels.size(); ++i)
+      p.pixels[i] = {shot.rgba[4 * i] / 255.f, shot.rgba[4 * i + 1] / 255.f, shot.rgba[4 * i + 2] / 255.f};
     return p;
   }
 
@@ -55,10 +50,8 @@ struct Picture {
     const float s = width / 1280.f;
     int n = 0;
     for (int y = std::max(0, static_cast<int>(y0 * s)); y < static_cast<int>(y1 * s) && y < height; ++y)
-      for (int x = std::max(0, static_cast<int>(x0 * s)); x < static_cast<int>(x1 * s) && x < width; ++x) {
-        const Rgb& q = At(x, y);
-        n += std::fabs(q.r - c.r) < tolerance && std::fabs(q.g - c.g) < tolerance && std::fabs(q.b - c.b) < tolerance;
-      }
+      for (int x = std::max(0, static_cast<int>(x0 * s)); x < static_cast<int>(x1 * s) && x < width; ++x)
+        n += Near(At(x, y), c, tolerance) ? 1 : 0;
     return n;
   }
 
@@ -90,14 +83,12 @@ struct Picture {
     Blob b;
     double sx = 0, sy = 0;
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        const Rgb& p = At(x, y);
-        if (std::fabs(p.r - c.r) < tolerance && std::fabs(p.g - c.g) < tolerance && std::fabs(p.b - c.b) < tolerance) {
+      for (int x = 0; x < width; ++x)
+        if (Near(At(x, y), c, tolerance)) {
           ++b.count;
           sx += x;
           sy += y;
         }
-      }
     if (b.count) {
       b.cx = static_cast<float>(sx / b.count);
       b.cy = static_cast<float>(sy / b.count);

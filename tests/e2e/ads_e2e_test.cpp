@@ -57,7 +57,6 @@ TEST(AdsE2E, AWatchedVideoDoublesTheRewardAndTheInterstitialFollowsTheRace) {
   ASSERT_TRUE(Control(server, {{"options", {{"ShowI", 1}, {"InterP", 45}}}}));
   const fs::path config = WriteConfig(dir);
   const fs::path offer = dir / "offer.png", watched = dir / "watched.png", win = dir / "win.png";
-  auto screenshot = [](const fs::path& file) { return "screenshot " + file.string() + "\n"; };
   // The offer appears once the scripted video is ready; the video plays on the tap.
   const std::string script = std::string(
                                  "waittappable Lobby/CampaignButton 30\n"
@@ -71,18 +70,18 @@ TEST(AdsE2E, AWatchedVideoDoublesTheRewardAndTheInterstitialFollowsTheRace) {
                                  "waittappable " LINEUP
                                  "X2Button 30\n"
                                  "expect inactive " LINEUP "X2Sticker\n") +
-                             screenshot(offer) +
+                             Shot(offer) +
                              "tap " LINEUP
                              "X2Button\n"
                              "waitactive " LINEUP
                              "X2Sticker 20\n"
                              "expect inactive " LINEUP "X2Button\n" +
-                             screenshot(watched) +
+                             Shot(watched) +
                              RACING_LINEUP_RACE
                              "waittappable WinReward/Panel/TakeButton 30\n"
                              "expect active WinReward/Panel/Ranked/Rewards/ThingItemX2(Clone)/X2\n"
                              "expect text WinReward/Panel/Ranked/Rewards/ThingItemX2(Clone)/Count 160\n" +
-                             screenshot(win) +
+                             Shot(win) +
                              "tap WinReward/Panel/TakeButton\n"
                              // Level 2's reward opens the swamp car.
                              "waittappable PopupNewcarOpen/Panel/TakeButton 30\n"

@@ -136,21 +136,18 @@ TEST(AutoRaceE2E, ACarSentRacesIsFinishedByAVideoAndItsRewardIsTakenOnce) {
     const int x = 250 + 390 * place - 180 + 2;
     return s.At(static_cast<int>(x * sx), static_cast<int>(400 * sy));
   };
-  auto near = [](std::array<int, 3> c, std::array<int, 3> want) {
-    return std::abs(c[0] - want[0]) + std::abs(c[1] - want[1]) + std::abs(c[2] - want[2]) < 30;
-  };
   const std::array<int, 3> ram{0xE5, 0x39, 0x35}, snow{0x42, 0xA5, 0xF5}, swamp{0x66, 0xBB, 0x6A};
-  EXPECT_TRUE(near(outline(racing, 0), ram)) << "racing first";
-  EXPECT_TRUE(near(outline(racing, 1), snow)) << "in line second";
-  EXPECT_TRUE(near(outline(racing, 2), swamp)) << "empty last";
-  EXPECT_TRUE(near(outline(finished, 0), ram)) << "finished first";
-  EXPECT_TRUE(near(outline(taken, 0), snow)) << "after the take the waiting slot leads";
-  EXPECT_TRUE(near(outline(taken, 1), ram));
+  EXPECT_LT(Difference(outline(racing, 0), ram), 30) << "racing first";
+  EXPECT_LT(Difference(outline(racing, 1), snow), 30) << "in line second";
+  EXPECT_LT(Difference(outline(racing, 2), swamp), 30) << "empty last";
+  EXPECT_LT(Difference(outline(finished, 0), ram), 30) << "finished first";
+  EXPECT_LT(Difference(outline(taken, 0), snow), 30) << "after the take the waiting slot leads";
+  EXPECT_LT(Difference(outline(taken, 1), ram), 30);
   // The racing slot's video button (purple) is there while it races, gone once it is finished.
   auto video = [&](const Screenshot& s) {
     return s.At(static_cast<int>((250 - 88 - 60) * sx), static_cast<int>((400 + 175) * sy));
   };
   const std::array<int, 3> purple{0x8E, 0x24, 0xAA};
-  EXPECT_TRUE(near(video(racing), purple));
-  EXPECT_FALSE(near(video(finished), purple));
+  EXPECT_LT(Difference(video(racing), purple), 30);
+  EXPECT_GE(Difference(video(finished), purple), 30);
 }

@@ -45,10 +45,6 @@ engine::Json OpenViews(const engine::Json& state) {
 }
 int Silver(const engine::Json& state) { return state["player"].value("silver", -1); }
 
-bool Near(std::array<int, 3> c, std::array<int, 3> want, int tolerance = 30) {
-  return std::abs(c[0] - want[0]) + std::abs(c[1] - want[1]) + std::abs(c[2] - want[2]) < tolerance;
-}
-
 }  // namespace
 
 // An event race's result: "Race result, 1st place!" with only its take. The back key leaves the
@@ -331,10 +327,11 @@ TEST(BackKeyE2E, TheAchievementsRewardPreviewIsLeftWithTheKeyItsXAndItsBack) {
   Screenshot shot;
   ASSERT_TRUE(shot.Read(dir / "preview.png"));
   const double sx = shot.width / 1280.0, sy = shot.height / 720.0;
-  EXPECT_TRUE(Near(shot.At(static_cast<int>((640 + 410 - 18) * sx), static_cast<int>((360 - 200 - 18) * sy)),
-                   {0xB7, 0x1C, 0x1C}))
+  EXPECT_LT(Difference(shot.At(static_cast<int>((640 + 410 - 18) * sx), static_cast<int>((360 - 200 - 18) * sy)),
+                       {0xB7, 0x1C, 0x1C}),
+            30)
       << "the X";
-  EXPECT_TRUE(Near(shot.At(static_cast<int>(30 * sx), static_cast<int>(75 * sy)), {0x45, 0x5A, 0x64}, 60))
+  EXPECT_LT(Difference(shot.At(static_cast<int>(30 * sx), static_cast<int>(75 * sy)), {0x45, 0x5A, 0x64}), 60)
       << "the back item, not dimmed";
 }
 
@@ -464,12 +461,13 @@ TEST(BackKeyE2E, TheAutomaticRacesChooserIsDrawnOnTopAndTheScreenTakesTapsHoweve
   };
   const std::array<int, 3> classes[] = {{0xE5, 0x39, 0x35}, {0x42, 0xA5, 0xF5}, {0x66, 0xBB, 0x6A}};
   for (int place = 0; place < 3; ++place) {
-    EXPECT_TRUE(Near(outline(screen, place), classes[place])) << "slot " << place << " on the screen";
-    EXPECT_FALSE(Near(outline(chooser, place), classes[place])) << "slot " << place << " shows through the chooser";
+    EXPECT_LT(Difference(outline(screen, place), classes[place]), 30) << "slot " << place << " on the screen";
+    EXPECT_GE(Difference(outline(chooser, place), classes[place]), 30)
+        << "slot " << place << " shows through the chooser";
   }
   // The chooser's own background in the upper middle, where the screen has its dark one.
   const std::array<int, 3> chooserBg{0x1F, 0x33, 0x50};
-  EXPECT_TRUE(Near(chooser.At(static_cast<int>(640 * sx), static_cast<int>(130 * sy)), chooserBg, 24));
+  EXPECT_LT(Difference(chooser.At(static_cast<int>(640 * sx), static_cast<int>(130 * sy)), chooserBg), 24);
 }
 
 
@@ -489,34 +487,23 @@ constexpr const char* kToSettings =
     "waittappable Settings/Content/CloseButton 10\n"
     "wait 0.5\n";
 
-// A rectangle in the units of the 1280 x 720 canvas, from the top left.
-struct Box {
-  int x0, y0, x1, y1;
-};
-
 // The mean difference per channel (0..255) over a box between picture b and picture a with a
 // shade of opacity `shade` laid over it.
 double MeanDiff(const Screenshot& a, const Screenshot& b, Box box, double shade = 0) {
-  const double sx = a.width / 1280.0, sy = a.height / 720.0;
   double sum = 0;
   int n = 0;
-  for (int y = static_cast<int>(box.y0 * sy); y < static_cast<int>(box.y1 * sy); ++y)
-    for (int x = static_cast<int>(box.x0 * sx); x < static_cast<int>(box.x1 * sx); ++x) {
-      const auto p = a.At(x, y), q = b.At(x, y);
-      for (int c = 0; c < 3; ++c) sum += std::abs(p[c] * (1 - shade) - q[c]);
-      n += 3;
-    }
+  a.ForEachIn(box, [&](int x, int y) {
+    const Pixel p = a.At(x, y), q = b.At(x, y);
+    for (int c = 0; c < 3; ++c) sum += std::abs(p[c] * (1 - shade) - q[c]);
+    n += 3;
+  });
   return n ? sum / n : 1e9;
 }
 
-// The share of a box's pixels near a colour.
-double ShareNear(const Screenshot& p, Box box, std::array<int, 3> colour, int tolerance = 24) {
-  const double sx = p.width / 1280.0, sy = p.height / 720.0;
-  int n = 0, near = 0;
-  for (int y = static_cast<int>(box.y0 * sy); y < static_cast<int>(box.y1 * sy); ++y)
-    for (int x = static_cast<int>(box.x0 * sx); x < static_cast<int>(box.x1 * sx); ++x, ++n)
-      near += Near(p.At(x, y), colour, tolerance) ? 1 : 0;
-  return n ? static_cast<double>(near) / n : 0;
+// The share of a box's pixels whose colours lie less than 24 from a colour, their channels'
+// differences summed.
+double ShareNear(const Screenshot& p, Box box, const Pixel& colour) {
+  return p.ShareIn(box, [&](const Pixel& q) { return Difference(q, colour) < 24; });
 }
 
 Screenshot ReadShot(const States& s, const std::string& name) {
@@ -542,23 +529,32 @@ void CheckSettingsAfterChooser(const States& s, const char* openKey) {
   EXPECT_LT(MeanDiff(settings, after, kSettingsContent), 3) << "the content is drawn again as it was";
 }
 
+// The end of a chooser's script, which CheckSettingsAfterChooser reads: the screen once the
+// chooser has closed, and the key pressed once more.
+std::string ChooserClosed(const States& s) {
+  return ScriptLines({
+      "wait 1",
+      "expect active Settings/Content",
+      s.Write("closed"),
+      s.Shot("closed"),
+      "key escape",
+      "wait 1",
+      s.Write("again"),
+  });
+}
+
 std::string AvatarScript(const States& s, const std::string& close) {
-  return kToSettings + ScriptLines({
-                           s.Shot("settings"),
-                           "tap Settings/Content/Profile/AvatarButton",
-                           "waittappable Settings/Avatars/ChoseButton 10",
-                           "wait 0.5",
-                           s.Write("chooser"),
-                           s.Shot("chooser"),
-                           close,
-                           "wait 1",
-                           "expect active Settings/Content",
-                           s.Write("closed"),
-                           s.Shot("closed"),
-                           "key escape",
-                           "wait 1",
-                           s.Write("again"),
-                       });
+  return kToSettings +
+         ScriptLines({
+             s.Shot("settings"),
+             "tap Settings/Content/Profile/AvatarButton",
+             "waittappable Settings/Avatars/ChoseButton 10",
+             "wait 0.5",
+             s.Write("chooser"),
+             s.Shot("chooser"),
+             close,
+         }) +
+         ChooserClosed(s);
 }
 
 void CheckAvatarChooser(const States& s, const DevServerProcess& server) {
@@ -613,31 +609,26 @@ void CheckMarathon(const States& s, const DevServerProcess&) {
 }
 
 std::string LanguageScript(const States& s) {
-  return kToSettings + ScriptLines({
-                           s.Shot("settings"),
-                           "tap Settings/Content/Options/Language/LanguageButton",
-                           "waittappable Settings/LanguagePopup/ConfirmButton 10",
-                           "wait 0.5",
-                           "tap Settings/LanguagePopup/Items/ItemDE",
-                           "tap Settings/LanguagePopup/ConfirmButton",
-                           "waitactive Settings/LanguagePopup/YN 5",
-                           "wait 0.5",
-                           "key escape",
-                           "wait 1",
-                           // The question closed as its No does: the chooser stays.
-                           "expect inactive Settings/LanguagePopup/YN",
-                           "expect active Settings/LanguagePopup",
-                           s.Write("chooser"),
-                           s.Shot("chooser"),
-                           "key escape",
-                           "wait 1",
-                           "expect active Settings/Content",
-                           s.Write("closed"),
-                           s.Shot("closed"),
-                           "key escape",
-                           "wait 1",
-                           s.Write("again"),
-                       });
+  return kToSettings +
+         ScriptLines({
+             s.Shot("settings"),
+             "tap Settings/Content/Options/Language/LanguageButton",
+             "waittappable Settings/LanguagePopup/ConfirmButton 10",
+             "wait 0.5",
+             "tap Settings/LanguagePopup/Items/ItemDE",
+             "tap Settings/LanguagePopup/ConfirmButton",
+             "waitactive Settings/LanguagePopup/YN 5",
+             "wait 0.5",
+             "key escape",
+             "wait 1",
+             // The question closed as its No does: the chooser stays.
+             "expect inactive Settings/LanguagePopup/YN",
+             "expect active Settings/LanguagePopup",
+             s.Write("chooser"),
+             s.Shot("chooser"),
+             "key escape",
+         }) +
+         ChooserClosed(s);
 }
 
 void CheckLanguageChooser(const States& s, const DevServerProcess& server) {

@@ -11,14 +11,6 @@
 namespace fs = std::filesystem;
 using namespace testsupport;
 
-namespace {
-bool Near(std::array<int, 3> p, std::array<int, 3> want, int tolerance = 14) {
-  for (int i = 0; i < 3; ++i)
-    if (std::abs(p[i] - want[i]) > tolerance) return false;
-  return true;
-}
-}  // namespace
-
 TEST(CampaignE2E, ANewPlayersPathShowsLevelOneOpenAndTheLockedLevelsUpToTheFirstReward) {
   DevServerProcess server;
   ASSERT_TRUE(server.Start());
@@ -74,14 +66,14 @@ TEST(CampaignE2E, ANewPlayersPathShowsLevelOneOpenAndTheLockedLevelsUpToTheFirst
   // Six tiles from the left edge: 180 wide, 30 apart, the first centred at -640 + 30 + 90.
   const double first = -520, pitch = 210, tileY = -10;
   // The open level's blue tile, then the grey locked ones; their lower halves are shaded darker.
-  EXPECT_TRUE(Near(at(first - 60, tileY + 20), {36, 108, 180}, 24)) << "level 1 open";
+  EXPECT_TRUE(Near(at(first - 60, tileY + 20), {36, 108, 180}, 25)) << "level 1 open";
   for (int i = 1; i <= 3; i += 2) {
     auto p = at(first + i * pitch - 60, tileY + 20);
-    EXPECT_TRUE(Near(p, {78, 83, 94}, 24)) << "level " << i + 1 << " locked: " << p[0] << "," << p[1] << "," << p[2];
+    EXPECT_TRUE(Near(p, {78, 83, 94}, 25)) << "level " << i + 1 << " locked: " << p[0] << "," << p[1] << "," << p[2];
   }
   // The skin level ends in its brown chest-lock tile, and a purple skin banner follows it.
   auto skinTile = at(first + 4 * pitch - 60, tileY + 20);
-  EXPECT_TRUE(Near(skinTile, {108, 79, 52}, 24)) << skinTile[0] << "," << skinTile[1] << "," << skinTile[2];
+  EXPECT_TRUE(Near(skinTile, {108, 79, 52}, 25)) << skinTile[0] << "," << skinTile[1] << "," << skinTile[2];
   const double bannerX = first + 4 * pitch + 90 + 30 + 130;
   auto banner = at(bannerX - 100, tileY + 80);
   EXPECT_GT(banner[0] + banner[2], 2 * banner[1] + 60)
@@ -94,8 +86,8 @@ TEST(CampaignE2E, ANewPlayersPathShowsLevelOneOpenAndTheLockedLevelsUpToTheFirst
     return won.At(static_cast<int>((640 + x) * sx), static_cast<int>((360 - y) * sy));
   };
   auto gold = at2(first - 60, tileY + 20);
-  EXPECT_TRUE(Near(gold, {182, 136, 34}, 30)) << "level 1 gold: " << gold[0] << "," << gold[1] << "," << gold[2];
-  EXPECT_TRUE(Near(at2(first + pitch - 60, tileY + 20), {36, 108, 180}, 24)) << "level 2 open";
+  EXPECT_TRUE(Near(gold, {182, 136, 34}, 31)) << "level 1 gold: " << gold[0] << "," << gold[1] << "," << gold[2];
+  EXPECT_TRUE(Near(at2(first + pitch - 60, tileY + 20), {36, 108, 180}, 25)) << "level 2 open";
   EXPECT_EQ(run.state["player"].value("campaignOpenLevel", 0), 2) << run.state["player"].dump();
 }
 

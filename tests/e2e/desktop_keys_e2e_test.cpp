@@ -71,11 +71,9 @@ TEST(DesktopKeysE2E, EscapePausesTheRaceAndLeavingFromThePauseSendsNoResult) {
   Picture pause = Picture::Load((dir / "pause.png").string());
   ASSERT_TRUE(pause.Ok());
   const Rgb panel{0.11f, 0.13f, 0.17f};
-  auto near = [](const Rgb& a, const Rgb& b) {
-    return std::fabs(a.r - b.r) < 0.08f && std::fabs(a.g - b.g) < 0.08f && std::fabs(a.b - b.b) < 0.08f;
-  };
   int panelPixels = 0;
   for (int y = pause.height / 4; y < pause.height * 3 / 4; y += 4)
-    for (int x = pause.width / 3; x < pause.width * 2 / 3; x += 4) panelPixels += near(pause.At(x, y), panel) ? 1 : 0;
+    for (int x = pause.width / 3; x < pause.width * 2 / 3; x += 4)
+      panelPixels += Near(pause.At(x, y), panel, 0.08f) ? 1 : 0;
   EXPECT_GT(panelPixels, 200) << "the pause panel covers the middle of the race";
 }

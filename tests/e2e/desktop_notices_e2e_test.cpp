@@ -27,6 +27,9 @@ constexpr Language kLanguages[] = {
     {5, "de_DE.UTF-8", "Auf diesem Computer gibt es keine Videos", "Keine Videos auf diesem Computer"},
 };
 
+// The slate of the message that stands in the offer popup.
+constexpr Pixel kSlate{0x37, 0x47, 0x4F};
+
 }  // namespace
 
 TEST(DesktopNoticesE2E, TheVideoWaitsSayThatNoVideoCanBeShownHere) {
@@ -130,12 +133,10 @@ TEST(DesktopNoticesE2E, ARealMoneyPriceOpensAnOfferPopupThatSaysItCannotBeBought
   Screenshot picture;
   ASSERT_TRUE(picture.Read(shot));
   const int y = picture.height / 2 - picture.height * 110 / 720;
-  EXPECT_GT(picture.RowShare(
-                y, picture.width / 2 - picture.width * 440 / 1280, picture.width / 2 - picture.width * 400 / 1280,
-                [](auto p) {
-                  return std::abs(p[0] - 0x37) < 12 && std::abs(p[1] - 0x47) < 12 && std::abs(p[2] - 0x4F) < 12;
-                }),
-            0.9);
+  EXPECT_GT(
+      picture.RowShare(y, picture.width / 2 - picture.width * 440 / 1280,
+                       picture.width / 2 - picture.width * 400 / 1280, [](auto p) { return Near(p, kSlate, 12); }),
+      0.9);
 }
 
 TEST(DesktopNoticesE2E, ARefusalOfTheServerReadsInThePlayersLanguage) {

@@ -151,6 +151,5 @@ TEST(FreeChestsE2E, BothChestsPayOnceAndTheLobbyButtonsCountDownAfterwards) {
     EXPECT_NEAR(full[c], back[c], 6) << "channel " << c << " of the ready button";
     EXPECT_NEAR(half[c], (back[c] + behind[c]) / 2, 6) << "channel " << c << " of the waiting button";
   }
-  EXPECT_GT(std::abs(half[0] - back[0]) + std::abs(half[1] - back[1]) + std::abs(half[2] - back[2]), 20)
-      << "the waiting button is see-through";
+  EXPECT_GT(Difference(half, back), 20) << "the waiting button is see-through";
 }

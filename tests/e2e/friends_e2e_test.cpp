@@ -18,10 +18,6 @@ using namespace testsupport;
 
 namespace {
 
-bool Near(const std::array<int, 3>& p, std::array<int, 3> c, int tolerance = 14) {
-  return std::abs(p[0] - c[0]) < tolerance && std::abs(p[1] - c[1]) < tolerance && std::abs(p[2] - c[2]) < tolerance;
-}
-
 // The colours the friends templates are drawn in (tools/content/author_friends.py).
 constexpr std::array<int, 3> kRow{0x37, 0x47, 0x4F}, kRowSelected{0x60, 0x7D, 0x8B}, kGreen{0x43, 0xA0, 0x47};
 

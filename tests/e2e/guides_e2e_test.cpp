@@ -46,16 +46,16 @@ PlayerPreset Player(int campaignLevel, const std::string& unseenPartTutorial, bo
 }
 
 /// A screen rectangle of a report: x, y (down from the top), width, height.
-struct Box {
+struct ReportRect {
   float x = 0, y = 0, w = 0, h = 0;
   bool ok = false;
-  explicit Box(const engine::Json& j) {
+  explicit ReportRect(const engine::Json& j) {
     if (!j.is_array() || j.size() != 4) return;
     x = j[0].get<float>(), y = j[1].get<float>(), w = j[2].get<float>(), h = j[3].get<float>();
     ok = w > 0 && h > 0;
   }
-  bool Intersects(const Box& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
-  bool Contains(const Box& o) const { return x <= o.x && y <= o.y && x + w >= o.x + o.w && y + h >= o.y + o.h; }
+  bool Intersects(const ReportRect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+  bool Contains(const ReportRect& o) const { return x <= o.x && y <= o.y && x + w >= o.x + o.w && y + h >= o.y + o.h; }
 };
 
 /// The story's first episode, line by line: each typed out, then a tap moves on.
@@ -99,7 +99,8 @@ TEST(GuidesE2E, AStoryLineTalksAloneThenThePartTutorialThenTheHints) {
   const engine::Json part = ReadJsonFile(dir / "part.json")["partTutorial"];
   EXPECT_EQ(part["showing"], true) << part.dump();
   EXPECT_EQ(part["pointer"]["target"], "Lobby/HeroicButton") << part.dump();
-  const Box target(part["pointer"]["targetRect"]), frame(part["pointer"]["frame"]), arrow(part["pointer"]["arrow"]);
+  const ReportRect target(part["pointer"]["targetRect"]), frame(part["pointer"]["frame"]),
+      arrow(part["pointer"]["arrow"]);
   ASSERT_TRUE(target.ok && frame.ok && arrow.ok) << part.dump();
   EXPECT_TRUE(frame.Contains(target)) << part.dump();
   EXPECT_FALSE(arrow.Intersects(target)) << "the arrow beside the button, its tip on the edge";
@@ -151,7 +152,7 @@ TEST(GuidesE2E, APartTutorialFramesTheControlItsWordsName) {
 
     const engine::Json point = ReadJsonFile(dir / "point.json")["partTutorial"];
     EXPECT_EQ(point["pointer"]["target"], c.target) << point.dump();
-    const Box target(point["pointer"]["targetRect"]), frame(point["pointer"]["frame"]),
+    const ReportRect target(point["pointer"]["targetRect"]), frame(point["pointer"]["frame"]),
         arrow(point["pointer"]["arrow"]);
     ASSERT_TRUE(target.ok && frame.ok && arrow.ok) << point.dump();
     EXPECT_TRUE(frame.Contains(target)) << point.dump();
@@ -159,10 +160,10 @@ TEST(GuidesE2E, APartTutorialFramesTheControlItsWordsName) {
     EXPECT_LE(arrow.y + arrow.h, target.y) << "the arrow above the control, pointing down at it";
     EXPECT_NEAR(arrow.x + arrow.w / 2, target.x + target.w / 2, 2);
     // While it talked, its bubble left that control in view.
-    const Box bubble(ReadJsonFile(dir / "talk.json")["partTutorial"]["bubble"]);
+    const ReportRect bubble(ReadJsonFile(dir / "talk.json")["partTutorial"]["bubble"]);
     ASSERT_TRUE(bubble.ok);
     EXPECT_FALSE(bubble.Intersects(target)) << "the bubble covers the control it names";
-    const Box skip(point["skip"]);
+    const ReportRect skip(point["skip"]);
     ASSERT_TRUE(skip.ok);
     EXPECT_FALSE(skip.Intersects(target));
     const Picture picture = Picture::Load(shot.string());

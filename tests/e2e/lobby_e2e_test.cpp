@@ -15,10 +15,6 @@ using namespace testsupport;
 
 namespace {
 
-bool Near(const std::array<int, 3>& p, std::array<int, 3> c, int tolerance = 14) {
-  return std::abs(p[0] - c[0]) < tolerance && std::abs(p[1] - c[1]) < tolerance && std::abs(p[2] - c[2]) < tolerance;
-}
-
 std::string Log(const fs::path& dir) {
   std::ifstream in(dir / "game.log");
   std::stringstream s;

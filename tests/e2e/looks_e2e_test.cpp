@@ -25,35 +25,24 @@ namespace {
 
 constexpr int kEnglish = 1, kGerman = 5;
 
-using Pixel = std::array<int, 3>;
-
-bool Near(const Pixel& p, const Pixel& q, int tol = 24) {
-  return std::abs(p[0] - q[0]) < tol && std::abs(p[1] - q[1]) < tol && std::abs(p[2] - q[2]) < tol;
-}
-
 std::string Show(const Pixel& p) {
   return "(" + std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + ")";
 }
 
-// The box the pixels that pass the test take in a region; empty (width 0) when none do.
-struct Box {
-  int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
-  int Width() const { return x1 - x0 + 1; }
-  int Height() const { return y1 - y0 + 1; }
-};
-
+// The box (in the picture's pixels) that the pixels which pass the test take in a region; empty
+// (width 0) when none do.
 template <class P>
 Box BoxOf(const Screenshot& shot, int x0, int y0, int x1, int y1, P test) {
-  Box b{x1, y1, x0 - 1, y0 - 1};
+  Box b{x1, y1, x0, y0};
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x)
       if (test(shot.At(x, y))) {
         b.x0 = std::min(b.x0, x);
         b.y0 = std::min(b.y0, y);
-        b.x1 = std::max(b.x1, x);
-        b.y1 = std::max(b.y1, y);
+        b.x1 = std::max(b.x1, x + 1);
+        b.y1 = std::max(b.y1, y + 1);
       }
-  return b.x1 >= b.x0 ? b : Box{};
+  return b.x1 > b.x0 ? b : Box{};
 }
 
 bool Pale(const Pixel& p) { return p[0] > 215 && p[1] > 215 && p[2] > 215; }
@@ -65,7 +54,8 @@ void ExpectRoundedGrip(const Screenshot& shot, int x0, int y0, int x1, int y1) {
   ASSERT_GT(grip.Width(), 10) << "no grip in the track's band";
   ASSERT_GT(grip.Height(), 20) << "no grip in the track's band";
   EXPECT_LT(grip.Width(), 60);
-  for (auto [x, y] : {std::pair{grip.x0, grip.y0}, {grip.x1, grip.y0}, {grip.x0, grip.y1}, {grip.x1, grip.y1}})
+  const int right = grip.x1 - 1, bottom = grip.y1 - 1;
+  for (auto [x, y] : {std::pair{grip.x0, grip.y0}, {right, grip.y0}, {grip.x0, bottom}, {right, bottom}})
     EXPECT_FALSE(Pale(shot.At(x, y))) << "the grip's corner at " << x << "," << y << " is " << Show(shot.At(x, y))
                                       << ": a square grip";
 }
@@ -99,7 +89,7 @@ std::vector<LooksCase> Cases() {
            const int cx = 730 + 30 * i, cy = 400;
            SCOPED_TRACE("star " + std::to_string(i + 1));
            for (auto [dx, dy] : {std::pair{-11, -11}, {11, -11}, {-11, 11}, {11, 11}})
-             EXPECT_TRUE(Near(shot.At(cx + dx, cy + dy), panel))
+             EXPECT_TRUE(Near(shot.At(cx + dx, cy + dy), panel, 24))
                  << "the frame's corner " << Show(shot.At(cx + dx, cy + dy)) << " is not the panel: a square star";
            const Pixel centre = shot.At(cx, cy + 1);
            if (i < 3)
@@ -111,15 +101,9 @@ std::vector<LooksCase> Cases() {
   // Level 1 won with the gold cup: its select-car screen offers the instant race.
   cases.push_back({"InstantRaceSliderGrip",
                    {.campaignLevel = 1, .stars = 2, .fuel = 30, .powder = 5, .language = kEnglish},
-                   "waittappable Lobby/CampaignButton 30\n"
-                   "tap Lobby/CampaignButton\n"
-                   "waittappable Compaingns/Path/Scroll/Level0/Bg 10\n"
-                   "tap Compaingns/Path/Scroll/Level0/Bg\n"
-                   "waittappable SelectCar/InstantlyButton 10\n"
-                   "tap SelectCar/InstantlyButton\n"
-                   "waittappable PopupInstantlyRace/Panel/ConfirmButton 10\n"
-                   "expect active PopupInstantlyRace/Panel/Slider\n"
-                   "wait 1\n",
+                   LobbyToInstantRace() + "waittappable PopupInstantlyRace/Panel/ConfirmButton 10\n"
+                                          "expect active PopupInstantlyRace/Panel/Slider\n"
+                                          "wait 1\n",
                    // The track: 420 wide under the prices, at y 390.
                    [](const Screenshot& shot, const engine::Json&) { ExpectRoundedGrip(shot, 425, 360, 855, 420); }});
   // Car 1 three levels below the player: the level-up panel's slider runs 0 to 3.
@@ -153,7 +137,7 @@ std::vector<LooksCase> Cases() {
                      // Each switch: 96 x 46, its foot 118 above the panel's (y 640), at x 640 -+ 90.
                      for (int left : {502, 682}) {
                        SCOPED_TRACE("switch at " + std::to_string(left));
-                       EXPECT_FALSE(Near(shot.At(left + 4, 499), panel)) << "the switch is there";
+                       EXPECT_FALSE(Near(shot.At(left + 4, 499), panel, 24)) << "the switch is there";
                        // Two columns inside the left end (the knob of a switch that is on stands at
                        // the right one), a half-round end covers only its middle.
                        int covered = 0;

@@ -25,28 +25,9 @@ constexpr const char* kLadder = "Marathon/Ladder/";
 const Rgb kChest{1.f, 0xB3 / 255.f, 0.f};
 const Rgb kCheck{0x76 / 255.f, 1.f, 0x03 / 255.f};
 
-// Pixels of a colour in a rectangle of the 1280 x 720 canvas.
-int CountIn(const Picture& p, Rgb c, float x0, float y0, float x1, float y1) { return p.CountIn(c, x0, y0, x1, y1); }
-
 // The centre of level i (from 1) on the unzoomed ladder, in canvas units from the top left.
 float LevelX(int i) { return 127.f + 205.f * static_cast<float>(i - 1); }
 constexpr float kLevelY = 360.f;
-
-std::string Shot(const fs::path& file) { return "screenshot " + file.string() + "\n"; }
-
-// The ladder's next level through the select-car screen, raced with the gas held down, up to
-// the win screen's Take.
-constexpr const char* kRaceNextLevel =
-    "tap Marathon/StartButton\n"
-    "waittappable SelectCar/StartButton 10\n"
-    "wait 0.5\n"
-    "tap SelectCar/StartButton\n"
-    "waittappable MarathoneCanv(Clone)/Panel/StartButton 30\n"
-    "tap MarathoneCanv(Clone)/Panel/StartButton\n"
-    "hold gas 75\n"
-    "waittappable MarathoneCanv(Clone)/Panel/Second/NextButton 60\n"
-    "tap MarathoneCanv(Clone)/Panel/Second/NextButton\n"
-    "waittappable WinReward/Panel/TakeButton 30\n";
 
 }  // namespace
 
@@ -107,7 +88,7 @@ TEST(MarathonE2E, FromTheLobbyThroughTheLadderARaceTheShopAndAReset) {
       "tap Marathon/InfoPanel/CloseButton\n"
       "wait 2\n"
       // Level 3 through the select-car screen.
-      + kRaceNextLevel +
+      + RaceMarathonLevel() +
       "expect active Marathon\n"
       "tap WinReward/Panel/TakeButton\n"
       "waittappable PopupChestOpen/Panel/Study2/TakeButton 30\n"
@@ -157,9 +138,7 @@ TEST(MarathonE2E, FromTheLobbyThroughTheLadderARaceTheShopAndAReset) {
   // chest level shows its chest too, under the corner lock.
   const Picture shot = Picture::Load(ladderShot.string());
   ASSERT_TRUE(shot.Ok());
-  auto around = [&](const Picture& p, Rgb c, float x, float y) {
-    return CountIn(p, c, x - 60, y - 60, x + 60, y + 60);
-  };
+  auto around = [&](const Picture& p, Rgb c, float x, float y) { return p.CountIn(c, x - 60, y - 60, x + 60, y + 60); };
   const float s2 = (shot.width / 1280.f) * (shot.width / 1280.f);
   EXPECT_GT(around(shot, kChest, LevelX(3), kLevelY), 1000 * s2) << "level 3's chest";
   EXPECT_EQ(around(shot, kChest, LevelX(4), kLevelY), 0) << "level 4 has none";
@@ -173,8 +152,8 @@ TEST(MarathonE2E, FromTheLobbyThroughTheLadderARaceTheShopAndAReset) {
   const Picture after = Picture::Load(afterShot.string());
   ASSERT_TRUE(after.Ok());
   // (The summary's centre is 150 above the bottom, its first chest 310 right of the middle.)
-  EXPECT_GT(CountIn(after, kCheck, 950 - 40, 570 - 50, 950 + 40, 570 + 50), 100 * s2);
-  EXPECT_EQ(CountIn(after, kCheck, 1025 - 40, 570 - 50, 1025 + 40, 570 + 50), 0) << "the second chest is not";
+  EXPECT_GT(after.CountIn(kCheck, 950 - 40, 570 - 50, 950 + 40, 570 + 50), 100 * s2);
+  EXPECT_EQ(after.CountIn(kCheck, 1025 - 40, 570 - 50, 1025 + 40, 570 + 50), 0) << "the second chest is not";
 
   // The run's time passes; cars used in the run are locked on the device.
   ASSERT_TRUE(
@@ -183,32 +162,24 @@ TEST(MarathonE2E, FromTheLobbyThroughTheLadderARaceTheShopAndAReset) {
   engine::Prefs::SetString("Marathon LockCars", R"({"carsID":[2]})");
   engine::Prefs::Save();
   engine::Prefs::Close();
-  const std::string resetScript =
-      "waittappable Lobby/Tabs/GameTab 30\n"
-      "tap Lobby/Tabs/GameTab\n"
-      "wait 0.5\n"
-      "tap Lobby/Pages/Game/MarathonButton\n"
-      "waitactive Marathon/Ladder 10\n"
-      "wait 1\n"
-      "expect active " +
-      L +
-      "Level3/Content/BgDone\n"
-      "waittappable Marathon/Reset/ResetButton 5\n"
-      "tap Marathon/Reset/ResetButton\n"
-      "waittappable PopupConfirmation/Panel/YesButton 10\n"
-      "tap PopupConfirmation/Panel/YesButton\n"
-      "wait 2\n"
-      "expect active " +
-      L +
-      "Level1/Content/BgOpen\n"
-      "expect active " +
-      L +
-      "Level3/Content/BgClose\n"
-      "expect inactive Marathon/Reset/ResetButton\n"
-      "expect text Marathon/Summary/Reward13/Count \"0/210\"\n"
-      "tap Marathon/StartButton\n"
-      "waittappable SelectCar/StartButton 10\n"
-      "wait 1\n";
+  const std::string resetScript = LobbyToMarathon() + "expect active " + L +
+                                  "Level3/Content/BgDone\n"
+                                  "waittappable Marathon/Reset/ResetButton 5\n"
+                                  "tap Marathon/Reset/ResetButton\n"
+                                  "waittappable PopupConfirmation/Panel/YesButton 10\n"
+                                  "tap PopupConfirmation/Panel/YesButton\n"
+                                  "wait 2\n"
+                                  "expect active " +
+                                  L +
+                                  "Level1/Content/BgOpen\n"
+                                  "expect active " +
+                                  L +
+                                  "Level3/Content/BgClose\n"
+                                  "expect inactive Marathon/Reset/ResetButton\n"
+                                  "expect text Marathon/Summary/Reward13/Count \"0/210\"\n"
+                                  "tap Marathon/StartButton\n"
+                                  "waittappable SelectCar/StartButton 10\n"
+                                  "wait 1\n";
   GameRun reset = RunGame(server, dir, resetScript, 3000, 0.1);
   ASSERT_EQ(reset.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(reset.state["marathon"].value("completed", -1), 0) << reset.state["marathon"].dump();
@@ -234,15 +205,9 @@ TEST(MarathonE2E, TheOpeningLevelsAreClearedByTheCarsTheCampaignGaveWithTheGasHe
   preset.marathon = engine::Json{{"Completed", 0}, {"ResetIn", 3600}};
   ASSERT_TRUE(MakePlayer(server, dir, preset));
 
-  std::string script =
-      "waittappable Lobby/Tabs/GameTab 30\n"
-      "tap Lobby/Tabs/GameTab\n"
-      "wait 0.5\n"
-      "tap Lobby/Pages/Game/MarathonButton\n"
-      "waitactive Marathon/Ladder 10\n"
-      "wait 1\n";
+  std::string script = LobbyToMarathon();
   for (int level = 1; level <= 3; ++level) {
-    script += std::string(kRaceNextLevel) + "tap WinReward/Panel/TakeButton\n";
+    script += RaceMarathonLevel() + "tap WinReward/Panel/TakeButton\n";
     // The third level carries a chest.
     if (level == 3)
       script +=

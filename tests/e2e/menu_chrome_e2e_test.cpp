@@ -18,9 +18,6 @@ namespace {
 
 bool Gold(const std::array<int, 3>& p) { return p[0] > 200 && p[1] > 170 && p[2] < 90; }
 bool FuelRed(const std::array<int, 3>& p) { return p[0] > 180 && p[1] < 90 && p[2] < 90; }
-bool Slate(const std::array<int, 3>& p, std::array<int, 3> c) {
-  return std::abs(p[0] - c[0]) < 12 && std::abs(p[1] - c[1]) < 12 && std::abs(p[2] - c[2]) < 12;
-}
 
 }  // namespace
 
@@ -99,7 +96,7 @@ TEST(MenuChromeE2E, TopStripsAndCurrencyBarFollowThePlayerAndLeadWhereTheyShould
   EXPECT_GT(garage.RowShare(y, w * 600 / 1280, w * 880 / 1280, FuelRed), 0.05) << "no fuel counter";
   EXPECT_GT(garage.RowShare(y, w * 20 / 1280, w * 140 / 1280,
                             [](auto p) {
-                              return Slate(p, {69, 90, 100});
+                              return Near(p, {69, 90, 100}, 12);
                             }),
             0.3)
       << "no back item at the top left";
@@ -108,7 +105,7 @@ TEST(MenuChromeE2E, TopStripsAndCurrencyBarFollowThePlayerAndLeadWhereTheyShould
       << "no gold item in the lobby's right strip";
   EXPECT_GT(lobby.RowShare(y, w * 20 / 1280, w * 330 / 1280,
                            [](auto p) {
-                             return Slate(p, {38, 50, 56});
+                             return Near(p, {38, 50, 56}, 12);
                            }),
             0.3)
       << "no settings and quests items in the lobby's left strip";

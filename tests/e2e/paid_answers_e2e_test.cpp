@@ -32,10 +32,6 @@ std::string Shot(const fs::path& dir, const std::string& name) {
   return "screenshot " + (dir / (name + ".png")).string() + "\n";
 }
 
-bool Near(const std::array<int, 3>& p, std::array<int, 3> c, int tolerance = 20) {
-  return std::abs(p[0] - c[0]) < tolerance && std::abs(p[1] - c[1]) < tolerance && std::abs(p[2] - c[2]) < tolerance;
-}
-
 // The chest-open popup is drawn over the screen: its blue panel below the title and its green
 // take button (the colours of its template).
 bool RewardPopupDrawn(const fs::path& file) {
@@ -43,8 +39,8 @@ bool RewardPopupDrawn(const fs::path& file) {
   if (!s.Read(file)) return false;
   auto X = [&](int x) { return x * s.width / 1280; };
   auto Y = [&](int y) { return y * s.height / 720; };
-  const double panel = s.RowShare(Y(200), X(200), X(1080), [](auto p) { return Near(p, {0x28, 0x35, 0x93}); });
-  const double button = s.RowShare(Y(515), X(520), X(760), [](auto p) { return Near(p, {0x43, 0xA0, 0x47}); });
+  const double panel = s.RowShare(Y(200), X(200), X(1080), [](auto p) { return Near(p, {0x28, 0x35, 0x93}, 20); });
+  const double button = s.RowShare(Y(515), X(520), X(760), [](auto p) { return Near(p, {0x43, 0xA0, 0x47}, 20); });
   EXPECT_GT(panel, 0.8) << file;
   EXPECT_GT(button, 0.8) << file;
   return panel > 0.8 && button > 0.8;

@@ -20,19 +20,10 @@ using namespace testsupport;
 
 namespace {
 
-/// A rectangle in units of the 1280 x 720 canvas, from the top left.
-struct Box {
-  int x0, y0, x1, y1;
-};
-
-double Luminance(const std::array<int, 3>& p) { return (0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) / 255.0; }
-
 /// The luminances of a box's pixels, darkest first.
 std::vector<double> Luminances(const Screenshot& s, Box b) {
-  const double sx = s.width / 1280.0, sy = s.height / 720.0;
   std::vector<double> out;
-  for (int y = static_cast<int>(b.y0 * sy); y < static_cast<int>(b.y1 * sy); ++y)
-    for (int x = static_cast<int>(b.x0 * sx); x < static_cast<int>(b.x1 * sx); ++x) out.push_back(Luminance(s.At(x, y)));
+  s.ForEachIn(b, [&](int x, int y) { out.push_back(Luminance(s.At(x, y))); });
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -51,17 +42,10 @@ double StrokeContrast(const Screenshot& s, Box b) {
 
 /// The pixels of a box in which two pictures differ clearly.
 int Differing(const Screenshot& a, const Screenshot& b, Box box) {
-  const double sx = a.width / 1280.0, sy = a.height / 720.0;
   int n = 0;
-  for (int y = static_cast<int>(box.y0 * sy); y < static_cast<int>(box.y1 * sy); ++y)
-    for (int x = static_cast<int>(box.x0 * sx); x < static_cast<int>(box.x1 * sx); ++x) {
-      const auto p = a.At(x, y), q = b.At(x, y);
-      n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60 ? 1 : 0;
-    }
+  a.ForEachIn(box, [&](int x, int y) { n += Difference(a.At(x, y), b.At(x, y)) > 60 ? 1 : 0; });
   return n;
 }
-
-std::string Shot(const fs::path& file) { return "screenshot " + file.string() + "\n"; }
 
 }  // namespace
 
@@ -92,18 +76,7 @@ TEST(PicturesE2E, TheMarathonCounterReadsOverTheSkyFromTheCountdownToTheFinishWi
        "release gas\n"
        "wait 0.5\n"},
   };
-  std::string script =
-      "waittappable Lobby/Tabs/GameTab 30\n"
-      "tap Lobby/Tabs/GameTab\n"
-      "wait 0.5\n"
-      "tap Lobby/Pages/Game/MarathonButton\n"
-      "waitactive Marathon/Ladder 10\n"
-      "wait 1\n"
-      "tap Marathon/StartButton\n"
-      "waittappable SelectCar/StartButton 10\n"
-      "wait 0.5\n"
-      "tap SelectCar/StartButton\n"
-      "waittappable MarathoneCanv(Clone)/Panel/StartButton 30\n";
+  std::string script = LobbyToMarathon() + MarathonToLineUp();
   for (const auto& c : cases) script += std::string(c.before) + Shot(dir / (std::string(c.name) + ".png"));
   GameRun run = RunGame(server, dir, script, 3000, 0.1);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
@@ -150,15 +123,13 @@ TEST(PicturesE2E, TheSeasonalTileShowsOneTimerWithItsShadowUnderIt) {
     Screenshot picture;
     ASSERT_TRUE(picture.Read(shot));
     // The timer's line on the tile (the tile's orange face around it is neither light nor dark).
-    const double sx = picture.width / 1280.0, sy = picture.height / 720.0;
     std::set<std::pair<int, int>> light;
     std::vector<std::pair<int, int>> dark;
-    for (int y = static_cast<int>(535 * sy); y < static_cast<int>(580 * sy); ++y)
-      for (int x = static_cast<int>(236 * sx); x < static_cast<int>(420 * sx); ++x) {
-        const double l = Luminance(picture.At(x, y));
-        if (l > 0.85) light.insert({x, y});
-        if (l < 0.3) dark.push_back({x, y});
-      }
+    picture.ForEachIn({236, 535, 420, 580}, [&](int x, int y) {
+      const double l = Luminance(picture.At(x, y));
+      if (l > 0.85) light.insert({x, y});
+      if (l < 0.3) dark.push_back({x, y});
+    });
     ASSERT_GT(light.size(), 150u) << "no timer on the tile";
     ASSERT_GT(dark.size(), 40u) << "no shadow under the timer";
     size_t under = 0;
@@ -233,14 +204,9 @@ TEST(PicturesE2E, TheCarCardShowsTheUpgradeWhileItsPanelIsStillOpen) {
     // The stand's floor, a grey bar wider than the panel, is hidden with the car while the panel
     // covers the stand: nothing of it sticks out at the panel's sides.
     auto floorPixels = [](const Screenshot& shot) {
-      const double sx = shot.width / 1280.0, sy = shot.height / 720.0;
       int n = 0;
       for (const Box b : {Box{620, 404, 638, 420}, Box{1242, 404, 1278, 420}})
-        for (int y = static_cast<int>(b.y0 * sy); y < static_cast<int>(b.y1 * sy); ++y)
-          for (int x = static_cast<int>(b.x0 * sx); x < static_cast<int>(b.x1 * sx); ++x) {
-            const auto p = shot.At(x, y);
-            n += std::abs(p[0] - 0x37) + std::abs(p[1] - 0x47) + std::abs(p[2] - 0x4F) < 12 ? 1 : 0;
-          }
+        n += shot.CountIn(b, [](const Pixel& p) { return Difference(p, {0x37, 0x47, 0x4F}) < 12; });
       return n;
     };
     EXPECT_GT(floorPixels(before), 100) << "the floor under the car, beside where the panel opens";

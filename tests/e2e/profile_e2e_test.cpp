@@ -39,10 +39,6 @@ std::string ReadFile(const fs::path& p) {
   return s.str();
 }
 
-bool Near(const std::array<int, 3>& p, std::array<int, 3> c, int tolerance = 16) {
-  return std::abs(p[0] - c[0]) < tolerance && std::abs(p[1] - c[1]) < tolerance && std::abs(p[2] - c[2]) < tolerance;
-}
-
 }  // namespace
 
 TEST(ProfileE2E, LevelUpEndsInTheGarageAndTheInvitationChestPaysItsGold) {
@@ -102,7 +98,7 @@ TEST(ProfileE2E, LevelUpEndsInTheGarageAndTheInvitationChestPaysItsGold) {
   Screenshot shot;
   ASSERT_TRUE(shot.Read(levelShot));
   const int cx = shot.width / 2, badgeY = shot.height / 2 - shot.height * 150 / 720;
-  EXPECT_TRUE(Near(shot.At(cx - shot.width * 50 / 1280, badgeY), {0xFF, 0xB3, 0x00}))
+  EXPECT_TRUE(Near(shot.At(cx - shot.width * 50 / 1280, badgeY), {0xFF, 0xB3, 0x00}, 16))
       << shot.At(cx - shot.width * 50 / 1280, badgeY)[0];
 }
 

@@ -51,13 +51,7 @@ TEST(PurchasesE2E, FuelBoughtFromTheLobbyThenAnInstantRaceOfAGoldCupLevel) {
       "expect inactive PopupFuelEmpty\n"
       "expect text Lobby/TopRightPanel/GoldItem/Count \"25\"\n"
       "state " +
-      afterBuy.string() +
-      "\n"
-      "tap Lobby/CampaignButton\n"
-      "waittappable Compaingns/Path/Scroll/Level0/Bg 10\n"
-      "tap Compaingns/Path/Scroll/Level0/Bg\n"
-      "waittappable SelectCar/InstantlyButton 10\n"
-      "tap SelectCar/InstantlyButton\n"
+      afterBuy.string() + "\n" + LobbyToInstantRace() +
       "waittappable PopupInstantlyRace/Panel/ConfirmButton 10\n"
       "expect active PopupInstantlyRace/Panel/Slider\n"
       "expect text PopupInstantlyRace/Panel/Slider/Max \"3\"\n"
@@ -111,32 +105,26 @@ TEST(PurchasesE2E, AnInstantRaceWithoutPowderStartsAfterOneFuelPurchaseFromTheSe
   ASSERT_TRUE(server.Start());
   ASSERT_TRUE(MakePlayer(server, dir, {.campaignLevel = 1, .stars = 2, .gold = 35, .fuel = 30, .powder = 0}));
   const fs::path popupShot = dir / "fuel.png";
-  const std::string script =
-      "waittappable Lobby/CampaignButton 30\n"
-      "tap Lobby/CampaignButton\n"
-      "waittappable Compaingns/Path/Scroll/Level0/Bg 10\n"
-      "tap Compaingns/Path/Scroll/Level0/Bg\n"
-      "waittappable SelectCar/InstantlyButton 10\n"
-      "tap SelectCar/InstantlyButton\n"
-      "waittappable PopupFuelEmpty/Panel/PriceBlock/TakeButton 10\n"
-      "expect inactive PopupInstantlyRace\n"
-      "expect text PopupFuelEmpty/Panel/Powder/Count \"1\"\n"
-      "wait 1\n"
-      "screenshot " +
-      popupShot.string() +
-      "\n"
-      "tap PopupFuelEmpty/Panel/PriceBlock/TakeButton\n"
-      "waittappable SelectCar/InstantlyButton 10\n"
-      "wait 1\n"
-      "expect inactive PopupFuelEmpty\n"
-      "tap SelectCar/InstantlyButton\n"
-      "waittappable PopupInstantlyRace/Panel/ConfirmButton 10\n"
-      "expect inactive PopupFuelEmpty\n"
-      "tap PopupInstantlyRace/Panel/ConfirmButton\n"
-      "waittappable WinReward/Panel/TakeButton 10\n"
-      "tap WinReward/Panel/TakeButton\n"
-      "waittappable SelectCar/StartButton 10\n"
-      "wait 2\n";  // the quests' progress reaches the server before the game ends
+  const std::string script = LobbyToInstantRace() +
+                             "waittappable PopupFuelEmpty/Panel/PriceBlock/TakeButton 10\n"
+                             "expect inactive PopupInstantlyRace\n"
+                             "expect text PopupFuelEmpty/Panel/Powder/Count \"1\"\n"
+                             "wait 1\n"
+                             "screenshot " +
+                             popupShot.string() +
+                             "\n"
+                             "tap PopupFuelEmpty/Panel/PriceBlock/TakeButton\n"
+                             "waittappable SelectCar/InstantlyButton 10\n"
+                             "wait 1\n"
+                             "expect inactive PopupFuelEmpty\n"
+                             "tap SelectCar/InstantlyButton\n"
+                             "waittappable PopupInstantlyRace/Panel/ConfirmButton 10\n"
+                             "expect inactive PopupFuelEmpty\n"
+                             "tap PopupInstantlyRace/Panel/ConfirmButton\n"
+                             "waittappable WinReward/Panel/TakeButton 10\n"
+                             "tap WinReward/Panel/TakeButton\n"
+                             "waittappable SelectCar/StartButton 10\n"
+                             "wait 2\n";  // the quests' progress reaches the server before the game ends
   GameRun run = RunGame(server, dir, script, 3000, 0.1);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["player"]["gold"], 25);

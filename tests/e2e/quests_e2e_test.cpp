@@ -23,19 +23,6 @@ const Rgb kReady{0x43 / 255.f, 0xA0 / 255.f, 0x47 / 255.f};
 const Rgb kCard{0x26 / 255.f, 0x3A / 255.f, 0x5A / 255.f};
 const Rgb kTaken{0x2E / 255.f, 0x7D / 255.f, 0x32 / 255.f};
 
-// Pixels near a colour in a rectangle of the 1280 x 720 canvas.
-int CountIn(const Picture& p, Rgb c, float x0, float y0, float x1, float y1) {
-  const float s = p.width / 1280.f;
-  int n = 0;
-  for (int y = static_cast<int>(y0 * s); y < static_cast<int>(y1 * s) && y < p.height; ++y)
-    for (int x = static_cast<int>(x0 * s); x < static_cast<int>(x1 * s) && x < p.width; ++x) {
-      const Rgb& q = p.At(x, y);
-      n += std::fabs(q.r - c.r) < 0.06f && std::fabs(q.g - c.g) < 0.06f && std::fabs(q.b - c.b) < 0.06f;
-    }
-  return n;
-}
-
-std::string Shot(const fs::path& file) { return "screenshot " + file.string() + "\n"; }
 std::string State(const fs::path& file) { return "state " + file.string() + "\n"; }
 
 }  // namespace
@@ -130,12 +117,12 @@ TEST(QuestsE2E, TheLobbyOpensTheQuestsTakesADailyQuestAndTheSeventhDaysGift) {
   const Picture dailyPic = Picture::Load(dailyShot.string());
   ASSERT_TRUE(dailyPic.Ok());
   const float s2 = (dailyPic.width / 1280.f) * (dailyPic.width / 1280.f);
-  EXPECT_GT(CountIn(dailyPic, kReady, 60, 165, 780, 275), 1500 * s2) << "the ready row on top";
+  EXPECT_GT(dailyPic.CountIn(kReady, 60, 165, 780, 275), 1500 * s2) << "the ready row on top";
   const Picture weekPic = Picture::Load(weekShot.string());
   ASSERT_TRUE(weekPic.Ok());
-  EXPECT_GT(CountIn(weekPic, kCard, 40, 200, 1260, 560), 30000 * s2) << "the day cards";
-  EXPECT_EQ(CountIn(weekPic, kTaken, 1011, 280, 1251, 520), 0) << "day 7 not taken yet";
+  EXPECT_GT(weekPic.CountIn(kCard, 40, 200, 1260, 560), 30000 * s2) << "the day cards";
+  EXPECT_EQ(weekPic.CountIn(kTaken, 1011, 280, 1251, 520), 0) << "day 7 not taken yet";
   const Picture takenPic = Picture::Load(takenShot.string());
   ASSERT_TRUE(takenPic.Ok());
-  EXPECT_GT(CountIn(takenPic, kTaken, 1011, 280, 1251, 520), 2000 * s2) << "the seventh card's taken badge";
+  EXPECT_GT(takenPic.CountIn(kTaken, 1011, 280, 1251, 520), 2000 * s2) << "the seventh card's taken badge";
 }

@@ -57,24 +57,21 @@ TEST(RaceDisplayE2E, PreparationRaceAndFinishAsThePlayerSeesThem) {
 
   // The windows' panel, their green buttons, the player's gold name, the car and the pedals.
   const Rgb panel{0.11f, 0.13f, 0.17f}, green{0.2f, 0.65f, 0.3f}, gold{1.0f, 0.84f, 0.25f};
-  auto near = [](const Rgb& a, const Rgb& b) {
-    return std::fabs(a.r - b.r) < 0.08f && std::fabs(a.g - b.g) < 0.08f && std::fabs(a.b - b.b) < 0.08f;
-  };
   Picture prepare = Picture::Load((dir / "prepare.png").string());
   ASSERT_TRUE(prepare.Ok());
-  EXPECT_TRUE(near(prepare.At(prepare.width / 2, prepare.height * 6 / 10), panel)) << "the preparation panel";
+  EXPECT_TRUE(Near(prepare.At(prepare.width / 2, prepare.height * 6 / 10), panel, 0.08f)) << "the preparation panel";
   EXPECT_GT(prepare.Find(green).count, 5000) << "the start button";
   EXPECT_GT(prepare.Find(gold, 0.1f).count, 200) << "the player's row";
 
   Picture racing = Picture::Load((dir / "race.png").string());
   ASSERT_TRUE(racing.Ok());
-  EXPECT_FALSE(near(racing.At(racing.width / 2, racing.height * 6 / 10), panel)) << "no window over the race";
+  EXPECT_FALSE(Near(racing.At(racing.width / 2, racing.height * 6 / 10), panel, 0.08f)) << "no window over the race";
   EXPECT_GT(racing.Find({0.75f, 0.2f, 0.15f}, 0.12f).count, 1000) << "the red car";
   EXPECT_GT(racing.Find({0.3f, 0.7f, 0.32f}, 0.1f).count, 5000) << "the gas pedal";
 
   Picture finish = Picture::Load((dir / "finish.png").string());
   ASSERT_TRUE(finish.Ok());
-  EXPECT_TRUE(near(finish.At(finish.width / 2, finish.height * 6 / 10), panel)) << "the finish panel";
+  EXPECT_TRUE(Near(finish.At(finish.width / 2, finish.height * 6 / 10), panel, 0.08f)) << "the finish panel";
   EXPECT_GT(finish.Find(gold, 0.1f).count, 500) << "the title and the player's place";
   EXPECT_GT(finish.Find(green).count, 5000) << "the next button";
 }

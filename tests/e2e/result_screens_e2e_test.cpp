@@ -43,24 +43,19 @@ TEST(ResultScreensE2E, AWonRaceShowsTheWinScreenAndItsRewardIsTakenOnce) {
   // The win panel's slate in the middle and its green take button below, over the shaded lobby.
   const int cx = picture.width / 2, cy = picture.height / 2;
   const double scale = picture.height / 720.0;
-  auto near = [](std::array<int, 3> p, std::array<int, 3> want) {
-    for (int i = 0; i < 3; ++i)
-      if (std::abs(p[i] - want[i]) > 12) return false;
-    return true;
-  };
   // Below the reward row, above the take button (the ranked content puts its rank table on the
   // panel's right).
   const int panelY = cy + static_cast<int>(125 * scale);
   EXPECT_GT(picture.RowShare(panelY, cx - static_cast<int>(400 * scale), cx - static_cast<int>(380 * scale),
                              [&](auto p) {
-                               return near(p, {0x26, 0x32, 0x38});
+                               return Near(p, {0x26, 0x32, 0x38}, 13);
                              }),
             0.9)
       << "the win panel";
   const int buttonY = cy + static_cast<int>(190 * scale);
   EXPECT_GT(picture.RowShare(buttonY, cx - static_cast<int>(150 * scale), cx - static_cast<int>(100 * scale),
                              [&](auto p) {
-                               return near(p, {0x2E, 0x7D, 0x32});
+                               return Near(p, {0x2E, 0x7D, 0x32}, 13);
                              }),
             0.9)
       << "the take button";
@@ -72,12 +67,12 @@ TEST(ResultScreensE2E, AWonRaceShowsTheWinScreenAndItsRewardIsTakenOnce) {
   for (int i = 0; i < 5; ++i) {
     const int left = 215 + 79 * i;
     const auto slate = picture.At(X(left + 31), Y(284));
-    EXPECT_GT(picture.RowShare(Y(348), X(left + 12), X(left + 51), [&](auto p) { return !near(p, slate); }), 0.25)
+    EXPECT_GT(picture.RowShare(Y(348), X(left + 12), X(left + 51), [&](auto p) { return !Near(p, slate, 13); }), 0.25)
         << "tile " << i << " has a picture";
   }
   EXPECT_GT(picture.RowShare(Y(348), X(212), X(214),
                              [&](auto p) {
-                               return near(p, {0x26, 0x32, 0x38});
+                               return Near(p, {0x26, 0x32, 0x38}, 13);
                              }),
             0.9)
       << "the coin stays inside its tile";

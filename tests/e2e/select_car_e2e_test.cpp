@@ -14,12 +14,8 @@ using namespace testsupport;
 namespace {
 
 bool PodiumLit(const std::array<int, 3>& p) { return p[0] > 220 && p[1] > 170 && p[1] < 230 && p[2] < 110; }
-bool PodiumDim(const std::array<int, 3>& p) {
-  return std::abs(p[0] - 120) < 14 && std::abs(p[1] - 144) < 14 && std::abs(p[2] - 156) < 14;
-}
-bool Background(const std::array<int, 3>& p) {
-  return std::abs(p[0] - 31) < 10 && std::abs(p[1] - 51) < 10 && std::abs(p[2] - 80) < 10;
-}
+bool PodiumDim(const Pixel& p) { return Near(p, {120, 144, 156}, 14); }
+bool Background(const Pixel& p) { return Near(p, {31, 51, 80}, 10); }
 
 }  // namespace
 

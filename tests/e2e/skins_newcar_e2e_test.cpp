@@ -20,10 +20,6 @@ namespace {
 const std::string kPopup = "PopupNewcarOpen/Panel/";
 const std::string kList = "Workspace/UI/Skins/List/Viewport/Content/";
 
-bool Near(const std::array<int, 3>& p, int r, int g, int b, int tol = 16) {
-  return std::abs(p[0] - r) < tol && std::abs(p[1] - g) < tol && std::abs(p[2] - b) < tol;
-}
-
 // A pixel of some colour, not a shade of grey.
 bool Coloured(const std::array<int, 3>& p) { return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 40; }
 
@@ -94,10 +90,10 @@ TEST(SkinsAndNewCarsE2E, TwoCarsOpenFromTheirPopupsAndAnOwnedSkinIsEquipped) {
   // slate star, and the panel beside the fifth.
   Screenshot popup;
   ASSERT_TRUE(popup.Read(popupShot));
-  EXPECT_TRUE(Near(popup.At(760, 400), 0xF1, 0xBD, 0x22)) << "the second star is filled";
-  EXPECT_TRUE(Near(popup.At(790, 401), 0x61, 0x76, 0x80)) << "the third frame is empty";
-  EXPECT_TRUE(Near(popup.At(850, 401), 0x61, 0x76, 0x80)) << "the fifth frame";
-  EXPECT_TRUE(Near(popup.At(880, 400), 0x00, 0x69, 0x5C)) << "no sixth frame";
+  EXPECT_TRUE(Near(popup.At(760, 400), {0xF1, 0xBD, 0x22}, 16)) << "the second star is filled";
+  EXPECT_TRUE(Near(popup.At(790, 401), {0x61, 0x76, 0x80}, 16)) << "the third frame is empty";
+  EXPECT_TRUE(Near(popup.At(850, 401), {0x61, 0x76, 0x80}, 16)) << "the fifth frame";
+  EXPECT_TRUE(Near(popup.At(880, 400), {0x00, 0x69, 0x5C}, 16)) << "no sixth frame";
   // The list: the owned skin in colour, the locked one grey with its lock.
   Screenshot list;
   ASSERT_TRUE(list.Read(listShot));

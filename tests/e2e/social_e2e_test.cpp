@@ -19,10 +19,6 @@ using namespace testsupport;
 
 namespace {
 
-bool Near(const std::array<int, 3>& p, std::array<int, 3> c, int tolerance = 14) {
-  return std::abs(p[0] - c[0]) < tolerance && std::abs(p[1] - c[1]) < tolerance && std::abs(p[2] - c[2]) < tolerance;
-}
-
 // The colours the social templates are drawn in (tools/content/author_social.py).
 constexpr std::array<int, 3> kRow{0x37, 0x47, 0x4F}, kRowSelected{0x60, 0x7D, 0x8B}, kNewMark{0xFF, 0xC1, 0x07},
     kReady{0x2E, 0x7D, 0x32}, kCollected{0x26, 0x32, 0x38}, kMine{0x15, 0x65, 0xC0};

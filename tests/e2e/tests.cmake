@@ -1,5 +1,4 @@
-# The race view test reads the game's screenshots back with SDL_image; the hostile-server test
-# opens the device store's file itself (the engine links SQLite privately).
+# The hostile-server test opens the device store's file itself (the engine links SQLite privately).
 if(TARGET e2e_tests)
-  target_link_libraries(e2e_tests PRIVATE SDL2::SDL2 SDL2_image::SDL2_image SQLite::SQLite3)
+  target_link_libraries(e2e_tests PRIVATE SQLite::SQLite3)
 endif()

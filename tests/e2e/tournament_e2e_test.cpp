@@ -18,18 +18,7 @@ using namespace testsupport;
 namespace {
 
 // The countdown's colour in the last quarter of an hour before the end: (0.7, 0.2, 0.2).
-bool LastMinutesRed(const std::array<int, 3>& p) {
-  return std::abs(p[0] - 179) < 24 && std::abs(p[1] - 51) < 24 && std::abs(p[2] - 51) < 24;
-}
-
-// Pixels of the shot in a box given in the 1280 x 720 layout (x right, y down from the top).
-int CountIn(const Screenshot& s, int x0, int y0, int x1, int y1, bool (*test)(const std::array<int, 3>&)) {
-  const double sx = s.width / 1280.0, sy = s.height / 720.0;
-  int n = 0;
-  for (int y = static_cast<int>(y0 * sy); y < static_cast<int>(y1 * sy); ++y)
-    for (int x = static_cast<int>(x0 * sx); x < static_cast<int>(x1 * sx); ++x) n += test(s.At(x, y)) ? 1 : 0;
-  return n;
-}
+bool LastMinutesRed(const Pixel& p) { return Near(p, {179, 51, 51}, 24); }
 
 bool Purple(const std::array<int, 3>& p) {  // the tab pages' panel
   return std::abs(p[0] - 26) < 12 && std::abs(p[1] - 16) < 12 && std::abs(p[2] - 40) < 14;
@@ -123,12 +112,12 @@ TEST(TournamentE2E, FromTheLobbyThroughARaceBackToTheBoard) {
 
   Screenshot shot;
   ASSERT_TRUE(shot.Read(countdown));
-  EXPECT_GT(CountIn(shot, 530, 85, 750, 150, LastMinutesRed), 80) << "the digits in the last minutes' red";
+  EXPECT_GT(shot.CountIn({530, 85, 750, 150}, LastMinutesRed), 80) << "the digits in the last minutes' red";
   for (const auto& page : {board, rewards, results}) {
     Screenshot p;
     ASSERT_TRUE(p.Read(page)) << page;
-    EXPECT_GT(CountIn(p, 233, 440, 248, 500, Purple), 500) << page << ": the tab page's panel";
-    EXPECT_LT(CountIn(p, 500, 516, 900, 522, Purple), 100) << page << ": it ends above the car's info block";
-    EXPECT_GT(CountIn(p, 530, 85, 750, 150, LastMinutesRed), 80) << page << ": the countdown stays above it";
+    EXPECT_GT(p.CountIn({233, 440, 248, 500}, Purple), 500) << page << ": the tab page's panel";
+    EXPECT_LT(p.CountIn({500, 516, 900, 522}, Purple), 100) << page << ": it ends above the car's info block";
+    EXPECT_GT(p.CountIn({530, 85, 750, 150}, LastMinutesRed), 80) << page << ": the countdown stays above it";
   }
 }

@@ -35,9 +35,7 @@ std::string Slurp(const fs::path& file) {
 
 // The share of a screenshot's row whose pixels are the message panel's dark blue.
 double PanelShare(const Screenshot& s, int y) {
-  return s.RowShare(y, s.width / 2 - 250, s.width / 2 + 250, [](auto p) {
-    return std::abs(p[0] - 0x21) < 12 && std::abs(p[1] - 0x26) < 12 && std::abs(p[2] - 0x33) < 12;
-  });
+  return s.RowShare(y, s.width / 2 - 250, s.width / 2 + 250, [](auto p) { return Near(p, {0x21, 0x26, 0x33}, 12); });
 }
 
 // The next race-finish answer, once the stand-in has handled the finish, gives this reward.

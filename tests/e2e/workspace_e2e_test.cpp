@@ -19,10 +19,8 @@ using namespace testsupport;
 namespace {
 
 const std::string kBlock = "Workspace/UI/Content/CarUpgrade/";
-
-bool Near(const std::array<int, 3>& p, int r, int g, int b, int tol = 14) {
-  return std::abs(p[0] - r) < tol && std::abs(p[1] - g) < tol && std::abs(p[2] - b) < tol;
-}
+// A green button's face, the stand's backdrop and an upgrade panel's dark frame.
+constexpr Pixel kGreen{0x2E, 0x7D, 0x32}, kStandBackdrop{0x1B, 0x28, 0x38}, kPanelFrame{0x10, 0x20, 0x27};
 
 std::string Slurp(const fs::path& file) {
   std::ifstream in(file);
@@ -277,18 +275,17 @@ TEST(WorkspaceE2E, UpgradesACarThroughEveryPanel) {
   auto X = [&](int x) { return w / 2 + w * x / 1280; };
   auto Y = [&](int y) { return h / 2 - h * y / 720; };
   // The block's level-up button is green (possible); the stand right of the block has a car on it.
-  EXPECT_GT(shot.RowShare(Y(-210), X(-400), X(-260), [](auto p) { return Near(p, 0x2E, 0x7D, 0x32, 30); }), 0.3)
+  EXPECT_GT(shot.RowShare(Y(-210), X(-400), X(-260), [](auto p) { return Near(p, kGreen, 30); }), 0.3)
       << "level-up button";
-  EXPECT_LT(shot.RowShare(Y(-40), X(100), X(560), [](auto p) { return Near(p, 0x1B, 0x28, 0x38); }), 0.9)
+  EXPECT_LT(shot.RowShare(Y(-40), X(100), X(560), [](auto p) { return Near(p, kStandBackdrop); }), 0.9)
       << "no car on the stand";
   for (const fs::path& panelShot : {levelShot, starShot, partShot, setShot}) {
     Screenshot panel;
     ASSERT_TRUE(panel.Read(panelShot));
     // The panel's dark frame covers the stand, and its green upgrade button shows.
-    EXPECT_GT(panel.RowShare(Y(200), X(100), X(500), [](auto p) { return Near(p, 0x10, 0x20, 0x27, 20); }), 0.5)
+    EXPECT_GT(panel.RowShare(Y(200), X(100), X(500), [](auto p) { return Near(p, kPanelFrame, 20); }), 0.5)
         << panelShot;
-    EXPECT_GT(panel.RowShare(Y(-250), X(400), X(500), [](auto p) { return Near(p, 0x2E, 0x7D, 0x32, 30); }), 0.5)
-        << panelShot;
+    EXPECT_GT(panel.RowShare(Y(-250), X(400), X(500), [](auto p) { return Near(p, kGreen, 30); }), 0.5) << panelShot;
   }
 }
 
@@ -377,9 +374,7 @@ TEST(WorkspaceE2E, RangesGainsAndTheSetUpsReason) {
   auto Y = [&](const Screenshot& s, int y) { return y * s.height / 720; };
   // Between the lower part slots (ending at y 508) and the tabs (from 535): only the block's frame.
   const auto frame = block.At(X(block, 60), Y(block, 520));
-  EXPECT_GT(block.RowShare(Y(block, 520), X(block, 95), X(block, 525),
-                           [&](auto p) { return Near(p, frame[0], frame[1], frame[2], 6); }),
-            0.98)
+  EXPECT_GT(block.RowShare(Y(block, 520), X(block, 95), X(block, 525), [&](auto p) { return Near(p, frame, 6); }), 0.98)
       << "a part slot reaches under the tabs";
   // The notice's missing count in yellow above the grey button.
   EXPECT_GT(

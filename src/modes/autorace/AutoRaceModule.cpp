@@ -5,19 +5,7 @@
 #include "engine/core/Json.h"
 #include "modes/DataAutoRace.h"
 #include "modes/autorace/AutoRaceView.h"
-#include "ui/UIManager.h"
-
-namespace {
-// The automatic races' screen: its slots in display order and the day's counters (null without
-// the screen).
-engine::Json AutoRaceReport() {
-  auto* ui = Menu::UIManager::Instance();
-  auto* view =
-      ui ? dynamic_cast<Menu::AutoRace::AutoRaceView*>(ui->GetViewController(Menu::ViewType::AutoRace)) : nullptr;
-  return view ? view->StateJson() : engine::Json(nullptr);
-}
-
-}  // namespace
+#include "ui/ViewReport.h"
 
 void RegisterAutoRaceFeature(GameFeatures& f) {
   f.Component<Menu::AutoRace::AutoRaceView>("Menu::AutoRace::AutoRaceView");
@@ -31,5 +19,5 @@ void RegisterAutoRaceFeature(GameFeatures& f) {
   f.Model<DataAutoRaceSpeedUpGold>("DataAutoRaceSpeedUpGold");
   f.Section<DataAutoRace>("AutoRace");
   // The automatic races: each slot's state, car and times, and the speed-ups left today.
-  f.Report("autoRace", &AutoRaceReport);
+  f.Report("autoRace", &Menu::ViewReport<Menu::AutoRace::AutoRaceView, Menu::ViewType::AutoRace>);
 }

@@ -10,17 +10,7 @@
 #include "modes/campaign/CompainView.h"
 #include "modes/campaign/LevelPathScroll.h"
 #include "modes/campaign/Seasones.h"
-#include "ui/UIManager.h"
-
-namespace {
-// The campaign screen as the player last saw it (null while it has never been opened).
-engine::Json CampaignScreenReport() {
-  auto* ui = Menu::UIManager::Instance();
-  auto* view =
-      ui ? dynamic_cast<Menu::Compain::CompainView*>(ui->GetViewController(Menu::ViewType::Compaingns)) : nullptr;
-  return view ? view->StateJson() : engine::Json(nullptr);
-}
-}  // namespace
+#include "ui/ViewReport.h"
 
 void RegisterCampaignFeature(GameFeatures& f) {
   // the campaign screen and its level path
@@ -44,5 +34,5 @@ void RegisterCampaignFeature(GameFeatures& f) {
   f.Model<DataCompaignGiftpass>("DataCompaignGiftpass");
   f.Model<DataCompaignGifts>("DataCompaignGifts");
   // The campaign screen: the track it shows and its title.
-  f.Report("campaignScreen", &CampaignScreenReport);
+  f.Report("campaignScreen", &Menu::ViewReport<Menu::Compain::CompainView, Menu::ViewType::Compaingns>);
 }

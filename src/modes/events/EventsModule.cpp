@@ -6,17 +6,7 @@
 #include "modes/DataEvents.h"
 #include "modes/events/EventPopups.h"
 #include "modes/events/EventsView.h"
-#include "ui/UIManager.h"
-
-namespace {
-// The events screen as the player last saw it (null while it has never been opened).
-engine::Json EventsReport() {
-  auto* ui = Menu::UIManager::Instance();
-  auto* view = ui ? dynamic_cast<Menu::Events::EventsView*>(ui->GetViewController(Menu::ViewType::Events)) : nullptr;
-  return view ? view->StateJson() : engine::Json(nullptr);
-}
-
-}  // namespace
+#include "ui/ViewReport.h"
 
 void RegisterEventsFeature(GameFeatures& f) {
   f.Component<Menu::Events::EventsView>("Menu::Events::EventsView");
@@ -35,5 +25,5 @@ void RegisterEventsFeature(GameFeatures& f) {
   f.Model<DataEvents>("DataEvents");
   f.Section<DataEvents>("Events");
   // The events screen: its page, location and event, the rows in order and the level states.
-  f.Report("events", &EventsReport);
+  f.Report("events", &Menu::ViewReport<Menu::Events::EventsView, Menu::ViewType::Events>);
 }

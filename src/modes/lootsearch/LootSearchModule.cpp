@@ -6,17 +6,7 @@
 #include "modes/DataSearchLoot.h"
 #include "modes/lootsearch/SearchLootRows.h"
 #include "modes/lootsearch/SearchLootView.h"
-#include "ui/UIManager.h"
-
-namespace {
-// The loot search as the player last saw it (null while it has never been opened).
-engine::Json SearchLootReport() {
-  auto* ui = Menu::UIManager::Instance();
-  auto* view = ui ? dynamic_cast<SearchLootView*>(ui->GetViewController(Menu::ViewType::SearchLoot)) : nullptr;
-  return view ? view->StateJson() : engine::Json(nullptr);
-}
-
-}  // namespace
+#include "ui/ViewReport.h"
 
 void RegisterLootSearchFeature(GameFeatures& f) {
   f.Component<SearchLootView>("SearchLootView");
@@ -30,5 +20,5 @@ void RegisterLootSearchFeature(GameFeatures& f) {
   f.Model<Menu::SearchLoot::DataSearchLoot>("Menu::SearchLoot::DataSearchLoot");
   // The loot search: what is sought, the rows in display order with their kind, order value and
   // buttons, and whether the nothing-found message shows.
-  f.Report("searchLoot", &SearchLootReport);
+  f.Report("searchLoot", &Menu::ViewReport<SearchLootView, Menu::ViewType::SearchLoot>);
 }

@@ -5,18 +5,7 @@
 #include "engine/core/Json.h"
 #include "modes/DataMarathon.h"
 #include "modes/marathon/MarathonView.h"
-#include "ui/UIManager.h"
-
-namespace {
-// The marathon screen as the player last saw it (null while it has never been opened).
-engine::Json MarathonReport() {
-  auto* ui = Menu::UIManager::Instance();
-  auto* view =
-      ui ? dynamic_cast<Menu::Marathon::MarathonView*>(ui->GetViewController(Menu::ViewType::Marathon)) : nullptr;
-  return view ? view->StateJson() : engine::Json(nullptr);
-}
-
-}  // namespace
+#include "ui/ViewReport.h"
 
 void RegisterMarathonFeature(GameFeatures& f) {
   f.Component<Menu::Marathon::MarathonView>("Menu::Marathon::MarathonView");
@@ -31,5 +20,5 @@ void RegisterMarathonFeature(GameFeatures& f) {
   f.Model<DataMarathonReset>("DataMarathonReset");
   f.Section<DataMarathon>("MaratonData");
   // The marathon screen: the ladder's levels, the reward summary, the start and reset buttons.
-  f.Report("marathon", &MarathonReport);
+  f.Report("marathon", &Menu::ViewReport<Menu::Marathon::MarathonView, Menu::ViewType::Marathon>);
 }

@@ -630,7 +630,7 @@ void MarathonView::ZoomTo(Mission* mission) {
   z->StartZoom(r ? -r->AnchoredPosition().x : 0.f);
 }
 
-bool MarathonView::TakeBackKey() {
+bool MarathonView::HandleBackKeyForPanelInFront() {
   auto* z = zoom.Get();
   if (!z || !z->IsInfoShown()) return false;
   z->Unzoom();

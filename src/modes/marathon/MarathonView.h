@@ -232,7 +232,7 @@ class MarathonView : public BaseView {
   void RightTopPanelOnClick(Menu::PanelItemBase* item) override;
   /// While the zoom shows its info panel the back key closes the zoom, as the panel's own back
   /// button does, and the marathon stays.
-  bool TakeBackKey() override;
+  bool HandleBackKeyForPanelInFront() override;
   /// Raises OnOpened when the open animation ends.
   void OpenAnimationCallback() override;
 

@@ -8,7 +8,7 @@
 #include "modes/DataTextQuest.h"
 #include "modes/quests/Quest7Week.h"
 #include "modes/quests/TextQuestView.h"
-#include "ui/UIManager.h"
+#include "ui/ViewReport.h"
 
 namespace {
 engine::Json QuestsReport() {
@@ -19,14 +19,6 @@ engine::Json QuestsReport() {
   for (const auto& q : quests->tQuests)
     list.push_back({{"id", q->id}, {"progress", q->Progress()}, {"max", q->progressMax}, {"finished", q->isFinish}});
   return {{"resetTime", quests->endQuestsTime}, {"list", list}};
-}
-
-// The quests screen as the player last saw it (null without the screen).
-engine::Json QuestsScreenReport() {
-  auto* ui = Menu::UIManager::Instance();
-  auto* view =
-      ui ? dynamic_cast<Menu::TextQuest::TextQuestView*>(ui->GetViewController(Menu::ViewType::TextQuest)) : nullptr;
-  return view ? view->StateJson() : engine::Json(nullptr);
 }
 
 }  // namespace
@@ -49,5 +41,5 @@ void RegisterQuestsFeature(GameFeatures& f) {
   // Today's quests: the reset time and each quest's progress, target and state.
   f.Report("quests", &QuestsReport);
   // The quests screen: its rows in display order, the info panel, the countdown and the week.
-  f.Report("questsScreen", &QuestsScreenReport);
+  f.Report("questsScreen", &Menu::ViewReport<Menu::TextQuest::TextQuestView, Menu::ViewType::TextQuest>);
 }

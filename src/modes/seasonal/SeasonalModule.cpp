@@ -6,6 +6,7 @@
 #include "modes/seasonal/PopupHalloween.h"
 #include "modes/seasonal/PopupOpenNewContent.h"
 #include "ui/UIManager.h"
+#include "ui/ViewReport.h"
 
 namespace {
 // The seasonal week as the lobby's button worked it out, and the seasonal popup's day tiles.
@@ -22,15 +23,6 @@ engine::Json SeasonalReport() {
   return out;
 }
 
-// The new-content popup as the player last saw it (null without the popup).
-engine::Json NewContentReport() {
-  auto* ui = Menu::UIManager::Instance();
-  auto* view = ui ? dynamic_cast<Menu::NewContent::PopupOpenNewContent*>(
-                        ui->GetViewController(Menu::ViewType::PopupOpenNewContent))
-                  : nullptr;
-  return view ? view->StateJson() : engine::Json(nullptr);
-}
-
 }  // namespace
 
 void RegisterSeasonalFeature(GameFeatures& f) {
@@ -42,5 +34,5 @@ void RegisterSeasonalFeature(GameFeatures& f) {
   f.Component<Menu::NewContent::ONCAnimation>("Menu::NewContent::ONCAnimation");
   f.Report("seasonal", &SeasonalReport);
   // The new-content popup: its kind, title, car and the parts it shows.
-  f.Report("newContent", &NewContentReport);
+  f.Report("newContent", &Menu::ViewReport<Menu::NewContent::PopupOpenNewContent, Menu::ViewType::PopupOpenNewContent>);
 }

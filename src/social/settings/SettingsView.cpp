@@ -155,7 +155,7 @@ void SettingsView::Open(OpenInfoPtr info, ParentViewPtr parent) {
   BaseView::Open(info, parent);
 }
 
-bool SettingsView::TakeBackKey() {
+bool SettingsView::HandleBackKeyForPanelInFront() {
   if (auto* popup = avatarsPopup.Get(); popup && popup->IsOpen()) {
     popup->Close();
     return true;

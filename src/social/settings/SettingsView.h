@@ -63,7 +63,7 @@ class SettingsView : public BaseView {
   void Close(bool isPreviousOpen) override;
   /// While the avatar or the language chooser is up, the back key closes it as its X does (the
   /// language chooser's question as its No), and the screen stays.
-  bool TakeBackKey() override;
+  bool HandleBackKeyForPanelInFront() override;
 
   void CloseClick();
   void OnSoundChange();

@@ -2,13 +2,16 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Json.h"
 #include "engine/core/StateReport.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageAssets.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/WorldShapes.h"
@@ -121,22 +124,20 @@ TEST_F(Headless, ScreenshotIsAPngOfTheFrame) {
   std::string path = (dir / "shot.png").string();
   std::filesystem::remove(path);
   ASSERT_TRUE(renderer->SaveScreenshot(path));
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  ASSERT_NE(loaded, nullptr);
-  EXPECT_EQ(loaded->w, 160);
-  EXPECT_EQ(loaded->h, 120);
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(ImageAssets::ReadRgba(path, w, h, rgba));
+  ASSERT_EQ(w, 160);
+  ASSERT_EQ(h, 120);
   auto at = [&](int x, int yUp) {
-    Uint32 px = static_cast<Uint32*>(argb->pixels)[(119 - yUp) * (argb->pitch / 4) + x];
-    return Color{((px >> 16) & 0xFF) / 255.f, ((px >> 8) & 0xFF) / 255.f, (px & 0xFF) / 255.f, 1};
+    const size_t i = (static_cast<size_t>(119 - yUp) * w + x) * 4;
+    return Color{rgba[i] / 255.f, rgba[i + 1] / 255.f, rgba[i + 2] / 255.f, 1};
   };
   EXPECT_TRUE(Near(at(5, 5), Color::Green()));
   EXPECT_TRUE(Near(at(150, 110), Color::Blue()));
   int bright = 0;  // the label's white letters across its middle row
   for (int x = 20; x < 140; ++x) bright += at(x, 60).r > 0.9f && at(x, 60).b > 0.9f;
   EXPECT_GT(bright, 10);
-  SDL_FreeSurface(argb);
-  SDL_FreeSurface(loaded);
 }
 
 // A frame drawn only where it changed must show exactly what drawing it whole shows: a label

@@ -525,7 +525,7 @@ TEST_F(MarathonTest, TheBackKeyClosesTheZoomFirstAndThenTheMarathon) {
   Open();
   auto* zoom = view->Zoom();
   ASSERT_NE(zoom, nullptr);
-  EXPECT_FALSE(view->TakeBackKey()) << "no zoom: the key is the back item's";
+  EXPECT_FALSE(view->HandleBackKeyForPanelInFront()) << "no zoom: the key is the back item's";
   view->ZoomTo(view->Missions()[2].Get());
   RunFor(2);
   ASSERT_TRUE(zoom->IsInfoShown());

@@ -77,7 +77,7 @@ engine::Json Requests(const DevServerProcess& server) {
 
 bool Screenshot::Read(const fs::path& file) { return engine::ImageAssets::ReadRgba(file, width, height, rgba); }
 
-std::array<int, 3> Screenshot::At(int x, int y) const {
+Pixel Screenshot::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return {-1, -1, -1};
   const size_t i = (static_cast<size_t>(y) * width + x) * 4;
   return {rgba[i], rgba[i + 1], rgba[i + 2]};
@@ -148,6 +148,8 @@ std::string ScriptLines(const std::vector<std::string>& lines) {
   return s;
 }
 
+std::string Shot(const fs::path& file) { return "screenshot " + file.string() + "\n"; }
+
 PlayerPreset FirstRunPlayer(int lastStageDone, int campaignLevel) {
   PlayerPreset p;
   p.tutorialDone = false;
@@ -162,6 +164,29 @@ PlayerPreset MarathonPlayer() {
   PlayerPreset p{.campaignLevel = 25, .cars = std::vector<PresetCar>{{.id = 1}, {.id = 2}, {.id = 3}}};
   p.marathon = engine::Json{{"Completed", 2}, {"ResetIn", 3600}};
   return p;
+}
+
+std::string LobbyToMarathon() {
+  return "waittappable Lobby/Tabs/GameTab 30\ntap Lobby/Tabs/GameTab\nwait 0.5\n"
+         "tap Lobby/Pages/Game/MarathonButton\nwaitactive Marathon/Ladder 10\nwait 1\n";
+}
+
+std::string MarathonToLineUp() {
+  return "tap Marathon/StartButton\nwaittappable SelectCar/StartButton 10\nwait 0.5\ntap SelectCar/StartButton\n"
+         "waittappable MarathoneCanv(Clone)/Panel/StartButton 30\n";
+}
+
+std::string RaceMarathonLevel() {
+  return MarathonToLineUp() +
+         "tap MarathoneCanv(Clone)/Panel/StartButton\nhold gas 75\n"
+         "waittappable MarathoneCanv(Clone)/Panel/Second/NextButton 60\n"
+         "tap MarathoneCanv(Clone)/Panel/Second/NextButton\nwaittappable WinReward/Panel/TakeButton 30\n";
+}
+
+std::string LobbyToInstantRace() {
+  return "waittappable Lobby/CampaignButton 30\ntap Lobby/CampaignButton\n"
+         "waittappable Compaingns/Path/Scroll/Level0/Bg 10\ntap Compaingns/Path/Scroll/Level0/Bg\n"
+         "waittappable SelectCar/InstantlyButton 10\ntap SelectCar/InstantlyButton\n";
 }
 
 std::string WinCampaignRace() {

@@ -2,6 +2,7 @@
 // Runs the racing binary headless against a stand-in server, for whole-game tests.
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@ GameRun RunGame(const DevServerProcess& server, const std::filesystem::path& dir
 
 /// A script of the given commands, one a line.
 std::string ScriptLines(const std::vector<std::string>& lines);
+/// The script line that writes a screenshot to file.
+std::string Shot(const std::filesystem::path& file);
 
 /// A text file the run wrote (its log, say); empty when unreadable.
 std::string ReadTextFile(const std::filesystem::path& file);
@@ -42,13 +45,26 @@ engine::Json ServerControl(const DevServerProcess& server);
 /// The settings record the stand-in keeps for a client id (its "extra" text), empty when none.
 std::string StoredSettings(const DevServerProcess& server, const std::string& clientId);
 
-/// A screenshot the game wrote, read back for pixel checks.
+/// A pixel's colour: {r, g, b} in 0..255.
+using Pixel = std::array<int, 3>;
+
+/// A rectangle from the top left: x0 and y0 inside it, x1 and y1 just past it. In the units of the
+/// 1280 x 720 canvas where a check gives a place on the screen, in a picture's pixels where it
+/// measures what it found.
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int Width() const { return x1 - x0; }
+  int Height() const { return y1 - y0; }
+};
+
+/// A screenshot the game wrote, read back for pixel checks (every whole-game test reads its
+/// pictures through this one reader).
 struct Screenshot {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;  // top row first
   bool Read(const std::filesystem::path& file);
-  /// The pixel at x right and y down from the upper-left corner; {r, g, b} in 0..255.
-  std::array<int, 3> At(int x, int y) const;
+  /// The pixel at x right and y down from the upper-left corner; {-1, -1, -1} outside the picture.
+  Pixel At(int x, int y) const;
   /// The share of x in [x0, x1) on row y whose pixel passes the test.
   template <class P>
   double RowShare(int y, int x0, int x1, P test) const {
@@ -56,7 +72,42 @@ struct Screenshot {
     for (int x = x0; x < x1; ++x) n += test(At(x, y)) ? 1 : 0;
     return x1 > x0 ? static_cast<double>(n) / (x1 - x0) : 0;
   }
+  /// Calls f(x, y) for each pixel of the picture that lies in a box of canvas units.
+  template <class F>
+  void ForEachIn(Box canvas, F f) const {
+    const double sx = width / 1280.0, sy = height / 720.0;
+    for (int y = static_cast<int>(canvas.y0 * sy); y < static_cast<int>(canvas.y1 * sy); ++y)
+      for (int x = static_cast<int>(canvas.x0 * sx); x < static_cast<int>(canvas.x1 * sx); ++x) f(x, y);
+  }
+  /// The pixels in a box of canvas units that pass the test.
+  template <class P>
+  int CountIn(Box canvas, P test) const {
+    int n = 0;
+    ForEachIn(canvas, [&](int x, int y) { n += test(At(x, y)) ? 1 : 0; });
+    return n;
+  }
+  /// The share of the pixels in a box of canvas units that pass the test (0 for an empty box).
+  template <class P>
+  double ShareIn(Box canvas, P test) const {
+    int all = 0, passed = 0;
+    ForEachIn(canvas, [&](int x, int y) {
+      ++all;
+      passed += test(At(x, y)) ? 1 : 0;
+    });
+    return all ? static_cast<double>(passed) / all : 0;
+  }
 };
+
+/// Whether each channel of p lies less than `tolerance` from c's.
+inline bool Near(const Pixel& p, const Pixel& c, int tolerance = 14) {
+  return std::abs(p[0] - c[0]) < tolerance && std::abs(p[1] - c[1]) < tolerance && std::abs(p[2] - c[2]) < tolerance;
+}
+/// How far apart two colours are: their channels' differences summed (0 to 765).
+inline int Difference(const Pixel& p, const Pixel& q) {
+  return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
+}
+/// A pixel's brightness, 0 to 1.
+inline double Luminance(const Pixel& p) { return (0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) / 255.0; }
 
 /// A car of a preset garage: owned, at level 1 with one star, unless it says otherwise.
 struct PresetCar {
@@ -108,9 +159,21 @@ PlayerPreset FirstRunPlayer(int lastStageDone, int campaignLevel);
 /// A player past level 20, where the marathon opens, with cars 1 to 3 and two marathon levels
 /// cleared: level 3 (the snow class on map 3, with a chest) is the open one.
 PlayerPreset MarathonPlayer();
+/// Script lines: from the lobby, the Game tab's marathon button, up to the ladder on screen.
+std::string LobbyToMarathon();
+/// Script lines: from the ladder, its open level through the select-car screen up to the race's
+/// line-up, whose start button takes taps.
+std::string MarathonToLineUp();
+/// Script lines: from the ladder, its open level through the select-car screen, raced on the gas
+/// up to the win screen's Take.
+std::string RaceMarathonLevel();
 /// Script lines: a campaign race from the select-car start (on screen) to the finish window's
 /// next, on the gas.
 std::string WinCampaignRace();
+/// Script lines: from the lobby, the select-car screen of the campaign's level 1 and a tap on its
+/// instant race (which opens the instant-race popup, or the buy-fuel popup first while powder is
+/// short).
+std::string LobbyToInstantRace();
 /// A returning player, as a new player is apart from the finished first-run tutorial.
 inline bool MakeReturningPlayer(const DevServerProcess& server, const std::filesystem::path& dir, int* aid = nullptr) {
   return MakePlayer(server, dir, PlayerPreset{}, aid);
