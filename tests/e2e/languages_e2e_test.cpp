@@ -22,10 +22,6 @@ const std::string kPart = kBlock + "Panels/PartCraftPanel/";
 const std::string kSmall = "PopupShopSmallBunner/Panel/";
 const std::string kBanner = "PopupShopBigBunner/Panel/BannerRoot/";
 
-std::string Shot(const fs::path& dir, const std::string& name) {
-  return "screenshot " + (dir / (name + ".png")).string() + "\n";
-}
-
 // From the lobby: the shop's marathon-coin tab, an offer the player has no points for, and the
 // empty-currency popup it leads to.
 std::string ToEmptyCurrency() {
@@ -69,7 +65,7 @@ TEST(LanguagesE2E, AGermanPlayerReadsGermanInTheWorkshopAndTheEmptyCurrencyPopup
       "wait 1\n"
       "expect text Lobby/TopLeftPanel/SettingsItem \"Einstellungen\"\n"
       "expect fits Lobby\n" +
-      Shot(dir, "lobby") +
+      Shot(dir / "lobby.png") +
       "tap Lobby/WorkshopButton\n"
       "waittappable " +
       kBlock + "LevelUpButton 10\n" +
@@ -87,7 +83,7 @@ TEST(LanguagesE2E, AGermanPlayerReadsGermanInTheWorkshopAndTheEmptyCurrencyPopup
       kPart +
       "UpButton/Label \"Bauen\"\n"
       "expect fits Workspace\n" +
-      Shot(dir, "part") + "tap " + kPart +
+      Shot(dir / "part.png") + "tap " + kPart +
       "Close\n"
       "wait 0.5\n"
       "tap Workspace/UI/HomeButton\n" +
@@ -98,7 +94,7 @@ TEST(LanguagesE2E, AGermanPlayerReadsGermanInTheWorkshopAndTheEmptyCurrencyPopup
       "expect text PopupEmptyCurrency/Panel/Need/Label \"Benötigt:\"\n"
       "expect text PopupEmptyCurrency/Panel/ContinueButton/Label \"WEITER\"\n"
       "expect fits PopupEmptyCurrency\n" +
-      Shot(dir, "empty_currency");
+      Shot(dir / "empty_currency.png");
   Play(server, dir, script, 3000);
 }
 
@@ -123,7 +119,7 @@ TEST(LanguagesE2E, ALongNicknameShowsWholeOnTheResultBoard) {
       "key enter\n"
       "wait 2\n"
       "expect fits Settings\n" +
-      Shot(dir, "settings") +
+      Shot(dir / "settings.png") +
       "tap Settings/Content/CloseButton\n"
       "waittappable Lobby/RaceButton 10\n"
       "wait 1\n"
@@ -134,18 +130,18 @@ TEST(LanguagesE2E, ALongNicknameShowsWholeOnTheResultBoard) {
       "tap Lobby/RaceButton\n"
       "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
       "expect fits CompaignPrepareStartCanv(Clone)\n" +
-      Shot(dir, "lineup") +
+      Shot(dir / "lineup.png") +
       "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\n"
       "hold gas 75\n"
       "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n"
       "expect fits CompaignRaceFinishCanv(Clone)\n" +
-      Shot(dir, "finish") +
+      Shot(dir / "finish.png") +
       "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n"
       // the win screen's rank table: the name beside its time
       "waittappable WinReward/Panel/TakeButton 30\n"
       "wait 1\n"
       "expect fits WinReward\n" +
-      Shot(dir, "win");
+      Shot(dir / "win.png");
   const GameRun run = Play(server, dir, script, 6000);
   EXPECT_EQ(run.state["profile"]["nickname"], nickname);
 }
@@ -168,11 +164,11 @@ TEST(LanguagesE2E, ARussianAndAGreekPlayersLobbyAndShopFitTheirCaptions) {
         std::string(c.settings) +
         "\"\n"
         "expect fits Lobby\n" +
-        Shot(dir, "lobby") + ToEmptyCurrency() + "expect fits PopupEmptyCurrency\n" + Shot(dir, "empty_currency") +
+        Shot(dir / "lobby.png") + ToEmptyCurrency() + "expect fits PopupEmptyCurrency\n" + Shot(dir / "empty_currency.png") +
         "tap PopupEmptyCurrency/Panel/ContinueButton\n"
         "wait 1\n"
         "expect fits Shop\n" +
-        Shot(dir, "shop");
+        Shot(dir / "shop.png");
     Play(server, dir, script, 3000);
   }
 }
@@ -203,7 +199,7 @@ TEST(LanguagesE2E, APolishPlayerReadsPolishInTheNamePopupAndTheLineUp) {
       "wait 0.3\n"
       "expect text PopupChangeName/Panel/Message \"Dobrze\"\n"
       "expect fits PopupChangeName\n" +
-      Shot(dir, "name") +
+      Shot(dir / "name.png") +
       "tap PopupChangeName/Panel/CloseButton\n"
       "waittappable Settings/Content/CloseButton 10\n"
       "wait 0.5\n"
@@ -214,7 +210,7 @@ TEST(LanguagesE2E, APolishPlayerReadsPolishInTheNamePopupAndTheLineUp) {
       "waittappable CompaignPrepareStartCanv(Clone)/Panel/StartButton 30\n"
       "expect text CompaignPrepareStartCanv(Clone)/Panel/Title \"Poziom 1\"\n"
       "expect fits CompaignPrepareStartCanv(Clone)\n" +
-      Shot(dir, "lineup");
+      Shot(dir / "lineup.png");
   Play(server, dir, script, 2400);
 }
 

@@ -50,10 +50,6 @@ constexpr const char* kToOpenLevel =
   return {};
 }
 
-std::string Shot(const fs::path& dir, const std::string& name) {
-  return "screenshot " + (dir / (name + ".png")).string() + "\n";
-}
-
 // The menus' slate of panels and cards, and the green of their buttons.
 constexpr Rgb kSlate{0x26 / 255.f, 0x32 / 255.f, 0x38 / 255.f}, kGreen{0x43 / 255.f, 0xA0 / 255.f, 0x47 / 255.f};
 
@@ -103,13 +99,13 @@ TEST(LocksSayWhyE2E, AThirdPlaceShowsItsTitleThenTheLoseScreen) {
                              "expect inactive WinReward/Panel/Ranked/Title2nd\n"
                              "expect fits WinReward/Panel\n"
                              "wait 1\n" +
-                             Shot(dir, "third") + "state " + (dir / "third.json").string() +
+                             Shot(dir / "third.png") + "state " + (dir / "third.json").string() +
                              "\n"
                              "tap WinReward/Panel/TakeButton\n"
                              // The reward's experience may raise the player's level first.
                              "tapif PopupLevelUp/Panel/ContinueButton 8\n"
                              "waittappable " +
-                             kLose + "TryAgainButton 30\n" + "wait 1\n" + Shot(dir, "lose");
+                             kLose + "TryAgainButton 30\n" + "wait 1\n" + Shot(dir / "lose.png");
   GameRun run = RunGame(server, dir, script, 4000, 0.1);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   const engine::Json third = ReadJsonFile(dir / "third.json");
@@ -150,7 +146,7 @@ TEST(LocksSayWhyE2E, TryAgainOnAHeroicLevelWithoutTriesOffersTheTries) {
   script += std::string("state ") + (dir / "spent.json").string() + "\n" + "tap " + kLose +
             "TryAgainButton\n"
             "waittappable " +
-            kTries + "Panel/BuyButton 10\n" + "wait 1\n" + "expect fits " + kTries + "Panel\n" + Shot(dir, "offer") +
+            kTries + "Panel/BuyButton 10\n" + "wait 1\n" + "expect fits " + kTries + "Panel\n" + Shot(dir / "offer.png") +
             "tap " + kTries + "Panel/CloseButton\n" + "waittappable " + kLose + "TryAgainButton 10\n" + "wait 1\n" +
             "state " + (dir / "closed.json").string() + "\n" + "tap " + kLose + "TryAgainButton\n" + "waittappable " +
             kTries + "Panel/BuyButton 10\n" + "wait 1\n" + "tap " + kTries +
@@ -207,13 +203,13 @@ TEST(LocksSayWhyE2E, AMarathonLevelWithoutACarOfItsClassSaysWhatItNeeds) {
                              "expect fits SelectCar/EmptyNote\n"
                              "expect inactive SelectCar/StartButton\n"
                              "expect inactive SelectCar/Cars/CarInfo\n" +
-                             Shot(dir, "empty") + "state " + (dir / "empty.json").string() +
+                             Shot(dir / "empty.png") + "state " + (dir / "empty.json").string() +
                              "\n"
                              "waittappable SelectCar/TopLeftPanel/BackItem 5\n"
                              "tap SelectCar/TopLeftPanel/BackItem\n"
                              "waittappable Marathon/StartButton 10\n"
                              "wait 1\n" +
-                             Shot(dir, "marathon");
+                             Shot(dir / "marathon.png");
   GameRun run = RunGame(server, dir, script, 3000, 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   const engine::Json empty = ReadJsonFile(dir / "empty.json");
@@ -255,13 +251,13 @@ TEST(LocksSayWhyE2E, WaitsAndRefusalsSayWhyAndWhen) {
       "wait 2\n"
       "expect inactive " +
       ads + "Ready\n" + "expect inactive " + ads + "Shine\n" + "expect text " + ads + "Timer/Text \"" +
-      English("lobby_ads_chest_novideo") + "\"\n" + "expect fits " + ads + "Timer\n" + Shot(dir, "lobby") +
+      English("lobby_ads_chest_novideo") + "\"\n" + "expect fits " + ads + "Timer\n" + Shot(dir / "lobby.png") +
       // The seasonal week's day 3.
       "tap Lobby/ChestsBlock/SeasonalButton\n"
       "waittappable PopupHalloween/Panel/CloseButton 10\n"
       "wait 1\n"
       "expect text PopupHalloween/Panel/Offer/Note/Text \"" +
-      English("seasonal_day_note") + "\"\n" + "expect fits PopupHalloween/Panel/Offer\n" + Shot(dir, "seasonal") +
+      English("seasonal_day_note") + "\"\n" + "expect fits PopupHalloween/Panel/Offer\n" + Shot(dir / "seasonal.png") +
       "tap PopupHalloween/Panel/CloseButton\n"
       "wait 1\n"
       // An event that opens in two hours.
@@ -274,7 +270,7 @@ TEST(LocksSayWhyE2E, WaitsAndRefusalsSayWhyAndWhen) {
       "expect active Events/List/Viewport/Content/Row0/Closed\n"
       "expect active Events/List/Viewport/Content/Row0/Timer/Desc\n"
       "expect fits Events/List/Viewport/Content/Row0\n" +
-      Shot(dir, "events") + "state " + (dir / "events.json").string() +
+      Shot(dir / "events.png") + "state " + (dir / "events.json").string() +
       "\n"
       "tap Events/TopLeftPanel/BackItem\n"
       // The level-25 gift in the shop.
@@ -291,7 +287,7 @@ TEST(LocksSayWhyE2E, WaitsAndRefusalsSayWhyAndWhen) {
       "wait 1\n"
       "expect inactive " +
       banner + "BuyButton\n" + "expect text " + banner + "Locked \"" + gift + "\"\n" + "expect fits " + banner +
-      "Locked\n" + Shot(dir, "gift25") +
+      "Locked\n" + Shot(dir / "gift25.png") +
       "tap PopupShopBigBunner/Panel/CloseButton\n"
       "wait 1\n"
       "tap Shop/TopLeftPanel/BackItem\n"
@@ -308,7 +304,7 @@ TEST(LocksSayWhyE2E, WaitsAndRefusalsSayWhyAndWhen) {
       "waittappable PopupInfo/Panel/OkButton 10\n"
       "wait 1\n"
       "expect fits PopupInfo/Panel\n" +
-      Shot(dir, "refused") +
+      Shot(dir / "refused.png") +
       "tap PopupInfo/Panel/OkButton\n"
       "waittappable PopupGiftCode/Panel/CloseButton 10\n"
       "wait 0.5\n"
@@ -322,7 +318,7 @@ TEST(LocksSayWhyE2E, WaitsAndRefusalsSayWhyAndWhen) {
       "tap Workspace/UI/Skins/List/Viewport/Content/Skin2\n"
       "wait 0.5\n"
       "expect text Workspace/UI/Skins/LockedNote/Text \"" +
-      skin + "\"\n" + "expect fits Workspace/UI/Skins/LockedNote\n" + Shot(dir, "skin");
+      skin + "\"\n" + "expect fits Workspace/UI/Skins/LockedNote\n" + Shot(dir / "skin.png");
   GameRun run = RunGame(server, dir, script, 6000, 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(run.state["workshop"]["skins"]["selected"], 0) << "the locked skin is still not selected";

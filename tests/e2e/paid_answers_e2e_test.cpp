@@ -28,10 +28,6 @@ namespace {
 const std::string kMessage = "NotificationCanv(Clone)/Message/Panel/";
 const std::string kChestTake = "PopupChestOpen/Panel/Study2/TakeButton";
 
-std::string Shot(const fs::path& dir, const std::string& name) {
-  return "screenshot " + (dir / (name + ".png")).string() + "\n";
-}
-
 // The chest-open popup is drawn over the screen: its blue panel below the title and its green
 // take button (the colours of its template).
 bool RewardPopupDrawn(const fs::path& file) {
@@ -124,7 +120,7 @@ TEST_F(PaidAnswersE2E, AnAdChestAnsweredPastTheTimeOutPaysWhatTheServerPaid) {
                              "WatchButton\n"
                              "waitactive PopupChestOpen/Panel/Study1/BlueChest 40\n"
                              "waittappable " +
-                             kChestTake + " 30\n" + Shot(dir, "ads_reward") + "tap " + kChestTake +
+                             kChestTake + " 30\n" + Shot(dir / "ads_reward.png") + "tap " + kChestTake +
                              "\n"
                              "waitactive " +
                              ads + "TimerButton 10\n";
@@ -164,7 +160,7 @@ TEST_P(PurchaseE2E, APurchaseAnsweredOnceWithNothingShowsItsGoods) {
   };
   ASSERT_TRUE(emptyAnswers(1));
   GameRun run = RunGame(server, dir,
-                        toBanner + "waittappable " + kChestTake + " 20\n" + Shot(dir, "purchase") + "tap " +
+                        toBanner + "waittappable " + kChestTake + " 20\n" + Shot(dir / "purchase.png") + "tap " +
                             kChestTake +
                             "\n"
                             "wait 1\n"
@@ -242,7 +238,7 @@ TEST_F(PaidAnswersE2E, ALevelUpRewardTheServerRefusedIsNotGrantedAndComesAgain) 
                                      "wait 1\n"
                                      "expect inactive PopupLevelUp\n";
   GameRun run = RunGame(server, dir,
-                        take + "waitactive " + kMessage + "Error 10\n" + "wait 0.5\n" + Shot(dir, "refused") + "tap " +
+                        take + "waitactive " + kMessage + "Error 10\n" + "wait 0.5\n" + Shot(dir / "refused.png") + "tap " +
                             kMessage + "Action\n" + backInTheLobby,
                         1600, 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");

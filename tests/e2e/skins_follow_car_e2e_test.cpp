@@ -35,15 +35,6 @@ const std::string kQuickStart = "Workspace/UI/Content/CarUpgrade/QuickStart";
 // The cars: the Rhino (the stage's car), the Yeti, and the Ibex, which the player does not own.
 constexpr int kRhino = 1, kYeti = 2, kIbex = 3;
 
-/// Waits until the tutorial's arrow stands on that control, then taps it.
-std::string Tap(const std::string& target) {
-  return "waitstate tutorial.arrowTarget " + target + " 30\nwaittappable " + target + " 5\ntap " + target + "\n";
-}
-
-/// Whether the tutorial's arrow is drawn about that point (units of the 1280 x 720 canvas, y down).
-bool ArrowAt(const Picture& p, float x, float y) {
-  return p.CountIn(kTutorialArrow, x - 20, y - 20, x + 20, y + 20, 0.14f) > 60;
-}
 // Where the list's arrows stand: right of the new skin's tile (the list's second), above the
 // equip button; and below the skins item.
 constexpr float kTileX = 1238, kTileY = 305, kEquipX = 1030, kEquipY = 529, kSkinsItemX = 810, kSkinsItemY = 142;
@@ -178,9 +169,9 @@ TEST(SkinsFollowTheCarE2E, ArrowsWithTheListShownBuildItForEachCarAndTheTutorial
   // The taps on the list's tiles and the equip button are "tapif", so that a build whose list
   // stays behind (or closes) runs on and the checks below say what it showed.
   const std::string script =
-      kStory + "waittappable " + kSkinPopupOpen + " 30\nwait 1.5\ntap " + kSkinPopupOpen + "\n" + Tap(kSkinsItem) +
+      kStory + "waittappable " + kSkinPopupOpen + " 30\nwait 1.5\ntap " + kSkinPopupOpen + "\n" + TapUnderArrow(kSkinsItem) +
       // The Rhino's new skin selected: the arrow goes to the equip button.
-      Tap(kNewSkin) + "waitstate tutorial.arrowTarget " + kEquip + " 5\n" + shot("rhino.png") + state("rhino.json") +
+      TapUnderArrow(kNewSkin) + "waitstate tutorial.arrowTarget " + kEquip + " 5\n" + shot("rhino.png") + state("rhino.json") +
       // `>`: the Ibex, not the player's. Its locked skin 1 tapped says how the Ibex's is got; it
       // has no equip button to tap.
       "waittappable " + kRight + " 5\ntap " + kRight + "\n" + shot("ibex.png") + state("ibex.json") + "tapif " +
@@ -192,7 +183,7 @@ TEST(SkinsFollowTheCarE2E, ArrowsWithTheListShownBuildItForEachCarAndTheTutorial
       "tap " + kLeft + "\n" + shot("yeti.png") + state("yeti.json") + "tapif " + kNewSkin + " 1\n" +
       shot("yeti_selected.png") + state("yeti_selected.json") +
       // `>`: the Rhino; its new skin and the equip end the stage's list steps.
-      "tap " + kRight + "\n" + Tap(kNewSkin) + Tap(kEquip) + "waitstate tutorial.arrowTarget " + kQuickStart +
+      "tap " + kRight + "\n" + TapUnderArrow(kNewSkin) + TapUnderArrow(kEquip) + "waitstate tutorial.arrowTarget " + kQuickStart +
       " 10\nwaitstate tutorial.step 4 0\nwaitframes 20\n";
   GameRun run = RunGame(server, dir, script, 20000, 0.05);
   EXPECT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
@@ -249,9 +240,9 @@ TEST(SkinsFollowTheCarE2E, ArrowsWithTheListShownBuildItForEachCarAndTheTutorial
     SCOPED_TRACE(s.shot);
     const Picture p = Picture::Load((dir / s.shot).string());
     ASSERT_TRUE(p.Ok());
-    EXPECT_EQ(ArrowAt(p, kEquipX, kEquipY), s.equip) << "the arrow on the equip button";
-    EXPECT_EQ(ArrowAt(p, kTileX, kTileY), s.tile) << "the arrow on the new skin's tile";
-    EXPECT_EQ(ArrowAt(p, kSkinsItemX, kSkinsItemY), s.item) << "the arrow on the skins item";
+    EXPECT_EQ(p.TutorialArrowAt(kEquipX, kEquipY), s.equip) << "the arrow on the equip button";
+    EXPECT_EQ(p.TutorialArrowAt(kTileX, kTileY), s.tile) << "the arrow on the new skin's tile";
+    EXPECT_EQ(p.TutorialArrowAt(kSkinsItemX, kSkinsItemY), s.item) << "the arrow on the skins item";
     EXPECT_EQ(StandColour(p), TileColour(p, s.selectedTile)) << "the stand wears the selected tile's look";
     EXPECT_EQ(TileLock(p, 1), s.secondLocked) << "the second tile's padlock";
     EXPECT_FALSE(TileLock(p, 0)) << "the default look is never locked";

@@ -17,7 +17,6 @@ using namespace testsupport;
 
 namespace {
 
-std::string Shot(const fs::path& file) { return "screenshot " + file.string() + "\n"; }
 std::string State(const fs::path& file) { return "state " + file.string() + "\n"; }
 
 // The ladder's row of level cards, across the whole screen (canvas units).

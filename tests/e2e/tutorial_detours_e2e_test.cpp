@@ -29,8 +29,6 @@ std::string StoryFirst() {
   return s + "wait 1.5\n";
 }
 
-bool ArrowAt(const Picture& p, float x, float y) { return p.CountIn(kTutorialArrow, x - 20, y - 20, x + 20, y + 20, 0.14f) > 60; }
-
 TEST(TutorialDetoursE2E, TheSkinPopupsContinueStillLeadsToTheSkinsAndTheArrowKeepsUp) {
   DevServerProcess server;
   ASSERT_TRUE(server.Start());
@@ -74,7 +72,7 @@ TEST(TutorialDetoursE2E, TheSkinPopupsContinueStillLeadsToTheSkinsAndTheArrowKee
   for (const Spot& s : spots) {
     const Picture p = Picture::Load((dir / s.shot).string());
     ASSERT_TRUE(p.Ok()) << s.shot;
-    EXPECT_TRUE(ArrowAt(p, s.x, s.y)) << s.shot;
+    EXPECT_TRUE(p.TutorialArrowAt(s.x, s.y)) << s.shot;
   }
 }
 
@@ -112,7 +110,7 @@ TEST(TutorialDetoursE2E, EveryScreenBesideTheRoadPointsBackAndTheCampaignChoiceI
   for (const char* name : {"garage.png", "shop.png", "quests.png"}) {
     const Picture p = Picture::Load((dir / name).string());
     ASSERT_TRUE(p.Ok()) << name;
-    EXPECT_TRUE(ArrowAt(p, 80, 140)) << name << ": below the back item, pointing up at it";
+    EXPECT_TRUE(p.TutorialArrowAt(80, 140)) << name << ": below the back item, pointing up at it";
   }
   // The campaign choice (the title) stands on an opaque button of its own.
   const Picture campaign = Picture::Load((dir / "campaign.png").string());
@@ -176,11 +174,6 @@ const std::string kBlock = "Workspace/UI/Content/CarUpgrade/";
 const std::string kPartPanel = kBlock + "Panels/PartCraftPanel";
 const std::string kCar1 = "Garage/Cars/Viewport/Content/Car1";
 
-/// Waits until the tutorial's arrow stands on that control, then taps it.
-std::string Tap(const std::string& target) {
-  return "waitstate tutorial.arrowTarget " + target + " 10\nwaittappable " + target + " 5\ntap " + target + "\n";
-}
-
 // The first part's stage, taken the player's own way: off the campaign by its Close, into the
 // garage by the lobby's tile (the arrow then stands on the car, not on the garage's Back), the
 // car, its first slot and the build, each arrow a step ahead of him; the stage ends with the
@@ -197,8 +190,8 @@ TEST(TutorialDetoursE2E, TheFirstPartTakenTheLobbysWayEndsItsStageAndARestartGoe
                             "tap Compaingns/CloseButton\nwaitstate tutorial.arrowTarget Lobby/CampaignButton 10\n" +
                             "waittappable Lobby/GarageButton 5\ntap Lobby/GarageButton\n" +
                             "waitstate tutorial.arrowTarget " + kCar1 + " 10\nwait 1\n" + shot("garage.png") +
-                            "waitstate tutorial.step 1 0\n" + Tap(kCar1) + Tap(kBlock + "Parts/Part1") +
-                            "waitstate tutorial.arrowTarget " + kPartPanel + "/UpButton 5\nwait 1.5\n" + shot("panel.png") + Tap(kPartPanel + "/UpButton") +
+                            "waitstate tutorial.step 1 0\n" + TapUnderArrow(kCar1, 10) + TapUnderArrow(kBlock + "Parts/Part1", 10) +
+                            "waitstate tutorial.arrowTarget " + kPartPanel + "/UpButton 5\nwait 1.5\n" + shot("panel.png") + TapUnderArrow(kPartPanel + "/UpButton", 10) +
                             "waitstate tutorial.stage 4 10\nwaitstate tutorial.arrowTarget " + kBlock +
                             "QuickStart 10\nwait 1\n" + shot("built.png"),
                         4000, 0.05);
@@ -207,11 +200,11 @@ TEST(TutorialDetoursE2E, TheFirstPartTakenTheLobbysWayEndsItsStageAndARestartGoe
   EXPECT_EQ(Requests(server).value("/user/car/slotfill", 0), 1);
   const Picture garage = Picture::Load((dir / "garage.png").string());
   ASSERT_TRUE(garage.Ok());
-  EXPECT_TRUE(ArrowAt(garage, 130, 205)) << "above the player's car";
+  EXPECT_TRUE(garage.TutorialArrowAt(130, 205)) << "above the player's car";
   // The build's arrow stands above the open panel's build button.
   const Picture panel = Picture::Load((dir / "panel.png").string());
   ASSERT_TRUE(panel.Ok());
-  EXPECT_TRUE(ArrowAt(panel, 1090, 540)) << "above the build button";
+  EXPECT_TRUE(panel.TutorialArrowAt(1090, 540)) << "above the build button";
 
   // Started again: the workspace of car 1 with the arrow on its quick start, no part panel over
   // it (the part is built), no campaign; the arrows lead on into stage 4's race.
@@ -248,7 +241,7 @@ TEST(TutorialDetoursE2E, AFirstPartBuiltBeforeItsStageOrBeforeAQuitIsNotAskedFor
                     "tap CompaignPrepareStartCanv(Clone)/Panel/StartButton\nhold gas 75\n"
                     "waittappable CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton 30\n"
                     "tap CompaignRaceFinishCanv(Clone)/Panel/Second/NextButton\n" +
-                    Tap("WinReward/Panel/TakeButton") + "waitstate tutorial.stage 4 10\n" +
+                    TapUnderArrow("WinReward/Panel/TakeButton", 10) + "waitstate tutorial.stage 4 10\n" +
                     "waitstate tutorial.arrowTarget " + kBlock + "QuickStart 10\nwait 1\nexpect inactive " +
                     kPartPanel + "\n",
                 8000, 0.05);
@@ -291,7 +284,7 @@ TEST(TutorialDetoursE2E, StageFoursRaceFromTheLobbysCampaignThenAQuitLeadsOn) {
                         StoryFirst() + "waitstate tutorial.arrowTarget " + kBlock +
                             "QuickStart 30\nwaittappable Workspace/UI/HomeButton 5\ntap Workspace/UI/HomeButton\n"
                             "waittappable Lobby/CampaignButton 10\ntap Lobby/CampaignButton\n" +
-                            Tap("Compaingns/ContinueButton") + "waitstate tutorial.arrowTarget SelectCar/StartButton 10\n" +
+                            TapUnderArrow("Compaingns/ContinueButton", 10) + "waitstate tutorial.arrowTarget SelectCar/StartButton 10\n" +
                             WinCampaignRace() + "waittappable LooseReward/Panel/CloseButton 30\n",
                         8000, 0.05);
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
@@ -339,7 +332,7 @@ TEST(TutorialDetoursE2E, ASkinEquippedFromTheGarageThenAQuitLeadsOnToTheEnd) {
                           "follow tutorial.arrowTarget SelectCar/StartButton 60\n" +
                               WinCampaignRace() + "follow tutorial.arrowTarget SelectCar/StartButton 60\n" + WinCampaignRace() +
                               "follow tutorial.arrowTarget Compaingns/TopLeftPanel/QuestItem 60\n" +
-                              Tap("Compaingns/TopLeftPanel/QuestItem") + "waitframes 20\n",
+                              TapUnderArrow("Compaingns/TopLeftPanel/QuestItem", 10) + "waitframes 20\n",
                           20000, 0.05);
   ASSERT_EQ(again.exitCode, 0) << "see " << (dir / "game.log");
   EXPECT_EQ(again.state["tutorial"]["complete"], true) << again.state["tutorial"].dump();

@@ -28,16 +28,6 @@ const std::string kSkinPopupOpen = "PopupOpenNewContent/Panel/Buttons/OpenButton
 const std::string kNewCarTake = "PopupNewcarOpen/Panel/TakeButton";
 const std::string kWinTake = "WinReward/Panel/TakeButton";
 
-/// Waits until the tutorial's arrow stands on that control, then taps it.
-std::string Tap(const std::string& target) {
-  return "waitstate tutorial.arrowTarget " + target + " 30\nwaittappable " + target + " 5\ntap " + target + "\n";
-}
-
-/// Whether the tutorial's arrow is drawn about that point (units of the 1280 x 720 canvas, y down).
-bool ArrowAt(const Picture& p, float x, float y) {
-  return p.CountIn(kTutorialArrow, x - 20, y - 20, x + 20, y + 20, 0.14f) > 60;
-}
-
 /// A picture a case takes and where it must show the arrow, or must not.
 struct Spot {
   std::string shot;
@@ -67,7 +57,7 @@ TEST(TutorialSkinsSwampE2E, TheSkinsAndSwampStagesFollowThePlayersOwnWayAndResta
       {"the skins list left by the back key, the old look equipped, then the new skin",
        5,
        1,
-       {kStory + "waittappable " + kSkinPopupOpen + " 30\nwait 1.5\ntap " + kSkinPopupOpen + "\n" + Tap(kSkinsItem) +
+       {kStory + "waittappable " + kSkinPopupOpen + " 30\nwait 1.5\ntap " + kSkinPopupOpen + "\n" + TapUnderArrow(kSkinsItem) +
         "waitstate tutorial.arrowTarget " + kNewSkin + " 10\n" + shot("list.png") +
         // The back key closes the list: the arrow goes to the skins item, which opens it again.
         "key escape\nwaitstate workshop.view.skins false 5\nwaitstate tutorial.arrowTarget " + kSkinsItem + " 5\n" +
@@ -75,9 +65,9 @@ TEST(TutorialSkinsSwampE2E, TheSkinsAndSwampStagesFollowThePlayersOwnWayAndResta
         state("reopened.json") + shot("reopened.png") +
         // The old look equipped: the list closes and the step still waits for the new skin.
         "tap " + kEquip + "\nwaitstate tutorial.arrowTarget " + kSkinsItem + " 5\n" + state("old_equipped.json") +
-        "tap " + kSkinsItem + "\n" + Tap(kNewSkin) + "waitstate tutorial.arrowTarget " + kEquip + " 5\n" +
+        "tap " + kSkinsItem + "\n" + TapUnderArrow(kNewSkin) + "waitstate tutorial.arrowTarget " + kEquip + " 5\n" +
         shot("selected.png") + "tap " + kEquip + "\nwaitstate tutorial.arrowTarget " + kQuickStart + " 10\n" +
-        "waitstate tutorial.step 4 0\nwaitframes 10\n" + state("equipped.json") + Tap(kQuickStart) +
+        "waitstate tutorial.step 4 0\nwaitframes 10\n" + state("equipped.json") + TapUnderArrow(kQuickStart) +
         "waitstate tutorial.stage 7 10\n"},
        {{"list.png", kTileX, kTileY, true, "the arrow on the new skin"},
         {"closed.png", kSkinsItemX, kSkinsItemY, true, "the closed list: the arrow on the skins item"},
@@ -102,8 +92,8 @@ TEST(TutorialSkinsSwampE2E, TheSkinsAndSwampStagesFollowThePlayersOwnWayAndResta
       {"a quit once the new skin is on: the next start goes on to the swamp car's stage",
        5,
        1,
-       {kStory + "waittappable " + kSkinPopupOpen + " 30\nwait 1.5\ntap " + kSkinPopupOpen + "\n" + Tap(kSkinsItem) +
-            Tap(kNewSkin) + Tap(kEquip) + "waitstate tutorial.arrowTarget " + kQuickStart + " 10\nwaitframes 20\n",
+       {kStory + "waittappable " + kSkinPopupOpen + " 30\nwait 1.5\ntap " + kSkinPopupOpen + "\n" + TapUnderArrow(kSkinsItem) +
+            TapUnderArrow(kNewSkin) + TapUnderArrow(kEquip) + "waitstate tutorial.arrowTarget " + kQuickStart + " 10\nwaitframes 20\n",
         kStory + "waitstate tutorial.stage 7 30\nwaitstate tutorial.arrowTarget Lobby/CampaignButton 30\nwait 3\n" +
             "expect inactive PopupOpenNewContent\nexpect inactive Workspace\n" + shot("restarted.png")},
        {{"restarted.png", 395, 300, true, "the arrow on the lobby's campaign button"}},
@@ -118,9 +108,9 @@ TEST(TutorialSkinsSwampE2E, TheSkinsAndSwampStagesFollowThePlayersOwnWayAndResta
        {kStory + "follow tutorial.arrowTarget SelectCar/StartButton 60\n" + WinCampaignRace() +
             "waitstate tutorial.arrowTarget " + kWinTake + " 30\n",
         // The reward is the server's: the swamp car's popup comes at the next start.
-        kStory + Tap(kNewCarTake) +
+        kStory + TapUnderArrow(kNewCarTake) +
             "waitstate tutorial.arrowTarget Compaingns/Title 30\nwaitstate tutorial.step 2 0\n" + shot("choice.png") +
-            Tap("Compaingns/Title") + "waitstate tutorial.stage 8 10\n"},
+            TapUnderArrow("Compaingns/Title") + "waitstate tutorial.stage 8 10\n"},
        {{"choice.png", 640, 182, true, "the arrow below the swamp campaign's choice"}},
        [](const fs::path&, const GameRun& last, const engine::Json&) {
          EXPECT_EQ(last.state["tutorial"]["saved"], 7) << last.state["tutorial"].dump();
@@ -147,7 +137,7 @@ TEST(TutorialSkinsSwampE2E, TheSkinsAndSwampStagesFollowThePlayersOwnWayAndResta
     for (const Spot& s : c.spots) {
       const Picture p = Picture::Load((dir / s.shot).string());
       ASSERT_TRUE(p.Ok()) << s.shot;
-      EXPECT_EQ(ArrowAt(p, s.x, s.y), s.arrow) << s.shot << ": " << s.what;
+      EXPECT_EQ(p.TutorialArrowAt(s.x, s.y), s.arrow) << s.shot << ": " << s.what;
     }
   };
   for (const Case& c : cases) {

@@ -25,11 +25,6 @@ const std::string kGarageItem = "Compaingns/TopLeftPanel/GarageItem";
 const std::string kCar1 = "Garage/Cars/Viewport/Content/Car1";
 constexpr int kGerman = 5;
 
-/// Waits until the tutorial's arrow stands on that control, then taps it.
-std::string Tap(const std::string& target) {
-  return "waitstate tutorial.arrowTarget " + target + " 30\nwaittappable " + target + " 5\ntap " + target + "\n";
-}
-
 /// The races the stand-in was asked to start.
 int RacesStarted(const DevServerProcess& server) { return Requests(server).value("/mission/init", 0); }
 
@@ -69,8 +64,8 @@ TEST(TutorialWinScreensE2E, AQuitOnAWinScreenBeforeItsTakeCostsNoRace) {
        "en_US.UTF-8",
        kStory + "follow tutorial.arrowTarget SelectCar/StartButton 60\n" + WinCampaignRace() +
            "waitstate tutorial.arrowTarget " + kWinTake + " 30\n",
-       kStory + Tap(kNewCarTake) + "waitstate tutorial.arrowTarget Compaingns/Title 30\n" + shot +
-           Tap("Compaingns/Title") + "waitstate tutorial.stage 8 10\n",
+       kStory + TapUnderArrow(kNewCarTake) + "waitstate tutorial.arrowTarget Compaingns/Title 30\n" + shot +
+           TapUnderArrow("Compaingns/Title") + "waitstate tutorial.stage 8 10\n",
        7, 640, 182},
   };
   auto play = [](const Quit& c) {
@@ -122,8 +117,8 @@ TEST(TutorialWinScreensE2E, TheGaragesArrowStandsOnThePlayersFirstCarWhereverThe
   ASSERT_TRUE(MakePlayer(server, dir, p));
   const std::string file = (dir / "garage").string();
   GameRun run = RunGame(server, dir,
-                        kStory + Tap(kGarageItem) + "waitstate tutorial.arrowTarget " + kCar1 + " 30\nwaittappable " +
-                            kCar1 + " 10\nwait 1\nscreenshot " + file + ".png\nstate " + file + ".json\n" + Tap(kCar1) +
+                        kStory + TapUnderArrow(kGarageItem) + "waitstate tutorial.arrowTarget " + kCar1 + " 30\nwaittappable " +
+                            kCar1 + " 10\nwait 1\nscreenshot " + file + ".png\nstate " + file + ".json\n" + TapUnderArrow(kCar1) +
                             "waitstate tutorial.step 2 10\nwaitstate workshop.view.car 1 10\n",
                         4000, 0.05, "de_DE.UTF-8");
   ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log") << "; " << run.state["tutorial"].dump();

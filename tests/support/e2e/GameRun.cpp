@@ -150,6 +150,11 @@ std::string ScriptLines(const std::vector<std::string>& lines) {
 
 std::string Shot(const fs::path& file) { return "screenshot " + file.string() + "\n"; }
 
+std::string TapUnderArrow(const std::string& target, int seconds) {
+  return "waitstate tutorial.arrowTarget " + target + " " + std::to_string(seconds) + "\nwaittappable " + target +
+         " 5\ntap " + target + "\n";
+}
+
 PlayerPreset FirstRunPlayer(int lastStageDone, int campaignLevel) {
   PlayerPreset p;
   p.tutorialDone = false;

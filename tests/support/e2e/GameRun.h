@@ -31,6 +31,9 @@ GameRun RunGame(const DevServerProcess& server, const std::filesystem::path& dir
 std::string ScriptLines(const std::vector<std::string>& lines);
 /// The script line that writes a screenshot to file.
 std::string Shot(const std::filesystem::path& file);
+/// The script lines that wait until the tutorial's arrow stands on that control (up to seconds),
+/// then until it can be tapped, and tap it: a player following the arrow.
+std::string TapUnderArrow(const std::string& target, int seconds = 30);
 
 /// A text file the run wrote (its log, say); empty when unreadable.
 std::string ReadTextFile(const std::filesystem::path& file);
