@@ -1,9 +1,12 @@
 #include "ui/TopPanel.h"
 
+#include <algorithm>
+
 #include "data/DataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/io/JsonAccess.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "ui/BaseView.h"
 #include "ui/UIManager.h"
@@ -113,6 +116,47 @@ void BackPanelItem::Execute() {
   if (!view || view->IsViewLock()) return;
   view->LockButtons();
   if (auto* m = uIManager.Get()) m->CloseWindow(view->GetViewType(), true);
+}
+
+// ---------------------------------------------------------------- a popup's counters over the screen's
+
+void TopPanelOverScreen::Awake() {
+  if (auto* me = GetGameObject()->GetComponent<engine::RectTransform>()) authored_ = me->AnchoredPosition();
+}
+
+void TopPanelOverScreen::LateUpdate() {
+  auto* me = GetGameObject()->GetComponent<engine::RectTransform>();
+  auto* own = GetGameObject()->GetComponent<TopPanel>();
+  engine::Transform* up = GetTransform().Parent();
+  auto* parent = up ? up->GetGameObject()->GetComponent<engine::RectTransform>() : nullptr;
+  if (!me || !own || !parent) return;
+  // The strip lays its shown counters out from its right end: the last one shown stands there.
+  PanelItemBase* shown = nullptr;
+  for (auto* item : own->Items())
+    if (item->GetGameObject()->ActiveInHierarchy()) shown = item;
+  const engine::RectTransform* under = nullptr;
+  auto* ui = UIManager::Instance();
+  for (auto* view : ui&& shown ? ui->Views() : std::vector<BaseView*>{}) {
+    TopPanel* theirs = view->TopRightPanel();
+    if (!view->IsOpened() || !theirs || theirs == own) continue;
+    PanelItemBase* same = theirs->GetPanel(shown->GetPanelItemType());
+    if (same && same->GetGameObject()->ActiveInHierarchy()) {
+      under = same->GetGameObject()->GetComponent<engine::RectTransform>();
+      break;
+    }
+  }
+  const engine::Rect screen = under ? under->ScreenRect() : engine::Rect{};
+  if (screen.width <= 0) {
+    me->SetAnchoredPosition(authored_);
+    return;
+  }
+  // The screen counter's right edge in the parent's space, where the strip's right end (its
+  // pivot) is placed from its anchor.
+  const engine::UiMatrix toLocal = parent->ToScreen().Inverse();
+  const float right = std::max(toLocal.Apply({screen.x, screen.y}).x, toLocal.Apply({screen.XMax(), screen.YMax()}).x);
+  const engine::Rect pr = parent->Rect();
+  const float anchorX = pr.x + pr.width * me->AnchorMin().x;
+  me->SetAnchoredPosition({right - anchorX, authored_.y});
 }
 
 }  // namespace Menu

@@ -8,6 +8,7 @@
 #include "core/WidgetBinding.h"
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 class BaseView;
@@ -102,6 +103,19 @@ class PanelItemBase : public engine::Component {
  private:
   engine::Action<> buttonHandler_;
   engine::Ref<engine::Component> button_;
+};
+
+/// On a popup's own strip of currency counters (it shows the counter of the currency its price is
+/// in, lit above its dim): the strip moves so that its shown counter stands exactly on the screen's
+/// counter of that currency under the popup, instead of at the strip's right end beside another
+/// counter of the screen. Where no screen shows that currency the strip stays where it is authored.
+class TopPanelOverScreen : public engine::Component {
+ protected:
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  engine::Vector2 authored_{0, 0};
 };
 
 /// Closes the owning view along the back chain.

@@ -200,6 +200,7 @@ void RegisterUiFeature(GameFeatures& f) {
   f.Component<Menu::Reward::RankItem>("Menu::Reward::RankItem");
   // the top panels and their items
   f.Component<Menu::TopPanel>("Menu::TopPanel");
+  f.Component<Menu::TopPanelOverScreen>("Menu::TopPanelOverScreen");
   f.Component<Menu::BackPanelItem>("Menu::BackPanelItem");
   f.Component<Menu::GoldPanelItem>("Menu::GoldPanelItem");
   f.Component<Menu::SilverPanelItem>("Menu::SilverPanelItem");

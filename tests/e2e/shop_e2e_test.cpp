@@ -272,3 +272,48 @@ TEST(ShopE2E, OffersAreBoughtInThePopupsAndShortagesLeadOn) {
   auto blue = [](const std::array<int, 3>& p) { return p[2] > 180 && p[0] < 120; };
   EXPECT_GT(card.RowShare(287, 305, 375, blue), 0.3);
 }
+
+// An offer's popup lights its own counter of the price's currency above its dim: that counter
+// stands on the shop's counter of the same currency, so that the player sees one lit counter and
+// not a second one of that currency where the shop's strip shows another. On the marathon tab the
+// shop's strip holds the marathon points alone, at its right end.
+TEST(ShopE2E, AnOffersPopupLightsTheShopsOwnCounterOfItsCurrency) {
+  fs::path dir = DevServerProcess::MakeTempDir();
+  DevServerProcess server;
+  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(MakePlayer(server, dir, {.level = 10, .silver = 5000, .gold = 100}));
+
+  struct Case {
+    const char* name;
+    const char* tab;
+    const char* offer;
+    Box lit, dim;  // the shop's counter of the price's currency, and its other counter
+  };
+  constexpr Box kLeft{910, 20, 1080, 76}, kRight{1090, 20, 1260, 76};
+  const Case cases[] = {
+      {"silver", "Daily", "daily_ingr", kLeft, kRight},
+      {"gold", "Daily", "ALLINGR_9", kRight, kLeft},
+      {"marathon", "MarathonCoin", "marathon_shards", kRight, kLeft},
+  };
+  const std::string small = "PopupShopSmallBunner/Panel/";
+  std::string script =
+      "waittappable Lobby/ShopButton 30\n"
+      "tap Lobby/ShopButton\n"
+      "waitactive Shop/Pages/ChestPanel 15\n";
+  for (const Case& c : cases)
+    script += std::string("tap Shop/TabsBar/") + c.tab + "Tab\n" + "waittappable Shop/Pages/" + c.tab +
+              "Panel/Content/" + c.offer + " 5\n" + "wait 0.3\n" + "tap Shop/Pages/" + c.tab + "Panel/Content/" +
+              c.offer + "\n" + "waittappable " + small + "CloseButton 5\n" + "wait 0.6\n" +
+              Shot(dir / (std::string(c.name) + ".png")) + "tap " + small + "CloseButton\n" + "wait 0.5\n";
+  GameRun run = RunGame(server, dir, script, 1500);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (dir / "game.log");
+
+  // The counters' white figures: bright where a counter is lit, greyed under the popup's dim.
+  auto bright = [](const Pixel& p) { return Luminance(p) > 0.8; };
+  for (const Case& c : cases) {
+    Screenshot shot;
+    ASSERT_TRUE(shot.Read(dir / (std::string(c.name) + ".png"))) << c.name;
+    EXPECT_GT(shot.CountIn(c.lit, bright), 150) << c.name << ": the shop's own counter of the currency is lit";
+    EXPECT_LT(shot.CountIn(c.dim, bright), 20) << c.name << ": the shop's other counter stays under the dim";
+  }
+}

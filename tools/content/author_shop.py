@@ -113,7 +113,8 @@ def tile(mod):
         children += [obj, label('Count', '0', (0, 118), (TILE_W - 20, 40), 30, 'white', anchor=(0.5, 0)),
                      node('Best', [rect((60, -80), (80, 34), (0.5, 1)), image('#FF6F00', raycastTarget=False)],
                           [node('Label', [fill(), text('mk_best', 18, 'white', local=True, bold=True)])], active=False),
-                     node('Simple', [rect((0, -70), (80, 6), (0.5, 1)), image('#B2DFDB', raycastTarget=False)])]
+                     # An entry that is not the best has no badge: its block draws nothing.
+                     node('Simple', [rect((0, -70), (80, 6), (0.5, 1))])]
     elif mod in (3, 4, 5, 6):
         comp.update({'carIcon': 'Car', 'timer': 'Timer', 'starsUI': 'Stars'})
         children += [icon('Car', (0, 20), (180, 110)),
@@ -475,7 +476,8 @@ def currency_panel():
                                   {'type': 'HorizontalLayoutGroup', 'spacing': 10, 'childAlignment': 'UpperRight',
                                    'childControlWidth': False, 'childControlHeight': False,
                                    'childForceExpandWidth': False, 'childForceExpandHeight': False},
-                                  {'type': 'Menu::TopPanel'}], [
+                                  # the shown counter stands on the screen's own counter of its currency
+                                  {'type': 'Menu::TopPanel'}, {'type': 'Menu::TopPanelOverScreen'}], [
         {'name': 'MarathonItem', 'template': 'menu/chrome/MarathonItem'},
         {'name': 'SilverItem', 'template': 'menu/chrome/SilverItem'},
         {'name': 'GoldItem', 'template': 'menu/chrome/GoldItem'}])
